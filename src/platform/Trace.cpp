@@ -1,0 +1,45 @@
+#include "platform/Trace.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace platform {
+namespace {
+
+void writeToStderr(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+TraceSink& currentSink() {
+  static TraceSink sink = writeToStderr;
+  return sink;
+}
+
+}  // namespace
+
+void trace(std::string_view message) {
+  TraceSink& sink = currentSink();
+  if (sink) sink(message);
+}
+
+TraceSink setTraceSink(TraceSink sink) {
+  return std::exchange(currentSink(), std::move(sink));
+}
+
+TraceCapture::TraceCapture() {
+  m_previous = setTraceSink([this](std::string_view line) {
+    m_text.append(line);
+    m_text.push_back('\n');
+    ++m_lines;
+  });
+}
+
+TraceCapture::~TraceCapture() { setTraceSink(std::move(m_previous)); }
+
+void TraceCapture::clear() {
+  m_text.clear();
+  m_lines = 0;
+}
+
+}  // namespace platform

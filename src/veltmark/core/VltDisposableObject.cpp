@@ -1,0 +1,39 @@
+#include "veltmark/core/VltDisposableObject.h"
+
+namespace veltmark::core {
+
+VltDisposableObject::VltDisposableObject() : signalDisposed(std::make_unique<SignalDisposed>()) {}
+
+VltDisposableObject::~VltDisposableObject() {
+  // An object destroyed without dispose must not leave its holders a
+  // dangling link.
+  if (m_reference) m_reference->releaseLink();
+}
+
+void VltDisposableObject::dispose() {
+  if (disposed) return;
+  // A listener may drop the last owner; stay alive until the hook has run.
+  const std::shared_ptr<VltDisposableObject> keepAlive = weak_from_this().lock();
+  disposed = true;
+  if (signalDisposed) {
+    signalDisposed->dispatch(this);
+    signalDisposed->dispose();
+    signalDisposed.reset();
+  }
+  if (m_reference) {
+    m_reference->releaseLink();
+    m_reference.reset();
+  }
+  customDispose();
+}
+
+std::shared_ptr<VltDisposableReference> VltDisposableObject::getReference() {
+  if (disposed) return std::make_shared<VltDisposableReference>();
+  if (!m_reference) {
+    m_reference = std::make_shared<VltDisposableReference>();
+    m_reference->link(this);
+  }
+  return m_reference;
+}
+
+}  // namespace veltmark::core
