@@ -23,9 +23,7 @@ void trace(std::string_view message) {
   if (sink) sink(message);
 }
 
-TraceSink setTraceSink(TraceSink sink) {
-  return std::exchange(currentSink(), std::move(sink));
-}
+TraceSink setTraceSink(TraceSink sink) { return std::exchange(currentSink(), std::move(sink)); }
 
 TraceCapture::TraceCapture() {
   m_previous = setTraceSink([this](std::string_view line) {

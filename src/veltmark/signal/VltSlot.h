@@ -47,14 +47,10 @@ class VltSlot {
   // A method of an object, by raw pointer. The object must outlive its
   // subscription unless it is managed by std::shared_ptr (see above).
   template <class T, class M>
-    requires std::is_function_v<M>
-  VltSlot(T* object, M T::*method) {
-    bindMethod(object, method);
-  }
+  requires std::is_function_v<M> VltSlot(T* object, M T::*method) { bindMethod(object, method); }
 
   template <class T, class M>
-    requires std::is_function_v<M>
-  VltSlot(const std::shared_ptr<T>& object, M T::*method) {
+  requires std::is_function_v<M> VltSlot(const std::shared_ptr<T>& object, M T::*method) {
     bindMethod(object.get(), method);
   }
 

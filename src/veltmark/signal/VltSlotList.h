@@ -59,18 +59,15 @@ class VltSlotList {
 
   // Shorthands: addSlot(this, &Listener::onEvent), addSlot(&freeFunction).
   template <class... A>
-    requires std::is_constructible_v<Slot, A...> && (sizeof...(A) > 1)
-  void addSlot(A&&... a) {
+  requires std::is_constructible_v<Slot, A...> &&(sizeof...(A) > 1) void addSlot(A&&... a) {
     addSlot(Slot(std::forward<A>(a)...));
   }
   template <class... A>
-    requires std::is_constructible_v<Slot, A...> && (sizeof...(A) > 1)
-  void removeSlot(A&&... a) {
+  requires std::is_constructible_v<Slot, A...> &&(sizeof...(A) > 1) void removeSlot(A&&... a) {
     removeSlot(Slot(std::forward<A>(a)...));
   }
   template <class... A>
-    requires std::is_constructible_v<Slot, A...> && (sizeof...(A) > 1)
-  bool hasSlot(A&&... a) const {
+  requires std::is_constructible_v<Slot, A...> &&(sizeof...(A) > 1) bool hasSlot(A&&... a) const {
     return hasSlot(Slot(std::forward<A>(a)...));
   }
 

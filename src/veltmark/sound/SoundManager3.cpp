@@ -14,7 +14,6 @@ bool SoundManager3::hasSound(int /*soundId*/) const { return false; }
 void SoundManager3::stopInstance(int /*instanceId*/) {}
 
 void SoundManager3::addSound(int /*soundId*/, std::shared_ptr<platform::Sound> /*sound*/,
-                             double /*startTime*/, double /*volume*/, double /*panning*/,
-                             bool /*loop*/) {}
+                             double /*startTime*/, double /*volume*/, double /*panning*/, bool /*loop*/) {}
 
 }  // namespace veltmark::sound

@@ -25,8 +25,8 @@ class SoundManager3 : public core::VltBaseObject, public ISoundManager {
   bool hasSound(int soundId) const override;
   void stopInstance(int instanceId) override;
 
-  void addSound(int soundId, std::shared_ptr<platform::Sound> sound, double startTime = 0,
-                double volume = 1, double panning = 0, bool loop = false);
+  void addSound(int soundId, std::shared_ptr<platform::Sound> sound, double startTime = 0, double volume = 1,
+                double panning = 0, bool loop = false);
 
  private:
   double m_masterVolume = 0;

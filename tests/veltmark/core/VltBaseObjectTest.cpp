@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "veltmark/core/VltBaseObject.h"
@@ -32,6 +33,8 @@ struct AccumulatorCase {
   double expectedAccumulator;
 };
 
+void PrintTo(const AccumulatorCase& c, std::ostream* os) { *os << c.name; }
+
 class FixedStep : public testing::TestWithParam<AccumulatorCase> {};
 
 TEST_P(FixedStep, AccumulatesAndSteps) {
@@ -48,18 +51,20 @@ TEST_P(FixedStep, AccumulatesAndSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     VltBaseObject, FixedStep,
-    testing::Values(AccumulatorCase{"threeSmallCallsRunNoStep", STEP, {0.01, 0.01, 0.01}, 0, 0.03},
-                    AccumulatorCase{"fourthSmallCallRunsOne", STEP, {0.01, 0.01, 0.01, 0.01}, 1, 0.04 - STEP},
-                    AccumulatorCase{"oneTenthRunsThree", STEP, {0.1}, 3, 0.0},
-                    AccumulatorCase{"periodZeroRunsOneWhole", 0.0, {0.05}, 1, 0.0},
-                    AccumulatorCase{"zeroTimeRunsNothing", STEP, {0.0}, 0, 0.0},
-                    // A negative period would never drain the accumulator: it acts as 0.
-                    AccumulatorCase{"negativePeriodActsAsZero", -1.0, {0.05}, 1, 0.0},
-                    AccumulatorCase{"nanPeriodActsAsZero", std::numeric_limits<double>::quiet_NaN(), {0.05}, 1, 0.0},
-                    // Bad elapsed times are ignored, good ones around them still count.
-                    AccumulatorCase{"negativeDtIgnored", STEP, {-5.0, 0.02, 0.02}, 1, 0.04 - STEP},
-                    AccumulatorCase{"nanDtIgnored", STEP, {std::numeric_limits<double>::quiet_NaN(), 0.05}, 1, 0.05 - STEP},
-                    AccumulatorCase{"infiniteDtIgnored", STEP, {std::numeric_limits<double>::infinity()}, 0, 0.0}),
+    testing::Values(
+        AccumulatorCase{"threeSmallCallsRunNoStep", STEP, {0.01, 0.01, 0.01}, 0, 0.03},
+        AccumulatorCase{"fourthSmallCallRunsOne", STEP, {0.01, 0.01, 0.01, 0.01}, 1, 0.04 - STEP},
+        AccumulatorCase{"oneTenthRunsThree", STEP, {0.1}, 3, 0.0},
+        AccumulatorCase{"periodZeroRunsOneWhole", 0.0, {0.05}, 1, 0.0},
+        AccumulatorCase{"zeroTimeRunsNothing", STEP, {0.0}, 0, 0.0},
+        // A negative period would never drain the accumulator: it acts as 0.
+        AccumulatorCase{"negativePeriodActsAsZero", -1.0, {0.05}, 1, 0.0},
+        AccumulatorCase{"nanPeriodActsAsZero", std::numeric_limits<double>::quiet_NaN(), {0.05}, 1, 0.0},
+        // Bad elapsed times are ignored, good ones around them still count.
+        AccumulatorCase{"negativeDtIgnored", STEP, {-5.0, 0.02, 0.02}, 1, 0.04 - STEP},
+        AccumulatorCase{
+            "nanDtIgnored", STEP, {std::numeric_limits<double>::quiet_NaN(), 0.05}, 1, 0.05 - STEP},
+        AccumulatorCase{"infiniteDtIgnored", STEP, {std::numeric_limits<double>::infinity()}, 0, 0.0}),
     [](const testing::TestParamInfo<AccumulatorCase>& info) { return std::string(info.param.name); });
 
 TEST(VltBaseObject, OneTenthLeavesTinyRemainder) {

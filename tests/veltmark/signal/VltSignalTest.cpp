@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct ReentryCase {
   std::string second;
 };
 
+void PrintTo(const ReentryCase& c, std::ostream* os) { *os << c.name; }
+
 class ReentrantDispatch : public testing::TestWithParam<ReentryCase> {};
 
 TEST_P(ReentrantDispatch, CallsTheRightListeners) {
@@ -114,16 +117,27 @@ TEST_P(ReentrantDispatch, CallsTheRightListeners) {
       if (acted[i]) return;
       acted[i] = true;
       switch (c.acts[i]) {
-        case Act::None: break;
-        case Act::RemoveSelf: signal.removeSlot(slots[i]); break;
+        case Act::None:
+          break;
+        case Act::RemoveSelf:
+          signal.removeSlot(slots[i]);
+          break;
         case Act::RemoveSelfAndReadd:
           signal.removeSlot(slots[i]);
           signal.addSlot(slots[i]);
           break;
-        case Act::AddD: signal.addSlot(d); break;
-        case Act::RemoveNext: signal.removeSlot(slots[i + 1]); break;
-        case Act::RemoveAll: signal.removeAllSlots(); break;
-        case Act::DisposeList: signal.dispose(); break;
+        case Act::AddD:
+          signal.addSlot(d);
+          break;
+        case Act::RemoveNext:
+          signal.removeSlot(slots[i + 1]);
+          break;
+        case Act::RemoveAll:
+          signal.removeAllSlots();
+          break;
+        case Act::DisposeList:
+          signal.dispose();
+          break;
       }
     }));
   }
@@ -190,8 +204,10 @@ TEST(VltSignal, SignalDestroyedByItsListenerFinishesSafely) {
 TEST(VltSignal, PassesFourArguments) {
   VltSignal4<int, double, std::string, bool> signal;
   std::string seen;
-  signal.addSlot(VltSlot<int, double, std::string, bool>::closure(
-      [&](int i, double d, std::string s, bool b) { seen = std::to_string(i) + "/" + std::to_string(d) + "/" + s + (b ? "/t" : "/f"); }));
+  signal.addSlot(
+      VltSlot<int, double, std::string, bool>::closure([&](int i, double d, std::string s, bool b) {
+        seen = std::to_string(i) + "/" + std::to_string(d) + "/" + s + (b ? "/t" : "/f");
+      }));
   signal.dispatch(3, 0.5, "x", true);
   EXPECT_EQ(seen, "3/0.500000/x/t");
 }
