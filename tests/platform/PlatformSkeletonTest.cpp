@@ -53,3 +53,23 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
 
 }  // namespace
 }  // namespace platform
+
+#include <filesystem>
+
+#include "platform/Storage.h"
+
+namespace platform {
+namespace {
+
+TEST(Storage, OverrideFolderIsCreatedOnDemand) {
+  const auto folder = std::filesystem::temp_directory_path() / "veltmark-storage-test" / "nested";
+  std::filesystem::remove_all(folder.parent_path());
+  setUserStorageFolder(folder);
+  EXPECT_EQ(userStorageFolder(), folder);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  setUserStorageFolder({});
+  std::filesystem::remove_all(folder.parent_path());
+}
+
+}  // namespace
+}  // namespace platform
