@@ -1,0 +1,72 @@
+#include "veltmark/metrics/UnlockCondition.h"
+
+namespace veltmark::metrics {
+
+UnlockCondition::UnlockCondition(std::shared_ptr<ICondition> watchedCondition, bool manualVerify) {
+  constr(std::move(watchedCondition), manualVerify);
+}
+
+UnlockCondition::~UnlockCondition() {
+  // The subscription made during construction holds a raw pointer; a latch
+  // dropped without dispose must not be called afterwards.
+  unsubscribe();
+}
+
+void UnlockCondition::constr(std::shared_ptr<ICondition> watchedCondition, bool manualVerify) {
+  unsubscribe();
+  signalUpdated = std::make_unique<SignalUpdated>();
+  signalUnlocked = std::make_unique<SignalUnlocked>();
+  condition = std::move(watchedCondition);
+  m_manualVerify = manualVerify;
+  fulfilled = false;
+  if (!m_manualVerify && condition && condition->signalUpdated) {
+    condition->signalUpdated->addSlot(this, &UnlockCondition::onConditionUpdated);
+  }
+}
+
+void UnlockCondition::verify() {
+  if (fulfilled) return;
+  if (condition && condition->fulfilled) announceUnlock();
+}
+
+void UnlockCondition::onConditionUpdated(ICondition* /*updated*/) {
+  if (get_disposed()) return;
+  verify();
+}
+
+void UnlockCondition::unlock() {
+  if (!fulfilled) announceUnlock();
+}
+
+void UnlockCondition::reset() {
+  if (!fulfilled) return;
+  fulfilled = false;
+  if (signalUpdated) signalUpdated->dispatch(this);
+}
+
+void UnlockCondition::announceUnlock() {
+  fulfilled = true;
+  if (signalUnlocked) signalUnlocked->dispatch(this);
+  if (signalUpdated) signalUpdated->dispatch(this);
+}
+
+void UnlockCondition::unsubscribe() {
+  if (condition && condition->signalUpdated) {
+    condition->signalUpdated->removeSlot(this, &UnlockCondition::onConditionUpdated);
+  }
+}
+
+void UnlockCondition::customDispose() {
+  unsubscribe();
+  condition.reset();
+  if (signalUnlocked) {
+    signalUnlocked->dispose();
+    signalUnlocked.reset();
+  }
+  if (signalUpdated) {
+    signalUpdated->dispose();
+    signalUpdated.reset();
+  }
+}
+
+}  // namespace veltmark::metrics

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+namespace veltmark::xml {
+
+// Reads numbers out of data-file text the lenient way the game data expects:
+// the longest leading part of the text that forms a decimal number counts and
+// the rest is ignored ("12px" is 12, "1.5.3" is 1.5, "2e" is 2); text without
+// such a part gives NaN. Leading white space is skipped. Only plain decimal
+// notation is accepted: no "inf", "nan" or hexadecimal, and the decimal point
+// is always '.', whatever the process locale.
+class NumberScanner {
+ public:
+  static double scan(std::string_view text);
+
+  // The length of the numeric prefix after leading white space, 0 when there
+  // is none; the white space itself is counted in `skipped`.
+  static std::size_t prefixLength(std::string_view text, std::size_t* skipped = nullptr);
+};
+
+}  // namespace veltmark::xml
