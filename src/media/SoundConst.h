@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltmark/signal/VltSignal.h"
+#include "veltmark/sound/ISoundManager.h"
+
+namespace veltmark::core {
+class VltDisposableObject;
+}
+
+namespace media {
+
+// The one way the game plays its sounds: routes sound ids to the interface
+// or the gameplay manager, keeps the player's volume, the sound switch and
+// the gameplay lock, and turns game events into sound ids, picking at random
+// where an event has several sounds. Events name actors by their subtype.
+class SoundConst {
+ public:
+  using ISoundManager = veltmark::sound::ISoundManager;
+
+  // A manager that is switched off or locked plays at this volume, not 0.
+  static constexpr double SILENT_VOLUME = 1e-7;
+  // Ids up to this one are interface sounds, higher ids gameplay sounds.
+  static constexpr std::int32_t GUI_SOUND_LIMIT = 300;
+
+  // What a unit sounds like when hit, dying, escaping or scared.
+  static constexpr std::int32_t UNIT_KIND_MALE = 0;
+  static constexpr std::int32_t UNIT_KIND_FEMALE = 1;
+  static constexpr std::int32_t UNIT_KIND_WOOD = 2;
+  static constexpr std::int32_t UNIT_KIND_ELEMENTAL = 3;
+  static constexpr std::int32_t UNIT_KIND_CHICKEN = 4;
+  static constexpr std::int32_t UNIT_KIND_METAL = 5;
+  static constexpr std::int32_t UNIT_KIND_BIRD = 6;
+  static constexpr std::int32_t UNIT_KIND_MONKEY = 7;
+  static constexpr std::int32_t UNIT_KIND_SHIP = 8;
+
+  // Alternatives, of which a random one is played.
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MALE{1001, 1002, 1003, 1004};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FEMALE{1005, 1006};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FLESH{1007, 1008};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_CHICKEN{1009, 1010, 1011};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_WOOD{1012, 1013, 1014};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_METAL{1015, 1016, 1017};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_ELEMENTAL{1018, 1019};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_BIRD{1020, 1021};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MONKEY{1022, 1023};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_MALE{1002, 1003, 1004, 1101, 1104};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_FEMALE{1005, 1006};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_WOOD{1107, 1108};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_BIRD{1110, 1111};
+  static inline const std::vector<std::int32_t> SNDS_ESCAPE_MALE{1301, 1302};
+  static inline const std::vector<std::int32_t> SNDS_ESCAPE_FEMALE{1303, 1304};
+  static inline const std::vector<std::int32_t> SNDS_ESCAPE_ARTIFICAL{1306, 1307};
+
+  SoundConst(std::shared_ptr<ISoundManager> guiManager, std::shared_ptr<ISoundManager> gameManager);
+
+  // Life cycle and routing.
+  static void create(std::shared_ptr<ISoundManager> guiManager, std::shared_ptr<ISoundManager> gameManager);
+  static SoundConst& get_instance();
+  // Drops the instance (shutdown and tests); the managers are not disposed.
+  static void destroy();
+  static void process(double dt);
+  static std::shared_ptr<ISoundManager> getSoundManager(std::int32_t id);
+  // Any non-zero loop plays the sound until it is stopped.
+  static std::int32_t playSoundID(std::int32_t id, std::int32_t loop = 0);
+  static void stopSound(std::int32_t soundId, std::int32_t channelId);
+  static void clearSounds();
+  // Starts a looping gameplay sound that stops when owner is disposed.
+  static std::int32_t createGameCycleSound(std::int32_t id, veltmark::core::VltDisposableObject& owner);
+
+  // Volume, switch and lock.
+  static double get_volume();
+  static double set_volume(double v);
+  static bool get_enable();
+  static bool set_enable(bool on);
+  static void enableGamplaySoundSound(bool on);
+  static bool get_lockGamplaySounds();
+  static bool set_lockGamplaySounds(bool lock);
+
+  // Utilities.
+  static std::int32_t chooseRandomId(const std::vector<std::int32_t>& ids);
+  static bool unitIsArmored(const std::string& unitSubtype);
+  static std::int32_t determineUnitKind(const std::string& unitSubtype, bool inAir);
+
+  // Interface and results.
+  static void playClick();
+  static void playBadgeUnlocked();
+  static void playRankUp();
+  static void playNotifyGrimoralia();
+  static void playMissionCompleteSound();
+  static void playMissionFailed();
+  static void playMissionOverChainRing();
+  static void playMissionOverLineShow();
+  static void playMissionOverRatingBronze();
+  static void playMissionOverRatingSilver();
+  static void playMissionOverRatingGold();
+  static void playMissionOverRatingGoldPlus();
+  static void playShowWindow(std::int32_t kind);
+  static void playHideWindow(std::int32_t kind);
+  static void playGrandSpellActivated(std::int32_t kind);
+  static void playBuildSound(const std::string& race);
+  static void playOpenTowerSound(const std::string& race);
+  static void playOpenBuildingSound(const std::string& originalSubName, const std::string& subName);
+  static void playBuildingSeized(const std::string& buildingSubtype);
+
+  // Guns and projectiles, by subtype.
+  static void playGunFire(const std::string& gun);
+  static void playProjectileCreated(const std::string& projectile);
+  static void playProjectileLaunched(const std::string& projectile);
+  static void playHit(const std::string& projectile);
+
+  // Units and items, by subtype.
+  static void playUnitHit(const std::string& unit, bool inAir);
+  static void playUnitDie(const std::string& unit, bool inAir);
+  static void playUnitEscaped(const std::string& unit);
+  static void playUnitScared(const std::string& unit, bool inAir);
+  static void playUnitPickedGem(const std::string& unit);
+  static void playUnitCreated(const std::string& unit);
+  static void playUnitLanding(const std::string& unit);
+  static void playUnitFlyingUp(const std::string& unit);
+  static void playUnitTransformed(const std::string& unit);
+  static void playItemCreated(const std::string& item);
+  static void playItemPickedUp(const std::string& item);
+  static void playItemSelfDestroyed(const std::string& item);
+
+  // Properties, by the property's name; the actor is given by its subtype,
+  // its original subtype and whether it is in the air.
+  static void playTowerPropAdded(const std::string& propertyName);
+  // propertyName is empty when the property or its definition is missing.
+  static void playUnitPropAdded(const std::optional<std::string>& propertyName, const std::string& subName,
+                                const std::string& originalSubName, bool inAir);
+  static void playUnitPropTriggered(const std::string& propertyName);
+  static void playUnitPropRemoved(const std::string& propertyName, const std::string& originalSubName);
+
+  // Looping sounds bound to the life of their actor.
+  static std::int32_t playProjectileCycle(const std::string& projectile,
+                                          veltmark::core::VltDisposableObject& owner);
+  static std::int32_t playUnitPhaseSoundCycle(const std::string& unit,
+                                              veltmark::core::VltDisposableObject& owner);
+  static void stopUnitPhaseSoundCycle(const std::string& unit, std::int32_t channelId);
+
+  std::shared_ptr<ISoundManager> m_guiSndManager;
+  std::shared_ptr<ISoundManager> m_gameSndManager;
+  veltmark::signal::VltSignal1<bool> signalSwitchOnOff;
+  bool m_enable = false;  // unused: the switch is read back from the interface manager
+  bool m_lockGamplaySounds = false;
+
+ private:
+  static inline std::shared_ptr<SoundConst> m_instance;
+  static inline double m_volume = 1.0;
+};
+
+}  // namespace media

@@ -1,0 +1,111 @@
+#include "platform/audio/Audio.h"
+
+#include <map>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/Trace.h"
+#include "platform/audio/FakeAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundChannel.h"
+
+namespace platform {
+namespace {
+
+struct AudioState {
+  std::shared_ptr<AudioBackend> backend;
+  std::filesystem::path assetRoot;
+  bool assetRootSet = false;
+  // Playbacks that have not ended, by voice: a channel stays alive while it
+  // plays, so its completion reaches whoever listens even if nobody holds it.
+  std::map<std::pair<const AudioBackend*, int>, std::shared_ptr<SoundChannel>> channels;
+};
+
+AudioState& state() {
+  static AudioState s;
+  return s;
+}
+
+std::filesystem::path programFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && exe.has_parent_path()) return exe.parent_path();
+  return std::filesystem::current_path(error);
+}
+
+void stopEveryChannel() {
+  AudioState& s = state();
+  // Stopping removes the channel from the table: walk a copy.
+  const auto channels = s.channels;
+  for (const auto& [key, channel] : channels) channel->stop();
+  s.channels.clear();
+}
+
+}  // namespace
+
+std::shared_ptr<AudioBackend> Audio::backend() {
+  AudioState& s = state();
+  if (!s.backend) {
+    s.backend = SdlAudioBackend::open();
+    if (!s.backend) {
+      trace("Audio: no audio device, sounds play silently");
+      s.backend = std::make_shared<FakeAudioBackend>();
+    }
+  }
+  return s.backend;
+}
+
+void Audio::setBackend(std::shared_ptr<AudioBackend> backend) {
+  stopEveryChannel();
+  state().backend = std::move(backend);
+}
+
+std::filesystem::path Audio::get_assetRoot() {
+  AudioState& s = state();
+  if (!s.assetRootSet) {
+    s.assetRoot = programFolder();
+    s.assetRootSet = true;
+  }
+  return s.assetRoot;
+}
+
+void Audio::set_assetRoot(const std::filesystem::path& root) {
+  state().assetRoot = root;
+  state().assetRootSet = !root.empty();
+}
+
+std::shared_ptr<Sound> Audio::loadSound(const std::string& path, SoundKind kind) {
+  if (path.empty()) return nullptr;
+  std::filesystem::path file(path);
+  if (file.is_relative()) file = get_assetRoot() / file;
+  std::shared_ptr<AudioBackend> device = backend();
+  std::shared_ptr<AudioData> data = device->load(path, file, kind);
+  if (!data) return nullptr;
+  return std::make_shared<Sound>(std::move(device), std::move(data), path);
+}
+
+void Audio::deliverEvents() {
+  AudioState& s = state();
+  if (!s.backend) return;
+  for (const FinishedVoice& finished : s.backend->takeFinishedVoices()) {
+    auto it = s.channels.find({s.backend.get(), finished.voice});
+    if (it == s.channels.end()) continue;
+    // Keep the channel for the dispatch: its listeners may drop every holder.
+    const std::shared_ptr<SoundChannel> channel = it->second;
+    s.channels.erase(it);
+    channel->finish(finished.positionMs);
+    channel->signalSoundComplete.dispatch(channel.get());
+  }
+}
+
+std::size_t Audio::activeChannels() { return state().channels.size(); }
+
+void Audio::track(const AudioBackend* backend, const std::shared_ptr<SoundChannel>& channel) {
+  state().channels[{backend, channel->get_voice()}] = channel;
+}
+
+void Audio::untrack(const AudioBackend* backend, int voice) { state().channels.erase({backend, voice}); }
+
+}  // namespace platform

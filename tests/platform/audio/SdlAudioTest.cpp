@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundChannel.h"
+
+namespace platform {
+namespace {
+
+TEST(SdlAudioBackend, MapsVolumesOntoTheMixerRange) {
+  struct Case {
+    double volume;
+    int mixer;
+  };
+  const Case cases[] = {{0, 0}, {1e-7, 0}, {-1, 0}, {0.5, 64}, {1, 128}, {1.5, 128}, {std::nan(""), 0}};
+  for (const Case& c : cases) EXPECT_EQ(SdlAudioBackend::mixerVolume(c.volume), c.mixer) << c.volume;
+}
+
+// The real device path on SDL's dummy driver: a generated sound plays to its
+// end and the end is reported on the main thread.
+TEST(SdlAudioBackend, PlaysAGeneratedSoundToCompletionOnTheDummyDriver) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::shared_ptr<SdlAudioBackend> sdl = SdlAudioBackend::open();
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_EQ(SdlAudioBackend::open(), nullptr) << "one device at a time";
+  Audio::setBackend(sdl);
+  Audio::set_assetRoot(VELTMARK_ASSET_DIR);
+
+  auto sound = Audio::loadSound("snd/ButtonClick.ogg", SoundKind::Sample);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_GT(sound->get_length(), 50);
+  EXPECT_EQ(Audio::loadSound("snd/NoSuchSound.ogg", SoundKind::Sample), nullptr);
+
+  auto channel = sound->play(0, 0, {0.5, 0.3});
+  ASSERT_NE(channel, nullptr);
+  EXPECT_TRUE(channel->isPlaying());
+  const std::thread::id mainThread = std::this_thread::get_id();
+  int completions = 0;
+  channel->signalSoundComplete.addSlot(veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel*) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    ++completions;
+  }));
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (completions == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Audio::deliverEvents();
+  }
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(channel->isPlaying());
+
+  // A streamed track loops until stopped, and stopping reports nothing.
+  auto music = Audio::loadSound("snd/_Music_map.ogg", SoundKind::Stream);
+  ASSERT_NE(music, nullptr);
+  EXPECT_GT(music->get_length(), 1000);
+  auto track = music->play(0, AudioBackend::LOOP_FOREVER, {0.35, 0});
+  ASSERT_NE(track, nullptr);
+  int trackCompletions = 0;
+  track->signalSoundComplete.addSlot(
+      veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel*) { ++trackCompletions; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Audio::deliverEvents();
+  EXPECT_TRUE(track->isPlaying());
+  track->stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Audio::deliverEvents();
+  EXPECT_EQ(trackCompletions, 0);
+  EXPECT_FALSE(track->isPlaying());
+
+  Audio::setBackend(nullptr);
+  Audio::set_assetRoot({});
+  // The device closes with the last sound or channel that uses it.
+  sdl.reset();
+  sound.reset();
+  channel.reset();
+  EXPECT_EQ(SdlAudioBackend::open(), nullptr);
+  music.reset();
+  track.reset();
+  EXPECT_NE(SdlAudioBackend::open(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
