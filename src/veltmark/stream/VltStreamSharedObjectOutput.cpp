@@ -1,0 +1,51 @@
+#include "veltmark/stream/VltStreamSharedObjectOutput.h"
+
+#include <utility>
+
+#include "platform/SharedObjectStore.h"
+#include "veltmark/stream/VltPrimitives.h"
+#include "veltmark/stream/VltSharedObjectText.h"
+
+namespace veltmark::stream {
+namespace {
+
+constexpr const char* FIELD = "string";
+
+}  // namespace
+
+VltStreamSharedObjectOutput::VltStreamSharedObjectOutput(std::string name) : m_name(std::move(name)) {}
+
+void VltStreamSharedObjectOutput::writeByte(int value) {
+  m_bytesOutput.push_back(static_cast<std::uint8_t>(value));
+}
+
+void VltStreamSharedObjectOutput::writeInt(std::int32_t value) {
+  primitives::appendInt(m_bytesOutput, value);
+}
+
+void VltStreamSharedObjectOutput::writeDouble(double value) {
+  primitives::appendDouble(m_bytesOutput, value);
+}
+
+void VltStreamSharedObjectOutput::writeString(const std::string& value) {
+  primitives::appendString(m_bytesOutput, value);
+}
+
+int VltStreamSharedObjectOutput::writeBytes(const std::vector<std::uint8_t>& bytes, int pos, int len) {
+  primitives::checkRange(bytes.size(), pos, len);
+  m_bytesOutput.insert(m_bytesOutput.end(), bytes.begin() + pos, bytes.begin() + pos + len);
+  return len;
+}
+
+void VltStreamSharedObjectOutput::flush() {
+  platform::SharedObjectStore store(m_name);
+  store.data()[FIELD] = VltSharedObjectText::encode(m_bytesOutput);
+  store.flush();
+}
+
+std::vector<std::uint8_t> VltStreamSharedObjectOutput::getBytes() {
+  flush();
+  return m_bytesOutput;
+}
+
+}  // namespace veltmark::stream
