@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/ArtPainter.h"
+#include "atlasgen/Canvas.h"
+#include "atlasgen/SheetPacker.h"
+
+namespace {
+
+using namespace tools::atlasgen;
+
+TEST(ArtCatalogueFamilies, BracesExpandToEveryMember) {
+  const struct {
+    const char* pattern;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"plain", {"plain"}},
+      {"hand_cursor2{,_1,_2}", {"hand_cursor2", "hand_cursor2_1", "hand_cursor2_2"}},
+      {"btn{_up,_down,_over,_disabled}", {"btn_up", "btn_down", "btn_over", "btn_disabled"}},
+      {"Clip_Gem_{1..3}", {"Clip_Gem_1", "Clip_Gem_2", "Clip_Gem_3"}},
+      {"{a,b}{1..2}", {"a1", "a2", "b1", "b2"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(expandBraces(c.pattern), c.expected) << c.pattern;
+}
+
+TEST(ArtCatalogueRules, GlobMatchesWholeNames) {
+  EXPECT_TRUE(globMatch("UNIT_*Death*", "UNIT_Knight_WalkingDeath"));
+  EXPECT_TRUE(globMatch("*Class", "TntExplotedClass"));
+  EXPECT_TRUE(globMatch("TOWER_Den_?", "TOWER_Den_2"));
+  EXPECT_FALSE(globMatch("UNIT_*", "UnitDwarfDrillMaster_shot_SE"));
+  EXPECT_FALSE(globMatch("*Class", "TntExplotedClassX"));
+  EXPECT_FALSE(globMatch("GFX_Stun", "GFX_Stun2"));
+}
+
+const char* const FIXTURE = R"(
+# a comment
+atlas ui     gui
+atlas world  obj
+atlas night  obj
+art   ui     cursor{,_1}  pic  1  16x16 topleft interface #FF0000 Arrow
+art   ui     Spinner      anim 8  40x20 center  interface -
+rule  T world,night  *_Death   anim 6 32x32 bottom unit -
+rule  T world,night  UNIT_*    anim 4 32x32 bottom unit -
+rule  T world,night  Gem_      pic  1 10x10 center item #00FFFF {1..2}
+rule  T world        *Class    parts 5 24x24 center effect -
+comp  Both UNIT_A_Death UNIT_A
+)";
+
+TEST(ArtCatalogueParse, RowsAndRulesPlaceEveryTableValue) {
+  const IdTables tables{{"T", {"UNIT_A", "UNIT_A_Death", "Gem_", "UNIT_A", "FlashClass"}}};
+  const ArtCatalogue catalogue = parseArtCatalogue(FIXTURE, tables);
+
+  ASSERT_EQ(catalogue.atlases.size(), 3u);
+  const AtlasSpec& ui = catalogue.atlases[0];
+  EXPECT_TRUE(ui.gui);
+  ASSERT_EQ(ui.entries.size(), 3u);
+  EXPECT_EQ(ui.entries[1].id, "cursor_1");
+  EXPECT_EQ(ui.entries[1].label, "Arrow");
+  EXPECT_EQ(ui.entries[1].colour, 0xFF0000u);
+  EXPECT_EQ(ui.entries[2].kind, ArtKind::Frames);
+  EXPECT_EQ(ui.entries[2].label, "Spinner");
+  EXPECT_DOUBLE_EQ(ui.entries[2].anchorX, 20);
+  EXPECT_DOUBLE_EQ(ui.entries[2].anchorY, 10);
+
+  // Table values in declaration order, repeats once, the first matching rule wins.
+  const AtlasSpec& world = catalogue.atlases[1];
+  EXPECT_FALSE(world.gui);
+  std::vector<std::string> ids;
+  for (const auto& entry : world.entries) ids.push_back(entry.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"UNIT_A", "UNIT_A_Death", "Gem_1", "Gem_2", "FlashClass"}));
+  EXPECT_EQ(world.entries[0].frames, 4);
+  EXPECT_EQ(world.entries[1].frames, 6);
+  EXPECT_EQ(world.entries[4].kind, ArtKind::Parts);
+  EXPECT_EQ(catalogue.atlases[2].entries.size(), 4u);
+
+  ASSERT_EQ(catalogue.compositions.size(), 1u);
+  EXPECT_EQ(catalogue.compositions[0].id, "Both");
+  EXPECT_EQ(catalogue.compositions[0].members, (std::vector<std::string>{"UNIT_A_Death", "UNIT_A"}));
+}
+
+TEST(ArtCatalogueParse, FaultsNameTheirLine) {
+  const IdTables tables{{"T", {"UNIT_A", "Odd"}}};
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"atlas a gui\nart b x pic 1 8x8 center unit -", "line 2: unknown atlas \"b\""},
+      {"atlas a gui\nart a x pic 2 8x8 center unit -", "line 2: bad frame count \"2\""},
+      {"atlas a gui\nart a x film 1 8x8 center unit -", "line 2: unknown kind \"film\""},
+      {"atlas a gui\nart a x pic 1 8x8 middle unit -", "line 2: bad anchor \"middle\""},
+      {"atlas a gui\nart a x pic 1 8x8 center hero -", "line 2: unknown category \"hero\""},
+      {"atlas a gui\nart a x pic 1 8x8 center unit #12345", "line 2: bad colour \"#12345\""},
+      {"atlas a gui\nart a x pic 1 4097x8 center unit -", "line 2: bad size \"4097x8\""},
+      {"atlas a gui\n\nart a x pic 1 8x8 center unit -\nart a x anim 2 8x8 center unit -",
+       "line 4: \"x\" is twice in atlas \"a\""},
+      {"atlas a gui\natlas a obj", "line 2: atlas \"a\" declared twice"},
+      {"frame a", "line 1: unknown row \"frame\""},
+      {"atlas a obj\nrule U a * pic 1 8x8 center unit -", "line 2: unknown identifier table \"U\""},
+      {"atlas a obj\nrule T a UNIT_* pic 1 8x8 center unit -", "no rule places \"Odd\" of T"},
+      {"atlas a obj\nrule T a * pic 1 8x8 center unit -\nrule T a Odd pic 1 8x8 center unit -",
+       "line 3: rule \"Odd\" places nothing"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parseArtCatalogue(c.text, tables);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const CatalogueError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
+TEST(ArtLabels, WrapAtUnderscoresThenCamelCaseThenAnywhere) {
+  EXPECT_EQ(wrapLabel("UNIT_Peasant_WalkingSE", 10),
+            (std::vector<std::string>{"UNIT_", "Peasant_", "WalkingSE"}));
+  EXPECT_EQ(wrapLabel("GFX_Stun", 10), (std::vector<std::string>{"GFX_Stun"}));
+  EXPECT_EQ(wrapLabel("UNIT_DwarfEngeneer_Death_2", 10),
+            (std::vector<std::string>{"UNIT_Dwarf", "Engeneer_", "Death_2"}));
+  EXPECT_EQ(wrapLabel("ABCDEFGHIJKL", 5), (std::vector<std::string>{"ABCDE", "FGHIJ", "KL"}));
+  EXPECT_EQ(wrapLabel("PLEASE WAIT", 20), (std::vector<std::string>{"PLEASE WAIT"}));
+}
+
+TEST(SheetPacking, TilesStayInsideTheSheetWithoutOverlapAndTallOnesLieDown) {
+  std::vector<TileSize> sizes;
+  for (int i = 0; i < 60; ++i) sizes.push_back({20 + (i * 7) % 50, 10 + (i * 13) % 70});
+  const SheetLayout layout = packSheet(sizes, 1024);
+  ASSERT_EQ(layout.tiles.size(), sizes.size());
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const PackedTile& tile = layout.tiles[i];
+    EXPECT_EQ(tile.rotated, sizes[i].height > sizes[i].width) << i;
+    const int w = tile.rotated ? sizes[i].height : sizes[i].width;
+    const int h = tile.rotated ? sizes[i].width : sizes[i].height;
+    EXPECT_LE(tile.x + w, layout.width);
+    EXPECT_LE(tile.y + h, layout.height);
+    boxes.push_back({tile.x, tile.y, tile.x + w, tile.y + h});
+  }
+  for (std::size_t a = 0; a < boxes.size(); ++a) {
+    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+      const bool apart = boxes[a].x1 <= boxes[b].x0 || boxes[b].x1 <= boxes[a].x0 ||
+                         boxes[a].y1 <= boxes[b].y0 || boxes[b].y1 <= boxes[a].y0;
+      EXPECT_TRUE(apart) << a << " and " << b;
+    }
+  }
+}
+
+TEST(SheetPacking, RefusesWhatCannotFit) {
+  EXPECT_THROW(packSheet({{300, 10}}, 256), std::runtime_error);
+  EXPECT_THROW(packSheet(std::vector<TileSize>(40, {60, 60}), 256), std::runtime_error);
+}
+
+TEST(CanvasBlit, RotatedPictureTurnsBackByTheLoadersRule) {
+  // A picture 2 wide and 3 high with a different value in every pixel.
+  Canvas picture(2, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x)
+      picture.setPixel(x, y, Rgba{static_cast<std::uint8_t>(10 * y + x), 0, 0, 255});
+  }
+  Canvas sheet(5, 4);
+  sheet.blit(picture, 1, 1, true);
+  // Stored 3 wide and 2 high; the stored pixel (u, v) is the picture's (v, 2 - u).
+  for (int v = 0; v < 2; ++v) {
+    for (int u = 0; u < 3; ++u)
+      EXPECT_EQ(sheet.pixel(1 + u, 1 + v), picture.pixel(v, 2 - u)) << u << "," << v;
+  }
+  EXPECT_EQ(sheet.pixel(0, 0).a, 0);
+  EXPECT_EQ(sheet.pixel(4, 3).a, 0);
+}
+
+TEST(CanvasBlit, UprightPictureIsCopiedAsIsAndClippedAtTheEdges) {
+  Canvas picture(2, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x)
+      picture.setPixel(x, y, Rgba{static_cast<std::uint8_t>(10 * y + x + 1), 0, 0, 255});
+  }
+  Canvas sheet(5, 4);
+  sheet.blit(picture, 4, 2, false);
+  EXPECT_EQ(sheet.pixel(4, 2), picture.pixel(0, 0));
+  EXPECT_EQ(sheet.pixel(4, 3), picture.pixel(0, 1));
+  EXPECT_EQ(sheet.pixel(3, 2).a, 0);
+  sheet.blit(picture, -1, -2, false);
+  EXPECT_EQ(sheet.pixel(0, 0), picture.pixel(1, 2));
+  EXPECT_EQ(sheet.pixel(1, 0).a, 0);
+}
+
+}  // namespace

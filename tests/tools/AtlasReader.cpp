@@ -1,0 +1,187 @@
+#include "tools/AtlasReader.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace atlas_reader {
+
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("missing " + path.string());
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+  if (at + 4 > bytes.size()) throw std::runtime_error("PNG ends early");
+  return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+         (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+class LittleEndianInput {
+ public:
+  explicit LittleEndianInput(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+  std::int32_t int32() {
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= std::uint32_t(byte()) << (8 * i);
+    return static_cast<std::int32_t>(u);
+  }
+  double float64() {
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= std::uint64_t(byte()) << (8 * i);
+    double value = 0;
+    std::memcpy(&value, &u, sizeof value);
+    return value;
+  }
+  std::string string() {
+    const std::int32_t n = int32();
+    std::string value;
+    for (std::int32_t i = 0; i < n; ++i) {
+      value += static_cast<char>(byte());
+      byte();
+    }
+    return value;
+  }
+  bool atEnd() const { return m_at == m_bytes.size(); }
+
+ private:
+  std::uint8_t byte() {
+    if (m_at >= m_bytes.size()) throw std::runtime_error("description ends early");
+    return static_cast<std::uint8_t>(m_bytes[m_at++]);
+  }
+  std::string m_bytes;
+  std::size_t m_at = 0;
+};
+
+int parseTileNumber(const std::string& text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    return std::stoi(text.substr(2), nullptr, 16);
+  return std::stoi(text);
+}
+
+}  // namespace
+
+std::uint32_t Png::pixel(int x, int y) const {
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+  return (std::uint32_t(rgba[i]) << 24) | (std::uint32_t(rgba[i + 1]) << 16) |
+         (std::uint32_t(rgba[i + 2]) << 8) | rgba[i + 3];
+}
+
+Png readPng(const std::filesystem::path& path) {
+  const std::string bytes = slurp(path);
+  if (bytes.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) throw std::runtime_error("not a PNG");
+  Png png;
+  std::string idat;
+  for (std::size_t at = 8; at < bytes.size();) {
+    const std::uint32_t length = bigEndian(bytes, at);
+    const std::string type = bytes.substr(at + 4, 4);
+    const std::string data = bytes.substr(at + 8, length);
+    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data() + at + 4), length + 4);
+    if (bigEndian(bytes, at + 8 + length) != crc) throw std::runtime_error("bad CRC in " + type);
+    if (type == "IHDR") {
+      png.width = static_cast<int>(bigEndian(data, 0));
+      png.height = static_cast<int>(bigEndian(data, 4));
+      if (data.substr(8, 5) != std::string("\x08\x06\x00\x00\x00", 5))
+        throw std::runtime_error("not plain RGBA");
+    } else if (type == "IDAT") {
+      idat += data;
+    }
+    at += 12 + length;
+  }
+  const std::size_t stride = static_cast<std::size_t>(png.width) * 4 + 1;
+  std::vector<std::uint8_t> raw(stride * png.height);
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()),
+                 static_cast<uLong>(idat.size())) != Z_OK ||
+      rawSize != raw.size()) {
+    throw std::runtime_error("bad image data");
+  }
+  for (int y = 0; y < png.height; ++y) {
+    if (raw[y * stride] != 0) throw std::runtime_error("filtered rows are not expected");
+    png.rgba.insert(png.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * stride + 1),
+                    raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
+  }
+  return png;
+}
+
+Atlas readAtlas(const std::filesystem::path& folder, const std::string& name) {
+  Atlas atlas;
+  atlas.sheet = readPng(folder / (name + ".png"));
+
+  // The tile list: numbered tiles, rotated unless "a" is present and 0; a
+  // gap takes tile 0's rectangle.
+  const auto list = nlohmann::json::parse(slurp(folder / (name + ".json")));
+  for (const auto& element : list.at("elements")) {
+    const std::string tileName = element.at("name").get<std::string>();
+    const int number = parseTileNumber(tileName);
+    if (number < 0) continue;
+    Tile tile{element.at("x").get<int>(), element.at("y").get<int>(), element.at("w").get<int>(),
+              element.at("h").get<int>(), !(element.contains("a") && element.at("a").get<int>() == 0)};
+    if (number >= static_cast<int>(atlas.tiles.size()))
+      atlas.tiles.resize(static_cast<std::size_t>(number) + 1);
+    atlas.tiles[static_cast<std::size_t>(number)] = tile;
+    atlas.tileNames.push_back(tileName);
+  }
+
+  LittleEndianInput in(slurp(folder / (name + "_data.bin")));
+  std::vector<std::string> names(static_cast<std::size_t>(in.int32()));
+  for (auto& resourceName : names) resourceName = in.string();
+  std::vector<std::int32_t> res(static_cast<std::size_t>(in.int32()));
+  for (auto& value : res) value = in.int32();
+  atlas.frameData.resize(static_cast<std::size_t>(in.int32()));
+  for (auto& value : atlas.frameData) value = in.float64();
+  const std::int32_t imageValues = in.int32();
+  for (std::int32_t i = 0; i < imageValues; i += 3) {
+    Image image;
+    image.tile = in.int32();
+    image.anchorX = in.int32();
+    image.anchorY = in.int32();
+    atlas.images.push_back(image);
+  }
+  if (!in.atEnd()) throw std::runtime_error("bytes after the description");
+
+  // The resource records, walked as the loader walks them.
+  auto at = [&res](std::size_t i) { return i < res.size() ? res[i] : 0; };
+  std::size_t r = 0;
+  for (std::size_t number = 0; r < res.size(); ++number) {
+    Resource resource;
+    resource.kind = at(r + 1);
+    const int n = at(r + 2);
+    if (resource.kind == 0) {
+      resource.frames.push_back({n});
+      r += 3;
+    } else if (resource.kind == 1) {
+      for (int k = 0; k < n; ++k) resource.frames.push_back({at(r + 3 + static_cast<std::size_t>(k))});
+      r += 3 + static_cast<std::size_t>(n);
+    } else if (resource.kind == 2) {
+      r += 3;
+      for (int k = 0; k < n; ++k) {
+        const int m = at(r);
+        std::vector<int> parts;
+        for (int e = 0; e < m; ++e) {
+          const std::size_t entry = static_cast<std::size_t>(at(r + 1 + static_cast<std::size_t>(e)));
+          if (entry * 7 >= atlas.frameData.size()) throw std::runtime_error("frame data out of range");
+          parts.push_back(static_cast<int>(atlas.frameData[entry * 7]));
+        }
+        resource.frames.push_back(parts);
+        r += 1 + static_cast<std::size_t>(m);
+      }
+    } else {
+      throw std::runtime_error("Nado realizovat drugie formati");
+    }
+    if (number >= names.size()) throw std::runtime_error("more records than names");
+    atlas.resources[names[number]] = resource;
+  }
+  return atlas;
+}
+
+}  // namespace atlas_reader

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace atlas_reader {
+
+// A reader of the atlas files written on its own from the loader's rules,
+// so that the generator's output is checked against the format and not
+// against the generator's idea of it.
+
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA
+};
+
+struct Tile {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool rotated = false;
+};
+
+struct Image {
+  int tile = 0;
+  int anchorX = 0, anchorY = 0;
+};
+
+// kind 0: one frame with one image; kind 1: one image per frame; kind 2: per
+// frame, the images of its parts.
+struct Resource {
+  int kind = -1;
+  std::vector<std::vector<int>> frames;
+};
+
+struct Atlas {
+  Png sheet;
+  std::vector<Tile> tiles;  // by tile number
+  std::vector<std::string> tileNames;
+  std::vector<Image> images;
+  std::vector<double> frameData;  // 7 values per entry
+  std::map<std::string, Resource> resources;
+};
+
+Png readPng(const std::filesystem::path& path);
+
+// Reads folder/name.png, folder/name.json and folder/name_data.bin. Throws
+// std::runtime_error on anything the loader could not read.
+Atlas readAtlas(const std::filesystem::path& folder, const std::string& name);
+
+}  // namespace atlas_reader

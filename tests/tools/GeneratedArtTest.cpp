@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/ArtGenerator.h"
+#include "atlasgen/ArtPainter.h"
+#include "ids/IMG_ID.h"
+#include "tools/AtlasReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tools::atlasgen;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+ArtCatalogue realCatalogue() {
+  IdTables tables;
+  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+  return parseArtCatalogue(slurp(VELTMARK_ART_CATALOGUE), tables);
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& tag)
+      : m_path(fs::temp_directory_path() / ("veltmark-art-" + tag + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(m_path);
+    fs::create_directories(m_path);
+  }
+  ~TempFolder() { fs::remove_all(m_path); }
+  const fs::path& path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+// The art the build laid out beside the programs, read back as the game reads it.
+class GeneratedArt : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { s_catalogue = new ArtCatalogue(realCatalogue()); }
+  static void TearDownTestSuite() { delete s_catalogue; }
+  static fs::path root() { return VELTMARK_ART_DIR; }
+  static ArtCatalogue* s_catalogue;
+};
+
+ArtCatalogue* GeneratedArt::s_catalogue = nullptr;
+
+TEST_F(GeneratedArt, EveryCatalogueIdReadsBackWithItsKindAndFrames) {
+  int rotated = 0, lowerHex = 0, upperHex = 0;
+  std::set<int> kinds;
+  for (const auto& spec : s_catalogue->atlases) {
+    SCOPED_TRACE(spec.name);
+    const fs::path folder = root() / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
+    const atlas_reader::Atlas atlas = atlas_reader::readAtlas(folder, spec.name);
+
+    EXPECT_EQ(atlas.resources.size(), spec.entries.size());
+    for (const auto& entry : spec.entries) {
+      const auto found = atlas.resources.find(entry.id);
+      ASSERT_NE(found, atlas.resources.end()) << entry.id;
+      const atlas_reader::Resource& resource = found->second;
+      const int expectedKind = entry.kind == ArtKind::Picture ? 0 : entry.kind == ArtKind::Frames ? 1 : 2;
+      EXPECT_EQ(resource.kind, expectedKind) << entry.id;
+      EXPECT_EQ(static_cast<int>(resource.frames.size()), entry.frames) << entry.id;
+      kinds.insert(resource.kind);
+      for (const auto& frame : resource.frames) {
+        ASSERT_FALSE(frame.empty()) << entry.id;
+        for (int image : frame) ASSERT_LT(static_cast<std::size_t>(image), atlas.images.size()) << entry.id;
+      }
+    }
+    for (const auto& image : atlas.images) {
+      ASSERT_LT(static_cast<std::size_t>(image.tile), atlas.tiles.size());
+      const atlas_reader::Tile& tile = atlas.tiles[static_cast<std::size_t>(image.tile)];
+      EXPECT_LE(tile.x + tile.w, atlas.sheet.width);
+      EXPECT_LE(tile.y + tile.h, atlas.sheet.height);
+      rotated += tile.rotated;
+    }
+    for (const auto& name : atlas.tileNames) {
+      lowerHex += name.rfind("0x", 0) == 0;
+      upperHex += name.rfind("0X", 0) == 0;
+    }
+  }
+  // The output exercises every path of the loader.
+  EXPECT_GT(rotated, 0);
+  EXPECT_GT(lowerHex, 0);
+  EXPECT_GT(upperHex, 0);
+  EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(GeneratedArt, EveryImageIdentifierIsInSomeAtlas) {
+  std::set<std::string> held;
+  for (const auto& spec : s_catalogue->atlases) {
+    const fs::path folder = root() / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
+    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
+      held.insert(name);
+  }
+  for (const auto& entry : ids::IMG_ID::ALL) {
+    // The three prefixes name art only with a gem number appended.
+    const std::string value(entry.value);
+    const std::string art = value.ends_with('_') ? value + "1" : value;
+    EXPECT_TRUE(held.contains(art)) << entry.name << " " << art;
+  }
+  for (const char* id :
+       {"UnknownClicpClass", "hand_cursor2", "hand_cursor2_1", "hand_cursor2_2", "WaitWnd",
+        "screen_decor_top", "screen_decor_bottom", "AchivementMessageBack", "AllBadgeIcons"}) {
+    EXPECT_TRUE(held.contains(id)) << id;
+  }
+}
+
+TEST_F(GeneratedArt, InterfaceAtlasesLieInThePlainFolderAndTheRestInObj) {
+  const char* gui[] = {"interface", "interface_2", "scrbadges",    "scrgrimoralia", "scrgrimoralia1",
+                       "scrmap",    "scrmapback",  "scrmapback_1", "scrskills",     "scrstatistic",
+                       "scrinapp",  "scrtitle1",   "scrtitle2",    "lock",          "unkimage"};
+  for (const char* name : gui) {
+    for (const char* suffix : {".png", ".json", "_data.bin"}) {
+      EXPECT_TRUE(fs::exists(root() / "imgIPadRetina" / (std::string(name) + suffix))) << name << suffix;
+    }
+  }
+  EXPECT_TRUE(fs::exists(root() / "imgIPadRetinaObj" / "object_data.bin"));
+  EXPECT_TRUE(fs::exists(root() / "imgIPadRetinaObj" / "object_d_data.bin"));
+}
+
+TEST_F(GeneratedArt, RotatedTilesTurnBackIntoTheDrawnPicture) {
+  const atlas_reader::Atlas atlas = atlas_reader::readAtlas(root() / "imgIPadRetinaObj", "object");
+  const AtlasSpec* spec = s_catalogue->findAtlas("object");
+  ASSERT_NE(spec, nullptr);
+  int checked = 0;
+  for (const auto& entry : spec->entries) {
+    const auto& resource = atlas.resources.at(entry.id);
+    if (resource.kind != 1) continue;
+    const auto& image = atlas.images[static_cast<std::size_t>(resource.frames[0][0])];
+    const auto& tile = atlas.tiles[static_cast<std::size_t>(image.tile)];
+    if (!tile.rotated) continue;
+    // The sheet pixel (u, v) of a rotated tile shows at the picture's (v, w - 1 - u).
+    const Canvas drawn = paintArt(entry, 1);
+    ASSERT_EQ(tile.w, drawn.height()) << entry.id;
+    ASSERT_EQ(tile.h, drawn.width()) << entry.id;
+    for (int v = 0; v < tile.h; ++v) {
+      for (int u = 0; u < tile.w; ++u) {
+        const Rgba p = drawn.pixel(v, tile.w - 1 - u);
+        const std::uint32_t expected = (std::uint32_t(p.r) << 24) | (p.g << 16) | (p.b << 8) | p.a;
+        ASSERT_EQ(atlas.sheet.pixel(tile.x + u, tile.y + v), expected) << entry.id << " at " << u << "," << v;
+      }
+    }
+    EXPECT_EQ(image.anchorX, static_cast<int>(entry.anchorX * ART_SCALE));
+    EXPECT_EQ(image.anchorY, static_cast<int>(entry.anchorY * ART_SCALE));
+    if (++checked == 3) break;
+  }
+  EXPECT_EQ(checked, 3);
+}
+
+TEST_F(GeneratedArt, ManifestListsEveryFileWithItsKind) {
+  const auto manifest = nlohmann::json::parse(slurp(root() / "manifest.art.json"));
+  std::set<std::string> listed;
+  for (const auto& record : manifest) {
+    const std::string path = record.at("path").get<std::string>();
+    EXPECT_EQ(record.at("id").get<std::string>(), path);
+    EXPECT_TRUE(fs::exists(root() / path)) << path;
+    const std::string type = record.at("type").get<std::string>();
+    const std::string expected = path.ends_with(".png")    ? "IMAGE"
+                                 : path.ends_with(".json") ? "TEXT"
+                                                           : "BINARY";
+    EXPECT_EQ(type, expected) << path;
+    listed.insert(path);
+  }
+  // Every atlas file is listed (the two atlas folders hold nothing else).
+  for (const char* folder : {"imgIPadRetina", "imgIPadRetinaObj"}) {
+    for (const auto& file : fs::directory_iterator(root() / folder)) {
+      const std::string path = fs::relative(file.path(), root()).generic_string();
+      EXPECT_TRUE(listed.contains(path)) << path;
+    }
+  }
+  EXPECT_EQ(listed.size(), 3 * s_catalogue->atlases.size() + 2);
+  EXPECT_TRUE(listed.contains("title_launch.png"));
+  EXPECT_TRUE(listed.contains("CompositionRes.json"));
+  const auto compositions = nlohmann::json::parse(slurp(root() / "CompositionRes.json"));
+  EXPECT_TRUE(compositions.at("CompositionRes").is_array());
+  EXPECT_GT(atlas_reader::readPng(root() / "title_launch.png").width, 0);
+}
+
+TEST(ArtGeneration, CompositionFileListsTheCatalogueCompositionsInOrder) {
+  const ArtCatalogue catalogue = parseArtCatalogue(
+      "atlas a obj\nart a Back anim 2 8x8 center effect -\ncomp Both Back Front\ncomp Solo Back\n", {});
+  const auto files = generateArt(catalogue);
+  const auto file =
+      std::find_if(files.begin(), files.end(), [](const auto& f) { return f.path == "CompositionRes.json"; });
+  ASSERT_NE(file, files.end());
+  const auto json = nlohmann::json::parse(file->bytes);
+  const nlohmann::json expected = {{"CompositionRes",
+                                    {{{"id", "Both"}, {"compositionID", {"Back", "Front"}}},
+                                     {{"id", "Solo"}, {"compositionID", {"Back"}}}}}};
+  EXPECT_EQ(json, expected);
+}
+
+TEST(ArtGeneration, TwoRunsGiveTheSameBytes) {
+  const ArtCatalogue catalogue = realCatalogue();
+  TempFolder first("1"), second("2");
+  writeGeneratedFiles(first.path(), generateArt(catalogue));
+  writeGeneratedFiles(second.path(), generateArt(catalogue));
+  int compared = 0;
+  for (const auto& file : fs::recursive_directory_iterator(first.path())) {
+    if (!file.is_regular_file()) continue;
+    const fs::path relative = fs::relative(file.path(), first.path());
+    ASSERT_TRUE(fs::exists(second.path() / relative)) << relative;
+    EXPECT_EQ(slurp(file.path()), slurp(second.path() / relative)) << relative;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 3 * static_cast<int>(catalogue.atlases.size()) + 3);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools::atlasgen {
+
+// How an atlas serves a resource: a still picture, a frame-by-frame
+// animation, or a parts animation (frames made of transformed pictures).
+enum class ArtKind { Picture, Frames, Parts };
+
+// What a picture stands for; it chooses the shape and the default colour.
+enum class ArtCategory { Unit, Tower, Building, Item, Effect, Interface };
+
+struct ArtEntry {
+  std::string id;
+  std::string label;
+  ArtKind kind = ArtKind::Picture;
+  int frames = 1;
+  int width = 0;  // design units; the pictures are drawn at twice this size
+  int height = 0;
+  double anchorX = 0;  // design units from the picture's top-left corner
+  double anchorY = 0;
+  ArtCategory category = ArtCategory::Interface;
+  std::uint32_t colour = 0;  // 0xRRGGBB
+  bool operator==(const ArtEntry&) const = default;
+};
+
+struct AtlasSpec {
+  std::string name;
+  bool gui = false;  // GUI atlases lie in the plain resource folder, others in its "Obj" sibling
+  std::vector<ArtEntry> entries;
+};
+
+struct CompositionSpec {
+  std::string id;
+  std::vector<std::string> members;
+};
+
+struct ArtCatalogue {
+  std::vector<AtlasSpec> atlases;  // in the order the catalogue declares them
+  std::vector<CompositionSpec> compositions;
+
+  const AtlasSpec* findAtlas(std::string_view name) const;
+};
+
+// Identifier tables the catalogue may ask to cover, by name ("IMG_ID"):
+// their values in declaration order, repeats allowed.
+using IdTables = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+class CatalogueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the catalogue text (format in data/art_catalogue.txt). Errors name
+// the line: "line 12: unknown atlas \"objects\"".
+ArtCatalogue parseArtCatalogue(std::string_view text, const IdTables& tables);
+
+// "a{,_1,_2}" -> a, a_1, a_2; "x{1..3}" -> x1, x2, x3; several groups multiply.
+std::vector<std::string> expandBraces(std::string_view pattern);
+
+// Shell-style match where '*' stands for any run of characters, '?' for one.
+bool globMatch(std::string_view pattern, std::string_view text);
+
+}  // namespace tools::atlasgen

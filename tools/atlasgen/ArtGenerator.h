@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "atlasgen/ArtCatalogue.h"
+
+namespace tools::atlasgen {
+
+// One file of the generated art, by its path relative to the program's
+// folder, with the asset kind the asset library knows it by.
+struct GeneratedFile {
+  std::string path;
+  std::string type;  // "IMAGE", "TEXT" or "BINARY"
+  std::string bytes;
+};
+
+// The folder of an atlas's three files.
+std::string atlasFolder(const AtlasSpec& atlas);
+
+// Every file the catalogue asks for: each atlas's ".png", ".json" and
+// "_data.bin", "CompositionRes.json", "title_launch.png", and last
+// "manifest.art.json", the asset-manifest records of all the others.
+std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue);
+
+// Writes the files under dir, making folders as needed.
+void writeGeneratedFiles(const std::filesystem::path& dir, const std::vector<GeneratedFile>& files);
+
+}  // namespace tools::atlasgen

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "atlasgen/ArtCatalogue.h"
+
+namespace tools::atlasgen {
+
+// The three files of one atlas, as the atlas loader reads them: the sheet
+// picture, the tile list and the resource description.
+struct AtlasFiles {
+  std::string png;
+  std::string json;
+  std::string bin;
+};
+
+// Draws every picture of the atlas, packs them on one sheet and describes
+// them. Each picture is one tile and one image record, numbered alike.
+AtlasFiles buildAtlas(const AtlasSpec& atlas);
+
+// How the tile list names tile n: mostly in decimal, some in hexadecimal
+// with "0x" or "0X", so that readers of the list meet every allowed form.
+std::string tileName(int n);
+
+}  // namespace tools::atlasgen

@@ -1,0 +1,47 @@
+// Draws the placeholder art of the game from the art catalogue:
+//   veltmark_atlasgen --catalogue data/art_catalogue.txt --out <program folder>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/ArtGenerator.h"
+#include "ids/IMG_ID.h"
+
+int main(int argc, char** argv) {
+  std::string cataloguePath, outDir;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--catalogue") {
+      cataloguePath = argv[i + 1];
+    } else if (option == "--out") {
+      outDir = argv[i + 1];
+    }
+  }
+  if (cataloguePath.empty() || outDir.empty()) {
+    std::fprintf(stderr, "usage: %s --catalogue <file> --out <folder>\n", argv[0]);
+    return 2;
+  }
+
+  try {
+    std::ifstream in(cataloguePath, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + cataloguePath);
+    std::ostringstream text;
+    text << in.rdbuf();
+
+    tools::atlasgen::IdTables tables;
+    for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+
+    const auto catalogue = tools::atlasgen::parseArtCatalogue(text.str(), tables);
+    const auto files = tools::atlasgen::generateArt(catalogue);
+    tools::atlasgen::writeGeneratedFiles(outDir, files);
+    std::printf("atlasgen: %zu atlases, %zu files in %s\n", catalogue.atlases.size(), files.size(),
+                outDir.c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", cataloguePath.c_str(), error.what());
+    return 1;
+  }
+  return 0;
+}
