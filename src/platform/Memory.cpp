@@ -1,0 +1,14 @@
+#include "platform/Memory.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+std::int64_t memoryInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+}
+
+void fullCollection() { malloc_trim(0); }
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#include "platform/display/AssetLibrary.h"
+
+#include <iterator>
+
+namespace platform::display {
+namespace {
+
+constexpr const char* TYPE_NAMES[] = {"BINARY", "FONT",  "IMAGE",    "MOVIE_CLIP",
+                                      "MUSIC",  "SOUND", "TEMPLATE", "TEXT"};
+
+}  // namespace
+
+const char* assetTypeName(AssetType type) { return TYPE_NAMES[static_cast<int>(type)]; }
+
+std::optional<AssetType> assetTypeFromName(const std::string& name) {
+  for (int i = 0; i < static_cast<int>(std::size(TYPE_NAMES)); ++i) {
+    if (name == TYPE_NAMES[i]) return static_cast<AssetType>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform::display

@@ -1,0 +1,351 @@
+#include "platform/display/BitmapData.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+#include "platform/Trace.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+
+namespace platform::display {
+namespace {
+
+constexpr const char* ERROR_SIZE = "BitmapData: invalid size";
+
+// Pictures that hold a texture, so that a renderer going away can take its
+// textures back from them. Never destroyed: pictures held by statics may go
+// after it.
+std::mutex& textureRegistryMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::set<BitmapData*>& textureRegistry() {
+  static auto* registry = new std::set<BitmapData*>;
+  return *registry;
+}
+
+struct Rgba {
+  double r, g, b, a;  // 0..1
+};
+
+Rgba unpack(std::uint32_t argb) {
+  return {((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+          ((argb >> 24) & 0xFF) / 255.0};
+}
+
+std::uint32_t channel(double value) {
+  return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+std::uint32_t pack(const Rgba& c) {
+  return (channel(c.a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
+}
+
+std::uint32_t composite(std::uint32_t dst, const Rgba& src, BlendMode blend, bool transparent) {
+  if (src.a <= 0) return dst;
+  Rgba d = unpack(dst);
+  if (blend == BlendMode::ERASE) {
+    if (!transparent) return dst;
+    d.a *= 1.0 - src.a;
+    return pack(d);
+  }
+  if (!transparent) d.a = 1;
+  const double outA = src.a + d.a * (1.0 - src.a);
+  if (outA <= 0) return 0;
+  const double keep = d.a * (1.0 - src.a);
+  Rgba out{(src.r * src.a + d.r * keep) / outA, (src.g * src.a + d.g * keep) / outA,
+           (src.b * src.a + d.b * keep) / outA, transparent ? outA : 1.0};
+  return pack(out);
+}
+
+Rgba solidColor(std::uint32_t rgb, double alpha) {
+  Rgba c = unpack(rgb | 0xFF000000u);
+  c.a = std::clamp(alpha, 0.0, 1.0);
+  return c;
+}
+
+// The gradient's colour at t (0 centre .. 1 rim) between its stops.
+Rgba gradientAt(const Graphics::Fill& fill, double t) {
+  const double position = std::clamp(t, 0.0, 1.0) * 255.0;
+  const std::size_t n = fill.ratios.size();
+  if (position <= fill.ratios.front()) return solidColor(fill.colors.front(), fill.alphas.front());
+  for (std::size_t i = 1; i < n; ++i) {
+    if (position <= fill.ratios[i]) {
+      const double span = fill.ratios[i] - fill.ratios[i - 1];
+      const double f = span > 0 ? (position - fill.ratios[i - 1]) / span : 1.0;
+      const Rgba a = solidColor(fill.colors[i - 1], fill.alphas[i - 1]);
+      const Rgba b = solidColor(fill.colors[i], fill.alphas[i]);
+      return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+    }
+  }
+  return solidColor(fill.colors.back(), fill.alphas.back());
+}
+
+Rgba fillAt(const Graphics::Fill& fill, double u, double v) {
+  if (fill.kind == Graphics::FillKind::SOLID) return solidColor(fill.color, fill.alpha);
+  const double rx = fill.box.width / 2;
+  const double ry = fill.box.height / 2;
+  if (rx <= 0 || ry <= 0) return gradientAt(fill, 1);
+  const double du = (u - (fill.box.x + rx)) / rx;
+  const double dv = (v - (fill.box.y + ry)) / ry;
+  return gradientAt(fill, std::sqrt(du * du + dv * dv));
+}
+
+// Calls visit(px, py, u, v) for every destination pixel whose centre maps
+// into the local rectangle [left, right) x [top, bottom).
+template <typename Visit>
+void scanLocalRect(int width, int height, const Matrix& m, double left, double top, double right,
+                   double bottom, Visit visit) {
+  Matrix inverse;
+  if (!m.invert(inverse)) return;
+  const Point corners[4] = {m.transformPoint(left, top), m.transformPoint(right, top),
+                            m.transformPoint(left, bottom), m.transformPoint(right, bottom)};
+  double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Point& p : corners) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+  const int x0 = std::max(0, static_cast<int>(std::floor(std::max(minX, -1.0))));
+  const int y0 = std::max(0, static_cast<int>(std::floor(std::max(minY, -1.0))));
+  const int x1 = std::min(width, static_cast<int>(std::ceil(std::min(maxX, static_cast<double>(width)))));
+  const int y1 = std::min(height, static_cast<int>(std::ceil(std::min(maxY, static_cast<double>(height)))));
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      const Point local = inverse.transformPoint(px + 0.5, py + 0.5);
+      if (local.x >= left && local.x < right && local.y >= top && local.y < bottom)
+        visit(px, py, local.x, local.y);
+    }
+  }
+}
+
+struct SoftwareTarget {
+  BitmapData& target;
+  BlendMode blend;
+
+  void blendPixel(int x, int y, const Rgba& color) {
+    std::uint32_t& pixel = target.mutablePixels()[static_cast<std::size_t>(y) * target.width() + x];
+    pixel = composite(pixel, color, blend, target.transparent());
+  }
+
+  void drawCommand(const Graphics::Command& command, const Matrix& m, double alpha) {
+    switch (command.kind) {
+      case Graphics::CommandKind::RECT: {
+        const double left = std::min(command.x, command.x + command.width);
+        const double top = std::min(command.y, command.y + command.height);
+        scanLocalRect(target.width(), target.height(), m, left, top, left + std::abs(command.width),
+                      top + std::abs(command.height), [&](int px, int py, double u, double v) {
+                        Rgba c = fillAt(command.fill, u, v);
+                        c.a *= alpha;
+                        blendPixel(px, py, c);
+                      });
+        break;
+      }
+      case Graphics::CommandKind::CIRCLE: {
+        const double r = std::abs(command.radius);
+        scanLocalRect(target.width(), target.height(), m, command.x - r, command.y - r, command.x + r,
+                      command.y + r, [&](int px, int py, double u, double v) {
+                        const double du = u - command.x;
+                        const double dv = v - command.y;
+                        if (du * du + dv * dv > r * r) return;
+                        Rgba c = fillAt(command.fill, u, v);
+                        c.a *= alpha;
+                        blendPixel(px, py, c);
+                      });
+        break;
+      }
+      case Graphics::CommandKind::TILES:
+        break;
+    }
+  }
+
+  void drawBitmap(const BitmapData& source, const Matrix& m, double alpha) {
+    if (&source == &target || source.disposed()) return;
+    const int w = source.width();
+    const int h = source.height();
+    scanLocalRect(target.width(), target.height(), m, 0, 0, w, h, [&](int px, int py, double u, double v) {
+      const int sx = std::clamp(static_cast<int>(u), 0, w - 1);
+      const int sy = std::clamp(static_cast<int>(v), 0, h - 1);
+      Rgba c = unpack(source.getPixel32(sx, sy));
+      if (!source.transparent()) c.a = 1;
+      c.a *= alpha;
+      blendPixel(px, py, c);
+    });
+  }
+
+  void drawTree(const DisplayObject& node, const Matrix& m, double alpha) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+      for (const Graphics::Command& command : sprite->graphics()) drawCommand(command, m, alpha);
+      for (const auto& child : sprite->children()) {
+        if (!child->get_visible()) continue;
+        drawTree(*child, child->get_matrix().concat(m), alpha * child->get_alpha());
+      }
+    } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
+      if (bitmap->get_bitmapData()) drawBitmap(*bitmap->get_bitmapData(), m, alpha);
+    }
+  }
+};
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
+    : m_width(width), m_height(height), m_transparent(transparent) {
+  if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE)
+    throw std::invalid_argument(ERROR_SIZE);
+  if (!transparent) fillColor |= 0xFF000000u;
+  m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fillColor);
+}
+
+BitmapData::~BitmapData() { releaseTexture(); }
+
+std::shared_ptr<BitmapData> BitmapData::loadFile(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) {
+    trace("BitmapData: cannot load picture " + path + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (argb == nullptr) {
+    trace("BitmapData: cannot convert picture " + path + ": " + SDL_GetError());
+    return nullptr;
+  }
+  std::shared_ptr<BitmapData> result;
+  if (argb->w >= 1 && argb->h >= 1 && argb->w <= MAX_SIZE && argb->h <= MAX_SIZE) {
+    result = std::make_shared<BitmapData>(argb->w, argb->h, true, 0);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+      std::copy(row, row + argb->w, result->m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
+    }
+    SDL_UnlockSurface(argb);
+  } else {
+    trace("BitmapData: picture " + path + " has an unsupported size");
+  }
+  SDL_FreeSurface(argb);
+  return result;
+}
+
+bool BitmapData::savePng(const std::string& path) const {
+  if (m_disposed) {
+    trace("BitmapData: cannot save a disposed picture to " + path);
+    return false;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(m_pixels.data()), m_width, m_height, 32,
+                                         m_width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    trace("BitmapData: cannot save " + path + ": " + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) trace("BitmapData: cannot save " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  return m_pixels[static_cast<std::size_t>(y) * m_width + x];
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  if (!m_transparent) argb |= 0xFF000000u;
+  m_pixels[static_cast<std::size_t>(y) * m_width + x] = argb;
+  ++m_version;
+}
+
+void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
+  if (!m_transparent) argb |= 0xFF000000u;
+  const auto clampTo = [](double value, int limit) {
+    if (!(value > 0)) return 0;  // also NaN
+    return value >= limit ? limit : static_cast<int>(std::floor(value));
+  };
+  const int x0 = clampTo(area.x, m_width);
+  const int y0 = clampTo(area.y, m_height);
+  const int x1 = clampTo(area.right(), m_width);
+  const int y1 = clampTo(area.bottom(), m_height);
+  for (int y = y0; y < y1; ++y) {
+    std::fill_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width + x0, x1 - x0, argb);
+  }
+  ++m_version;
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, BlendMode blend,
+                      bool /*smoothing*/) {
+  if (m_disposed) return;
+  SoftwareTarget target{*this, blend};
+  target.drawTree(source, matrix, 1.0);
+  ++m_version;
+}
+
+void BitmapData::dispose() {
+  releaseTexture();
+  m_disposed = true;
+  m_width = 0;
+  m_height = 0;
+  std::vector<std::uint32_t>().swap(m_pixels);
+  ++m_version;
+}
+
+std::vector<std::uint32_t>& BitmapData::mutablePixels() {
+  ++m_version;
+  return m_pixels;
+}
+
+SDL_Texture* BitmapData::texture(SDL_Renderer* renderer, bool smoothing) {
+  if (m_disposed || renderer == nullptr) return nullptr;
+  if (m_texture != nullptr && m_textureOwner != renderer) releaseTexture();
+  if (m_texture == nullptr) {
+    m_texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+    if (m_texture == nullptr) {
+      trace(std::string("BitmapData: cannot create a texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
+    m_textureOwner = renderer;
+    m_textureVersion = 0;
+    std::lock_guard lock(textureRegistryMutex());
+    textureRegistry().insert(this);
+  }
+  if (m_textureVersion != m_version) {
+    SDL_UpdateTexture(m_texture, nullptr, m_pixels.data(), m_width * 4);
+    m_textureVersion = m_version;
+  }
+  SDL_SetTextureScaleMode(m_texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return m_texture;
+}
+
+void BitmapData::releaseTexture() {
+  if (m_texture == nullptr) return;
+  SDL_DestroyTexture(m_texture);
+  m_texture = nullptr;
+  m_textureOwner = nullptr;
+  std::lock_guard lock(textureRegistryMutex());
+  textureRegistry().erase(this);
+}
+
+void BitmapData::releaseTexturesOf(SDL_Renderer* renderer) {
+  std::set<BitmapData*> owners;
+  {
+    std::lock_guard lock(textureRegistryMutex());
+    for (BitmapData* data : textureRegistry()) {
+      if (data->m_textureOwner == renderer) owners.insert(data);
+    }
+  }
+  for (BitmapData* data : owners) data->releaseTexture();
+}
+
+}  // namespace platform::display

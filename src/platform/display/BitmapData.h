@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::display {
+
+class DisplayObject;
+
+enum class BlendMode {
+  NORMAL,
+  // Removes the destination's alpha in proportion to the source's alpha and
+  // leaves its colour: how soft holes are cut into a darkness mask.
+  ERASE,
+};
+
+// Pixel data: 32-bit ARGB (0xAARRGGBB, not premultiplied), row by row. A
+// picture without transparency keeps every alpha at 0xFF.
+class BitmapData {
+ public:
+  // Sizes must be 1 to MAX_SIZE pixels; other sizes throw std::invalid_argument.
+  BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
+  ~BitmapData();
+  BitmapData(const BitmapData&) = delete;
+  BitmapData& operator=(const BitmapData&) = delete;
+
+  static constexpr int MAX_SIZE = 16384;
+
+  // A picture file (PNG). A file that is missing or cannot be decoded answers
+  // null and traces why; it never throws.
+  static std::shared_ptr<BitmapData> loadFile(const std::string& path);
+
+  // Writes the picture as PNG; false (traced) when it cannot.
+  bool savePng(const std::string& path) const;
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  bool transparent() const { return m_transparent; }
+  Rectangle rect() const { return {0, 0, static_cast<double>(m_width), static_cast<double>(m_height)}; }
+  bool disposed() const { return m_disposed; }
+
+  // Pixels outside the picture read 0 and are not written.
+  std::uint32_t getPixel32(int x, int y) const;
+  void setPixel32(int x, int y, std::uint32_t argb);
+  void fillRect(const Rectangle& area, std::uint32_t argb);
+
+  // Software drawing of a display object's vector shapes and bitmaps into
+  // this picture through `matrix` (the source's own transform is not used;
+  // its children's are). Tiles are not drawn; bitmaps are sampled at the
+  // nearest pixel whatever `smoothing` asks.
+  void draw(const DisplayObject& source, const Matrix& matrix, BlendMode blend = BlendMode::NORMAL,
+            bool smoothing = false);
+
+  // Frees the pixels; the picture then reads as 0 x 0.
+  void dispose();
+
+  const std::vector<std::uint32_t>& pixels() const { return m_pixels; }
+  std::vector<std::uint32_t>& mutablePixels();
+
+  // The texture of this picture for a renderer, created or refreshed when the
+  // pixels changed; null for a disposed picture. Main thread only.
+  SDL_Texture* texture(SDL_Renderer* renderer, bool smoothing);
+
+  // Drops every texture made for the renderer (it is about to go away).
+  static void releaseTexturesOf(SDL_Renderer* renderer);
+
+ private:
+  void releaseTexture();
+
+  int m_width;
+  int m_height;
+  bool m_transparent;
+  bool m_disposed = false;
+  std::vector<std::uint32_t> m_pixels;
+  std::uint64_t m_version = 1;
+  std::uint64_t m_textureVersion = 0;
+  SDL_Texture* m_texture = nullptr;
+  SDL_Renderer* m_textureOwner = nullptr;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::display {
+
+// A font file registered under its family name; text fields whose format
+// names the family are drawn with that file.
+class Font {
+ public:
+  Font(std::string fontName, std::string path) : m_fontName(std::move(fontName)), m_path(std::move(path)) {}
+
+  const std::string& fontName() const { return m_fontName; }
+  const std::string& path() const { return m_path; }
+
+  // Registering a family again replaces its file.
+  static void registerFont(const Font& font);
+  static std::optional<std::string> pathOf(const std::string& fontName);
+  static std::vector<Font> enumerateFonts();
+
+ private:
+  std::string m_fontName;
+  std::string m_path;
+};
+
+}  // namespace platform::display

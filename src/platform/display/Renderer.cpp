@@ -1,0 +1,222 @@
+#include "platform/display/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TileSheet.h"
+
+namespace platform::display {
+namespace {
+
+constexpr int CIRCLE_SEGMENTS = 48;
+
+Uint8 byteOf(double unit) { return static_cast<Uint8>(std::lround(std::clamp(unit, 0.0, 1.0) * 255.0)); }
+
+SDL_Color colorOf(std::uint32_t rgb, double alpha) {
+  return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
+          static_cast<Uint8>(rgb & 0xFF), byteOf(alpha)};
+}
+
+}  // namespace
+
+void Renderer::drawTree(const DisplayObject& node, const Matrix& world, double alpha) {
+  if (!node.get_visible() || alpha <= 0) return;
+  if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+    for (const Graphics::Command& command : sprite->graphics()) drawCommand(command, world, alpha);
+    for (const auto& child : sprite->children()) {
+      drawTree(*child, child->get_matrix().concat(world), alpha * child->get_alpha());
+    }
+  } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
+    if (bitmap->get_bitmapData())
+      drawBitmap(*bitmap->get_bitmapData(), bitmap->get_smoothing(), world, alpha);
+  }
+}
+
+void Renderer::pushVertex(const Point& p, SDL_Color color, float u, float v) {
+  m_vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {u, v}});
+}
+
+void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color,
+                        double s0, double t0, double s1, double t1) {
+  const auto base = static_cast<int>(m_vertices.size());
+  const auto f = [](double value) { return static_cast<float>(value); };
+  pushVertex(m.transformPoint(u0, v0), color, f(s0), f(t0));
+  pushVertex(m.transformPoint(u1, v0), color, f(s1), f(t0));
+  pushVertex(m.transformPoint(u0, v1), color, f(s0), f(t1));
+  pushVertex(m.transformPoint(u1, v1), color, f(s1), f(t1));
+  if (std::abs(m.a) + std::abs(m.d) < 1e-6 * (std::abs(m.b) + std::abs(m.c))) {
+    // A quarter-turned quad is still an axis-aligned rectangle, and SDL's
+    // software renderer turns such two-triangle rectangles into a plain copy
+    // that can mirror but not turn its texture. Four triangles around the
+    // centre are drawn as triangles by every renderer.
+    pushVertex(m.transformPoint((u0 + u1) / 2, (v0 + v1) / 2), color, f((s0 + s1) / 2), f((t0 + t1) / 2));
+    const int c = base + 4;
+    m_indices.insert(m_indices.end(),
+                     {base, base + 1, c, base + 1, base + 3, c, base + 3, base + 2, c, base + 2, base, c});
+    return;
+  }
+  m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+}
+
+void Renderer::flushGeometry(SDL_Texture* texture) {
+  if (!m_indices.empty()) {
+    SDL_RenderGeometry(m_sdl, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       m_indices.data(), static_cast<int>(m_indices.size()));
+    ++m_drawCalls;
+  }
+  m_vertices.clear();
+  m_indices.clear();
+}
+
+void Renderer::drawCommand(const Graphics::Command& command, const Matrix& m, double alpha) {
+  if (command.kind == Graphics::CommandKind::TILES) {
+    if (m_tileMode == TileDrawMode::BATCHED) {
+      drawTiles(command, m, alpha);
+    } else {
+      drawTilesPerCopy(command, m, alpha);
+    }
+  } else {
+    drawShape(command, m, alpha);
+  }
+}
+
+void Renderer::drawShape(const Graphics::Command& command, const Matrix& m, double alpha) {
+  const Graphics::Fill& fill = command.fill;
+  if (command.kind == Graphics::CommandKind::RECT) {
+    // Gradients are drawn on circles (light spots); a rectangle takes the
+    // gradient's rim colour.
+    const SDL_Color color =
+        colorOf(fill.kind == Graphics::FillKind::SOLID ? fill.color : fill.colors.back(),
+                (fill.kind == Graphics::FillKind::SOLID ? fill.alpha : fill.alphas.back()) * alpha);
+    pushVertex(m.transformPoint(command.x, command.y), color);
+    pushVertex(m.transformPoint(command.x + command.width, command.y), color);
+    pushVertex(m.transformPoint(command.x, command.y + command.height), color);
+    pushVertex(m.transformPoint(command.x + command.width, command.y + command.height), color);
+    m_indices.insert(m_indices.end(), {0, 1, 2, 1, 3, 2});
+    flushGeometry(nullptr);
+    return;
+  }
+  // A circle: concentric rings at the gradient's stops (one ring for a solid
+  // fill), whose vertex colours SDL interpolates between stops.
+  const double r = std::abs(command.radius);
+  std::vector<std::pair<double, SDL_Color>> rings;
+  if (fill.kind == Graphics::FillKind::SOLID) {
+    const SDL_Color color = colorOf(fill.color, fill.alpha * alpha);
+    rings = {{0.0, color}, {1.0, color}};
+  } else {
+    rings.emplace_back(0.0, colorOf(fill.colors.front(), fill.alphas.front() * alpha));
+    for (std::size_t i = 0; i < fill.ratios.size(); ++i) {
+      const double t = std::clamp(fill.ratios[i] / 255.0, 0.0, 1.0);
+      if (t > rings.back().first) rings.emplace_back(t, colorOf(fill.colors[i], fill.alphas[i] * alpha));
+    }
+    if (rings.back().first < 1.0) rings.emplace_back(1.0, rings.back().second);
+  }
+  const auto ringPoint = [&](double t, int segment) {
+    const double angle = 2 * std::numbers::pi * segment / CIRCLE_SEGMENTS;
+    return m.transformPoint(command.x + std::cos(angle) * r * t, command.y + std::sin(angle) * r * t);
+  };
+  pushVertex(m.transformPoint(command.x, command.y), rings.front().second);
+  for (std::size_t ring = 1; ring < rings.size(); ++ring) {
+    for (int s = 0; s < CIRCLE_SEGMENTS; ++s) pushVertex(ringPoint(rings[ring].first, s), rings[ring].second);
+  }
+  // Centre fan to the first ring, then quads between rings.
+  const auto index = [](std::size_t ring, int s) {
+    return static_cast<int>(1 + (ring - 1) * CIRCLE_SEGMENTS + (s % CIRCLE_SEGMENTS));
+  };
+  for (int s = 0; s < CIRCLE_SEGMENTS; ++s)
+    m_indices.insert(m_indices.end(), {0, index(1, s), index(1, s + 1)});
+  for (std::size_t ring = 2; ring < rings.size(); ++ring) {
+    for (int s = 0; s < CIRCLE_SEGMENTS; ++s) {
+      const int a = index(ring - 1, s), b = index(ring - 1, s + 1), c = index(ring, s),
+                d = index(ring, s + 1);
+      m_indices.insert(m_indices.end(), {a, c, b, b, c, d});
+    }
+  }
+  flushGeometry(nullptr);
+}
+
+void Renderer::drawTiles(const Graphics::Command& command, const Matrix& m, double alpha) {
+  const std::shared_ptr<const NativeTileSheet> native = command.sheet->native();
+  const NativeTileSheet& sheet = *native;
+  if (!sheet.bitmap) return;
+  SDL_Texture* texture = sheet.bitmap->texture(m_sdl, command.smooth);
+  if (texture == nullptr) return;
+  const double pw = sheet.bitmap->width();
+  const double ph = sheet.bitmap->height();
+  const bool trans2x2 = (command.flags & Graphics::TILE_TRANS_2X2) != 0;
+  const std::size_t stride = trans2x2 ? 7 : 3;
+  const std::size_t tiles = command.data.size() / stride;
+  const SDL_Color color{255, 255, 255, byteOf(alpha)};
+  const double* data = command.data.data();
+  const auto tileCount = static_cast<double>(sheet.rects.size());
+  for (std::size_t i = 0; i < tiles; ++i) {
+    const double* record = data + i * stride;
+    const double id = record[2];
+    // Trailing records of a reused batch carry id -1; they, and ids the
+    // sheet does not have, draw nothing.
+    if (!(id >= 0 && id < tileCount)) continue;
+    const auto tile = static_cast<std::size_t>(id);
+    const Rectangle& rect = sheet.rects[tile];
+    const Point& center = sheet.centers[tile];
+    const double a = trans2x2 ? record[3] : 1, b = trans2x2 ? record[4] : 0;
+    const double c = trans2x2 ? record[5] : 0, d = trans2x2 ? record[6] : 1;
+    const Matrix local{a, b, c, d, record[0], record[1]};
+    const Matrix full = local.concat(m);
+    const double u0 = -center.x, v0 = -center.y, u1 = rect.width - center.x, v1 = rect.height - center.y;
+    pushQuad(full, u0, v0, u1, v1, color, rect.x / pw, rect.y / ph, rect.right() / pw, rect.bottom() / ph);
+  }
+  flushGeometry(texture);
+}
+
+void Renderer::drawTilesPerCopy(const Graphics::Command& command, const Matrix& m, double alpha) {
+  const std::shared_ptr<const NativeTileSheet> native = command.sheet->native();
+  const NativeTileSheet& sheet = *native;
+  if (!sheet.bitmap) return;
+  SDL_Texture* texture = sheet.bitmap->texture(m_sdl, command.smooth);
+  if (texture == nullptr) return;
+  SDL_SetTextureAlphaMod(texture, byteOf(alpha));
+  const bool trans2x2 = (command.flags & Graphics::TILE_TRANS_2X2) != 0;
+  const std::size_t stride = trans2x2 ? 7 : 3;
+  const std::size_t tiles = command.data.size() / stride;
+  const auto tileCount = static_cast<double>(sheet.rects.size());
+  for (std::size_t i = 0; i < tiles; ++i) {
+    const double* record = command.data.data() + i * stride;
+    const double id = record[2];
+    if (!(id >= 0 && id < tileCount)) continue;
+    const auto tile = static_cast<std::size_t>(id);
+    const Rectangle& rect = sheet.rects[tile];
+    const Matrix local{trans2x2 ? record[3] : 1,
+                       trans2x2 ? record[4] : 0,
+                       trans2x2 ? record[5] : 0,
+                       trans2x2 ? record[6] : 1,
+                       record[0],
+                       record[1]};
+    const Matrix full = local.concat(m);
+    const double sx = std::hypot(full.a, full.b);
+    const double sy = std::hypot(full.c, full.d);
+    const double angle = std::atan2(full.b, full.a) * 180.0 / std::numbers::pi;
+    const SDL_Rect src{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
+                       static_cast<int>(rect.height)};
+    const SDL_FRect dst{static_cast<float>(full.tx), static_cast<float>(full.ty),
+                        static_cast<float>(rect.width * sx), static_cast<float>(rect.height * sy)};
+    const SDL_FPoint pivot{0, 0};
+    SDL_RenderCopyExF(m_sdl, texture, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+    ++m_drawCalls;
+  }
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void Renderer::drawBitmap(BitmapData& data, bool smoothing, const Matrix& m, double alpha) {
+  SDL_Texture* texture = data.texture(m_sdl, smoothing);
+  if (texture == nullptr) return;
+  const SDL_Color color{255, 255, 255, byteOf(alpha)};
+  const double w = data.width(), h = data.height();
+  pushQuad(m, 0, 0, w, h, color, 0, 0, 1, 1);
+  flushGeometry(texture);
+}
+
+}  // namespace platform::display

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/display/Geometry.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/TileDrawMode.h"
+
+namespace platform::display {
+
+class DisplayObject;
+class BitmapData;
+
+// Draws a display tree with an SDL renderer. Internal to the stage; the
+// buffers are kept between frames so that drawing allocates nothing once the
+// scene stops growing.
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* renderer) : m_sdl(renderer) {}
+
+  void drawTree(const DisplayObject& root, const Matrix& world, double alpha);
+
+  int drawCalls() const { return m_drawCalls; }
+  void resetStats() { m_drawCalls = 0; }
+  void setTileDrawMode(TileDrawMode mode) { m_tileMode = mode; }
+  TileDrawMode tileDrawMode() const { return m_tileMode; }
+
+ private:
+  void drawCommand(const Graphics::Command& command, const Matrix& m, double alpha);
+  void drawShape(const Graphics::Command& command, const Matrix& m, double alpha);
+  void drawTiles(const Graphics::Command& command, const Matrix& m, double alpha);
+  void drawTilesPerCopy(const Graphics::Command& command, const Matrix& m, double alpha);
+  void drawBitmap(BitmapData& data, bool smoothing, const Matrix& m, double alpha);
+  void pushVertex(const Point& p, SDL_Color color, float u = 0, float v = 0);
+  // The rectangle (u0, v0)-(u1, v1) through m, textured (s0, t0)-(s1, t1).
+  void pushQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color, double s0,
+                double t0, double s1, double t1);
+  void flushGeometry(SDL_Texture* texture);
+
+  SDL_Renderer* m_sdl;
+  std::vector<SDL_Vertex> m_vertices;
+  std::vector<int> m_indices;
+  int m_drawCalls = 0;
+  TileDrawMode m_tileMode = TileDrawMode::BATCHED;
+};
+
+}  // namespace platform::display

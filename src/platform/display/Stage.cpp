@@ -1,0 +1,401 @@
+#include "platform/display/Stage.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Clock.h"
+#include "platform/Timer.h"
+#include "platform/display/KeyCodes.h"
+#include "platform/display/Renderer.h"
+
+namespace platform::display {
+namespace {
+
+constexpr const char* ERROR_TWO_STAGES = "Stage: a stage exists already";
+
+Stage*& currentStage() {
+  static Stage* stage = nullptr;
+  return stage;
+}
+
+std::runtime_error sdlError(const std::string& what) {
+  return std::runtime_error("Stage: " + what + ": " + SDL_GetError());
+}
+
+struct ButtonEvents {
+  EventType down, up, click;
+};
+
+constexpr ButtonEvents BUTTON_EVENTS[3] = {
+    {EventType::MOUSE_DOWN, EventType::MOUSE_UP, EventType::CLICK},
+    {EventType::RIGHT_MOUSE_DOWN, EventType::RIGHT_MOUSE_UP, EventType::RIGHT_CLICK},
+    {EventType::MIDDLE_MOUSE_DOWN, EventType::MIDDLE_MOUSE_UP, EventType::MIDDLE_CLICK},
+};
+
+int buttonOfSdl(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Stage> Stage::create(const StageOptions& options) {
+  if (currentStage() != nullptr) throw std::logic_error(ERROR_TWO_STAGES);
+  return std::unique_ptr<Stage>(new Stage(options));
+}
+
+Stage* Stage::current() { return currentStage(); }
+
+Stage::Stage(const StageOptions& options)
+    : m_options(options),
+      m_root(std::make_shared<Sprite>()),
+      m_width(std::max(1, options.width)),
+      m_height(std::max(1, options.height)),
+      m_windowedWidth(m_width),
+      m_windowedHeight(m_height) {
+  if (m_options.frameRate <= 0 || !std::isfinite(m_options.frameRate)) m_options.frameRate = 30;
+  if (m_options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::runtime_error error = sdlError("cannot start the video subsystem");
+    if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    throw error;
+  }
+  if (!m_options.headless) {
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (m_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (m_options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_width, m_height, flags);
+    if (m_window == nullptr) {
+      const std::runtime_error error = sdlError("cannot open the window");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw error;
+    }
+  }
+  m_fullScreen = m_options.fullScreen;
+  try {
+    createRenderer();
+  } catch (...) {
+    if (m_window != nullptr) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    throw;
+  }
+  if (m_options.headless && m_fullScreen) applySize(m_options.desktopWidth, m_options.desktopHeight);
+  currentStage() = this;
+}
+
+Stage::~Stage() {
+  if (currentStage() == this) currentStage() = nullptr;
+  destroyRenderer();
+  if (m_window != nullptr) SDL_DestroyWindow(m_window);
+  if (!m_pointerVisible) SDL_ShowCursor(SDL_ENABLE);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!m_options.renderDriver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+}
+
+void Stage::createRenderer() {
+  if (m_options.headless) {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m_surface == nullptr) throw sdlError("cannot create the frame surface");
+    m_sdlRenderer = SDL_CreateSoftwareRenderer(m_surface);
+  } else {
+    if (!m_options.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, m_options.renderDriver.c_str());
+    Uint32 flags = m_options.renderDriver == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (m_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, flags);
+    // No accelerated renderer here: draw in software rather than not at all.
+    if (m_sdlRenderer == nullptr && m_options.renderDriver.empty()) {
+      m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (m_sdlRenderer != nullptr) {
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+      if (w > 0 && h > 0) {
+        m_width = w;
+        m_height = h;
+      }
+    }
+  }
+  if (m_sdlRenderer == nullptr) {
+    const std::runtime_error error = sdlError("cannot create the renderer");
+    if (m_surface != nullptr) SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    throw error;
+  }
+  SDL_SetRenderDrawBlendMode(m_sdlRenderer, SDL_BLENDMODE_BLEND);
+  auto renderer = std::make_unique<Renderer>(m_sdlRenderer);
+  if (m_renderer) renderer->setTileDrawMode(m_renderer->tileDrawMode());
+  m_renderer = std::move(renderer);
+}
+
+void Stage::destroyRenderer() {
+  if (m_sdlRenderer != nullptr) {
+    BitmapData::releaseTexturesOf(m_sdlRenderer);
+    SDL_DestroyRenderer(m_sdlRenderer);
+    m_sdlRenderer = nullptr;
+  }
+  if (m_surface != nullptr) {
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+  }
+}
+
+void Stage::set_frameRate(double fps) {
+  if (fps > 0 && std::isfinite(fps)) m_options.frameRate = fps;
+}
+
+void Stage::applySize(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == m_width && height == m_height) return;
+  m_width = width;
+  m_height = height;
+  if (m_options.headless) {
+    destroyRenderer();
+    createRenderer();
+  }
+  Event event(EventType::RESIZE);
+  dispatchEvent(event);
+}
+
+void Stage::setFullScreen(bool on) {
+  if (on == m_fullScreen) return;
+  m_fullScreen = on;
+  if (m_options.headless) {
+    applySize(on ? m_options.desktopWidth : m_windowedWidth, on ? m_options.desktopHeight : m_windowedHeight);
+    return;
+  }
+  SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!on) SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+  applySize(w, h);
+}
+
+void Stage::resizeWindow(int width, int height) {
+  m_windowedWidth = std::max(1, width);
+  m_windowedHeight = std::max(1, height);
+  if (m_fullScreen) return;
+  if (m_options.headless) {
+    applySize(m_windowedWidth, m_windowedHeight);
+    return;
+  }
+  SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+  applySize(w, h);
+}
+
+void Stage::showPointer(bool visible) {
+  m_pointerVisible = visible;
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int Stage::addEventListener(EventType type, Listener listener) {
+  const int id = ++m_nextListenerId;
+  m_listeners[static_cast<std::size_t>(type)].push_back({id, std::move(listener)});
+  return id;
+}
+
+void Stage::removeEventListener(EventType type, int id) {
+  auto& list = m_listeners[static_cast<std::size_t>(type)];
+  list.erase(std::remove_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; }),
+             list.end());
+}
+
+void Stage::dispatchEvent(Event& event) {
+  const auto& live = m_listeners[static_cast<std::size_t>(event.type())];
+  if (live.empty()) return;
+  const std::vector<Entry> snapshot = live;
+  for (const Entry& entry : snapshot) {
+    if (event.isImmediatePropagationStopped()) break;
+    const bool present =
+        std::any_of(live.begin(), live.end(), [&](const Entry& e) { return e.id == entry.id; });
+    if (present) entry.fn(event);
+  }
+}
+
+void Stage::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleSdlEvent(event);
+}
+
+void Stage::handleSdlEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      m_running = false;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const Uint16 mod = event.key.keysym.mod;
+      injectKey(event.type == SDL_KEYDOWN, keyCodeFromSdl(event.key.keysym.sym), (mod & KMOD_ALT) != 0,
+                (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      injectMouseMove(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = buttonOfSdl(event.button.button);
+      if (button >= 0)
+        injectMouseButton(event.type == SDL_MOUSEBUTTONDOWN, button, event.button.x, event.button.y);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const int delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      injectWheel(m_mouseX, m_mouseY, delta);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          injectFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          injectFocus(true);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (m_sdlRenderer != nullptr && !m_options.headless) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+            applySize(w, h);
+          }
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          m_running = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Stage::injectKey(bool down, int keyCode, bool alt, bool ctrl, bool shift) {
+  KeyboardEvent event(down ? EventType::KEY_DOWN : EventType::KEY_UP, keyCode, alt, ctrl, shift);
+  dispatchEvent(event);
+}
+
+void Stage::injectMouseMove(double x, double y) {
+  m_mouseX = x;
+  m_mouseY = y;
+  MouseEvent event(EventType::MOUSE_MOVE, x, y, m_pressed[0]);
+  dispatchEvent(event);
+}
+
+void Stage::injectMouseButton(bool down, int button, double x, double y) {
+  if (button < 0 || button > 2) return;
+  m_mouseX = x;
+  m_mouseY = y;
+  const ButtonEvents& types = BUTTON_EVENTS[button];
+  auto& pressed = m_pressed[static_cast<std::size_t>(button)];
+  if (down) {
+    pressed = true;
+    MouseEvent event(types.down, x, y, true);
+    dispatchEvent(event);
+    return;
+  }
+  const bool wasPressed = pressed;
+  pressed = false;
+  MouseEvent up(types.up, x, y, false);
+  dispatchEvent(up);
+  if (wasPressed) {
+    MouseEvent click(types.click, x, y, true);
+    dispatchEvent(click);
+  }
+}
+
+void Stage::injectWheel(double x, double y, int delta) {
+  m_mouseX = x;
+  m_mouseY = y;
+  MouseEvent event(EventType::MOUSE_WHEEL, x, y, m_pressed[0], delta);
+  dispatchEvent(event);
+}
+
+void Stage::injectFocus(bool gained) {
+  // A press that began before the focus left makes no click when released.
+  if (!gained) m_pressed = {};
+  Event event(gained ? EventType::ACTIVATE : EventType::DEACTIVATE);
+  dispatchEvent(event);
+}
+
+void Stage::render() {
+  m_renderer->resetStats();
+  const std::uint32_t bg = m_options.background;
+  SDL_SetRenderDrawColor(m_sdlRenderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 0xFF);
+  SDL_RenderClear(m_sdlRenderer);
+  m_renderer->drawTree(*m_root, m_root->get_matrix(), m_root->get_alpha());
+}
+
+void Stage::step() {
+  pumpEvents();
+  pollTimers();
+  Event enterFrame(EventType::ENTER_FRAME);
+  dispatchEvent(enterFrame);
+  render();
+  SDL_RenderPresent(m_sdlRenderer);
+}
+
+void Stage::runFrames(int n, std::int64_t advanceMs) {
+  for (int i = 0; i < n; ++i) {
+    if (advanceMs > 0 && isManualTimer()) advanceTimer(advanceMs);
+    step();
+  }
+}
+
+void Stage::run() {
+  m_running = true;
+  const double period = 1000.0 / m_options.frameRate;
+  double next = static_cast<double>(SDL_GetTicks64());
+  while (m_running) {
+    pumpEvents();
+    if (!m_running) break;
+    const double now = static_cast<double>(SDL_GetTicks64());
+    if (now >= next) {
+      pollTimers();
+      Event enterFrame(EventType::ENTER_FRAME);
+      dispatchEvent(enterFrame);
+      render();
+      SDL_RenderPresent(m_sdlRenderer);
+      // A late frame is not caught up: pacing restarts from now.
+      next = std::max(next + period, now);
+      continue;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(next - now))) != 0) handleSdlEvent(event);
+  }
+}
+
+std::shared_ptr<BitmapData> Stage::capture() {
+  render();
+  auto frame = std::make_shared<BitmapData>(m_width, m_height, false, 0xFF000000);
+  if (SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->mutablePixels().data(),
+                           m_width * 4) != 0) {
+    throw sdlError("cannot read the frame");
+  }
+  return frame;
+}
+
+bool Stage::capturePng(const std::string& path) { return capture()->savePng(path); }
+
+int Stage::drawCalls() const { return m_renderer->drawCalls(); }
+
+void Stage::setTileDrawMode(TileDrawMode mode) { m_renderer->setTileDrawMode(mode); }
+
+}  // namespace platform::display

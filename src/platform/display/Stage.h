@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/Event.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TileDrawMode.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace platform::display {
+
+class Renderer;
+
+struct StageOptions {
+  int width = 1024;
+  int height = 768;
+  double frameRate = 30;
+  std::uint32_t background = 0x000000;
+  std::string title;
+  bool fullScreen = false;
+  bool resizable = false;
+  bool vsync = true;
+  // No window: SDL's offscreen video driver and the software renderer drawing
+  // into memory; time and input come from the caller (runFrames, inject...).
+  bool headless = false;
+  // Windowed only: the SDL render driver to ask for ("opengl", "software",
+  // ...); empty lets SDL choose.
+  std::string renderDriver;
+  // Headless only: the size full screen takes.
+  int desktopWidth = 1920;
+  int desktopHeight = 1080;
+};
+
+// The window and its stage: the root of the display list, the frame loop and
+// the source of input events. One stage exists at a time. Stage coordinates
+// are window pixels (top-left alignment, no scaling).
+class Stage {
+ public:
+  using Listener = std::function<void(Event&)>;
+
+  // Opens the window (or the headless surface). Throws std::runtime_error
+  // when SDL cannot, std::logic_error when a stage exists already.
+  static std::unique_ptr<Stage> create(const StageOptions& options);
+  // The stage that exists now, or null.
+  static Stage* current();
+  ~Stage();
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  const std::shared_ptr<Sprite>& root() const { return m_root; }
+  bool headless() const { return m_options.headless; }
+
+  int get_stageWidth() const { return m_width; }
+  int get_stageHeight() const { return m_height; }
+  double get_frameRate() const { return m_options.frameRate; }
+  void set_frameRate(double fps);
+  double get_mouseX() const { return m_mouseX; }
+  double get_mouseY() const { return m_mouseY; }
+
+  // Desktop full screen on or off; leaving it restores the windowed size.
+  // A change of size dispatches RESIZE.
+  bool isFullScreen() const { return m_fullScreen; }
+  void setFullScreen(bool on);
+  // The windowed size (applied at once unless full screen). Sizes below 1
+  // count as 1.
+  void resizeWindow(int width, int height);
+  void showPointer(bool visible);
+  bool pointerVisible() const { return m_pointerVisible; }
+
+  // Listeners of one type run in the order they were added. Answers an id
+  // for removeEventListener; a listener removed during a dispatch is not
+  // called by it.
+  int addEventListener(EventType type, Listener listener);
+  void removeEventListener(EventType type, int id);
+  void dispatchEvent(Event& event);
+
+  // Runs frames at the frame rate until the window closes or close() is
+  // called.
+  void run();
+  void close() { m_running = false; }
+  // One frame: input, timers (platform::pollTimers), ENTER_FRAME, drawing.
+  void step();
+  // Headless helper: n frames; with advanceMs > 0 the manual clock advances
+  // that much before each frame.
+  void runFrames(int n, std::int64_t advanceMs = 0);
+
+  // Takes the events SDL has queued (real input, or events pushed with
+  // SDL_PushEvent) and dispatches them.
+  void pumpEvents();
+
+  // Input as a test drives it; the same paths real input takes.
+  void injectKey(bool down, int keyCode, bool alt = false, bool ctrl = false, bool shift = false);
+  void injectMouseMove(double x, double y);
+  // button: 0 left, 1 right, 2 middle. A release of a pressed button is
+  // followed by that button's click.
+  void injectMouseButton(bool down, int button, double x, double y);
+  void injectWheel(double x, double y, int delta);
+  void injectFocus(bool gained);
+
+  // Draws the whole display list (without presenting it).
+  void render();
+  // Draws the display list and answers it as pixels, or writes it as PNG.
+  std::shared_ptr<BitmapData> capture();
+  bool capturePng(const std::string& path);
+
+  // Draw calls of the last render (one per batched tile draw, bitmap or
+  // shape).
+  int drawCalls() const;
+  void setTileDrawMode(TileDrawMode mode);
+
+ private:
+  explicit Stage(const StageOptions& options);
+  void createRenderer();
+  void destroyRenderer();
+  void applySize(int width, int height);
+  void handleSdlEvent(const SDL_Event& event);
+
+  struct Entry {
+    int id;
+    Listener fn;
+  };
+  static constexpr std::size_t EVENT_TYPES = static_cast<std::size_t>(EventType::MOUSE_WHEEL) + 1;
+
+  StageOptions m_options;
+  std::shared_ptr<Sprite> m_root;
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_sdlRenderer = nullptr;
+  SDL_Surface* m_surface = nullptr;
+  std::unique_ptr<Renderer> m_renderer;
+  std::array<std::vector<Entry>, EVENT_TYPES> m_listeners;
+  int m_nextListenerId = 0;
+  int m_width;
+  int m_height;
+  int m_windowedWidth;
+  int m_windowedHeight;
+  bool m_fullScreen = false;
+  bool m_pointerVisible = true;
+  bool m_running = false;
+  double m_mouseX = 0;
+  double m_mouseY = 0;
+  std::array<bool, 3> m_pressed{};
+};
+
+}  // namespace platform::display

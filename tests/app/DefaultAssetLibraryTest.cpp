@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DefaultAssetLibrary.h"
+#include "platform/Clock.h"
+#include "platform/CommandLine.h"
+#include "platform/Timer.h"
+#include "platform/Trace.h"
+#include "platform/display/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Font.h"
+#include "platform/display/Sound.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::display::AssetType;
+
+class AssetLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) /
+             ("assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    manifest = (folder / "manifest").string();
+    write("MapDefinition.xml", "<map/>");
+    write("blob.bin", "bytes");
+    platform::display::BitmapData(2, 2, true, 0xFF123456).savePng((folder / "pic.png").string());
+  }
+
+  void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+  std::string entry(const std::string& id, const std::string& file, const std::string& kind) {
+    return R"({"id":")" + id + R"(","path":")" + (folder / file).string() + R"(","type":")" + kind + R"("})";
+  }
+
+  void writeManifest(const std::vector<std::string>& entries) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < entries.size(); ++i) text += (i ? "," : "") + entries[i];
+    std::ofstream(manifest) << text + "]";
+  }
+
+  fs::path folder;
+  std::string manifest;
+};
+
+TEST_F(AssetLibrary, ManifestRecordsAnswerRequests) {
+  writeManifest({entry("MapDefinition.xml", "MapDefinition.xml", "TEXT"), entry("blob", "blob.bin", "BINARY"),
+                 entry("pic.png", "pic.png", "IMAGE"), entry("snd/hit.ogg", "blob.bin", "SOUND"),
+                 entry("music/theme.ogg", "blob.bin", "MUSIC")});
+  DefaultAssetLibrary library(manifest, false);
+  EXPECT_EQ(library.getText("MapDefinition.xml"), "<map/>");
+  EXPECT_EQ(library.getBytes("blob")->size(), 5u);
+  EXPECT_EQ(library.getPath("blob"), (folder / "blob.bin").string());
+  EXPECT_EQ(library.getPath("nothing"), std::nullopt);
+  EXPECT_EQ(library.getText("nothing"), std::nullopt);
+  const auto picture = library.getBitmapData("pic.png");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->getPixel32(1, 1), 0xFF123456u);
+  EXPECT_FALSE(library.getSound("snd/hit.ogg")->isMusic());
+  EXPECT_TRUE(library.getSound("music/theme.ogg")->isMusic());
+  EXPECT_TRUE(library.getMusic("snd/hit.ogg")->isMusic());
+  EXPECT_EQ(library.list(AssetType::TEXT), (std::vector<std::string>{"MapDefinition.xml", "blob"}));
+  EXPECT_EQ(library.list(std::nullopt).size(), 5u);
+  EXPECT_TRUE(library.isLocal("anything", AssetType::IMAGE));
+  EXPECT_EQ(platform::display::Font::pathOf("Roboto Bold"), "fonts/Roboto-Bold.ttf");
+  EXPECT_EQ(platform::display::Font::pathOf("PT Sans"), "fonts/PTS55F.ttf");
+}
+
+TEST_F(AssetLibrary, ExistsFollowsTheKindCompatibilityRules) {
+  writeManifest({entry("b", "blob.bin", "BINARY"), entry("i", "pic.png", "IMAGE"),
+                 entry("m", "blob.bin", "MUSIC"), entry("s", "blob.bin", "SOUND"),
+                 entry("t", "blob.bin", "TEXT"), entry("f", "blob.bin", "FONT")});
+  DefaultAssetLibrary library(manifest, false);
+  const struct {
+    const char* id;
+    std::optional<AssetType> kind;
+    bool expected;
+  } cases[] = {
+      {"m", AssetType::MUSIC, true},   {"m", AssetType::SOUND, true},  {"m", AssetType::BINARY, true},
+      {"s", AssetType::MUSIC, true},   {"b", AssetType::TEXT, true},   {"i", AssetType::TEXT, false},
+      {"i", std::nullopt, true},       {"t", AssetType::IMAGE, false}, {"t", AssetType::BINARY, true},
+      {"f", AssetType::FONT, true},    {"f", AssetType::SOUND, false}, {"b", AssetType::IMAGE, false},
+      {"x", AssetType::BINARY, false}, {"x", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(library.exists(c.id, c.kind), c.expected)
+        << c.id << " as " << (c.kind ? platform::display::assetTypeName(*c.kind) : "any");
+  }
+}
+
+TEST_F(AssetLibrary, ManifestFailuresAreTracedAndKeepWhatWasRead) {
+  {
+    platform::TraceCapture trace;
+    DefaultAssetLibrary library((folder / "missing").string(), false);
+    EXPECT_EQ(trace.text(), "Warning: Could not load asset manifest (bytes was null)\n");
+    EXPECT_TRUE(library.list(std::nullopt).empty());
+  }
+  {
+    std::ofstream(manifest) << "";
+    platform::TraceCapture trace;
+    DefaultAssetLibrary library(manifest, false);
+    EXPECT_EQ(trace.lines(), 0);
+  }
+  {
+    std::ofstream(manifest) << "[{\"id\": ";
+    platform::TraceCapture trace;
+    DefaultAssetLibrary library(manifest, false);
+    EXPECT_EQ(trace.text().rfind("Warning: Could not load asset manifest (", 0), 0u) << trace.text();
+    EXPECT_EQ(trace.lines(), 1);
+  }
+  {
+    writeManifest({entry("first", "blob.bin", "BINARY"), entry("odd", "blob.bin", "PICTURE"),
+                   entry("last", "blob.bin", "BINARY")});
+    platform::TraceCapture trace;
+    DefaultAssetLibrary library(manifest, false);
+    EXPECT_EQ(trace.text(), "Warning: Could not load asset manifest (unknown asset type 'PICTURE')\n");
+    EXPECT_TRUE(library.exists("first", AssetType::BINARY));
+    EXPECT_FALSE(library.exists("odd", std::nullopt));
+    EXPECT_FALSE(library.exists("last", std::nullopt));
+  }
+}
+
+TEST_F(AssetLibrary, LiveReloadPicksUpALaterManifestWithinTwoSeconds) {
+  platform::ManualTimerScope clock(0);
+  writeManifest({entry("old", "blob.bin", "BINARY")});
+  platform::setCommandLine({});
+  DefaultAssetLibrary still(manifest);
+  platform::setCommandLine({"-livereload"});
+  DefaultAssetLibrary live(manifest);
+  platform::setCommandLine({});
+  EXPECT_EQ(still.timer, nullptr);
+  ASSERT_NE(live.timer, nullptr);
+  std::vector<std::string> events;
+  live.eventCallback = [&](platform::display::AssetLibrary&, const std::string& type) {
+    events.push_back(type);
+  };
+
+  const auto before = fs::last_write_time(manifest);
+  writeManifest({entry("new", "blob.bin", "TEXT")});
+  fs::last_write_time(manifest, before + std::chrono::seconds(5));
+  platform::advanceTimer(1999);
+  platform::pollTimers();
+  EXPECT_FALSE(live.exists("new", std::nullopt));
+  platform::advanceTimer(1);
+  platform::pollTimers();
+  EXPECT_TRUE(live.exists("new", AssetType::TEXT));
+  EXPECT_TRUE(live.exists("old", AssetType::BINARY));  // dropped ids keep their entries
+  EXPECT_FALSE(still.exists("new", std::nullopt));
+  EXPECT_EQ(events, (std::vector<std::string>{"change"}));
+
+  platform::advanceTimer(2000);  // unchanged since: no reload
+  platform::pollTimers();
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(AssetLibrary, AsynchronousLoadsArriveInRequestOrderOnThePollingThread) {
+  writeManifest(
+      {entry("MapDefinition.xml", "MapDefinition.xml", "TEXT"), entry("pic.png", "pic.png", "IMAGE")});
+  DefaultAssetLibrary library(manifest, false);
+  const int loadingBefore = DefaultAssetLibrary::loading;
+  std::vector<std::string> delivered;
+  const auto mainThread = std::this_thread::get_id();
+  library.loadText("MapDefinition.xml", [&](std::optional<std::string> text) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    delivered.push_back(text.value_or("null"));
+  });
+  library.loadBitmapData("pic.png", [&](std::shared_ptr<platform::display::BitmapData> picture) {
+    delivered.push_back(picture ? "picture" : "null");
+  });
+  library.loadBytes("unknown", [&](std::optional<platform::display::Bytes> bytes) {
+    delivered.push_back(bytes ? "bytes" : "null");
+  });
+  EXPECT_EQ(DefaultAssetLibrary::loading, loadingBefore + 3);
+  for (int i = 0; i < 500 && DefaultAssetLibrary::loaded < DefaultAssetLibrary::loading; ++i) {
+    DefaultAssetLibrary::__poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(delivered, (std::vector<std::string>{"<map/>", "picture", "null"}));
+  EXPECT_TRUE(DefaultAssetLibrary::workerThread());
+  DefaultAssetLibrary::__poll();  // nothing outstanding: the worker is told to end and joined
+  EXPECT_FALSE(DefaultAssetLibrary::workerThread());
+  EXPECT_EQ(delivered.size(), 3u);
+  EXPECT_THROW(library.loadText("MapDefinition.xml", nullptr), std::invalid_argument);
+}
+
+TEST_F(AssetLibrary, TheRegistryAsksTheDefaultLibraryWhetherAKindFitsFirst) {
+  writeManifest({entry("pic.png", "pic.png", "IMAGE"), entry("blob", "blob.bin", "BINARY")});
+  platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY,
+                                             std::make_shared<DefaultAssetLibrary>(manifest, false));
+  EXPECT_EQ(platform::display::Assets::getText("pic.png"), std::nullopt);
+  EXPECT_EQ(platform::display::Assets::getText("blob"), "bytes");
+  const auto first = platform::display::Assets::getBitmapData("pic.png");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(platform::display::Assets::getBitmapData("pic.png"), first);
+  EXPECT_NE(platform::display::Assets::getBitmapData("pic.png", false), first);
+  EXPECT_EQ(platform::display::Assets::getBitmapData("blob"), nullptr);
+  platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
+  EXPECT_FALSE(platform::display::Assets::exists("blob"));
+}
+
+}  // namespace
+}  // namespace app
