@@ -35,7 +35,7 @@ std::string fileNameFor(std::string_view name) {
     }
   }
   // A lone "%" (never the start of an escape) stands for the empty name, which would otherwise be hidden.
-  if (result.empty()) result = "%";
+  if (result.empty()) result.push_back('%');
   return result + FILE_SUFFIX;
 }
 
