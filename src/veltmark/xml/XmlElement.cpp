@@ -46,6 +46,14 @@ std::optional<double> XmlElement::attributeNumber(const char* attributeName) con
   return NumberScanner::scan(found.value());
 }
 
+std::vector<std::string> XmlElement::attributeNames() const {
+  std::vector<std::string> names;
+  for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
+    names.emplace_back(attribute.name());
+  }
+  return names;
+}
+
 XmlElement XmlElement::firstChild(const char* childName) const {
   for (pugi::xml_node child : pugi::xml_node(m_node).children()) {
     if (matches(child, childName)) return XmlElement(child.internal_object());

@@ -34,6 +34,8 @@ class XmlElement {
   // The attribute read as a number (NumberScanner: the longest numeric
   // prefix, NaN when there is none), or nothing when it is absent.
   std::optional<double> attributeNumber(const char* attributeName) const;
+  // The names of every attribute, in document order.
+  std::vector<std::string> attributeNames() const;
 
   // Null name: any element.
   XmlElement firstChild(const char* childName = nullptr) const;

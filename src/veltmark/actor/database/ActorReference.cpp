@@ -1,0 +1,43 @@
+#include "veltmark/actor/database/ActorReference.h"
+
+#include <stdexcept>
+
+#include "veltmark/actor/database/ActorDef.h"
+
+namespace veltmark::actor::database {
+namespace {
+
+const char* const ERROR_NO_NAME =
+    "VeltFramework. ActorReference.parseXml(): can't parse actor reference XML node without a 'name' "
+    "attribute";
+
+}  // namespace
+
+ActorReference::ActorReference(std::string name, std::string subName)
+    : name(std::move(name)), subName(std::move(subName)) {}
+
+void ActorReference::parseXml(const xml::XmlElement& element) {
+  std::optional<std::string> nameText = element.attribute("name");
+  if (!nameText) throw std::runtime_error(ERROR_NO_NAME);
+  name = std::move(*nameText);
+  if (std::optional<std::string> subText = element.attribute("subName")) subName = std::move(*subText);
+  for (const std::string& attributeName : element.attributeNames()) {
+    if (attributeName == "name" || attributeName == "subName") continue;
+    attributes[attributeName] = element.attributeText(attributeName.c_str());
+  }
+}
+
+bool ActorReference::match(const ActorDef& def) const {
+  if (def.name != name) return false;
+  return subName.empty() || def.subName == subName;
+}
+
+std::shared_ptr<ActorReference> ActorReference::clone() const {
+  auto copy = std::make_shared<ActorReference>(name, subName);
+  copy->attributes = attributes;
+  return copy;
+}
+
+std::string ActorReference::toString() const { return name + " / " + subName; }
+
+}  // namespace veltmark::actor::database

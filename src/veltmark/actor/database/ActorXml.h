@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "veltmark/xml/XmlElement.h"
+
+namespace veltmark::actor::database {
+
+// What the readers of the actor file need beyond the XML helper: required
+// children and attributes that fail with an error naming the element and the
+// missing item, and the lenient integer and time readings of the file.
+class ActorXml {
+ public:
+  // Throws std::runtime_error when the element has no such child.
+  static xml::XmlElement requireChild(const xml::XmlElement& element, const char* childName);
+  // Throws std::runtime_error when the element has no such attribute.
+  static std::string requireAttribute(const xml::XmlElement& element, const char* attributeName);
+
+  // The decimal integer at the start of the text, or the hexadecimal one
+  // after "0x"/"0X"; nothing when the text starts with neither.
+  static std::optional<long long> readInteger(std::string_view text);
+  // The leading decimal number (NaN when there is none); with allowInfinite
+  // the exact word "infinite" reads as positive infinity.
+  static double readNumber(std::string_view text, bool allowInfinite = false);
+
+  ActorXml() = delete;
+};
+
+}  // namespace veltmark::actor::database
