@@ -9,17 +9,18 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Trace.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Sound.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Font.h"
-#include "platform/display/Sound.h"
 
 namespace app {
 namespace {
 
+using platform::Sound;
 using platform::display::AssetType;
 using platform::display::BitmapData;
 using platform::display::Font;
-using platform::display::Sound;
 
 constexpr const char* WARNING_NO_BYTES = "Warning: Could not load asset manifest (bytes was null)";
 constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (";
@@ -197,7 +198,7 @@ std::shared_ptr<Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
   if (const auto cls = className.find(id); cls != className.end())
     return instanceAs<std::shared_ptr<Sound>>(cls->second);
   const auto file = pathOf(id);
-  return file ? std::make_shared<Sound>(*file, true) : nullptr;
+  return file ? platform::Audio::loadSound(*file, platform::SoundKind::Stream) : nullptr;
 }
 
 std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) const { return pathOf(id); }
@@ -207,8 +208,10 @@ std::shared_ptr<Sound> DefaultAssetLibrary::getSound(const std::string& id) {
     return instanceAs<std::shared_ptr<Sound>>(cls->second);
   const auto file = pathOf(id);
   if (!file) return nullptr;
+  // Music streams from its file; every other sound is decoded whole.
   const auto kind = type.find(id);
-  return std::make_shared<Sound>(*file, kind != type.end() && kind->second == AssetType::MUSIC);
+  const bool music = kind != type.end() && kind->second == AssetType::MUSIC;
+  return platform::Audio::loadSound(*file, music ? platform::SoundKind::Stream : platform::SoundKind::Sample);
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {

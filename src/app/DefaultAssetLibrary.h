@@ -43,9 +43,9 @@ class DefaultAssetLibrary : public platform::display::AssetLibrary {
   std::shared_ptr<platform::display::BitmapData> getBitmapData(const std::string& id) override;
   std::optional<Bytes> getBytes(const std::string& id) override;
   std::shared_ptr<platform::display::Font> getFont(const std::string& id) override;
-  std::shared_ptr<platform::display::Sound> getMusic(const std::string& id) override;
+  std::shared_ptr<platform::Sound> getMusic(const std::string& id) override;
   std::optional<std::string> getPath(const std::string& id) const override;
-  std::shared_ptr<platform::display::Sound> getSound(const std::string& id) override;
+  std::shared_ptr<platform::Sound> getSound(const std::string& id) override;
   std::optional<std::string> getText(const std::string& id) override;
   bool isLocal(const std::string& id, std::optional<AssetType> kind) const override;
   std::vector<std::string> list(std::optional<AssetType> kind) const override;
@@ -56,9 +56,9 @@ class DefaultAssetLibrary : public platform::display::AssetLibrary {
   void loadFont(const std::string& id,
                 std::function<void(std::shared_ptr<platform::display::Font>)> handler) override;
   void loadMusic(const std::string& id,
-                 std::function<void(std::shared_ptr<platform::display::Sound>)> handler) override;
+                 std::function<void(std::shared_ptr<platform::Sound>)> handler) override;
   void loadSound(const std::string& id,
-                 std::function<void(std::shared_ptr<platform::display::Sound>)> handler) override;
+                 std::function<void(std::shared_ptr<platform::Sound>)> handler) override;
   // Throws std::invalid_argument for a null handler.
   void loadText(const std::string& id, std::function<void(std::optional<std::string>)> handler) override;
 

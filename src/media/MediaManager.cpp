@@ -1,5 +1,6 @@
 #include "media/MediaManager.h"
 
+#include "app/GlobalRes.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
 #include "media/SoundManagerKX5.h"
@@ -48,7 +49,7 @@ void MediaManager::loadMusic(std::int32_t id, std::shared_ptr<platform::Sound> s
 }
 
 std::shared_ptr<platform::Sound> MediaManager::loadSound(const std::string& path) {
-  return platform::Audio::loadSound(path, platform::SoundKind::Stream);
+  return app::GlobalRes::loadAssetSound(path);
 }
 
 std::string MediaManager::sndPath(const std::string& name) { return media::SoundTable::sndPath(name); }

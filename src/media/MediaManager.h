@@ -31,7 +31,8 @@ class MediaManager {
                         std::optional<double> start_time = std::nullopt, double volume = 1,
                         std::optional<double> panning = std::nullopt,
                         std::optional<bool> loop = std::nullopt);
-  // The sound at path, read afresh on every call; null when it cannot be read.
+  // The sound asset at path through the resource facade, read afresh on
+  // every call; null when it cannot be read.
   static std::shared_ptr<platform::Sound> loadSound(const std::string& path);
   static std::string sndPath(const std::string& name);
   static std::string sndCompressPath(const std::string& name);

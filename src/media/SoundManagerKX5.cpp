@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "app/GlobalRes.h"
 #include "media/SoundTable.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/Sound.h"
 
 namespace media {
@@ -26,7 +26,7 @@ void SoundManagerKX5::loadSound(std::int32_t id, std::shared_ptr<platform::Sound
 }
 
 std::shared_ptr<platform::Sound> SoundManagerKX5::loadAssetSound(const std::string& path) {
-  return platform::Audio::loadSound(path, platform::SoundKind::Sample);
+  return app::GlobalRes::loadAssetSound(path);
 }
 
 }  // namespace media

@@ -24,7 +24,7 @@ class SoundManagerKX5 : public veltmark::sound::SoundManager {
   void loadSound(std::int32_t id, std::shared_ptr<platform::Sound> sound, double start_time = 0,
                  double volume = 1, double panning = 0, int loop = 0);
 
-  // The game's sound asset at path, or null.
+  // The game's sound asset at path through the resource facade, or null.
   static std::shared_ptr<platform::Sound> loadAssetSound(const std::string& path);
 };
 

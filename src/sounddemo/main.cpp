@@ -11,10 +11,14 @@
 #include <string>
 #include <thread>
 
+#include "app/DefaultAssetLibrary.h"
+#include "app/Global.h"
+#include "app/GlobalRes.h"
 #include "media/MediaManager.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
 #include "platform/audio/Audio.h"
+#include "platform/display/Assets.h"
 
 int main(int argc, char** argv) {
   double seconds = 10;
@@ -24,6 +28,13 @@ int main(int argc, char** argv) {
   std::printf("veltmark sound demo: %s back end, sounds from %s/snd\n", platform::Audio::backend()->name(),
               platform::Audio::get_assetRoot().c_str());
 
+  // The managers find their files through the resource facade and the
+  // sound manifest laid out beside the program.
+  platform::display::Assets::registerLibrary(
+      platform::display::Assets::DEFAULT_LIBRARY,
+      std::make_shared<app::DefaultAssetLibrary>(
+          (platform::Audio::get_assetRoot() / "manifest.snd.json").string(), false));
+  app::GlobalRes::init(&app::Global::get_instance());
   MediaManager::create();
   MediaManager::loadData(1.0, 1.0);
   media::MusicConst::playMusicInterface();
@@ -54,6 +65,7 @@ int main(int argc, char** argv) {
 
   media::MusicConst::stopMusic();
   MediaManager::destroy();
+  platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
   platform::Audio::setBackend(nullptr);
   std::printf("veltmark sound demo: done\n");
   return 0;

@@ -13,10 +13,12 @@
 #include "platform/CommandLine.h"
 #include "platform/Timer.h"
 #include "platform/Trace.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/FakeAudioBackend.h"
+#include "platform/audio/Sound.h"
 #include "platform/display/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Font.h"
-#include "platform/display/Sound.h"
 
 namespace app {
 namespace {
@@ -66,9 +68,18 @@ TEST_F(AssetLibrary, ManifestRecordsAnswerRequests) {
   const auto picture = library.getBitmapData("pic.png");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->getPixel32(1, 1), 0xFF123456u);
-  EXPECT_FALSE(library.getSound("snd/hit.ogg")->isMusic());
-  EXPECT_TRUE(library.getSound("music/theme.ogg")->isMusic());
-  EXPECT_TRUE(library.getMusic("snd/hit.ogg")->isMusic());
+  // Sounds are the audio layer's, loaded from the manifest's file each time.
+  const auto fake = std::make_shared<platform::FakeAudioBackend>();
+  fake->addFile((folder / "blob.bin").string(), 100);
+  platform::Audio::setBackend(fake);
+  const std::shared_ptr<platform::Sound> hit = library.getSound("snd/hit.ogg");
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->get_path(), (folder / "blob.bin").string());
+  EXPECT_TRUE(library.getMusic("music/theme.ogg"));
+  EXPECT_NE(library.getSound("snd/hit.ogg"), hit);
+  EXPECT_EQ(fake->loadCount((folder / "blob.bin").string()), 3);
+  EXPECT_FALSE(library.getSound("nothing"));
+  platform::Audio::setBackend(nullptr);
   EXPECT_EQ(library.list(AssetType::TEXT), (std::vector<std::string>{"MapDefinition.xml", "blob"}));
   EXPECT_EQ(library.list(std::nullopt).size(), 5u);
   EXPECT_TRUE(library.isLocal("anything", AssetType::IMAGE));

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+// Sounds are the audio layer's: the library loads them through it.
+class Sound;
+}  // namespace platform
+
 namespace platform::display {
 
 class BitmapData;
 class Font;
-class Sound;
 
 // The kinds of asset, in the framework's order.
 enum class AssetType { BINARY, FONT, IMAGE, MOVIE_CLIP, MUSIC, SOUND, TEMPLATE, TEXT };

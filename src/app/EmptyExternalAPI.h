@@ -1,0 +1,40 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/IAPI.h"
+
+namespace app {
+
+// The platform services on this platform: nothing to report to, no
+// advertisements, no advertisement events.
+class EmptyExternalAPI : public IAPI {
+ public:
+  explicit EmptyExternalAPI(std::any root);
+
+  void openUrl(const std::string&) override {}
+  void reportAchievement(const std::string&, double) override {}
+  void reportScore(std::int32_t) override {}
+  void authenticateLocalPlayer() override {}
+  void showScreenBanner() override;
+  void hideScreenBanner() override;
+  bool IsAdAvailable(const std::string&) override { return false; }
+  void showAd(const std::string&) override {}
+  bool isAdPlaying() override { return false; }
+  AdSignal* getAdSignal() override { return signalAd.get(); }
+
+  // No device model on this platform.
+  std::optional<std::string> getDeviceModel() const { return std::nullopt; }
+
+  void dispose();
+
+  // Never dispatched; null after dispose.
+  std::unique_ptr<AdSignal> signalAd;
+  // The start screen's display root; kept, never read.
+  std::any root;
+};
+
+}  // namespace app

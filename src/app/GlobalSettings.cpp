@@ -1,0 +1,111 @@
+#include "app/GlobalSettings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GlobalText.h"
+#include "ids/Flag.h"
+#include "platform/Trace.h"
+#include "veltmark/stream/VltStreamHelper.h"
+#include "veltmark/stream/VltStreamSharedObjectInput.h"
+#include "veltmark/stream/VltStreamSharedObjectOutput.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* LOAD_EXCEPTION_PREFIX = "GlobalSettings.load '";
+constexpr const char* SAVE_EXCEPTION_PREFIX = "GlobalSettings.save '";
+constexpr const char* EXCEPTION_INFIX = "' exception: ";
+constexpr const char* SAVE_TRACE_PREFIX = "save: ";
+constexpr const char* BAD_VALUE_PREFIX = "GlobalSettings.load '";
+constexpr const char* BAD_VALUE_INFIX = "' ignores the value of '";
+
+// A stored value taken as a number: null is 0. A value that gives no finite
+// number (a word, an object) gives nothing, so that a damaged store cannot
+// make a volume NaN.
+std::optional<double> asNumber(const nlohmann::json& value) {
+  if (value.is_null()) return 0.0;
+  if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
+  if (value.is_number()) {
+    const double number = value.get<double>();
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+  }
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.empty()) return 0.0;
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (end != nullptr && *end == '\0' && std::isfinite(number)) return number;
+  }
+  return std::nullopt;
+}
+
+// A stored value taken as a boolean: null, 0, NaN and the empty text are
+// false.
+bool asBool(const nlohmann::json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number()) {
+    const double number = value.get<double>();
+    return number != 0 && !std::isnan(number);
+  }
+  if (value.is_string()) return !value.get_ref<const std::string&>().empty();
+  return !value.is_null();
+}
+
+void readNumber(const nlohmann::json& map, const std::string& name, const char* key, double& field) {
+  const auto entry = map.find(key);
+  if (entry == map.end()) return;
+  if (const auto number = asNumber(*entry)) {
+    field = *number;
+  } else {
+    GlobalText::trace(std::string(BAD_VALUE_PREFIX) + name + BAD_VALUE_INFIX + key + "'");
+  }
+}
+
+}  // namespace
+
+void GlobalSettings::load() { _load(SETTINGS_NAME); }
+
+void GlobalSettings::save() {
+  platform::trace(std::string(SAVE_TRACE_PREFIX) + SETTINGS_NAME);
+  _save(SETTINGS_NAME);
+}
+
+void GlobalSettings::_load(const std::string& name) {
+  if (ids::Flag::LOCK_SAVES) return;
+  try {
+    veltmark::stream::VltStreamSharedObjectInput input(name);
+    if (!input.isReady()) return;
+    const nlohmann::json value = veltmark::stream::VltStreamHelper::deserialize(input);
+    input.close();
+    if (!value.is_object()) return;
+    readNumber(value, name, "sound", sound);
+    readNumber(value, name, "music", music);
+    if (const auto entry = value.find("speedUp"); entry != value.end()) speedUp = asBool(*entry);
+  } catch (const std::exception& error) {
+    GlobalText::trace(LOAD_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
+  }
+}
+
+void GlobalSettings::_save(const std::string& name) {
+  if (ids::Flag::LOCK_SAVES) return;
+  try {
+    veltmark::stream::VltStreamSharedObjectOutput output(name);
+    nlohmann::json map = nlohmann::json::object();
+    map["sound"] = sound;
+    map["music"] = music;
+    map["speedUp"] = speedUp;
+    veltmark::stream::VltStreamHelper::serialize(map, output);
+    // The flush stores the bytes; closing this stream would only flush again.
+    output.flush();
+  } catch (const std::exception& error) {
+    GlobalText::trace(SAVE_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
+  }
+}
+
+}  // namespace app

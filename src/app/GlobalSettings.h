@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The three user settings that outlive a run, in static fields that any part
+// of the program reads and writes; load and save move them between the
+// fields and the settings store "/kx5_settings.dat" (a tagged string map
+// {"sound", "music", "speedUp"} in local shared-object storage).
+class GlobalSettings {
+ public:
+  static constexpr const char* SETTINGS_NAME = "/kx5_settings.dat";
+
+  GlobalSettings() = delete;
+
+  // Volume of the sound effects.
+  static inline double sound = 1.0;
+  // Volume of the music.
+  static inline double music = 1.0;
+  // The fast-speed button: true toggles, false holds.
+  static inline bool speedUp = true;
+
+  static void load();
+  static void save();
+
+  // A missing store, a value that is not a map and the save lock leave the
+  // fields as they are; a failure is traced and keeps what was read so far.
+  static void _load(const std::string& name);
+  static void _save(const std::string& name);
+};
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/VltTextFormat.h"
+#include "platform/display/GlowFilter.h"
+
+namespace app {
+
+// What the text-style facade sets on a text field. The engine's text-field
+// view implements it (directly or through an adapter of the view manager).
+class ITextField {
+ public:
+  virtual ~ITextField() = default;
+
+  virtual void setTextFormat(const VltTextFormat& format) = 0;
+  virtual void set_text(const std::string& text) = 0;
+  virtual void set_filters(std::vector<std::shared_ptr<platform::display::GlowFilter>> filters) = 0;
+  virtual void set_x(double x) = 0;
+  virtual void set_y(double y) = 0;
+  virtual void set_width(double width) = 0;
+  virtual void set_height(double height) = 0;
+  virtual void set_multiline(bool multiline) = 0;
+  virtual void set_wordWrap(bool wordWrap) = 0;
+};
+
+// The arguments of a glow filter as a glow template gives them; an absent one
+// takes the factory's default (those of platform::display::GlowFilter).
+struct GlowFilterArgs {
+  std::optional<std::uint32_t> color;
+  std::optional<double> alpha;
+  std::optional<double> blurX;
+  std::optional<double> blurY;
+  std::optional<double> strength;
+  std::optional<int> quality;
+  std::optional<bool> inner;
+  std::optional<bool> knockout;
+};
+
+// The part of the view manager that the text-style facade uses: new text
+// fields at the screen scale and glow filters.
+class ITextViewFactory {
+ public:
+  virtual ~ITextViewFactory() = default;
+
+  virtual std::shared_ptr<ITextField> createTextField() = 0;
+  virtual std::shared_ptr<platform::display::GlowFilter> createGlowFilter(const GlowFilterArgs& args) = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,155 @@
+#include "platform/steam/Steam.h"
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "platform/Storage.h"
+#include "platform/Trace.h"
+
+namespace platform::steam {
+
+namespace {
+
+constexpr const char* READ_FAILED = "Steam: cannot read ";
+constexpr const char* WRITE_FAILED = "Steam: cannot write ";
+constexpr const char* DELETE_FAILED = "Steam: cannot delete ";
+constexpr const char* INIT_LINE = "Steam: initialised (local stand-in) for application ";
+
+std::atomic<bool> g_active{true};
+std::mutex g_achievementsMutex;
+
+bool validName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find_first_of("/\\") != std::string::npos) return false;
+  return name.find('\0') == std::string::npos;
+}
+
+bool validAchievement(const std::string& name) {
+  return !name.empty() && name.find_first_of("\r\n") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::set<std::string> readAchievements() {
+  std::set<std::string> names;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = readWholeFile(Steam::achievementsFile());
+  } catch (const std::exception& error) {
+    platform::trace(std::string(READ_FAILED) + error.what());
+  }
+  if (!bytes) return names;
+  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) names.emplace(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return names;
+}
+
+bool writeAchievements(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  try {
+    std::filesystem::create_directories(Steam::achievementsFile().parent_path());
+    writeFileAtomically(Steam::achievementsFile(),
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return true;
+  } catch (const std::exception& error) {
+    platform::trace(std::string(WRITE_FAILED) + error.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+bool Steam::init(std::uint32_t appId) {
+  if (!isActive()) return false;
+  platform::trace(INIT_LINE + std::to_string(appId));
+  return true;
+}
+
+bool Steam::isActive() { return g_active; }
+
+void Steam::setActive(bool active) { g_active = active; }
+
+std::filesystem::path Steam::remoteFolder() { return userStorageFolder() / FOLDER / REMOTE_FOLDER; }
+
+std::filesystem::path Steam::achievementsFile() { return userStorageFolder() / FOLDER / ACHIEVEMENTS_FILE; }
+
+bool Steam::setAchievement(const std::string& name) {
+  if (!isActive() || !validAchievement(name)) return false;
+  std::lock_guard lock(g_achievementsMutex);
+  std::set<std::string> names = readAchievements();
+  if (!names.insert(name).second) return true;
+  return writeAchievements(names);
+}
+
+bool Steam::getAchievement(const std::string& name) {
+  if (!isActive()) return false;
+  std::lock_guard lock(g_achievementsMutex);
+  return readAchievements().count(name) != 0;
+}
+
+bool Steam::clearAchievement(const std::string& name) {
+  if (!isActive() || !validAchievement(name)) return false;
+  std::lock_guard lock(g_achievementsMutex);
+  std::set<std::string> names = readAchievements();
+  if (names.erase(name) == 0) return true;
+  return writeAchievements(names);
+}
+
+std::set<std::string> Steam::achievements() {
+  if (!isActive()) return {};
+  std::lock_guard lock(g_achievementsMutex);
+  return readAchievements();
+}
+
+bool Steam::fileExists(const std::string& name) {
+  if (!isActive() || !validName(name)) return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(remoteFolder() / name, error);
+}
+
+std::optional<std::vector<std::uint8_t>> Steam::fileRead(const std::string& name) {
+  if (!isActive() || !validName(name)) return std::nullopt;
+  try {
+    return readWholeFile(remoteFolder() / name);
+  } catch (const std::exception& error) {
+    platform::trace(std::string(READ_FAILED) + error.what());
+    return std::nullopt;
+  }
+}
+
+bool Steam::fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  if (!isActive() || !validName(name)) return false;
+  try {
+    std::filesystem::create_directories(remoteFolder());
+    writeFileAtomically(remoteFolder() / name, bytes);
+    return true;
+  } catch (const std::exception& error) {
+    platform::trace(std::string(WRITE_FAILED) + error.what());
+    return false;
+  }
+}
+
+bool Steam::fileDelete(const std::string& name) {
+  if (!isActive() || !validName(name)) return false;
+  std::error_code error;
+  const bool removed = std::filesystem::remove(remoteFolder() / name, error);
+  if (error) {
+    platform::trace(DELETE_FAILED + (remoteFolder() / name).string() + ": " + error.message());
+    return false;
+  }
+  return removed;
+}
+
+}  // namespace platform::steam

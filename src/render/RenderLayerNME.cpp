@@ -1,0 +1,206 @@
+#include "render/RenderLayerNME.h"
+
+#include "app/Global.h"
+#include "app/ScreenConst.h"
+#include "platform/Trace.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "render/KX5VisualManager.h"
+#include "render/VltViewMangerNME.h"
+
+namespace render {
+
+using platform::display::Bitmap;
+using platform::display::BitmapData;
+using platform::display::Sprite;
+
+namespace {
+
+void removeFromParent(const std::shared_ptr<platform::display::DisplayObject>& object) {
+  if (object && object->parent() != nullptr) object->parent()->removeChild(object.get());
+}
+
+}  // namespace
+
+RenderLayerNME::RenderLayerNME(std::vector<std::string> atlasNames_, double backAlpha,
+                               std::uint32_t backColor) {
+  spotDX = app::ScreenConst::max_width_side_bar;
+  m_backColor = 0;
+  set_touchEnable(true);
+  atlasNames = std::move(atlasNames_);
+  image = std::make_shared<Sprite>();
+  image->set_scaleX(app::ScreenConst::get_screenScale());
+  image->set_scaleY(app::ScreenConst::get_screenScale());
+  textsPlace = std::make_shared<Sprite>();
+  drawPlace = std::make_shared<Sprite>();
+  renderData = std::make_shared<veltmark::graphic::VltRenderData>(textsPlace, drawPlace);
+  m_backColor = backColor;
+  enableBack(backAlpha >= 0, backColor, backAlpha);
+  image->addChild(drawPlace);
+  renderPlace = std::make_shared<Sprite>();
+  image->addChild(renderPlace);
+  image->addChild(textsPlace);
+}
+
+std::string RenderLayerNME::processRender(VltViewMangerNME& viewManager) {
+  if (!renderData) return {};
+  const int tiles = renderData->reset();
+  viewManager.preprender(*this, *renderData);
+  renderData->flush();
+  const int draws = viewManager.render(*renderPlace, *renderData);
+  if (!KX5VisualManager::FPS) return {};
+  return " | DRW: " + std::to_string(draws) + " | TTL: " + std::to_string(tiles);
+}
+
+bool RenderLayerNME::eventDown(double x, double y, int button) {
+  signalTouchDown.dispatch(this, x, y, button);
+  return checkTouchDown(x, y, false, button) || hasBack();
+}
+
+bool RenderLayerNME::eventUp(double x, double y, int button) {
+  signalTouchUp.dispatch(this, x, y, button);
+  return checkTouchUp(x, y, false, button) || hasBack();
+}
+
+bool RenderLayerNME::eventMove(double x, double y) { return updateMove(x, y, false) || hasBack(); }
+
+bool RenderLayerNME::eventClick(double x, double y, int button) {
+  signalTouch.dispatch(this, x, y, button);
+  return hasBack() && back->get_alpha() > 0;
+}
+
+void RenderLayerNME::enableBack(bool enable, std::uint32_t color, double alpha) {
+  if (back) {
+    removeFromParent(back);
+    back.reset();
+  }
+  if (!enable) return;
+  back = std::make_shared<Sprite>();
+  const auto& area = app::ScreenConst::screen_window;
+  back->graphics().beginFill(color, 1);
+  back->graphics().drawRect(area.x, area.y, area.width, area.height);
+  back->graphics().endFill();
+  image->addChildAt(back, 0);
+  back->set_alpha(alpha);
+}
+
+double RenderLayerNME::get_backAlpha() const { return back ? back->get_alpha() : -1; }
+
+double RenderLayerNME::set_backAlpha(double value) {
+  if (!back) return -1;
+  back->set_alpha(value);
+  return value;
+}
+
+void RenderLayerNME::resize() {
+  const bool keep = back && back->get_alpha() >= 0;
+  enableBack(keep, m_backColor, back ? back->get_alpha() : -1);
+  set_visible(m_visible);
+}
+
+bool RenderLayerNME::set_visible(bool value) {
+  if (textsPlace) textsPlace->set_visible(value);
+  if (drawPlace) drawPlace->set_visible(value);
+  if (image) {
+    for (const auto& child : image->children()) child->set_visible(value);
+  }
+  return VltSpriteNME::set_visible(value);
+}
+
+double RenderLayerNME::set_alpha(double value) {
+  if (image) image->set_alpha(value);
+  return VltSpriteNME::set_alpha(value);
+}
+
+void RenderLayerNME::initSpotLayer(int width, int height, std::uint32_t argb) {
+  destroySpotBitmap();
+  const int w = width + 2 * spotDX;
+  platform::trace("initSpotLayer!! " + std::to_string(w) + " " + std::to_string(height));
+  auto data = std::make_shared<BitmapData>(w, height, true, 0);
+  spotWidth = w;
+  spotHeight = height;
+  spotARGB = argb;
+  data->fillRect(data->rect(), argb);
+  spotBitmap = std::make_shared<Bitmap>(data, true);
+  image->addChild(spotBitmap);
+}
+
+void RenderLayerNME::updateSpotLayerView(double x, double y, double scaleX, double scaleY) {
+  if (!spotBitmap) return;
+  spotBitmap->set_x(x - spotDX);
+  spotBitmap->set_y(y);
+  spotBitmap->set_scaleX(scaleX);
+  spotBitmap->set_scaleY(scaleY);
+}
+
+std::shared_ptr<Sprite> RenderLayerNME::createSpotSprite(double radius) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->graphics().beginRadialGradientFill(colors, alphas, rations,
+                                             {-radius, -radius, 2 * radius, 2 * radius});
+  sprite->graphics().drawCircle(0, 0, radius);
+  sprite->graphics().endFill();
+  sprite->set_blendMode(platform::display::BlendMode::ERASE);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> RenderLayerNME::createSpot(double radius) {
+  if (!__spot) __spot = createSpotSprite(maxRad);
+  __spot->set_scaleX(radius / maxRad);
+  __spot->set_scaleY(radius / maxRad);
+  return __spot;
+}
+
+void RenderLayerNME::drawHole(const HoleData& hole) {
+  // Holes need a mask; without one there is nothing to erase.
+  if (!spotBitmap || !spotBitmap->get_bitmapData()) return;
+  const auto spot = createSpot(hole.radius);
+  platform::display::Matrix matrix{spot->get_scaleX(), 0, 0, spot->get_scaleY(), 0, 0};
+  matrix.tx += hole.x + spotDX / app::ScreenConst::level_scale;
+  matrix.ty += hole.y;
+  spotBitmap->get_bitmapData()->draw(*spot, matrix, platform::display::BlendMode::ERASE, true);
+}
+
+HoleData RenderLayerNME::ctreateHole(double x, double y, double radius) {
+  const HoleData hole{x, y, radius};
+  drawHole(hole);
+  return hole;
+}
+
+void RenderLayerNME::updateHoles(const std::vector<HoleData>& holes) {
+  if (!spotBitmap || !spotBitmap->get_bitmapData()) return;
+  spotBitmap->get_bitmapData()->fillRect({0, 0, spotWidth, spotHeight}, spotARGB);
+  for (const HoleData& hole : holes) drawHole(hole);
+}
+
+void RenderLayerNME::destroySpotBitmap() {
+  if (spotBitmap) {
+    removeFromParent(spotBitmap);
+    if (spotBitmap->get_bitmapData()) spotBitmap->get_bitmapData()->dispose();
+    spotBitmap.reset();
+  }
+  if (__spot) {
+    removeFromParent(__spot);
+    __spot.reset();
+  }
+}
+
+void RenderLayerNME::customDispose() {
+  destroySpotBitmap();
+  renderPlace.reset();
+  textsPlace.reset();
+  drawPlace.reset();
+  back.reset();
+  if (image) {
+    app::Global::destroyAllBitmap(*image);
+    removeFromParent(image);
+    image.reset();
+  }
+  if (renderData) {
+    renderData->dispose();
+    renderData.reset();
+  }
+  VltSpriteNME::customDispose();
+}
+
+}  // namespace render

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "veltmark/graphic/IVltViewObjectContainer.h"
+#include "veltmark/graphic/VltViewObject.h"
+
+namespace veltmark::graphic {
+
+// A view with ordered children in painter's order (index 0 at the bottom).
+// It owns them: disposing the container disposes the whole subtree. Touch
+// signals of the children are relayed upward with the container as source.
+class VltViewObjectContainer : public VltViewObject, public virtual IVltViewObjectContainer {
+ public:
+  VltViewObjectContainer() = default;
+
+  virtual void onChildTouch(VltViewObject* child, double x, double y, int button);
+  virtual void onChildTouchUp(VltViewObject* child, double x, double y, int button);
+  virtual void onChildTouchDown(VltViewObject* child, double x, double y, int button);
+
+  int get_numChildren() const override { return static_cast<int>(m_childrens.size()); }
+  // Takes the child from its previous parent (this one too) and puts it on top.
+  void addChild(const ViewPtr& child) override;
+  // A negative index counts from the end (clamped to 0); past the end appends.
+  // Like addChild, takes the child from its previous parent first.
+  void addChildAt(const ViewPtr& child, int index) override;
+  // Does nothing for a view that is not a child.
+  void removeChild(VltViewObject* child) override;
+  ViewPtr removeChildAt(int index) override;
+  void removeChildren(int beginIndex = 0, int endIndex = -1) override;
+  void removeAllChildren(bool dispose = false) override;
+  ViewPtr getChildAt(int index) const override;
+  int getChildIndex(const VltViewObject* child) const override;
+  ViewPtr getChildByName(const std::string& name) const override;
+  // Fails with "No implementation".
+  void setChildIndex(const ViewPtr& child, int index) override;
+  void sortChildren(const Compare& compare) override;
+  void swapChildren(const VltViewObject* a, const VltViewObject* b) override;
+  void swapChildrenAt(int i, int j) override;
+
+  // Union of the visible children's bounds in targetSpace (this container's
+  // own space when null); empty at (x, y) without a visible child.
+  platform::display::Rectangle getBounds(VltViewObject* targetSpace) override;
+
+  const std::vector<ViewPtr>& children() const { return m_childrens; }
+
+ protected:
+  void customProcess(double dt) override;
+  void customDispose() override;
+  void addChildEvents(VltViewObject& child);
+  void removeChildEvents(VltViewObject& child);
+  void __removeChild(VltViewObject& child);
+
+  std::vector<ViewPtr> m_childrens;
+};
+
+}  // namespace veltmark::graphic

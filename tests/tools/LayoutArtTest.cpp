@@ -1,0 +1,213 @@
+// Every art id that the screen layout tables and the HUD layout constants name
+// is drawn into the generated atlases, with a size and an anchor that fit the
+// way the screens place it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ScreenConstKX5.h"
+#include "atlasgen/ArtCatalogue.h"
+#include "data/HudOptions.h"
+#include "data/LayoutTables.h"
+#include "ids/IMG_ID.h"
+#include "tools/AtlasReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using tools::atlasgen::ArtEntry;
+
+const char* const FACES[] = {"_up", "_down", "_over", "_disabled"};
+
+// Keys whose string value is an art id made into a picture or animation.
+const std::set<std::string> ART_KEYS = {"id",       "windowBackId", "hit_zone",  "winBack", "backID",
+                                        "backID_1", "wndBackID",    "grayID",    "greenID", "blueID",
+                                        "redID",    "animBelow",    "animAbove", "back"};
+// Records whose `type` is a picture of its own rather than four button faces.
+const std::set<std::string> PICTURE_TYPES = {"options", "wndResolutions", "icon", "btnNew"};
+
+struct Named {
+  std::string art;
+  std::string where;
+  const json* record;  // the record that names it, for the placement checks
+};
+
+void collect(const json& value, const std::string& name, const std::string& where, std::vector<Named>& out) {
+  if (value.is_object()) {
+    for (const auto& [key, child] : value.items()) {
+      if (child.is_string() && !child.get<std::string>().empty()) {
+        const std::string art = child.get<std::string>();
+        if (ART_KEYS.contains(key)) out.push_back({art, where + "/" + key, &value});
+        if (key == "type") {
+          if (PICTURE_TYPES.contains(name)) {
+            out.push_back({art, where + "/type", &value});
+          } else {
+            for (const char* face : FACES) out.push_back({art + face, where + "/type", &value});
+          }
+        }
+      } else {
+        collect(child, key, where + "/" + key, out);
+      }
+    }
+  } else if (value.is_array()) {
+    for (const json& child : value) collect(child, name, where + "/[]", out);
+  }
+}
+
+const std::vector<json (*)()> TABLES = {&data::ScrTitle::getData,
+                                        &data::ScrMap::getData,
+                                        &data::ScrStatistic::getData,
+                                        &data::ScrMissionMenu::getData,
+                                        &data::ScrSettings::getData,
+                                        &data::SettingsSliders::getData,
+                                        &data::WndYesNo::getData,
+                                        &data::ScrMessageSkullGift::getData,
+                                        &data::ScrMessageNightLevel::getData,
+                                        &data::ScrMessageAdSafeGem::getData,
+                                        &data::ScrMessageAdExtraXP::getData,
+                                        &data::ScrSkills::getData,
+                                        &data::ScrBadges::getData,
+                                        &data::AchivementWindow::getData,
+                                        &data::ScrInAppPurchase::getData,
+                                        &data::ScrInAppMessage::getData,
+                                        &data::TutorialsData::getData,
+                                        &data::ScrGrimoralia::getData};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class LayoutArt : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tools::atlasgen::IdTables ids;
+    for (const auto& entry : ids::IMG_ID::ALL) ids["IMG_ID"].emplace_back(entry.value);
+    const auto catalogue = tools::atlasgen::parseArtCatalogue(slurp(VELTMARK_ART_CATALOGUE), ids);
+    s_held = new std::map<std::string, atlas_reader::Resource>();
+    s_entries = new std::map<std::string, ArtEntry>();
+    for (const auto& spec : catalogue.atlases) {
+      const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
+      for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
+        s_held->emplace(name, resource);
+      for (const auto& entry : spec.entries) s_entries->emplace(entry.id, entry);
+    }
+  }
+  static void TearDownTestSuite() {
+    delete s_held;
+    delete s_entries;
+  }
+
+  static const ArtEntry& entry(const std::string& id) { return s_entries->at(id); }
+
+  static std::map<std::string, atlas_reader::Resource>* s_held;
+  static std::map<std::string, ArtEntry>* s_entries;
+};
+
+std::map<std::string, atlas_reader::Resource>* LayoutArt::s_held = nullptr;
+std::map<std::string, ArtEntry>* LayoutArt::s_entries = nullptr;
+
+TEST_F(LayoutArt, EveryArtIdOfEveryLayoutTableIsInAGeneratedAtlas) {
+  int checked = 0;
+  for (auto getData : TABLES) {
+    const json table = getData();
+    std::vector<Named> named;
+    collect(table, "", "", named);
+    for (const Named& n : named) {
+      EXPECT_TRUE(s_held->contains(n.art)) << n.art << " at " << n.where;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 500);
+  // The day and night start buttons show one face frame per star count (0 to 3).
+  for (const char* stem : {"ButtDay", "ButtNight"}) {
+    for (const char* face : FACES)
+      EXPECT_GE(s_held->at(std::string(stem) + face).frames.size(), 4u) << stem << face;
+  }
+}
+
+TEST_F(LayoutArt, EveryArtIdOfTheHudConstantsIsInAGeneratedAtlas) {
+  const int saved = app::ScreenConstKX5::m_devType;
+  for (int type : {2, 3, 5}) {
+    app::ScreenConstKX5 profile;
+    profile.initScreenParam(1024, 768);
+    app::ScreenConstKX5::m_devType = type;
+    const data::RightPanelOpt panel;
+    const data::MissionOpt hud;
+    const data::AttackLineOpt line;
+    for (const std::string& art :
+         {panel.panelID, panel.frameMeteorID, panel.frameFearID, hud.menuButtonId, hud.speedButFaceUpID,
+          hud.speedButFaceDownID, hud.speedButFaceLockID, line.backPanel_ID, line.iconBackID}) {
+      EXPECT_TRUE(s_held->contains(art)) << art << " on device type " << type;
+    }
+  }
+  app::ScreenConstKX5::m_devType = saved;
+}
+
+// A captioned button's caption is centred over its face: the middle of the
+// text box lies on the face, whichever anchor the face has.
+TEST_F(LayoutArt, CaptionsOfButtonsLieOnTheirFaces) {
+  int checked = 0;
+  for (auto getData : TABLES) {
+    const json table = getData();
+    std::vector<Named> named;
+    collect(table, "", "", named);
+    for (const Named& n : named) {
+      if (!n.art.ends_with("_up") || !n.record->contains("textX")) continue;
+      const ArtEntry& face = entry(n.art);
+      const double middle = n.record->at("textX").get<double>() + n.record->at("textWidth").get<double>() / 2;
+      EXPECT_GE(middle, -face.anchorX) << n.art << " at " << n.where;
+      EXPECT_LE(middle, face.width - face.anchorX) << n.art << " at " << n.where;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50);
+}
+
+TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize) {
+  const json title = data::ScrTitle::getData().at("iPad");
+  const json map = data::ScrMap::getData().at("iPad");
+  const json statistic = data::ScrStatistic::getData().at("iPad");
+  const struct {
+    std::string art;
+    json options;
+  } windows[] = {
+      {title.at("winBack").get<std::string>(), title.at("wndProfiles").at("options")},
+      {map.at("wndLevelInfo").at("wndBackID").get<std::string>(), map.at("wndLevelInfo").at("options")},
+      {statistic.at("wnd").at("paperBack").at("id").get<std::string>(), statistic.at("wnd").at("options")}};
+  for (const auto& w : windows) {
+    const ArtEntry& back = entry(w.art);
+    EXPECT_EQ(back.width, w.options.at("width").get<int>()) << w.art;
+    EXPECT_EQ(back.height, w.options.at("height").get<int>()) << w.art;
+    // Drawn from the group's origin.
+    EXPECT_EQ(back.anchorX, 0) << w.art;
+    EXPECT_EQ(back.anchorY, 0) << w.art;
+  }
+  // The map back is put with its origin at the centre of the design; the
+  // skills and badges backs at the top-left corner.
+  const struct {
+    std::string art;
+    double anchorX, anchorY;
+  } screens[] = {{map.at("backID").get<std::string>(), 512, 384},
+                 {data::ScrSkills::getData().at("iPad").at("skillsBack").at("id").get<std::string>(), 0, 0},
+                 {data::ScrBadges::getData().at("iPad").at("back").at("id").get<std::string>(), 0, 0}};
+  for (const auto& s : screens) {
+    const ArtEntry& back = entry(s.art);
+    EXPECT_EQ(back.width, 1024) << s.art;
+    EXPECT_EQ(back.height, 768) << s.art;
+    EXPECT_EQ(back.anchorX, s.anchorX) << s.art;
+    EXPECT_EQ(back.anchorY, s.anchorY) << s.art;
+  }
+}
+
+}  // namespace
