@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace veltmark::graphic {
+namespace render {
 class KX5VisualManager;
 }
 
@@ -22,7 +22,7 @@ class GameAppDef {
     devCtrl = nullptr;
   }
 
-  std::shared_ptr<veltmark::graphic::KX5VisualManager> vManager;
+  std::shared_ptr<render::KX5VisualManager> vManager;
   std::shared_ptr<IDeviceControl> devCtrl;
 };
 

@@ -255,7 +255,7 @@ std::shared_ptr<ITextField> GlobalText::createTextFieldFromFontName(const std::s
                                                                     const std::optional<std::string>& text,
                                                                     ITextViewFactory& viewManager) {
   initData(viewManager);
-  std::shared_ptr<ITextField> field = viewManager.createTextField();
+  std::shared_ptr<ITextField> field = viewManager.createStyledTextField();
   if (!field) return nullptr;
   field->setTextFormat(createTextFormat(fontName));
   if (text) field->set_text(*text);

@@ -12,20 +12,21 @@
 namespace app {
 
 // What the text-style facade sets on a text field. The engine's text-field
-// view implements it (directly or through an adapter of the view manager).
+// view implements it itself, so the setters answer what the view's own
+// setters of the same names answer: the value.
 class ITextField {
  public:
   virtual ~ITextField() = default;
 
   virtual void setTextFormat(const VltTextFormat& format) = 0;
-  virtual void set_text(const std::string& text) = 0;
+  virtual std::string set_text(const std::string& text) = 0;
   virtual void set_filters(std::vector<std::shared_ptr<platform::display::GlowFilter>> filters) = 0;
-  virtual void set_x(double x) = 0;
-  virtual void set_y(double y) = 0;
-  virtual void set_width(double width) = 0;
-  virtual void set_height(double height) = 0;
-  virtual void set_multiline(bool multiline) = 0;
-  virtual void set_wordWrap(bool wordWrap) = 0;
+  virtual double set_x(double x) = 0;
+  virtual double set_y(double y) = 0;
+  virtual double set_width(double width) = 0;
+  virtual double set_height(double height) = 0;
+  virtual bool set_multiline(bool multiline) = 0;
+  virtual bool set_wordWrap(bool wordWrap) = 0;
 };
 
 // The arguments of a glow filter as a glow template gives them; an absent one
@@ -42,12 +43,13 @@ struct GlowFilterArgs {
 };
 
 // The part of the view manager that the text-style facade uses: new text
-// fields at the screen scale and glow filters.
+// fields at the screen scale and glow filters. (Named apart from the view
+// manager's own createTextField, which answers the field as a view.)
 class ITextViewFactory {
  public:
   virtual ~ITextViewFactory() = default;
 
-  virtual std::shared_ptr<ITextField> createTextField() = 0;
+  virtual std::shared_ptr<ITextField> createStyledTextField() = 0;
   virtual std::shared_ptr<platform::display::GlowFilter> createGlowFilter(const GlowFilterArgs& args) = 0;
 };
 

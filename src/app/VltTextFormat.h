@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace app {
@@ -8,6 +10,28 @@ namespace app {
 // new format. The text-style facade fills font, size, color, align and
 // kerning, and leading and the margins when a template gives them.
 struct VltTextFormat {
+  static constexpr const char* ALIGN_CENTER = "center";
+  static constexpr const char* ALIGN_JUSTIFY = "justify";
+  static constexpr const char* ALIGN_LEFT = "left";
+  static constexpr const char* ALIGN_RIGHT = "right";
+
+  std::shared_ptr<VltTextFormat> getCopy() const { return std::make_shared<VltTextFormat>(*this); }
+
+  // The fields' values run together in the record's documented order (font,
+  // align, blockIndent, bold, bullet, color, indent, italic, kerning, leading,
+  // leftMargin, letterSpacing, rightMargin, size, underline).
+  std::string toString() const {
+    const auto number = [](double value) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.15g", value);
+      return std::string(text);
+    };
+    const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+    return font + align + number(blockIndent) + flag(bold) + flag(bullet) + number(color) + number(indent) +
+           flag(italic) + flag(kerning) + number(leading) + number(leftMargin) + number(letterSpacing) +
+           number(rightMargin) + number(size) + flag(underline);
+  }
+
   std::string font = "Times New Roman";
   double size = 12.0;
   int color = 0xFFFFFF;

@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
+#include "render/ViewKinds.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/VltRenderData.h"
 #include "veltmark/graphic/VltSpriteNME.h"
@@ -22,7 +23,7 @@ constexpr const char* ERROR_CREATE_ANIMATION = "createAnimation Unknow ID !!";
 using veltmark::core::create;
 using veltmark::graphic::VltSpriteNME;
 
-VltViewMangerNME::VltViewMangerNME() = default;
+VltViewMangerNME::VltViewMangerNME() { installViewKinds(); }
 
 void VltViewMangerNME::initAtlasManager() {
   m_atlas.clear();
@@ -122,6 +123,20 @@ platform::display::GlowFilter VltViewMangerNME::createGlowFilter(std::uint32_t c
                                                                  double blurX, double blurY, double strength,
                                                                  int quality, bool inner, bool knockout) {
   return {color, alpha, blurX, blurY, strength, quality, inner, knockout};
+}
+
+std::shared_ptr<app::ITextField> VltViewMangerNME::createStyledTextField() {
+  return std::dynamic_pointer_cast<app::ITextField>(createTextField());
+}
+
+std::shared_ptr<platform::display::GlowFilter> VltViewMangerNME::createGlowFilter(
+    const app::GlowFilterArgs& args) {
+  const platform::display::GlowFilter defaults;
+  return std::make_shared<platform::display::GlowFilter>(
+      createGlowFilter(args.color.value_or(defaults.color), args.alpha.value_or(defaults.alpha),
+                       args.blurX.value_or(defaults.blurX), args.blurY.value_or(defaults.blurY),
+                       args.strength.value_or(defaults.strength), args.quality.value_or(defaults.quality),
+                       args.inner.value_or(defaults.inner), args.knockout.value_or(defaults.knockout)));
 }
 
 void VltViewMangerNME::preprender(RenderLayerNME& layer, veltmark::graphic::VltRenderData& renderData) {

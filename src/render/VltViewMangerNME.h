@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ITextViewFactory.h"
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/IVltViewObjectDescriptor.h"
@@ -30,7 +31,8 @@ class RenderLayerNME;
 // resource descriptors, the view factories, and the preparation and batched
 // draw of a render layer.
 class VltViewMangerNME : public veltmark::core::VltBaseObject,
-                         public virtual veltmark::graphic::IVltViewManager {
+                         public virtual veltmark::graphic::IVltViewManager,
+                         public app::ITextViewFactory {
  public:
   using ViewPtr = veltmark::graphic::IVltViewManager::ViewPtr;
   using AtlasPtr = std::shared_ptr<veltmark::graphic::atlas::VltAtlasData>;
@@ -72,6 +74,10 @@ class VltViewMangerNME : public veltmark::core::VltBaseObject,
                                                  double blurX = 6.0, double blurY = 6.0,
                                                  double strength = 2.0, int quality = 1, bool inner = false,
                                                  bool knockout = false) override;
+  // The text-style facade's factory: text fields as the facade's interface,
+  // and glows with the defaults above for what the template leaves out.
+  std::shared_ptr<app::ITextField> createStyledTextField() override;
+  std::shared_ptr<platform::display::GlowFilter> createGlowFilter(const app::GlowFilterArgs& args) override;
 
   // Hides the layer's text and drawing objects and walks its tree.
   void preprender(RenderLayerNME& layer, veltmark::graphic::VltRenderData& renderData);

@@ -15,17 +15,17 @@ namespace {
 class RecordingField : public ITextField {
  public:
   void setTextFormat(const VltTextFormat& value) override { format = value; }
-  void set_text(const std::string& value) override { text = value; }
+  std::string set_text(const std::string& value) override { return *(text = value); }
   void set_filters(std::vector<GlobalText::Glow> value) override {
     filters = std::move(value);
     filtersSet = true;
   }
-  void set_x(double value) override { x = value; }
-  void set_y(double value) override { y = value; }
-  void set_width(double value) override { width = value; }
-  void set_height(double value) override { height = value; }
-  void set_multiline(bool value) override { multiline = value; }
-  void set_wordWrap(bool value) override { wordWrap = value; }
+  double set_x(double value) override { return x = value; }
+  double set_y(double value) override { return y = value; }
+  double set_width(double value) override { return width = value; }
+  double set_height(double value) override { return height = value; }
+  bool set_multiline(bool value) override { return *(multiline = value); }
+  bool set_wordWrap(bool value) override { return *(wordWrap = value); }
 
   VltTextFormat format;
   std::optional<std::string> text;
@@ -38,7 +38,7 @@ class RecordingField : public ITextField {
 
 class RecordingFactory : public ITextViewFactory {
  public:
-  std::shared_ptr<ITextField> createTextField() override { return std::make_shared<RecordingField>(); }
+  std::shared_ptr<ITextField> createStyledTextField() override { return std::make_shared<RecordingField>(); }
   GlobalText::Glow createGlowFilter(const GlowFilterArgs& args) override {
     glowArgs.push_back(args);
     platform::display::GlowFilter filter;

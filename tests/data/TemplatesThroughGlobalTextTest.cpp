@@ -15,7 +15,7 @@ using app::GlobalText;
 // Builds plain filters from the template's arguments, like the view manager.
 class FilterFactory : public app::ITextViewFactory {
  public:
-  std::shared_ptr<app::ITextField> createTextField() override { return nullptr; }
+  std::shared_ptr<app::ITextField> createStyledTextField() override { return nullptr; }
   std::shared_ptr<platform::display::GlowFilter> createGlowFilter(const app::GlowFilterArgs& args) override {
     platform::display::GlowFilter filter;
     filter.color = args.color.value_or(filter.color);

@@ -14,6 +14,7 @@
 #include "render/RenderFixtures.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/VltBitmapNME.h"
+#include "veltmark/graphic/VltFakeAnimationNME.h"
 #include "veltmark/graphic/VltSpriteNME.h"
 
 namespace render {
@@ -139,23 +140,14 @@ TEST_F(VisualManagerTest, AMissingPlaceholderResourceIsTracedOnceAndAnsweredWith
   second->dispose();
 }
 
-class FakeAnimation : public veltmark::graphic::VltSpriteNME, public veltmark::graphic::IVltAnimation {
- public:
-  bool get_selfDestroy() const override { return m_selfDestroy; }
-  bool set_selfDestroy(bool value) override { return m_selfDestroy = value; }
-  bool m_selfDestroy = false;
-};
-
 TEST_F(VisualManagerTest, AnAnimationOfAStillPictureIsWrappedInThePlaceholderAnimation) {
   makeManager();
   auto layer = manager->createRenderLayer({"fix"});
   manager->addRenderLayer(layer);
   manager->reloadAtlases();
   loadAll();
-  VltViewMangerNME::fakeAnimationFactory = [] { return create<FakeAnimation>(); };
   auto result = manager->createAnimation("red", true);
-  VltViewMangerNME::fakeAnimationFactory = nullptr;
-  auto* animation = dynamic_cast<FakeAnimation*>(result.get());
+  auto* animation = dynamic_cast<veltmark::graphic::VltFakeAnimationNME*>(result.get());
   ASSERT_NE(animation, nullptr);
   ASSERT_EQ(animation->get_numChildren(), 1);
   EXPECT_EQ(animation->getChildAt(0)->get_name(), "red");

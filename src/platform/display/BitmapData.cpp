@@ -11,6 +11,7 @@
 
 #include "platform/Trace.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/SelfDrawn.h"
 #include "platform/display/Sprite.h"
 
 namespace platform::display {
@@ -90,6 +91,29 @@ Rgba gradientAt(const Graphics::Fill& fill, double t) {
 
 Rgba fillAt(const Graphics::Fill& fill, double u, double v) {
   if (fill.kind == Graphics::FillKind::SOLID) return solidColor(fill.color, fill.alpha);
+  if (fill.kind == Graphics::FillKind::LINEAR || fill.kind == Graphics::FillKind::BITMAP) {
+    Matrix inverse;
+    if (!fill.matrix.invert(inverse)) return {0, 0, 0, 0};
+    const Point p = inverse.transformPoint(u, v);
+    if (fill.kind == Graphics::FillKind::LINEAR) {
+      return gradientAt(fill, (p.x + Graphics::GRADIENT_HALF) / (2 * Graphics::GRADIENT_HALF));
+    }
+    const BitmapData& bitmap = *fill.bitmap;
+    if (bitmap.disposed()) return {0, 0, 0, 0};
+    const int w = bitmap.width(), h = bitmap.height();
+    int x = static_cast<int>(std::floor(p.x));
+    int y = static_cast<int>(std::floor(p.y));
+    if (fill.repeat) {
+      x = ((x % w) + w) % w;
+      y = ((y % h) + h) % h;
+    } else {
+      x = std::clamp(x, 0, w - 1);
+      y = std::clamp(y, 0, h - 1);
+    }
+    Rgba c = unpack(bitmap.getPixel32(x, y));
+    if (!bitmap.transparent()) c.a = 1;
+    return c;
+  }
   const double rx = fill.box.width / 2;
   const double ry = fill.box.height / 2;
   if (rx <= 0 || ry <= 0) return gradientAt(fill, 1);
@@ -163,9 +187,81 @@ struct SoftwareTarget {
                       });
         break;
       }
+      case Graphics::CommandKind::PATH:
+        drawPath(command, m, alpha);
+        break;
       case Graphics::CommandKind::TILES:
         break;
     }
+  }
+
+  static bool insideEvenOdd(const std::vector<std::vector<Point>>& contours, double u, double v) {
+    bool inside = false;
+    for (const auto& contour : contours) {
+      const std::size_t n = contour.size();
+      if (n < 3) continue;
+      for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Point& a = contour[i];
+        const Point& b = contour[j];
+        if ((a.y > v) != (b.y > v) && u < (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      }
+    }
+    return inside;
+  }
+
+  static bool nearStroke(const std::vector<std::vector<Point>>& contours, double u, double v, double half) {
+    for (const auto& contour : contours) {
+      for (std::size_t i = 1; i < contour.size(); ++i) {
+        const Point& a = contour[i - 1];
+        const Point& b = contour[i];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        double t = length2 > 0 ? ((u - a.x) * dx + (v - a.y) * dy) / length2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = a.x + t * dx - u, ey = a.y + t * dy - v;
+        if (ex * ex + ey * ey <= half * half) return true;
+      }
+    }
+    return false;
+  }
+
+  void drawPath(const Graphics::Command& command, const Matrix& m, double alpha) {
+    const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+    if (!(scale > 0)) return;
+    // A hairline stays one pixel wide at any scale.
+    const double half = command.line.on ? std::max(command.line.thickness, 1.0 / scale) / 2 : 0;
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const auto& contour : command.contours) {
+      for (const Point& p : contour) {
+        if (!any) {
+          left = right = p.x;
+          top = bottom = p.y;
+          any = true;
+        }
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+      }
+    }
+    if (!any) return;
+    const bool filled = command.fill.kind != Graphics::FillKind::NONE;
+    const Rgba lineColor = solidColor(command.line.color, command.line.alpha);
+    scanLocalRect(target.width(), target.height(), m, left - half, top - half, right + half, bottom + half,
+                  [&](int px, int py, double u, double v) {
+                    Rgba c{0, 0, 0, 0};
+                    if (filled && insideEvenOdd(command.contours, u, v)) c = fillAt(command.fill, u, v);
+                    if (command.line.on && nearStroke(command.contours, u, v, half)) {
+                      const double a = lineColor.a + c.a * (1 - lineColor.a);
+                      if (a > 0) {
+                        const double keep = c.a * (1 - lineColor.a);
+                        c = {(lineColor.r * lineColor.a + c.r * keep) / a,
+                             (lineColor.g * lineColor.a + c.g * keep) / a,
+                             (lineColor.b * lineColor.a + c.b * keep) / a, a};
+                      }
+                    }
+                    c.a *= alpha;
+                    blendPixel(px, py, c);
+                  });
   }
 
   void drawBitmap(const BitmapData& source, const Matrix& m, double alpha) {
@@ -191,6 +287,13 @@ struct SoftwareTarget {
       }
     } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
       if (bitmap->get_bitmapData()) drawBitmap(*bitmap->get_bitmapData(), m, alpha);
+    } else if (const auto* self = dynamic_cast<const SelfDrawn*>(&node)) {
+      // Drawn at the scale it lands at, so that text stays sharp.
+      const double scale = std::sqrt(m.a * m.a + m.b * m.b);
+      Point origin;
+      const auto picture = scale > 0 ? self->rasterize(scale, origin) : nullptr;
+      if (picture)
+        drawBitmap(*picture, Matrix{1 / scale, 0, 0, 1 / scale, origin.x, origin.y}.concat(m), alpha);
     }
   }
 };
@@ -287,6 +390,13 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, BlendMo
   if (m_disposed) return;
   SoftwareTarget target{*this, blend};
   target.drawTree(source, matrix, 1.0);
+  ++m_version;
+}
+
+void BitmapData::drawCommand(const Graphics::Command& command, const Matrix& matrix, double alpha) {
+  if (m_disposed) return;
+  SoftwareTarget target{*this, BlendMode::NORMAL};
+  target.drawCommand(command, matrix, alpha);
   ++m_version;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/Geometry.h"
+#include "platform/display/Graphics.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -58,6 +59,8 @@ class BitmapData {
   void draw(const DisplayObject& source, const Matrix& matrix, BlendMode blend = BlendMode::NORMAL,
             bool smoothing = false);
 
+  // One vector command drawn in software through `matrix` (tiles excepted).
+  void drawCommand(const Graphics::Command& command, const Matrix& matrix, double alpha = 1.0);
   // Frees the pixels; the picture then reads as 0 x 0.
   void dispose();
 

@@ -4,8 +4,9 @@
 
 namespace platform::display {
 
-// The settings of a glow around a display object's shape. Recorded for the
-// objects that carry it; the renderer does not draw glows yet.
+// The settings of a glow around a display object's shape. Text fields draw
+// theirs (in software, on the text's alpha); inner and knockout glows are
+// drawn as outer ones. Other display objects only record them.
 struct GlowFilter {
   std::uint32_t color = 0xFF0000;
   double alpha = 1.0;

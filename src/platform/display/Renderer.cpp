@@ -6,6 +6,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/SelfDrawn.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TileSheet.h"
 
@@ -33,6 +34,12 @@ void Renderer::drawTree(const DisplayObject& node, const Matrix& world, double a
   } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     if (bitmap->get_bitmapData())
       drawBitmap(*bitmap->get_bitmapData(), bitmap->get_smoothing(), world, alpha);
+  } else if (const auto* self = dynamic_cast<const SelfDrawn*>(&node)) {
+    const double scale = std::sqrt(world.a * world.a + world.b * world.b);
+    Point origin;
+    const auto picture = scale > 0 ? self->rasterize(scale, origin) : nullptr;
+    if (picture)
+      drawBitmap(*picture, true, Matrix{1 / scale, 0, 0, 1 / scale, origin.x, origin.y}.concat(world), alpha);
   }
 }
 
@@ -79,9 +86,45 @@ void Renderer::drawCommand(const Graphics::Command& command, const Matrix& m, do
     } else {
       drawTilesPerCopy(command, m, alpha);
     }
+  } else if (command.kind == Graphics::CommandKind::PATH) {
+    drawPath(command, m, alpha);
   } else {
     drawShape(command, m, alpha);
   }
+}
+
+void Renderer::drawPath(const Graphics::Command& command, const Matrix& m, double alpha) {
+  // Paths are drawn in software into a picture of the screen box they cover.
+  const double half = command.line.on ? std::max(command.line.thickness, 1.0) / 2 : 0;
+  bool any = false;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  for (const auto& contour : command.contours) {
+    for (const Point& local : contour) {
+      for (const double dx : {-half, half}) {
+        for (const double dy : {-half, half}) {
+          const Point p = m.transformPoint(local.x + dx, local.y + dy);
+          if (!any) {
+            left = right = p.x;
+            top = bottom = p.y;
+            any = true;
+          }
+          left = std::min(left, p.x), right = std::max(right, p.x);
+          top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+      }
+    }
+  }
+  int viewW = 0, viewH = 0;
+  SDL_GetRendererOutputSize(m_sdl, &viewW, &viewH);
+  left = std::max(std::floor(left) - 1, 0.0);
+  top = std::max(std::floor(top) - 1, 0.0);
+  right = std::min(std::ceil(right) + 1, static_cast<double>(viewW));
+  bottom = std::min(std::ceil(bottom) + 1, static_cast<double>(viewH));
+  if (!any || right <= left || bottom <= top) return;
+  BitmapData picture(static_cast<int>(right - left), static_cast<int>(bottom - top), true, 0);
+  picture.drawCommand(command, m.concat(Matrix{1, 0, 0, 1, -left, -top}), alpha);
+  drawBitmap(picture, false, Matrix{1, 0, 0, 1, left, top}, 1.0);
+  picture.dispose();
 }
 
 void Renderer::drawShape(const Graphics::Command& command, const Matrix& m, double alpha) {

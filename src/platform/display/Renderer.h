@@ -30,6 +30,7 @@ class Renderer {
  private:
   void drawCommand(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawShape(const Graphics::Command& command, const Matrix& m, double alpha);
+  void drawPath(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawTiles(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawTilesPerCopy(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawBitmap(BitmapData& data, bool smoothing, const Matrix& m, double alpha);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform::display {
+class Stage;
+}
+
+namespace app {
+
+class Main;
+
+// The top of the program: registers the application, opens the window and
+// creates the document class; from then on the stage's frames drive the game.
+class ApplicationEntry {
+ public:
+  static constexpr const char* VERSION = "1.4.0";
+  static constexpr const char* PACKAGE = "game.veltmark.ashentd2";
+  static constexpr const char* TITLE = "Ashen Reliquary 2";
+  static constexpr int WIDTH = 1024;
+  static constexpr int HEIGHT = 768;
+  static constexpr double FRAME_RATE = 30.0;
+
+  struct Options {
+    // No window: SDL's offscreen driver, silent audio; the caller runs the frames.
+    bool headless = false;
+    // The folder of the program and its assets (the working directory from
+    // then on); empty: the executable's folder as given by argv0.
+    std::filesystem::path folder;
+    // When above 0, the game asks to end with exit code 0 after that many frames.
+    long frames = 0;
+  };
+
+  ApplicationEntry() = delete;
+
+  // Opens the window, registers the asset library "default" over the
+  // "manifest" file of the folder and adds the document class to the stage.
+  // Throws std::runtime_error when the window cannot be opened.
+  static platform::display::Stage& main(const Options& options);
+  // Runs frames until the window closes or the game asks to end; answers
+  // the exit code asked for (0 when the window was closed).
+  static int run();
+  // Takes the document off the stage, ends the game's objects and closes
+  // the window.
+  static void shutdown();
+
+  static platform::display::Stage* stage();
+  static std::shared_ptr<Main> document();
+};
+
+}  // namespace app

@@ -1,0 +1,432 @@
+#include "app/GameApp.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/GameScreen.h"
+#include "app/GlobalAPI.h"
+#include "app/GlobalRes.h"
+#include "app/GlobalText.h"
+#include "app/IDeviceControl.h"
+#include "app/ITextViewFactory.h"
+#include "app/ScreenConst.h"
+#include "app/ScreenManager.h"
+#include "app/Statistics.h"
+#include "media/SoundConst.h"
+#include "platform/Trace.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "render/KX5VisualManager.h"
+#include "text/TextRes.h"
+#include "veltmark/graphic/IVltAnimation.h"
+#include "veltmark/graphic/IVltViewObjectContainer.h"
+#include "veltmark/graphic/VltViewObject.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* TRACE_KEY_CODE = "key_code:";
+constexpr const char* ACHIVEMENT_WINDOW = "ACHIVEMENT_WINDOW";
+constexpr const char* SCREEN_TITLE = "SCREEN_TITLE";
+constexpr const char* VERSION = "VERSION";
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_SPACE = 32;
+
+using veltmark::graphic::IVltAnimation;
+using veltmark::graphic::IVltViewObjectContainer;
+using veltmark::graphic::VltViewObject;
+
+// The frame operations of the animation views. Views that are not
+// animations (the empty placeholders) ignore them and stay on frame 0.
+IVltAnimation* animationOf(const GameApp::ViewPtr& view) { return dynamic_cast<IVltAnimation*>(view.get()); }
+
+int currentFrame(const GameApp::ViewPtr& view) {
+  const IVltAnimation* animation = animationOf(view);
+  return animation != nullptr ? animation->get_currentFrame() : 0;
+}
+
+void gotoFrame(const GameApp::ViewPtr& view, int frame) {
+  if (IVltAnimation* animation = animationOf(view)) animation->gotoFrame(frame);
+}
+
+void play(const GameApp::ViewPtr& view) {
+  if (IVltAnimation* animation = animationOf(view)) animation->play();
+}
+
+void stop(const GameApp::ViewPtr& view) {
+  if (IVltAnimation* animation = animationOf(view)) animation->stop();
+}
+
+void addTo(const GameApp::ViewPtr& container, const GameApp::ViewPtr& child) {
+  if (!container || !child) return;
+  if (auto* parent = dynamic_cast<IVltViewObjectContainer*>(container.get())) parent->addChild(child);
+}
+
+GameApp::ViewPtr viewOf(const std::shared_ptr<ITextField>& field) {
+  return std::dynamic_pointer_cast<VltViewObject>(field);
+}
+
+void setVisible(const GameApp::ViewPtr& view, bool visible) {
+  if (view) view->set_visible(visible);
+}
+
+double number(const nlohmann::json& record, const char* key, double fallback = 0) {
+  if (!record.is_object()) return fallback;
+  const auto found = record.find(key);
+  return found != record.end() && found->is_number() ? found->get<double>() : fallback;
+}
+
+const nlohmann::json& member(const nlohmann::json& record, const char* key) {
+  static const nlohmann::json none;
+  if (!record.is_object()) return none;
+  const auto found = record.find(key);
+  return found == record.end() ? none : *found;
+}
+
+}  // namespace
+
+GameApp::GameApp(std::shared_ptr<GameAppDef> def) {
+  Statistics::start();
+  Statistics::GaGameStarted();
+
+  m_stage = platform::display::Stage::current();
+  if (m_stage != nullptr) {
+    using platform::display::EventType;
+    m_stageListeners.emplace_back(
+        static_cast<int>(EventType::KEY_UP),
+        m_stage->addEventListener(EventType::KEY_UP, [this](platform::display::Event& e) { onKeyUp(e); }));
+    m_stageListeners.emplace_back(
+        static_cast<int>(EventType::KEY_DOWN),
+        m_stage->addEventListener(EventType::KEY_DOWN,
+                                  [this](platform::display::Event& e) { onKeyDown(e); }));
+  }
+
+  m_def = std::move(def);
+  processPeriod = 1.0 / 30.0;
+  createStateBlock();
+
+  m_badgeParams = GlobalRes::loadDeviceData(ACHIVEMENT_WINDOW);
+  initAchivement();
+  createSystemMessageBlock();
+
+  const ScreenPtr screen = createScreenTitle(false);
+  screen->signalDisposed->addSlot(this, &GameApp::onScreenRemoved);
+  screen->startLoading();
+  screenManager->addScreen(screen, transitionOn);
+
+  resize();
+}
+
+GameApp::~GameApp() { removeStageListeners(); }
+
+void GameApp::removeStageListeners() {
+  if (m_stage != nullptr && m_stage == platform::display::Stage::current()) {
+    for (const auto& [type, id] : m_stageListeners)
+      m_stage->removeEventListener(static_cast<platform::display::EventType>(type), id);
+  }
+  m_stageListeners.clear();
+  m_stage = nullptr;
+}
+
+// --- screens ----------------------------------------------------------------
+
+void GameApp::createStateBlock() { screenManager = veltmark::core::create<ScreenManager>(); }
+
+void GameApp::processStateBlock(double dt) {
+  if (screenManager) screenManager->process(dt);
+}
+
+void GameApp::disposeStateBlock() {
+  if (!screenManager) return;
+  screenManager->dispose();
+  screenManager = nullptr;
+}
+
+GameApp::ScreenPtr GameApp::createScreenTitle(bool /*skipIntro*/) {
+  auto screen = veltmark::core::create<GameScreen>(m_def->vManager, std::vector<std::string>{});
+  const nlohmann::json version = GlobalRes::loadData(VERSION);
+  const nlohmann::json title = GlobalRes::loadDeviceData(SCREEN_TITLE);
+  const nlohmann::json& element = member(title, "txtVersion");
+  const std::string text =
+      version.is_object() && version.contains("version") && version["version"].is_string()
+          ? version["version"].get<std::string>()
+          : "";
+  if (element.is_object()) {
+    if (ViewPtr view = viewOf(createTextField(element, text))) screen->renderLayer->addChild(view);
+  }
+  return screen;
+}
+
+void GameApp::addScreen(const ScreenPtr& screen) {
+  screen->signalDisposed->addSlot(this, &GameApp::onScreenRemoved);
+  screen->startLoading();
+  screenManager->addScreen(screen, transitionOn);
+}
+
+void GameApp::changeScreen(const ScreenPtr& screen) {
+  const ScreenPtr old = screenManager->get_topState();
+  ScreenPtr transition;
+  if (!transitionOn && transitionFactory) transition = transitionFactory(m_def->vManager);
+  auto* fade = dynamic_cast<IScreenTransition*>(transition.get());
+  screenManager->addScreen(screen);
+  if (transitionOn) return;
+  if (fade == nullptr) {
+    // No fade screen to cover the change: the new screen replaces the stack
+    // at once.
+    screen->startLoading();
+    screenManager->removeUnderTimeStates(screen->startTime);
+    // Screens stamped in the same millisecond as the new one stay by the
+    // time rule; none of the old stack may.
+    for (const ScreenPtr& other : std::vector<ScreenPtr>(screenManager->m_screensPool)) {
+      if (other != screen) other->dispose();
+    }
+    updateFullScreen = true;
+    return;
+  }
+  screenManager->addScreen(transition);
+  screen->startTime = transition->startTime;
+  fade->startTransition(old, screen);
+  transition->signalDisposed->addSlot(this, &GameApp::onTransitionDisposed);
+  transitionOn = true;
+}
+
+void GameApp::onTransitionDisposed(veltmark::core::VltDisposableObject* transition) {
+  transitionOn = false;
+  if (auto* screen = dynamic_cast<GameScreen*>(transition); screen != nullptr && screenManager) {
+    screenManager->removeUnderTimeStates(screen->startTime);
+  }
+  updateFullScreen = true;
+}
+
+void GameApp::onScreenRemoved(veltmark::core::VltDisposableObject* /*screen*/) {
+  if (m_def && m_def->devCtrl) m_def->devCtrl->reset();
+}
+
+// --- keys -------------------------------------------------------------------
+
+void GameApp::onKeyUp(platform::display::Event& event) {
+  auto* key = dynamic_cast<platform::display::KeyboardEvent*>(&event);
+  if (key == nullptr) return;
+  platform::trace(std::string(TRACE_KEY_CODE) + " " + std::to_string(key->keyCode));
+  const ScreenPtr top = screenManager ? screenManager->get_topState() : nullptr;
+  if (key->keyCode == KEY_ESCAPE || key->keyCode == KEY_BACK || key->keyCode == KEY_BACK_2) {
+    event.stopImmediatePropagation();
+    if (top && m_def && m_def->vManager && m_def->vManager->isActive()) top->onPressEsc();
+  }
+  if (key->keyCode == KEY_SPACE && top) top->onPressSpace();
+}
+
+void GameApp::onKeyDown(platform::display::Event& event) {
+  auto* key = dynamic_cast<platform::display::KeyboardEvent*>(&event);
+  if (key != nullptr && key->altKey && key->keyCode == KEY_ENTER) event.stopImmediatePropagation();
+}
+
+void GameApp::resize() {
+  if (m_spAchivement) {
+    m_spAchivement->set_x(m_spAchivement_SavedPoint.first);
+    m_spAchivement->set_y(m_spAchivement_SavedPoint.second - ScreenConst::screen_window.y);
+  }
+  if (screenManager) screenManager->resize();
+}
+
+// --- processing -------------------------------------------------------------
+
+void GameApp::customProcess(double dt) {
+  VltBaseObject::customProcess(dt);
+  if (m_def && m_def->devCtrl) m_def->devCtrl->process(dt);
+  processStateBlock(dt);
+  updateAchivement(dt);
+}
+
+void GameApp::customDispose() {
+  disposeSystemMessageBlock();
+  disposeBadgesMessageBlock();
+  disposeStateBlock();
+  if (m_def) {
+    m_def->dispose();
+    m_def = nullptr;
+  }
+  VltBaseObject::customDispose();
+}
+
+// --- text fields ------------------------------------------------------------
+
+std::shared_ptr<ITextField> GameApp::createTextField(const nlohmann::json& element, const std::string& text) {
+  auto* factory = m_def ? dynamic_cast<ITextViewFactory*>(m_def->vManager.get()) : nullptr;
+  if (factory == nullptr) return nullptr;
+  return GlobalText::createFullTextFieldFromDynamic(element, text, *factory);
+}
+
+// --- system message window --------------------------------------------------
+
+void GameApp::createSystemMessageBlock() {
+  auto& vm = *m_def->vManager;
+  systemWnd = vm.createSprite();
+  systemWnd->set_x(ScreenConst::get_width() * 0.5);
+  systemWnd->set_y(ScreenConst::get_height() * 0.5);
+  vm.get_systemLayer()->addChild(systemWnd);
+
+  ViewPtr picture = vm.createAnimation("WaitWnd");
+  picture->set_x(-picture->get_width() * 0.5);
+  picture->set_y(-picture->get_height() * 0.5);
+  addTo(systemWnd, picture);
+
+  const nlohmann::json record = {{"textX", 0},
+                                 {"textY", -20},
+                                 {"textHeight", 100},
+                                 {"textFont", "fontSystemMessage"},
+                                 {"textWidth", ScreenConst::isIPad() ? 400 : 200}};
+  systemWndText = createTextField(record, "");
+  if (ViewPtr text = viewOf(systemWndText)) {
+    text->set_x(-text->get_width() * 0.5);
+    addTo(systemWnd, text);
+  }
+  systemWnd->set_visible(false);
+}
+
+void GameApp::showSystemMessage(const std::string& text, double seconds) {
+  if (systemWndText) systemWndText->set_text(text);
+  systemMessageTime = seconds;
+  if (m_def && m_def->vManager) m_def->vManager->get_systemLayer()->set_alpha(1);
+}
+
+bool GameApp::processSystemMessageBlock(double dt) {
+  const bool visible = systemMessageTime > 0;
+  if (systemWnd) systemWnd->set_visible(visible);
+  systemMessageTime -= dt;
+  return visible;
+}
+
+void GameApp::disposeSystemMessageBlock() {
+  if (systemWnd) systemWnd->dispose();
+  systemWnd = nullptr;
+  systemWndText = nullptr;
+}
+
+// --- badge pop-up -----------------------------------------------------------
+
+void GameApp::initAchivement() {
+  auto& vm = *m_def->vManager;
+  m_spAchivement = vm.createSprite();
+  ViewPtr content = vm.createSprite();
+  addTo(m_spAchivement, content);
+
+  m_anAchivementBack = vm.createAnimation("AchivementMessageBack");
+  addTo(content, m_anAchivementBack);
+
+  const nlohmann::json& icon = member(m_badgeParams, "icon");
+  m_anIcon = vm.createAnimation("AllBadgeIcons");
+  m_anIcon->set_scaleX(1);
+  m_anIcon->set_scaleY(1);
+  m_anIcon->set_visible(false);
+  m_anIcon->set_x(number(icon, "x"));
+  m_anIcon->set_y(number(icon, "y"));
+  addTo(content, m_anIcon);
+
+  m_txtAchivementUnlocked =
+      createTextField(member(m_badgeParams, "txtUnlocked"), text::TextRes::instance().BADGE_UNLOCKED());
+  setVisible(viewOf(m_txtAchivementUnlocked), false);
+  addTo(content, viewOf(m_txtAchivementUnlocked));
+
+  m_txtAchivementDescription = createTextField(member(m_badgeParams, "txtDescription"), "");
+  if (m_txtAchivementDescription) {
+    m_txtAchivementDescription->set_wordWrap(true);
+    m_txtAchivementDescription->set_multiline(true);
+  }
+  setVisible(viewOf(m_txtAchivementDescription), false);
+  addTo(content, viewOf(m_txtAchivementDescription));
+
+  m_txtAchivementXP = createTextField(member(m_badgeParams, "txtXP"), "");
+  setVisible(viewOf(m_txtAchivementXP), false);
+  addTo(content, viewOf(m_txtAchivementXP));
+
+  m_anAchivementRedFill = vm.createAnimation("AchivementMessageRedFill");
+  addTo(content, m_anAchivementRedFill);
+  m_anAchivementFire = vm.createAnimation("AchivementMessageFire");
+  addTo(content, m_anAchivementFire);
+
+  const nlohmann::json& pos = member(m_badgeParams, "pos");
+  GlobalText::alignCenter(*m_spAchivement, *content, number(pos, "x"), number(pos, "y"));
+  m_spAchivement_SavedPoint = {m_spAchivement->get_x(), m_spAchivement->get_y()};
+  vm.get_systemLayer()->addChild(m_spAchivement);
+  m_spAchivement->set_visible(false);
+}
+
+void GameApp::applyBadgeTxtData(const std::shared_ptr<ITextField>& textField, const nlohmann::json& record) {
+  if (ViewPtr view = viewOf(textField)) view->set_alpha(number(record, "alpha", 1));
+}
+
+void GameApp::updateAchivement(double dt) {
+  if (!m_spAchivement) return;
+  if (!m_spAchivement->get_visible()) {
+    if (m_achivements.empty()) return;
+    m_waitTime = c_waitTime;
+    const Achivement badge = m_achivements.front();
+    m_achivements.pop_front();
+    gotoFrame(m_anAchivementBack, 1);
+    play(m_anAchivementBack);
+    gotoFrame(m_anIcon, badge.iconNum);
+    stop(m_anIcon);
+    m_anIcon->set_visible(false);
+    if (m_txtAchivementDescription) m_txtAchivementDescription->set_text(badge.description);
+    setVisible(viewOf(m_txtAchivementDescription), false);
+    if (m_txtAchivementXP)
+      m_txtAchivementXP->set_text(std::to_string(badge.xp) + " " + text::TextRes::instance().XP());
+    setVisible(viewOf(m_txtAchivementXP), false);
+    gotoFrame(m_anAchivementRedFill, 1);
+    play(m_anAchivementRedFill);
+    gotoFrame(m_anAchivementFire, 1);
+    play(m_anAchivementFire);
+    m_spAchivement->set_visible(true);
+    m_spAchivement->set_scaleX(1);
+    m_spAchivement->set_scaleY(1);
+    media::SoundConst::playBadgeUnlocked();
+    return;
+  }
+
+  const int frame = currentFrame(m_anAchivementBack);
+  const nlohmann::json& visibleFrame = member(m_badgeParams, "visibleFrame");
+  const nlohmann::json& alphas = member(m_badgeParams, "alphas");
+  if (visibleFrame.is_number()) {
+    const double first = visibleFrame.get<double>();
+    if (frame >= first && !m_anIcon->get_visible()) {
+      m_anIcon->set_visible(true);
+      setVisible(viewOf(m_txtAchivementUnlocked), true);
+      setVisible(viewOf(m_txtAchivementDescription), true);
+      setVisible(viewOf(m_txtAchivementXP), true);
+    }
+    const double k = std::trunc(frame - first);
+    if (k >= 0 && alphas.is_array() && static_cast<double>(alphas.size()) > k) {
+      const nlohmann::json& record = alphas[static_cast<std::size_t>(k)];
+      applyBadgeTxtData(m_txtAchivementUnlocked, record);
+      applyBadgeTxtData(m_txtAchivementDescription, record);
+      applyBadgeTxtData(m_txtAchivementXP, record);
+    }
+  }
+
+  const nlohmann::json& appearStop = member(m_badgeParams, "appearStopFrame");
+  if (appearStop.is_number() && frame == appearStop.get<double>() && m_waitTime > 0) {
+    if (m_waitTime == c_waitTime) {
+      stop(m_anAchivementBack);
+      stop(m_anAchivementRedFill);
+      stop(m_anAchivementFire);
+    }
+    m_waitTime -= dt;
+    if (m_waitTime > 0) return;
+  }
+  if (m_waitTime > 0) return;
+
+  const double scale = m_spAchivement->get_scaleX() - c_scaleSub;
+  m_spAchivement->set_scaleX(scale);
+  m_spAchivement->set_scaleY(m_spAchivement->get_scaleX());
+  if (!(m_spAchivement->get_scaleX() > 0)) m_spAchivement->set_visible(false);
+}
+
+void GameApp::disposeBadgesMessageBlock() {
+  if (m_spAchivement) m_spAchivement->dispose();
+  m_spAchivement = nullptr;
+}
+
+}  // namespace app

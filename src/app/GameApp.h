@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameAppDef.h"
+#include "veltmark/core/VltBaseObject.h"
+
+namespace platform::display {
+class Event;
+class Stage;
+}  // namespace platform::display
+
+namespace veltmark::graphic {
+class VltViewObject;
+}
+
+namespace app {
+
+class GameScreen;
+class ITextField;
+class ScreenManager;
+
+// A screen that replaces the screens under it with the one pushed below it:
+// it covers the old screen, disposes it, starts the new screen's loading and
+// initialisation, uncovers it and then disposes itself.
+class IScreenTransition {
+ public:
+  virtual ~IScreenTransition() = default;
+  virtual void startTransition(std::shared_ptr<GameScreen> oldScreen,
+                               std::shared_ptr<GameScreen> newScreen) = 0;
+};
+
+// The application controller: owns the screen stack, the system message
+// window and the badge pop-up for the whole run, answers the screens' signals
+// by putting screens on the stack or replacing the stack behind a fade, and
+// hands the Escape and Space keys to the top screen.
+class GameApp : public veltmark::core::VltBaseObject {
+ public:
+  using ScreenPtr = std::shared_ptr<GameScreen>;
+  using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+
+  // The platform back keys of the multimedia library's key mapping.
+  static constexpr int KEY_BACK = 0x01000016;
+  static constexpr int KEY_BACK_2 = 0x4000010E;
+
+  // What the badge pop-up shows of one unlocked badge.
+  struct Achivement {
+    std::string id;
+    std::string description;
+    std::int32_t xp = 0;
+    // The badge's 1-based position in the badge list (its icon frame).
+    std::int32_t iconNum = -1;
+  };
+
+  // Makes the fade-through-black screen of changeScreen; the result must
+  // also be an IScreenTransition. Unset, a replacement happens at once.
+  static inline std::function<ScreenPtr(const std::shared_ptr<render::KX5VisualManager>&)> transitionFactory;
+
+  explicit GameApp(std::shared_ptr<GameAppDef> def);
+  ~GameApp() override;
+
+  // Replaces the whole stack with screen behind a fade to black.
+  void changeScreen(const ScreenPtr& screen);
+  // Puts screen on top (under a running transition) and starts its loading.
+  void addScreen(const ScreenPtr& screen);
+  void onTransitionDisposed(veltmark::core::VltDisposableObject* transition);
+  void onScreenRemoved(veltmark::core::VltDisposableObject* screen);
+  void onKeyUp(platform::display::Event& event);
+  void onKeyDown(platform::display::Event& event);
+  void resize();
+
+  void createStateBlock();
+  void processStateBlock(double dt);
+  void disposeStateBlock();
+
+  // System message window.
+  void createSystemMessageBlock();
+  void showSystemMessage(const std::string& text, double seconds);
+  // Shows or hides the window for this frame; answers whether it is visible.
+  bool processSystemMessageBlock(double dt);
+  void disposeSystemMessageBlock();
+
+  // Badge pop-up.
+  void initAchivement();
+  void createBadgesMessageBlock() { initAchivement(); }
+  void updateAchivement(double dt);
+  void processBadgesMessageBlock(double dt) { updateAchivement(dt); }
+  void applyBadgeTxtData(const std::shared_ptr<ITextField>& textField, const nlohmann::json& record);
+  void disposeBadgesMessageBlock();
+
+  // The first screen. Until the title screen exists it is a plain screen
+  // showing the version.
+  ScreenPtr createScreenTitle(bool skipIntro);
+
+  std::shared_ptr<GameAppDef> m_def;
+  bool updateFullScreen = false;
+  std::shared_ptr<ScreenManager> screenManager;
+  bool transitionOn = false;
+
+  ViewPtr systemWnd;
+  std::shared_ptr<ITextField> systemWndText;
+  double systemMessageTime = -1;
+
+  nlohmann::json m_badgeParams;
+  ViewPtr m_spAchivement;
+  std::pair<double, double> m_spAchivement_SavedPoint{0, 0};
+  ViewPtr m_anAchivementBack;
+  ViewPtr m_anAchivementRedFill;
+  ViewPtr m_anAchivementFire;
+  ViewPtr m_anIcon;
+  std::shared_ptr<ITextField> m_txtAchivementUnlocked;
+  std::shared_ptr<ITextField> m_txtAchivementDescription;
+  std::shared_ptr<ITextField> m_txtAchivementXP;
+  // Waiting to be shown, first in first out.
+  std::deque<Achivement> m_achivements;
+  double c_waitTime = 1.0;
+  double m_waitTime = 0;
+  double c_scaleSub = 0.1;
+
+ protected:
+  void customProcess(double dt) override;
+  void customDispose() override;
+
+ private:
+  std::shared_ptr<ITextField> createTextField(const nlohmann::json& element, const std::string& text);
+  void removeStageListeners();
+  platform::display::Stage* m_stage = nullptr;
+  std::vector<std::pair<int, int>> m_stageListeners;
+};
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "veltmark/core/IVltBaseObject.h"
+
+namespace app {
+
+// The pointer device as the screens see it: a position and the one-step
+// flags of a press, a tap and a pan. The pinch members stay idle with a mouse.
+class IDeviceControl : public virtual veltmark::core::IVltProcessable {
+ public:
+  virtual double get_x() const = 0;
+  virtual double get_y() const = 0;
+  virtual bool get_isTap() const = 0;
+  virtual bool get_isPanBegan() const = 0;
+  virtual bool get_isPanChanged() const = 0;
+  virtual bool get_isPanEnded() const = 0;
+  virtual bool get_isDown() const = 0;
+  virtual bool get_isPinchBegan() const = 0;
+  virtual bool get_isPinchChanged() const = 0;
+  virtual bool get_isPinchEnded() const = 0;
+  virtual double get_pinchScale() const = 0;
+  // Forgets a tap, pan or pinch in progress.
+  virtual void reset() = 0;
+};
+
+}  // namespace app

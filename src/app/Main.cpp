@@ -1,0 +1,180 @@
+#include "app/Main.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/GlobalSettings.h"
+#include "app/StartScreen.h"
+#include "platform/Storage.h"
+#include "platform/Trace.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/steam/Steam.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* TRACE_LOAD = "load cfg path";
+constexpr const char* TRACE_SAVE = "save cfg path";
+constexpr const char* TRACE_PARSE_ERROR = "Config parse error, use default";
+constexpr const char* TRACE_SAVE_ERROR = "Error while saving config";
+
+std::string configPath(const std::filesystem::path& folder) { return folder.string() + Main::CONFIG_NAME; }
+
+}  // namespace
+
+nlohmann::json Main::config = Main::defaultConfig();
+
+nlohmann::json Main::defaultConfig() {
+  return {{"system_cursor", true}, {"width", 1024}, {"height", 768}, {"full_screen", false}};
+}
+
+bool Main::isSet(const nlohmann::json& record, const char* key) {
+  if (!record.is_object()) return false;
+  const auto found = record.find(key);
+  if (found == record.end()) return false;
+  if (found->is_boolean()) return found->get<bool>();
+  if (found->is_number()) return std::trunc(found->get<double>()) != 0;
+  return false;
+}
+
+int Main::sizeOf(const nlohmann::json& record, const char* key, int fallback) {
+  if (!record.is_object()) return fallback;
+  const auto found = record.find(key);
+  if (found == record.end() || !found->is_number()) return fallback;
+  const double value = std::trunc(found->get<double>());
+  // Out-of-range sizes are no sizes at all.
+  if (!std::isfinite(value) || value < 1 || value > 1e6) return fallback;
+  return static_cast<int>(value);
+}
+
+void Main::LoadConfig() {
+  std::string text;
+  bool read = false;
+  try {
+    const std::string path = configPath(platform::userStorageFolder());
+    platform::trace(std::string(TRACE_LOAD) + " " + path);
+    std::ifstream file(path, std::ios::binary);
+    if (file) {
+      std::ostringstream buffer;
+      buffer << file.rdbuf();
+      if (!file.bad()) {
+        text = buffer.str();
+        read = true;
+      }
+    }
+  } catch (const std::exception&) {
+    read = false;
+  }
+  if (!read) {
+    first_launch = true;
+  } else {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    // Only an object can be a configuration; anything else keeps the defaults.
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      platform::trace(TRACE_PARSE_ERROR);
+    } else {
+      config = std::move(parsed);
+    }
+  }
+  if (!config.is_object()) config = defaultConfig();
+  config["system_cursor"] = true;
+}
+
+void Main::UpdateResolution() {
+  platform::display::Stage* stage = platform::display::Stage::current();
+  if (stage == nullptr) return;
+  if (isSet(config, "full_screen")) {
+    stage->setFullScreen(true);
+    return;
+  }
+  stage->setFullScreen(false);
+  // A configuration without a size starts at the design size.
+  stage->resizeWindow(sizeOf(config, "width", MIN_WIDTH), sizeOf(config, "height", MIN_HEIGHT));
+}
+
+void Main::SaveConfig() {
+  try {
+    const std::filesystem::path folder = platform::userStorageFolder();
+    if (!std::filesystem::exists(folder)) std::filesystem::create_directories(folder);
+    const std::string path = configPath(folder);
+    platform::trace(std::string(TRACE_SAVE) + " " + path);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) throw std::runtime_error(path);
+    file << config.dump();
+    file.close();
+    if (!file) throw std::runtime_error(path);
+  } catch (const std::exception&) {
+    platform::trace(TRACE_SAVE_ERROR);
+  }
+}
+
+Main::Main() = default;
+
+Main::~Main() {
+  removeStageListeners();
+  startScreen.reset();
+}
+
+void Main::start() {
+  startFrameCounter = START_FRAMES;
+  startScreen = nullptr;
+  LoadConfig();
+  // The first start writes the configuration, so that the next one is not
+  // a first launch again.
+  if (first_launch) SaveConfig();
+  UpdateResolution();
+  m_stage = get_stage();
+  if (m_stage != nullptr) {
+    m_enterFrameId = m_stage->addEventListener(platform::display::EventType::ENTER_FRAME,
+                                               [this](platform::display::Event& e) { onStartEnterFrame(e); });
+  }
+  platform::steam::Steam::init(STEAM_APP_ID);
+}
+
+platform::display::Stage* Main::get_stage() const {
+  // Only a document on the display list has a stage.
+  return parent() != nullptr ? platform::display::Stage::current() : nullptr;
+}
+
+void Main::removeStageListeners() {
+  if (m_stage != nullptr && m_stage == platform::display::Stage::current()) {
+    if (m_enterFrameId >= 0)
+      m_stage->removeEventListener(platform::display::EventType::ENTER_FRAME, m_enterFrameId);
+    if (m_resizeId >= 0) m_stage->removeEventListener(platform::display::EventType::RESIZE, m_resizeId);
+  }
+  m_enterFrameId = -1;
+  m_resizeId = -1;
+}
+
+void Main::onStartEnterFrame(platform::display::Event& /*event*/) {
+  --startFrameCounter;
+  if (startFrameCounter >= 0) return;
+  GlobalSettings::load();
+  if (m_stage != nullptr)
+    m_stage->removeEventListener(platform::display::EventType::ENTER_FRAME, m_enterFrameId);
+  m_enterFrameId = -1;
+  // The start screen gets the same minimum size as every later resize.
+  const double width = std::max(m_stage->get_stageWidth(), MIN_WIDTH);
+  const double height = std::max(m_stage->get_stageHeight(), MIN_HEIGHT);
+  startScreen = std::make_unique<StartScreen>(shared_from_this(), width, height);
+  m_resizeId = m_stage->addEventListener(platform::display::EventType::RESIZE,
+                                         [this](platform::display::Event& e) { onRresize(e); });
+}
+
+void Main::onRresize(platform::display::Event& /*event*/) {
+  if (m_stage == nullptr || !startScreen) return;
+  const double width = std::max(m_stage->get_stageWidth(), MIN_WIDTH);
+  const double height = std::max(m_stage->get_stageHeight(), MIN_HEIGHT);
+  startScreen->updateScreenSize(width, height);
+}
+
+DocumentClass::DocumentClass() { start(); }
+
+platform::display::Stage* DocumentClass::get_stage() const { return platform::display::Stage::current(); }
+
+}  // namespace app

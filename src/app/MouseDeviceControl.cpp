@@ -1,0 +1,123 @@
+#include "app/MouseDeviceControl.h"
+
+#include <cmath>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+
+namespace app {
+
+using platform::display::Event;
+using platform::display::EventType;
+using platform::display::MouseEvent;
+
+MouseDeviceControl::MouseDeviceControl(std::shared_ptr<platform::display::DisplayObject> root)
+    : ref_root(std::move(root)) {
+  ref_eventDispatcher = platform::display::Stage::current();
+  if (ref_eventDispatcher == nullptr) return;
+  const auto add = [this](EventType type, void (MouseDeviceControl::*handler)(Event&)) {
+    const int id = ref_eventDispatcher->addEventListener(
+        type, [this, handler](Event& event) { (this->*handler)(event); });
+    m_listeners.emplace_back(static_cast<int>(type), id);
+  };
+  add(EventType::MOUSE_UP, &MouseDeviceControl::onMouseUp);
+  add(EventType::MOUSE_DOWN, &MouseDeviceControl::onMouseDown);
+  add(EventType::MOUSE_MOVE, &MouseDeviceControl::onMouseMove);
+}
+
+MouseDeviceControl::~MouseDeviceControl() { removeListeners(); }
+
+void MouseDeviceControl::removeListeners() {
+  // The stage may have gone first (end of the run): only a live one is touched.
+  if (ref_eventDispatcher != nullptr && ref_eventDispatcher == platform::display::Stage::current()) {
+    for (const auto& [type, id] : m_listeners)
+      ref_eventDispatcher->removeEventListener(static_cast<EventType>(type), id);
+  }
+  m_listeners.clear();
+  ref_eventDispatcher = nullptr;
+}
+
+double MouseDeviceControl::X(double v) const { return (v - (ref_root ? ref_root->get_x() : 0.0)) * scaleX; }
+
+double MouseDeviceControl::Y(double v) const { return (v - (ref_root ? ref_root->get_y() : 0.0)) * scaleY; }
+
+double MouseDeviceControl::get_x() const { return X(m_x); }
+
+double MouseDeviceControl::get_y() const { return Y(m_y); }
+
+void MouseDeviceControl::reset() {
+  m_isTap = m_isPanBegan = m_isPanChanged = m_isPanEnded = m_isDown = false;
+  m_isPinchBegan = m_isPinchChanged = m_isPinchEnded = false;
+  m_down.reset();
+  m_up.reset();
+  m_move.reset();
+  m_startPanTime = -2.0;
+  m_x = -100.0;
+  m_y = -100.0;
+}
+
+void MouseDeviceControl::onMouseDown(Event& event) {
+  const auto* mouse = dynamic_cast<MouseEvent*>(&event);
+  if (mouse == nullptr) return;
+  m_x = mouse->stageX;
+  m_y = mouse->stageY;
+  m_down.invalidate = true;
+  m_down.x = m_x;
+  m_down.y = m_y;
+}
+
+void MouseDeviceControl::onMouseMove(Event& event) {
+  const auto* mouse = dynamic_cast<MouseEvent*>(&event);
+  if (mouse == nullptr) return;
+  m_x = mouse->stageX;
+  m_y = mouse->stageY;
+  m_move.invalidate = true;
+  m_move.x = m_x;
+  m_move.y = m_y;
+}
+
+void MouseDeviceControl::onMouseUp(Event& event) {
+  const auto* mouse = dynamic_cast<MouseEvent*>(&event);
+  if (mouse == nullptr) return;
+  m_x = mouse->stageX;
+  m_y = mouse->stageY;
+  m_up.invalidate = true;
+  m_up.x = m_x;
+  m_up.y = m_y;
+  m_move.x = m_x;
+  m_move.y = m_y;
+}
+
+void MouseDeviceControl::customProcess(double /*dt*/) {
+  // Record times are copies of m_lifetime, so equality with now means "in this step".
+  const double now = m_lifetime;
+  m_down.check(now);
+  m_up.check(now);
+  m_move.check(now);
+
+  const bool pressHeld = m_down.time > m_startPanTime && m_down.time > m_up.time;
+  const bool moved = m_move.time == now;
+  const bool farEnough =
+      std::abs(m_move.x - m_down.x) >= PAN_THRESHOLD || std::abs(m_move.y - m_down.y) >= PAN_THRESHOLD;
+  if (pressHeld && moved && farEnough) m_startPanTime = now;
+
+  // A release counts as a tap only for a press seen since the last reset: a
+  // screen closed by the press's own release resets the control before the
+  // release reaches it, and the screen below must not see a tap it never
+  // saw pressed.
+  const bool pressSinceReset = m_down.time >= 0.0;
+  m_isTap = m_up.time == now && pressSinceReset && m_down.time > m_startPanTime;
+  m_isPanBegan = m_startPanTime == now;
+  m_isPanChanged = moved && m_startPanTime >= m_up.time;
+  m_isPanEnded = m_up.time == now && m_startPanTime >= m_down.time;
+  m_isDown = m_down.time == now;
+}
+
+void MouseDeviceControl::customDispose() {
+  removeListeners();
+  ref_root = nullptr;
+  VltBaseObject::customDispose();
+}
+
+}  // namespace app

@@ -1,0 +1,71 @@
+// Ashen TD2: the game. Options: --headless (no window: SDL's offscreen
+// driver), --frames N (end with exit code 0 after N frames),
+// --analytics-endpoint URL (send the usage events there; off by default).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "app/ApplicationEntry.h"
+#include "app/GlobalText.h"
+#include "data/LayoutTables.h"
+#include "platform/CommandLine.h"
+#include "platform/ExitHook.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/display/Stage.h"
+#include "text/FormatStr.h"
+
+namespace {
+
+std::string formatWithGlobalText(const std::string& t, const text::FormatValue& a, const text::FormatValue& b,
+                                 const text::FormatValue& c) {
+  const auto arg = [](const text::FormatValue& v) {
+    return v.isAbsent() ? app::FormatArg() : app::FormatArg(v.toString());
+  };
+  return app::GlobalText::formatStr(t, arg(a), arg(b), arg(c)).value_or(std::string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::setCommandLine(argc, argv);
+  app::ApplicationEntry::Options options;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--headless") == 0) {
+      options.headless = true;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
+      options.frames = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--analytics-endpoint") == 0 && hasValue) {
+      platform::analytics::AnalyticsClient::setEndpoint(argv[++i]);
+    }
+  }
+  std::error_code error;
+  options.folder = std::filesystem::absolute(argv[0], error).parent_path();
+
+  data::registerLayoutTables();
+  text::setFormatStrFunction(&formatWithGlobalText);
+
+  int code = 0;
+  try {
+    auto& stage = app::ApplicationEntry::main(options);
+    if (options.headless) {
+      // Without a window nothing paces the frames: run them back to back
+      // until the game asks to end.
+      code = -1;
+      platform::ExitHook previous = platform::setExitHook([&code](int requested) { code = requested; });
+      while (code < 0) stage.step();
+      platform::setExitHook(previous);
+    } else {
+      code = app::ApplicationEntry::run();
+    }
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "ashen_td2: %s\n", failure.what());
+    code = 1;
+  }
+  app::ApplicationEntry::shutdown();
+  platform::analytics::AnalyticsClient::stop();
+  return code;
+}

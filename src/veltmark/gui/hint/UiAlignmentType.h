@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace veltmark::gui::hint {
+
+// How a hint lines up with its target along the side it docks on: left or
+// top edges together, centred, or right or bottom edges together.
+enum class UiAlignmentType { LEFT_TOP = 0, CENTER = 1, RIGHT_BOTTOM = 2 };
+
+// "UiAlignmentType." followed by the name.
+std::string toString(UiAlignmentType alignment);
+std::optional<UiAlignmentType> uiAlignmentTypeFromName(const std::string& name);
+
+}  // namespace veltmark::gui::hint

@@ -1,0 +1,36 @@
+#include "veltmark/gui/hint/UiSideType.h"
+
+#include <array>
+
+#include "veltmark/gui/hint/UiAlignmentType.h"
+
+namespace veltmark::gui::hint {
+
+namespace {
+constexpr std::array<const char*, 4> SIDE_NAMES{"LEFT", "RIGHT", "TOP", "BOTTOM"};
+constexpr std::array<const char*, 3> ALIGNMENT_NAMES{"LEFT_TOP", "CENTER", "RIGHT_BOTTOM"};
+}  // namespace
+
+std::string toString(UiSideType side) {
+  return std::string("UiSideType.") + SIDE_NAMES[static_cast<std::size_t>(side)];
+}
+
+std::optional<UiSideType> uiSideTypeFromName(const std::string& name) {
+  for (std::size_t i = 0; i < SIDE_NAMES.size(); ++i) {
+    if (name == SIDE_NAMES[i]) return static_cast<UiSideType>(i);
+  }
+  return std::nullopt;
+}
+
+std::string toString(UiAlignmentType alignment) {
+  return std::string("UiAlignmentType.") + ALIGNMENT_NAMES[static_cast<std::size_t>(alignment)];
+}
+
+std::optional<UiAlignmentType> uiAlignmentTypeFromName(const std::string& name) {
+  for (std::size_t i = 0; i < ALIGNMENT_NAMES.size(); ++i) {
+    if (name == ALIGNMENT_NAMES[i]) return static_cast<UiAlignmentType>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace veltmark::gui::hint

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+#include "platform/Storage.h"
+#include "platform/Trace.h"
+#include "platform/display/Stage.h"
+#include "render/RenderFixtures.h"
+
+namespace app {
+namespace {
+
+class MainConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setUserStorageFolder(folder.path());
+    Main::config = Main::defaultConfig();
+    Main::first_launch = false;
+    platform::display::StageOptions options;
+    options.headless = true;
+    stage = platform::display::Stage::create(options);
+  }
+  void TearDown() override {
+    stage.reset();
+    Main::config = Main::defaultConfig();
+    Main::first_launch = false;
+    platform::setUserStorageFolder({});
+  }
+
+  std::filesystem::path file() const { return folder.path() / "kx5-config.sav"; }
+  void write(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
+  std::string read() const {
+    std::ifstream in(file(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  render::test::TempFolder folder;
+  std::unique_ptr<platform::display::Stage> stage;
+};
+
+TEST_F(MainConfigTest, AFirstRunUsesTheDefaultsAndWritesThemOnce) {
+  platform::TraceCapture trace;
+  Main::LoadConfig();
+  EXPECT_TRUE(Main::first_launch);
+  EXPECT_EQ(Main::config, Main::defaultConfig());
+  EXPECT_EQ(trace.text(), "load cfg path " + folder.path().string() + "/kx5-config.sav\n");
+  Main::UpdateResolution();
+  EXPECT_FALSE(stage->isFullScreen());
+  EXPECT_EQ(stage->get_stageWidth(), 1024);
+  EXPECT_EQ(stage->get_stageHeight(), 768);
+
+  // The document writes the defaults on a first launch; the next start then
+  // finds them and is not a first launch.
+  Main::SaveConfig();
+  EXPECT_EQ(nlohmann::json::parse(read()), Main::defaultConfig());
+  Main::first_launch = false;
+  Main::LoadConfig();
+  EXPECT_FALSE(Main::first_launch);
+}
+
+TEST_F(MainConfigTest, TheSystemCursorIsForcedOnAfterEveryLoadAndSaved) {
+  write(R"({"system_cursor":false,"width":1280,"height":800,"full_screen":false,"extra":"kept"})");
+  Main::LoadConfig();
+  EXPECT_TRUE(Main::isSet(Main::config, "system_cursor"));
+  Main::SaveConfig();
+  const auto saved = nlohmann::json::parse(read());
+  EXPECT_EQ(saved["system_cursor"], true);
+  EXPECT_EQ(saved["extra"], "kept");
+  EXPECT_EQ(read().find(' '), std::string::npos) << "written without spaces";
+  Main::UpdateResolution();
+  EXPECT_EQ(stage->get_stageWidth(), 1280);
+  EXPECT_EQ(stage->get_stageHeight(), 800);
+}
+
+TEST_F(MainConfigTest, FlagsAreTrueBooleansOrNumbersWithANonZeroIntegerPart) {
+  struct Case {
+    const char* text;
+    bool fullScreen;
+  };
+  const std::vector<Case> cases = {
+      {R"({"full_screen":true})", true},   {R"({"full_screen":1})", true},
+      {R"({"full_screen":-2.7})", true},   {R"({"full_screen":0})", false},
+      {R"({"full_screen":0.5})", false},   {R"({"full_screen":false})", false},
+      {R"({"full_screen":"yes"})", false},
+  };
+  for (const Case& c : cases) {
+    write(c.text);
+    Main::config = Main::defaultConfig();
+    Main::LoadConfig();
+    Main::UpdateResolution();
+    EXPECT_EQ(stage->isFullScreen(), c.fullScreen) << c.text;
+  }
+  // Only full_screen: the sizes are absent from the configuration.
+  write(R"({"full_screen":true})");
+  Main::LoadConfig();
+  EXPECT_FALSE(Main::config.contains("width"));
+  EXPECT_FALSE(Main::config.contains("height"));
+}
+
+TEST_F(MainConfigTest, UnreadableOrIncompleteConfigurationsStartWindowedAtTheDesignSize) {
+  struct Case {
+    const char* text;
+    bool parseError;
+  };
+  const std::vector<Case> cases = {
+      {"this is not json", true},
+      {"", true},
+      {"[1024, 768]", true},
+      {"42", true},
+      {R"({"full_screen":false})", false},
+      {R"({"width":800})", false},
+      {R"({"width":"wide","height":null})", false},
+  };
+  for (const Case& c : cases) {
+    stage->resizeWindow(640, 480);
+    write(c.text);
+    Main::config = Main::defaultConfig();
+    Main::first_launch = false;
+    platform::TraceCapture trace;
+    Main::LoadConfig();
+    EXPECT_EQ(trace.text().find("Config parse error, use default") != std::string::npos, c.parseError)
+        << c.text;
+    EXPECT_FALSE(Main::first_launch) << c.text;
+    EXPECT_TRUE(Main::isSet(Main::config, "system_cursor"));
+    Main::UpdateResolution();
+    EXPECT_FALSE(stage->isFullScreen());
+    EXPECT_EQ(stage->get_stageHeight(), 768) << c.text;
+    EXPECT_EQ(stage->get_stageWidth(), std::string(c.text) == R"({"width":800})" ? 800 : 1024) << c.text;
+  }
+}
+
+TEST_F(MainConfigTest, AFailedSaveIsTracedAndChangesNothing) {
+  // The storage "folder" is a file: nothing can be created in it.
+  const auto blocker = folder.path() / "blocker";
+  std::ofstream(blocker) << "x";
+  platform::setUserStorageFolder(blocker);
+  platform::TraceCapture trace;
+  Main::SaveConfig();
+  EXPECT_NE(trace.text().find("Error while saving config"), std::string::npos);
+  EXPECT_EQ(Main::config, Main::defaultConfig());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationEntry.h"
+#include "app/GameApp.h"
+#include "app/GameScreen.h"
+#include "app/Main.h"
+#include "app/MouseDeviceControl.h"
+#include "app/ScreenConst.h"
+#include "app/ScreenManager.h"
+#include "app/StartScreen.h"
+#include "data/LayoutTables.h"
+#include "platform/Clock.h"
+#include "platform/ExitHook.h"
+#include "platform/Storage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "render/KX5VisualManager.h"
+#include "render/RenderFixtures.h"
+
+namespace app {
+namespace {
+
+constexpr std::int64_t FRAME_MS = 33;
+
+bool isBlack(std::uint32_t argb) { return (argb & 0x00FFFFFF) == 0; }
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setUserStorageFolder(storage.path());
+    Main::config = Main::defaultConfig();
+    Main::first_launch = false;
+    data::registerLayoutTables();
+    options.headless = true;
+    options.folder = VELTMARK_ASSET_DIR;
+  }
+  void TearDown() override {
+    ApplicationEntry::shutdown();
+    std::filesystem::current_path(startFolder);
+    platform::setUserStorageFolder({});
+  }
+
+  std::filesystem::path startFolder = std::filesystem::current_path();
+  render::test::TempFolder storage;
+  platform::ManualTimerScope clock{1000};
+  ApplicationEntry::Options options;
+};
+
+TEST_F(GameTest, StartsShowsTheLaunchPictureRunsAndEndsWithExitCodeZero) {
+  platform::ExitCapture exit;
+  options.frames = 300;
+  platform::display::Stage& stage = ApplicationEntry::main(options);
+  auto document = ApplicationEntry::document();
+  ASSERT_TRUE(document);
+
+  // A first start: the defaults are written at once, the window is 1024 x 768.
+  EXPECT_TRUE(Main::first_launch);
+  EXPECT_TRUE(std::filesystem::exists(storage.path() / "kx5-config.sav"));
+  EXPECT_FALSE(stage.isFullScreen());
+  EXPECT_EQ(stage.get_stageWidth(), 1024);
+  EXPECT_EQ(stage.get_stageHeight(), 768);
+
+  // The start screen comes on the 16th frame, with the launch picture on top.
+  stage.runFrames(15, FRAME_MS);
+  EXPECT_EQ(document->startScreen, nullptr);
+  stage.runFrames(1, FRAME_MS);
+  ASSERT_NE(document->startScreen, nullptr);
+  StartScreen& start = *document->startScreen;
+  ASSERT_TRUE(start.systemScreen);
+  EXPECT_TRUE(document->contains(start.systemScreen.get()));
+
+  // The launch picture (640 x 240) is centred in the 1024 x 768 area, on black.
+  const auto picture = stage.capture();
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(isBlack(picture->getPixel32(512, 384)));
+  EXPECT_FALSE(isBlack(picture->getPixel32(192 + 4, 264 + 4)));
+  EXPECT_FALSE(isBlack(picture->getPixel32(192 + 635, 264 + 235)));
+  for (const auto& [x, y] : {std::pair{5, 5}, {187, 384}, {512, 259}, {836, 384}, {512, 509}, {1018, 762}}) {
+    EXPECT_TRUE(isBlack(picture->getPixel32(x, y))) << x << "," << y;
+  }
+
+  // The visual manager loads the nine atlases of the system and mouse layers
+  // behind it; then the game application starts and the picture goes.
+  int frames = 16;
+  while (!StartScreen::m_gameApp && frames < 200) {
+    stage.runFrames(1, FRAME_MS);
+    ++frames;
+  }
+  ASSERT_TRUE(StartScreen::m_gameApp);
+  for (const std::string& name : StartScreen::SYSTEM_ATLASES) {
+    const auto atlas = start.m_visualManger->getAtlasData(name);
+    ASSERT_TRUE(atlas) << name;
+    EXPECT_TRUE(atlas->isLoaded()) << name;
+  }
+  stage.runFrames(5, FRAME_MS);
+  frames += 5;
+  EXPECT_FALSE(document->contains(start.systemScreen.get()));
+  const auto app = StartScreen::m_gameApp;
+  ASSERT_EQ(app->screenManager->m_screensPool.size(), 1u);
+  EXPECT_EQ(app->screenManager->get_topState()->state, GameScreen::STATE_READY);
+
+  // A scripted click reaches the device control as a tap.
+  auto device = std::dynamic_pointer_cast<MouseDeviceControl>(app->m_def->devCtrl);
+  ASSERT_TRUE(device);
+  stage.injectMouseButton(true, 0, 600, 400);
+  stage.runFrames(1, FRAME_MS);
+  stage.injectMouseButton(false, 0, 600, 400);
+  stage.runFrames(1, FRAME_MS);
+  frames += 2;
+  EXPECT_TRUE(device->get_isTap());
+  EXPECT_EQ(device->get_x(), 600.0);
+
+  EXPECT_FALSE(exit.requested());
+  stage.runFrames(300 - frames, FRAME_MS);
+  EXPECT_EQ(exit.count(), 1);
+  EXPECT_EQ(exit.lastCode(), 0);
+}
+
+TEST_F(GameTest, TheFrameLoopCapsTheStepAndTheDesignAreaFollowsTheWindow) {
+  platform::display::Stage& stage = ApplicationEntry::main(options);
+  stage.runFrames(16, FRAME_MS);
+  auto document = ApplicationEntry::document();
+  ASSERT_NE(document->startScreen, nullptr);
+  StartScreen& start = *document->startScreen;
+
+  start.previousTime = static_cast<double>(platform::getTimer());
+  platform::advanceTimer(250);
+  EXPECT_DOUBLE_EQ(start.calcDeltaTime(), 0.1);
+  platform::advanceTimer(20);
+  EXPECT_DOUBLE_EQ(start.calcDeltaTime(), 0.02);
+
+  // Smaller windows hand the design size on; larger ones are centred.
+  stage.resizeWindow(800, 600);
+  EXPECT_EQ(document->get_x(), 0.0);
+  EXPECT_EQ(document->get_y(), 0.0);
+  EXPECT_EQ(ScreenConst::screen_window.width, 1024.0);
+  EXPECT_EQ(ScreenConst::screen_window_scale, 1.0);
+  EXPECT_EQ(ScreenConst::level_window.width, 896.0);
+  EXPECT_EQ(ScreenConst::level_window.height, 736.0);
+  stage.resizeWindow(1280, 800);
+  EXPECT_EQ(document->get_x(), 128.0);
+  EXPECT_EQ(document->get_y(), 16.0);
+  EXPECT_EQ(ScreenConst::screen_window.x, -128.0);
+  EXPECT_EQ(ScreenConst::screen_window.y, -16.0);
+  EXPECT_EQ(ScreenConst::screen_window.width, 1280.0);
+  EXPECT_EQ(ScreenConst::screen_window.height, 800.0);
+}
+
+TEST_F(GameTest, AWindowSmallerThanTheDesignAreaStartsTheStartScreenAtTheDesignSize) {
+  std::ofstream(storage.path() / "kx5-config.sav") << R"({"width":800,"height":600,"full_screen":false})";
+  platform::display::Stage& stage = ApplicationEntry::main(options);
+  EXPECT_EQ(stage.get_stageWidth(), 800);
+  EXPECT_EQ(stage.get_stageHeight(), 600);
+  stage.runFrames(16, FRAME_MS);
+  ASSERT_NE(ApplicationEntry::document()->startScreen, nullptr);
+  EXPECT_EQ(ApplicationEntry::document()->get_x(), 0.0);
+  EXPECT_EQ(ApplicationEntry::document()->get_y(), 0.0);
+  EXPECT_EQ(ScreenConst::screen_window.width, 1024.0);
+  EXPECT_EQ(ScreenConst::screen_window.height, 768.0);
+  EXPECT_EQ(ScreenConst::level_scale, 1.0);
+}
+
+TEST_F(GameTest, AStartAfterTheFirstIsNoFirstLaunch) {
+  ApplicationEntry::main(options);
+  EXPECT_TRUE(Main::first_launch);
+  ApplicationEntry::shutdown();
+  Main::first_launch = false;
+  ApplicationEntry::main(options);
+  EXPECT_FALSE(Main::first_launch);
+}
+
+TEST_F(GameTest, TheSystemMessageWindowHoldsTheGameWhileItIsUp) {
+  platform::display::Stage& stage = ApplicationEntry::main(options);
+  int frames = 0;
+  while (frames < 200 &&
+         !(StartScreen::m_gameApp && !ApplicationEntry::document()->contains(
+                                         ApplicationEntry::document()->startScreen->systemScreen.get()))) {
+    stage.runFrames(1, FRAME_MS);
+    ++frames;
+  }
+  ASSERT_TRUE(StartScreen::m_gameApp);
+  auto app = StartScreen::m_gameApp;
+  stage.runFrames(1, FRAME_MS);
+  const double before = app->get_lifetime();
+  app->showSystemMessage("wait", 0.05);
+  // The frame that first finds it up still runs the game.
+  stage.runFrames(1, FRAME_MS);
+  const double afterFirst = app->get_lifetime();
+  EXPECT_GT(afterFirst, before);
+  // Then the game is held: the window was up after the previous frame.
+  stage.runFrames(1, FRAME_MS);
+  EXPECT_EQ(app->get_lifetime(), afterFirst);
+  // The first frame after it went away is still held, the next one runs.
+  stage.runFrames(1, FRAME_MS);
+  EXPECT_EQ(app->get_lifetime(), afterFirst);
+  stage.runFrames(1, FRAME_MS);
+  EXPECT_GT(app->get_lifetime(), afterFirst);
+}
+
+}  // namespace
+}  // namespace app
