@@ -12,6 +12,7 @@
 #include "app/ScreenConst.h"
 #include "app/ScreenManager.h"
 #include "app/Statistics.h"
+#include "app/VersionScreen.h"
 #include "media/SoundConst.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
@@ -145,7 +146,7 @@ void GameApp::disposeStateBlock() {
 }
 
 GameApp::ScreenPtr GameApp::createScreenTitle(bool /*skipIntro*/) {
-  auto screen = veltmark::core::create<GameScreen>(m_def->vManager, std::vector<std::string>{});
+  auto screen = veltmark::core::create<VersionScreen>(m_def->vManager, m_def->devCtrl);
   const nlohmann::json version = GlobalRes::loadData(VERSION);
   const nlohmann::json title = GlobalRes::loadDeviceData(SCREEN_TITLE);
   const nlohmann::json& element = member(title, "txtVersion");

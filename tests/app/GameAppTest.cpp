@@ -10,6 +10,7 @@
 #include "app/ScreenFixtures.h"
 #include "app/ScreenManager.h"
 #include "data/LayoutTables.h"
+#include "media/MusicConst.h"
 #include "platform/Clock.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/FakeAudioBackend.h"
@@ -122,6 +123,33 @@ TEST_F(GameAppTest, StartsWithTheFirstScreenAloneAndStepsDeviceThenScreens) {
   // Three fixed steps for 0.1 s.
   app->process(0.1);
   EXPECT_EQ(device->steps, 4);
+}
+
+// Every track is there; plays are recorded.
+class TrackRecorder : public veltmark::core::VltBaseObject, public veltmark::sound::ISoundManager {
+ public:
+  double get_masterVolume() const override { return 1; }
+  double set_masterVolume(double v) override { return v; }
+  int play(int soundId, int) override {
+    plays.push_back(soundId);
+    return 0;
+  }
+  void stopAll() override {}
+  void clear() override {}
+  bool hasSound(int) const override { return true; }
+  void stopInstance(int) override {}
+  std::vector<int> plays;
+};
+
+TEST_F(GameAppTest, TheFirstScreenPlaysTheTitleMusicOnceLoaded) {
+  auto tracks = veltmark::core::create<TrackRecorder>();
+  media::MusicConst::destroy();
+  media::MusicConst::create(tracks);
+  EXPECT_TRUE(tracks->plays.empty());
+  app->process(STEP);
+  app->process(STEP);
+  EXPECT_EQ(tracks->plays, std::vector<int>{media::MusicConst::MUS_INTRO_BOSS});
+  media::MusicConst::destroy();
 }
 
 TEST_F(GameAppTest, ChangeScreenReplacesTheStackBehindTheFade) {
