@@ -4,6 +4,7 @@
 #include <climits>
 #include <string_view>
 
+#include "text/HiddenBadgeTexts.h"
 #include "text/TextENG.h"
 
 namespace text {
@@ -558,6 +559,26 @@ std::string TextRes::getAbilityMeasure(const std::string& abilityId) {
       return " " + instance().TILES();
   }
   return {};
+}
+
+namespace {
+
+const HiddenBadgeText* findHiddenBadge(const std::string& badgeId) {
+  for (const HiddenBadgeText& row : HIDDEN_BADGE_TEXTS)
+    if (row.badge == badgeId) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string TextRes::getHiddenBadgeName(const std::string& badgeId) {
+  const HiddenBadgeText* row = findHiddenBadge(badgeId);
+  return row ? std::string(row->name) : std::string();
+}
+
+std::string TextRes::getHiddenBadgeDescription(const std::string& badgeId) {
+  const HiddenBadgeText* row = findHiddenBadge(badgeId);
+  return row ? std::string(row->description) : std::string();
 }
 
 }  // namespace text

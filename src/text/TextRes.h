@@ -74,6 +74,11 @@ class TextRes {
   // The unit written after an ability's value: "%", or a blank and the
   // word for seconds or tiles.
   static std::string getAbilityMeasure(const std::string& abilityId);
+
+  // The two hidden badges take no text from the interface; these answer
+  // their own name and description, or "" for any other badge.
+  static std::string getHiddenBadgeName(const std::string& badgeId);
+  static std::string getHiddenBadgeDescription(const std::string& badgeId);
 };
 
 }  // namespace text

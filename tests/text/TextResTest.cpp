@@ -495,3 +495,27 @@ TEST(TextRes, AbilityMeasuresArePercentOrABlankAndAUnitWord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Badge names run 8 to 24 characters; descriptions are one sentence of 16 to
+// 66 characters ending in a full stop, like every other badge's.
+TEST(TextRes, HiddenBadgesHaveRealNamesAndDescriptions) {
+  for (const std::string badge : {"BADGE_CHPT7_STARS_18", "BADGE_CHPT7_STARS_14"}) {
+    SCOPED_TRACE(badge);
+    const std::string name = text::TextRes::getHiddenBadgeName(badge);
+    const std::string description = text::TextRes::getHiddenBadgeDescription(badge);
+    EXPECT_NE(name, badge);
+    EXPECT_GE(name.size(), 8u);
+    EXPECT_LE(name.size(), 24u);
+    EXPECT_GE(description.size(), 16u);
+    EXPECT_LE(description.size(), 66u);
+    EXPECT_EQ(description.back(), '.');
+  }
+  EXPECT_EQ(text::TextRes::getHiddenBadgeName("BADGE_BOSS_1_KILL"), "");
+  EXPECT_EQ(text::TextRes::getHiddenBadgeDescription("BADGE_BOSS_1_KILL"), "");
+  EXPECT_NE(text::TextRes::getHiddenBadgeName("BADGE_CHPT7_STARS_18"),
+            text::TextRes::getHiddenBadgeName("BADGE_CHPT7_STARS_14"));
+}
+
+}  // namespace

@@ -174,6 +174,28 @@ int main(int argc, char** argv) {
     for (const Entry& e : entries) index << "    {\"" << e.id << "\", &ITextRes::" << e.id << "},\n";
     index << "}};\n\n}  // namespace text\n";
     writeFile(outDir / "TextIndex.h", index.str());
+
+    // The hidden badges are not in the interface: their texts stand apart so
+    // the interface keeps exactly the identifiers the screens ask for.
+    std::ostringstream hidden;
+    const nlohmann::json noBadges = nlohmann::json::array();
+    const nlohmann::json& badges = table.contains("hiddenBadges") ? table.at("hiddenBadges") : noBadges;
+    hidden << "#pragma once\n\n"
+           << HEADER_NOTE << "\n#include <array>\n#include <cstddef>\n#include <string_view>\n\n"
+           << "namespace text {\n\n"
+           << "// The names and descriptions of the badges that take no text from the interface.\n"
+           << "struct HiddenBadgeText {\n  std::string_view badge;\n  std::string_view name;\n"
+           << "  std::string_view description;\n};\n\n"
+           << "inline constexpr std::array<HiddenBadgeText, " << badges.size()
+           << "> HIDDEN_BADGE_TEXTS = {{\n";
+    for (const nlohmann::json& row : badges) {
+      const std::string badge = row.at("badge").get<std::string>();
+      if (!isIdentifier(badge)) throw std::runtime_error("not a badge identifier: '" + badge + "'");
+      hidden << "    {" << literal(badge) << ", " << literal(row.at("name").get<std::string>()) << ", "
+             << literal(row.at("description").get<std::string>()) << "},\n";
+    }
+    hidden << "}};\n\n}  // namespace text\n";
+    writeFile(outDir / "HiddenBadgeTexts.h", hidden.str());
   } catch (const std::exception& error) {
     std::cerr << "veltmark_textgen: " << error.what() << "\n";
     return 1;
