@@ -102,4 +102,15 @@ double NumberScanner::scan(std::string_view text) {
   return negative ? -value : value;
 }
 
+std::string NumberScanner::toText(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buffer[64];
+  const std::to_chars_result result =
+      std::abs(value) < 1e15 && value == std::trunc(value)
+          ? std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 0)
+          : std::to_chars(buffer, buffer + sizeof(buffer), value);
+  return std::string(buffer, result.ptr);
+}
+
 }  // namespace veltmark::xml

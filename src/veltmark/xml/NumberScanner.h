@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace veltmark::xml {
@@ -17,6 +18,11 @@ class NumberScanner {
   // The length of the numeric prefix after leading white space, 0 when there
   // is none; the white space itself is counted in `skipped`.
   static std::size_t prefixLength(std::string_view text, std::size_t* skipped = nullptr);
+
+  // The way definitions print their numbers: whole numbers without a
+  // fraction, others in the shortest text that reads back to the same
+  // double; "NaN", "Infinity" and "-Infinity" for the special values.
+  static std::string toText(double value);
 };
 
 }  // namespace veltmark::xml

@@ -8,6 +8,7 @@
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/actor/database/ModifyOperationDef.h"
 #include "veltmark/math/NumberOperator.h"
+#include "veltmark/xml/NumberScanner.h"
 
 namespace veltmark::actor::database {
 namespace {
@@ -17,17 +18,6 @@ const char* const ERROR_NO_NAME =
 const char* const ERROR_UNKNOWN_OPERATION_PREFIX = "VeltFramework: PropertyDef.parseXml(): Operation '";
 const char* const ERROR_UNKNOWN_OPERATION_SUFFIX = "' isn't attached to ActorsManager";
 const char* const ERROR_UNKNOWN_OPERATOR_PREFIX = "VeltFramework. PropertyDef.parseXml(): unknown operator '";
-
-std::string numberText(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  const std::to_chars_result result =
-      std::abs(value) < 1e15 && value == std::trunc(value)
-          ? std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 0)
-          : std::to_chars(buffer, buffer + sizeof(buffer), value);
-  return std::string(buffer, result.ptr);
-}
 
 std::shared_ptr<IOperationDef> find(const PropertyDef::Operations& operations, const std::string& opName) {
   const auto it = operations.find(opName);
@@ -150,8 +140,9 @@ void PropertyDef::removeTriggerOperation(const std::string& opName) { m_triggerO
 void PropertyDef::removeRemoveOperation(const std::string& opName) { m_removeOperations.erase(opName); }
 
 std::string PropertyDef::toString() const {
-  return "Name=" + name + ", durationPassive=" + numberText(durationPassive) +
-         ", durationActive=" + numberText(durationActive) + ", triggerPeriod=" + numberText(triggerPeriod);
+  return "Name=" + name + ", durationPassive=" + xml::NumberScanner::toText(durationPassive) +
+         ", durationActive=" + xml::NumberScanner::toText(durationActive) +
+         ", triggerPeriod=" + xml::NumberScanner::toText(triggerPeriod);
 }
 
 }  // namespace veltmark::actor::database

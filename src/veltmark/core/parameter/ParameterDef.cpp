@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "veltmark/xml/NumberScanner.h"
 #include "veltmark/xml/XmlElement.h"
 
 namespace veltmark::core::parameter {
@@ -12,19 +13,6 @@ namespace {
 const char* const ERROR_NO_NAME =
     "VeltFramework. ParameterDef.parseXml(): can't parse parameter XML node without a 'parameterName' "
     "attribute";
-
-// Numbers in diagnostics: whole numbers without a fraction, others in the
-// shortest text that reads back to the same double.
-std::string numberText(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  const std::to_chars_result result =
-      std::abs(value) < 1e15 && value == std::trunc(value)
-          ? std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 0)
-          : std::to_chars(buffer, buffer + sizeof(buffer), value);
-  return std::string(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -68,9 +56,10 @@ void ParameterDef::copyTo(ParameterDef& other) const {
 }
 
 std::string ParameterDef::toString() const {
-  return "Name=" + name + ", min=" + numberText(minValue) + ", max=" + numberText(maxValue) +
-         ", defaultValue=" + numberText(defaultValue) + ", step=" + numberText(step) +
-         ", alignMode=" + alignMode;
+  return "Name=" + name + ", min=" + xml::NumberScanner::toText(minValue) +
+         ", max=" + xml::NumberScanner::toText(maxValue) +
+         ", defaultValue=" + xml::NumberScanner::toText(defaultValue) +
+         ", step=" + xml::NumberScanner::toText(step) + ", alignMode=" + alignMode;
 }
 
 }  // namespace veltmark::core::parameter
