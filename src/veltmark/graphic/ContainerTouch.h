@@ -5,9 +5,8 @@
 
 namespace veltmark::graphic {
 
-// The pointer searches of the framework-drawn containers, for the container
-// kinds that do not derive from VltViewObjectContainerNME (animations and
-// compositions): children from the topmost down; without `deep` a child
+// The pointer searches of every framework-drawn container (plain
+// containers, animations and compositions): children from the topmost down; without `deep` a child
 // whose touchEnable is off is skipped and the others are searched with their
 // own deepTouchEnable.
 namespace container_touch {
