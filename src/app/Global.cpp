@@ -15,6 +15,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
+#include "render/KX5Atlas.h"
 #include "veltmark/stream/VltStreamFileInput.h"
 #include "veltmark/xml/XmlDocument.h"
 
@@ -111,6 +112,11 @@ std::string Global::getImageResPathPrefix(int resourceType, const std::string& a
   }
   platform::trace("PATH: " + base);
   return base + (gui ? "/" : "Obj/");
+}
+
+std::shared_ptr<render::KX5Atlas> Global::createAtlas(std::int32_t textureID, const std::string& name,
+                                                      bool smooth) {
+  return render::KX5Atlas::createAtlas(textureID, name, smooth);
 }
 
 AtlasBinData Global::loadBinData(const std::string& assetId) {

@@ -398,7 +398,7 @@ void KX5VisualManager::processAtlasManagerBlock() {
     if (found == atlasNameList.end() || !found->second) continue;
     const std::int32_t id = geIntIdByName(name);
     if (m_atlas.count(id) != 0) continue;
-    curLoadingAtlas = KX5Atlas::createAtlas(id, name, geIntSmooth(name));
+    curLoadingAtlas = app::Global::createAtlas(id, name, geIntSmooth(name));
     addAtlas(curLoadingAtlas);
     return;
   }
