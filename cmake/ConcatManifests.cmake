@@ -2,7 +2,8 @@
 # into the one "manifest" file that the asset library reads.
 #   cmake -DOUTPUT=<file> -DINPUTS=<a;b;...> -DOPTIONAL_INPUTS=<c;...> -P ConcatManifests.cmake
 # Every INPUTS file must exist; an OPTIONAL_INPUTS file is joined when present.
-set(_parts "")
+# Joined as a plain string: a list would split the JSON at any ";" in it.
+set(_joined "")
 set(_files ${INPUTS})
 foreach(_optional ${OPTIONAL_INPUTS})
   if(EXISTS "${_optional}")
@@ -23,10 +24,12 @@ foreach(_file ${_files})
   string(REGEX REPLACE "\\]$" "" _text "${_text}")
   string(STRIP "${_text}" _text)
   if(NOT _text STREQUAL "")
-    list(APPEND _parts "${_text}")
+    if(NOT _joined STREQUAL "")
+      string(APPEND _joined ",\n")
+    endif()
+    string(APPEND _joined "${_text}")
   endif()
 endforeach()
-list(JOIN _parts ",\n" _joined)
 set(_manifest "[\n${_joined}\n]\n")
 # Rewritten only when it changes, so that a live-reloading game sees one change.
 set(_old "")

@@ -1,12 +1,11 @@
 #include "app/DefaultAssetLibrary.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/CommandLine.h"
 #include "platform/Trace.h"
 #include "platform/audio/Audio.h"
@@ -51,12 +50,13 @@ WorkerState& worker() {
   return state;
 }
 
+// A file that is missing or cannot be read gives no bytes.
 std::optional<DefaultAssetLibrary::Bytes> readFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  DefaultAssetLibrary::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    return platform::readWholeFile(file);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
 }
 
 double modificationTimeMs(const std::filesystem::path& file) {

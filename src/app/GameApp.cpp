@@ -112,10 +112,7 @@ GameApp::GameApp(std::shared_ptr<GameAppDef> def) {
   initAchivement();
   createSystemMessageBlock();
 
-  const ScreenPtr screen = createScreenTitle(false);
-  screen->signalDisposed->addSlot(this, &GameApp::onScreenRemoved);
-  screen->startLoading();
-  screenManager->addScreen(screen, transitionOn);
+  addScreen(createScreenTitle(false));
 
   resize();
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "app/GlobalSettings.h"
 #include "app/StartScreen.h"
+#include "platform/AtomicFile.h"
 #include "platform/Storage.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
@@ -53,27 +56,19 @@ int Main::sizeOf(const nlohmann::json& record, const char* key, int fallback) {
 }
 
 void Main::LoadConfig() {
-  std::string text;
-  bool read = false;
+  std::optional<std::vector<std::uint8_t>> bytes;
   try {
     const std::string path = configPath(platform::userStorageFolder());
     platform::trace(std::string(TRACE_LOAD) + " " + path);
-    std::ifstream file(path, std::ios::binary);
-    if (file) {
-      std::ostringstream buffer;
-      buffer << file.rdbuf();
-      if (!file.bad()) {
-        text = buffer.str();
-        read = true;
-      }
-    }
+    bytes = platform::readWholeFile(path);
   } catch (const std::exception&) {
-    read = false;
+    // A file that is there but cannot be read counts as no file.
+    bytes.reset();
   }
-  if (!read) {
+  if (!bytes) {
     first_launch = true;
   } else {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     // Only an object can be a configuration; anything else keeps the defaults.
     if (parsed.is_discarded() || !parsed.is_object()) {
       platform::trace(TRACE_PARSE_ERROR);
@@ -99,15 +94,11 @@ void Main::UpdateResolution() {
 
 void Main::SaveConfig() {
   try {
-    const std::filesystem::path folder = platform::userStorageFolder();
-    if (!std::filesystem::exists(folder)) std::filesystem::create_directories(folder);
-    const std::string path = configPath(folder);
+    const std::string path = configPath(platform::userStorageFolder());
     platform::trace(std::string(TRACE_SAVE) + " " + path);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error(path);
-    file << config.dump();
-    file.close();
-    if (!file) throw std::runtime_error(path);
+    const std::string text = config.dump();
+    platform::writeFileAtomically(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   } catch (const std::exception&) {
     platform::trace(TRACE_SAVE_ERROR);
   }

@@ -57,34 +57,24 @@ void MouseDeviceControl::reset() {
   m_y = -100.0;
 }
 
-void MouseDeviceControl::onMouseDown(Event& event) {
+bool MouseDeviceControl::record(Event& event, FlagTime& flag) {
   const auto* mouse = dynamic_cast<MouseEvent*>(&event);
-  if (mouse == nullptr) return;
+  if (mouse == nullptr) return false;
   m_x = mouse->stageX;
   m_y = mouse->stageY;
-  m_down.invalidate = true;
-  m_down.x = m_x;
-  m_down.y = m_y;
+  flag.invalidate = true;
+  flag.x = m_x;
+  flag.y = m_y;
+  return true;
 }
 
-void MouseDeviceControl::onMouseMove(Event& event) {
-  const auto* mouse = dynamic_cast<MouseEvent*>(&event);
-  if (mouse == nullptr) return;
-  m_x = mouse->stageX;
-  m_y = mouse->stageY;
-  m_move.invalidate = true;
-  m_move.x = m_x;
-  m_move.y = m_y;
-}
+void MouseDeviceControl::onMouseDown(Event& event) { record(event, m_down); }
+
+void MouseDeviceControl::onMouseMove(Event& event) { record(event, m_move); }
 
 void MouseDeviceControl::onMouseUp(Event& event) {
-  const auto* mouse = dynamic_cast<MouseEvent*>(&event);
-  if (mouse == nullptr) return;
-  m_x = mouse->stageX;
-  m_y = mouse->stageY;
-  m_up.invalidate = true;
-  m_up.x = m_x;
-  m_up.y = m_y;
+  if (!record(event, m_up)) return;
+  // The release point is also where the pan's last move ends.
   m_move.x = m_x;
   m_move.y = m_y;
 }

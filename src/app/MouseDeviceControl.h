@@ -77,6 +77,9 @@ class MouseDeviceControl : public veltmark::core::VltBaseObject, public virtual 
   void customDispose() override;
 
  private:
+  // Takes the pointer position of a mouse event into m_x, m_y and the record
+  // of its kind; false for any other event.
+  bool record(platform::display::Event& event, FlagTime& flag);
   void removeListeners();
   std::vector<std::pair<int, int>> m_listeners;
 };

@@ -38,6 +38,19 @@ void removeFromParent(const std::shared_ptr<veltmark::graphic::VltViewObject>& v
   if (view && view->get_parent() != nullptr) view->get_parent()->removeChild(view.get());
 }
 
+// Offers a pointer event to the visible layers from the top down until one
+// takes it; with backdropTakes, a layer with a backdrop takes it as well.
+// Listeners may remove layers meanwhile, so the list is read afresh each time.
+template <typename Offer>
+void offerTopDown(const std::vector<KX5VisualManager::LayerPtr>& layers, bool backdropTakes, Offer offer) {
+  for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(layers.size())) continue;
+    const KX5VisualManager::LayerPtr layer = layers[static_cast<std::size_t>(i)];
+    if (!layer->get_visible()) continue;
+    if (offer(*layer) || (backdropTakes && layer->get_backAlpha() >= 0)) break;
+  }
+}
+
 }  // namespace
 
 using platform::display::EventType;
@@ -454,47 +467,27 @@ bool KX5VisualManager::systemLayerLocked() const {
 
 void KX5VisualManager::MouseMove(double x, double y) {
   signalMove.dispatch(x, y);
-  for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(layers.size())) continue;
-    const LayerPtr layer = layers[static_cast<std::size_t>(i)];
-    if (!layer->get_visible()) continue;
-    if (layer->eventMove(x, y)) break;
-  }
+  offerTopDown(layers, false, [&](RenderLayerNME& layer) { return layer.eventMove(x, y); });
 }
 
 void KX5VisualManager::mouseDown(double x, double y, int button) {
   if (button == 0) SetCustomCursorType(1);
   if (systemLayerLocked()) return;
   signalTouchDown.dispatch(x, y);
-  for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(layers.size())) continue;
-    const LayerPtr layer = layers[static_cast<std::size_t>(i)];
-    if (!layer->get_visible()) continue;
-    if (layer->eventDown(x, y, button) || layer->get_backAlpha() >= 0) break;
-  }
+  offerTopDown(layers, true, [&](RenderLayerNME& layer) { return layer.eventDown(x, y, button); });
 }
 
 void KX5VisualManager::mouseUp(double x, double y, int button) {
   if (button == 0) SetCustomCursorType(0);
   if (systemLayerLocked()) return;
   signalTouchUp.dispatch(x, y);
-  for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(layers.size())) continue;
-    const LayerPtr layer = layers[static_cast<std::size_t>(i)];
-    if (!layer->get_visible()) continue;
-    if (layer->eventUp(x, y, button) || layer->get_backAlpha() >= 0) break;
-  }
+  offerTopDown(layers, true, [&](RenderLayerNME& layer) { return layer.eventUp(x, y, button); });
 }
 
 void KX5VisualManager::click(double x, double y, int button) {
   if (systemLayerLocked()) return;
   signalTouch.dispatch(x, y, button);
-  for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(layers.size())) continue;
-    const LayerPtr layer = layers[static_cast<std::size_t>(i)];
-    if (!layer->get_visible()) continue;
-    if (layer->eventClick(x, y, button) || layer->get_backAlpha() >= 0) break;
-  }
+  offerTopDown(layers, true, [&](RenderLayerNME& layer) { return layer.eventClick(x, y, button); });
 }
 
 void KX5VisualManager::ShowCustomCursor() {
@@ -541,7 +534,7 @@ void KX5VisualManager::UpdateCustomCursor(int x, int y) {
 void KX5VisualManager::CheckCursorState() {
   if (custom_cursor_type_ == 1) return;
   SetCustomCursorType(0);
-  MouseMove(stageMouseX() - (root ? root->get_x() : 0), stageMouseY() - (root ? root->get_y() : 0));
+  MouseMove(X(stageMouseX()), Y(stageMouseY()));
 }
 
 }  // namespace render

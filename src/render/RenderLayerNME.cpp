@@ -175,8 +175,7 @@ void RenderLayerNME::updateHoles(const std::vector<HoleData>& holes) {
 
 void RenderLayerNME::destroySpotBitmap() {
   if (spotBitmap) {
-    removeFromParent(spotBitmap);
-    if (spotBitmap->get_bitmapData()) spotBitmap->get_bitmapData()->dispose();
+    app::Global::destroyBitmap(*spotBitmap);
     spotBitmap.reset();
   }
   if (__spot) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -147,9 +146,7 @@ std::optional<std::string> costText(const nlohmann::json& field) {
   if (field.is_number_float()) {
     const double v = field.get<double>();
     if (!std::isfinite(v)) return std::nullopt;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return std::string(buf);
+    return text::FormatValue(v).toString();
   }
   if (field.is_string()) return field.get<std::string>();
   return std::nullopt;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/Storage.h"
 #include "platform/Trace.h"
 
 namespace platform {
@@ -50,16 +52,6 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
   }
   EXPECT_EQ(seen.size(), 5u);
 }
-
-}  // namespace
-}  // namespace platform
-
-#include <filesystem>
-
-#include "platform/Storage.h"
-
-namespace platform {
-namespace {
 
 TEST(Storage, OverrideFolderIsCreatedOnDemand) {
   const auto folder = std::filesystem::temp_directory_path() / "veltmark-storage-test" / "nested";

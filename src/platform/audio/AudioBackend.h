@@ -35,6 +35,16 @@ class AudioBackend {
   // Loops at or above this count play for ever.
   static constexpr int LOOP_FOREVER = 0x7fffffff;
 
+  // Where a voice started at startMs of a sound lengthMs long, repeated
+  // `loops` more times, is after elapsedMs, and whether it has ended: a
+  // finished voice rests at the end; one with nothing after startMs rests
+  // there (and ends unless it loops for ever).
+  struct Progress {
+    double positionMs = 0;
+    bool ended = false;
+  };
+  static Progress progressOf(double lengthMs, double startMs, int loops, double elapsedMs);
+
   virtual ~AudioBackend() = default;
   virtual const char* name() const = 0;
 

@@ -1,7 +1,5 @@
 #include "platform/audio/FakeAudioBackend.h"
 
-#include <cmath>
-
 #include "platform/Clock.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -58,12 +56,12 @@ void FakeAudioBackend::stopVoice(int voice) { m_voices.erase(voice); }
 
 bool FakeAudioBackend::isVoicePlaying(int voice) {
   auto it = m_voices.find(voice);
-  return it != m_voices.end() && !progress(it->second).second;
+  return it != m_voices.end() && !progress(it->second).ended;
 }
 
 double FakeAudioBackend::voicePosition(int voice) {
   auto it = m_voices.find(voice);
-  return it == m_voices.end() ? 0.0 : progress(it->second).first;
+  return it == m_voices.end() ? 0.0 : progress(it->second).positionMs;
 }
 
 void FakeAudioBackend::setVoiceTransform(int voice, const SoundTransform& transform) {
@@ -73,9 +71,9 @@ void FakeAudioBackend::setVoiceTransform(int voice, const SoundTransform& transf
 std::vector<FinishedVoice> FakeAudioBackend::takeFinishedVoices() {
   std::vector<FinishedVoice> finished;
   for (auto it = m_voices.begin(); it != m_voices.end();) {
-    const auto [position, ended] = progress(it->second);
-    if (ended) {
-      finished.push_back({it->first, position});
+    const Progress now = progress(it->second);
+    if (now.ended) {
+      finished.push_back({it->first, now.positionMs});
       it = m_voices.erase(it);
     } else {
       ++it;
@@ -106,7 +104,7 @@ void FakeAudioBackend::finishVoice(int voice) {
 std::size_t FakeAudioBackend::playingVoices() {
   std::size_t playing = 0;
   for (const auto& [id, voice] : m_voices) {
-    if (!progress(voice).second) ++playing;
+    if (!progress(voice).ended) ++playing;
   }
   return playing;
 }
@@ -126,16 +124,11 @@ double FakeAudioBackend::voiceStart(int voice) const {
   return it == m_voices.end() ? 0.0 : it->second.startMs;
 }
 
-std::pair<double, bool> FakeAudioBackend::progress(const Voice& voice) {
+AudioBackend::Progress FakeAudioBackend::progress(const Voice& voice) {
   const double length = voice.data->lengthMs();
   if (voice.forcedEnd) return {voice.pinned.value_or(length), true};
   if (voice.pinned) return {*voice.pinned, false};
-  const double elapsed = static_cast<double>(getTimer() - voice.startClock);
-  const double segment = length - voice.startMs;
-  const bool forever = voice.loops >= LOOP_FOREVER;
-  if (!(segment > 0)) return {voice.startMs, !forever};
-  if (!forever && elapsed >= segment * (static_cast<double>(voice.loops) + 1.0)) return {length, true};
-  return {voice.startMs + std::fmod(elapsed, segment), false};
+  return progressOf(length, voice.startMs, voice.loops, static_cast<double>(getTimer() - voice.startClock));
 }
 
 }  // namespace platform

@@ -62,7 +62,7 @@ class FakeAudioBackend : public AudioBackend {
   };
 
   // Where the voice is now, and whether it has ended.
-  static std::pair<double, bool> progress(const Voice& voice);
+  static Progress progress(const Voice& voice);
 
   std::map<std::string, double> m_files;
   std::map<std::string, int> m_loads;

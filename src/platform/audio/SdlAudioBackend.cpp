@@ -115,12 +115,9 @@ struct SdlAudioBackend::Impl {
   }
 
   static double position(const Voice& v) {
-    const double length = v.data->lengthMs();
-    const double elapsed = static_cast<double>(SDL_GetTicks64() - v.startTicks);
-    const double segment = length - v.startMs;
-    if (!(segment > 0)) return v.startMs;
-    if (v.loops < LOOP_FOREVER && elapsed >= segment * (static_cast<double>(v.loops) + 1.0)) return length;
-    return v.startMs + std::fmod(elapsed, segment);
+    return progressOf(v.data->lengthMs(), v.startMs, v.loops,
+                      static_cast<double>(SDL_GetTicks64() - v.startTicks))
+        .positionMs;
   }
 
   void applyTransform(const Voice& v, const SoundTransform& transform) {

@@ -19,30 +19,28 @@ void DisplayObject::set_y(double value) {
 
 void DisplayObject::set_scaleX(double value) {
   m_scaleX = value;
-  m_hasMatrix = false;
+  rebuildMatrix();
 }
 
 void DisplayObject::set_scaleY(double value) {
   m_scaleY = value;
-  m_hasMatrix = false;
+  rebuildMatrix();
 }
 
 void DisplayObject::set_rotation(double degrees) {
   m_rotation = degrees;
-  m_hasMatrix = false;
+  rebuildMatrix();
 }
 
-Matrix DisplayObject::get_matrix() const {
-  if (m_hasMatrix) return m_matrix;
+void DisplayObject::rebuildMatrix() {
   const double radians = m_rotation * std::numbers::pi / 180.0;
   const double cosine = std::cos(radians);
   const double sine = std::sin(radians);
-  return {m_scaleX * cosine, m_scaleX * sine, -m_scaleY * sine, m_scaleY * cosine, m_x, m_y};
+  m_matrix = {m_scaleX * cosine, m_scaleX * sine, -m_scaleY * sine, m_scaleY * cosine, m_x, m_y};
 }
 
 void DisplayObject::set_matrix(const Matrix& matrix) {
   m_matrix = matrix;
-  m_hasMatrix = true;
   m_x = matrix.tx;
   m_y = matrix.ty;
   m_scaleX = std::hypot(matrix.a, matrix.b);

@@ -35,7 +35,7 @@ class DisplayObject {
   // Setting the matrix also sets x, y, scale and rotation from it; setting
   // any of those afterwards rebuilds the matrix from them (x and y only move
   // it).
-  Matrix get_matrix() const;
+  const Matrix& get_matrix() const { return m_matrix; }
   void set_matrix(const Matrix& matrix);
 
   double get_alpha() const { return m_alpha; }
@@ -56,12 +56,15 @@ class DisplayObject {
  private:
   friend class Sprite;
 
+  // The matrix from scale and rotation, made when they change rather than
+  // on every read: the renderer reads every node's matrix every frame.
+  void rebuildMatrix();
+
   double m_x = 0;
   double m_y = 0;
   double m_scaleX = 1;
   double m_scaleY = 1;
   double m_rotation = 0;
-  bool m_hasMatrix = false;
   Matrix m_matrix;
   double m_alpha = 1;
   bool m_visible = true;

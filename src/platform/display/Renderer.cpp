@@ -1,6 +1,7 @@
 #include "platform/display/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -20,6 +21,39 @@ Uint8 byteOf(double unit) { return static_cast<Uint8>(std::lround(std::clamp(uni
 SDL_Color colorOf(std::uint32_t rgb, double alpha) {
   return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
           static_cast<Uint8>(rgb & 0xFF), byteOf(alpha)};
+}
+
+// The unit circle's points at each segment, made once rather than for every
+// circle of every frame.
+const std::array<Point, CIRCLE_SEGMENTS>& unitCircle() {
+  static const auto points = [] {
+    std::array<Point, CIRCLE_SEGMENTS> table{};
+    for (int s = 0; s < CIRCLE_SEGMENTS; ++s) {
+      const double angle = 2 * std::numbers::pi * s / CIRCLE_SEGMENTS;
+      table[static_cast<std::size_t>(s)] = {std::cos(angle), std::sin(angle)};
+    }
+    return table;
+  }();
+  return points;
+}
+
+// Calls draw(tile, the tile's full matrix) for every record of a tile
+// command whose id the sheet has. Trailing records of a reused batch carry
+// id -1; they, and ids the sheet does not have, draw nothing.
+template <typename Draw>
+void forEachTile(const Graphics::Command& command, const NativeTileSheet& sheet, const Matrix& m, Draw draw) {
+  const bool trans2x2 = (command.flags & Graphics::TILE_TRANS_2X2) != 0;
+  const std::size_t stride = trans2x2 ? 7 : 3;
+  const std::size_t tiles = command.data.size() / stride;
+  const auto tileCount = static_cast<double>(sheet.rects.size());
+  for (std::size_t i = 0; i < tiles; ++i) {
+    const double* record = command.data.data() + i * stride;
+    const double id = record[2];
+    if (!(id >= 0 && id < tileCount)) continue;
+    const Matrix local = trans2x2 ? Matrix{record[3], record[4], record[5], record[6], record[0], record[1]}
+                                  : Matrix{1, 0, 0, 1, record[0], record[1]};
+    draw(static_cast<std::size_t>(id), local.concat(m));
+  }
 }
 
 }  // namespace
@@ -146,10 +180,12 @@ void Renderer::drawShape(const Graphics::Command& command, const Matrix& m, doub
   // A circle: concentric rings at the gradient's stops (one ring for a solid
   // fill), whose vertex colours SDL interpolates between stops.
   const double r = std::abs(command.radius);
-  std::vector<std::pair<double, SDL_Color>> rings;
+  auto& rings = m_rings;
+  rings.clear();
   if (fill.kind == Graphics::FillKind::SOLID) {
     const SDL_Color color = colorOf(fill.color, fill.alpha * alpha);
-    rings = {{0.0, color}, {1.0, color}};
+    rings.emplace_back(0.0, color);
+    rings.emplace_back(1.0, color);
   } else {
     rings.emplace_back(0.0, colorOf(fill.colors.front(), fill.alphas.front() * alpha));
     for (std::size_t i = 0; i < fill.ratios.size(); ++i) {
@@ -158,9 +194,10 @@ void Renderer::drawShape(const Graphics::Command& command, const Matrix& m, doub
     }
     if (rings.back().first < 1.0) rings.emplace_back(1.0, rings.back().second);
   }
+  const auto& circle = unitCircle();
   const auto ringPoint = [&](double t, int segment) {
-    const double angle = 2 * std::numbers::pi * segment / CIRCLE_SEGMENTS;
-    return m.transformPoint(command.x + std::cos(angle) * r * t, command.y + std::sin(angle) * r * t);
+    const Point& unit = circle[static_cast<std::size_t>(segment)];
+    return m.transformPoint(command.x + unit.x * r * t, command.y + unit.y * r * t);
   };
   pushVertex(m.transformPoint(command.x, command.y), rings.front().second);
   for (std::size_t ring = 1; ring < rings.size(); ++ring) {
@@ -185,60 +222,28 @@ void Renderer::drawShape(const Graphics::Command& command, const Matrix& m, doub
 void Renderer::drawTiles(const Graphics::Command& command, const Matrix& m, double alpha) {
   const std::shared_ptr<const NativeTileSheet> native = command.sheet->native();
   const NativeTileSheet& sheet = *native;
-  if (!sheet.bitmap) return;
-  SDL_Texture* texture = sheet.bitmap->texture(m_sdl, command.smooth);
+  SDL_Texture* texture = sheet.bitmap ? sheet.bitmap->texture(m_sdl, command.smooth) : nullptr;
   if (texture == nullptr) return;
   const double pw = sheet.bitmap->width();
   const double ph = sheet.bitmap->height();
-  const bool trans2x2 = (command.flags & Graphics::TILE_TRANS_2X2) != 0;
-  const std::size_t stride = trans2x2 ? 7 : 3;
-  const std::size_t tiles = command.data.size() / stride;
   const SDL_Color color{255, 255, 255, byteOf(alpha)};
-  const double* data = command.data.data();
-  const auto tileCount = static_cast<double>(sheet.rects.size());
-  for (std::size_t i = 0; i < tiles; ++i) {
-    const double* record = data + i * stride;
-    const double id = record[2];
-    // Trailing records of a reused batch carry id -1; they, and ids the
-    // sheet does not have, draw nothing.
-    if (!(id >= 0 && id < tileCount)) continue;
-    const auto tile = static_cast<std::size_t>(id);
+  forEachTile(command, sheet, m, [&](std::size_t tile, const Matrix& full) {
     const Rectangle& rect = sheet.rects[tile];
     const Point& center = sheet.centers[tile];
-    const double a = trans2x2 ? record[3] : 1, b = trans2x2 ? record[4] : 0;
-    const double c = trans2x2 ? record[5] : 0, d = trans2x2 ? record[6] : 1;
-    const Matrix local{a, b, c, d, record[0], record[1]};
-    const Matrix full = local.concat(m);
     const double u0 = -center.x, v0 = -center.y, u1 = rect.width - center.x, v1 = rect.height - center.y;
     pushQuad(full, u0, v0, u1, v1, color, rect.x / pw, rect.y / ph, rect.right() / pw, rect.bottom() / ph);
-  }
+  });
   flushGeometry(texture);
 }
 
 void Renderer::drawTilesPerCopy(const Graphics::Command& command, const Matrix& m, double alpha) {
   const std::shared_ptr<const NativeTileSheet> native = command.sheet->native();
   const NativeTileSheet& sheet = *native;
-  if (!sheet.bitmap) return;
-  SDL_Texture* texture = sheet.bitmap->texture(m_sdl, command.smooth);
+  SDL_Texture* texture = sheet.bitmap ? sheet.bitmap->texture(m_sdl, command.smooth) : nullptr;
   if (texture == nullptr) return;
   SDL_SetTextureAlphaMod(texture, byteOf(alpha));
-  const bool trans2x2 = (command.flags & Graphics::TILE_TRANS_2X2) != 0;
-  const std::size_t stride = trans2x2 ? 7 : 3;
-  const std::size_t tiles = command.data.size() / stride;
-  const auto tileCount = static_cast<double>(sheet.rects.size());
-  for (std::size_t i = 0; i < tiles; ++i) {
-    const double* record = command.data.data() + i * stride;
-    const double id = record[2];
-    if (!(id >= 0 && id < tileCount)) continue;
-    const auto tile = static_cast<std::size_t>(id);
+  forEachTile(command, sheet, m, [&](std::size_t tile, const Matrix& full) {
     const Rectangle& rect = sheet.rects[tile];
-    const Matrix local{trans2x2 ? record[3] : 1,
-                       trans2x2 ? record[4] : 0,
-                       trans2x2 ? record[5] : 0,
-                       trans2x2 ? record[6] : 1,
-                       record[0],
-                       record[1]};
-    const Matrix full = local.concat(m);
     const double sx = std::hypot(full.a, full.b);
     const double sy = std::hypot(full.c, full.d);
     const double angle = std::atan2(full.b, full.a) * 180.0 / std::numbers::pi;
@@ -249,7 +254,7 @@ void Renderer::drawTilesPerCopy(const Graphics::Command& command, const Matrix& 
     const SDL_FPoint pivot{0, 0};
     SDL_RenderCopyExF(m_sdl, texture, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
     ++m_drawCalls;
-  }
+  });
   SDL_SetTextureAlphaMod(texture, 255);
 }
 

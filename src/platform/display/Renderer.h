@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/display/Geometry.h"
@@ -43,6 +44,8 @@ class Renderer {
   SDL_Renderer* m_sdl;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
+  // A circle's rings: (radius as a share of the circle's, colour).
+  std::vector<std::pair<double, SDL_Color>> m_rings;
   int m_drawCalls = 0;
   TileDrawMode m_tileMode = TileDrawMode::BATCHED;
 };

@@ -206,25 +206,46 @@ void Stage::showPointer(bool visible) {
 
 int Stage::addEventListener(EventType type, Listener listener) {
   const int id = ++m_nextListenerId;
-  m_listeners[static_cast<std::size_t>(type)].push_back({id, std::move(listener)});
+  m_listeners[static_cast<std::size_t>(type)].push_back(
+      {id, std::make_shared<Listener>(std::move(listener))});
   return id;
 }
 
 void Stage::removeEventListener(EventType type, int id) {
+  if (id <= 0) return;
   auto& list = m_listeners[static_cast<std::size_t>(type)];
-  list.erase(std::remove_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; }),
-             list.end());
+  if (m_dispatchDepth == 0) {
+    std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+    return;
+  }
+  // A dispatch may be walking this list by index: mark, and sweep after it.
+  for (Entry& entry : list) {
+    if (entry.id == id) {
+      entry.id = 0;
+      m_sweepListeners = true;
+    }
+  }
 }
 
 void Stage::dispatchEvent(Event& event) {
-  const auto& live = m_listeners[static_cast<std::size_t>(event.type())];
-  if (live.empty()) return;
-  const std::vector<Entry> snapshot = live;
-  for (const Entry& entry : snapshot) {
-    if (event.isImmediatePropagationStopped()) break;
-    const bool present =
-        std::any_of(live.begin(), live.end(), [&](const Entry& e) { return e.id == entry.id; });
-    if (present) entry.fn(event);
+  auto& list = m_listeners[static_cast<std::size_t>(event.type())];
+  // Listeners added by this dispatch wait for the next one.
+  const std::size_t count = list.size();
+  if (count == 0) return;
+  struct Depth {
+    Stage& stage;
+    explicit Depth(Stage& s) : stage(s) { ++stage.m_dispatchDepth; }
+    ~Depth() {
+      if (--stage.m_dispatchDepth > 0 || !stage.m_sweepListeners) return;
+      stage.m_sweepListeners = false;
+      for (auto& listeners : stage.m_listeners)
+        std::erase_if(listeners, [](const Entry& e) { return e.id == 0; });
+    }
+  } depth(*this);
+  for (std::size_t i = 0; i < count && !event.isImmediatePropagationStopped(); ++i) {
+    if (list[i].id == 0) continue;
+    const std::shared_ptr<Listener> fn = list[i].fn;
+    (*fn)(event);
   }
 }
 
@@ -343,13 +364,17 @@ void Stage::render() {
   m_renderer->drawTree(*m_root, m_root->get_matrix(), m_root->get_alpha());
 }
 
-void Stage::step() {
-  pumpEvents();
+void Stage::frame() {
   pollTimers();
   Event enterFrame(EventType::ENTER_FRAME);
   dispatchEvent(enterFrame);
   render();
   SDL_RenderPresent(m_sdlRenderer);
+}
+
+void Stage::step() {
+  pumpEvents();
+  frame();
 }
 
 void Stage::runFrames(int n, std::int64_t advanceMs) {
@@ -368,11 +393,7 @@ void Stage::run() {
     if (!m_running) break;
     const double now = static_cast<double>(SDL_GetTicks64());
     if (now >= next) {
-      pollTimers();
-      Event enterFrame(EventType::ENTER_FRAME);
-      dispatchEvent(enterFrame);
-      render();
-      SDL_RenderPresent(m_sdlRenderer);
+      frame();
       // A late frame is not caught up: pacing restarts from now.
       next = std::max(next + period, now);
       continue;

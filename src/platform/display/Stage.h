@@ -124,10 +124,14 @@ class Stage {
   void destroyRenderer();
   void applySize(int width, int height);
   void handleSdlEvent(const SDL_Event& event);
+  // Timers, ENTER_FRAME, drawing and presenting: a frame after its input.
+  void frame();
 
+  // The listener is shared so that it outlives its own removal, and stays
+  // where it is while listeners added during the dispatch grow the list.
   struct Entry {
-    int id;
-    Listener fn;
+    int id;  // 0: removed during a dispatch, swept after it
+    std::shared_ptr<Listener> fn;
   };
   static constexpr std::size_t EVENT_TYPES = static_cast<std::size_t>(EventType::MOUSE_WHEEL) + 1;
 
@@ -139,6 +143,8 @@ class Stage {
   std::unique_ptr<Renderer> m_renderer;
   std::array<std::vector<Entry>, EVENT_TYPES> m_listeners;
   int m_nextListenerId = 0;
+  int m_dispatchDepth = 0;
+  bool m_sweepListeners = false;
   int m_width;
   int m_height;
   int m_windowedWidth;

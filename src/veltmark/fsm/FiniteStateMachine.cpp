@@ -21,12 +21,12 @@ FiniteStateMachine::~FiniteStateMachine() {
 
 void FiniteStateMachine::addState(const std::shared_ptr<FSMState>& state) {
   if (!state) return;
+  const bool first = m_states.empty();
   auto& slot = m_states[state->get_name()];
   if (slot && slot != state && slot->ref_fsm == this) slot->ref_fsm = nullptr;
   slot = state;
   state->ref_fsm = this;
-  if (m_empty) {
-    m_empty = false;
+  if (first) {
     addCurrentState(state->get_name(), state->get_parentState());
   }
 }

@@ -59,7 +59,6 @@ class FiniteStateMachine {
   // State name to the name of its parent among the current states ("" for a
   // top-level state); no value marks a state being removed.
   std::map<std::string, std::optional<std::string>> m_currentStates;
-  bool m_empty = true;
 };
 
 }  // namespace veltmark::fsm

@@ -89,8 +89,6 @@ void VltAnimationComposition::onMainAnimDispose(core::VltDisposableObject*) {
   if (!get_disposed()) dispose();
 }
 
-void VltAnimationComposition::customProcess(double dt) { VltViewObjectContainer::customProcess(dt); }
-
 void VltAnimationComposition::customDispose() {
   if (p_mainAnim != nullptr) {
     if (auto* finished = p_mainAnim->get_signalFinished())

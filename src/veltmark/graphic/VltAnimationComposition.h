@@ -48,7 +48,6 @@ class VltAnimationComposition : public VltViewObjectContainer, public virtual IV
   std::unique_ptr<AnimationFinishedSignal> signalFinished;
 
  protected:
-  void customProcess(double dt) override;
   void customDispose() override;
 
   std::vector<AnimationPtr> m_animSet;

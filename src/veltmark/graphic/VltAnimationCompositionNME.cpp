@@ -5,10 +5,7 @@
 namespace veltmark::graphic {
 
 void VltAnimationCompositionNME::render(VltRenderData& renderData, const VltMatrix& parentMatrix) {
-  if (!m_visible || m_alpha == 0) return;
-  __tmpMatrix.copyMatrixFrom(get_transformMatrix());
-  __tmpMatrix.concat(parentMatrix);
-  for (std::size_t i = 0; i < m_childrens.size(); ++i) m_childrens[i]->render(renderData, __tmpMatrix);
+  renderChildren(renderData, parentMatrix);
 }
 
 bool VltAnimationCompositionNME::checkTouchDown(double x, double y, bool deep, int button) {

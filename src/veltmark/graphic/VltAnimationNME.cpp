@@ -6,14 +6,7 @@ namespace veltmark::graphic {
 
 VltAnimationNME::VltAnimationNME(double renderScale_) : renderScale(renderScale_) {}
 
-void VltAnimationNME::updateMatrix() {
-  if (!m_invalidate) return;
-  m_matrix.identity();
-  m_matrix.scale(m_scaleX * renderScale, m_scaleY * renderScale);
-  m_matrix.rotate(m_angle);
-  m_matrix.translate(-m_x, -m_y);
-  m_invalidate = false;
-}
+void VltAnimationNME::updateMatrix() { updateScaledMatrix(renderScale); }
 
 platform::display::Rectangle VltAnimationNME::getBounds(VltViewObject* targetSpace) {
   __bounds = VltViewObjectContainer::getBounds(targetSpace);
@@ -40,14 +33,11 @@ bool VltAnimationNME::hitTest(double x, double y) {
     __bounds.y /= renderScale;
     __bounds.height = bottom - __bounds.y;
   }
-  return __p.x >= __bounds.x && __p.y >= __bounds.y && __p.x < __bounds.right() && __p.y < __bounds.bottom();
+  return containsPoint(__bounds, __p);
 }
 
 void VltAnimationNME::render(VltRenderData& renderData, const VltMatrix& parentMatrix) {
-  if (!m_visible || m_alpha == 0) return;
-  __tmpMatrix.copyMatrixFrom(get_transformMatrix());
-  __tmpMatrix.concat(parentMatrix);
-  for (std::size_t i = 0; i < m_childrens.size(); ++i) m_childrens[i]->render(renderData, __tmpMatrix);
+  renderChildren(renderData, parentMatrix);
 }
 
 bool VltAnimationNME::checkTouchDown(double x, double y, bool deep, int button) {

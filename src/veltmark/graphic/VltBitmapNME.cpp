@@ -27,14 +27,7 @@ bool VltBitmapNME::updateMove(double x, double y, bool force) {
   return m_touch->updateMove(x, y, force);
 }
 
-void VltBitmapNME::updateMatrix() {
-  if (!m_invalidate) return;
-  m_matrix.identity();
-  m_matrix.scale(m_scaleX * renderScale, m_scaleY * renderScale);
-  m_matrix.rotate(m_angle);
-  m_matrix.translate(-m_x, -m_y);
-  m_invalidate = false;
-}
+void VltBitmapNME::updateMatrix() { updateScaledMatrix(renderScale); }
 
 void VltBitmapNME::render(VltRenderData& renderData, const VltMatrix& parentMatrix) {
   if (!m_visible || m_alpha == 0 || !m_pImage) return;

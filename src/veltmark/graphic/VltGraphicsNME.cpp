@@ -144,7 +144,7 @@ void VltGraphicsNME::render(VltRenderData& renderData, const VltMatrix& parentMa
   if (!m_visible || m_alpha == 0 || !sprite) return;
   __tmpMatrix.copyMatrixFrom(get_transformMatrix());
   __tmpMatrix.concat(parentMatrix);
-  __matrix2 = {__tmpMatrix.a, __tmpMatrix.b, __tmpMatrix.c, __tmpMatrix.d, -__tmpMatrix.tx, -__tmpMatrix.ty};
+  __matrix2 = __tmpMatrix.toDisplayMatrix();
   sprite->set_visible(true);
   sprite->set_matrix(__matrix2);
   if (sprite->parent() == nullptr && renderData.drawPlace) renderData.drawPlace->addChild(sprite);

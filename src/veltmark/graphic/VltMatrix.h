@@ -28,8 +28,9 @@ class VltMatrix {
   platform::display::Point transformPoint(const platform::display::Point& p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
   }
-  // The same six values in the framework's matrix type.
-  platform::display::Matrix toDisplayMatrix() const { return {a, b, c, d, tx, ty}; }
+  // The framework matrix that places a view drawn by this combined matrix:
+  // the same linear part, and the stored translation turned back.
+  platform::display::Matrix toDisplayMatrix() const { return {a, b, c, d, -tx, -ty}; }
 
   double a;
   double b;

@@ -55,7 +55,7 @@ void VltPartsAnimationNME::updateColFrames(int frame) {
   std::size_t t = 0;
   if (ref_atlas) {
     const int q = ref_atlas->framesNumberAt(startIndex + frame);
-    const int inRange = q >= 0 && static_cast<std::size_t>(q) < ref_atlas->resourceDataFrames.size();
+    const bool inRange = q >= 0 && static_cast<std::size_t>(q) < ref_atlas->resourceDataFrames.size();
     const int layers = inRange ? ref_atlas->resourceFrameAt(q) : 0;
     for (; static_cast<int>(t) < layers; ++t) {
       const auto image = getFrameImage(frame, static_cast<int>(t));

@@ -362,7 +362,7 @@ void VltTextFieldNME::render(VltRenderData& renderData, const VltMatrix& parentM
   }
   __tmpMatrix.copyMatrixFrom(get_transformMatrix());
   __tmpMatrix.concat(parentMatrix);
-  __matrix2 = {__tmpMatrix.a, __tmpMatrix.b, __tmpMatrix.c, __tmpMatrix.d, -__tmpMatrix.tx, -__tmpMatrix.ty};
+  __matrix2 = __tmpMatrix.toDisplayMatrix();
   if (LOCK_TEXT) return;
   cacheBitmap();
   if (m_bitmap->parent() == nullptr && renderData.textsPlace) renderData.textsPlace->addChild(m_bitmap);
@@ -375,8 +375,7 @@ void VltTextFieldNME::render(VltRenderData& renderData, const VltMatrix& parentM
     __tmpMatrix.rotate(m_angle);
     __tmpMatrix.translate(-m_x, -m_y);
     __tmpMatrix.concat(parentMatrix);
-    m_bitmapFull->set_matrix(
-        {__tmpMatrix.a, __tmpMatrix.b, __tmpMatrix.c, __tmpMatrix.d, -__tmpMatrix.tx, -__tmpMatrix.ty});
+    m_bitmapFull->set_matrix(__tmpMatrix.toDisplayMatrix());
     m_bitmapFull->set_visible(m_visible);
   }
   m_bitmap->set_matrix(__matrix2);

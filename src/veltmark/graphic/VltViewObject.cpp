@@ -52,10 +52,12 @@ double VltViewObject::set_height(double) { throw std::runtime_error(ERROR_NO_IMP
 bool VltViewObject::set_visible(bool value) { return m_visible = value; }
 double VltViewObject::set_alpha(double value) { return m_alpha = value; }
 
-void VltViewObject::updateMatrix() {
+void VltViewObject::updateMatrix() { updateScaledMatrix(1); }
+
+void VltViewObject::updateScaledMatrix(double renderScale) {
   if (!m_invalidate) return;
   m_matrix.identity();
-  m_matrix.scale(m_scaleX, m_scaleY);
+  m_matrix.scale(m_scaleX * renderScale, m_scaleY * renderScale);
   m_matrix.rotate(m_angle);
   m_matrix.translate(-m_x, -m_y);
   m_invalidate = false;
@@ -96,7 +98,10 @@ void VltViewObject::render(VltRenderData&, const VltMatrix&) {}
 
 void VltViewObject::updateRoll(double x, double y) {
   if (!m_rollEnable) return;
-  const bool hit = hitTest(x, y);
+  setRollHit(hitTest(x, y));
+}
+
+void VltViewObject::setRollHit(bool hit) {
   if (hit == prevHit) return;
   if (hit) {
     signalRollIn.dispatch(this);

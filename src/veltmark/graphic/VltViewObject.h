@@ -97,6 +97,12 @@ class VltViewObject : public core::VltBaseObject, public virtual IVltViewObject 
   void customDispose() override;
   void initTouchBlock();
   void disposeTouchBlock();
+  // updateMatrix with a render scale folded into the scale (views drawn from
+  // an atlas made at another resolution).
+  void updateScaledMatrix(double renderScale);
+  // Dispatches signalRollIn or signalRollOut when the roll-over test result
+  // differs from the previous one, and keeps it.
+  void setRollHit(bool hit);
 
   double m_x = 0;
   double m_y = 0;

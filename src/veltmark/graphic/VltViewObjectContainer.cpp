@@ -156,6 +156,13 @@ Rectangle VltViewObjectContainer::getBounds(VltViewObject* targetSpace) {
   return result;
 }
 
+void VltViewObjectContainer::renderChildren(VltRenderData& renderData, const VltMatrix& parentMatrix) {
+  if (!m_visible || m_alpha == 0) return;
+  __tmpMatrix.copyMatrixFrom(get_transformMatrix());
+  __tmpMatrix.concat(parentMatrix);
+  for (std::size_t i = 0; i < m_childrens.size(); ++i) m_childrens[i]->render(renderData, __tmpMatrix);
+}
+
 void VltViewObjectContainer::customProcess(double dt) {
   for (std::size_t i = 0; i < m_childrens.size(); ++i) {
     const ViewPtr child = m_childrens[i];

@@ -52,6 +52,10 @@ class VltViewObjectContainer : public VltViewObject, public virtual IVltViewObje
   void addChildEvents(VltViewObject& child);
   void removeChildEvents(VltViewObject& child);
   void __removeChild(VltViewObject& child);
+  // The render of every framework-drawn container: unless hidden or fully
+  // transparent, hands its combined matrix down to its children in painter's
+  // order.
+  void renderChildren(VltRenderData& renderData, const VltMatrix& parentMatrix);
 
   std::vector<ViewPtr> m_childrens;
 };

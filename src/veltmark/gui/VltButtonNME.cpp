@@ -47,10 +47,7 @@ void VltButtonNME::changeState(int state) {
 }
 
 void VltButtonNME::render(graphic::VltRenderData& renderData, const graphic::VltMatrix& parentMatrix) {
-  if (!m_visible || m_alpha == 0) return;
-  __tmpMatrix.copyMatrixFrom(get_transformMatrix());
-  __tmpMatrix.concat(parentMatrix);
-  for (std::size_t i = 0; i < m_childrens.size(); ++i) m_childrens[i]->render(renderData, __tmpMatrix);
+  renderChildren(renderData, parentMatrix);
 }
 
 bool VltButtonNME::IsOverrable(graphic::VltViewObject* view, render::KX5VisualManager* manager) {
@@ -79,14 +76,7 @@ void VltButtonNME::updateRoll(double x, double y) {
       changeState(STATE_UP);
     }
   }
-  if (hit != prevHit) {
-    if (hit) {
-      signalRollIn.dispatch(this);
-    } else {
-      signalRollOut.dispatch(this);
-    }
-    prevHit = hit;
-  }
+  setRollHit(hit);
 }
 
 void VltButtonNME::customDispose() {

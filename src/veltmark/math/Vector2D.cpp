@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "veltmark/math/MathUtils.h"
+
 namespace veltmark::math {
 namespace {
 
@@ -106,7 +108,7 @@ double Vector2D::getAngleWith(const Vector2D& v) const {
   const double b = v.getLength();
   if (a == 0 || b == 0) return 0;
   // Rounding can push the cosine just past ±1, where acos has no answer.
-  const double c = std::clamp((v.m_x * m_x + v.m_y * m_y) / (b * a), -1.0, 1.0);
+  const double c = std::clamp(product(v) / (b * a), -1.0, 1.0);
   return std::acos(c);
 }
 
@@ -125,9 +127,7 @@ std::string Vector2D::toString() const {
 }
 
 double Vector2D::getDistance(const Vector2D& a, const Vector2D& b) {
-  const double dx = b.m_x - a.m_x;
-  const double dy = b.m_y - a.m_y;
-  return std::sqrt(dx * dx + dy * dy);
+  return MathUtils::getDistance(a.m_x, a.m_y, b.m_x, b.m_y);
 }
 
 }  // namespace veltmark::math

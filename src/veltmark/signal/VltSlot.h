@@ -74,12 +74,8 @@ class VltSlot {
   // Calls the listener; a method whose object has already been destroyed is
   // not called.
   void operator()(Args... args) const {
-    if (m_tracked) {
-      std::shared_ptr<const void> alive = m_life.lock();
-      if (!alive) return;
-      m_call(args...);
-      return;
-    }
+    std::shared_ptr<const void> alive;
+    if (m_tracked && !(alive = m_life.lock())) return;
     m_call(args...);
   }
 

@@ -31,14 +31,14 @@ class VltSlotList {
   void addSlot(const Slot& slot) {
     if (slot.isNull()) throw std::invalid_argument("VltSlotList.addSlot(): listener is null");
     if (!m_slots || contains(*m_slots, slot)) return;
-    m_slots->slots.push_back(slot);
+    m_slots->slots.push_back(std::make_shared<const Slot>(slot));
   }
 
   void removeSlot(const Slot& slot) {
     if (!m_slots) return;
     Array& array = *m_slots;
     for (std::size_t i = array.slots.size(); i-- > 0;) {
-      if (!(array.slots[i] == slot)) continue;
+      if (!(*array.slots[i] == slot)) continue;
       array.slots.erase(array.slots.begin() + static_cast<std::ptrdiff_t>(i));
       for (std::size_t* cursor : array.cursors) {
         if (*cursor > i) --*cursor;
@@ -73,7 +73,9 @@ class VltSlotList {
 
  protected:
   struct Array {
-    std::vector<Slot> slots;
+    // Shared, so that a dispatch holds the listener it calls for the price of
+    // a count rather than a copy of the slot's function.
+    std::vector<std::shared_ptr<const Slot>> slots;
     // Positions of the dispatches walking this array, innermost last.
     std::vector<std::size_t*> cursors;
   };
@@ -88,9 +90,10 @@ class VltSlotList {
     array->cursors.push_back(&position);
     CursorGuard guard{*array, &position};
     while (position < array->slots.size()) {
-      const Slot slot = array->slots[position];
+      // Held: the listener may remove itself from the array while it runs.
+      const std::shared_ptr<const Slot> slot = array->slots[position];
       ++position;
-      slot(args...);
+      (*slot)(args...);
     }
   }
 
@@ -105,7 +108,8 @@ class VltSlotList {
   };
 
   static bool contains(const Array& array, const Slot& slot) {
-    return std::find(array.slots.begin(), array.slots.end(), slot) != array.slots.end();
+    return std::any_of(array.slots.begin(), array.slots.end(),
+                       [&slot](const std::shared_ptr<const Slot>& entry) { return *entry == slot; });
   }
 
   std::shared_ptr<Array> m_slots;

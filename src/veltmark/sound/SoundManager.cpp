@@ -153,9 +153,9 @@ platform::SoundTransform SoundManager::CreateSoundTransform(std::int32_t sound_i
 }
 
 void SoundManager::OnSoundComplete(platform::SoundChannel* channel) {
-  for (std::int32_t channelId : keysOf(channels_)) {
-    auto it = channels_.find(channelId);
-    if (it != channels_.end() && it->second.channel.get() == channel) {
+  for (const auto& [channelId, record] : channels_) {
+    if (record.channel.get() == channel) {
+      // The walk ends here, before the table changes.
       RemoveInstance(channelId);
       return;
     }

@@ -49,4 +49,10 @@ void checkRange(std::size_t size, int pos, int len) {
   }
 }
 
+int appendBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes, int pos, int len) {
+  checkRange(bytes.size(), pos, len);
+  out.insert(out.end(), bytes.begin() + pos, bytes.begin() + pos + len);
+  return len;
+}
+
 }  // namespace veltmark::stream::primitives

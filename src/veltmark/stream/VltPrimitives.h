@@ -24,5 +24,7 @@ std::string decodeStringUnits(const std::uint8_t* units, std::size_t count);
 
 // Throws VltOutOfBoundsError unless 0 <= pos, 0 <= len and pos + len <= size.
 void checkRange(std::size_t size, int pos, int len);
+// Appends bytes[pos, pos + len) after checkRange; answers len.
+int appendBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes, int pos, int len);
 
 }  // namespace veltmark::stream::primitives

@@ -15,6 +15,8 @@ class VltSharedObjectText {
  public:
   static constexpr std::string_view DIGITS =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
+  // The field of the store entry that holds the text.
+  static constexpr const char* FIELD = "string";
 
   static std::string encode(std::span<const std::uint8_t> bytes);
   // The inverse of encode. Throws VltDecodingError for text not in that form:

@@ -56,10 +56,7 @@ void VltStreamFileOutput::writeDouble(double value) { primitives::appendDouble(o
 void VltStreamFileOutput::writeString(const std::string& value) { primitives::appendString(open(), value); }
 
 int VltStreamFileOutput::writeBytes(const std::vector<std::uint8_t>& bytes, int pos, int len) {
-  primitives::checkRange(bytes.size(), pos, len);
-  std::vector<std::uint8_t>& output = open();
-  output.insert(output.end(), bytes.begin() + pos, bytes.begin() + pos + len);
-  return len;
+  return primitives::appendBytes(open(), bytes, pos, len);
 }
 
 void VltStreamFileOutput::flush() {

@@ -17,9 +17,7 @@ void VltStreamMemoryOutput::writeString(const std::string& value) {
 }
 
 int VltStreamMemoryOutput::writeBytes(const std::vector<std::uint8_t>& bytes, int pos, int len) {
-  primitives::checkRange(bytes.size(), pos, len);
-  m_bytesOutput.insert(m_bytesOutput.end(), bytes.begin() + pos, bytes.begin() + pos + len);
-  return len;
+  return primitives::appendBytes(m_bytesOutput, bytes, pos, len);
 }
 
 }  // namespace veltmark::stream

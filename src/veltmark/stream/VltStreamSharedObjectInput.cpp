@@ -7,14 +7,13 @@
 namespace veltmark::stream {
 namespace {
 
-constexpr const char* FIELD = "string";
 constexpr const char* NOT_TEXT = "Shared-object field 'string' does not hold text";
 
 }  // namespace
 
 VltStreamSharedObjectInput::VltStreamSharedObjectInput(const std::string& name) {
   const platform::SharedObjectStore store(name);
-  const auto field = store.data().find(FIELD);
+  const auto field = store.data().find(VltSharedObjectText::FIELD);
   if (field == store.data().end() || field->is_null()) return;
   if (!field->is_string()) throw VltDecodingError(NOT_TEXT);
   m_bytes = VltSharedObjectText::decode(field->get_ref<const std::string&>());

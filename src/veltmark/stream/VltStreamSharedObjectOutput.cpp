@@ -7,11 +7,6 @@
 #include "veltmark/stream/VltSharedObjectText.h"
 
 namespace veltmark::stream {
-namespace {
-
-constexpr const char* FIELD = "string";
-
-}  // namespace
 
 VltStreamSharedObjectOutput::VltStreamSharedObjectOutput(std::string name) : m_name(std::move(name)) {}
 
@@ -32,14 +27,12 @@ void VltStreamSharedObjectOutput::writeString(const std::string& value) {
 }
 
 int VltStreamSharedObjectOutput::writeBytes(const std::vector<std::uint8_t>& bytes, int pos, int len) {
-  primitives::checkRange(bytes.size(), pos, len);
-  m_bytesOutput.insert(m_bytesOutput.end(), bytes.begin() + pos, bytes.begin() + pos + len);
-  return len;
+  return primitives::appendBytes(m_bytesOutput, bytes, pos, len);
 }
 
 void VltStreamSharedObjectOutput::flush() {
   platform::SharedObjectStore store(m_name);
-  store.data()[FIELD] = VltSharedObjectText::encode(m_bytesOutput);
+  store.data()[VltSharedObjectText::FIELD] = VltSharedObjectText::encode(m_bytesOutput);
   store.flush();
 }
 

@@ -42,9 +42,8 @@ void Tween::finishTween() {
 
 void Tween::customProcess(double dt) {
   if (!isPlaying || !transition) return;
-  // A finish listener or the disposal may drop the last owner; the step
-  // still has to finish.
-  std::shared_ptr<VltDisposableObject> keepAlive;
+  // A finish listener or the disposal may drop the last owner: process keeps
+  // this object alive until the step is over.
   if (!isFinished && !(m_lifetime < m_delayBeforeStart)) {
     if (m_delayBeforeStart > m_lifetime - dt) signalTweenStart.dispatch(this);
     // The clock counts from the end of the delay, so the delay has no place
@@ -53,12 +52,11 @@ void Tween::customProcess(double dt) {
       currentValue = transition->calc(m_mscTime);
       signalTweenProcess.dispatch(this);
     } else {
-      currentValue = transition->x0 + transition->dx;
+      finishTween();
       // Counts of 0 or less repeat without end; they stop at the lowest
       // value rather than wrapping round.
       if (repeatCounter != std::numeric_limits<std::int32_t>::min()) --repeatCounter;
       if (repeatCounter == 0) {
-        keepAlive = weak_from_this().lock();
         isFinished = true;
         isPlaying = false;
         signalTweenFinish.dispatch(this);

@@ -36,8 +36,7 @@ std::optional<std::string> XmlElement::attribute(const char* attributeName) cons
 }
 
 std::string XmlElement::attributeText(const char* attributeName, const std::string& fallback) const {
-  const pugi::xml_attribute found = pugi::xml_node(m_node).attribute(attributeName);
-  return found ? std::string(found.value()) : fallback;
+  return attribute(attributeName).value_or(fallback);
 }
 
 std::optional<double> XmlElement::attributeNumber(const char* attributeName) const {

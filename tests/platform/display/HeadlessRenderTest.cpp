@@ -96,6 +96,48 @@ TEST_F(HeadlessRender, TilesFollowTheirSpritesTransform) {
   EXPECT_EQ(frame->getPixel32(24, 24), BLACK);
 }
 
+TEST_F(HeadlessRender, PerTileCopiesLandWhereBatchedTilesDo) {
+  stage->setTileDrawMode(TileDrawMode::PER_TILE_COPY);
+  drawRecords({
+      10, 20, 0,  1, 0, 0, 1,  // translation
+      30, 2,  1,  2, 0, 0, 2,  // scale 2: 16 x 16 from (30, 2)
+      50, 50, -1, 1, 0, 0, 1,  // no tile
+  });
+  const auto frame = stage->capture();
+  const Probe probes[] = {
+      {11, 21, GREEN}, {16, 26, RED},  {9, 21, BLACK},  {18, 21, BLACK},
+      {31, 3, BLUE},   {45, 17, BLUE}, {47, 10, BLACK}, {52, 52, BLACK},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(frame->getPixel32(p.x, p.y), p.color) << "at " << p.x << ", " << p.y;
+  }
+  EXPECT_EQ(stage->drawCalls(), 2);
+}
+
+TEST_F(HeadlessRender, CirclesFillTheirRadiusWithTheirFillOrGradient) {
+  layer->graphics().beginFill(0x00FF00);
+  layer->graphics().drawCircle(16, 16, 10);
+  layer->graphics().beginRadialGradientFill({0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, {40, 8, 20, 20});
+  layer->graphics().drawCircle(50, 18, 10);
+  const auto frame = stage->capture();
+  const Probe probes[] = {
+      {16, 16, GREEN}, {16, 8, GREEN}, {24, 16, GREEN}, {24, 24, BLACK}, {16, 28, BLACK},  // solid
+      {62, 18, BLACK},                                                                     // gradient
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(frame->getPixel32(p.x, p.y), p.color) << "at " << p.x << ", " << p.y;
+  }
+  // The gradient runs from its first colour at the centre to its last near
+  // the rim.
+  const std::uint32_t centre = frame->getPixel32(50, 18);
+  EXPECT_GT((centre >> 16) & 0xFF, 0xC0u);
+  EXPECT_LT(centre & 0xFF, 0x40u);
+  const std::uint32_t rim = frame->getPixel32(57, 18);
+  EXPECT_GT(rim & 0xFF, (rim >> 16) & 0xFF);
+  // Drawing the same frame again gives the same pixels.
+  EXPECT_EQ(stage->capture()->pixels(), frame->pixels());
+}
+
 TEST_F(HeadlessRender, NegativeAndUnknownTileIdsDrawNothing) {
   // The trailing records of a reused batch carry id -1.
   drawRecords({50, 2, -1, 1, 0, 0, 1, 2, 2, 7, 1, 0, 0, 1, 20, 2, 1, 1, 0, 0, 1, -1, -1, -1, -1, -1, -1, -1});

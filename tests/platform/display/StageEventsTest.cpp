@@ -62,6 +62,25 @@ TEST_F(StageEvents, ListenersRunInRegistrationOrderAndRemovedOnesAreSkipped) {
   EXPECT_EQ(calls, (std::vector<int>{1, 3, 1, 3}));
 }
 
+TEST_F(StageEvents, ListenersAddedDuringADispatchWaitForTheNextOne) {
+  std::vector<std::string> calls;
+  int self = 0;
+  self = stage->addEventListener(EventType::ENTER_FRAME, [&, tag = std::string("first")](Event&) {
+    // Enough new listeners to move the list's storage, then removing itself:
+    // the running listener and what it captured must stay valid.
+    for (int i = 0; i < 64; ++i) {
+      stage->addEventListener(EventType::ENTER_FRAME, [&calls, i](Event&) {
+        if (i == 0) calls.push_back("added");
+      });
+    }
+    stage->removeEventListener(EventType::ENTER_FRAME, self);
+    calls.push_back(tag);
+  });
+  stage->addEventListener(EventType::ENTER_FRAME, [&](Event&) { calls.push_back("second"); });
+  stage->runFrames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second", "added"}));
+}
+
 TEST_F(StageEvents, ImmediateStopActsOnCancelableKeyEventsOnly) {
   int later = 0;
   stage->addEventListener(EventType::KEY_DOWN, [](Event& e) { e.stopImmediatePropagation(); });

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "FuzzTargets.h"
+#include "platform/AtomicFile.h"
 
 namespace veltmark::stream {
 namespace {
@@ -24,17 +22,12 @@ std::vector<std::filesystem::path> corpusFiles(const char* target) {
   return files;
 }
 
-std::vector<std::uint8_t> contentOf(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(FuzzCorpus, TaggedValueReaderRunsEveryCorpusInput) {
   const auto files = corpusFiles("tagged_value");
   ASSERT_GE(files.size(), 10u);
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
-    const auto bytes = contentOf(file);
+    const auto bytes = platform::readWholeFile(file).value();
     EXPECT_EQ(fuzz::taggedValue(bytes.data(), bytes.size()), 0);
   }
 }
@@ -44,7 +37,7 @@ TEST(FuzzCorpus, SharedObjectDecoderRunsEveryCorpusInput) {
   ASSERT_GE(files.size(), 10u);
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
-    const auto bytes = contentOf(file);
+    const auto bytes = platform::readWholeFile(file).value();
     EXPECT_EQ(fuzz::sharedObjectText(bytes.data(), bytes.size()), 0);
   }
 }

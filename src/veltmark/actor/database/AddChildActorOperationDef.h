@@ -1,24 +1,15 @@
 #pragma once
 
-#include "veltmark/actor/database/ActorReference.h"
-#include "veltmark/actor/database/OperationDef.h"
+#include "veltmark/actor/database/ActorReferenceOperationDef.h"
+#include "veltmark/actor/operation/AddChildActorOperation.h"
 
 namespace veltmark::actor::database {
 
 // Creates an actor of the referenced type and adds it as a child.
-class AddChildActorOperationDef : public OperationDef {
+class AddChildActorOperationDef
+    : public ActorReferenceOperationDef<AddChildActorOperationDef, operation::AddChildActorOperation> {
  public:
-  explicit AddChildActorOperationDef(std::optional<std::string> name = std::nullopt,
-                                     std::string targetPropertyName = NO_PROPERTY,
-                                     std::shared_ptr<ActorReference> actorRef = nullptr);
-
-  // The copy gets its own reference, so reading into the copy never changes
-  // the definition it was copied from.
-  std::shared_ptr<IOperationDef> clone() const override;
-  std::shared_ptr<operation::IOperation> createOperation(Property* property) const override;
-  void parseXml(const xml::XmlElement& element, ActorsDataBase& db) override;
-
-  std::shared_ptr<ActorReference> actorRef;
+  using ActorReferenceOperationDef::ActorReferenceOperationDef;
 };
 
 }  // namespace veltmark::actor::database

@@ -27,6 +27,12 @@ void drop(std::unique_ptr<Signal>& signal) {
   signal.reset();
 }
 
+// The whole part of a parameter holding a mode code; 0 when that is no usable int.
+int codeOf(const core::parameter::Parameter& parameter) {
+  const double code = std::trunc(parameter.get_value());
+  return std::isfinite(code) && std::fabs(code) < 1e9 ? static_cast<int>(code) : 0;
+}
+
 double attributeNumber(const Actor::Attributes& attributes, const char* key) {
   const auto it = attributes.find(key);
   return it == attributes.end() ? 0 : xml::NumberScanner::scan(it->second);
@@ -61,14 +67,10 @@ TopDownActor::TopDownActor(std::shared_ptr<database::ActorDef> def,
     pursueDistance->set_value(searchRadius->get_value());
 
   if (const std::shared_ptr<Parameter> mode = getParameter(Z_CHANGE_MODE)) {
-    const double code = std::trunc(mode->get_value());
-    zChangeMode = ZChangeMode::getZChangeModeByCode(
-        std::isfinite(code) && std::fabs(code) < 1e9 ? static_cast<int>(code) : 0);
+    zChangeMode = ZChangeMode::getZChangeModeByCode(codeOf(*mode));
   }
-  if (const std::shared_ptr<Parameter> mode = getParameter(TARGET_SEARCH_MODE)) {
-    const double code = std::trunc(mode->get_value());
-    targetSearchMode = std::isfinite(code) && std::fabs(code) < 1e9 ? static_cast<int>(code) : 0;
-  }
+  if (const std::shared_ptr<Parameter> mode = getParameter(TARGET_SEARCH_MODE))
+    targetSearchMode = codeOf(*mode);
 }
 
 double TopDownActor::parameterValue(const char* name, double fallback) const {
