@@ -15,10 +15,12 @@ void AdvTilesheet::reloadBitmap(std::shared_ptr<platform::display::BitmapData> p
   const double h = m_bitmap ? m_bitmap->height() : 0;
   auto native = std::make_shared<platform::display::NativeTileSheet>();
   native->bitmap = m_bitmap;
+  // The tiles stay the same; only their picture changes, so they keep their centre points.
+  if (m_native) native->centers = m_native->centers;
+  native->centers.resize(m_tileRects.size());
   for (std::size_t i = 0; i < m_tileRects.size(); ++i) {
     m_tileUVs[i] = uvOf(m_tileRects[i], w, h);
     native->rects.push_back(m_tileRects[i]);
-    native->centers.push_back({});
   }
   m_native = std::move(native);
 }

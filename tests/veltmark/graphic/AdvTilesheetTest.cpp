@@ -36,6 +36,17 @@ TEST(AdvTilesheet, ReloadKeepsPixelRectanglesAndRescalesCoordinates) {
   EXPECT_EQ(sheet.native()->rects.size(), 3u);
 }
 
+TEST(AdvTilesheet, ReloadKeepsTheTilesCentrePoints) {
+  AdvTilesheet sheet(std::make_shared<BitmapData>(64, 64));
+  sheet.addTileRect({0, 0, 32, 32}, platform::display::Point{16, 8});
+  sheet.addTileRect({32, 0, 32, 32});
+  sheet.reloadBitmap(std::make_shared<BitmapData>(128, 128));
+  ASSERT_EQ(sheet.native()->centers.size(), 2u);
+  EXPECT_EQ(sheet.native()->centers[0].x, 16);
+  EXPECT_EQ(sheet.native()->centers[0].y, 8);
+  EXPECT_EQ(sheet.native()->centers[1].x, 0);
+}
+
 // After the picture is exchanged, each tile id draws the same pixel
 // rectangle of the new picture.
 TEST(AdvTilesheet, TileIdsDrawFromTheNewPictureAfterReload) {
