@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/GlobalText.h"
+#include "app/base/GlobalText.h"
 
 namespace {
 

@@ -3,38 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "render/RenderLayerNME.h"
 #include "render/VltViewMangerNME.h"
 #include "veltmark/graphic/VltBitmapNME.h"
 #include "veltmark/graphic/VltSpriteNME.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// Counting only; the allocation itself is the ordinary one. GCC cannot see
-// that these new and delete pair malloc with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -94,13 +73,13 @@ void BM_RenderLayer_ProcessRender5000(benchmark::State& state) {
   // Two warm-up frames grow the batches and the draw commands once.
   scene.layer->processRender(*scene.manager);
   scene.layer->processRender(*scene.manager);
-  const long long before = g_allocations.load();
+  const long long before = allocationCount();
   long long frames = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(scene.layer->processRender(*scene.manager));
     ++frames;
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = allocationCount() - before;
   state.counters["allocs_per_frame"] = frames > 0 ? double(allocations) / double(frames) : 0;
   state.counters["draws"] = double(scene.layer->renderPlace->graphics().size());
   if (allocations != 0) state.SkipWithError("steady-state frames allocated memory");

@@ -1,7 +1,7 @@
 #include "app/DataManager.h"
 
-#include "app/GlobalRes.h"
-#include "app/GlobalText.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/GlobalText.h"
 
 namespace app {
 

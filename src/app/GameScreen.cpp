@@ -1,6 +1,6 @@
 #include "app/GameScreen.h"
 
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 #include "render/IVisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/IVltViewObjectContainer.h"

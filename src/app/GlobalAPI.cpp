@@ -1,6 +1,6 @@
 #include "app/GlobalAPI.h"
 
-#include "app/GlobalText.h"
+#include "app/base/GlobalText.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlobalText.h"
+#include "app/base/GlobalText.h"
 #include "ids/Flag.h"
 #include "platform/Trace.h"
 #include "veltmark/stream/VltStreamHelper.h"

@@ -77,8 +77,20 @@ void ScreenManager::customProcess(double dt) {
   // The pass walks the stack as it was when the step began: a screen that a
   // processed screen removes is not touched again, none is processed twice
   // when positions shift, and screens added during the pass wait for the
-  // next step.
-  const std::vector<ScreenPtr> screens = m_screensPool;
+  // next step. A pass started by a screen during the pass takes a copy of its own.
+  std::vector<ScreenPtr> nested;
+  std::vector<ScreenPtr>& screens = m_passing ? nested : m_pass;
+  screens.assign(m_screensPool.begin(), m_screensPool.end());
+  struct PassEnd {
+    std::vector<ScreenPtr>& screens;
+    bool& passing;
+    bool outer;
+    ~PassEnd() {
+      screens.clear();
+      if (outer) passing = false;
+    }
+  } passEnd{screens, m_passing, !m_passing};
+  m_passing = true;
   for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
     const ScreenPtr& screen = *it;
     if (!contains(screen.get())) continue;

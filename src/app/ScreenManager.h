@@ -41,6 +41,11 @@ class ScreenManager : public veltmark::core::VltBaseObject {
 
  private:
   bool contains(const GameScreen* screen) const;
+
+  // The stack as a step's pass began, kept between steps so that a steady
+  // step allocates nothing; empty between passes.
+  std::vector<ScreenPtr> m_pass;
+  bool m_passing = false;
 };
 
 }  // namespace app

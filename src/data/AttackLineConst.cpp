@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
 
 namespace data {

@@ -1,6 +1,6 @@
 #include "data/HudConst.h"
 
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
 #include "text/TextRes.h"
 

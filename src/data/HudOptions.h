@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/VltTextFormat.h"
+#include "app/base/VltTextFormat.h"
 #include "platform/display/Geometry.h"
 
 // The option records of the mission HUD's right panel, bottom panel and attack

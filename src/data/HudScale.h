@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 
 namespace data {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GlobalRes.h"
+#include "app/base/GlobalRes.h"
 #include "data/DATA_TYPE_ID.h"
 #include "data/LayoutTablesJson.h"
 #include "data/Templates.h"
@@ -71,7 +71,8 @@ nlohmann::json ScrGrimoralia::getData() { return parse(layout_json::ScrGrimorali
 
 void registerLayoutTables() {
   for (const Entry& entry : entries()) app::GlobalRes::registerTable(*entry.id, entry.builder);
-  app::GlobalRes::registerTable(DATA_TYPE_ID::TEMPLATES, &Templates::getData, &Templates::getDataIPhone);
+  app::GlobalRes::registerOrderedTable(DATA_TYPE_ID::TEMPLATES, &Templates::getOrderedData,
+                                       &Templates::getOrderedDataIPhone);
 }
 
 }  // namespace data

@@ -1,6 +1,6 @@
 #include "data/RightPanelConst.h"
 
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
 
 namespace data {

@@ -23,6 +23,11 @@ class Templates {
   static nlohmann::json getData();
   // The table of the phone layouts (device types 3 to 7).
   static nlohmann::json getDataIPhone();
+  // The same two tables with every object's fields in the order of the data
+  // file (the phone's added glows after the others); the text styles build
+  // their glows in that order.
+  static nlohmann::ordered_json getOrderedData();
+  static nlohmann::ordered_json getOrderedDataIPhone();
 };
 
 }  // namespace data

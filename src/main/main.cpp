@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/ApplicationEntry.h"
-#include "app/GlobalText.h"
+#include "app/base/GlobalText.h"
 #include "data/LayoutTables.h"
 #include "platform/CommandLine.h"
 #include "platform/ExitHook.h"

@@ -1,6 +1,6 @@
 #include "media/MediaManager.h"
 
-#include "app/GlobalRes.h"
+#include "app/base/GlobalRes.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
 #include "media/SoundManagerKX5.h"

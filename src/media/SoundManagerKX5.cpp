@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/GlobalRes.h"
+#include "app/base/GlobalRes.h"
 #include "media/SoundTable.h"
 #include "platform/audio/Sound.h"
 

@@ -38,13 +38,20 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-}  // namespace
-
-void writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+// A new file beside target, open for writing; its path goes to temporary.
+int createBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
   std::string pattern = target.string() + ".XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) throw failure("Cannot create a file beside", target, errno);
-  const std::filesystem::path temporary = pattern;
+  temporary = pattern;
+  return fd;
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  std::filesystem::path temporary;
+  const int fd = createBeside(target, temporary);
   int error = 0;
   try {
     writeAll(fd, bytes, temporary);
@@ -67,6 +74,12 @@ void writeFileAtomically(const std::filesystem::path& target, std::span<const st
     throw failure("Cannot replace", target, error);
   }
   syncFolder(target.parent_path());
+}
+
+void checkReplaceable(const std::filesystem::path& target) {
+  std::filesystem::path temporary;
+  ::close(createBeside(target, temporary));
+  ::unlink(temporary.c_str());
 }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path) {

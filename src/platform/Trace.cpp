@@ -1,6 +1,7 @@
 #include "platform/Trace.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -16,14 +17,25 @@ TraceSink& currentSink() {
   return sink;
 }
 
+// Pictures decode on worker threads and trace their failures from there:
+// one message at a time reaches the sink. Recursive, for sinks that trace.
+std::recursive_mutex& sinkMutex() {
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
+}
+
 }  // namespace
 
 void trace(std::string_view message) {
+  std::lock_guard lock(sinkMutex());
   TraceSink& sink = currentSink();
   if (sink) sink(message);
 }
 
-TraceSink setTraceSink(TraceSink sink) { return std::exchange(currentSink(), std::move(sink)); }
+TraceSink setTraceSink(TraceSink sink) {
+  std::lock_guard lock(sinkMutex());
+  return std::exchange(currentSink(), std::move(sink));
+}
 
 TraceCapture::TraceCapture() {
   m_previous = setTraceSink([this](std::string_view line) {

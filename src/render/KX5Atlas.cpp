@@ -6,11 +6,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/ScreenConst.h"
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConst.h"
+#include "app/base/ScreenConstKX5.h"
 #include "platform/Trace.h"
 #include "platform/display/Assets.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "veltmark/graphic/VltBitmapNME.h"
 
 namespace render {
@@ -55,18 +56,20 @@ int toInt(const nlohmann::json& value) {
 
 }  // namespace
 
+std::string KX5Atlas::imageNameFor(const std::string& name) {
+  const bool small = app::Global::DEVICE_NAME == "iPod Touch 4G";
+  const int type = small ? 3 : app::ScreenConstKX5::getResourcesType();
+  return app::Global::getImageResPathPrefix(type, name) + name;
+}
+
 std::shared_ptr<KX5Atlas> KX5Atlas::createAtlas(std::int32_t textureID, const std::string& name,
                                                 bool smooth) {
   auto atlas = veltmark::core::create<KX5Atlas>();
-  std::string folder = app::Global::getImageResPathPrefix(app::ScreenConstKX5::getResourcesType(), name);
+  const std::string base = imageNameFor(name);
   const double scale = app::ScreenConst::get_scale();
   double renderScale = scale != 0 ? 1 / scale : 1.0;
-  if (app::Global::DEVICE_NAME == "iPod Touch 4G") {
-    folder = app::Global::getImageResPathPrefix(3, name);
-    renderScale = 1.0;
-  }
-  atlas->createData(textureID, folder + name, folder + name + ".json", folder + name + "_data.bin", smooth,
-                    renderScale);
+  if (app::Global::DEVICE_NAME == "iPod Touch 4G") renderScale = 1.0;
+  atlas->createData(textureID, base, base + ".json", base + "_data.bin", smooth, renderScale);
   return atlas;
 }
 
@@ -146,7 +149,16 @@ void KX5Atlas::loadTiles() {
 }
 
 void KX5Atlas::loadSheet() {
-  tileSheetBitmapData = LoadBitmapData(imageName);
+  if (pictureSource) {
+    const auto source = std::move(pictureSource);
+    pictureSource = nullptr;
+    tileSheetBitmapData = source();
+    if (!tileSheetBitmapData) throw std::runtime_error(ERROR_NO_PICTURE + imageName + ".png");
+  } else {
+    tileSheetBitmapData = LoadBitmapData(imageName);
+  }
+  // On the renderer now, in loading order; the page's pixels go with it.
+  if (auto* stage = platform::display::Stage::current()) stage->prepareTexture(*tileSheetBitmapData, smooth);
   tileSheet = std::make_shared<veltmark::graphic::AdvTilesheet>(tileSheetBitmapData);
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     // A gap takes tile 0's rectangle; without tile 0, an empty one.
@@ -285,6 +297,7 @@ std::shared_ptr<veltmark::graphic::VltViewObject> KX5Atlas::createViewObject(con
 }
 
 void KX5Atlas::customDispose() {
+  pictureSource = nullptr;
   tiles.clear();
   data.reset();
   m_complete = false;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Global.h"
+#include "app/global/Global.h"
 #include "veltmark/graphic/atlas/VltAtlasData.h"
 #include "veltmark/graphic/atlas/VltTileLocation.h"
 
@@ -29,6 +30,8 @@ class KX5Atlas : public veltmark::graphic::atlas::VltAtlasData {
   // the screen profile's resource type, its render scale is 1 / screen scale.
   static std::shared_ptr<KX5Atlas> createAtlas(std::int32_t textureID, const std::string& name,
                                                bool smooth = true);
+  // The picture asset of an atlas name as createAtlas sets it (without ".png").
+  static std::string imageNameFor(const std::string& name);
 
   void createData(std::int32_t textureID, const std::string& imageName, const std::string& imageDataName,
                   const std::string& animationDataName, bool smooth = true, double renderScale = 1.0);
@@ -40,6 +43,10 @@ class KX5Atlas : public veltmark::graphic::atlas::VltAtlasData {
   void reloadTileSheet(const std::shared_ptr<platform::display::BitmapData>& picture);
   // The picture asset name + ".png", not cached; throws when it is missing.
   static std::shared_ptr<platform::display::BitmapData> LoadBitmapData(const std::string& name);
+
+  // Where the sheet stage takes its picture when set (a picture decoded
+  // ahead of time); null from it fails the stage as a missing picture does.
+  std::function<std::shared_ptr<platform::display::BitmapData>()> pictureSource;
 
   std::shared_ptr<veltmark::graphic::VltViewObject> createViewObject(const std::string& name) override;
   bool isLoaded() const override { return m_complete && tileSheet != nullptr; }

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/AdvFPS.h"
-#include "app/Global.h"
-#include "app/ScreenConst.h"
+#include "app/base/AdvFPS.h"
+#include "app/base/ScreenConst.h"
+#include "app/global/Global.h"
 #include "platform/Trace.h"
+#include "platform/display/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Event.h"
+#include "platform/display/PictureBatchLoader.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
@@ -380,7 +382,26 @@ bool KX5VisualManager::startLoadAtlas(std::map<std::string, bool>& table) {
   textureIter.clear();
   for (const auto& [name, id] : textureList) textureIter.push_back(name);
   textureIterPos = 0;
+  startPagePrefetch();
   return true;
+}
+
+void KX5VisualManager::startPagePrefetch() {
+  m_pagePrefetch.reset();
+  m_prefetchIndex.clear();
+  std::vector<std::string> files;
+  for (const std::string& name : textureIter) {
+    const auto found = atlasNameList.find(name);
+    if (found == atlasNameList.end() || !found->second || m_atlas.count(geIntIdByName(name)) != 0) continue;
+    const std::string asset = KX5Atlas::imageNameFor(name) + ".png";
+    if (!platform::display::Assets::exists(asset, platform::display::AssetType::IMAGE)) continue;
+    const std::optional<std::string> file = platform::display::Assets::getPath(asset);
+    if (!file) continue;
+    m_prefetchIndex[name] = files.size();
+    files.push_back(*file);
+  }
+  if (!files.empty())
+    m_pagePrefetch = std::make_shared<platform::display::PictureBatchLoader>(std::move(files));
 }
 
 void KX5VisualManager::processAtlasManagerBlock() {
@@ -412,10 +433,19 @@ void KX5VisualManager::processAtlasManagerBlock() {
     const std::int32_t id = geIntIdByName(name);
     if (m_atlas.count(id) != 0) continue;
     curLoadingAtlas = app::Global::createAtlas(id, name, geIntSmooth(name));
+    const auto prefetched = m_prefetchIndex.find(name);
+    if (m_pagePrefetch && prefetched != m_prefetchIndex.end() &&
+        curLoadingAtlas->imageName == KX5Atlas::imageNameFor(name)) {
+      curLoadingAtlas->pictureSource = [loader = m_pagePrefetch, index = prefetched->second] {
+        return loader->take(index);
+      };
+    }
     addAtlas(curLoadingAtlas);
     return;
   }
   state = STATE_IDLE;
+  m_pagePrefetch.reset();
+  m_prefetchIndex.clear();
   collect();
 }
 
@@ -451,6 +481,8 @@ void KX5VisualManager::loadAllAtlassBitmap() {
 }
 
 void KX5VisualManager::disposeAtlasManagerBlock() {
+  m_pagePrefetch.reset();
+  m_prefetchIndex.clear();
   textureIter.clear();
   textureIterPos = 0;
   atlasNameList.clear();

@@ -15,6 +15,7 @@
 
 namespace platform::display {
 class BitmapData;
+class PictureBatchLoader;
 class MouseEvent;
 class Sprite;
 class Stage;
@@ -134,6 +135,8 @@ class KX5VisualManager : public VltViewMangerNME, public virtual IVisualManager 
   void disposeRenderLayersBlock();
   void disposeAtlasManagerBlock();
   void onDisposeRenderLayer(veltmark::core::VltDisposableObject* layer);
+  // Starts decoding the pictures of the atlases the loading walk will load.
+  void startPagePrefetch();
   void addStageListeners();
   void removeStageListeners();
   double stageMouseX() const;
@@ -143,6 +146,10 @@ class KX5VisualManager : public VltViewMangerNME, public virtual IVisualManager 
 
   platform::display::Stage* m_stage = nullptr;
   std::vector<std::pair<int, int>> m_stageListeners;
+  // The pictures of the walk's atlases, decoded ahead in the walk's order on
+  // a few threads; each atlas takes its own at its sheet stage.
+  std::shared_ptr<platform::display::PictureBatchLoader> m_pagePrefetch;
+  std::map<std::string, std::size_t> m_prefetchIndex;
 };
 
 }  // namespace render

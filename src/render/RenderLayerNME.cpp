@@ -1,7 +1,7 @@
 #include "render/RenderLayerNME.h"
 
-#include "app/Global.h"
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
+#include "app/global/Global.h"
 #include "platform/Trace.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"

@@ -4,10 +4,10 @@
 #include "render/VltViewMangerNME.h"
 #include "veltmark/graphic/VltFakeAnimationNME.h"
 #include "veltmark/graphic/VltGraphicsNME.h"
-#include "veltmark/graphic/VltPartsAnimationNME.h"
-#include "veltmark/graphic/VltRasterAnimationNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/atlas/VltAtlasData.h"
+#include "veltmark/graphic/atlas/VltPartsAnimationNME.h"
+#include "veltmark/graphic/atlas/VltRasterAnimationNME.h"
 #include "veltmark/graphic/res/VltAnimationCompositionDescriptor.h"
 
 namespace render {

@@ -2,16 +2,16 @@
 
 #include <stdexcept>
 
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 #include "platform/Trace.h"
 #include "platform/display/Sprite.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "render/ViewKinds.h"
+#include "render/VltButtonNME.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/VltRenderData.h"
 #include "veltmark/graphic/VltSpriteNME.h"
-#include "veltmark/gui/VltButtonNME.h"
 
 namespace render {
 

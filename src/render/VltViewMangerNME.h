@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ITextViewFactory.h"
+#include "app/base/ITextViewFactory.h"
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/IVltViewObjectDescriptor.h"

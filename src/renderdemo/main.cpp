@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/DefaultAssetLibrary.h"
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/display/Assets.h"

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "app/DefaultAssetLibrary.h"
-#include "app/Global.h"
-#include "app/GlobalRes.h"
+#include "app/base/GlobalRes.h"
+#include "app/global/Global.h"
 #include "media/MediaManager.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"

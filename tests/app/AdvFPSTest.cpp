@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AdvFPS.h"
+#include "app/base/AdvFPS.h"
 
 namespace app {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/Global.h"
 #include "app/IDeviceControl.h"
 #include "app/ScreenFixtures.h"
 #include "app/ScreenManager.h"
+#include "app/global/Global.h"
 #include "data/LayoutTables.h"
 #include "media/MusicConst.h"
 #include "platform/Clock.h"

@@ -6,6 +6,7 @@
 
 #include "app/ScreenFixtures.h"
 #include "render/RenderLayerNME.h"
+#include "veltmark/graphic/VltSpriteNME.h"
 
 namespace app {
 namespace {
@@ -64,6 +65,49 @@ TEST_F(GameScreenTest, BaseHooksAndDisposal) {
   EXPECT_EQ(vm->getRenderLayerPosiotion(layer.get()), -1);
   EXPECT_EQ(screen->renderLayer, nullptr);
   EXPECT_EQ(screen->visualManger, nullptr);
+}
+
+// Loading asks the visual manager for the layer's atlases; the manager is then
+// busy until they are there, and the screen waits for it.
+TEST_F(GameScreenTest, StartLoadingRequestsTheLayersAtlases) {
+  auto screen = veltmark::core::create<GameScreen>(vm, std::vector<std::string>{"screen_test_atlas"});
+  ASSERT_TRUE(vm->isActive());
+  screen->startLoading();
+  const auto requested = vm->atlasNameList.find("screen_test_atlas");
+  ASSERT_NE(requested, vm->atlasNameList.end());
+  EXPECT_TRUE(requested->second);
+  EXPECT_FALSE(vm->isActive());
+  screen->dispose();
+}
+
+// A ready screen loaded again builds its content once more after the new
+// load, and only once.
+TEST_F(GameScreenTest, LoadingAReadyScreenAgainBuildsItOnceMore) {
+  auto screen = veltmark::core::create<RecordingScreen>(vm, "S", nullptr);
+  screen->startLoading();
+  screen->process(STEP);
+  ASSERT_EQ(screen->inits, 1);
+  screen->startLoading();
+  EXPECT_EQ(screen->state, GameScreen::STATE_LOADING);
+  screen->process(STEP);
+  screen->process(STEP);
+  EXPECT_EQ(screen->inits, 2);
+  EXPECT_EQ(screen->steps, 3);
+  EXPECT_EQ(screen->state, GameScreen::STATE_READY);
+  screen->dispose();
+}
+
+// The bottom decoration sits at the foot of the 768-pixel layout, the top one
+// at its head.
+TEST_F(GameScreenTest, ScreenDecorPutsTheBottomPieceAtTheFootOfTheLayout) {
+  auto screen = veltmark::core::create<GameScreen>(vm, std::vector<std::string>{});
+  auto container = veltmark::core::create<veltmark::graphic::VltSpriteNME>();
+  screen->createScreenDecor(*container);
+  ASSERT_EQ(container->get_numChildren(), 2);
+  EXPECT_EQ(container->getChildAt(0)->get_y(), 0);
+  EXPECT_EQ(container->getChildAt(1)->get_y(), 768);
+  container->dispose();
+  screen->dispose();
 }
 
 }  // namespace

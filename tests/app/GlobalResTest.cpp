@@ -1,9 +1,9 @@
-#include "app/GlobalRes.h"
+#include "app/base/GlobalRes.h"
 
 #include <gtest/gtest.h>
 
 #include "app/DataManager.h"
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 #include "platform/Trace.h"
 #include "veltmark/xml/XmlDocument.h"
 

@@ -1,4 +1,4 @@
-#include "app/Global.h"
+#include "app/global/Global.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "app/DefaultAssetLibrary.h"
-#include "app/GlobalRes.h"
-#include "app/ScreenConst.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/ScreenConst.h"
 #include "ids/Flag.h"
 #include "media/MediaLock.h"
 #include "media/MediaManager.h"

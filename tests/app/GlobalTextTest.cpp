@@ -1,11 +1,11 @@
-#include "app/GlobalText.h"
+#include "app/base/GlobalText.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/GlobalRes.h"
-#include "app/ScreenConst.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/ScreenConst.h"
 #include "platform/Trace.h"
 
 namespace app {
@@ -51,9 +51,10 @@ class RecordingFactory : public ITextViewFactory {
   std::vector<GlowFilterArgs> glowArgs;
 };
 
-// The smallest template table that shows each rule.
-nlohmann::json fixtureTable() {
-  return nlohmann::json::parse(R"({
+// The smallest template table that shows each rule; its glows are not in
+// alphabetical order.
+nlohmann::ordered_json fixtureTable() {
+  return nlohmann::ordered_json::parse(R"({
     "font": {
       "title": {"textFace": "Ashen Display", "textSize": 24, "textColor": "0xFECB32", "textAlign": "center",
                 "filter": "gold", "leading1": 4, "leftMargin": 2, "rightMargin": 3},
@@ -90,7 +91,7 @@ class GlobalTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GlobalText::reset();
-    GlobalRes::registerTable("TEMPLATES", [] {
+    GlobalRes::registerOrderedTable("TEMPLATES", [] {
       ++builds;
       return fixtureTable();
     });
@@ -150,10 +151,11 @@ TEST_F(GlobalTextTest, InitDataBuildsEveryGlowOnceAndKeepsItsFilters) {
   ASSERT_TRUE(gold);
   EXPECT_EQ(gold->color, 0x332200u);
   ASSERT_EQ(factory.glowArgs.size(), 2u);
-  // The table lists "bare" first. Missing or null keys reach the factory as absent.
-  EXPECT_FALSE(factory.glowArgs[0].color);
-  EXPECT_FALSE(factory.glowArgs[0].blurX);
-  EXPECT_EQ(factory.glowArgs[1].quality, 2);
+  // Built in the order the table lists them: "gold", then "bare". Missing or
+  // null keys reach the factory as absent.
+  EXPECT_EQ(factory.glowArgs[0].quality, 2);
+  EXPECT_FALSE(factory.glowArgs[1].color);
+  EXPECT_FALSE(factory.glowArgs[1].blurX);
   GlobalText::initData(factory);
   EXPECT_EQ(factory.glowArgs.size(), 2u);
   EXPECT_EQ(GlobalText::getTextFilter("gold"), gold);
@@ -203,13 +205,13 @@ TEST_F(GlobalTextTest, LowResolutionPhonesGetSofterGlows) {
   PhoneProfile lowRes(true, false, 1, 1);
   GlobalText::initData(factory);
   ASSERT_EQ(factory.glowArgs.size(), 2u);
-  EXPECT_EQ(factory.glowArgs[1].blurX, 6.0);
-  EXPECT_EQ(factory.glowArgs[1].blurY, 3.0);
-  EXPECT_EQ(factory.glowArgs[1].strength, 1.5);
-  EXPECT_EQ(factory.glowArgs[1].alpha, 0.8);
+  EXPECT_EQ(factory.glowArgs[0].blurX, 6.0);
+  EXPECT_EQ(factory.glowArgs[0].blurY, 3.0);
+  EXPECT_EQ(factory.glowArgs[0].strength, 1.5);
+  EXPECT_EQ(factory.glowArgs[0].alpha, 0.8);
   // There the three are always given, a missing one as 0.
-  EXPECT_EQ(factory.glowArgs[0].blurX, 0.0);
-  EXPECT_EQ(factory.glowArgs[0].strength, 0.0);
+  EXPECT_EQ(factory.glowArgs[1].blurX, 0.0);
+  EXPECT_EQ(factory.glowArgs[1].strength, 0.0);
 }
 
 TEST_F(GlobalTextTest, TextFieldsTakeFormatTextAndTheirTemplatesGlow) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/ScreenConst.h"
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConst.h"
+#include "app/base/ScreenConstKX5.h"
 #include "platform/Trace.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameScreen.h"
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "platform/display/Sprite.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "data/AttackLineConst.h"
 #include "data/HudConst.h"
 #include "data/HudOptions.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalRes.h"
-#include "app/ScreenConstKX5.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/ScreenConstKX5.h"
 #include "data/DATA_TYPE_ID.h"
 #include "data/LayoutTables.h"
 #include "data/Templates.h"
@@ -178,6 +178,24 @@ TEST_F(LayoutFacade, OtherDevicesGetTheirOwnVariant) {
     expectSameValue(app::GlobalRes::loadData("TEMPLATES"), data::Templates::getDataIPhone(),
                     "phone templates");
   }
+}
+
+// The text styles build their glows in the order the data lists them, so
+// the templates reach them with that order kept: on a phone the glows it adds
+// follow the tablet's, wherever their names would sort.
+TEST_F(LayoutFacade, TemplatesKeepTheOrderOfTheData) {
+  const nlohmann::ordered_json tablet = app::GlobalRes::loadOrderedData("TEMPLATES");
+  EXPECT_EQ(tablet, data::Templates::getOrderedData());
+  DeviceType device(3);
+  const nlohmann::ordered_json phone = app::GlobalRes::loadOrderedData("TEMPLATES");
+  EXPECT_EQ(phone, data::Templates::getOrderedDataIPhone());
+  std::vector<std::string> tabletGlows;
+  std::vector<std::string> phoneGlows;
+  for (const auto& glow : tablet.at("glow").items()) tabletGlows.push_back(glow.key());
+  for (const auto& glow : phone.at("glow").items()) phoneGlows.push_back(glow.key());
+  ASSERT_GT(phoneGlows.size(), tabletGlows.size());
+  phoneGlows.resize(tabletGlows.size());
+  EXPECT_EQ(phoneGlows, tabletGlows);
 }
 
 TEST(LayoutTable, EveryCallBuildsATreeOfItsOwn) {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/GlobalText.h"
-#include "app/ITextViewFactory.h"
+#include "app/base/GlobalText.h"
+#include "app/base/ITextViewFactory.h"
 #include "data/LayoutTables.h"
 
 namespace {

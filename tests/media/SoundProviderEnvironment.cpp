@@ -3,8 +3,8 @@
 // as the asset library does for the manifest's sound entries.
 #include <gtest/gtest.h>
 
-#include "app/GlobalRes.h"
-#include "app/IRes.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/IRes.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Sound.h"
 #include "veltmark/xml/XmlDocument.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,54 @@ TEST(Timer, ADestroyedTimerIsNotPolled) {
   timer.reset();
   advanceTimer(20);
   pollTimers();  // must not touch the destroyed timer (the sanitizer watches)
+}
+
+// A callback that stops, destroys or starts timers (its own included)
+// skips no other timer, never reaches a stopped or destroyed one, and what
+// it starts waits for the next poll; the same holds for poll listeners.
+TEST(Timer, CallbacksMayStartStopAndDestroyTimersAndListeners) {
+  ManualTimerScope clock(0);
+  std::vector<std::string> calls;
+  auto doomed = std::make_unique<Timer>(10, [&] { calls.push_back("doomed"); });
+  std::unique_ptr<Timer> late;
+  Timer last(10, [&] { calls.push_back("last"); });
+  Timer stopped(10, [&] { calls.push_back("stopped"); });
+  Timer first(10, [&] {
+    calls.push_back("first");
+    first.stop();
+    stopped.stop();
+    doomed.reset();
+    late = std::make_unique<Timer>(0, [&] { calls.push_back("late"); });
+    late->start();
+  });
+  first.start();
+  stopped.start();
+  doomed->start();
+  last.start();
+  advanceTimer(10);
+  pollTimers();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
+  calls.clear();
+  pollTimers();
+  EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+  late->stop();
+
+  calls.clear();
+  int self = 0;
+  int added = 0;
+  const int other = addPollListener([&] { calls.push_back("other"); });
+  self = addPollListener([&] {
+    calls.push_back("self");
+    removePollListener(self);
+    added = addPollListener([&] { calls.push_back("added"); });
+  });
+  const int after = addPollListener([&] { calls.push_back("after"); });
+  pollTimers();
+  EXPECT_EQ(calls, (std::vector<std::string>{"other", "self", "after"}));
+  calls.clear();
+  pollTimers();
+  EXPECT_EQ(calls, (std::vector<std::string>{"other", "after", "added"}));
+  for (const int id : {other, after, added}) removePollListener(id);
 }
 
 TEST(CommandLine, SwitchesAreFoundByName) {

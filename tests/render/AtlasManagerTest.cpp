@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "platform/Trace.h"
 #include "platform/display/Sprite.h"
 #include "render/KX5VisualManager.h"
@@ -170,6 +173,45 @@ TEST_F(AtlasManagerTest, FreedPicturesAreSwappedForTheEmptyPictureAndBack) {
   manager->loadAllAtlassBitmap();
   EXPECT_NE(atlas->tileSheet->bitmapData(), manager->emptyBitmapData);
   EXPECT_EQ(atlas->tileSheetBitmapData->width(), 1);
+}
+
+TEST_F(AtlasManagerTest, PagesDecodedAheadCompleteInTheWalksOrderAndABrokenPageFailsAlone) {
+  // Pages of very different sizes; "p2" is cut short.
+  const std::vector<std::pair<std::string, int>> pages = {{"p0", 1024}, {"p1", 1}, {"p2", 256}, {"p3", 512}};
+  for (const auto& [name, side] : pages) {
+    test::AtlasFiles files = test::emptyAtlas();
+    files.width = side;
+    files.height = side;
+    test::writeAtlas(folder.path(), "imgIPadRetinaObj/" + name, files);
+  }
+  std::filesystem::resize_file(folder.path() / "imgIPadRetinaObj/p2.png", 40);
+  makeManager({"p3", "p1", "p0", "p2"});
+  Strings completed;
+  int failures = 0;
+  for (int step = 0; step < 1000 && !manager->isActive(); ++step) {
+    try {
+      manager->processAtlasManagerBlock();
+    } catch (const std::runtime_error&) {
+      ++failures;
+    }
+    for (const auto& [name, side] : pages) {
+      const auto atlas = manager->getAtlasData(name);
+      if (atlas && atlas->get_complete() &&
+          std::find(completed.begin(), completed.end(), name) == completed.end()) {
+        completed.push_back(name);
+      }
+    }
+  }
+  ASSERT_TRUE(manager->isActive());
+  EXPECT_EQ(completed, (Strings{"p0", "p1", "p2", "p3"})) << "the walk's order: the names' order";
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(manager->getAtlasData("p2")->isLoaded());
+  for (const std::string name : {"p0", "p1", "p3"}) {
+    ASSERT_TRUE(manager->getAtlasData(name)->isLoaded()) << name;
+    EXPECT_EQ(manager->getAtlasData(name)->tileSheetBitmapData->width(), name == "p0"   ? 1024
+                                                                         : name == "p1" ? 1
+                                                                                        : 512);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "atlasgen/ArtCatalogue.h"
 #include "ids/IMG_ID.h"
 #include "platform/display/BitmapData.h"
@@ -16,9 +16,9 @@
 #include "render/RenderFixtures.h"
 #include "veltmark/graphic/VltAnimationCompositionNME.h"
 #include "veltmark/graphic/VltBitmapNME.h"
-#include "veltmark/graphic/VltPartsAnimationNME.h"
-#include "veltmark/graphic/VltRasterAnimationNME.h"
 #include "veltmark/graphic/VltSpriteNME.h"
+#include "veltmark/graphic/atlas/VltPartsAnimationNME.h"
+#include "veltmark/graphic/atlas/VltRasterAnimationNME.h"
 
 namespace render {
 namespace {
@@ -36,20 +36,25 @@ ArtCatalogue catalogue() {
   return parseArtCatalogue(text.str(), tables);
 }
 
-// The generated art beside the programs, every atlas loaded by the game's
-// visual manager.
+// The generated art beside the programs, loaded by the game's visual
+// manager: every atlas, or the few a test draws from.
 class GeneratedArtViews : public testing::Test {
  protected:
   void SetUp() override {
     app::ScreenConstKX5::create(1024, 768);
     art = catalogue();
-    std::vector<std::string> names;
-    for (const auto& atlas : art.atlases) names.push_back(atlas.name);
+  }
+  void load(std::vector<std::string> names = {}) {
+    if (names.empty()) {
+      for (const auto& atlas : art.atlases) names.push_back(atlas.name);
+    }
     manager = create<KX5VisualManager>(std::make_shared<platform::display::Sprite>(), names,
                                        std::vector<std::string>{});
     for (int steps = 0; !manager->isActive() && steps < 100000; ++steps) manager->processAtlasManagerBlock();
   }
-  void TearDown() override { manager->dispose(); }
+  void TearDown() override {
+    if (manager) manager->dispose();
+  }
 
   test::ScopedAssets assets{VELTMARK_ART_DIR};
   ArtCatalogue art;
@@ -57,6 +62,7 @@ class GeneratedArtViews : public testing::Test {
 };
 
 TEST_F(GeneratedArtViews, EveryCatalogueIdResolvesToAViewOfItsKindAndFrameCount) {
+  load();
   ASSERT_TRUE(manager->isActive());
   int checked = 0;
   for (const auto& atlas : art.atlases) {
@@ -99,6 +105,8 @@ TEST_F(GeneratedArtViews, EveryCatalogueIdResolvesToAViewOfItsKindAndFrameCount)
 // A grid of generated pictures and animation frames drawn headless, kept in
 // the build tree for a look.
 TEST_F(GeneratedArtViews, AGridOfGeneratedPicturesRendersHeadless) {
+  load({"object", "interface", "scrbadges"});
+  ASSERT_TRUE(manager->isActive());
   platform::display::StageOptions options;
   options.headless = true;
   options.width = 1024;

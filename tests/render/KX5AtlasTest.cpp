@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "render/KX5Atlas.h"
 #include "render/RenderFixtures.h"
 #include "veltmark/graphic/VltBitmapNME.h"

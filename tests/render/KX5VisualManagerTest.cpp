@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "platform/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"

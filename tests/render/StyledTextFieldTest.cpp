@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/GlobalText.h"
-#include "app/ScreenConstKX5.h"
+#include "app/base/GlobalText.h"
+#include "app/base/ScreenConstKX5.h"
 #include "platform/display/Sprite.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"

@@ -105,6 +105,9 @@ Png readPng(const std::filesystem::path& path) {
       rawSize != raw.size()) {
     throw std::runtime_error("bad image data");
   }
+  // Room for every row at once: growing row by row copied a large sheet's
+  // pixels several times over, slow under the address sanitizer.
+  png.rgba.reserve(static_cast<std::size_t>(png.width) * 4 * static_cast<std::size_t>(png.height));
   for (int y = 0; y < png.height; ++y) {
     if (raw[y * stride] != 0) throw std::runtime_error("filtered rows are not expected");
     png.rgba.insert(png.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * stride + 1),

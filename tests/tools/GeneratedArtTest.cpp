@@ -206,17 +206,20 @@ TEST(ArtGeneration, CompositionFileListsTheCatalogueCompositionsInOrder) {
   EXPECT_EQ(json, expected);
 }
 
+// The second run is the one the build made of the program, which laid the
+// art out beside the programs: another process, so that no order of
+// addresses or hashes can agree by chance.
 TEST(ArtGeneration, TwoRunsGiveTheSameBytes) {
   const ArtCatalogue catalogue = realCatalogue();
-  TempFolder first("1"), second("2");
-  writeGeneratedFiles(first.path(), generateArt(catalogue));
-  writeGeneratedFiles(second.path(), generateArt(catalogue));
+  const fs::path built = VELTMARK_ART_DIR;
+  TempFolder run("1");
+  writeGeneratedFiles(run.path(), generateArt(catalogue));
   int compared = 0;
-  for (const auto& file : fs::recursive_directory_iterator(first.path())) {
+  for (const auto& file : fs::recursive_directory_iterator(run.path())) {
     if (!file.is_regular_file()) continue;
-    const fs::path relative = fs::relative(file.path(), first.path());
-    ASSERT_TRUE(fs::exists(second.path() / relative)) << relative;
-    EXPECT_EQ(slurp(file.path()), slurp(second.path() / relative)) << relative;
+    const fs::path relative = fs::relative(file.path(), run.path());
+    ASSERT_TRUE(fs::exists(built / relative)) << relative;
+    EXPECT_TRUE(slurp(file.path()) == slurp(built / relative)) << relative << " differs";
     ++compared;
   }
   EXPECT_EQ(compared, 3 * static_cast<int>(catalogue.atlases.size()) + 3);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 #include "atlasgen/ArtCatalogue.h"
 #include "data/HudOptions.h"
 #include "data/LayoutTables.h"

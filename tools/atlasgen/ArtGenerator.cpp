@@ -48,7 +48,7 @@ std::string manifestFile(const std::vector<GeneratedFile>& files) {
 
 std::string atlasFolder(const AtlasSpec& atlas) { return atlas.gui ? "imgIPadRetina/" : "imgIPadRetinaObj/"; }
 
-std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue) {
+std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue, std::vector<PageReport>* pages) {
   std::vector<GeneratedFile> files;
   // Atlases with the same contents (the day and night sets of the mission
   // art) are drawn once.
@@ -59,6 +59,7 @@ std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue) {
       if (spec->entries == atlas.entries) same = &content;
     }
     AtlasFiles content = same ? *same : buildAtlas(atlas);
+    if (pages != nullptr) pages->push_back({atlas.name, content.width, content.height, content.coverage});
     const std::string base = atlasFolder(atlas) + atlas.name;
     files.push_back({base + ".png", "IMAGE", content.png});
     files.push_back({base + ".json", "TEXT", content.json});

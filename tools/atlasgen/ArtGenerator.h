@@ -16,13 +16,24 @@ struct GeneratedFile {
   std::string bytes;
 };
 
+// One atlas page as drawn: the size of its sheet and the share of it the
+// pictures cover.
+struct PageReport {
+  std::string atlas;
+  int width = 0;
+  int height = 0;
+  double coverage = 1.0;
+};
+
 // The folder of an atlas's three files.
 std::string atlasFolder(const AtlasSpec& atlas);
 
 // Every file the catalogue asks for: each atlas's ".png", ".json" and
 // "_data.bin", "CompositionRes.json", "title_launch.png", and last
 // "manifest.art.json", the asset-manifest records of all the others.
-std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue);
+// With `pages`, one report per atlas is added to it in catalogue order.
+std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue,
+                                       std::vector<PageReport>* pages = nullptr);
 
 // Writes the files under dir, making folders as needed.
 void writeGeneratedFiles(const std::filesystem::path& dir, const std::vector<GeneratedFile>& files);

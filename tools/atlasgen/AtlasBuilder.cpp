@@ -146,7 +146,8 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
     bin.int32(static_cast<std::int32_t>(std::lround(images[i].anchorY)));
   }
 
-  return {encodePng(sheet), std::move(json), bin.bytes()};
+  return {encodePng(sheet), std::move(json), bin.bytes(),
+          layout.width,     layout.height,   sheetCoverage(sizes, layout)};
 }
 
 }  // namespace tools::atlasgen

@@ -12,6 +12,10 @@ struct AtlasFiles {
   std::string png;
   std::string json;
   std::string bin;
+  // The sheet's size and the share of it the pictures cover (0 to 1).
+  int width = 0;
+  int height = 0;
+  double coverage = 1.0;
 };
 
 // Draws every picture of the atlas, packs them on one sheet and describes

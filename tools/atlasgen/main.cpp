@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ArtGenerator.h"
@@ -35,8 +36,13 @@ int main(int argc, char** argv) {
     for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
 
     const auto catalogue = tools::atlasgen::parseArtCatalogue(text.str(), tables);
-    const auto files = tools::atlasgen::generateArt(catalogue);
+    std::vector<tools::atlasgen::PageReport> pages;
+    const auto files = tools::atlasgen::generateArt(catalogue, &pages);
     tools::atlasgen::writeGeneratedFiles(outDir, files);
+    for (const auto& page : pages) {
+      std::printf("atlasgen: %-16s %5d x %-5d %6.1f %% covered\n", page.atlas.c_str(), page.width,
+                  page.height, page.coverage * 100);
+    }
     std::printf("atlasgen: %zu atlases, %zu files in %s\n", catalogue.atlases.size(), files.size(),
                 outDir.c_str());
   } catch (const std::exception& error) {

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -18,6 +20,22 @@ namespace platform::display {
 namespace {
 
 constexpr const char* ERROR_SIZE = "BitmapData: invalid size";
+constexpr const char* TRACE_NOTHING_KEPT =
+    "BitmapData: the pixels of this picture were released; it reads as transparent";
+constexpr const char* TRACE_NO_TEXTURE =
+    "BitmapData: the pixels of this picture were released and cannot be read again";
+constexpr const char* TRACE_RESTORED =
+    "BitmapData: written after its pixels were released; the pixels are kept from now on";
+
+bool hasPngSignature(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  png_byte header[8] = {};
+  const bool png =
+      std::fread(header, 1, sizeof header, file) == sizeof header && png_sig_cmp(header, 0, 8) == 0;
+  std::fclose(file);
+  return png;
+}
 
 // Pictures that hold a texture, so that a renderer going away can take its
 // textures back from them. Never destroyed: pictures held by statics may go
@@ -311,37 +329,84 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
 BitmapData::~BitmapData() { releaseTexture(); }
 
 std::shared_ptr<BitmapData> BitmapData::loadFile(const std::string& path) {
+  if (!hasPngSignature(path)) return loadFileSdlImage(path);
+  // libpng's simplified reader decodes straight into the pixel vector in the
+  // texture's own layout (B, G, R, A bytes: 0xAARRGGBB words), so a page
+  // exists once while it loads.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    trace("BitmapData: cannot load picture " + path + ": " + image.message);
+    png_image_free(&image);
+    return nullptr;
+  }
+  if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(MAX_SIZE) ||
+      image.height > static_cast<png_uint_32>(MAX_SIZE)) {
+    trace("BitmapData: picture " + path + " has an unsupported size");
+    png_image_free(&image);
+    return nullptr;
+  }
+  image.format = PNG_FORMAT_BGRA;
+  auto result =
+      std::make_shared<BitmapData>(static_cast<int>(image.width), static_cast<int>(image.height), true, 0);
+  if (png_image_finish_read(&image, nullptr, result->m_pixels.data(),
+                            static_cast<png_int_32>(image.width * 4), nullptr) == 0) {
+    trace("BitmapData: cannot load picture " + path + ": " + image.message);
+    png_image_free(&image);
+    return nullptr;
+  }
+  png_image_free(&image);
+  result->m_source = path;
+  result->m_retention = PixelRetention::NONE;
+  return result;
+}
+
+std::shared_ptr<BitmapData> BitmapData::loadFileSdlImage(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) {
     trace("BitmapData: cannot load picture " + path + ": " + IMG_GetError());
     return nullptr;
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (argb == nullptr) {
-    trace("BitmapData: cannot convert picture " + path + ": " + SDL_GetError());
-    return nullptr;
+  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    // Palette pictures need the surface conversion, which knows palettes.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    loaded = argb;
+    if (loaded == nullptr) {
+      trace("BitmapData: cannot convert picture " + path + ": " + SDL_GetError());
+      return nullptr;
+    }
   }
   std::shared_ptr<BitmapData> result;
-  if (argb->w >= 1 && argb->h >= 1 && argb->w <= MAX_SIZE && argb->h <= MAX_SIZE) {
-    result = std::make_shared<BitmapData>(argb->w, argb->h, true, 0);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
-      std::copy(row, row + argb->w, result->m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
+  if (loaded->w >= 1 && loaded->h >= 1 && loaded->w <= MAX_SIZE && loaded->h <= MAX_SIZE) {
+    // Converted straight into the pixel vector, without a second surface.
+    result = std::make_shared<BitmapData>(loaded->w, loaded->h, true, 0);
+    SDL_LockSurface(loaded);
+    const int converted =
+        SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, result->m_pixels.data(), loaded->w * 4);
+    SDL_UnlockSurface(loaded);
+    if (converted != 0) {
+      trace("BitmapData: cannot convert picture " + path + ": " + SDL_GetError());
+      result.reset();
+    } else {
+      result->m_source = path;
+      result->m_retention = PixelRetention::NONE;
     }
-    SDL_UnlockSurface(argb);
   } else {
     trace("BitmapData: picture " + path + " has an unsupported size");
   }
-  SDL_FreeSurface(argb);
+  SDL_FreeSurface(loaded);
   return result;
 }
 
 bool BitmapData::savePng(const std::string& path) const {
   if (m_disposed) {
     trace("BitmapData: cannot save a disposed picture to " + path);
+    return false;
+  }
+  if (m_released) {
+    trace("BitmapData: cannot save a picture whose pixels were released to " + path);
     return false;
   }
   SDL_Surface* surface =
@@ -359,17 +424,33 @@ bool BitmapData::savePng(const std::string& path) const {
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-  return m_pixels[static_cast<std::size_t>(y) * m_width + x];
+  const std::size_t index = static_cast<std::size_t>(y) * m_width + x;
+  if (!m_released) return m_pixels[index];
+  // The mask knows only where the picture is opaque, not its colour.
+  if (!m_alphaMask.empty()) return (m_alphaMask[index / 8] >> (index % 8)) & 1 ? 0xFF000000u : 0;
+  traceOnce(TRACE_NOTHING_KEPT);
+  return 0;
+}
+
+bool BitmapData::hitTest(int x, int y) const { return (getPixel32(x, y) >> 24) != 0; }
+
+void BitmapData::traceOnce(const char* message) const {
+  if (m_traced) return;
+  m_traced = true;
+  trace(message);
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  prepareWrite();
   if (!m_transparent) argb |= 0xFF000000u;
   m_pixels[static_cast<std::size_t>(y) * m_width + x] = argb;
   ++m_version;
 }
 
 void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
+  if (m_disposed) return;
+  prepareWrite();
   if (!m_transparent) argb |= 0xFF000000u;
   const auto clampTo = [](double value, int limit) {
     if (!(value > 0)) return 0;  // also NaN
@@ -388,6 +469,7 @@ void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, BlendMode blend,
                       bool /*smoothing*/) {
   if (m_disposed) return;
+  prepareWrite();
   SoftwareTarget target{*this, blend};
   target.drawTree(source, matrix, 1.0);
   ++m_version;
@@ -395,6 +477,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, BlendMo
 
 void BitmapData::drawCommand(const Graphics::Command& command, const Matrix& matrix, double alpha) {
   if (m_disposed) return;
+  prepareWrite();
   SoftwareTarget target{*this, BlendMode::NORMAL};
   target.drawCommand(command, matrix, alpha);
   ++m_version;
@@ -406,17 +489,67 @@ void BitmapData::dispose() {
   m_width = 0;
   m_height = 0;
   std::vector<std::uint32_t>().swap(m_pixels);
+  std::vector<std::uint8_t>().swap(m_alphaMask);
+  m_released = false;
   ++m_version;
 }
 
 std::vector<std::uint32_t>& BitmapData::mutablePixels() {
+  if (!m_disposed) prepareWrite();
   ++m_version;
   return m_pixels;
+}
+
+void BitmapData::prepareWrite() {
+  m_retention = PixelRetention::KEEP;
+  if (!m_released) return;
+  if (!reloadPixels()) {
+    trace(TRACE_RESTORED);
+    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
+    // What the mask knew survives as opaque black.
+    if (!m_alphaMask.empty()) {
+      for (std::size_t i = 0; i < m_pixels.size(); ++i)
+        if ((m_alphaMask[i / 8] >> (i % 8)) & 1) m_pixels[i] = 0xFF000000u;
+    }
+  }
+  std::vector<std::uint8_t>().swap(m_alphaMask);
+  m_released = false;
+  ++m_version;
+}
+
+bool BitmapData::reloadPixels() {
+  if (m_source.empty()) return false;
+  const auto again = loadFile(m_source);
+  if (!again || again->m_width != m_width || again->m_height != m_height) return false;
+  m_pixels.swap(again->m_pixels);
+  return true;
+}
+
+void BitmapData::releasePixels() {
+  if (m_retention == PixelRetention::ALPHA_MASK) {
+    m_alphaMask.assign((m_pixels.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
+      if ((m_pixels[i] >> 24) != 0) m_alphaMask[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    }
+  }
+  std::vector<std::uint32_t>().swap(m_pixels);
+  m_released = true;
 }
 
 SDL_Texture* BitmapData::texture(SDL_Renderer* renderer, bool smoothing) {
   if (m_disposed || renderer == nullptr) return nullptr;
   if (m_texture != nullptr && m_textureOwner != renderer) releaseTexture();
+  if (m_texture == nullptr && m_released) {
+    // A new renderer (or one that took its textures back) needs the pixels
+    // again: only a picture with a file can give them.
+    if (!reloadPixels()) {
+      traceOnce(TRACE_NO_TEXTURE);
+      return nullptr;
+    }
+    std::vector<std::uint8_t>().swap(m_alphaMask);
+    m_released = false;
+    ++m_version;
+  }
   if (m_texture == nullptr) {
     m_texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
@@ -434,6 +567,7 @@ SDL_Texture* BitmapData::texture(SDL_Renderer* renderer, bool smoothing) {
     SDL_UpdateTexture(m_texture, nullptr, m_pixels.data(), m_width * 4);
     m_textureVersion = m_version;
   }
+  if (m_retention != PixelRetention::KEEP && !m_released) releasePixels();
   SDL_SetTextureScaleMode(m_texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return m_texture;
 }

@@ -22,8 +22,25 @@ enum class BlendMode {
   ERASE,
 };
 
+// What a picture keeps of its pixels once its texture holds them.
+enum class PixelRetention {
+  // The pixel vector stays: pictures the program draws into or reads.
+  KEEP,
+  // One bit per pixel (alpha above 0), enough for hit tests.
+  ALPHA_MASK,
+  // Nothing: pictures that are only drawn, such as atlas pages.
+  NONE,
+};
+
 // Pixel data: 32-bit ARGB (0xAARRGGBB, not premultiplied), row by row. A
 // picture without transparency keeps every alpha at 0xFF.
+//
+// A picture made here keeps its pixels. A picture loaded from a file keeps
+// nothing once it is on a renderer, unless the program wrote into it before
+// that or asked for more with setPixelRetention. A released
+// picture answers getPixel32 and hitTest from its alpha mask, or as
+// transparent when it kept none (traced once); a write brings its pixels
+// back (from its file when it has one) and keeps them from then on.
 class BitmapData {
  public:
   // Sizes must be 1 to MAX_SIZE pixels; other sizes throw std::invalid_argument.
@@ -35,8 +52,11 @@ class BitmapData {
   static constexpr int MAX_SIZE = 16384;
 
   // A picture file (PNG). A file that is missing or cannot be decoded answers
-  // null and traces why; it never throws.
+  // null and traces why; it never throws. Any thread: it touches no renderer.
   static std::shared_ptr<BitmapData> loadFile(const std::string& path);
+  // The same through SDL_image, for files libpng does not read (and to
+  // compare the two decoders).
+  static std::shared_ptr<BitmapData> loadFileSdlImage(const std::string& path);
 
   // Writes the picture as PNG; false (traced) when it cannot.
   bool savePng(const std::string& path) const;
@@ -47,8 +67,17 @@ class BitmapData {
   Rectangle rect() const { return {0, 0, static_cast<double>(m_width), static_cast<double>(m_height)}; }
   bool disposed() const { return m_disposed; }
 
+  PixelRetention pixelRetention() const { return m_retention; }
+  // Takes effect at the next upload; a picture already released keeps what
+  // it kept.
+  void setPixelRetention(PixelRetention retention) { m_retention = retention; }
+  // True once the texture holds the picture and the pixel vector is gone.
+  bool pixelsReleased() const { return m_released; }
+
   // Pixels outside the picture read 0 and are not written.
   std::uint32_t getPixel32(int x, int y) const;
+  // Whether the pixel's alpha is above 0; false outside the picture.
+  bool hitTest(int x, int y) const;
   void setPixel32(int x, int y, std::uint32_t argb);
   void fillRect(const Rectangle& area, std::uint32_t argb);
 
@@ -64,11 +93,13 @@ class BitmapData {
   // Frees the pixels; the picture then reads as 0 x 0.
   void dispose();
 
+  // Empty once the pixels were released.
   const std::vector<std::uint32_t>& pixels() const { return m_pixels; }
   std::vector<std::uint32_t>& mutablePixels();
 
   // The texture of this picture for a renderer, created or refreshed when the
-  // pixels changed; null for a disposed picture. Main thread only.
+  // pixels changed; null for a disposed picture. Then, unless the picture
+  // keeps them, the pixels are released. Main thread only.
   SDL_Texture* texture(SDL_Renderer* renderer, bool smoothing);
 
   // Drops every texture made for the renderer (it is about to go away).
@@ -76,12 +107,26 @@ class BitmapData {
 
  private:
   void releaseTexture();
+  void releasePixels();
+  // Before a write: a released picture gets its pixels back and keeps them.
+  void prepareWrite();
+  // Reads the picture's file again into the pixel vector; false when it has
+  // none or it no longer decodes to the same size.
+  bool reloadPixels();
+  void traceOnce(const char* message) const;
 
   int m_width;
   int m_height;
   bool m_transparent;
   bool m_disposed = false;
   std::vector<std::uint32_t> m_pixels;
+  PixelRetention m_retention = PixelRetention::KEEP;
+  bool m_released = false;
+  mutable bool m_traced = false;
+  // After release: bit (y * width + x) set where alpha is above 0.
+  std::vector<std::uint8_t> m_alphaMask;
+  // The file the picture was loaded from, or empty.
+  std::string m_source;
   std::uint64_t m_version = 1;
   std::uint64_t m_textureVersion = 0;
   SDL_Texture* m_texture = nullptr;

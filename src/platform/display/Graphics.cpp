@@ -30,6 +30,7 @@ void Graphics::clear() {
     m_commands[i].sheet.reset();
     m_commands[i].fill.bitmap.reset();
     m_commands[i].contours.clear();
+    m_commands[i].raster.reset();
   }
   m_used = 0;
   m_fill = Fill{};
@@ -124,13 +125,19 @@ Graphics::Command* Graphics::openPath() {
 
 void Graphics::moveTo(double x, double y) {
   m_pen = {x, y};
-  if (m_pathOpen) m_commands[m_used - 1].contours.push_back({m_pen});
+  if (m_pathOpen) {
+    Command& path = m_commands[m_used - 1];
+    path.contours.push_back({m_pen});
+    ++path.revision;
+  }
 }
 
 void Graphics::lineTo(double x, double y) {
   Command* path = openPath();
   m_pen = {x, y};
-  if (path != nullptr) path->contours.back().push_back(m_pen);
+  if (path == nullptr) return;
+  path->contours.back().push_back(m_pen);
+  ++path->revision;
 }
 
 void Graphics::curveTo(double controlX, double controlY, double anchorX, double anchorY) {
@@ -138,6 +145,7 @@ void Graphics::curveTo(double controlX, double controlY, double anchorX, double 
   const Point start = m_pen;
   m_pen = {anchorX, anchorY};
   if (path == nullptr) return;
+  ++path->revision;
   for (int i = 1; i <= CURVE_SEGMENTS; ++i) {
     const double t = static_cast<double>(i) / CURVE_SEGMENTS;
     const double u = 1 - t;
@@ -160,6 +168,7 @@ Graphics::Command& Graphics::next(CommandKind kind) {
   if (m_used == m_commands.size()) m_commands.emplace_back();
   Command& command = m_commands[m_used++];
   command.kind = kind;
+  ++command.revision;
   return command;
 }
 

@@ -10,6 +10,7 @@ namespace platform::display {
 
 class BitmapData;
 class TileSheet;
+struct PathRaster;
 
 // The vector-graphics surface of a sprite: filled rectangles and circles
 // (solid or radial gradient), paths (lines, curves, ellipses, rounded
@@ -59,6 +60,12 @@ class Graphics {
     // segments that are stroked (a contour is stroked as drawn).
     std::vector<std::vector<Point>> contours;
     LineStyle line;
+    // Grows with every change of the command, so that what was made from it
+    // (the renderer's picture of a path) can tell that it is out of date.
+    std::uint64_t revision = 0;
+    // The renderer's last picture of a PATH, drawn again while the command
+    // and the way it is drawn stay the same.
+    mutable std::shared_ptr<PathRaster> raster;
   };
 
   void clear();

@@ -127,11 +127,27 @@ void Renderer::drawCommand(const Graphics::Command& command, const Matrix& m, do
   }
 }
 
-void Renderer::drawPath(const Graphics::Command& command, const Matrix& m, double alpha) {
-  // Paths are drawn in software into a picture of the screen box they cover.
+// A path's picture as the renderer last made it, and what it was made for:
+// the command's revision, the matrix without its whole-pixel offset, and the
+// alpha. Drawn again wherever the whole-pixel offset puts it.
+struct PathRaster {
+  std::shared_ptr<BitmapData> picture;
+  std::uint64_t revision = 0;
+  Matrix matrix;
+  double alpha = 0;
+  // The picture's top-left corner from the whole-pixel offset.
+  double left = 0;
+  double top = 0;
+};
+
+namespace {
+
+// The pixel box that a path's points (widened by half its line) cover
+// through m, one pixel wider on each side; false for a path without points.
+bool pathBox(const Graphics::Command& command, const Matrix& m, double& left, double& top, double& right,
+             double& bottom) {
   const double half = command.line.on ? std::max(command.line.thickness, 1.0) / 2 : 0;
   bool any = false;
-  double left = 0, top = 0, right = 0, bottom = 0;
   for (const auto& contour : command.contours) {
     for (const Point& local : contour) {
       for (const double dx : {-half, half}) {
@@ -148,17 +164,70 @@ void Renderer::drawPath(const Graphics::Command& command, const Matrix& m, doubl
       }
     }
   }
+  left = std::floor(left) - 1;
+  top = std::floor(top) - 1;
+  right = std::ceil(right) + 1;
+  bottom = std::ceil(bottom) + 1;
+  return any;
+}
+
+}  // namespace
+
+void Renderer::drawPath(const Graphics::Command& command, const Matrix& m, double alpha) {
+  // Paths are drawn in software into a picture, kept with the command and
+  // drawn again until the command changes or is drawn at another scale,
+  // turn, sub-pixel offset or alpha: a shape that only moves by whole pixels
+  // is not drawn anew. The picture is cut on the same pixel grid as the
+  // screen, so it shows the same pixels as one drawn for the frame.
+  const double wholeX = std::floor(m.tx), wholeY = std::floor(m.ty);
+  const Matrix local{m.a, m.b, m.c, m.d, m.tx - wholeX, m.ty - wholeY};
+  PathRaster* raster = command.raster.get();
+  const bool current = raster != nullptr && raster->picture && raster->revision == command.revision &&
+                       raster->alpha == alpha && raster->matrix == local;
+  if (!current) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (!pathBox(command, local, left, top, right, bottom)) {
+      command.raster.reset();
+      return;
+    }
+    int viewW = 0, viewH = 0;
+    SDL_GetRendererOutputSize(m_sdl, &viewW, &viewH);
+    if (right - left > 2.0 * viewW || bottom - top > 2.0 * viewH) {
+      // Far larger than the screen: only the part on screen, every frame.
+      command.raster.reset();
+      drawPathOnScreen(command, m, alpha);
+      return;
+    }
+    if (!command.raster) command.raster = std::make_shared<PathRaster>();
+    raster = command.raster.get();
+    raster->picture =
+        std::make_shared<BitmapData>(static_cast<int>(right - left), static_cast<int>(bottom - top), true, 0);
+    raster->picture->drawCommand(command, local.concat(Matrix{1, 0, 0, 1, -left, -top}), alpha);
+    raster->revision = command.revision;
+    raster->matrix = local;
+    raster->alpha = alpha;
+    raster->left = left;
+    raster->top = top;
+    ++m_pathRasters;
+  }
+  drawBitmap(*raster->picture, false, Matrix{1, 0, 0, 1, wholeX + raster->left, wholeY + raster->top}, 1.0);
+}
+
+void Renderer::drawPathOnScreen(const Graphics::Command& command, const Matrix& m, double alpha) {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  if (!pathBox(command, m, left, top, right, bottom)) return;
   int viewW = 0, viewH = 0;
   SDL_GetRendererOutputSize(m_sdl, &viewW, &viewH);
-  left = std::max(std::floor(left) - 1, 0.0);
-  top = std::max(std::floor(top) - 1, 0.0);
-  right = std::min(std::ceil(right) + 1, static_cast<double>(viewW));
-  bottom = std::min(std::ceil(bottom) + 1, static_cast<double>(viewH));
-  if (!any || right <= left || bottom <= top) return;
+  left = std::max(left, 0.0);
+  top = std::max(top, 0.0);
+  right = std::min(right, static_cast<double>(viewW));
+  bottom = std::min(bottom, static_cast<double>(viewH));
+  if (right <= left || bottom <= top) return;
   BitmapData picture(static_cast<int>(right - left), static_cast<int>(bottom - top), true, 0);
   picture.drawCommand(command, m.concat(Matrix{1, 0, 0, 1, -left, -top}), alpha);
   drawBitmap(picture, false, Matrix{1, 0, 0, 1, left, top}, 1.0);
   picture.dispose();
+  ++m_pathRasters;
 }
 
 void Renderer::drawShape(const Graphics::Command& command, const Matrix& m, double alpha) {
@@ -224,14 +293,13 @@ void Renderer::drawTiles(const Graphics::Command& command, const Matrix& m, doub
   const NativeTileSheet& sheet = *native;
   SDL_Texture* texture = sheet.bitmap ? sheet.bitmap->texture(m_sdl, command.smooth) : nullptr;
   if (texture == nullptr) return;
-  const double pw = sheet.bitmap->width();
-  const double ph = sheet.bitmap->height();
   const SDL_Color color{255, 255, 255, byteOf(alpha)};
   forEachTile(command, sheet, m, [&](std::size_t tile, const Matrix& full) {
     const Rectangle& rect = sheet.rects[tile];
+    const Rectangle& uv = sheet.uvs[tile];
     const Point& center = sheet.centers[tile];
     const double u0 = -center.x, v0 = -center.y, u1 = rect.width - center.x, v1 = rect.height - center.y;
-    pushQuad(full, u0, v0, u1, v1, color, rect.x / pw, rect.y / ph, rect.right() / pw, rect.bottom() / ph);
+    pushQuad(full, u0, v0, u1, v1, color, uv.x, uv.y, uv.width, uv.height);
   });
   flushGeometry(texture);
 }

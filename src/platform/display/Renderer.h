@@ -24,7 +24,12 @@ class Renderer {
   void drawTree(const DisplayObject& root, const Matrix& world, double alpha);
 
   int drawCalls() const { return m_drawCalls; }
-  void resetStats() { m_drawCalls = 0; }
+  // Pictures made of vector paths since the last reset (a kept one is not counted again).
+  int pathRasters() const { return m_pathRasters; }
+  void resetStats() {
+    m_drawCalls = 0;
+    m_pathRasters = 0;
+  }
   void setTileDrawMode(TileDrawMode mode) { m_tileMode = mode; }
   TileDrawMode tileDrawMode() const { return m_tileMode; }
 
@@ -32,6 +37,8 @@ class Renderer {
   void drawCommand(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawShape(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawPath(const Graphics::Command& command, const Matrix& m, double alpha);
+  // A path far larger than the screen: the part on screen, drawn for this frame only.
+  void drawPathOnScreen(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawTiles(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawTilesPerCopy(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawBitmap(BitmapData& data, bool smoothing, const Matrix& m, double alpha);
@@ -47,6 +54,7 @@ class Renderer {
   // A circle's rings: (radius as a share of the circle's, colour).
   std::vector<std::pair<double, SDL_Color>> m_rings;
   int m_drawCalls = 0;
+  int m_pathRasters = 0;
   TileDrawMode m_tileMode = TileDrawMode::BATCHED;
 };
 

@@ -416,6 +416,11 @@ std::shared_ptr<BitmapData> Stage::capture() {
 bool Stage::capturePng(const std::string& path) { return capture()->savePng(path); }
 
 int Stage::drawCalls() const { return m_renderer->drawCalls(); }
+int Stage::pathRasters() const { return m_renderer->pathRasters(); }
+
+void Stage::prepareTexture(BitmapData& picture, bool smoothing) {
+  if (m_sdlRenderer != nullptr) picture.texture(m_sdlRenderer, smoothing);
+}
 
 void Stage::setTileDrawMode(TileDrawMode mode) { m_renderer->setTileDrawMode(mode); }
 

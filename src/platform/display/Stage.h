@@ -116,6 +116,12 @@ class Stage {
   // Draw calls of the last render (one per batched tile draw, bitmap or
   // shape).
   int drawCalls() const;
+  // Vector paths drawn into pictures in the last render; a path drawn as
+  // before (same commands, scale, turn and alpha) reuses its picture.
+  int pathRasters() const;
+  // Puts the picture on the renderer now rather than at its first draw
+  // (which releases the pixels of a picture that does not keep them).
+  void prepareTexture(BitmapData& picture, bool smoothing);
   void setTileDrawMode(TileDrawMode mode);
 
  private:

@@ -24,6 +24,7 @@ int TileSheet::addTileRect(const Rectangle& rect, std::optional<Point> center) {
   m_tileRects.push_back(rect);
   m_tileUVs.push_back(uvOf(rect, w, h));
   m_native->rects.push_back(rect);
+  m_native->uvs.push_back(m_tileUVs.back());
   m_native->centers.push_back(center.value_or(Point{}));
   return static_cast<int>(m_tileRects.size()) - 1;
 }

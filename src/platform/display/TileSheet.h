@@ -16,6 +16,8 @@ class BitmapData;
 struct NativeTileSheet {
   std::shared_ptr<BitmapData> bitmap;
   std::vector<Rectangle> rects;
+  // Texture coordinates of each tile, as TileSheet::tileUVs holds them.
+  std::vector<Rectangle> uvs;
   std::vector<Point> centers;  // (0, 0) for tiles added without a centre point
 };
 

@@ -22,6 +22,7 @@ void AdvTilesheet::reloadBitmap(std::shared_ptr<platform::display::BitmapData> p
     m_tileUVs[i] = uvOf(m_tileRects[i], w, h);
     native->rects.push_back(m_tileRects[i]);
   }
+  native->uvs = m_tileUVs;
   m_native = std::move(native);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VltTextFormat.h"
+#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
 #include "veltmark/graphic/IVltViewObject.h"
 

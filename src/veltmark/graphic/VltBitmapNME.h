@@ -5,9 +5,9 @@
 #include "platform/display/Geometry.h"
 #include "veltmark/graphic/IVltBitmap.h"
 #include "veltmark/graphic/IVltViewObjectNME.h"
+#include "veltmark/graphic/VltImageTT.h"
 #include "veltmark/graphic/VltTouchObject.h"
 #include "veltmark/graphic/VltViewObject.h"
-#include "veltmark/graphic/atlas/VltImageTT.h"
 
 namespace veltmark::graphic {
 

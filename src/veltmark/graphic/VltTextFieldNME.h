@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ITextViewFactory.h"
-#include "app/VltTextFormat.h"
+#include "app/base/ITextViewFactory.h"
+#include "app/base/VltTextFormat.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/TextFormat.h"
 #include "veltmark/graphic/IVltTextField.h"

@@ -19,14 +19,15 @@ constexpr const char* CLOSED = "The file stream is closed: ";
 
 VltStreamFileOutput::VltStreamFileOutput(std::string name, bool append) : m_name(std::move(name)) {
   const std::filesystem::path path(m_name);
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
-  if (m_name.empty() || !std::filesystem::is_directory(folder, error) ||
-      std::filesystem::is_directory(path, error)) {
+  if (m_name.empty() || std::filesystem::is_directory(path, error)) {
     throw VltStreamError(CANNOT_OPEN + m_name);
   }
-  if (!append) return;
   try {
+    // Every flush replaces the file through a new file beside it: one that
+    // cannot be made fails the opening, as an open file would.
+    platform::checkReplaceable(path);
+    if (!append) return;
     if (auto content = platform::readWholeFile(path)) m_output = std::move(*content);
   } catch (const std::exception& failure) {
     throw VltStreamError(CANNOT_OPEN + m_name + " (" + failure.what() + ")");

@@ -15,7 +15,8 @@ namespace veltmark::stream {
 class VltStreamFileOutput : public IVltStreamSequentialOutput {
  public:
   // Fails with VltStreamError when the file cannot be written there (missing
-  // folder, a folder in its place) or, when appending, its content cannot be read.
+  // or read-only folder, a folder in its place, a file in the way of the
+  // path) or, when appending, its content cannot be read.
   VltStreamFileOutput(std::string name, bool append);
   // Closes a stream that is still open; a failure then is traced, not thrown.
   ~VltStreamFileOutput() override;

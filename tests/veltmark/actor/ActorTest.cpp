@@ -7,6 +7,7 @@
 
 #include "platform/Trace.h"
 #include "veltmark/actor/ActorTestSupport.h"
+#include "veltmark/core/parameter/ParameterDef.h"
 
 namespace veltmark::actor {
 namespace {
@@ -329,6 +330,57 @@ TEST(Actor, TypesThatMakeThemselvesStopNestingInsteadOfOverflowing) {
   }
   EXPECT_EQ(depth, Actor::MAX_INIT_DEPTH);
   EXPECT_EQ(trace.lines(), 1);
+}
+
+}  // namespace
+}  // namespace veltmark::actor
+
+namespace veltmark::actor {
+namespace {
+
+// Lifetimes end strictly after their duration: an actor whose lifetime
+// equals its self-dispose time exactly (periods of 0.25 s) is still alive.
+TEST(Actor, LifetimeEqualToTheSelfDisposeTimeDoesNotEndIt) {
+  World world;
+  const std::shared_ptr<Actor> bullet = world.make("bullet");
+  ASSERT_EQ(bullet->get_selfDisposeTime(), 2);
+  bullet->processPeriod = 0.25;
+  bullet->process(2);
+  ASSERT_EQ(bullet->get_lifetime(), 2);
+  bullet->checkLifeTime();
+  EXPECT_FALSE(bullet->get_disposed());
+  bullet->process(0.25);
+  bullet->checkLifeTime();
+  EXPECT_TRUE(bullet->get_disposed());
+}
+
+// The actor's step drops a property name whose list became empty; a kept
+// empty list would make a cumulative property (burning) impossible to add
+// again once it expired.
+TEST(Actor, ACumulativePropertyCanBeAddedAgainAfterItExpired) {
+  World world;
+  const std::shared_ptr<Actor> unit = world.make("unit", "orc");
+  std::shared_ptr<PropertyDef> burning = world.property("burning");
+  burning->durationActive = 0.5;
+  ASSERT_TRUE(unit->addProperty(burning));
+  world.step(30);  // expires after 0.5 s; a later step sweeps it
+  EXPECT_EQ(unit->getPropertiesByName("burning"), nullptr);
+  EXPECT_EQ(value(*unit, "speed"), 2);
+  EXPECT_TRUE(unit->addProperty(world.property("burning")));
+  EXPECT_EQ(countOf(*unit, "burning"), 1u);
+  EXPECT_EQ(value(*unit, "speed"), 1);
+}
+
+// The self-dispose time belongs to the type: a transform reads it again
+// from the new definition.
+TEST(Actor, TransformReadsTheSelfDisposeTimeOfTheNewType) {
+  World world;
+  const std::shared_ptr<Actor> tower = world.make("tower", "rank1");
+  ASSERT_EQ(tower->get_selfDisposeTime(), Actor::DEFAULT_SELF_DISPOSE_TIME);
+  const std::shared_ptr<database::ActorDef> rank2 = world.db().getActorTypeDefCopy("tower", "rank2");
+  rank2->addParameterDef(std::make_shared<core::parameter::ParameterDef>("selfDisposeTime", 0, 100, 2));
+  tower->transformTo(rank2);
+  EXPECT_EQ(tower->get_selfDisposeTime(), 2);
 }
 
 }  // namespace

@@ -85,3 +85,25 @@ TEST(Property, ActivateAndDeactivateSwitchDurations) {
 
 }  // namespace
 }  // namespace veltmark::actor
+
+namespace veltmark::actor {
+namespace {
+
+// Lifetimes end strictly after their duration: a lifetime that lands exactly
+// on the duration keeps the property (periods of 0.25 s sum without error).
+TEST(Property, LifetimeEqualToTheDurationDoesNotExpire) {
+  World world;
+  auto def = std::make_shared<database::PropertyDef>("p", &database::PropertyState::PASSIVE, 0.5, 5, 0, 0);
+  const std::shared_ptr<Property> property = world.manager->createPropertyByDef(def);
+  property->processPeriod = 0.25;
+  property->process(0.5);
+  ASSERT_EQ(property->get_lifetime(), 0.5);
+  property->checkLifeTime();
+  EXPECT_FALSE(property->get_disposed());
+  property->process(0.25);
+  property->checkLifeTime();
+  EXPECT_TRUE(property->get_disposed());
+}
+
+}  // namespace
+}  // namespace veltmark::actor

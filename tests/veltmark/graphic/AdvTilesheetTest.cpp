@@ -34,6 +34,7 @@ TEST(AdvTilesheet, ReloadKeepsPixelRectanglesAndRescalesCoordinates) {
   EXPECT_EQ(sheet.bitmapData()->width(), 512);
   EXPECT_EQ(sheet.native()->bitmap, sheet.bitmapData());
   EXPECT_EQ(sheet.native()->rects.size(), 3u);
+  EXPECT_EQ(sheet.native()->uvs, sheet.tileUVs()) << "the renderer reads the coordinates the sheet holds";
 }
 
 TEST(AdvTilesheet, ReloadKeepsTheTilesCentrePoints) {

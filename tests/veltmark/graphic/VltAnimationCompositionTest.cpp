@@ -4,7 +4,7 @@
 
 #include "veltmark/graphic/AnimationTestAtlas.h"
 #include "veltmark/graphic/VltAnimationCompositionNME.h"
-#include "veltmark/graphic/VltRasterAnimationNME.h"
+#include "veltmark/graphic/atlas/VltRasterAnimationNME.h"
 
 namespace veltmark::graphic {
 namespace {

@@ -5,9 +5,9 @@
 #include "veltmark/graphic/AnimationTestAtlas.h"
 #include "veltmark/graphic/GraphicTestViews.h"
 #include "veltmark/graphic/VltFakeAnimationNME.h"
-#include "veltmark/graphic/VltPartsAnimationNME.h"
-#include "veltmark/graphic/VltRasterAnimationNME.h"
 #include "veltmark/graphic/VltSpriteNME.h"
+#include "veltmark/graphic/atlas/VltPartsAnimationNME.h"
+#include "veltmark/graphic/atlas/VltRasterAnimationNME.h"
 
 namespace veltmark::graphic {
 namespace {

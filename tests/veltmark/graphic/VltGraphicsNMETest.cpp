@@ -4,6 +4,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "veltmark/graphic/VltGraphicsNME.h"
 #include "veltmark/graphic/VltRenderData.h"
 #include "veltmark/graphic/VltSpriteNME.h"
@@ -48,6 +49,60 @@ TEST(VltGraphicsNME, ARasterIsCentredOnTheOriginAndReusedByTheNextConversion) {
   empty->clearBitmap();
   EXPECT_EQ(empty->get_bitmap(), nullptr);
   empty->dispose();
+}
+
+// A path is drawn into a picture once and that picture shown in later
+// frames, also after a move by whole pixels; a change of its commands, or a
+// new scale, draws it again.
+TEST(VltGraphicsNME, AShapeIsRasterisedAgainOnlyAfterItsCommandsChange) {
+  platform::display::StageOptions options;
+  options.headless = true;
+  options.width = 64;
+  options.height = 32;
+  auto stage = platform::display::Stage::create(options);
+  auto shape = graphics();
+  stage->root()->addChild(shape->sprite);
+  shape->beginFill(0x0000FF);
+  shape->moveTo(2, 2);
+  shape->lineTo(12, 2);
+  shape->lineTo(12, 12);
+  shape->lineTo(2, 12);
+  shape->endFill();
+  EXPECT_EQ(stage->capture()->getPixel32(6, 6), 0xFF0000FFu);
+  EXPECT_EQ(stage->pathRasters(), 1);
+  stage->render();
+  EXPECT_EQ(stage->pathRasters(), 0) << "unchanged: the picture is kept";
+  shape->sprite->set_x(20);
+  auto frame = stage->capture();
+  EXPECT_EQ(stage->pathRasters(), 0) << "moved by whole pixels";
+  EXPECT_EQ(frame->getPixel32(26, 6), 0xFF0000FFu);
+  EXPECT_EQ(frame->getPixel32(6, 6), 0xFF000000u);
+
+  shape->beginFill(0xFF0000);
+  shape->moveTo(2, 14);
+  shape->lineTo(12, 14);
+  shape->lineTo(12, 24);
+  shape->endFill();
+  frame = stage->capture();
+  EXPECT_EQ(stage->pathRasters(), 1) << "only the new path";
+  EXPECT_EQ(frame->getPixel32(31, 17), 0xFFFF0000u);
+
+  shape->clear();
+  shape->beginFill(0x00FF00);
+  shape->moveTo(2, 2);
+  shape->lineTo(12, 2);
+  shape->lineTo(12, 12);
+  shape->lineTo(2, 12);
+  shape->endFill();
+  frame = stage->capture();
+  EXPECT_EQ(stage->pathRasters(), 1) << "redrawn commands";
+  EXPECT_EQ(frame->getPixel32(26, 6), 0xFF00FF00u);
+  EXPECT_EQ(frame->getPixel32(31, 17), 0xFF000000u);
+
+  shape->sprite->set_scaleX(2);
+  stage->render();
+  EXPECT_EQ(stage->pathRasters(), 1) << "a new scale";
+  shape->dispose();
 }
 
 TEST(VltGraphicsNME, PathsCurvesAndRoundedShapesFillInSoftware) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,46 @@ TEST_F(ContainerTest, GetChildByNameAnswersTheLowestMatch) {
   root->addChild(b);
   EXPECT_EQ(root->getChildByName("twin"), a);
   EXPECT_EQ(root->getChildByName("none"), nullptr);
+}
+
+// Depth sorting relies on these: a stable sort by the comparison's sign, swaps
+// by view and by index (a negative index changes nothing), and setChildIndex
+// refused with its message to the letter.
+TEST_F(ContainerTest, ChildrenAreReorderedByAStableSortAndBySwaps) {
+  // Enough children that an unstable sort would mix up equal depths.
+  std::vector<VltViewObject*> expected[3];
+  for (int i = 0; i < 48; ++i) {
+    auto view = core::create<BoxView>();
+    view->set_y((i * 7) % 3);
+    expected[(i * 7) % 3].push_back(view.get());
+    root->addChild(view);
+  }
+  root->sortChildren([](const std::shared_ptr<VltViewObject>& a, const std::shared_ptr<VltViewObject>& b) {
+    return a->get_y() < b->get_y() ? -1 : (a->get_y() > b->get_y() ? 1 : 0);
+  });
+  std::vector<VltViewObject*> sorted;
+  for (const auto& depth : expected) sorted.insert(sorted.end(), depth.begin(), depth.end());
+  EXPECT_EQ(childList(*root), sorted);
+  root->removeChildren();
+
+  auto a = core::create<BoxView>();
+  auto b = core::create<BoxView>();
+  auto c = core::create<BoxView>();
+  for (const auto& view : {a, b, c}) root->addChild(view);
+  root->swapChildrenAt(0, 2);
+  EXPECT_EQ(childList(*root), (std::vector<VltViewObject*>{c.get(), b.get(), a.get()}));
+  root->swapChildren(b.get(), c.get());
+  EXPECT_EQ(childList(*root), (std::vector<VltViewObject*>{b.get(), c.get(), a.get()}));
+  root->swapChildrenAt(-1, 0);
+  root->swapChildrenAt(1, -1);
+  EXPECT_EQ(childList(*root), (std::vector<VltViewObject*>{b.get(), c.get(), a.get()}));
+  try {
+    root->setChildIndex(a, 0);
+    ADD_FAILURE() << "setChildIndex is not refused";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "No implementation");
+  }
+  EXPECT_EQ(childList(*root), (std::vector<VltViewObject*>{b.get(), c.get(), a.get()}));
 }
 
 TEST_F(ContainerTest, BoundsUniteVisibleChildrenAndAreEmptyAtThePositionWithoutOne) {

@@ -6,8 +6,8 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
+#include "render/VltButtonNME.h"
 #include "veltmark/graphic/VltBitmapNME.h"
-#include "veltmark/gui/VltButtonNME.h"
 
 namespace veltmark::gui {
 namespace {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +174,29 @@ TEST_F(VltStreamFile, ReplacingAFileIsAtomicAndOpeningCanFail) {
   EXPECT_THROW(VltStreamFileInput(folder().string()), VltStreamError);
   EXPECT_THROW(VltStreamFileOutput((folder() / "no-folder" / "x.bin").string(), false), VltStreamError);
   EXPECT_THROW(VltStreamFileOutput(folder().string(), true), VltStreamError);
+}
+
+// Every flush replaces the file through a new file beside it, so a stream
+// that could not make one fails at construction, before anything is written.
+TEST_F(VltStreamFile, ConstructionFailsWhenNoFileCanBeMadeBesideTheTarget) {
+  std::ofstream(folder() / "plain") << "not a folder";
+  EXPECT_THROW(VltStreamFileOutput((folder() / "plain" / "x.bin").string(), false), VltStreamError);
+  // A name that fits, with no room left for the suffix of the file beside it
+  // (this fails for root too).
+  const auto longName = folder() / std::string(NAME_MAX - 3, 'n');
+  EXPECT_THROW(VltStreamFileOutput(longName.string(), false), VltStreamError);
+  EXPECT_THROW(VltStreamFileOutput(longName.string(), true), VltStreamError);
+  EXPECT_FALSE(std::filesystem::exists(longName));
+}
+
+TEST_F(VltStreamFile, ConstructionFailsInAReadOnlyFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  const auto locked = folder() / "locked";
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(locked,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_THROW(VltStreamFileOutput((locked / "x.bin").string(), false), VltStreamError);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 class VltStreamSharedObject : public testing::TemporaryFolderTest {};

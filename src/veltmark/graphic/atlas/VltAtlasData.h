@@ -10,7 +10,7 @@
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/graphic/AdvTilesheet.h"
 #include "veltmark/graphic/IVltViewObjectDescriptor.h"
-#include "veltmark/graphic/atlas/VltImageTT.h"
+#include "veltmark/graphic/VltImageTT.h"
 
 namespace platform::display {
 class BitmapData;

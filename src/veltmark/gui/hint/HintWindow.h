@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/VltTextFormat.h"
+#include "app/base/VltTextFormat.h"
 #include "platform/display/Geometry.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/gui/hint/HintConnector.h"

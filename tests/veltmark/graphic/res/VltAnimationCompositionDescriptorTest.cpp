@@ -8,8 +8,8 @@
 #include "veltmark/graphic/AnimationTestAtlas.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltAnimationCompositionNME.h"
-#include "veltmark/graphic/VltRasterAnimationNME.h"
 #include "veltmark/graphic/VltSpriteNME.h"
+#include "veltmark/graphic/atlas/VltRasterAnimationNME.h"
 #include "veltmark/graphic/res/VltAnimationCompositionDescriptor.h"
 
 namespace veltmark::graphic::res {

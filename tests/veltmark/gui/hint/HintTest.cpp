@@ -171,6 +171,33 @@ TEST_F(HintWindowTest, LayerShowsAndHidesByIndexAndIgnoresIndicesOutsideItsList)
   EXPECT_TRUE(other->get_disposed());
 }
 
+// A hint shown at a view is placed beside that view's bounds, taken in the
+// space of the parent of the layer's container.
+TEST_F(HintWindowTest, LayerShowsAHintBesideAViewsBounds) {
+  auto stage = create<graphic::VltSpriteNME>();
+  auto layerView = create<graphic::VltSpriteNME>();
+  stage->addChild(layerView);
+  auto group = create<graphic::VltSpriteNME>();
+  group->set_x(60);
+  group->set_y(40);
+  auto target = graphic::test::bitmap(1, 0, 40, 20);  // at (100, 100, 40, 20) on the stage
+  target->set_x(40);
+  target->set_y(60);
+  group->addChild(target);
+  stage->addChild(group);
+  auto layer = create<HintLayer>(layerView);
+  const int index = layer->addHintWindow(window);
+  window->set_dockSide(UiSideType::BOTTOM);
+
+  layer->showHintAtObject(target.get(), index);
+  EXPECT_TRUE(layer->IsVisible(index));
+  EXPECT_TRUE(view->get_visible());
+  EXPECT_DOUBLE_EQ(view->get_x(), 100) << "lefts aligned";
+  EXPECT_DOUBLE_EQ(view->get_y(), 100 + 20 + 2) << "below, at the window's margin";
+  layer->dispose();
+  stage->dispose();
+}
+
 // Sprites, 100 x 50 pictures for any clip, and text fields at scale 1.
 class PlainManager : public core::VltBaseObject, public virtual graphic::IVltViewManager {
  public:

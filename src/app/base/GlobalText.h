@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ITextViewFactory.h"
-#include "app/VltTextFormat.h"
+#include "app/base/ITextViewFactory.h"
+#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
 
 namespace app {

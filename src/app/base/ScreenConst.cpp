@@ -1,4 +1,4 @@
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 
 #include <cmath>
 #include <limits>

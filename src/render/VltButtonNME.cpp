@@ -1,4 +1,4 @@
-#include "veltmark/gui/VltButtonNME.h"
+#include "render/VltButtonNME.h"
 
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VltTextFormat.h"
+#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/GlobalText.h"
+#include "app/base/GlobalText.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -8,8 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "app/GlobalRes.h"
-#include "app/ScreenConst.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/ScreenConst.h"
 #include "platform/Trace.h"
 
 namespace app {
@@ -180,16 +180,17 @@ void GlobalText::loadFonts(const nlohmann::json& table) {
 void GlobalText::initData(ITextViewFactory& viewManager) {
   if (m_inited) return;
   std::map<std::string, Glow> filters;
-  const nlohmann::json table = GlobalRes::loadData(TEMPLATES_ID);
+  // The glows are built in the order the table lists them.
+  const nlohmann::ordered_json table = GlobalRes::loadOrderedData(TEMPLATES_ID);
   if (table.is_object()) {
     if (const auto glow = table.find("glow"); glow != table.end() && glow->is_object()) {
       for (const auto& [name, record] : glow->items()) {
-        filters[name] = viewManager.createGlowFilter(glowArgsOf(record));
+        filters[name] = viewManager.createGlowFilter(glowArgsOf(nlohmann::json(record)));
       }
     }
   }
   textFilters = std::move(filters);
-  loadFonts(table);
+  loadFonts(nlohmann::json(table));
   m_inited = true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/ScreenConst.h"
+#include "app/base/ScreenConst.h"
 
 namespace app {
 

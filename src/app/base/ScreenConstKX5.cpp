@@ -1,4 +1,4 @@
-#include "app/ScreenConstKX5.h"
+#include "app/base/ScreenConstKX5.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/IRes.h"
+#include "app/base/IRes.h"
 
 namespace render {
 class KX5Atlas;
@@ -69,7 +69,8 @@ class Global : public IRes {
   static std::string getImageResPathPrefix(int resourceType, const std::string& atlasName);
 
   // A new atlas record for the atlas name, ready to load (the atlas itself
-  // knows its folders and scale).
+  // knows its folders and scale). Defined in the render library beside the
+  // atlas record, so that this class stays below the visual manager that uses it.
   static std::shared_ptr<render::KX5Atlas> createAtlas(std::int32_t textureID, const std::string& name,
                                                        bool smooth = true);
 

@@ -1,4 +1,4 @@
-#include "app/AdvFPS.h"
+#include "app/base/AdvFPS.h"
 
 #include "platform/Clock.h"
 #include "platform/display/Stage.h"

@@ -1,10 +1,10 @@
-#include "app/Global.h"
+#include "app/global/Global.h"
 
 #include <stdexcept>
 
-#include "app/GlobalRes.h"
-#include "app/GlobalText.h"
-#include "app/ScreenConstKX5.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/GlobalText.h"
+#include "app/base/ScreenConstKX5.h"
 #include "ids/Flag.h"
 #include "media/MediaLock.h"
 #include "media/MediaManager.h"
@@ -15,7 +15,6 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
-#include "render/KX5Atlas.h"
 #include "veltmark/stream/VltStreamFileInput.h"
 #include "veltmark/xml/XmlDocument.h"
 
@@ -112,11 +111,6 @@ std::string Global::getImageResPathPrefix(int resourceType, const std::string& a
   }
   platform::trace("PATH: " + base);
   return base + (gui ? "/" : "Obj/");
-}
-
-std::shared_ptr<render::KX5Atlas> Global::createAtlas(std::int32_t textureID, const std::string& name,
-                                                      bool smooth) {
-  return render::KX5Atlas::createAtlas(textureID, name, smooth);
 }
 
 AtlasBinData Global::loadBinData(const std::string& assetId) {

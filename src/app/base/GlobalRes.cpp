@@ -1,11 +1,11 @@
-#include "app/GlobalRes.h"
+#include "app/base/GlobalRes.h"
 
 #include <algorithm>
 #include <map>
 #include <utility>
 
-#include "app/GlobalText.h"
-#include "app/ScreenConst.h"
+#include "app/base/GlobalText.h"
+#include "app/base/ScreenConst.h"
 #include "platform/audio/Sound.h"
 #include "veltmark/xml/XmlDocument.h"
 
@@ -17,9 +17,12 @@ constexpr const char* NOT_INITED_PREFIX = "You must call 'GlobalRes::init' befor
 constexpr const char* NOT_INITED_SUFFIX = "' function.";
 constexpr const char* NO_BUILDER_PREFIX = "GlobalRes.loadData: no table builder registered for '";
 
+// One pair of builders is set: the plain or the ordered one.
 struct Builders {
   GlobalRes::Builder large;
   GlobalRes::Builder small;
+  GlobalRes::OrderedBuilder orderedLarge;
+  GlobalRes::OrderedBuilder orderedSmall;
 };
 
 std::map<std::string, Builders>& builders() {
@@ -34,6 +37,22 @@ bool isTableId(const std::string& id) {
 
 void traceNotInited(const char* function) {
   GlobalText::trace(std::string(NOT_INITED_PREFIX) + function + NOT_INITED_SUFFIX);
+}
+
+// The builders of a table id; null, with a trace line, when none is registered.
+const Builders* registered(const std::string& id) {
+  const auto found = builders().find(id);
+  if (found == builders().end() || (!found->second.large && !found->second.orderedLarge)) {
+    GlobalText::trace(NO_BUILDER_PREFIX + id + "'");
+    return nullptr;
+  }
+  return &found->second;
+}
+
+template <class Json, class Builder>
+Json build(const Builder& large, const Builder& small) {
+  if (!ScreenConst::isIPad() && small) return small();
+  return large();
 }
 
 }  // namespace
@@ -84,14 +103,20 @@ std::shared_ptr<veltmark::xml::XmlDocument> GlobalRes::createXML(const std::stri
 
 nlohmann::json GlobalRes::loadData(const std::string& id) {
   if (!isTableId(id)) return nullptr;
-  const auto found = builders().find(id);
-  if (found == builders().end() || !found->second.large) {
-    GlobalText::trace(NO_BUILDER_PREFIX + id + "'");
-    return nullptr;
+  const Builders* table = registered(id);
+  if (table == nullptr) return nullptr;
+  if (table->orderedLarge) {
+    return nlohmann::json(build<nlohmann::ordered_json>(table->orderedLarge, table->orderedSmall));
   }
-  const Builders& table = found->second;
-  if (!ScreenConst::isIPad() && table.small) return table.small();
-  return table.large();
+  return build<nlohmann::json>(table->large, table->small);
+}
+
+nlohmann::ordered_json GlobalRes::loadOrderedData(const std::string& id) {
+  if (!isTableId(id)) return nullptr;
+  const Builders* table = registered(id);
+  if (table == nullptr) return nullptr;
+  if (table->orderedLarge) return build<nlohmann::ordered_json>(table->orderedLarge, table->orderedSmall);
+  return nlohmann::ordered_json(build<nlohmann::json>(table->large, table->small));
 }
 
 nlohmann::json GlobalRes::loadDeviceData(const std::string& id) {
@@ -120,7 +145,18 @@ bool GlobalRes::registerTable(const std::string& id, Builder builder, Builder sm
     builders().erase(id);
     return true;
   }
-  builders()[id] = Builders{std::move(builder), std::move(smallScreen)};
+  builders()[id] = Builders{std::move(builder), std::move(smallScreen), nullptr, nullptr};
+  return true;
+}
+
+bool GlobalRes::registerOrderedTable(const std::string& id, OrderedBuilder builder,
+                                     OrderedBuilder smallScreen) {
+  if (!isTableId(id)) return false;
+  if (!builder) {
+    builders().erase(id);
+    return true;
+  }
+  builders()[id] = Builders{nullptr, nullptr, std::move(builder), std::move(smallScreen)};
   return true;
 }
 

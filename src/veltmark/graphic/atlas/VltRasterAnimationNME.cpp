@@ -1,4 +1,4 @@
-#include "veltmark/graphic/VltRasterAnimationNME.h"
+#include "veltmark/graphic/atlas/VltRasterAnimationNME.h"
 
 #include "veltmark/graphic/atlas/VltAtlasData.h"
 

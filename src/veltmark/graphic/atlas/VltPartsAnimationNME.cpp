@@ -1,4 +1,4 @@
-#include "veltmark/graphic/VltPartsAnimationNME.h"
+#include "veltmark/graphic/atlas/VltPartsAnimationNME.h"
 
 #include "veltmark/graphic/atlas/VltAtlasData.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/IRes.h"
+#include "app/base/IRes.h"
 
 namespace app {
 
@@ -22,6 +22,9 @@ namespace app {
 class GlobalRes {
  public:
   using Builder = std::function<nlohmann::json()>;
+  // Builds a table whose objects keep their fields in the order the data
+  // lists them, for readers to whom that order matters.
+  using OrderedBuilder = std::function<nlohmann::ordered_json()>;
 
   // The table ids, in the order in which requests are matched.
   static const std::array<std::string, 25> TABLE_IDS;
@@ -39,6 +42,9 @@ class GlobalRes {
   // A new tree of the table id; null for a string that is not a table id,
   // and null with a trace line for an id whose builder is not registered.
   static nlohmann::json loadData(const std::string& id);
+  // The same table with its objects' fields in the order of the data; a table
+  // registered with registerTable comes with them sorted by name.
+  static nlohmann::ordered_json loadOrderedData(const std::string& id);
   // The subtree of the current device ("iPad" on this platform), or the
   // whole table when no device test holds; null when the table lacks it.
   static nlohmann::json loadDeviceData(const std::string& id);
@@ -48,6 +54,10 @@ class GlobalRes {
   // builds the table instead on devices other than the tablet class (the
   // text-style templates have such a variant). An empty builder unregisters.
   static bool registerTable(const std::string& id, Builder builder, Builder smallScreen = nullptr);
+  // The same for a table whose field order matters (the text-style
+  // templates); it replaces a builder registered with registerTable.
+  static bool registerOrderedTable(const std::string& id, OrderedBuilder builder,
+                                   OrderedBuilder smallScreen = nullptr);
 
  private:
   static inline IRes* m_res = nullptr;
