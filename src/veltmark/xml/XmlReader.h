@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "veltmark/xml/XmlDocument.h"
+#include "veltmark/xml/XmlElement.h"
+
+namespace veltmark::xml {
+
+// The one reading rule of the game's definition files (map definition, maps,
+// spawners, enemies, spells, settings): a child read as the single child of
+// its name is required, and so is an attribute read as a value; their absence
+// fails with "<parent> is missing element <child>" ("Document" when the parent
+// is the document) or "<element> is missing attribute <name>". Optional items
+// are tested for presence by the caller first.
+class XmlReader {
+ public:
+  // The first child of that name; throws std::runtime_error when there is none.
+  static XmlElement requireChild(const XmlElement& parent, const char* childName);
+  // The document's root: its first element, whatever its name; only a
+  // document without one fails ("Document is missing element <rootName>").
+  static XmlElement requireRoot(const XmlDocument& document, const char* rootName);
+  // The attribute's text; throws std::runtime_error when it is absent.
+  static std::string requireAttribute(const XmlElement& element, const char* attributeName);
+
+  // A required attribute read as an integer (readInteger; no leading number gives 0).
+  static long long requireInteger(const XmlElement& element, const char* attributeName);
+  // A required attribute read as a number (NaN when it is not one).
+  static double requireNumber(const XmlElement& element, const char* attributeName);
+  // An optional attribute read as an integer: nothing when absent, 0 when it has no leading number.
+  static std::optional<long long> optionalInteger(const XmlElement& element, const char* attributeName);
+
+  // The decimal integer at the start of the text (optional white space and
+  // sign), or the hexadecimal one after "0x"/"0X"; nothing when the text
+  // starts with neither. Saturates instead of overflowing.
+  static std::optional<long long> readInteger(std::string_view text);
+  // The leading decimal number of the text, NaN when there is none.
+  static double readNumber(std::string_view text);
+
+  static std::string missingElementText(const std::string& parentName, const char* childName);
+  static std::string missingAttributeText(const std::string& elementName, const char* attributeName);
+
+  XmlReader() = delete;
+};
+
+}  // namespace veltmark::xml

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "veltmark/tdengine/map/MapDefinition.h"
+#include "veltmark/xml/XmlDocument.h"
+
+namespace veltmark::tdengine::testing {
+
+// The map fixtures: "MapDefinition.xml" and "maps/Map_1.xml" beside this file.
+inline std::string fixturePath(const std::string& name) { return std::string(VELTMARK_MAP_FIXTURES) + "/" + name; }
+
+inline std::string fixtureText(const std::string& name) {
+  std::ifstream file(fixturePath(name));
+  if (!file) throw std::runtime_error("missing fixture " + fixturePath(name));
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+inline std::shared_ptr<xml::XmlDocument> parseDocument(std::string_view text) {
+  std::string error;
+  std::shared_ptr<xml::XmlDocument> document = xml::XmlDocument::parse(text, &error);
+  if (!document) throw std::runtime_error("test document does not parse: " + error);
+  return document;
+}
+
+inline std::shared_ptr<const map::MapDefinition> definitionFromText(std::string_view text) {
+  auto definition = std::make_shared<map::MapDefinition>();
+  definition->getData(*parseDocument(text));
+  return definition;
+}
+
+inline std::shared_ptr<const map::MapDefinition> fixtureDefinition() {
+  return definitionFromText(fixtureText("MapDefinition.xml"));
+}
+
+// The text with every occurrence of `from` replaced; fails when there is none,
+// so that a variant of a fixture cannot silently equal the fixture.
+inline std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("fixture variant: no " + std::string(from));
+  for (; at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The message of the error the action raises, or "no error".
+inline std::string errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+}  // namespace veltmark::tdengine::testing
