@@ -8,6 +8,11 @@
 #include "data/DATA_TYPE_ID.h"
 #include "data/LayoutTablesJson.h"
 #include "data/Templates.h"
+#include "data/grimoralia/Abilities.h"
+#include "data/grimoralia/BuildingStats.h"
+#include "data/grimoralia/GrimoraliaData.h"
+#include "data/grimoralia/TowersStats.h"
+#include "data/grimoralia/UnitStats.h"
 
 namespace data {
 
@@ -21,7 +26,7 @@ struct Entry {
 };
 
 // In DATA_TYPE_ID order. The text-style templates and the encyclopedia tables
-// have builders of their own shape and are not in this list.
+// have builders of their own and are registered apart.
 const std::array<Entry, 19>& entries() {
   static const std::array<Entry, 19> ENTRIES = {{
       {&DATA_TYPE_ID::VERSION, &Version::getData},
@@ -73,6 +78,12 @@ void registerLayoutTables() {
   for (const Entry& entry : entries()) app::GlobalRes::registerTable(*entry.id, entry.builder);
   app::GlobalRes::registerOrderedTable(DATA_TYPE_ID::TEMPLATES, &Templates::getOrderedData,
                                        &Templates::getOrderedDataIPhone);
+  // The encyclopedia's tables (data/grimoralia/).
+  app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_UNIT_STATS, &grimoralia::UnitStats::getData);
+  app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_TOWERS_STATS, &grimoralia::TowersStats::getData);
+  app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_BUILDING_STATS, &grimoralia::BuildingStats::getData);
+  app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_ABILITIES, &grimoralia::Abilities::getData);
+  app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_GRIMORALIA_DATA, &grimoralia::GrimoraliaData::getData);
 }
 
 }  // namespace data

@@ -58,7 +58,8 @@ VELTMARK_LAYOUT_TABLE(ScrGrimoralia)
 
 // Registers every table of this package with the resource facade under its
 // identifier of DATA_TYPE_ID (the text-style templates with their phone
-// builder), so that GlobalRes::loadData and loadDeviceData answer them.
+// builder, the encyclopedia's tables of data::grimoralia with theirs), so
+// that GlobalRes::loadData and loadDeviceData answer them.
 void registerLayoutTables();
 
 }  // namespace data

@@ -16,6 +16,7 @@
 #include "atlasgen/ArtCatalogue.h"
 #include "data/HudOptions.h"
 #include "data/LayoutTables.h"
+#include "data/grimoralia/GrimoraliaData.h"
 #include "ids/IMG_ID.h"
 #include "tools/AtlasReader.h"
 
@@ -96,26 +97,33 @@ class LayoutArt : public testing::Test {
     const auto catalogue = tools::atlasgen::parseArtCatalogue(slurp(VELTMARK_ART_CATALOGUE), ids);
     s_held = new std::map<std::string, atlas_reader::Resource>();
     s_entries = new std::map<std::string, ArtEntry>();
+    s_atlasOf = new std::map<std::string, std::string>();
     for (const auto& spec : catalogue.atlases) {
       const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
       for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
         s_held->emplace(name, resource);
-      for (const auto& entry : spec.entries) s_entries->emplace(entry.id, entry);
+      for (const auto& entry : spec.entries) {
+        s_entries->emplace(entry.id, entry);
+        s_atlasOf->emplace(entry.id, spec.name);
+      }
     }
   }
   static void TearDownTestSuite() {
     delete s_held;
     delete s_entries;
+    delete s_atlasOf;
   }
 
   static const ArtEntry& entry(const std::string& id) { return s_entries->at(id); }
 
   static std::map<std::string, atlas_reader::Resource>* s_held;
   static std::map<std::string, ArtEntry>* s_entries;
+  static std::map<std::string, std::string>* s_atlasOf;  // art id -> its atlas
 };
 
 std::map<std::string, atlas_reader::Resource>* LayoutArt::s_held = nullptr;
 std::map<std::string, ArtEntry>* LayoutArt::s_entries = nullptr;
+std::map<std::string, std::string>* LayoutArt::s_atlasOf = nullptr;
 
 TEST_F(LayoutArt, EveryArtIdOfEveryLayoutTableIsInAGeneratedAtlas) {
   int checked = 0;
@@ -207,6 +215,97 @@ TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize)
     EXPECT_EQ(back.height, 768) << s.art;
     EXPECT_EQ(back.anchorX, s.anchorX) << s.art;
     EXPECT_EQ(back.anchorY, s.anchorY) << s.art;
+  }
+}
+
+// The encyclopedia's content table names its art in "id" (frame pictures),
+// "type" (pictures, never button faces), "back" and "icon" (when they are
+// texts) and the five shelf ids; the encyclopedia's layer loads
+// "scrgrimoralia". The phone variants' suffixed ids are never loaded here.
+void collectGrimoralia(const json& value, const std::string& where, std::vector<Named>& out) {
+  static const std::set<std::string> KEYS = {"id",      "type",     "back",     "icon",      "HeaderID",
+                                             "HeaderEndID", "Shelf", "ShelfEnd", "TipShelfNoHeader"};
+  if (value.is_object()) {
+    for (const auto& [key, child] : value.items()) {
+      if (child.is_string() && KEYS.contains(key)) out.push_back({child.get<std::string>(), where + "/" + key, &value});
+      collectGrimoralia(child, where + "/" + key, out);
+    }
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) collectGrimoralia(value[i], where + "/" + std::to_string(i), out);
+  }
+}
+
+TEST_F(LayoutArt, EveryArtIdOfTheEncyclopediaContentIsInItsAtlas) {
+  std::vector<Named> named;
+  collectGrimoralia(data::grimoralia::GrimoraliaData::getData().at("iPad"), "", named);
+  std::set<std::string> ids;
+  for (const Named& n : named) {
+    EXPECT_TRUE(s_held->contains(n.art)) << n.art << " at " << n.where;
+    EXPECT_EQ(s_atlasOf->count(n.art) ? s_atlasOf->at(n.art) : "", "scrgrimoralia") << n.art << " at " << n.where;
+    ids.insert(n.art);
+  }
+  // Frame, shelves, group and entry backs, tips, small-sheet back, statistic
+  // and ability rows.
+  EXPECT_EQ(ids.size(), 48u);
+}
+
+struct PlacedArt {
+  double left, top, right, bottom;
+};
+PlacedArt placed(const ArtEntry& art, const json& at) {
+  const double x = at.at("x").get<double>() - art.anchorX, y = at.at("y").get<double>() - art.anchorY;
+  return {x, y, x + art.width, y + art.height};
+}
+
+TEST_F(LayoutArt, EncyclopediaArtFitsWhereTheContentTablePutsIt) {
+  const json content = data::grimoralia::GrimoraliaData::getData().at("iPad");
+  // The frame pictures cover the width of the screen; the bottom one ends at its foot.
+  for (const char* key : {"leftBack", "tabsBack", "bottomFore"}) {
+    const json& frame = content.at("screen").at(key);
+    const PlacedArt box = placed(entry(frame.at("id").get<std::string>()), frame);
+    EXPECT_LE(box.left, 0) << key;
+    EXPECT_GE(box.right, 1024) << key;
+    EXPECT_LE(box.bottom, 768) << key;
+  }
+  EXPECT_EQ(placed(entry("GrimoraliaLeftBack"), content.at("/screen/leftBack"_json_pointer)).bottom, 768);
+  // A statistic row's back frames its value box, the title back its title.
+  const json& stats = content.at("/screen/wndLeft/stats"_json_pointer);
+  for (const char* stat : {"damage", "recharge", "range", "health", "speed", "durability"}) {
+    const json& record = stats.at(stat);
+    const PlacedArt back = placed(entry(record.at("back").get<std::string>()), stats.at("back"));
+    const json& value = record.at("txtValue");
+    EXPECT_LE(back.left, value.at("textX").get<double>()) << stat;
+    EXPECT_LE(back.top, value.at("textY").get<double>()) << stat;
+    EXPECT_GE(back.right, value.at("textX").get<double>() + value.at("textWidth").get<double>()) << stat;
+    EXPECT_GE(back.bottom, value.at("textY").get<double>() + value.at("textHeight").get<double>()) << stat;
+  }
+  const json& abilities = content.at("/screen/wndLeft/abilities"_json_pointer);
+  const struct {
+    const json& back;
+    const json& text;
+  } rows[] = {{stats.at("backTitle"), stats.at("txtTitle")},
+              {abilities.at("back"), abilities.at("txtValue")},
+              {abilities.at("backTitle"), abilities.at("txtTitle")}};
+  for (const auto& row : rows) {
+    const PlacedArt back = placed(entry(row.back.at("type").get<std::string>()), row.back);
+    EXPECT_LE(back.left, row.text.at("textX").get<double>()) << row.back;
+    EXPECT_GE(back.right, row.text.at("textX").get<double>() + row.text.at("textWidth").get<double>()) << row.back;
+    EXPECT_GE(back.bottom, row.text.at("textY").get<double>() + row.text.at("textHeight").get<double>()) << row.back;
+  }
+  // The tip pictures stay on the sheet, between its text margins.
+  for (const json& tip : content.at("tips")) {
+    const PlacedArt box = placed(entry(tip.at("/image/type"_json_pointer).get<std::string>()), tip.at("image"));
+    EXPECT_GE(box.left, -63) << tip.at("name");
+    EXPECT_LE(box.right, 730) << tip.at("name");
+    EXPECT_GE(box.top, 113) << tip.at("name");
+    EXPECT_LE(box.bottom, 699) << tip.at("name");
+  }
+  // The small sheets' back keeps its proportions when scaled to its slot.
+  const json& three = content.at("/screen/tipTemplates/three"_json_pointer);
+  const ArtEntry& small = entry(three.at("back").get<std::string>());
+  for (const json& slot : three.at("geometry")) {
+    EXPECT_DOUBLE_EQ(slot.at("backWidth").get<double>() / small.width,
+                     slot.at("backHeight").get<double>() / small.height);
   }
 }
 

@@ -1,0 +1,13 @@
+#include "data/grimoralia/Abilities.h"
+
+#include "data/grimoralia/GrimoraliaJson.h"
+
+namespace data::grimoralia {
+
+nlohmann::json Abilities::getData() {
+  // Parsed once; each caller gets a copy, which is cheaper than a parse.
+  static const nlohmann::json TABLE = nlohmann::json::parse(grimoralia_json::Abilities);
+  return TABLE;
+}
+
+}  // namespace data::grimoralia

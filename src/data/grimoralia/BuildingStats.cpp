@@ -1,0 +1,13 @@
+#include "data/grimoralia/BuildingStats.h"
+
+#include "data/grimoralia/GrimoraliaJson.h"
+
+namespace data::grimoralia {
+
+nlohmann::json BuildingStats::getData() {
+  // Parsed once; each caller gets a copy, which is cheaper than a parse.
+  static const nlohmann::json TABLE = nlohmann::json::parse(grimoralia_json::BuildingStats);
+  return TABLE;
+}
+
+}  // namespace data::grimoralia

@@ -1,0 +1,13 @@
+#include "data/grimoralia/GrimoraliaData.h"
+
+#include "data/grimoralia/GrimoraliaJson.h"
+
+namespace data::grimoralia {
+
+nlohmann::json GrimoraliaData::getData() {
+  // Parsed once; each caller gets a copy, which is cheaper than a parse.
+  static const nlohmann::json TABLE = nlohmann::json::parse(grimoralia_json::GrimoraliaData);
+  return TABLE;
+}
+
+}  // namespace data::grimoralia

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/AbilityInfo.h"
+
+namespace grimoralia {
+
+// One tower's line of the encyclopedia's tower statistics, as typed fields:
+// what the mission's tower hint shows beside the tower's next level.
+//
+// The table is fetched through the resource facade by the first record and
+// kept; while the facade has no builder for it, each new record asks again.
+// A name the table does not hold leaves the record unfilled: rank 0, NaN
+// numbers, no abilities.
+class TowerInfo {
+ public:
+  // Unfilled without a name.
+  explicit TowerInfo(const std::optional<std::string>& subName = std::nullopt);
+
+  // Fills the record from the table's entry of subName; answers the record.
+  TowerInfo& initTowerInfo(const std::string& subName);
+
+  std::string subName;
+  double damage;
+  // The recharge time, in seconds.
+  double fireRate;
+  // In tiles.
+  double range;
+  std::int32_t rank = 0;
+  std::vector<AbilityInfo> ability;
+  // The entry's "key", which no tower has: empty for an unknown name, absent
+  // for a known one.
+  std::optional<std::string> key;
+
+  // The tower statistics ("GRIMORALIA_TOWERS_STATS"), null until fetched.
+  static nlohmann::json towerInfoClass;
+};
+
+}  // namespace grimoralia
