@@ -7,18 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/actor/database/RandomSource.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace veltmark::actor::testing {
 
-inline std::shared_ptr<xml::XmlDocument> parseDocument(std::string_view text) {
-  std::string error;
-  std::shared_ptr<xml::XmlDocument> document = xml::XmlDocument::parse(text, &error);
-  if (!document) throw std::runtime_error("test document does not parse: " + error);
-  return document;
-}
+using veltmark::testing::parseDocument;
+using veltmark::testing::ScriptedRandom;
 
 inline std::shared_ptr<xml::XmlDocument> loadFixture() {
   std::string error;
@@ -29,27 +26,6 @@ inline std::shared_ptr<xml::XmlDocument> loadFixture() {
 
 inline void loadFixtureInto(database::ActorsDataBase& db) { db.parseXml(*loadFixture()); }
 
-// Replaces the framework's random source with a fixed sequence (repeated)
-// for the life of the scope, and counts the draws.
-class ScriptedRandom {
- public:
-  explicit ScriptedRandom(std::vector<double> values) : m_values(std::move(values)) {
-    database::RandomSource::set([this] {
-      const double value = m_values[m_draws % m_values.size()];
-      ++m_draws;
-      return value;
-    });
-  }
-  ~ScriptedRandom() { database::RandomSource::set(nullptr); }
-  ScriptedRandom(const ScriptedRandom&) = delete;
-  ScriptedRandom& operator=(const ScriptedRandom&) = delete;
-
-  std::size_t draws() const { return m_draws; }
-
- private:
-  std::vector<double> m_values;
-  std::size_t m_draws = 0;
-};
 
 }  // namespace veltmark::actor::testing
 

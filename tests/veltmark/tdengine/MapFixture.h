@@ -8,10 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "support/TestSupport.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace veltmark::tdengine::testing {
+
+using veltmark::testing::errorOf;
+using veltmark::testing::parseDocument;
 
 // The map fixtures: "MapDefinition.xml" and "maps/Map_1.xml" beside this file.
 inline std::string fixturePath(const std::string& name) { return std::string(VELTMARK_MAP_FIXTURES) + "/" + name; }
@@ -22,13 +26,6 @@ inline std::string fixtureText(const std::string& name) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-inline std::shared_ptr<xml::XmlDocument> parseDocument(std::string_view text) {
-  std::string error;
-  std::shared_ptr<xml::XmlDocument> document = xml::XmlDocument::parse(text, &error);
-  if (!document) throw std::runtime_error("test document does not parse: " + error);
-  return document;
 }
 
 inline std::shared_ptr<const map::MapDefinition> definitionFromText(std::string_view text) {
@@ -48,16 +45,6 @@ inline std::string replaced(std::string text, std::string_view from, std::string
   if (at == std::string::npos) throw std::runtime_error("fixture variant: no " + std::string(from));
   for (; at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
   return text;
-}
-
-// The message of the error the action raises, or "no error".
-inline std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no error";
 }
 
 }  // namespace veltmark::tdengine::testing

@@ -8,27 +8,15 @@
 #include <vector>
 
 #include "veltmark/core/VltDisposableObject.h"
+#include "support/TestSupport.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace veltmark::tdengine::spells {
 namespace {
 
-std::shared_ptr<xml::XmlDocument> parse(const std::string& text) {
-  std::string error;
-  std::shared_ptr<xml::XmlDocument> document = xml::XmlDocument::parse(text, &error);
-  EXPECT_TRUE(document) << error << "\n" << text;
-  return document;
-}
+std::shared_ptr<xml::XmlDocument> parse(const std::string& text) { return veltmark::testing::parseDocument(text); }
 
-template <class F>
-std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using veltmark::testing::errorOf;
 
 std::shared_ptr<Spell> spellFrom(const std::string& text) {
   const std::shared_ptr<xml::XmlDocument> document = parse(text);
