@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/Random.h"
+#include "veltmark/math/RandomSource.h"
 
 namespace veltmark::core::parameter {
 
@@ -42,7 +42,7 @@ void Parameter::reset() {
 }
 
 void Parameter::setRandom() {
-  set_value(def->minValue + platform::random() * (def->maxValue - def->minValue));
+  set_value(def->minValue + math::RandomSource::next() * (def->maxValue - def->minValue));
 }
 
 double Parameter::boundValue(double x) const {

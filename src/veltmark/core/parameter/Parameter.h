@@ -21,6 +21,7 @@ class Parameter {
   double get_alignedValue() const { return alignValue(m_value); }
 
   void reset();
+  // A value drawn from the simulation's random source, so that a game repeats from its seed.
   void setRandom();
   double boundValue(double x) const;
   // x bounded, snapped to the step grid by alignMode and bounded again, so

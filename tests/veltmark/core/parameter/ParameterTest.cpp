@@ -9,6 +9,7 @@
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/core/parameter/ParameterizedBaseObject.h"
+#include "veltmark/math/RandomSource.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace veltmark::core::parameter {
@@ -194,15 +195,17 @@ TEST(Parameter, AlignmentOfAGridWiderThan32Bits) {
   EXPECT_NEAR(ceil.alignValue(5e11 + 0.001), 5e11 + 0.01, 1e-3);
 }
 
-TEST(Parameter, SetRandomStaysInRangeAndRepeatsWithTheSeed) {
+TEST(Parameter, SetRandomStaysInRangeAndRepeatsWithTheSimulationSeed) {
   Parameter p(range(10, 20));
-  platform::seedRandom(7);
+  math::RandomSource::seed(7);
   p.setRandom();
   const double first = p.get_value();
   EXPECT_GE(first, 10);
   EXPECT_LT(first, 20);
   EXPECT_DOUBLE_EQ(p.get_percentage(), (first - 10) / 10);
-  platform::seedRandom(7);
+  // Draws of sound and views from the platform's source in between change nothing.
+  platform::random();
+  math::RandomSource::seed(7);
   p.setRandom();
   EXPECT_EQ(p.get_value(), first);
 }
