@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,10 +14,13 @@
 #include "app/base/GlobalText.h"
 #include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
+#include "badges/Badges.h"
 #include "media/SoundConst.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
+#include "progress/Profile.h"
+#include "progress/ProfileHelper.h"
 #include "render/KX5VisualManager.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/IVltAnimation.h"
@@ -242,11 +246,48 @@ void GameApp::customDispose() {
   disposeSystemMessageBlock();
   disposeBadgesMessageBlock();
   disposeStateBlock();
+  releaseProfile();
   if (m_def) {
     m_def->dispose();
     m_def = nullptr;
   }
   VltBaseObject::customDispose();
+}
+
+// --- profile ----------------------------------------------------------------
+
+void GameApp::releaseProfile() {
+  if (!profile) return;
+  if (const auto badges = profile->get_badges())
+    badges->signalBadgeUnlocked.removeSlot(this, &GameApp::onBadgeUnlocked);
+  profile->dispose();
+  profile = nullptr;
+}
+
+void GameApp::switchProfile(const std::shared_ptr<progress::Profile>& newProfile) {
+  if (newProfile == profile) return;
+  releaseProfile();
+  profile = newProfile;
+  if (!profile) return;
+  if (const auto badges = profile->get_badges())
+    badges->signalBadgeUnlocked.addSlot(this, &GameApp::onBadgeUnlocked);
+}
+
+void GameApp::onBadgeUnlocked(std::shared_ptr<badges::Badge> badge, std::string id) {
+  if (!profile) return;
+  // The prize may lift the rank and unlock another badge inside set_xp; that
+  // one was unlocked later and is shown after this one.
+  const std::size_t place = m_achivements.size();
+  const std::int32_t prize = badges::Badges::getBadgeXp(id);
+  const std::shared_ptr<progress::Profile> current = profile;
+  current->set_xp(current->get_xp() + prize);
+  GlobalAPI::reportAchievement(id, 100.0);
+  progress::ProfileHelper::saveProfile(current);
+  Achivement entry{id, badge ? badge->description : std::string(), prize,
+                   badges::Badges::getBadgeIconNum(id)};
+  m_achivements.insert(
+      m_achivements.begin() + static_cast<std::ptrdiff_t>(std::min(place, m_achivements.size())),
+      std::move(entry));
 }
 
 // --- text fields ------------------------------------------------------------

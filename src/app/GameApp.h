@@ -23,6 +23,14 @@ namespace veltmark::graphic {
 class VltViewObject;
 }
 
+namespace badges {
+class Badge;
+}
+
+namespace progress {
+class Profile;
+}
+
 namespace app {
 
 class GameScreen;
@@ -96,6 +104,15 @@ class GameApp : public veltmark::core::VltBaseObject {
   void processBadgesMessageBlock(double dt) { updateAchivement(dt); }
   void applyBadgeTxtData(const std::shared_ptr<ITextField>& textField, const nlohmann::json& record);
   void disposeBadgesMessageBlock();
+  // Listener of the current profile's badge unlocks: pays the badge's
+  // experience prize, reports the achievement, saves the profile and queues
+  // the badge for the pop-up, in unlock order.
+  void onBadgeUnlocked(std::shared_ptr<badges::Badge> badge, std::string id);
+
+  // Makes newProfile the current one: the previous profile stops being
+  // listened to and is disposed, and the badge unlocks of the new one reach
+  // onBadgeUnlocked. The title screen's start of a slot.
+  void switchProfile(const std::shared_ptr<progress::Profile>& newProfile);
 
   // The first screen. Until the title screen exists it is a plain screen
   // showing the version.
@@ -126,6 +143,9 @@ class GameApp : public veltmark::core::VltBaseObject {
   double m_waitTime = 0;
   double c_scaleSub = 0.1;
 
+  // The current player profile: null until a slot is started.
+  std::shared_ptr<progress::Profile> profile;
+
  protected:
   void customProcess(double dt) override;
   void customDispose() override;
@@ -133,6 +153,7 @@ class GameApp : public veltmark::core::VltBaseObject {
  private:
   std::shared_ptr<ITextField> createTextField(const nlohmann::json& element, const std::string& text);
   void removeStageListeners();
+  void releaseProfile();
   platform::display::Stage* m_stage = nullptr;
   std::vector<std::pair<int, int>> m_stageListeners;
 };

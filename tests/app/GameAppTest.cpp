@@ -1,22 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/EmptyExternalAPI.h"
 #include "app/GameApp.h"
+#include "app/GlobalAPI.h"
 #include "app/IDeviceControl.h"
 #include "app/ScreenFixtures.h"
 #include "app/ScreenManager.h"
 #include "app/global/Global.h"
+#include "badges/Badges.h"
 #include "data/LayoutTables.h"
 #include "media/MusicConst.h"
 #include "platform/Clock.h"
+#include "platform/Storage.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
+#include "platform/steam/Steam.h"
+#include "progress/Profile.h"
+#include "progress/ProfileHelper.h"
 #include "veltmark/graphic/VltAnimation.h"
+#include "veltmark/metrics/Metric.h"
 
 namespace app {
 namespace {
@@ -337,6 +346,100 @@ TEST_F(GameAppTest, BadgePopUpShowsQueuedBadgesOneAfterAnotherWithItsFrameTiming
   EXPECT_TRUE(seen[firstShrink + 10].visible);
   EXPECT_EQ(seen[firstShrink + 10].frame, 1);
   EXPECT_EQ(seen[firstShrink + 10].scale, 1.0);
+}
+
+// Platform services that record the reported achievements.
+class RecordingAPI : public EmptyExternalAPI {
+ public:
+  RecordingAPI() : EmptyExternalAPI(std::any()) {}
+  void reportAchievement(const std::string& id, double percent) override {
+    reported.push_back(id + " " + std::to_string(static_cast<int>(percent)));
+  }
+  std::vector<std::string> reported;
+};
+
+// A current profile in slot 1 of a folder of its own, saved without Steam.
+class GameAppProfileTest : public GameAppTest {
+ protected:
+  void SetUp() override {
+    GameAppTest::SetUp();
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("gameapp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder);
+    platform::setUserStorageFolder(folder);
+    platform::steam::Steam::setActive(false);
+    GlobalAPI::init(api);
+    current = veltmark::core::create<progress::Profile>(true);
+    current->path = "kx5_profile1";
+    app->switchProfile(current);
+  }
+  void TearDown() override {
+    GameAppTest::TearDown();
+    api->dispose();
+    GlobalAPI::init(nullptr);
+    platform::steam::Steam::setActive(true);
+    platform::setUserStorageFolder({});
+    std::filesystem::remove_all(folder);
+  }
+
+  void setMetric(const std::shared_ptr<progress::Profile>& p, std::string_view id, double value) {
+    p->get_badges()->getMetric(id)->set_value(value);
+  }
+  std::vector<std::string> queued() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : app->m_achivements) ids.push_back(entry.id);
+    return ids;
+  }
+
+  std::filesystem::path folder;
+  std::shared_ptr<RecordingAPI> api = std::make_shared<RecordingAPI>();
+  std::shared_ptr<progress::Profile> current;
+};
+
+TEST_F(GameAppProfileTest, UnlockedBadgePaysPrizeReportsSavesAndQueues) {
+  setMetric(current, badges::Badges::METRIC_BRILLIANT_RATINGS_DAY, 1);
+  const std::int32_t prize = badges::Badges::getBadgeXp("BADGE_BRILLIANT_DAY");
+  ASSERT_GT(prize, 0);
+  EXPECT_EQ(current->get_xp(), prize);
+  EXPECT_EQ(api->reported, (std::vector<std::string>{"BADGE_BRILLIANT_DAY 100"}));
+  ASSERT_EQ(app->m_achivements.size(), 1u);
+  const GameApp::Achivement& entry = app->m_achivements.front();
+  EXPECT_EQ(entry.id, "BADGE_BRILLIANT_DAY");
+  EXPECT_EQ(entry.xp, prize);
+  EXPECT_EQ(entry.iconNum, badges::Badges::getBadgeIconNum("BADGE_BRILLIANT_DAY"));
+  EXPECT_GT(entry.iconNum, 0);
+  EXPECT_FALSE(entry.description.empty());
+
+  auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->get_xp(), prize);
+  saved->dispose();
+}
+
+TEST_F(GameAppProfileTest, PrizeOverARankThresholdQueuesBothInUnlockOrder) {
+  current->set_xp(14650);  // rank 9; rank 10 unlocks the first rank badge
+  setMetric(current, badges::Badges::METRIC_BRILLIANT_RATINGS_DAY, 1);
+  EXPECT_EQ(queued(), (std::vector<std::string>{"BADGE_BRILLIANT_DAY", "BADGE_PLAYER_RANK"}));
+  EXPECT_EQ(current->get_xp(), 14650 + badges::Badges::getBadgeXp("BADGE_BRILLIANT_DAY") +
+                                   badges::Badges::getBadgeXp("BADGE_PLAYER_RANK"));
+  EXPECT_EQ(api->reported.size(), 2u);
+}
+
+TEST_F(GameAppProfileTest, SwitchingDisposesTheOldProfileAndMovesTheListener) {
+  const auto oldBadges = current->get_badges();
+  auto next = veltmark::core::create<progress::Profile>(true);
+  app->switchProfile(next);
+  EXPECT_TRUE(current->get_disposed());
+  EXPECT_EQ(app->profile, next);
+
+  oldBadges->getMetric(badges::Badges::METRIC_BRILLIANT_RATINGS_DAY)->set_value(1);
+  EXPECT_TRUE(app->m_achivements.empty());
+  setMetric(next, badges::Badges::METRIC_BRILLIANT_RATINGS_DAY, 1);
+  EXPECT_EQ(queued(), (std::vector<std::string>{"BADGE_BRILLIANT_DAY"}));
+
+  app->dispose();
+  EXPECT_TRUE(next->get_disposed());
+  EXPECT_EQ(app->profile, nullptr);
 }
 
 }  // namespace

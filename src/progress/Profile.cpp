@@ -1,0 +1,197 @@
+#include "progress/Profile.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "badges/Badges.h"
+#include "metagame/SkillTreeSet.h"
+#include "mission/MissionStats.h"
+#include "progress/LevelsStat.h"
+#include "progress/XPConverter.h"
+#include "purchases/PremiumCurrency.h"
+#include "tutorial/TutorialManager.h"
+#include "veltmark/metrics/Metric.h"
+
+namespace progress {
+
+namespace {
+
+namespace mapvalue = veltmark::core::mapvalue;
+
+constexpr const char* CODE_WINDOW_ITEM = "aa7";
+
+struct LetterItem {
+  std::string_view id;
+  std::int32_t bit;
+  const char* code;
+};
+
+constexpr LetterItem LETTER_ITEMS[] = {
+    {"scrollRoots", Profile::HELP_LETTER_ROOTS, "fb1"},
+    {"scrollPolymorph", Profile::HELP_LETTER_POLYMORPH, "fb2"},
+    {"scrollNova", Profile::HELP_LETTER_NOVA, "fb3"},
+    {"skull", Profile::HELP_LETTER_SKULL, "fa3"},
+};
+
+// A stored flag when present: a boolean as it is, a number when non-zero,
+// anything else false.
+std::optional<bool> flag(const nlohmann::json& map, std::string_view key) {
+  const nlohmann::json* value = mapvalue::find(map, key);
+  if (value == nullptr) return std::nullopt;
+  if (value->is_boolean()) return value->get<bool>();
+  if (const auto number = mapvalue::number(map, key)) return *number != 0;
+  return false;
+}
+
+// A stored integer when present; another kind reads as 0.
+std::optional<std::int32_t> integer(const nlohmann::json& map, std::string_view key) {
+  if (mapvalue::find(map, key) == nullptr) return std::nullopt;
+  return mapvalue::int32(map, key).value_or(0);
+}
+
+}  // namespace
+
+Profile::Profile(bool initData) {
+  if (initData) initDataBlock();
+}
+
+void Profile::initDataBlock() {
+  disposeDataBlock();
+  premiumCurrency = std::make_shared<purchases::PremiumCurrency>();
+  tutorialManager = veltmark::core::create<tutorial::TutorialManager>(this);
+  enabled = false;
+  levelsStats = veltmark::core::create<LevelsStat>(true);
+  m_xp = 0;
+  prevXP = 0;
+  skillTreeSet = std::make_shared<metagame::SkillTreeSet>();
+  m_srollItemHelp = 0;
+  m_pickUpHelp = false;
+  nightLevelAppeared = false;
+}
+
+void Profile::disposeDataBlock() {
+  if (levelsStats) {
+    levelsStats->dispose();
+    levelsStats.reset();
+  }
+  if (tutorialManager) {
+    tutorialManager->dispose();
+    tutorialManager.reset();
+  }
+}
+
+void Profile::customDispose() {
+  disposeDataBlock();
+  VltDisposableObject::customDispose();
+}
+
+std::int32_t Profile::set_xp(std::int32_t value) {
+  m_xp = XPConverter::validateXp(value);
+  setRankMetric();
+  return m_xp;
+}
+
+void Profile::setRankMetric() const {
+  const std::shared_ptr<badges::Badges> badges = get_badges();
+  if (!badges) return;
+  if (const auto metric = badges->getMetric(badges::Badges::METRIC_PLAYER_RANK)) {
+    metric->set_value(XPConverter::getRankByXp(m_xp));
+  }
+}
+
+void Profile::missionOver(const mission::MissionStats& stats) {
+  if (levelsStats) levelsStats->saveLevelStats(stats);
+  // Summed wide: a reward is never trusted to keep the sum in range.
+  const std::int64_t sum = static_cast<std::int64_t>(m_xp) + stats.getXPReward();
+  m_xp =
+      XPConverter::validateXp(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+  setRankMetric();
+}
+
+std::int32_t Profile::getTotalSkillPoints() const {
+  const std::int32_t rank = XPConverter::getRankByXp(m_xp);
+  return std::min(MAX_SKILL_POINTS, SKILL_POINTS_PER_RANK * (rank - 1));
+}
+
+std::int32_t Profile::getFreeSkillPoints() const {
+  const std::int32_t spent = skillTreeSet ? skillTreeSet->calcSkillAddedPoints() : 0;
+  return getTotalSkillPoints() - spent;
+}
+
+bool Profile::checkPickUpHelp() {
+  if (m_pickUpHelp) return false;
+  m_pickUpHelp = true;
+  return true;
+}
+
+std::string Profile::checkWindowItem(std::string_view id) {
+  if ((m_srollItemHelp & HELP_WINDOW_ITEM) != 0) return {};
+  if (id != "scrollPolymorph" && id != "scrollRoots" && id != "scrollNova") return {};
+  m_srollItemHelp |= HELP_WINDOW_ITEM;
+  return CODE_WINDOW_ITEM;
+}
+
+std::string Profile::checkLetterItem(std::string_view id) {
+  for (const LetterItem& item : LETTER_ITEMS) {
+    if (item.id != id) continue;
+    if ((m_srollItemHelp & item.bit) != 0) return {};
+    m_srollItemHelp |= item.bit;
+    return item.code;
+  }
+  return {};
+}
+
+bool Profile::checkNightLevelAppeared() {
+  if (nightLevelAppeared || !levelsStats) return false;
+  if (!levelsStats->checkLevelIsAvailable(0, LevelsStat::MODE_NIGHT)) return false;
+  nightLevelAppeared = true;
+  return true;
+}
+
+std::shared_ptr<badges::Badges> Profile::get_badges() const {
+  return levelsStats ? levelsStats->get_badges() : nullptr;
+}
+
+nlohmann::json Profile::serializeMap() const {
+  nlohmann::json map = nlohmann::json::object();
+  const auto badges = get_badges();
+  map[KEY_SCROLL_ITEM_HELP] = m_srollItemHelp;
+  map[KEY_PICK_UP_HELP] = m_pickUpHelp;
+  map[KEY_NIGHT_LEVEL_APPEARED] = nightLevelAppeared;
+  map[KEY_ENABLED] = enabled;
+  map[KEY_LEVELS_STATS] = levelsStats ? levelsStats->serializeMap() : nlohmann::json::object();
+  map[KEY_XP] = m_xp;
+  map[KEY_PREV_XP] = prevXP;
+  map[KEY_SKILLS] = skillTreeSet ? skillTreeSet->serializeMap() : nlohmann::json::object();
+  map[KEY_BADGES] = badges ? badges->serializeMap() : nlohmann::json::object();
+  map[KEY_PREMIUM_CURRENCY] = premiumCurrency ? premiumCurrency->serializeMap() : nlohmann::json::object();
+  map[KEY_TUTORIAL] = tutorialManager ? tutorialManager->serializeMap() : nlohmann::json::object();
+  return map;
+}
+
+void Profile::deserializeMap(const nlohmann::json& map) {
+  if (!map.is_object()) return;
+  m_srollItemHelp = 0;
+  if (const auto sih = integer(map, KEY_SCROLL_ITEM_HELP); sih && *sih > 0) m_srollItemHelp = *sih;
+  if (const auto pkh = flag(map, KEY_PICK_UP_HELP)) m_pickUpHelp = *pkh;
+  if (const auto nla = flag(map, KEY_NIGHT_LEVEL_APPEARED)) nightLevelAppeared = *nla;
+  if (const auto on = flag(map, KEY_ENABLED)) enabled = *on;
+  if (const auto* lst = mapvalue::object(map, KEY_LEVELS_STATS); lst && levelsStats)
+    levelsStats->deserializeMap(*lst);
+  // The rank metric follows the stored experience before the stored badge
+  // metrics are offered, so these can only raise it.
+  if (const auto xp = integer(map, KEY_XP)) set_xp(*xp);
+  if (const auto pxp = integer(map, KEY_PREV_XP)) prevXP = *pxp;
+  if (const auto* skl = mapvalue::object(map, KEY_SKILLS); skl && skillTreeSet)
+    skillTreeSet->deserializeMap(*skl);
+  if (const auto* bdg = mapvalue::object(map, KEY_BADGES)) {
+    if (const auto badges = get_badges()) badges->deserializeMap(*bdg);
+  }
+  if (const auto* prcu = mapvalue::object(map, KEY_PREMIUM_CURRENCY); prcu && premiumCurrency) {
+    premiumCurrency->deserializeMap(*prcu);
+  }
+  if (const auto* tut = mapvalue::object(map, KEY_TUTORIAL); tut && tutorialManager)
+    tutorialManager->deserializeMap(*tut);
+}
+
+}  // namespace progress

@@ -1,0 +1,40 @@
+#include "tutorial/TutorialManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tutorial {
+
+TutorialManager::TutorialManager(progress::Profile* profile) : m_profile(profile) {}
+
+bool TutorialManager::isShowed(std::int32_t stepId) const {
+  return std::find(m_showed.begin(), m_showed.end(), stepId) != m_showed.end();
+}
+
+void TutorialManager::addShowed(std::int32_t stepId) {
+  if (!isShowed(stepId)) m_showed.push_back(stepId);
+}
+
+nlohmann::json TutorialManager::serializeMap() const {
+  nlohmann::json map = nlohmann::json::object();
+  map[KEY_SHOWED] = m_showed;
+  return map;
+}
+
+void TutorialManager::deserializeMap(const nlohmann::json& map) {
+  const nlohmann::json* list = veltmark::core::mapvalue::find(map, KEY_SHOWED);
+  if (list == nullptr || !list->is_array()) return;
+  m_showed.clear();
+  for (const nlohmann::json& entry : *list) {
+    if (!entry.is_number()) continue;
+    const double v = entry.get<double>();
+    addShowed(veltmark::core::mapvalue::toInt32(std::isnan(v) ? 0.0 : v));
+  }
+}
+
+void TutorialManager::customDispose() {
+  m_profile = nullptr;
+  VltDisposableObject::customDispose();
+}
+
+}  // namespace tutorial

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "veltmark/core/IVltMapSerializable.h"
+#include "veltmark/core/VltDisposableObject.h"
+
+namespace progress {
+class Profile;
+}
+
+namespace tutorial {
+
+// The tutorial state of one profile: which tutorial steps the player has
+// completed. The profile makes it and disposes it with itself.
+class TutorialManager : public veltmark::core::VltDisposableObject,
+                        public veltmark::core::IVltMapSerializable {
+ public:
+  static constexpr const char* KEY_SHOWED = "showed";
+
+  // profile: the owner. Not owned here; the link is dropped on dispose.
+  explicit TutorialManager(progress::Profile* profile);
+
+  progress::Profile* get_profile() const { return m_profile; }
+
+  // The completed step ids in the order they were completed.
+  const std::vector<std::int32_t>& get_showed() const { return m_showed; }
+  bool isShowed(std::int32_t stepId) const;
+  // Records a completed step once.
+  void addShowed(std::int32_t stepId);
+
+  // {"showed": [step ids]}
+  nlohmann::json serializeMap() const override;
+  // Takes the list under "showed" when it is a list; entries that are no
+  // number are passed over, numbers are clamped to the 32-bit range.
+  void deserializeMap(const nlohmann::json& map) override;
+
+ protected:
+  void customDispose() override;
+
+ private:
+  progress::Profile* m_profile;
+  std::vector<std::int32_t> m_showed;
+};
+
+}  // namespace tutorial

@@ -1,0 +1,290 @@
+#include "progress/ProfileHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "badges/Badges.h"
+#include "ids/Flag.h"
+#include "metagame/SkillTreeSet.h"
+#include "platform/Storage.h"
+#include "platform/Trace.h"
+#include "platform/steam/Steam.h"
+#include "progress/Base64.h"
+#include "progress/LevelData.h"
+#include "progress/LevelsStat.h"
+#include "progress/Profile.h"
+#include "purchases/PremiumCurrency.h"
+#include "tutorial/TutorialManager.h"
+#include "veltmark/core/VltDisposableObject.h"
+#include "veltmark/metrics/Metric.h"
+
+namespace progress {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::steam::Steam;
+using veltmark::core::create;
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// Every profile storage test gets a per-user folder of its own; Steam is
+// active unless a test switches it off.
+class ProfileHelperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) /
+             ("profiles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    platform::setUserStorageFolder(folder);
+    Steam::setActive(true);
+  }
+  void TearDown() override {
+    for (const auto& profile : created) profile->dispose();
+    ProfileHelper::setStore(nullptr);
+    ids::Flag::LOCK_SAVES = false;
+    Steam::setActive(true);
+    platform::setUserStorageFolder({});
+    fs::remove_all(folder);
+  }
+
+  // A profile with a few values away from a new one.
+  std::shared_ptr<Profile> profile(std::int32_t xp) {
+    auto made = create<Profile>(true);
+    made->set_xp(xp);
+    made->premiumCurrency->addSkulls(xp % 97);
+    made->checkLetterItem("skull");
+    created.push_back(made);
+    return made;
+  }
+  std::shared_ptr<Profile> keep(std::shared_ptr<Profile> loaded) {
+    if (loaded) created.push_back(loaded);
+    return loaded;
+  }
+  std::vector<std::shared_ptr<Profile>> keep(std::vector<std::shared_ptr<Profile>> loaded) {
+    for (const auto& p : loaded) keep(p);
+    return loaded;
+  }
+
+  fs::path file(const std::string& name) const { return Steam::remoteFolder() / name; }
+  std::string content(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void writeRaw(const std::string& name, const Bytes& bytes) const {
+    fs::create_directories(Steam::remoteFolder());
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  fs::path folder;
+  std::vector<std::shared_ptr<Profile>> created;
+};
+
+// Counts every call and can refuse writes and deletes; the files go to the
+// local folder.
+class SpyStore : public IProfileStore {
+ public:
+  bool fileExists(const std::string& name) override {
+    ++calls;
+    return fs::is_regular_file(Steam::remoteFolder() / name);
+  }
+  std::optional<Bytes> fileRead(const std::string& name) override {
+    ++calls;
+    std::ifstream in(Steam::remoteFolder() / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  bool fileWrite(const std::string& name, const Bytes& bytes) override {
+    ++calls;
+    if (refuse) return false;
+    fs::create_directories(Steam::remoteFolder());
+    std::ofstream out(Steam::remoteFolder() / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return true;
+  }
+  bool fileDelete(const std::string& name) override {
+    ++calls;
+    return !refuse && fs::remove(Steam::remoteFolder() / name);
+  }
+  int calls = 0;
+  bool refuse = false;
+};
+
+TEST_F(ProfileHelperTest, SavedSlotLoadsBackWithEveryKey) {
+  auto saved = profile(45000);
+  ProfileHelper::_saveProfile(saved, "kx5_profile2");
+  EXPECT_EQ(saved->path, "kx5_profile2");
+  const std::string text = content("kx5_profile2");
+  ASSERT_FALSE(text.empty());
+  EXPECT_NO_THROW(Base64::decode(text));  // plain Base64 text on disk
+
+  auto loaded = keep(ProfileHelper::loadProfile("kx5_profile2"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->path, "kx5_profile2");
+  EXPECT_EQ(loaded->serializeMap(), saved->serializeMap());
+  EXPECT_EQ(loaded->get_xp(), 45000);
+}
+
+TEST_F(ProfileHelperTest, SameFilesWithAndWithoutSteam) {
+  for (const bool writeActive : {true, false}) {
+    Steam::setActive(writeActive);
+    auto saved = profile(writeActive ? 700 : 1300);
+    ProfileHelper::saveProfiles({saved});
+    ASSERT_EQ(saved->path, "kx5_profile1") << writeActive;
+    Steam::setActive(!writeActive);
+    auto loaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
+    ASSERT_NE(loaded, nullptr) << writeActive;
+    EXPECT_EQ(loaded->serializeMap(), saved->serializeMap()) << writeActive;
+  }
+}
+
+TEST_F(ProfileHelperTest, SaveProfilesDeletesSlotsBeyondTheList) {
+  ProfileHelper::saveProfiles({profile(1), profile(2), profile(3)});
+  for (const char* slot : ProfileHelper::SLOTS) ASSERT_TRUE(fs::exists(file(slot))) << slot;
+  ProfileHelper::saveProfiles({profile(4)});
+  EXPECT_TRUE(fs::exists(file("kx5_profile1")));
+  EXPECT_FALSE(fs::exists(file("kx5_profile2")));
+  EXPECT_FALSE(fs::exists(file("kx5_profile3")));
+  const auto loaded = keep(ProfileHelper::loadProfiles());
+  ASSERT_EQ(loaded.size(), 3u);
+  ASSERT_NE(loaded[0], nullptr);
+  EXPECT_EQ(loaded[0]->get_xp(), 4);
+  EXPECT_EQ(loaded[1], nullptr);
+  EXPECT_EQ(loaded[2], nullptr);
+}
+
+TEST_F(ProfileHelperTest, LockSavesTouchesNoStore) {
+  ProfileHelper::saveProfiles({profile(1), profile(2), profile(3)});
+  auto spy = std::make_shared<SpyStore>();
+  ProfileHelper::setStore(spy);
+  ids::Flag::LOCK_SAVES = true;
+  const auto loaded = ProfileHelper::loadProfiles();
+  EXPECT_EQ(loaded, (std::vector<std::shared_ptr<Profile>>{nullptr, nullptr, nullptr}));
+  ProfileHelper::saveProfiles({});
+  ProfileHelper::saveProfile(profile(5));
+  EXPECT_EQ(spy->calls, 0);
+  for (const char* slot : ProfileHelper::SLOTS) EXPECT_TRUE(fs::exists(file(slot))) << slot;
+}
+
+TEST_F(ProfileHelperTest, CorruptSlotReadsNullAndOthersLoad) {
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += std::string("\x00\x04\x00\x00\x00\x01", 6);  // nested one-entry lists
+  const Bytes deepBytes(deep.begin(), deep.end());
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"not Base64", bytesOf("this is no profile!!")},
+      {"Base64 with a line break", bytesOf("AAMA\nAAA")},
+      {"Base64 of an unknown tag", bytesOf(Base64::encode(Bytes{0, 9, 1, 2, 3}))},
+      {"stream ending early", bytesOf(Base64::encode(Bytes{0, 3, 0, 0}))},
+      {"version byte other than 0", bytesOf(Base64::encode(Bytes{1, 3, 0, 0, 0, 0}))},
+      {"value that is no map", bytesOf(Base64::encode(Bytes{0, 6, 1}))},
+      {"nesting beyond the limit", bytesOf(Base64::encode(deepBytes))},
+      {"empty file", {}},
+  };
+  ProfileHelper::saveProfiles({profile(10), profile(20), profile(30)});
+  for (const Case& c : cases) {
+    writeRaw("kx5_profile2", c.bytes);
+    platform::TraceCapture trace;
+    const auto loaded = keep(ProfileHelper::loadProfiles());
+    ASSERT_EQ(loaded.size(), 3u);
+    ASSERT_NE(loaded[0], nullptr) << c.name;
+    EXPECT_EQ(loaded[1], nullptr) << c.name;
+    ASSERT_NE(loaded[2], nullptr) << c.name;
+    EXPECT_EQ(loaded[2]->get_xp(), 30) << c.name;
+    EXPECT_NE(trace.text().find("loadProfile 'kx5_profile2' exception: "), std::string::npos) << c.name;
+    EXPECT_EQ(trace.lines(), 1) << c.name;
+  }
+}
+
+TEST_F(ProfileHelperTest, RefusedWriteKeepsOldFileAndPath) {
+  auto saved = profile(300);
+  ProfileHelper::_saveProfile(saved, "kx5_profile1");
+  const std::string before = content("kx5_profile1");
+  auto spy = std::make_shared<SpyStore>();
+  spy->refuse = true;
+  ProfileHelper::setStore(spy);
+
+  auto other = profile(700);
+  platform::TraceCapture trace;
+  ProfileHelper::_saveProfile(other, "kx5_profile1");
+  EXPECT_EQ(content("kx5_profile1"), before);
+  EXPECT_TRUE(other->path.empty());
+  EXPECT_NE(trace.text().find("saveProfile 'kx5_profile1' exception: the store refused the write"),
+            std::string::npos);
+
+  trace.clear();
+  ProfileHelper::saveProfiles({});
+  EXPECT_TRUE(fs::exists(file("kx5_profile1")));
+  EXPECT_NE(trace.text().find("saveProfile 'kx5_profile1' exception: the store refused the delete"),
+            std::string::npos);
+
+  // A profile that was never loaded or saved has no slot to go to.
+  trace.clear();
+  spy->refuse = false;
+  ProfileHelper::saveProfile(profile(5));
+  EXPECT_NE(trace.text().find("saveProfile '' exception: "), std::string::npos);
+}
+
+TEST_F(ProfileHelperTest, UnreadableSlotIsKeptBeforeItIsReplaced) {
+  const Bytes corrupt = bytesOf("damaged profile");
+  writeRaw("kx5_profile2", corrupt);
+  writeRaw("kx5_profile3", corrupt);
+  platform::TraceCapture trace;
+  // A new profile in slot 2; slot 3 deleted.
+  ProfileHelper::saveProfiles({profile(1), profile(2)});
+  EXPECT_EQ(content("kx5_profile2.unreadable"), "damaged profile");
+  EXPECT_EQ(content("kx5_profile3.unreadable"), "damaged profile");
+  EXPECT_FALSE(fs::exists(file("kx5_profile3")));
+  EXPECT_NE(trace.text().find("kx5_profile2.unreadable"), std::string::npos);
+  auto loaded = keep(ProfileHelper::loadProfile("kx5_profile2"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->get_xp(), 2);
+
+  // Readable slots are replaced without a copy.
+  fs::remove(file("kx5_profile2.unreadable"));
+  ProfileHelper::saveProfiles({profile(1), profile(3)});
+  EXPECT_FALSE(fs::exists(file("kx5_profile2.unreadable")));
+}
+
+TEST_F(ProfileHelperTest, StoredProfileOfThisVersionStillLoads) {
+  // A slot file as this version writes it; stored profiles must keep loading
+  // to the same values.
+  std::ifstream in(fs::path(VELTMARK_PROGRESS_FIXTURES) / "kx5_profile_compat.txt", std::ios::binary);
+  ASSERT_TRUE(in);
+  writeRaw("kx5_profile3", Bytes(std::istreambuf_iterator<char>(in), {}));
+  auto loaded = keep(ProfileHelper::loadProfile("kx5_profile3"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->path, "kx5_profile3");
+  EXPECT_EQ(loaded->get_xp(), 123456);
+  EXPECT_EQ(loaded->prevXP, 120000);
+  EXPECT_TRUE(loaded->enabled);
+  EXPECT_EQ(loaded->m_srollItemHelp, 17);
+  EXPECT_TRUE(loaded->m_pickUpHelp);
+  EXPECT_FALSE(loaded->nightLevelAppeared);
+  EXPECT_EQ(loaded->premiumCurrency->getSkulls(), 42);
+  EXPECT_EQ(loaded->tutorialManager->get_showed(), (std::vector<std::int32_t>{1, 5}));
+  EXPECT_EQ(loaded->levelsStats->getLevelStars(0, "day"), 3);
+  EXPECT_EQ(loaded->levelsStats->getLevelStars(1, "day"), 2);
+  EXPECT_EQ(loaded->levelsStats->getLevelStars(0, "night"), 1);
+  EXPECT_EQ(loaded->levelsStats->getLevelData("day2")->m_result, -1);
+  EXPECT_EQ(loaded->levelsStats->bestLevelIndex, 2);
+  EXPECT_EQ(loaded->levelsStats->bestLevelWave, 5);
+  EXPECT_EQ(loaded->skillTreeSet->getSkillTree(1)->getSkill(0)->getAddedPoints(), 2);
+  EXPECT_EQ(loaded->skillTreeSet->calcSkillAddedPoints(), 2);
+  EXPECT_EQ(loaded->get_badges()->getMetric("METRIC_BOSS_1_KILLS")->get_value(), 7);
+  EXPECT_EQ(loaded->get_badges()->getMetric(badges::Badges::METRIC_PLAYER_RANK)->get_value(), 20);
+}
+
+}  // namespace
+}  // namespace progress

@@ -1,0 +1,39 @@
+#include "tutorial/TutorialManager.h"
+
+#include <gtest/gtest.h>
+
+#include "veltmark/core/VltDisposableObject.h"
+
+namespace tutorial {
+namespace {
+
+TEST(TutorialManagerTest, ShowedListRoundTripsThroughMap) {
+  auto manager = veltmark::core::create<TutorialManager>(nullptr);
+  EXPECT_EQ(manager->serializeMap(), nlohmann::json({{"showed", nlohmann::json::array()}}));
+  manager->addShowed(4);
+  manager->addShowed(1);
+  manager->addShowed(4);
+  const nlohmann::json map = manager->serializeMap();
+  EXPECT_EQ(map, nlohmann::json::parse(R"({"showed":[4,1]})"));
+
+  auto loaded = veltmark::core::create<TutorialManager>(nullptr);
+  loaded->deserializeMap(map);
+  EXPECT_EQ(loaded->get_showed(), (std::vector<std::int32_t>{4, 1}));
+  EXPECT_TRUE(loaded->isShowed(1));
+  EXPECT_FALSE(loaded->isShowed(2));
+}
+
+TEST(TutorialManagerTest, BadStoredValuesArePassedOver) {
+  auto manager = veltmark::core::create<TutorialManager>(nullptr);
+  manager->addShowed(7);
+  // Not a list, or no map at all: the list stays.
+  manager->deserializeMap(nlohmann::json::parse(R"({"showed":3})"));
+  manager->deserializeMap(nlohmann::json::array());
+  EXPECT_EQ(manager->get_showed(), (std::vector<std::int32_t>{7}));
+  // Entries that are no number are dropped; numbers are truncated and clamped.
+  manager->deserializeMap(nlohmann::json::parse(R"({"showed":[2.9,"x",null,1e12,-1e12,2]})"));
+  EXPECT_EQ(manager->get_showed(), (std::vector<std::int32_t>{2, INT32_MAX, INT32_MIN}));
+}
+
+}  // namespace
+}  // namespace tutorial
