@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EmptyExternalAPI.h"
-#include "app/GameResources.h"
+#include "app/base/GameResources.h"
 #include "app/GlobalAPIEvent.h"
 #include "platform/Trace.h"
 

@@ -111,13 +111,18 @@ void FiniteStateMachine::removeMarkedCurrentStates() {
 }
 
 void FiniteStateMachine::process(double dt) {
-  std::vector<std::string> snapshot;
-  snapshot.reserve(m_currentStates.size());
-  for (const auto& [name, parent] : m_currentStates) snapshot.push_back(name);
-  for (const std::string& name : snapshot) {
-    // Held for the step: a step method may replace its own state.
-    if (std::shared_ptr<FSMState> state = getStateByName(name)) state->process(dt);
+  // The states are held for the step (a step method may replace its own
+  // state); the list's storage is kept between calls, so a steady step
+  // allocates nothing, and a nested call works on a list of its own.
+  std::vector<std::shared_ptr<FSMState>> snapshot;
+  snapshot.swap(m_processSnapshot);
+  snapshot.clear();
+  for (const auto& entry : m_currentStates) {
+    if (std::shared_ptr<FSMState> state = getStateByName(entry.first)) snapshot.push_back(std::move(state));
   }
+  for (const std::shared_ptr<FSMState>& state : snapshot) state->process(dt);
+  snapshot.clear();
+  if (snapshot.capacity() > m_processSnapshot.capacity()) snapshot.swap(m_processSnapshot);
 }
 
 }  // namespace veltmark::fsm

@@ -59,6 +59,7 @@ class FiniteStateMachine {
   // State name to the name of its parent among the current states ("" for a
   // top-level state); no value marks a state being removed.
   std::map<std::string, std::optional<std::string>> m_currentStates;
+  std::vector<std::shared_ptr<FSMState>> m_processSnapshot;
 };
 
 }  // namespace veltmark::fsm

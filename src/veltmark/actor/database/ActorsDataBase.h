@@ -46,6 +46,11 @@ class ActorsDataBase {
   std::shared_ptr<ActorDef> getActorTypeDefCopy(const std::string& name, const std::string& subName) const;
   void removeActorTypeDef(const std::string& name, const std::string& subName);
 
+  // Every actor type, by name then subtype name (the content checks walk them).
+  const std::map<std::string, std::map<std::string, std::shared_ptr<ActorDef>>>& get_actorTypeDefs() const {
+    return m_actorsTypesDefs;
+  }
+
   void addRule(const Rule& rule);
   std::vector<const Rule*> getRulesFor(const std::string& sourceName, const std::string& actionName,
                                        const std::string& targetName) const;

@@ -38,6 +38,10 @@ class TopDownActor : public Actor, public ITarget {
   virtual bool targetIsLegal(const ITarget* target) const;
   void addIllegalTarget(ITarget* target);
   void removeIllegalTarget(ITarget* target);
+  // By identity; an actor that spawns others can pass its own set on.
+  const std::map<const ITarget*, core::VltDisposableObject*>& get_illegalTargets() const {
+    return m_illegalTargets;
+  }
   bool isEligibleTarget(const database::ActorDef& def) const;
   static core::VltDisposableObject* castTargetToDisposable(ITarget* target);
 
@@ -59,6 +63,10 @@ class TopDownActor : public Actor, public ITarget {
   double get_zAngle() const { return m_zAngle; }
   double get_globalZAngle() const;
   const Vector2DTarget& get_lastTargetChangedPos() const { return m_lastTargetChangedPos; }
+  // The flight's start point can be moved (a beam starts from its gun's muzzle).
+  Vector2DTarget& get_lastTargetChangedPos() { return m_lastTargetChangedPos; }
+  double get_moveTargetTolerance() const { return m_moveTargetTolerance; }
+  void set_moveTargetTolerance(double tolerance) { m_moveTargetTolerance = tolerance; }
   bool get_targetLocked() const { return m_targetLocked; }
   bool get_targetReached() const { return m_targetReached; }
   bool get_targetsChainBroken() const { return m_targetsChainBroken; }

@@ -7,7 +7,7 @@
 namespace veltmark::actor::topdown {
 namespace {
 
-const char* const TARGET_SEARCH_RADIUS = "targetSearchRadius";
+const char* const SEARCH_RADIUS_PARAMETER = "targetSearchRadius";
 
 }  // namespace
 
@@ -42,7 +42,14 @@ std::vector<std::shared_ptr<TopDownActor>> TopDownActorsManager::getActors(
 std::vector<std::shared_ptr<TopDownActor>> TopDownActorsManager::getActorsInRadius(const TopDownActor* seeker,
                                                                                    double radius) const {
   std::vector<std::shared_ptr<TopDownActor>> found;
-  if (seeker == nullptr) return found;
+  getActorsInRadius(seeker, radius, found);
+  return found;
+}
+
+void TopDownActorsManager::getActorsInRadius(const TopDownActor* seeker, double radius,
+                                             std::vector<std::shared_ptr<TopDownActor>>& found) const {
+  found.clear();
+  if (seeker == nullptr) return;
   const std::size_t count = m_actors.size();
   for (std::size_t i = 0; i < count && i < m_actors.size(); ++i) {
     const std::shared_ptr<TopDownActor>& actor = m_actors[i];
@@ -52,23 +59,30 @@ std::vector<std::shared_ptr<TopDownActor>> TopDownActorsManager::getActorsInRadi
     if (!seeker->targetIsLegal(actor.get())) continue;
     found.push_back(actor);
   }
-  return found;
 }
 
 void TopDownActorsManager::onActorQueryTarget(TopDownActor* actor) {
   if (actor == nullptr) return;
-  const std::shared_ptr<core::parameter::Parameter> radius = actor->getParameter(TARGET_SEARCH_RADIUS);
+  const std::shared_ptr<core::parameter::Parameter> radius = actor->getParameter(SEARCH_RADIUS_PARAMETER);
   if (!radius) return;
-  const std::vector<std::shared_ptr<TopDownActor>> found =
-      getActorsInRadius(actor, radius->get_alignedValue());
-  if (found.empty()) return;
-  std::size_t index = 0;
-  if (actor->targetSearchMode == 1) {
-    const double draw = std::floor(database::RandomSource::next() * static_cast<double>(found.size()));
-    index = draw > 0 ? static_cast<std::size_t>(draw) : 0;
-    if (index >= found.size()) index = found.size() - 1;
+  // The scratch list is taken for the search, so that a query made from
+  // inside a legality test works on a list of its own.
+  std::vector<std::shared_ptr<TopDownActor>> found;
+  found.swap(m_queryScratch);
+  getActorsInRadius(actor, radius->get_alignedValue(), found);
+  std::shared_ptr<TopDownActor> chosen;
+  if (!found.empty()) {
+    std::size_t index = 0;
+    if (actor->targetSearchMode == 1) {
+      const double draw = std::floor(database::RandomSource::next() * static_cast<double>(found.size()));
+      index = draw > 0 ? static_cast<std::size_t>(draw) : 0;
+      if (index >= found.size()) index = found.size() - 1;
+    }
+    chosen = found[index];
   }
-  actor->setTarget(found[index]);
+  found.clear();
+  if (found.capacity() > m_queryScratch.capacity()) found.swap(m_queryScratch);
+  if (chosen) actor->setTarget(chosen);
 }
 
 void TopDownActorsManager::customDispose() {

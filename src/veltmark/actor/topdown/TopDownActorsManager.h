@@ -26,12 +26,19 @@ class TopDownActorsManager : public ActorsManager<TopDownActor> {
   // In creation order: not disposed, in range, eligible and legal for the seeker.
   std::vector<std::shared_ptr<TopDownActor>> getActorsInRadius(const TopDownActor* seeker,
                                                                double radius) const;
+  // The same search into the caller's list (cleared first), so that a search
+  // made every step can reuse its storage.
+  void getActorsInRadius(const TopDownActor* seeker, double radius,
+                         std::vector<std::shared_ptr<TopDownActor>>& found) const;
   void onActorQueryTarget(TopDownActor* actor);
 
   std::unique_ptr<signal::VltSignal1<TopDownActor*>> signalActorCreated;
 
  protected:
   void customDispose() override;
+
+ private:
+  std::vector<std::shared_ptr<TopDownActor>> m_queryScratch;
 };
 
 }  // namespace veltmark::actor::topdown

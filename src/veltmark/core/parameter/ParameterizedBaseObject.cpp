@@ -13,7 +13,7 @@ std::shared_ptr<Parameter> ParameterizedBaseObject::addParameter(
   return parameter;
 }
 
-std::shared_ptr<Parameter> ParameterizedBaseObject::getParameter(const std::string& parameterName) const {
+std::shared_ptr<Parameter> ParameterizedBaseObject::getParameter(std::string_view parameterName) const {
   const auto it = m_parameters.find(parameterName);
   return it == m_parameters.end() ? nullptr : it->second;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/core/parameter/Parameter.h"
@@ -20,7 +21,8 @@ class ParameterizedBaseObject : public VltBaseObject {
   // when there is none. An existing parameter is returned unchanged.
   std::shared_ptr<Parameter> addParameter(const std::shared_ptr<ParameterDef>& definition);
   // Null when no parameter of that name was added.
-  std::shared_ptr<Parameter> getParameter(const std::string& parameterName) const;
+  // By view: a lookup by a literal name builds no string.
+  std::shared_ptr<Parameter> getParameter(std::string_view parameterName) const;
   void removeParameter(const std::string& parameterName);
 
  protected:
