@@ -3,14 +3,17 @@
 //   decoded with libpng straight into the picture's pixels, and with
 //   SDL_image into a surface that is then converted into them.
 // - BM_StartSequence: the manifest, the asset library and the start list's
-//   atlases through the real loader (pages decoded ahead on the pool,
-//   uploaded to a headless renderer in list order), from nothing to an idle
-//   atlas manager. Run it under `taskset -c 0-7` and `taskset -c 0,1`.
+//   atlases through the real loader (pages decoded on the pool straight into
+//   the headless renderer's textures, handed over in list order), from
+//   nothing to an idle atlas manager. Run it under `taskset -c 0-7` and
+//   `taskset -c 0,1`.
 // - BM_GamePeakMemory_*: the real game, `ashen_td2 --headless --frames 120`
 //   and the same in a window on a private Xvfb, with its peak resident memory
 //   (the child's ru_maxrss), the decoded size of the atlas pages it loaded
 //   (from its "imageDataName" traces) and the difference; the budget is the
-//   pages plus 60 MB.
+//   pages plus 60 MB. Xvfb offers no direct rendering, so the game draws
+//   there with SDL's software renderer, as on any display without a GPU
+//   driver; with SDL_RENDER_DRIVER=opengl it runs on llvmpipe instead.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

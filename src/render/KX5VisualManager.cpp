@@ -400,8 +400,12 @@ void KX5VisualManager::startPagePrefetch() {
     m_prefetchIndex[name] = files.size();
     files.push_back(*file);
   }
-  if (!files.empty())
-    m_pagePrefetch = std::make_shared<platform::display::PictureBatchLoader>(std::move(files));
+  if (files.empty()) return;
+  // On a software renderer the pages are decoded straight into their textures.
+  const auto* stage = platform::display::Stage::current();
+  m_pagePrefetch = std::make_shared<platform::display::PictureBatchLoader>(
+      std::move(files), platform::display::PictureBatchLoader::defaultThreads(),
+      stage != nullptr ? stage->sdlRenderer() : nullptr);
 }
 
 void KX5VisualManager::processAtlasManagerBlock() {

@@ -24,17 +24,52 @@ constexpr const char* TRACE_NOTHING_KEPT =
     "BitmapData: the pixels of this picture were released; it reads as transparent";
 constexpr const char* TRACE_NO_TEXTURE =
     "BitmapData: the pixels of this picture were released and cannot be read again";
+constexpr const char* TRACE_UNREADABLE = "the file cannot be opened";
 constexpr const char* TRACE_RESTORED =
     "BitmapData: written after its pixels were released; the pixels are kept from now on";
 
-bool hasPngSignature(const std::string& path) {
+enum class FileKind { UNREADABLE, PNG, OTHER };
+
+FileKind pictureFileKind(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return FileKind::UNREADABLE;
   png_byte header[8] = {};
   const bool png =
       std::fread(header, 1, sizeof header, file) == sizeof header && png_sig_cmp(header, 0, 8) == 0;
   std::fclose(file);
-  return png;
+  return png ? FileKind::PNG : FileKind::OTHER;
+}
+
+bool hasPngSignature(const std::string& path) { return pictureFileKind(path) == FileKind::PNG; }
+
+// Opens a PNG file and reads its header for a BGRA decode; false (traced)
+// when it does not open or has an unsupported size.
+bool beginPng(const std::string& path, png_image& image) {
+  image = png_image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    trace("BitmapData: cannot load picture " + path + ": " + image.message);
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(BitmapData::MAX_SIZE) ||
+      image.height > static_cast<png_uint_32>(BitmapData::MAX_SIZE)) {
+    trace("BitmapData: picture " + path + " has an unsupported size");
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_BGRA;
+  return true;
+}
+
+// Decodes an image opened by beginPng into rows `pitch` bytes apart; false
+// (traced) when the data is damaged. Frees the image either way.
+bool finishPng(const std::string& path, png_image& image, void* pixels, int pitch) {
+  const bool ok =
+      png_image_finish_read(&image, nullptr, pixels, static_cast<png_int_32>(pitch), nullptr) != 0;
+  if (!ok) trace("BitmapData: cannot load picture " + path + ": " + image.message);
+  png_image_free(&image);
+  return ok;
 }
 
 // Pictures that hold a texture, so that a renderer going away can take its
@@ -329,36 +364,110 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
 BitmapData::~BitmapData() { releaseTexture(); }
 
 std::shared_ptr<BitmapData> BitmapData::loadFile(const std::string& path) {
-  if (!hasPngSignature(path)) return loadFileSdlImage(path);
+  switch (pictureFileKind(path)) {
+    case FileKind::UNREADABLE:
+      // Said here rather than by SDL_image, whose error text a pool thread
+      // would keep (and leak) in its own storage.
+      trace("BitmapData: cannot load picture " + path + ": " + TRACE_UNREADABLE);
+      return nullptr;
+    case FileKind::OTHER:
+      return loadFileSdlImage(path);
+    case FileKind::PNG:
+      break;
+  }
   // libpng's simplified reader decodes straight into the pixel vector in the
   // texture's own layout (B, G, R, A bytes: 0xAARRGGBB words), so a page
   // exists once while it loads.
   png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    trace("BitmapData: cannot load picture " + path + ": " + image.message);
-    png_image_free(&image);
-    return nullptr;
-  }
-  if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(MAX_SIZE) ||
-      image.height > static_cast<png_uint_32>(MAX_SIZE)) {
-    trace("BitmapData: picture " + path + " has an unsupported size");
-    png_image_free(&image);
-    return nullptr;
-  }
-  image.format = PNG_FORMAT_BGRA;
+  if (!beginPng(path, image)) return nullptr;
   auto result =
       std::make_shared<BitmapData>(static_cast<int>(image.width), static_cast<int>(image.height), true, 0);
-  if (png_image_finish_read(&image, nullptr, result->m_pixels.data(),
-                            static_cast<png_int_32>(image.width * 4), nullptr) == 0) {
-    trace("BitmapData: cannot load picture " + path + ": " + image.message);
-    png_image_free(&image);
-    return nullptr;
-  }
-  png_image_free(&image);
+  if (!finishPng(path, image, result->m_pixels.data(), static_cast<int>(image.width) * 4)) return nullptr;
   result->m_source = path;
   result->m_retention = PixelRetention::NONE;
   return result;
+}
+
+bool BitmapData::pngSize(const std::string& path, int& width, int& height) {
+  if (!hasPngSignature(path)) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const bool read = png_image_begin_read_from_file(&image, path.c_str()) != 0 && image.width >= 1 &&
+                    image.height >= 1 && image.width <= static_cast<png_uint_32>(MAX_SIZE) &&
+                    image.height <= static_cast<png_uint_32>(MAX_SIZE);
+  png_image_free(&image);
+  if (!read) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
+}
+
+struct BitmapData::TextureWrite {
+  std::mutex mutex;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool open = true;
+};
+
+BitmapData::BitmapData(NoPixels, int width, int height)
+    : m_width(width), m_height(height), m_transparent(true) {}
+
+std::shared_ptr<BitmapData> BitmapData::createDecodeTarget(SDL_Renderer* renderer, const std::string& path,
+                                                           int width, int height) {
+  if (renderer == nullptr || width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE) return nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return nullptr;
+  // A streaming texture of the software renderer is a plain surface, and
+  // locking it answers that surface's own pixels.
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (texture == nullptr) return nullptr;
+  auto write = std::make_shared<TextureWrite>();
+  if (SDL_LockTexture(texture, nullptr, &write->pixels, &write->pitch) != 0 || write->pixels == nullptr ||
+      write->pitch < width * 4) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  std::shared_ptr<BitmapData> picture(new BitmapData(NoPixels{}, width, height));
+  picture->m_source = path;
+  picture->m_retention = PixelRetention::NONE;
+  picture->m_released = true;
+  picture->m_texture = texture;
+  picture->m_textureOwner = renderer;
+  picture->m_textureVersion = picture->m_version;
+  picture->m_textureWrite = std::move(write);
+  picture->m_writingTexture = true;
+  std::lock_guard lock(textureRegistryMutex());
+  textureRegistry().insert(picture.get());
+  return picture;
+}
+
+bool BitmapData::decodeIntoTexture() {
+  if (!m_textureWrite) return true;
+  TextureWrite& write = *m_textureWrite;
+  // Under the lock: the main thread waits for it before it takes the texture
+  // or changes the picture.
+  std::lock_guard lock(write.mutex);
+  if (!write.open) return true;
+  png_image image{};
+  if (!beginPng(m_source, image)) return false;
+  if (static_cast<int>(image.width) != m_width || static_cast<int>(image.height) != m_height) {
+    trace("BitmapData: picture " + m_source + " changed its size while it loaded");
+    png_image_free(&image);
+    return false;
+  }
+  return finishPng(m_source, image, write.pixels, write.pitch);
+}
+
+void BitmapData::closeTextureWrite() {
+  if (!m_writingTexture) return;
+  {
+    std::lock_guard lock(m_textureWrite->mutex);
+    m_textureWrite->open = false;
+  }
+  m_writingTexture = false;
+  SDL_UnlockTexture(m_texture);
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadFileSdlImage(const std::string& path) {
@@ -539,6 +648,8 @@ void BitmapData::releasePixels() {
 SDL_Texture* BitmapData::texture(SDL_Renderer* renderer, bool smoothing) {
   if (m_disposed || renderer == nullptr) return nullptr;
   if (m_texture != nullptr && m_textureOwner != renderer) releaseTexture();
+  // A page decoded straight into its texture is handed to the renderer.
+  closeTextureWrite();
   if (m_texture == nullptr && m_released) {
     // A new renderer (or one that took its textures back) needs the pixels
     // again: only a picture with a file can give them.
@@ -574,6 +685,7 @@ SDL_Texture* BitmapData::texture(SDL_Renderer* renderer, bool smoothing) {
 
 void BitmapData::releaseTexture() {
   if (m_texture == nullptr) return;
+  closeTextureWrite();
   SDL_DestroyTexture(m_texture);
   m_texture = nullptr;
   m_textureOwner = nullptr;

@@ -57,6 +57,26 @@ class BitmapData {
   // The same through SDL_image, for files libpng does not read (and to
   // compare the two decoders).
   static std::shared_ptr<BitmapData> loadFileSdlImage(const std::string& path);
+  // Width and height from a PNG file's header, without decoding it; false
+  // when the file is not a readable PNG of a supported size. Any thread.
+  static bool pngSize(const std::string& path, int& width, int& height);
+
+  // A picture of the PNG file `path` (width x height, from its header) whose
+  // pixels are to be decoded straight into its texture on `renderer`, when
+  // that renderer keeps textures in plain memory (the software renderer): a
+  // page then exists once while it loads, with no pixel vector beside it.
+  // Null when the renderer is not such a one or the texture cannot be made.
+  // Main thread only. The picture reads as released (its file gives its
+  // pixels back when they are needed) and must be decoded with
+  // decodeIntoTexture before it is drawn.
+  static std::shared_ptr<BitmapData> createDecodeTarget(SDL_Renderer* renderer, const std::string& path,
+                                                        int width, int height);
+  // Any thread, once, for a picture from createDecodeTarget: decodes its file
+  // into its texture. False (traced) when the file does not decode to the
+  // size given; the picture must then not be used. When the texture went
+  // away meanwhile (its renderer took it back), nothing is decoded and the
+  // answer is true: the picture reads its file again at its next upload.
+  bool decodeIntoTexture();
 
   // Writes the picture as PNG; false (traced) when it cannot.
   bool savePng(const std::string& path) const;
@@ -106,6 +126,16 @@ class BitmapData {
   static void releaseTexturesOf(SDL_Renderer* renderer);
 
  private:
+  // Writing into a locked texture from another thread: its mutex is held
+  // while the pixels are written, and `open` is false once the texture is
+  // gone or handed to the renderer.
+  struct TextureWrite;
+  // A picture of that size with no pixel vector (for createDecodeTarget).
+  struct NoPixels {};
+  BitmapData(NoPixels, int width, int height);
+  // Main thread: waits for a write in progress, then closes it and unlocks
+  // the texture.
+  void closeTextureWrite();
   void releaseTexture();
   void releasePixels();
   // Before a write: a released picture gets its pixels back and keeps them.
@@ -131,6 +161,10 @@ class BitmapData {
   std::uint64_t m_textureVersion = 0;
   SDL_Texture* m_texture = nullptr;
   SDL_Renderer* m_textureOwner = nullptr;
+  // Set when the picture is made and then left alone (a decoding thread
+  // reads it); m_writingTexture is the main thread's note that it is open.
+  std::shared_ptr<TextureWrite> m_textureWrite;
+  bool m_writingTexture = false;
 };
 
 }  // namespace platform::display

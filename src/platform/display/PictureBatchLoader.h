@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+struct SDL_Renderer;
+
 namespace platform::display {
 
 class BitmapData;
@@ -18,6 +20,14 @@ class BitmapData;
 // list's order, whatever order the decodes finish in. A file that is missing
 // or does not decode gives null (traced by the decoder) and holds up nothing
 // after it.
+//
+// Given the renderer the pictures are for, and when that renderer keeps its
+// textures in plain memory (the software renderer), each PNG file is decoded
+// straight into its texture, made up front on the caller's thread: a page is
+// then never held twice. Otherwise pictures are decoded into their pixel
+// vectors, and only the first MAX_DECODED_AHEAD not handed over yet may be
+// decoding or wait decoded, so that a slow consumer does not hold every page
+// of the list twice (once decoded, once on the renderer).
 class PictureBatchLoader {
  public:
   using Delivery = std::function<void(std::size_t index, std::shared_ptr<BitmapData> picture)>;
@@ -25,8 +35,15 @@ class PictureBatchLoader {
   // The pool for this machine: one thread per core, at least 2, at most 8.
   static int defaultThreads();
 
-  explicit PictureBatchLoader(std::vector<std::string> files, int threads = defaultThreads());
+  static constexpr std::size_t MAX_DECODED_AHEAD = 2;
+
+  // `renderer`, when given, is the one the pictures will be drawn by; the
+  // loader is then made on that renderer's (the main) thread.
+  explicit PictureBatchLoader(std::vector<std::string> files, int threads = defaultThreads(),
+                              SDL_Renderer* renderer = nullptr);
   // Files not yet started are dropped; decodes in flight are waited for.
+  // Main thread (when a renderer was given): pictures not handed over give
+  // their textures back.
   ~PictureBatchLoader();
   PictureBatchLoader(const PictureBatchLoader&) = delete;
   PictureBatchLoader& operator=(const PictureBatchLoader&) = delete;
@@ -54,9 +71,14 @@ class PictureBatchLoader {
   struct Slot {
     bool finished = false;
     bool delivered = false;
+    // Decoded straight into its texture (made with the loader).
+    bool inTexture = false;
+    bool failed = false;
     std::shared_ptr<BitmapData> picture;
   };
   void work();
+  // Whether a worker may start the next file now (called under the lock).
+  bool mayStartNext() const;
   // Hands over slot `index`; the lock is released around the delivery.
   std::shared_ptr<BitmapData> deliver(std::size_t index, std::unique_lock<std::mutex>& lock);
 
@@ -67,6 +89,8 @@ class PictureBatchLoader {
   bool m_stopping = false;
   mutable std::mutex m_mutex;
   std::condition_variable m_finished;
+  // Woken when a picture is handed over or the loader stops.
+  std::condition_variable m_progress;
   std::vector<std::thread> m_threads;
 };
 

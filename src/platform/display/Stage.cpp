@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -48,6 +49,38 @@ int buttonOfSdl(Uint8 button) {
   }
 }
 
+// Whether the X display the window is on can render with a GPU: it offers
+// direct rendering (DRI2 or DRI3) or NVIDIA's own GL. Without any, SDL's
+// accelerated renderer would run on a CPU rasterizer (llvmpipe), which costs
+// its compiler and code (about 80 MB) and a second copy of every texture;
+// SDL's software renderer, also on the CPU, draws the same frames without
+// either. Asked through libX11 as SDL itself loads it (no GL is started to
+// ask); true when that cannot be asked.
+bool xDisplayRendersWithGpu() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return true;
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (x11 == nullptr) return true;
+  using OpenDisplay = void* (*)(const char*);
+  using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+  using CloseDisplay = int (*)(void*);
+  const auto open = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(x11, "XOpenDisplay"));
+  const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension"));
+  const auto close = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(x11, "XCloseDisplay"));
+  bool gpu = true;
+  if (open != nullptr && query != nullptr && close != nullptr) {
+    if (void* display = open(nullptr)) {
+      int opcode = 0, event = 0, error = 0;
+      gpu = false;
+      for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        if (query(display, extension, &opcode, &event, &error) != 0) gpu = true;
+      close(display);
+    }
+  }
+  SDL_UnloadObject(x11);
+  return gpu;
+}
+
 }  // namespace
 
 std::unique_ptr<Stage> Stage::create(const StageOptions& options) {
@@ -90,6 +123,7 @@ Stage::Stage(const StageOptions& options)
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (m_framebufferHintSet) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     throw;
   }
   if (m_options.headless && m_fullScreen) applySize(m_options.desktopWidth, m_options.desktopHeight);
@@ -104,6 +138,7 @@ Stage::~Stage() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (!m_options.renderDriver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  if (m_framebufferHintSet) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 
 void Stage::createRenderer() {
@@ -113,7 +148,16 @@ void Stage::createRenderer() {
     m_sdlRenderer = SDL_CreateSoftwareRenderer(m_surface);
   } else {
     if (!m_options.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, m_options.renderDriver.c_str());
-    Uint32 flags = m_options.renderDriver == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    bool software = m_options.renderDriver == "software";
+    if (m_options.renderDriver.empty() && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+        !xDisplayRendersWithGpu()) {
+      software = true;
+      // The window's pixels go to the display as they are (shared memory),
+      // not through a GL texture, which would start the CPU rasterizer after all.
+      SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+      m_framebufferHintSet = true;
+    }
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (m_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     m_sdlRenderer = SDL_CreateRenderer(m_window, -1, flags);
     // No accelerated renderer here: draw in software rather than not at all.

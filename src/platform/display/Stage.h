@@ -34,7 +34,9 @@ struct StageOptions {
   // into memory; time and input come from the caller (runFrames, inject...).
   bool headless = false;
   // Windowed only: the SDL render driver to ask for ("opengl", "software",
-  // ...); empty lets SDL choose.
+  // ...); empty lets SDL choose, except on an X display that offers no direct
+  // rendering (no GPU driver: a virtual frame buffer, a plain frame-buffer
+  // driver), where the software renderer draws straight to the window.
   std::string renderDriver;
   // Headless only: the size full screen takes.
   int desktopWidth = 1920;
@@ -122,6 +124,9 @@ class Stage {
   // Puts the picture on the renderer now rather than at its first draw
   // (which releases the pixels of a picture that does not keep them).
   void prepareTexture(BitmapData& picture, bool smoothing);
+  // The SDL renderer pictures are drawn by (for loaders that make their
+  // textures ahead); null while there is none.
+  SDL_Renderer* sdlRenderer() const { return m_sdlRenderer; }
   void setTileDrawMode(TileDrawMode mode);
 
  private:
@@ -145,6 +150,9 @@ class Stage {
   std::shared_ptr<Sprite> m_root;
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_sdlRenderer = nullptr;
+  // Whether this stage turned SDL's GL window frame buffer off (a display
+  // without a GPU).
+  bool m_framebufferHintSet = false;
   SDL_Surface* m_surface = nullptr;
   std::unique_ptr<Renderer> m_renderer;
   std::array<std::vector<Entry>, EVENT_TYPES> m_listeners;

@@ -1,11 +1,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Trace.h"
@@ -33,7 +36,9 @@ std::string writeHalfRed(const fs::path& folder, const std::string& name) {
 class PictureMemory : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) / "picture_memory";
+    // One folder per process: other test processes (and other builds) run
+    // these tests at the same time.
+    folder = fs::path(::testing::TempDir()) / ("picture_memory_" + std::to_string(getpid()));
     fs::create_directories(folder);
     surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
@@ -43,6 +48,8 @@ class PictureMemory : public ::testing::Test {
     BitmapData::releaseTexturesOf(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+    std::error_code error;
+    fs::remove_all(folder, error);
   }
   // Draws the picture at the origin and reads the screen pixel (x, y).
   std::uint32_t drawnPixel(BitmapData& picture, int x, int y) {
@@ -178,6 +185,64 @@ TEST_F(PictureMemory, TheBatchLoaderHandsPagesOverInListOrderAndFailsOnlyBrokenO
   EXPECT_NE(capture.text().find("truncated.png"), std::string::npos);
   EXPECT_NE(capture.text().find("garbage.png"), std::string::npos);
   EXPECT_GE(PictureBatchLoader::defaultThreads(), 2);
+}
+
+TEST_F(PictureMemory, PagesForASoftwareRendererAreDecodedStraightIntoTheirTextures) {
+  const std::string page = writeHalfRed(folder, "direct.png");
+  const std::string truncated = (folder / "direct_truncated.png").string();
+  {
+    const std::string big = (folder / "direct_big.png").string();
+    ASSERT_TRUE(BitmapData(512, 256, true, PAGE_RED).savePng(big));
+    std::ifstream in(big, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  TraceCapture capture;
+  std::vector<std::size_t> order;
+  std::shared_ptr<BitmapData> first, last;
+  {
+    PictureBatchLoader loader({page, truncated, page}, 2, renderer);
+    loader.delivery = [&](std::size_t index, std::shared_ptr<BitmapData> picture) {
+      order.push_back(index);
+      if (index == 0) first = picture;
+      if (index == 1) {
+        EXPECT_EQ(picture, nullptr);
+      }
+    };
+    last = loader.take(2);
+  }
+  EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_NE(capture.text().find("direct_truncated.png"), std::string::npos);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(first->pixelsReleased());
+  EXPECT_EQ(first->pixels().capacity(), 0u);
+  EXPECT_EQ(first->width(), 8);
+  EXPECT_EQ(drawnPixel(*first, 1, 1), PAGE_RED);
+  EXPECT_EQ(drawnPixel(*first, 6, 1), 0xFF000000u);  // transparent over black
+  EXPECT_EQ(drawnPixel(*last, 2, 2), PAGE_RED);
+
+  // The renderer taking its textures back while pages load: they read their
+  // files again at their next upload.
+  PictureBatchLoader loader({page, page}, 2, renderer);
+  BitmapData::releaseTexturesOf(renderer);
+  const auto again = loader.take(1);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(drawnPixel(*again, 2, 2), PAGE_RED);
+  EXPECT_EQ(drawnPixel(*first, 3, 3), PAGE_RED);
+}
+
+TEST_F(PictureMemory, TheBatchLoaderDecodesOnlyAFewPagesAheadOfTheOnesHandedOver) {
+  // Pages decoded into pixel vectors wait for the consumer; files beyond the
+  // few allowed ahead are not even read until earlier ones are handed over.
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) files.push_back(writeHalfRed(folder, "ahead" + std::to_string(i) + ".png"));
+  TraceCapture capture;
+  PictureBatchLoader loader(files, 6);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::size_t ahead = PictureBatchLoader::MAX_DECODED_AHEAD;
+  for (std::size_t i = ahead; i < files.size(); ++i) fs::remove(files[i]);
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(loader.take(i) != nullptr, i < ahead) << i;
 }
 
 }  // namespace
