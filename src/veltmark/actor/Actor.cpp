@@ -18,17 +18,6 @@ const char* const ATTACH_CHILD_ACTOR = "attachChildActor";
 // Actors being initialised inside one another's initialisation right now.
 int g_initDepth = 0;
 
-template <class Signal, class... A>
-void dispatch(const std::unique_ptr<Signal>& signal, const A&... args) {
-  if (signal) signal->dispatch(args...);
-}
-
-template <class Signal>
-void drop(std::unique_ptr<Signal>& signal) {
-  if (signal) signal->dispose();
-  signal.reset();
-}
-
 }  // namespace
 
 using core::parameter::Parameter;
@@ -127,7 +116,7 @@ std::shared_ptr<Property> Actor::addProperty(const std::shared_ptr<PropertyDef>&
       property->refreshDuration();
     }
     result = list.empty() ? nullptr : list.back();
-    dispatch(signalPropertyAdded, this, result.get());
+    signal::dispatchIfAny(signalPropertyAdded, this, result.get());
   } else {
     const std::shared_ptr<IActorsManager> manager = get_actorsManager();
     if (!manager) return nullptr;
@@ -136,7 +125,7 @@ std::shared_ptr<Property> Actor::addProperty(const std::shared_ptr<PropertyDef>&
     for (const std::shared_ptr<Property>& other : before) other->resolvePropertyAddCollision(added.get());
     if (added->get_disposed()) return nullptr;
     m_properties[def->name];
-    dispatch(signalPropertyAdded, this, added.get());
+    signal::dispatchIfAny(signalPropertyAdded, this, added.get());
     added->resolveActorAddCollision(this);
     for (const std::shared_ptr<Property>& other : before) added->resolvePropertyAddCollision(other.get());
     m_properties[def->name].push_back(added);
@@ -173,7 +162,7 @@ void Actor::removeProperty(Property* property, bool notify) {
   }
   if (notify) {
     onPropertyRemoved(property);
-    dispatch(signalPropertyRemoved, this, property);
+    signal::dispatchIfAny(signalPropertyRemoved, this, property);
   }
 }
 
@@ -241,7 +230,7 @@ void Actor::transformTo(const std::shared_ptr<ActorDef>& def) {
   def->originalSubName = ref_def->originalSubName;
   ref_def = def;
   resetLifetime();
-  dispatch(signalTransformed, this);
+  signal::dispatchIfAny(signalTransformed, this);
 }
 
 void Actor::addChildActor(const std::shared_ptr<Actor>& child, const Attributes* /*attributes*/) {
@@ -252,7 +241,7 @@ void Actor::addChildActor(const std::shared_ptr<Actor>& child, const Attributes*
   child->ref_parent = std::static_pointer_cast<Actor>(shared_from_this());
   child->onAddedToParentActor();
   act(ATTACH_CHILD_ACTOR, child.get());
-  dispatch(signalChildAdded, child.get());
+  signal::dispatchIfAny(signalChildAdded, child.get());
 }
 
 void Actor::removeChildActor(Actor* child) {
@@ -270,7 +259,7 @@ void Actor::removeChildActor(Actor* child) {
   // child again.
   if (child->ref_parent.lock().get() == this) child->ref_parent.reset();
   child->onRemovedFromParentActor();
-  dispatch(signalChildRemoved, child);
+  signal::dispatchIfAny(signalChildRemoved, child);
 }
 
 void Actor::onChildActorDisposed(core::VltDisposableObject* child) {
@@ -287,7 +276,7 @@ void Actor::onPropertyTriggered(Property* property) {
 }
 
 void Actor::selfDispose() {
-  dispatch(signalSelfDisposed, this);
+  signal::dispatchIfAny(signalSelfDisposed, this);
   dispose();
 }
 
@@ -304,7 +293,7 @@ void Actor::customProcess(double /*dt*/) {
     property->resolveActorTriggerCollision(this);
     const PropertyList all = allProperties();
     for (const std::shared_ptr<Property>& other : all) property->resolvePropertyTriggerCollision(other.get());
-    dispatch(signalPropertyTriggered, this, property.get());
+    signal::dispatchIfAny(signalPropertyTriggered, this, property.get());
     if (get_disposed()) break;
   }
   m_triggeredProperties.clear();
@@ -322,13 +311,13 @@ void Actor::customDispose() {
   for (const std::shared_ptr<Property>& property : all) property->dispose();
   m_triggeredProperties.clear();
   ref_parent.reset();
-  drop(signalPropertyAdded);
-  drop(signalPropertyTriggered);
-  drop(signalPropertyRemoved);
-  drop(signalTransformed);
-  drop(signalChildAdded);
-  drop(signalChildRemoved);
-  drop(signalSelfDisposed);
+  signal::disposeSignal(signalPropertyAdded);
+  signal::disposeSignal(signalPropertyTriggered);
+  signal::disposeSignal(signalPropertyRemoved);
+  signal::disposeSignal(signalTransformed);
+  signal::disposeSignal(signalChildAdded);
+  signal::disposeSignal(signalChildRemoved);
+  signal::disposeSignal(signalSelfDisposed);
   set_actorsManager(nullptr);
   ParameterizedBaseObject::customDispose();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "veltmark/signal/VltSlotList.h"
 
 namespace veltmark::signal {
@@ -21,5 +23,18 @@ template <class A, class B, class C>
 using VltSignal3 = VltSignal<A, B, C>;
 template <class A, class B, class C, class D>
 using VltSignal4 = VltSignal<A, B, C, D>;
+
+// Objects hold their signals as std::unique_ptr members that are null once
+// the object is disposed: these two are the only ways the owner touches them.
+template <class Signal, class... A>
+void dispatchIfAny(const std::unique_ptr<Signal>& signal, const A&... args) {
+  if (signal) signal->dispatch(args...);
+}
+
+template <class Signal>
+void disposeSignal(std::unique_ptr<Signal>& signal) {
+  if (signal) signal->dispose();
+  signal.reset();
+}
 
 }  // namespace veltmark::signal

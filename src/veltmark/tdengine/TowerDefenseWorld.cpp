@@ -76,17 +76,6 @@ const std::vector<Kind>& worldKinds() {
   return kinds;
 }
 
-template <class Signal>
-void drop(std::unique_ptr<Signal>& signal) {
-  if (signal) signal->dispose();
-  signal.reset();
-}
-
-template <class Signal, class... Args>
-void dispatch(const std::unique_ptr<Signal>& signal, const Args&... args) {
-  if (signal) signal->dispatch(args...);
-}
-
 }  // namespace
 
 bool TowerDefenseWorld::isProjectileKind(std::string_view typeName) {
@@ -216,7 +205,7 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
     gem->mapObject = gemObject;
     m_actorsGemObjects.emplace_back(gem, gemObject);
     m_map->markUpPathLayer(gemObject->get_pathLayerId());
-    dispatch(signalGemCreated, gem.get());
+    signal::dispatchIfAny(signalGemCreated, gem.get());
   }
 
   const std::vector<std::shared_ptr<map::MapObject>> objects = m_map->objects;
@@ -229,7 +218,7 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
     m_actorsMapObjects.emplace_back(actor, mapObject);
     actor->setPosition(mapObject->col + 0.5 * mapObject->def->width,
                        mapObject->row + 0.5 * mapObject->def->height, 0);
-    dispatch(signalActorAddedOnMap, actor.get());
+    signal::dispatchIfAny(signalActorAddedOnMap, actor.get());
   }
 
   m_spawner = std::make_shared<spawner::UnitSpawner>(ref_spawnerDef);
@@ -239,33 +228,33 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
 void TowerDefenseWorld::loadSpells(const xml::XmlDocument& /*spellsDocument*/) { m_spells.clear(); }
 
 void TowerDefenseWorld::onSpellActivated(spells::Spell* spell, double x, std::optional<double> y) {
-  dispatch(signalSpellActivated, spell, x, y.value_or(0));
+  signal::dispatchIfAny(signalSpellActivated, spell, x, y.value_or(0));
 }
 
 void TowerDefenseWorld::onActorCreated(TopDownActor* actor) {
   if (actor == nullptr) return;
   if (actor->signalDisposed) actor->signalDisposed->addSlot(this, &TowerDefenseWorld::onActorDisposed);
   if (auto* unit = dynamic_cast<Unit*>(actor)) {
-    dispatch(signalEnemyCreated, unit);
+    signal::dispatchIfAny(signalEnemyCreated, unit);
   } else if (auto* item = dynamic_cast<Item*>(actor)) {
-    dispatch(signalItemCreated, item);
+    signal::dispatchIfAny(signalItemCreated, item);
   } else if (auto* obstacle = dynamic_cast<Obstacle*>(actor)) {
-    dispatch(signalWallCreated, obstacle);
+    signal::dispatchIfAny(signalWallCreated, obstacle);
   } else if (auto* gun = dynamic_cast<Gun*>(actor)) {
-    dispatch(signalGunCreated, gun);
+    signal::dispatchIfAny(signalGunCreated, gun);
   } else if (auto* tower = dynamic_cast<Tower*>(actor)) {
-    dispatch(signalTowerCreated, tower);
+    signal::dispatchIfAny(signalTowerCreated, tower);
   } else if (auto* building = dynamic_cast<Building*>(actor)) {
-    dispatch(signalBuildingCreated, building);
+    signal::dispatchIfAny(signalBuildingCreated, building);
   } else if (auto* projectile = dynamic_cast<Projectile*>(actor)) {
-    dispatch(signalProjectileCreated, projectile);
+    signal::dispatchIfAny(signalProjectileCreated, projectile);
   }
 }
 
 void TowerDefenseWorld::onActorDisposed(core::VltDisposableObject* object) {
   auto* actor = dynamic_cast<TopDownActor*>(object);
   if (actor == nullptr) return;
-  dispatch(signalActorDisposed, actor);
+  signal::dispatchIfAny(signalActorDisposed, actor);
   removeActorFromMap(actor);
 }
 
@@ -293,12 +282,12 @@ void TowerDefenseWorld::customProcess(double dt) {
           break;
         }
       }
-      dispatch(signalAttackStarted, m_spawner->get_curWaveIndex(), hasBoss);
+      signal::dispatchIfAny(signalAttackStarted, m_spawner->get_curWaveIndex(), hasBoss);
     }
   }
   if (m_attackInProgress && !attackGoesOn()) {
     m_attackInProgress = false;
-    dispatch(signalAttackFinished);
+    signal::dispatchIfAny(signalAttackFinished);
   }
 }
 
@@ -443,7 +432,7 @@ std::shared_ptr<map::MapObject> TowerDefenseWorld::addActorOnMap(int col, int ro
   m_map->addObject(mapObject);
   m_actorsMapObjects.emplace_back(actor, mapObject);
   actor->setPosition(col + 0.5 * mapObject->def->width, row + 0.5 * mapObject->def->height, 0);
-  dispatch(signalActorAddedOnMap, actor.get());
+  signal::dispatchIfAny(signalActorAddedOnMap, actor.get());
   return mapObject;
 }
 
@@ -504,19 +493,19 @@ void TowerDefenseWorld::loadActorsMapObjectsDefs(const xml::XmlElement& root) {
 }
 
 void TowerDefenseWorld::customDispose() {
-  drop(signalEnemyCreated);
-  drop(signalItemCreated);
-  drop(signalWallCreated);
-  drop(signalGunCreated);
-  drop(signalTowerCreated);
-  drop(signalProjectileCreated);
-  drop(signalBuildingCreated);
-  drop(signalActorAddedOnMap);
-  drop(signalGemCreated);
-  drop(signalActorDisposed);
-  drop(signalAttackStarted);
-  drop(signalAttackFinished);
-  drop(signalSpellActivated);
+  signal::disposeSignal(signalEnemyCreated);
+  signal::disposeSignal(signalItemCreated);
+  signal::disposeSignal(signalWallCreated);
+  signal::disposeSignal(signalGunCreated);
+  signal::disposeSignal(signalTowerCreated);
+  signal::disposeSignal(signalProjectileCreated);
+  signal::disposeSignal(signalBuildingCreated);
+  signal::disposeSignal(signalActorAddedOnMap);
+  signal::disposeSignal(signalGemCreated);
+  signal::disposeSignal(signalActorDisposed);
+  signal::disposeSignal(signalAttackStarted);
+  signal::disposeSignal(signalAttackFinished);
+  signal::disposeSignal(signalSpellActivated);
   if (signalActorCreated) signalActorCreated->removeSlot(this, &TowerDefenseWorld::onActorCreated);
   m_actorsMapObjects.clear();
   m_actorsGemObjects.clear();

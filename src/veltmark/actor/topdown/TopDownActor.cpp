@@ -21,12 +21,6 @@ const char* const SEEK_PASSING_TARGETS_RADIUS = "seekPassingTargetsRadius";
 const char* const ELIGIBLE_TARGETS = "eligibleTargets";
 constexpr double DEFAULT_BALLISTIC_HEIGHT = 3.0;
 
-template <class Signal>
-void drop(std::unique_ptr<Signal>& signal) {
-  if (signal) signal->dispose();
-  signal.reset();
-}
-
 // The whole part of a parameter holding a mode code; 0 when that is no usable int.
 int codeOf(const core::parameter::Parameter& parameter) {
   const double code = std::trunc(parameter.get_value());
@@ -356,9 +350,9 @@ void TopDownActor::customDispose() {
   }
   m_illegalTargets.clear();
   releaseTarget();
-  drop(signalTargetQuery);
-  drop(signalTargetSet);
-  drop(signalTargetReleased);
+  signal::disposeSignal(signalTargetQuery);
+  signal::disposeSignal(signalTargetSet);
+  signal::disposeSignal(signalTargetReleased);
 }
 
 }  // namespace veltmark::actor::topdown

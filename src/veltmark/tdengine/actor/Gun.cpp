@@ -56,32 +56,6 @@ const char* const REQUIRED[] = {"rechargeTime",       "rechargeTimeInitialSpread
                                 "canTargetParent",    "stopParentMovingTime",
                                 "disposeAfterShot",   "transformAfterShot"};
 
-template <class Signal, class... A>
-void dispatch(const std::unique_ptr<Signal>& signal, const A&... args) {
-  if (signal) signal->dispatch(args...);
-}
-
-template <class Signal>
-void drop(std::unique_ptr<Signal>& signal) {
-  if (signal) signal->dispose();
-  signal.reset();
-}
-
-// Present and equal to 1 on another actor.
-bool isSet(const actor::Actor& actor, const std::string& name) {
-  const std::shared_ptr<core::parameter::Parameter> parameter = actor.getParameter(name);
-  return parameter && parameter->get_value() == 1;
-}
-
-bool hasActiveProperty(const actor::Actor& actor, const std::string& name) {
-  const actor::Actor::PropertyList* list = actor.getPropertiesByName(name);
-  if (list == nullptr) return false;
-  for (const std::shared_ptr<actor::Property>& property : *list) {
-    if (property && !property->get_disposed()) return true;
-  }
-  return false;
-}
-
 bool isLockProperty(const actor::Property* property) {
   return property != nullptr && property->get_def() &&
          (property->get_def()->name == LOCK_GUN || property->get_def()->name == DWARF_SMOKE);
@@ -174,20 +148,20 @@ int Gun::set_killCount(int value) {
   return value;
 }
 
-void Gun::generateXp() { dispatch(signalXpGenerated, this); }
+void Gun::generateXp() { signal::dispatchIfAny(signalXpGenerated, this); }
 
 // --- targets ---
 
 bool Gun::targetIsLegal(const ITarget* target) const {
   if (const auto* unit = dynamic_cast<const Unit*>(target)) {
     const bool alive = !unit->get_dead() && !unit->escaped;
-    const bool visible = !isSet(*unit, INVISIBLE) && !hasActiveProperty(*unit, SMOKE_SCREEN);
+    const bool visible = !parameterIsSet(*unit, INVISIBLE) && !hasActiveProperty(*unit, SMOKE_SCREEN);
     const bool seeing = flagIsSet(SEE_INVISIBLE);
-    if (!alive || isSet(*unit, INVULNERABLE)) return false;
+    if (!alive || parameterIsSet(*unit, INVULNERABLE)) return false;
     if (!visible && !seeing) return false;
-    if (unit->stateIsCurrent(FLYING) && isSet(*unit, UNDERWATER) && !seeing) return false;
+    if (unit->stateIsCurrent(FLYING) && parameterIsSet(*unit, UNDERWATER) && !seeing) return false;
   } else if (const auto* building = dynamic_cast<const Building*>(target)) {
-    if (isSet(*building, INVISIBLE)) return false;
+    if (parameterIsSet(*building, INVISIBLE)) return false;
   }
   return Kx5Actor::targetIsLegal(target);
 }
@@ -323,10 +297,10 @@ void Gun::applySplashOfGun(Projectile& projectile) const {
 }
 
 void Gun::customDispose() {
-  drop(signalXpGenerated);
-  drop(signalShotStarted);
-  drop(signalShotEnded);
-  drop(signalChargeStarted);
+  signal::disposeSignal(signalXpGenerated);
+  signal::disposeSignal(signalShotStarted);
+  signal::disposeSignal(signalShotEnded);
+  signal::disposeSignal(signalChargeStarted);
   Kx5Actor::customDispose();
 }
 

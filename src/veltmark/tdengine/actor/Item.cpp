@@ -22,12 +22,6 @@ const char* const TARGET = "target";
 const char* const TARGET_SELF = "self";
 const char* const DROP_LAYER = "base";
 
-template <class Signal>
-void drop(std::unique_ptr<Signal>& signal) {
-  if (signal) signal->dispose();
-  signal.reset();
-}
-
 // The whole part of a resource code; a code that names no resource otherwise.
 int codeOf(double value) {
   const double code = std::trunc(value);
@@ -109,8 +103,8 @@ void Item::customDispose() {
   // Gone uncollected, the item leaves its own drop; not while its world goes.
   TowerDefenseWorld* world = get_tdWorld();
   if (!m_activated && world != nullptr && !world->get_disposed()) createDrop(DROP_LAYER);
-  drop(signalActivated);
-  drop(signalResourceGenerated);
+  signal::disposeSignal(signalActivated);
+  signal::disposeSignal(signalResourceGenerated);
   Kx5Actor::customDispose();
 }
 

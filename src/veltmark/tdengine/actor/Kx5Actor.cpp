@@ -84,6 +84,20 @@ TowerDefenseWorld* Kx5Actor::get_tdWorld() const {
   return world != nullptr && !world->get_disposed() ? world : nullptr;
 }
 
+bool Kx5Actor::parameterIsSet(const actor::Actor& actor, std::string_view name) {
+  const std::shared_ptr<core::parameter::Parameter> parameter = actor.getParameter(name);
+  return parameter && parameter->get_value() == 1;
+}
+
+bool Kx5Actor::hasActiveProperty(const actor::Actor& actor, const std::string& name) {
+  const actor::Actor::PropertyList* list = actor.getPropertiesByName(name);
+  if (list == nullptr) return false;
+  for (const std::shared_ptr<actor::Property>& property : *list) {
+    if (property && !property->get_disposed()) return true;
+  }
+  return false;
+}
+
 core::parameter::Parameter* Kx5Actor::findParameter(std::string_view name) const {
   const auto it = m_parameters.find(name);
   return it == m_parameters.end() ? nullptr : it->second.get();

@@ -57,6 +57,11 @@ class Kx5Actor : public actor::topdown::TopDownActor {
 
   // Appends one short text per problem of a definition bound to this class:
   // parameters read without a presence test, reference lists it needs.
+  // The parameter is present on the actor and equal to 1.
+  static bool parameterIsSet(const actor::Actor& actor, std::string_view name);
+  // The actor carries an undisposed property of that name.
+  static bool hasActiveProperty(const actor::Actor& actor, const std::string& name);
+
   static void checkDefinition(const actor::database::ActorDef& def,
                               const actor::database::ActorsDataBase& dataBase,
                               std::vector<std::string>& problems);

@@ -35,31 +35,6 @@ const char* const TARGET_Z = "targetZ";
 const char* const RANDOM_TARGET_RADIUS = "randomTargetRadius";
 const char* const DISABLE_ACT = "disableAct";
 
-template <class Signal, class... A>
-void dispatch(const std::unique_ptr<Signal>& signal, const A&... args) {
-  if (signal) signal->dispatch(args...);
-}
-
-template <class Signal>
-void drop(std::unique_ptr<Signal>& signal) {
-  if (signal) signal->dispose();
-  signal.reset();
-}
-
-bool isSet(const actor::Actor& actor, const std::string& name) {
-  const std::shared_ptr<core::parameter::Parameter> parameter = actor.getParameter(name);
-  return parameter && parameter->get_value() == 1;
-}
-
-bool hasActiveProperty(const actor::Actor& actor, const std::string& name) {
-  const actor::Actor::PropertyList* list = actor.getPropertiesByName(name);
-  if (list == nullptr) return false;
-  for (const std::shared_ptr<actor::Property>& property : *list) {
-    if (property && !property->get_disposed()) return true;
-  }
-  return false;
-}
-
 // The attribute as a number (NaN when it is not one), or null when absent.
 std::optional<double> attributeNumber(const actor::database::ActorReference& reference, const char* name) {
   const auto it = reference.attributes.find(name);
@@ -94,7 +69,7 @@ void Projectile::process(double dt) {
     // A launch listener may drop the last owner.
     const std::shared_ptr<Projectile> self = core::sharedAs<Projectile>(this);
     m_launched = true;
-    dispatch(signalLaunched, this);
+    signal::dispatchIfAny(signalLaunched, this);
   }
   Kx5Actor::process(dt);
 }
@@ -104,9 +79,9 @@ bool Projectile::targetIsLegal(const ITarget* target) const {
     if (unit->get_dead()) return false;
     const core::parameter::Parameter* see = findParameter(SEE_INVISIBLE);
     const bool seeing = see != nullptr && see->get_value() == 1;
-    const bool visible = !isSet(*unit, INVISIBLE) && !hasActiveProperty(*unit, SMOKE_SCREEN);
+    const bool visible = !parameterIsSet(*unit, INVISIBLE) && !hasActiveProperty(*unit, SMOKE_SCREEN);
     if (!visible && !seeing) return false;
-    if (unit->stateIsCurrent(FLYING) && isSet(*unit, UNDERWATER) && !seeing) return false;
+    if (unit->stateIsCurrent(FLYING) && parameterIsSet(*unit, UNDERWATER) && !seeing) return false;
   }
   return Kx5Actor::targetIsLegal(target);
 }
@@ -129,7 +104,7 @@ void Projectile::hit(ITarget* target) {
   const std::shared_ptr<Projectile> self = core::sharedAs<Projectile>(this);
   const std::shared_ptr<core::VltDisposableObject> held =
       core::sharedAs<core::VltDisposableObject>(TopDownActor::castTargetToDisposable(target));
-  dispatch(signalHit, this);
+  signal::dispatchIfAny(signalHit, this);
   const core::parameter::Parameter* splashRadius = findParameter(SPLASH_RADIUS);
   const double radius = splashRadius != nullptr ? splashRadius->get_value() : 0;
   if (radius > 0) {
@@ -225,8 +200,8 @@ void Projectile::spawnActors(ITarget* target) {
 }
 
 void Projectile::customDispose() {
-  drop(signalHit);
-  drop(signalLaunched);
+  signal::disposeSignal(signalHit);
+  signal::disposeSignal(signalLaunched);
   Kx5Actor::customDispose();
 }
 
