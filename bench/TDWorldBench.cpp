@@ -1,4 +1,5 @@
-// One step of the tower-defence world in a full scene: 300 walking units,
+// One step of the tower-defence world in a full scene: 300 walking units
+// (every sixth behind a shield, which each hit first aims the damage at),
 // 60 towers and 200 projectiles in flight on a 40 x 30 map. The second case
 // holds the same scene still (every gun charmed, every unit and projectile
 // suspended): such a step creates nothing, so it must allocate nothing.
@@ -42,6 +43,8 @@ constexpr int ROWS = 30;
 constexpr int UNITS = 300;
 constexpr int PROJECTILES = 200;
 constexpr double STEP = 1.0 / 30;
+// Every this many units one carries a shield.
+constexpr int SHIELDED_EVERY = 6;
 // Steps run on one scene before it is built anew (the units walk on).
 constexpr int STEPS_PER_SCENE = 90;
 
@@ -154,7 +157,8 @@ std::unique_ptr<Scene> buildScene(bool still) {
   }
   // Units on the road between the tower rows, spread over the map.
   for (int i = 0; i < UNITS; ++i) {
-    auto unit = std::dynamic_pointer_cast<TopDownActor>(world.createActor("unit", "walker"));
+    const char* kind = i % SHIELDED_EVERY == 0 ? "guarded" : "walker";
+    auto unit = std::dynamic_pointer_cast<TopDownActor>(world.createActor("unit", kind));
     const int band = i % 5;
     unit->setPosition(0.5 + (i * 7) % COLS, 2.5 + 5 * band + (i / 5) % 2, 0);
     scene->units.push_back(unit);

@@ -39,6 +39,10 @@ class SoundConst {
   static constexpr std::int32_t UNIT_KIND_MONKEY = 7;
   static constexpr std::int32_t UNIT_KIND_SHIP = 8;
 
+  // The spells' own event sounds.
+  static constexpr std::int32_t SPELL_TERROR = 904;
+  static constexpr std::int32_t METEOR_LAUNCH = 905;
+
   // Alternatives, of which a random one is played.
   static inline const std::vector<std::int32_t> SNDS_DAMAGE_MALE{1001, 1002, 1003, 1004};
   static inline const std::vector<std::int32_t> SNDS_DAMAGE_FEMALE{1005, 1006};

@@ -227,6 +227,11 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
 
 void TowerDefenseWorld::loadSpells(const xml::XmlDocument& /*spellsDocument*/) { m_spells.clear(); }
 
+std::shared_ptr<core::parameter::Parameter> TowerDefenseWorld::getGameResParamter(
+    app::GameResource /*resource*/) {
+  return nullptr;
+}
+
 void TowerDefenseWorld::onSpellActivated(spells::Spell* spell, double x, std::optional<double> y) {
   signal::dispatchIfAny(signalSpellActivated, spell, x, y.value_or(0));
 }

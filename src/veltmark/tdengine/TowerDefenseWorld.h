@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/GameResources.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
+#include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/signal/VltSignal.h"
 #include "veltmark/tdengine/MapWorld.h"
 #include "veltmark/tdengine/map/GemObject.h"
@@ -106,6 +108,9 @@ class TowerDefenseWorld : public MapWorld {
   void loadMap(const xml::XmlDocument& mapDocument, const xml::XmlDocument* enemiesDocument) override;
   // Empties the spell table; a derived world fills it.
   virtual void loadSpells(const xml::XmlDocument& spellsDocument);
+  // The live parameter of a resource (gold, mana, skulls) that the rules of
+  // a mission keep; a bare world keeps none and answers null.
+  virtual std::shared_ptr<core::parameter::Parameter> getGameResParamter(app::GameResource resource);
   // Listener of the spells' signalActivated; an absent y counts as 0.
   virtual void onSpellActivated(spells::Spell* spell, double x, std::optional<double> y);
   // Listener of signalActorCreated.

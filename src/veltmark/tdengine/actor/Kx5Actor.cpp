@@ -143,7 +143,10 @@ std::optional<tilemap::TilePoint> Kx5Actor::getStraightEntrance(const std::strin
                                                                 double y) const {
   const TowerDefenseWorld* world = get_tdWorld();
   if (world == nullptr || !world->get_map()) return std::nullopt;
-  return world->get_map()->getStraightEntrance(layerId, truncatedTile(x), truncatedTile(y));
+  // The tile the bounds test judged off the map: a truncated one would put
+  // an actor just beyond the top or left edge back on the map, where the
+  // map refuses to look for an entrance.
+  return world->get_map()->getStraightEntrance(layerId, flooredTile(x), flooredTile(y));
 }
 
 void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::string>& group) {

@@ -2,16 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "platform/Trace.h"
+#include "veltmark/actor/database/ModifyOperationDef.h"
+#include "veltmark/actor/operation/ModifyOperation.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/fsm/FSMState.h"
 #include "veltmark/fsm/FSMTransition.h"
+#include "veltmark/math/NumberOperator.h"
+#include "veltmark/math/RandomSource.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/actor/Gem.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/map/TDMap.h"
+#include "veltmark/tdengine/spawner/SpawnSquad.h"
+#include "veltmark/tdengine/spawner/SpawnWave.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -21,6 +30,13 @@ const char* const NOT_A_UNIT_KIND = "\", which is not a unit kind";
 const char* const SOURCE_NOT_AN_ACTOR =
     "Unit.die(): a damage source is not an actor; its kill is not credited";
 const char* const TRANSFORM_TYPE_MISSING = "Unit: the transformTo kind is not in the database: ";
+const char* const NOT_A_UNIT = "Unit.spawnUnits(): the spawned actor is not a unit: ";
+const char* const NOT_A_PROJECTILE = "Unit.shotProjectiles(): the thrown actor is not a projectile: ";
+const char* const NOT_A_MODIFY_OPERATION = "Unit.onPropertyCritical(): the operation is not a modify operation";
+const char* const DAMAGE_WITHOUT_SUB_ACTOR_HP =
+    "Unit.onPropertyTriggered(): the \"damage\" property has no modify trigger operation \"subActorHp\"";
+const char* const NO_SQUAD_SIZE = "Unit.spawnUnits(): no \"unitToSpawnNumber\" for the reinforcements of ";
+const char* const NOT_A_PROJECTILE_KIND = "\", which is not a projectile kind";
 
 constexpr std::string_view HP = "hp";
 constexpr std::string_view SHIELD_HP = "shieldHP";
@@ -38,17 +54,26 @@ const char* const DROP = "drop";
 const char* const GROUP = "group";
 const char* const REQUIRED_GROUP = "required";
 const char* const FEAR = "fear";
+const char* const GEM_ATTRACTOR = "gemAttractor";
+const char* const CALL_UNITS = "callUnits";
+const char* const DROP_EGGS = "dropEggs";
+const char* const SHOOT_PROJECTILE = "shootProjectile";
+const char* const CALL_UNITS_ON_DEATH = "callUnitsOnDeath";
+const char* const SHOOT_PROJECTILE_ON_DEATH = "shootProjectileOnDeath";
+const char* const EGGS_GROUP = "eggs";
+const char* const UNITS_TO_SPAWN = "unitsToSpawn";
+const char* const UNITS_TO_SPAWN_NEAR = "unitsToSpawnNear";
+const char* const PROJECTILES_TO_SHOT = "projectilesToShot";
+const char* const DISTANCE = "distance";
+const char* const SUSPEND_TIME = "suspendTime";
+constexpr std::string_view UNIT_TO_SPAWN_NUMBER = "unitToSpawnNumber";
+constexpr std::string_view CAN_SHOT_PROJECTILES_ON_DEATH = "canShotProjectilesOnDeath";
+const char* const START_Z_CHANGE_MODE = "startZChangeMode";
 const char* const UNIT_TYPE = "unit";
 
 // An escaping unit walks this far beyond a side edge, or a top or bottom edge.
 constexpr int ESCAPE_DX = 8;
 constexpr int ESCAPE_DY = 3;
-
-template <class Signal>
-void drop(std::unique_ptr<Signal>& signal) {
-  if (signal) signal->dispose();
-  signal.reset();
-}
 
 template <class Signal>
 void clearListeners(const std::unique_ptr<Signal>& signal) {
@@ -77,6 +102,33 @@ double startValue(const actor::database::ActorDef& def, const std::string& name)
   const std::shared_ptr<core::parameter::ParameterDef> parameterDef = def.getParameterDef(name);
   if (!parameterDef) return 0;
   return core::parameter::Parameter(parameterDef->clone()).get_value();
+}
+
+// Whether a property definition can have its hit pointed at the shield.
+bool aimsAtHitPoints(const actor::database::PropertyDef& damage) {
+  return std::dynamic_pointer_cast<actor::database::ModifyOperationDef>(
+             damage.getTriggerOperation(Unit::SUB_ACTOR_HP)) != nullptr;
+}
+
+// The integer of a reference attribute; the fallback when it is absent or no number.
+int intAttribute(const actor::database::ActorReference& reference, const char* name, int fallback) {
+  const auto found = reference.attributes.find(name);
+  if (found == reference.attributes.end()) return fallback;
+  try {
+    return static_cast<int>(std::stod(found->second));
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
+std::optional<double> numberAttribute(const actor::database::ActorReference& reference, const char* name) {
+  const auto found = reference.attributes.find(name);
+  if (found == reference.attributes.end()) return std::nullopt;
+  try {
+    return std::stod(found->second);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -152,6 +204,50 @@ void Unit::checkDefinition(const actor::database::ActorDef& def,
                          target.subName + NOT_A_UNIT_KIND);
     }
   }
+
+  // The squad size is read without a presence test once there is a squad to send.
+  const actor::database::ActorDef::ActorRefs* squadKinds = def.getActorsRefs(UNITS_TO_SPAWN);
+  if (squadKinds != nullptr && !squadKinds->empty()) {
+    requireParameter(def, std::string(UNIT_TO_SPAWN_NUMBER), problems);
+  }
+  const auto checkKinds = [&](const char* listName, bool (*isKind)(std::string_view), const char* what) {
+    const actor::database::ActorDef::ActorRefs* references = def.getActorsRefs(listName);
+    if (references == nullptr) return;
+    for (const std::shared_ptr<actor::database::ActorReference>& reference : *references) {
+      if (!reference) continue;
+      if (!isKind(reference->name) || !dataBase.getActorTypeDef(reference->name, reference->subName)) {
+        problems.push_back(std::string("\"") + listName + "\" names \"" + reference->name + "\" / \"" +
+                           reference->subName + what);
+      }
+    }
+  };
+  checkKinds(UNITS_TO_SPAWN, &TowerDefenseWorld::isUnitKind, NOT_A_UNIT_KIND);
+  checkKinds(UNITS_TO_SPAWN_NEAR, &TowerDefenseWorld::isUnitKind, NOT_A_UNIT_KIND);
+  checkKinds(PROJECTILES_TO_SHOT, &TowerDefenseWorld::isProjectileKind, NOT_A_PROJECTILE_KIND);
+
+  // A shielded unit points every "damage" that reaches it at its shield, and
+  // any type's damage may reach it through the rules: the database's own
+  // definition and every type's.
+  if (def.getParameterDef(std::string(SHIELD_HP))) {
+    const std::shared_ptr<actor::database::PropertyDef> prototype = dataBase.getPropertyDef(DAMAGE_PROPERTY);
+    std::string spoiled;
+    if (prototype && !aimsAtHitPoints(*prototype)) spoiled = "the database";
+    for (const auto& [typeName, subTypes] : dataBase.get_actorTypeDefs()) {
+      for (const auto& [subName, typeDef] : subTypes) {
+        if (!spoiled.empty() || !typeDef) continue;
+        for (const std::shared_ptr<actor::database::PropertyDef>& own : typeDef->get_properties()) {
+          if (own && own->name == DAMAGE_PROPERTY && !aimsAtHitPoints(*own)) {
+            spoiled = "type \"" + typeName + "\" / \"" + subName + "\"";
+            break;
+          }
+        }
+      }
+    }
+    if (!spoiled.empty()) {
+      problems.push_back(std::string("property \"") + DAMAGE_PROPERTY + "\" of " + spoiled +
+                         " has no modify trigger operation \"" + SUB_ACTOR_HP + "\", which the shield needs");
+    }
+  }
 }
 
 // --- state machine ---
@@ -182,7 +278,7 @@ void Unit::initFsmLogic() {
 }
 
 void Unit::onStateStarted(std::string stateName) {
-  if (signalStateStarted) signalStateStarted->dispatch(this, stateName);
+  signal::dispatchIfAny(signalStateStarted, this, stateName);
 }
 
 bool Unit::stateIsCurrent(const std::string& name) const {
@@ -316,7 +412,7 @@ void Unit::onTargetQuery() {
 
 void Unit::onTargetReached(ITarget* /*target*/) {
   if (escaped) {
-    if (signalWalkedOut) signalWalkedOut->dispatch(this);
+    signal::dispatchIfAny(signalWalkedOut, this);
     dispose();
     return;
   }
@@ -337,7 +433,7 @@ void Unit::onTargetsChainBroken() {
     }
     setTarget(getNextWaypoint());
   } else if (isReverseFamily(m_mapLayerId)) {
-    if (signalTryEscape) signalTryEscape->dispatch(this);
+    signal::dispatchIfAny(signalTryEscape, this);
   }
 }
 
@@ -385,7 +481,7 @@ void Unit::pickGem(Gem* gem) {
   if (transformOnPick != nullptr && transformOnPick->get_value() > 0 && hasTransformTarget())
     transformToNext();
   if (m_fsmLogic) m_fsmLogic->postEvent(EVENT_GEM_PICKED_UP);
-  if (signalGemPickedUp) signalGemPickedUp->dispatch(this, gem);
+  signal::dispatchIfAny(signalGemPickedUp, this, gem);
 }
 
 void Unit::removeGem(Gem* gem) {
@@ -395,7 +491,7 @@ void Unit::removeGem(Gem* gem) {
     if (found != ref_gems->end()) {
       const std::shared_ptr<Gem> keep = *found;
       ref_gems->erase(found);
-      if (signalGemDropped) signalGemDropped->dispatch(this, gem);
+      signal::dispatchIfAny(signalGemDropped, this, gem);
     }
   }
   chooseMapLayer();
@@ -411,7 +507,7 @@ void Unit::dropGem() {
       gemObject->setPosition(gem->x, gem->y);
       if (ref_map) ref_map->addGem(gemObject);
     }
-    if (signalGemDropped) signalGemDropped->dispatch(this, gem.get());
+    signal::dispatchIfAny(signalGemDropped, this, gem.get());
   }
   if (m_fsmLogic) m_fsmLogic->postEvent(EVENT_GEM_DROPPED);
 }
@@ -428,7 +524,7 @@ void Unit::escape() {
   if (ref_gems) {
     for (const std::shared_ptr<Gem>& gem : *ref_gems) gem->stolen = true;
   }
-  if (signalEscaped) signalEscaped->dispatch(this);
+  signal::dispatchIfAny(signalEscaped, this);
   if (get_disposed()) return;
   setTarget(std::make_shared<Vector2DTarget>(exit.x + 0.5, exit.y + 0.5));
   escaped = true;
@@ -437,7 +533,7 @@ void Unit::escape() {
 void Unit::die() {
   if (get_disposed()) return;
   if (m_fsmLogic) m_fsmLogic->postEvent(EVENT_KILLED);
-  if (signalDie) signalDie->dispatch(this);
+  signal::dispatchIfAny(signalDie, this);
   dropGem();
   const Parameter* canDrop = findParameter(CAN_DROP);
   if (canDrop != nullptr && canDrop->get_alignedValue() == 1) createDrop(m_mapLayerId);
@@ -463,7 +559,7 @@ void Unit::die() {
   }
   for (const std::shared_ptr<Gun>& gun : killers) {
     gun->set_killCount(gun->get_killCount() + 1);
-    if (signalKilledByGun) signalKilledByGun->dispatch(this, gun.get());
+    signal::dispatchIfAny(signalKilledByGun, this, gun.get());
   }
   dispose();
 }
@@ -514,17 +610,189 @@ void Unit::addChildActor(const std::shared_ptr<actor::Actor>& child, const Attri
 
 void Unit::removeChildActor(actor::Actor* child) { GunHolder::removeChildActor(child); }
 
-void Unit::onPropertyAdded(actor::Property* property) { GunHolder::onPropertyAdded(property); }
+void Unit::onPropertyAdded(actor::Property* property) {
+  GunHolder::onPropertyAdded(property);
+  if (property == nullptr || !property->get_def()) return;
+  const std::string& name = property->get_def()->name;
+  if (name == FEAR) {
+    // The current target stays: the flight turns from the next waypoint on.
+    getNextWaypoint();
+  } else if (name == GEM_ATTRACTOR) {
+    addGemAttractor(property);
+  }
+}
 
-void Unit::onPropertyRemoved(actor::Property* property) { GunHolder::onPropertyRemoved(property); }
+void Unit::onPropertyRemoved(actor::Property* property) {
+  GunHolder::onPropertyRemoved(property);
+  if (property == nullptr || !property->get_def()) return;
+  const std::string& name = property->get_def()->name;
+  const bool dead = get_dead();
+  if (!dead && !get_disposed() && name == FEAR) getNextWaypoint();
+  if (name == GEM_ATTRACTOR) removeGemAttractor(property);
+  // A dead unit is disposed at once, and its properties end with it: this is
+  // when its death effects run, while it still knows its place and path.
+  if (!dead) return;
+  if (name == CALL_UNITS_ON_DEATH) {
+    spawnUnits();
+  } else if (name == SHOOT_PROJECTILE_ON_DEATH) {
+    const Parameter* allowed = findParameter(CAN_SHOT_PROJECTILES_ON_DEATH);
+    if (allowed != nullptr && allowed->get_alignedValue() == 1) shotProjectiles();
+  }
+}
 
-void Unit::onPropertyTriggered(actor::Property* property) { GunHolder::onPropertyTriggered(property); }
+void Unit::onPropertyTriggered(actor::Property* property) {
+  GunHolder::onPropertyTriggered(property);
+  if (property == nullptr || !property->get_def()) return;
+  if (property->signalCritical) property->signalCritical->addSlot(this, &Unit::onPropertyCritical);
+  const std::string& name = property->get_def()->name;
+  if (name == CALL_UNITS) {
+    spawnUnits();
+  } else if (name == DROP_EGGS) {
+    createDrop(m_mapLayerId, EGGS_GROUP);
+  } else if (name == SHOOT_PROJECTILE) {
+    shotProjectiles();
+  } else if (name == DAMAGE_PROPERTY && findParameter(SHIELD_HP) != nullptr) {
+    aimDamage(*property);
+  }
+}
 
-void Unit::spawnUnits() {}
+void Unit::aimDamage(actor::Property& damage) {
+  using actor::database::ModifyOperationDef;
+  using actor::operation::ModifyOperation;
+  const std::shared_ptr<ModifyOperationDef> hitDef =
+      std::dynamic_pointer_cast<ModifyOperationDef>(damage.get_def()->getTriggerOperation(SUB_ACTOR_HP));
+  if (!hitDef || !hitDef->parameterDef) throw std::runtime_error(DAMAGE_WITHOUT_SUB_ACTOR_HP);
 
-void Unit::shotProjectiles() {}
+  // The live operation the next application runs reads its target through
+  // its own amount's definition; the property made it from this definition.
+  ModifyOperation* hit = nullptr;
+  for (std::string_view target : {HP, SHIELD_HP}) {
+    const actor::Property::Operations* operations = damage.getParameterOperation(std::string(target));
+    if (operations == nullptr) continue;
+    for (const std::shared_ptr<actor::operation::IOperation>& operation : *operations) {
+      auto* modify = dynamic_cast<ModifyOperation*>(operation.get());
+      if (modify != nullptr && modify->get_def() == hitDef.get()) hit = modify;
+    }
+  }
+  if (hit == nullptr) throw std::runtime_error(DAMAGE_WITHOUT_SUB_ACTOR_HP);
 
-void Unit::onPropertyCritical(actor::Property* /*property*/, actor::operation::IOperation* /*operation*/) {}
+  const std::string& current = hit->get_parameter()->def->name;
+  const double shield = findParameter(SHIELD_HP)->get_alignedValue();
+  std::string_view aim;
+  if (shield > 0 && current == HP) {
+    aim = SHIELD_HP;
+  } else if (shield <= 0 && current == SHIELD_HP) {
+    aim = HP;
+  } else {
+    return;
+  }
+  // A private copy of the amount's definition, shared by the definition and
+  // its live operation so that both name the same target; nobody else's
+  // definition changes.
+  std::shared_ptr<core::parameter::ParameterDef> retargeted = hit->get_parameter()->def->clone();
+  retargeted->name = std::string(aim);
+  hit->get_parameter()->def = retargeted;
+  hitDef->parameterDef = retargeted;
+}
+
+void Unit::addGemAttractor(const actor::Property* property) {
+  TowerDefenseWorld* world = get_tdWorld();
+  const std::shared_ptr<map::TDMap> map = world != nullptr ? world->get_map() : nullptr;
+  // Off the map (walking in or out) the unit has no tile to draw gems to.
+  if (!map || map->get_bounds().isOutOfBounds(tileOf(x), tileOf(y))) return;
+  m_attractors.push_back(PlacedAttractor{property, map, tileOf(x), tileOf(y)});
+  map->addGemAttractor(tileOf(x), tileOf(y));
+}
+
+void Unit::removeGemAttractor(const actor::Property* property) {
+  const auto placed =
+      std::find_if(m_attractors.begin(), m_attractors.end(),
+                   [property](const PlacedAttractor& attractor) { return attractor.property == property; });
+  if (placed == m_attractors.end()) return;
+  const PlacedAttractor attractor = *placed;
+  m_attractors.erase(placed);
+  if (const std::shared_ptr<map::TDMap> map = attractor.map.lock()) map->removeGemAttractor(attractor.col, attractor.row);
+}
+
+void Unit::spawnUnits() {
+  TowerDefenseWorld* world = get_tdWorld();
+  if (world == nullptr) return;
+  const actor::database::ActorDef::ActorRefs* squadKinds = get_def()->getActorsRefs(UNITS_TO_SPAWN);
+  if (squadKinds != nullptr && !squadKinds->empty()) {
+    const std::shared_ptr<actor::database::ActorReference> kind =
+        (*squadKinds)[math::RandomSource::nextIndex(squadKinds->size())];
+    const Parameter* size = findParameter(UNIT_TO_SPAWN_NUMBER);
+    if (size == nullptr) {
+      platform::trace(NO_SQUAD_SIZE + toString());
+    } else if (kind) {
+      auto squad = std::make_shared<spawner::SpawnSquad>();
+      squad->unit = kind;
+      squad->number = static_cast<int>(std::trunc(size->get_value()));
+      spawner::SpawnWave wave;
+      wave.addSquad(squad);
+      world->placeUnitWaveOnMap(wave);
+    }
+  }
+
+  const actor::database::ActorDef::ActorRefs* nearKinds = get_def()->getActorsRefs(UNITS_TO_SPAWN_NEAR);
+  if (nearKinds == nullptr || nearKinds->empty() || isOutOfBounds(x, y)) return;
+  const actor::database::ActorDef::ActorRefs kinds = *nearKinds;
+  double px = x;
+  double py = y;
+  for (const std::shared_ptr<actor::database::ActorReference>& kind : kinds) {
+    if (!kind) continue;
+    const std::shared_ptr<actor::Actor> created = world->createActor(kind->name, kind->subName);
+    if (!created) continue;
+    const std::shared_ptr<Unit> unit = std::dynamic_pointer_cast<Unit>(created);
+    if (!unit) throw std::runtime_error(NOT_A_UNIT + kind->toString());
+    if (const std::optional<tilemap::TilePoint> next = getNextTo(m_mapLayerId, px, py)) {
+      px = next->x;
+      py = next->y;
+    } else {
+      px = tileOf(x);
+      py = tileOf(y);
+    }
+    unit->setPosition(px + 0.5, py + 0.5, z);
+  }
+}
+
+void Unit::shotProjectiles() {
+  TowerDefenseWorld* world = get_tdWorld();
+  if (world == nullptr) return;
+  const actor::database::ActorDef::ActorRefs* references = get_def()->getActorsRefs(PROJECTILES_TO_SHOT);
+  if (references == nullptr) return;
+  const actor::database::ActorDef::ActorRefs kinds = *references;
+  for (const std::shared_ptr<actor::database::ActorReference>& kind : kinds) {
+    if (!kind) continue;
+    // After a step along the path the point is a tile's corner, not its centre.
+    double px = x;
+    double py = y;
+    const int distance = intAttribute(*kind, DISTANCE, 0);
+    for (int i = 0; i < distance; ++i) {
+      const std::optional<tilemap::TilePoint> next = getNextTo(m_mapLayerId, px, py);
+      if (!next) continue;
+      px = next->x;
+      py = next->y;
+    }
+    const std::shared_ptr<actor::Actor> created = world->createActor(kind->name, kind->subName);
+    if (!created) continue;
+    const std::shared_ptr<Projectile> projectile = std::dynamic_pointer_cast<Projectile>(created);
+    if (!projectile) throw std::runtime_error(NOT_A_PROJECTILE + kind->toString());
+    const std::shared_ptr<Parameter> startHeight = projectile->getParameter(START_Z_CHANGE_MODE);
+    projectile->setPosition(x, y, startHeight ? startHeight->get_value() : DEFAULT_THROW_HEIGHT);
+    projectile->setTarget(std::make_shared<Vector2DTarget>(px, py));
+    if (const std::optional<double> wait = numberAttribute(*kind, SUSPEND_TIME)) projectile->setSuspended(*wait);
+  }
+}
+
+void Unit::onPropertyCritical(actor::Property* /*property*/, actor::operation::IOperation* operation) {
+  const auto* modify = dynamic_cast<const actor::operation::ModifyOperation*>(operation);
+  if (modify == nullptr) throw std::runtime_error(NOT_A_MODIFY_OPERATION);
+  const bool hitPoints = modify->get_parameter() && modify->get_parameter()->def->name == HP;
+  if (hitPoints && modify->get_def() != nullptr && modify->get_def()->op == &math::NumberOperator::SUB) {
+    signal::dispatchIfAny(signalCriticalHit, this);
+  }
+}
 
 // --- the step ---
 
@@ -570,7 +838,7 @@ void Unit::customProcess(double dt) {
 void Unit::customDispose() {
   forgetMap();
   ref_gems.reset();
-  drop(signalTryEscape);
+  signal::disposeSignal(signalTryEscape);
   clearListeners(signalEscaped);
   clearListeners(signalWalkedOut);
   clearListeners(signalDie);

@@ -54,7 +54,15 @@ class Unit : public GunHolder {
   // Parameters read without a presence test: "hp", "gemCapacity", "flying",
   // "break", "dropAfterEscape", "transformHpPercent",
   // "transformSpecialChargesPercent", and "specialCharges" when the latter is
-  // above 0; a "transformTo" list that names no unit kind.
+  // above 0; a "transformTo" list that names no unit kind; "unitsToSpawn"
+  // without "unitToSpawnNumber"; reinforcement lists that name no unit kind
+  // and a "projectilesToShot" list that names no projectile kind; for a
+  // shielded type, a "damage" property that could not be pointed at the
+  // shield (no modify trigger operation "subActorHp").
+  static constexpr const char* SUB_ACTOR_HP = "subActorHp";
+  static constexpr const char* DAMAGE_PROPERTY = "damage";
+  // A thrown projectile starts this high unless its type says otherwise.
+  static constexpr double DEFAULT_THROW_HEIGHT = 5;
   static void checkDefinition(const actor::database::ActorDef& def,
                               const actor::database::ActorsDataBase& dataBase,
                               std::vector<std::string>& problems);
@@ -89,8 +97,14 @@ class Unit : public GunHolder {
   void die();
 
   // Abilities driven by the unit's properties.
+  // Reinforcements: a squad of one "unitsToSpawn" kind (picked by the
+  // simulation's random source) sent in at the entrances, and each
+  // "unitsToSpawnNear" kind placed one tile further along the unit's path.
   void spawnUnits();
+  // Each "projectilesToShot" kind thrown from the unit to the point
+  // "distance" tiles ahead on its path.
   void shotProjectiles();
+  // Dispatches signalCriticalHit for a critical "sub" on "hp".
   void onPropertyCritical(actor::Property* property, actor::operation::IOperation* operation);
 
   void transformTo(const std::shared_ptr<actor::database::ActorDef>& def) override;
@@ -128,6 +142,20 @@ class Unit : public GunHolder {
   void transformToNext();
   bool hasTransformTarget() const;
   void forgetMap();
+  // Points the "damage" property's hit at the shield while it holds, at
+  // the hit points once it is empty.
+  void aimDamage(actor::Property& damage);
+  void addGemAttractor(const actor::Property* property);
+  void removeGemAttractor(const actor::Property* property);
+
+  // An attractor this unit put on a map, kept so that it leaves the tile it
+  // was put on, wherever the unit stands when its property ends.
+  struct PlacedAttractor {
+    const actor::Property* property;
+    std::weak_ptr<map::TDMap> map;
+    int col;
+    int row;
+  };
 
   std::string m_mapLayerId;
   std::string m_mapBaseLayerId;
@@ -137,6 +165,7 @@ class Unit : public GunHolder {
   bool m_initialPositionSet = false;
   // The map the unit listens to, kept to unsubscribe from it.
   std::shared_ptr<map::TDMap> ref_map;
+  std::vector<PlacedAttractor> m_attractors;
 };
 
 }  // namespace veltmark::tdengine
