@@ -22,9 +22,9 @@ using veltmark::core::create;
 constexpr int BITMAPS = 5000;
 constexpr int ATLASES = 3;
 
-struct Scene {
+struct LayerScene {
   // run: how many consecutive bitmaps share an atlas (5000 / 3 gives 3 batches).
-  explicit Scene(int run) {
+  explicit LayerScene(int run) {
     for (int id = 1; id <= ATLASES; ++id) {
       auto atlas = create<veltmark::graphic::atlas::VltAtlasData>();
       atlas->textureID = id;
@@ -56,7 +56,7 @@ struct Scene {
       layer->addChild(group);
     }
   }
-  ~Scene() {
+  ~LayerScene() {
     layer->dispose();
     manager->dispose();
     for (auto& atlas : atlases) atlas->dispose();
@@ -69,7 +69,7 @@ struct Scene {
 };
 
 void BM_RenderLayer_ProcessRender5000(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)));
+  LayerScene scene(static_cast<int>(state.range(0)));
   // Two warm-up frames grow the batches and the draw commands once.
   scene.layer->processRender(*scene.manager);
   scene.layer->processRender(*scene.manager);

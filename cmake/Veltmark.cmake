@@ -18,6 +18,33 @@ endif()
 # one per test program, which runs its tests in one process: each process
 # start costs the sanitizers' set-up again, so CI runs whole programs.
 option(VELTMARK_TEST_PER_PROGRAM "Register one CTest test per test program instead of one per TEST" OFF)
+# Unity builds: the sources of a target are compiled a batch at a time, so the
+# heavy headers (GoogleTest, nlohmann/json, SDL, the standard library) are
+# read once per batch instead of once per file. scripts/test and CI switch it
+# on; the default build keeps one translation unit per file, so that a file
+# that does not include what it uses still fails to compile there.
+option(VELTMARK_UNITY "Compile the sources of each target in batches (unity build)" OFF)
+set(VELTMARK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+if(VELTMARK_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VELTMARK_UNITY_BATCH_SIZE})
+  # GCC does not warn about a class whose field has a type of the anonymous
+  # namespace when both are in the file being compiled, only when they come
+  # from an included file; in a batch every source is an included file.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
+# Folders whose sources are still being written build one file at a time
+# (names in their anonymous namespaces repeat across files for now).
+set(VELTMARK_UNITY_SKIP_DIRS "veltmark/tdengine")
+function(veltmark_unity_skip name dir)
+  foreach(_skip ${VELTMARK_UNITY_SKIP_DIRS})
+    if(dir MATCHES "^${_skip}(/|$)")
+      set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+    endif()
+  endforeach()
+endfunction()
 
 # One library target per subsystem folder.
 function(veltmark_library name dir)
@@ -27,6 +54,7 @@ function(veltmark_library name dir)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    veltmark_unity_skip(${name} "${dir}")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -42,6 +70,7 @@ function(veltmark_test name dir)
   add_executable(${name} ${_sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} veltmark_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  veltmark_unity_skip(${name} "${dir}")
   if(VELTMARK_TEST_PER_PROGRAM)
     add_test(NAME ${name} COMMAND ${name})
   else()

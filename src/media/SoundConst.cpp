@@ -14,11 +14,11 @@
 namespace media {
 namespace {
 
-constexpr const char* ERROR_NO_INSTANCE = "You must call 'SoundConst::create' before using 'SoundConst'.";
+constexpr const char* ERROR_NO_SOUND_INSTANCE = "You must call 'SoundConst::create' before using 'SoundConst'.";
 
 constexpr std::int32_t NO_SOUND = -1;
 // Looping plays pass this count; any non-zero value loops.
-constexpr std::int32_t LOOP = 999999;
+constexpr std::int32_t SOUND_LOOP = 999999;
 
 using IdTable = std::map<std::string, std::int32_t, std::less<>>;
 using NameSet = std::set<std::string, std::less<>>;
@@ -238,7 +238,7 @@ void SoundConst::create(std::shared_ptr<ISoundManager> guiManager,
 }
 
 SoundConst& SoundConst::get_instance() {
-  if (!m_instance) throw std::runtime_error(ERROR_NO_INSTANCE);
+  if (!m_instance) throw std::runtime_error(ERROR_NO_SOUND_INSTANCE);
   return *m_instance;
 }
 
@@ -269,7 +269,7 @@ void SoundConst::clearSounds() { get_instance().m_gameSndManager->clear(); }
 std::int32_t SoundConst::createGameCycleSound(std::int32_t id, veltmark::core::VltDisposableObject& owner) {
   const std::shared_ptr<ISoundManager> manager = getSoundManager(id);
   if (manager != get_instance().m_gameSndManager) return NO_SOUND;
-  const std::int32_t channelId = playSoundID(id, LOOP);
+  const std::int32_t channelId = playSoundID(id, SOUND_LOOP);
   if (channelId == NO_SOUND) return NO_SOUND;
   if (owner.get_disposed() || !owner.signalDisposed) {
     // Its owner is already gone: nothing would ever stop the loop.

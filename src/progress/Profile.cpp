@@ -35,7 +35,7 @@ constexpr LetterItem LETTER_ITEMS[] = {
 
 // A stored flag when present: a boolean as it is, a number when non-zero,
 // anything else false.
-std::optional<bool> flag(const nlohmann::json& map, std::string_view key) {
+std::optional<bool> storedFlag(const nlohmann::json& map, std::string_view key) {
   const nlohmann::json* value = mapvalue::find(map, key);
   if (value == nullptr) return std::nullopt;
   if (value->is_boolean()) return value->get<bool>();
@@ -173,9 +173,9 @@ void Profile::deserializeMap(const nlohmann::json& map) {
   if (!map.is_object()) return;
   m_srollItemHelp = 0;
   if (const auto sih = integer(map, KEY_SCROLL_ITEM_HELP); sih && *sih > 0) m_srollItemHelp = *sih;
-  if (const auto pkh = flag(map, KEY_PICK_UP_HELP)) m_pickUpHelp = *pkh;
-  if (const auto nla = flag(map, KEY_NIGHT_LEVEL_APPEARED)) nightLevelAppeared = *nla;
-  if (const auto on = flag(map, KEY_ENABLED)) enabled = *on;
+  if (const auto pkh = storedFlag(map, KEY_PICK_UP_HELP)) m_pickUpHelp = *pkh;
+  if (const auto nla = storedFlag(map, KEY_NIGHT_LEVEL_APPEARED)) nightLevelAppeared = *nla;
+  if (const auto on = storedFlag(map, KEY_ENABLED)) enabled = *on;
   if (const auto* lst = mapvalue::object(map, KEY_LEVELS_STATS); lst && levelsStats)
     levelsStats->deserializeMap(*lst);
   // The rank metric follows the stored experience before the stored badge

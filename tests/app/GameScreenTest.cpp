@@ -13,7 +13,7 @@ namespace {
 
 using test::RecordingScreen;
 
-constexpr double STEP = 1.0 / 30.0;
+constexpr double SCREEN_STEP = 1.0 / 30.0;
 
 class GameScreenTest : public ::testing::Test {
  protected:
@@ -24,27 +24,27 @@ class GameScreenTest : public ::testing::Test {
 TEST_F(GameScreenTest, BuildsOnceInTheFirstIdleStepAfterLoadingAndStepsOnlyWhileTheManagerIsIdle) {
   auto screen = veltmark::core::create<RecordingScreen>(vm, "S", nullptr);
   EXPECT_EQ(screen->state, GameScreen::STATE_CREATED);
-  screen->process(STEP);
+  screen->process(SCREEN_STEP);
   EXPECT_EQ(screen->steps, 0) << "a screen whose loading never started stays silent";
 
   screen->startLoading();
   EXPECT_EQ(screen->state, GameScreen::STATE_LOADING);
   vm->state = render::KX5VisualManager::STATE_LOADING;  // another screen's atlases load
-  screen->process(STEP);
+  screen->process(SCREEN_STEP);
   EXPECT_EQ(screen->inits, 0);
   EXPECT_EQ(screen->steps, 0);
 
   vm->state = render::KX5VisualManager::STATE_IDLE;
-  screen->process(STEP);
+  screen->process(SCREEN_STEP);
   EXPECT_EQ(screen->inits, 1);
   EXPECT_EQ(screen->steps, 1);
   EXPECT_EQ(screen->state, GameScreen::STATE_READY);
 
   vm->state = render::KX5VisualManager::STATE_WAIT_MEMORY;
-  screen->process(STEP);
+  screen->process(SCREEN_STEP);
   EXPECT_EQ(screen->steps, 1) << "ready screens wait during a load too";
   vm->state = render::KX5VisualManager::STATE_IDLE;
-  screen->process(STEP);
+  screen->process(SCREEN_STEP);
   EXPECT_EQ(screen->inits, 1);
   EXPECT_EQ(screen->steps, 2);
   screen->dispose();
@@ -85,12 +85,12 @@ TEST_F(GameScreenTest, StartLoadingRequestsTheLayersAtlases) {
 TEST_F(GameScreenTest, LoadingAReadyScreenAgainBuildsItOnceMore) {
   auto screen = veltmark::core::create<RecordingScreen>(vm, "S", nullptr);
   screen->startLoading();
-  screen->process(STEP);
+  screen->process(SCREEN_STEP);
   ASSERT_EQ(screen->inits, 1);
   screen->startLoading();
   EXPECT_EQ(screen->state, GameScreen::STATE_LOADING);
-  screen->process(STEP);
-  screen->process(STEP);
+  screen->process(SCREEN_STEP);
+  screen->process(SCREEN_STEP);
   EXPECT_EQ(screen->inits, 2);
   EXPECT_EQ(screen->steps, 3);
   EXPECT_EQ(screen->state, GameScreen::STATE_READY);

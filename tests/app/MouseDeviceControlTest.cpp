@@ -15,7 +15,7 @@ namespace {
 using platform::display::EventType;
 using platform::display::MouseEvent;
 
-constexpr double STEP = 1.0 / 30.0;
+constexpr double MOUSE_STEP = 1.0 / 30.0;
 
 // One step of input: the events that arrive before the step, then the flags
 // the step must give.
@@ -72,7 +72,7 @@ class MouseDeviceControlTest : public ::testing::Test {
       case Step::NONE:
         break;
     }
-    control->process(STEP);
+    control->process(MOUSE_STEP);
   }
 
   std::shared_ptr<platform::display::Sprite> root = std::make_shared<platform::display::Sprite>();
@@ -134,11 +134,11 @@ TEST(MouseDeviceControlOnStage, OnlyTheLeftButtonCountsAndDisposalLeavesTheStage
   stage->injectMouseButton(true, 1, 10, 10);
   stage->injectMouseButton(false, 1, 10, 10);
   stage->injectMouseButton(true, 2, 10, 10);
-  control->process(STEP);
+  control->process(MOUSE_STEP);
   EXPECT_FALSE(control->get_isDown() || control->get_isTap() || control->get_isPanBegan());
 
   stage->injectMouseButton(true, 0, 10, 10);
-  control->process(STEP);
+  control->process(MOUSE_STEP);
   EXPECT_TRUE(control->get_isDown());
 
   control->dispose();
@@ -156,7 +156,7 @@ TEST_F(MouseDeviceControlTest, ResetForgetsThePressAndTheRecordsPoints) {
   EXPECT_EQ(control->m_down.time, -1.0);
   // The points of the records stay.
   EXPECT_EQ(control->m_down.x, 100.0);
-  control->process(STEP);
+  control->process(MOUSE_STEP);
   EXPECT_EQ(flags(), "");
 }
 

@@ -15,7 +15,7 @@ namespace {
 using test::RecordingScreen;
 using Log = std::vector<std::string>;
 
-constexpr double STEP = 1.0 / 30.0;
+constexpr double MANAGER_STEP = 1.0 / 30.0;
 
 class ScreenManagerTest : public ::testing::Test {
  protected:
@@ -48,7 +48,7 @@ TEST_F(ScreenManagerTest, ProcessesFromTheTopDownToTheFirstModalScreen) {
     auto fresh = veltmark::core::create<ScreenManager>();
     for (std::size_t i = 0; i < c.modal.size(); ++i) fresh->addScreen(screen(std::to_string(i), c.modal[i]));
     log.clear();
-    fresh->process(STEP);
+    fresh->process(MANAGER_STEP);
     EXPECT_EQ(log, c.processed);
     fresh->dispose();
   }
@@ -61,13 +61,13 @@ TEST_F(ScreenManagerTest, ModalModeIsReadAfterTheScreensOwnStep) {
   stack->addScreen(b);
   // Becoming modal in its own step stops the pass at once.
   b->onStep = [&] { b->modalMode = true; };
-  stack->process(STEP);
+  stack->process(MANAGER_STEP);
   EXPECT_EQ(log, (Log{"B"}));
   // No longer modal: the screens under it run again.
   b->onStep = nullptr;
   b->modalMode = false;
   log.clear();
-  stack->process(STEP);
+  stack->process(MANAGER_STEP);
   EXPECT_EQ(log, (Log{"B", "A"}));
 }
 
@@ -124,7 +124,7 @@ TEST_F(ScreenManagerTest, DisposingAScreenFromAnywhereTakesItOffTheStack) {
   EXPECT_EQ(stack->get_topState(), a);
   a->dispose();
   EXPECT_EQ(stack->get_topState(), nullptr);
-  stack->process(STEP);
+  stack->process(MANAGER_STEP);
   EXPECT_TRUE(log.empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(ScreenManagerTest, AScreenRemovedDuringThePassIsNotTouchedAgainAndNoneRun
   // The top screen closes the one under it: without care the pass would
   // visit C again at B's old position.
   c->onStep = [&] { b->dispose(); };
-  stack->process(STEP);
+  stack->process(MANAGER_STEP);
   EXPECT_EQ(log, (Log{"C", "A"}));
   EXPECT_EQ(b->steps, 0);
 
@@ -148,10 +148,10 @@ TEST_F(ScreenManagerTest, AScreenRemovedDuringThePassIsNotTouchedAgainAndNoneRun
   auto top = screen("T", true);
   stack->addScreen(top);
   top->onStep = [&] { top->dispose(); };
-  stack->process(STEP);
+  stack->process(MANAGER_STEP);
   EXPECT_EQ(log, (Log{"T"}));
   log.clear();
-  stack->process(STEP);
+  stack->process(MANAGER_STEP);
   EXPECT_EQ(log, (Log{"C", "A"}));
 }
 

@@ -33,7 +33,7 @@ using veltmark::core::create;
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes asBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 // Every profile storage test gets a per-user folder of its own; Steam is
 // active unless a test switches it off.
@@ -183,13 +183,13 @@ TEST_F(ProfileHelperTest, CorruptSlotReadsNullAndOthersLoad) {
     Bytes bytes;
   };
   const std::vector<Case> cases = {
-      {"not Base64", bytesOf("this is no profile!!")},
-      {"Base64 with a line break", bytesOf("AAMA\nAAA")},
-      {"Base64 of an unknown tag", bytesOf(Base64::encode(Bytes{0, 9, 1, 2, 3}))},
-      {"stream ending early", bytesOf(Base64::encode(Bytes{0, 3, 0, 0}))},
-      {"version byte other than 0", bytesOf(Base64::encode(Bytes{1, 3, 0, 0, 0, 0}))},
-      {"value that is no map", bytesOf(Base64::encode(Bytes{0, 6, 1}))},
-      {"nesting beyond the limit", bytesOf(Base64::encode(deepBytes))},
+      {"not Base64", asBytes("this is no profile!!")},
+      {"Base64 with a line break", asBytes("AAMA\nAAA")},
+      {"Base64 of an unknown tag", asBytes(Base64::encode(Bytes{0, 9, 1, 2, 3}))},
+      {"stream ending early", asBytes(Base64::encode(Bytes{0, 3, 0, 0}))},
+      {"version byte other than 0", asBytes(Base64::encode(Bytes{1, 3, 0, 0, 0, 0}))},
+      {"value that is no map", asBytes(Base64::encode(Bytes{0, 6, 1}))},
+      {"nesting beyond the limit", asBytes(Base64::encode(deepBytes))},
       {"empty file", {}},
   };
   ProfileHelper::saveProfiles({profile(10), profile(20), profile(30)});
@@ -237,7 +237,7 @@ TEST_F(ProfileHelperTest, RefusedWriteKeepsOldFileAndPath) {
 }
 
 TEST_F(ProfileHelperTest, UnreadableSlotIsKeptBeforeItIsReplaced) {
-  const Bytes corrupt = bytesOf("damaged profile");
+  const Bytes corrupt = asBytes("damaged profile");
   writeRaw("kx5_profile2", corrupt);
   writeRaw("kx5_profile3", corrupt);
   platform::TraceCapture trace;

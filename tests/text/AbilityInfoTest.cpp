@@ -18,7 +18,7 @@ namespace {
 
 const text::ITextRes& texts() { return text::TextRes::instance(); }
 
-std::optional<std::string> textOf(const std::string& id) {
+std::optional<std::string> tableText(const std::string& id) {
   for (const auto& entry : text::TEXT_INDEX)
     if (id == entry.id) return (texts().*entry.getter)();
   return std::nullopt;
@@ -233,8 +233,8 @@ TEST(AbilityInfo, EveryNameFindsTheTextsOfItsStem) {
       stem += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     if (auto own = ownStems.find(name); own != ownStems.end()) stem = own->second;
-    const auto title = textOf(stem + "_NAME");
-    const auto description = textOf(stem + (dscr.count(name) ? "_DSCR" : "_DESCR"));
+    const auto title = tableText(stem + "_NAME");
+    const auto description = tableText(stem + (dscr.count(name) ? "_DSCR" : "_DESCR"));
     ASSERT_TRUE(title && description) << stem;
     info.parse(name);
     EXPECT_EQ(info.title, title);

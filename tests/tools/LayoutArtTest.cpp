@@ -82,7 +82,7 @@ const std::vector<json (*)()> TABLES = {&data::ScrTitle::getData,
                                         &data::TutorialsData::getData,
                                         &data::ScrGrimoralia::getData};
 
-std::string slurp(const fs::path& path) {
+std::string readWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -94,7 +94,7 @@ class LayoutArt : public testing::Test {
   static void SetUpTestSuite() {
     tools::atlasgen::IdTables ids;
     for (const auto& entry : ids::IMG_ID::ALL) ids["IMG_ID"].emplace_back(entry.value);
-    const auto catalogue = tools::atlasgen::parseArtCatalogue(slurp(VELTMARK_ART_CATALOGUE), ids);
+    const auto catalogue = tools::atlasgen::parseArtCatalogue(readWhole(VELTMARK_ART_CATALOGUE), ids);
     s_held = new std::map<std::string, atlas_reader::Resource>();
     s_entries = new std::map<std::string, ArtEntry>();
     s_atlasOf = new std::map<std::string, std::string>();

@@ -6,7 +6,7 @@
 namespace veltmark::graphic {
 
 namespace {
-constexpr const char* ERROR_NO_IMPLEMENTATION = "No implementation";
+constexpr const char* ERROR_CONTAINER_NO_IMPLEMENTATION = "No implementation";
 }  // namespace
 
 using platform::display::Rectangle;
@@ -119,7 +119,7 @@ VltViewObjectContainer::ViewPtr VltViewObjectContainer::getChildByName(const std
 }
 
 void VltViewObjectContainer::setChildIndex(const ViewPtr&, int) {
-  throw std::runtime_error(ERROR_NO_IMPLEMENTATION);
+  throw std::runtime_error(ERROR_CONTAINER_NO_IMPLEMENTATION);
 }
 
 void VltViewObjectContainer::sortChildren(const Compare& compare) {

@@ -11,9 +11,9 @@
 namespace veltmark::stream {
 namespace {
 
-constexpr const char* CANNOT_OPEN = "Cannot open the file for writing: ";
+constexpr const char* CANNOT_OPEN_FOR_WRITING = "Cannot open the file for writing: ";
 constexpr const char* CANNOT_WRITE = "Cannot write the file: ";
-constexpr const char* CLOSED = "The file stream is closed: ";
+constexpr const char* OUTPUT_CLOSED = "The file stream is closed: ";
 
 }  // namespace
 
@@ -21,7 +21,7 @@ VltStreamFileOutput::VltStreamFileOutput(std::string name, bool append) : m_name
   const std::filesystem::path path(m_name);
   std::error_code error;
   if (m_name.empty() || std::filesystem::is_directory(path, error)) {
-    throw VltStreamError(CANNOT_OPEN + m_name);
+    throw VltStreamError(CANNOT_OPEN_FOR_WRITING + m_name);
   }
   try {
     // Every flush replaces the file through a new file beside it: one that
@@ -30,7 +30,7 @@ VltStreamFileOutput::VltStreamFileOutput(std::string name, bool append) : m_name
     if (!append) return;
     if (auto content = platform::readWholeFile(path)) m_output = std::move(*content);
   } catch (const std::exception& failure) {
-    throw VltStreamError(CANNOT_OPEN + m_name + " (" + failure.what() + ")");
+    throw VltStreamError(CANNOT_OPEN_FOR_WRITING + m_name + " (" + failure.what() + ")");
   }
 }
 
@@ -44,7 +44,7 @@ VltStreamFileOutput::~VltStreamFileOutput() {
 }
 
 std::vector<std::uint8_t>& VltStreamFileOutput::open() {
-  if (m_closed) throw VltStreamError(CLOSED + m_name);
+  if (m_closed) throw VltStreamError(OUTPUT_CLOSED + m_name);
   return m_output;
 }
 

@@ -9,7 +9,7 @@
 namespace veltmark::tilemap {
 namespace {
 
-const char* const TILE_OUT_OF_MAP = "Tile is out of the map";
+const char* const LAYER_TILE_OUT_OF_MAP = "Tile is out of the map";
 const char* const STRAIGHT_EXIT_NEEDS_EXIT = "A straight exit can be found only for an exit tile";
 const char* const STRAIGHT_ENTRY_NEEDS_OUTSIDE =
     "A straight entry can be found only for a tile that is out of bounds of the map";
@@ -27,7 +27,7 @@ TileMapLayer::TileMapLayer(std::shared_ptr<const math::MatrixBounds> layerBounds
 
 int TileMapLayer::checkedIndex(int col, int row) const {
   const int index = bounds->getPlainIndex(col, row);
-  if (index < 0) throw std::runtime_error(TILE_OUT_OF_MAP);
+  if (index < 0) throw std::runtime_error(LAYER_TILE_OUT_OF_MAP);
   return index;
 }
 

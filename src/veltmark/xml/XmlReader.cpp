@@ -13,7 +13,7 @@ const char* const DOCUMENT_NAME = "Document";
 const char* const MISSING_ELEMENT = " is missing element ";
 const char* const MISSING_ATTRIBUTE = " is missing attribute ";
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isXmlSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 int digitValue(char c, int base) {
   int value = -1;
@@ -67,7 +67,7 @@ std::optional<long long> XmlReader::optionalInteger(const XmlElement& element, c
 
 std::optional<long long> XmlReader::readInteger(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && isSpace(text[i])) ++i;
+  while (i < text.size() && isXmlSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
     negative = text[i] == '-';

@@ -10,7 +10,7 @@ namespace veltmark::graphic {
 namespace {
 
 using core::create;
-constexpr double STEP = 1.0 / 30;
+constexpr double COMPOSITION_STEP = 1.0 / 30;
 
 // A composition of raster clips with the given frame counts.
 struct Fixture {
@@ -33,7 +33,7 @@ TEST(VltAnimationComposition, TheFirstLongestMemberLeadsAndTheOthersLoopOnTheirO
   EXPECT_EQ(f.composition->get_mainAnim(), f.members[1].get());
   EXPECT_EQ(f.composition->getChildAt(0), f.members[0]) << "set order is drawing order";
   f.composition->start(1);
-  for (int i = 0; i < 10; ++i) f.composition->process(STEP);
+  for (int i = 0; i < 10; ++i) f.composition->process(COMPOSITION_STEP);
   EXPECT_EQ(f.composition->get_currentFrame(), 11);
   EXPECT_EQ(f.members[0]->get_currentFrame(), 1);
   f.composition->dispose();
@@ -56,13 +56,13 @@ TEST(VltAnimationComposition, FinishesOnceWhenTheMainMemberEnds) {
   });
   f.composition->signalFinished->addSlot(listener);
   f.composition->start(1, 1);
-  for (int i = 0; i < 18; ++i) f.composition->process(STEP);
+  for (int i = 0; i < 18; ++i) f.composition->process(COMPOSITION_STEP);
   EXPECT_EQ(f.members[0]->get_currentFrame(), 10);
   EXPECT_FALSE(f.members[0]->get_playing());
   EXPECT_EQ(finished, 0);
-  f.composition->process(STEP);
+  f.composition->process(COMPOSITION_STEP);
   EXPECT_EQ(finished, 0);
-  f.composition->process(STEP);
+  f.composition->process(COMPOSITION_STEP);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(with, f.composition.get());
   f.composition->dispose();
@@ -81,7 +81,7 @@ TEST(VltAnimationComposition, WithoutAMemberWithFramesThereIsNoMainMember) {
   EXPECT_EQ(f.composition->get_mainAnim(), nullptr);
   EXPECT_EQ(f.composition->get_totalFrames(), 0);
   f.composition->start(1);
-  f.composition->process(STEP);
+  f.composition->process(COMPOSITION_STEP);
   f.composition->dispose();
   EXPECT_TRUE(f.members[0]->get_disposed());
 }

@@ -9,7 +9,7 @@
 namespace veltmark::math {
 namespace {
 
-constexpr double PI = std::numbers::pi;
+using std::numbers::pi;
 constexpr double EPS = 1e-12;
 
 void expectNear(const Vector2D& v, double x, double y, double eps = EPS) {
@@ -38,10 +38,10 @@ TEST(Vector2D, SetLengthKeepsDirectionAndNeverReachesZero) {
 
 TEST(Vector2D, SetAngleKeepsLength) {
   Vector2D v(3, 4);
-  EXPECT_EQ(v.setAngle(PI / 2), PI / 2);
+  EXPECT_EQ(v.setAngle(pi / 2), pi / 2);
   expectNear(v, 0, 5);
   Vector2D zero;
-  zero.setAngle(PI / 2);
+  zero.setAngle(pi / 2);
   expectNear(zero, 0, 1e-8, 1e-20);
 }
 
@@ -50,11 +50,11 @@ TEST(Vector2D, AnglesTable) {
     double x, y, angle;
   };
   const Case cases[] = {
-      {1, 0, 0}, {0, 1, PI / 2}, {-1, 0, PI}, {0, -1, 3 * PI / 2}, {0, 0, 0}, {1, -1, 7 * PI / 4},
+      {1, 0, 0}, {0, 1, pi / 2}, {-1, 0, pi}, {0, -1, 3 * pi / 2}, {0, 0, 0}, {1, -1, 7 * pi / 4},
   };
   for (const Case& c : cases) EXPECT_NEAR(Vector2D(c.x, c.y).getAngle(), c.angle, EPS) << c.x << "," << c.y;
 
-  EXPECT_NEAR(Vector2D(1, 0).getAngleWith(Vector2D(-2, 0)), PI, EPS);
+  EXPECT_NEAR(Vector2D(1, 0).getAngleWith(Vector2D(-2, 0)), pi, EPS);
   EXPECT_EQ(Vector2D(1, 0).getAngleWith(Vector2D(0, 0)), 0);
   EXPECT_EQ(Vector2D(0, 0).getAngleWith(Vector2D(1, 0)), 0);
   // Parallel vectors whose cosine rounds past ±1 still answer 0 and π, never NaN.
@@ -64,7 +64,7 @@ TEST(Vector2D, AnglesTable) {
   EXPECT_NEAR(a.getAngleWith(b), 0, 1e-7);
   Vector2D c = b.clone();
   c.invert();
-  EXPECT_NEAR(a.getAngleWith(c), PI, 1e-7);
+  EXPECT_NEAR(a.getAngleWith(c), pi, 1e-7);
   for (double t = 0.001; t < 10; t *= 1.7) {
     const Vector2D p(t, 3 * t);
     EXPECT_FALSE(std::isnan(p.getAngleWith(Vector2D(7 * t, 21 * t))));
@@ -73,7 +73,7 @@ TEST(Vector2D, AnglesTable) {
 
 TEST(Vector2D, RotateAndInPlaceArithmetic) {
   Vector2D v(1, 0);
-  v.rotate(PI / 2);
+  v.rotate(pi / 2);
   expectNear(v, 0, 1);
 
   Vector2D w(1, 2);

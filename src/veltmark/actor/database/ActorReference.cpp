@@ -7,7 +7,7 @@
 namespace veltmark::actor::database {
 namespace {
 
-const char* const ERROR_NO_NAME =
+const char* const ERROR_REFERENCE_NO_NAME =
     "VeltFramework. ActorReference.parseXml(): can't parse actor reference XML node without a 'name' "
     "attribute";
 
@@ -18,7 +18,7 @@ ActorReference::ActorReference(std::string name, std::string subName)
 
 void ActorReference::parseXml(const xml::XmlElement& element) {
   std::optional<std::string> nameText = element.attribute("name");
-  if (!nameText) throw std::runtime_error(ERROR_NO_NAME);
+  if (!nameText) throw std::runtime_error(ERROR_REFERENCE_NO_NAME);
   name = std::move(*nameText);
   if (std::optional<std::string> subText = element.attribute("subName")) subName = std::move(*subText);
   for (const std::string& attributeName : element.attributeNames()) {

@@ -7,7 +7,7 @@
 namespace veltmark::actor::database {
 namespace {
 
-const char* const ERROR_NO_NAME =
+const char* const ERROR_OPERATION_NO_NAME =
     "VeltFramework. OperationDef.parseXml(): can't parse operation XML node without a 'opName' attribute";
 
 }  // namespace
@@ -25,7 +25,7 @@ std::shared_ptr<operation::IOperation> OperationDef::createOperation(Property* p
 
 void OperationDef::parseXml(const xml::XmlElement& element, ActorsDataBase& /*db*/) {
   std::optional<std::string> opName = element.attribute("opName");
-  if (!opName) throw std::runtime_error(ERROR_NO_NAME);
+  if (!opName) throw std::runtime_error(ERROR_OPERATION_NO_NAME);
   m_name = std::move(opName);
   if (std::optional<std::string> target = element.attribute("targetProperty")) m_targetPropertyName = *target;
 }

@@ -13,7 +13,7 @@
 namespace veltmark::actor::database {
 namespace {
 
-const char* const ERROR_NO_NAME =
+const char* const ERROR_PROPERTY_NO_NAME =
     "VeltFramework. PropertyDef.parseXml(): can't parse property XML node without a 'name' attribute";
 const char* const ERROR_UNKNOWN_OPERATION_PREFIX = "VeltFramework: PropertyDef.parseXml(): Operation '";
 const char* const ERROR_UNKNOWN_OPERATION_SUFFIX = "' isn't attached to ActorsManager";
@@ -44,7 +44,7 @@ PropertyDef::PropertyDef(std::string name, const PropertyState* initialState, do
 
 void PropertyDef::parseXml(const xml::XmlElement& element, ActorsDataBase& db) {
   std::optional<std::string> nameText = element.attribute("name");
-  if (!nameText) throw std::runtime_error(ERROR_NO_NAME);
+  if (!nameText) throw std::runtime_error(ERROR_PROPERTY_NO_NAME);
   name = std::move(*nameText);
   if (std::optional<std::string> state = element.attribute("state")) {
     initialState = PropertyState::getStateByName(*state);

@@ -10,7 +10,7 @@
 namespace veltmark::actor::database {
 namespace {
 
-const char* const ERROR_NO_NAME =
+const char* const ERROR_RULE_NO_NAME =
     "VeltFramework. PropertyRule.parseXml(): can't parse rule parameter XML node without a 'name' attribute";
 const char* const ERROR_NO_STATE =
     "VeltFramework. PropertyRule.parseXml(): can't parse rule parameter XML node without a 'state' attribute";
@@ -28,7 +28,7 @@ void PropertyRule::parseXml(const xml::XmlElement& element) {
     name = ANY_NAME;
   } else {
     std::optional<std::string> nameText = element.attribute("name");
-    if (!nameText) throw std::runtime_error(ERROR_NO_NAME);
+    if (!nameText) throw std::runtime_error(ERROR_RULE_NO_NAME);
     name = std::move(nameText);
   }
   std::optional<std::string> stateText = element.attribute("state");
