@@ -17,10 +17,6 @@ class AddGoldSpell : public veltmark::tdengine::spells::Spell {
   static constexpr double GOLD_BONUS = 1000;
 
   bool customActivate(TowerDefenseWorld* world, double x, std::optional<double> y) override;
-  // Uses no reference list, so finds no problem; there so that the loader
-  // checks the seven spells alike.
-  void checkActorsRefs(const veltmark::actor::database::ActorsDataBase& dataBase,
-                       std::vector<std::string>& problems) const;
 };
 
 }  // namespace spell

@@ -23,7 +23,4 @@ bool AddManaSpell::customActivate(TowerDefenseWorld* world, double /*x*/, std::o
   return true;
 }
 
-void AddManaSpell::checkActorsRefs(const veltmark::actor::database::ActorsDataBase& /*dataBase*/,
-                                   std::vector<std::string>& /*problems*/) const {}
-
 }  // namespace spell

@@ -16,10 +16,6 @@ class AddManaSpell : public veltmark::tdengine::spells::Spell {
   using TowerDefenseWorld = veltmark::tdengine::TowerDefenseWorld;
 
   bool customActivate(TowerDefenseWorld* world, double x, std::optional<double> y) override;
-  // Uses no reference list, so finds no problem; there so that the loader
-  // checks the seven spells alike.
-  void checkActorsRefs(const veltmark::actor::database::ActorsDataBase& dataBase,
-                       std::vector<std::string>& problems) const;
 };
 
 }  // namespace spell

@@ -34,7 +34,4 @@ bool CutOutSpell::customActivate(TowerDefenseWorld* world, double x, std::option
   return !plots.empty();
 }
 
-void CutOutSpell::checkActorsRefs(const veltmark::actor::database::ActorsDataBase& /*dataBase*/,
-                                  std::vector<std::string>& /*problems*/) const {}
-
 }  // namespace spell

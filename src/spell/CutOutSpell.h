@@ -18,10 +18,6 @@ class CutOutSpell : public veltmark::tdengine::spells::Spell {
 
   bool canBeUsedAt(TowerDefenseWorld* world, double x, double y) override;
   bool customActivate(TowerDefenseWorld* world, double x, std::optional<double> y) override;
-  // Uses no reference list, so finds no problem; there so that the loader
-  // checks the seven spells alike.
-  void checkActorsRefs(const veltmark::actor::database::ActorsDataBase& dataBase,
-                       std::vector<std::string>& problems) const;
 };
 
 }  // namespace spell

@@ -22,7 +22,7 @@ class MeteorSpell : public veltmark::tdengine::spells::Spell {
   // The problems of this spell's reference lists against the database, each
   // naming the spell; the loader refuses a spell with any.
   void checkActorsRefs(const veltmark::actor::database::ActorsDataBase& dataBase,
-                       std::vector<std::string>& problems) const;
+                       std::vector<std::string>& problems) const override;
 };
 
 }  // namespace spell

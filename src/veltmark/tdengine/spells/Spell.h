@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/signal/VltSignal.h"
 #include "veltmark/xml/XmlElement.h"
@@ -49,6 +51,13 @@ class Spell : public core::VltBaseObject {
   void parseXml(const xml::XmlElement& element);
   // The stored list itself, or null when the spell has no list of that name.
   ActorRefs* getActorsRefs(const std::string& listName);
+
+  // Appends one text per problem of the spell's reference lists against the
+  // actor database (a missing entry, an unknown type, a type of the wrong
+  // kind), so that a loader refuses bad data before any cast; a spell that
+  // uses no list finds none.
+  virtual void checkActorsRefs(const actor::database::ActorsDataBase& /*dataBase*/,
+                               std::vector<std::string>& /*problems*/) const {}
 
   virtual bool canBeUsedAt(TowerDefenseWorld* world, double x, double y);
   // The spell's effect; the base does nothing and succeeds.
