@@ -31,6 +31,8 @@ void RandomSource::seed(std::uint64_t value) { state().engine.seed(value); }
 
 void RandomSource::set(std::function<double()> source) { state().replacement = std::move(source); }
 
+std::function<double()> RandomSource::get() { return state().replacement; }
+
 std::size_t RandomSource::nextIndex(std::size_t count) {
   if (count == 0) return 0;
   const double draw = std::floor(next() * static_cast<double>(count));

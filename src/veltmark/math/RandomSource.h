@@ -18,6 +18,9 @@ class RandomSource {
   // Puts another function in place of the generator (tests script draws with
   // it); an empty function restores the built-in generator.
   static void set(std::function<double()> source);
+  // The function set in place of the generator; empty while the built-in
+  // generator draws.
+  static std::function<double()> get();
 
   // Index floor(next() x count), kept below count; 0 for an empty range.
   static std::size_t nextIndex(std::size_t count);
