@@ -11,7 +11,7 @@
 // art generator reads it to make sure every name has a picture.
 //
 // Several constants share one value (the graveyard fires the crypt's wisp, the
-// eagle druid flies as the kite druid ...): 644 constants, 628 distinct names.
+// eagle druid flies as the kite druid ...): 645 constants, 629 distinct names.
 // The three constants ending in _X are prefixes to which a gem suffix is added.
 // clang-format off
 #define VELTMARK_IMG_ID_LIST(X) \
@@ -145,6 +145,7 @@
   X(BuildingSacredStone, "BUILDING_SacredStone") \
   X(BuildingSacredStone2, "BUILDING_SacredStone_Seized") \
   X(HolyTile, "HolyTile") \
+  X(Fog, "fog") \
   X(BuildingFort, "BUILDING_Fort") \
   X(BuildingFort2, "BUILDING_Fort_2") \
   X(BuildingFort3, "BUILDING_Fort_3") \

@@ -100,7 +100,11 @@ void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double
                      {base, base + 1, c, base + 1, base + 3, c, base + 3, base + 2, c, base + 2, base, c});
     return;
   }
-  m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  // Top-left, top-right, bottom-right, then top-left, bottom-right,
+  // bottom-left: the order in which SDL's software renderer recognises the
+  // two triangles as one rectangle and copies it instead of rasterising two
+  // textured triangles (several times slower).
+  m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
 }
 
 void Renderer::flushGeometry(SDL_Texture* texture) {

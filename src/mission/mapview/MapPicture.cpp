@@ -1,0 +1,557 @@
+// The map picture: ground, upland with its Wang variants and water holes,
+// transition strips, wall and pit corners, caves, forests, high ground and
+// holy places, drawn once per mission from "MapViewSettings.xml".
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ids/IMG_ID.h"
+#include "mission/mapview/MapView.h"
+#include "platform/Random.h"
+#include "platform/Trace.h"
+#include "veltmark/graphic/IVltAnimation.h"
+#include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltViewObject.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/graphic/util/VltWangTiles4x4.h"
+#include "veltmark/math/MatrixBounds.h"
+#include "veltmark/tdengine/map/MapObject.h"
+#include "veltmark/tdengine/map/MapObjectDefinition.h"
+#include "veltmark/tdengine/map/MapTile.h"
+#include "veltmark/tdengine/map/MapTileType.h"
+#include "veltmark/tdengine/map/TDMap.h"
+#include "veltmark/xml/XmlDocument.h"
+#include "veltmark/xml/XmlElement.h"
+#include "veltmark/xml/XmlReader.h"
+
+namespace mission {
+
+namespace {
+
+using veltmark::graphic::IVltAnimation;
+using veltmark::graphic::VltViewObjectContainer;
+using veltmark::tdengine::map::MapTileType;
+using veltmark::xml::XmlElement;
+
+const char* const SETTINGS_FILE = "MapViewSettings.xml";
+const char* const NO_SETTING = " has no setting \"";
+const char* const NO_SETTING_TAIL = "\" and no setting \"default\"";
+const char* const IN_SETTING = ", setting \"";
+const char* const FOREST_NOT_UPLAND = "forests has no colour for a forest on ";
+const char* const FOREST_NO_VARIANT = " has no forestImage with objectImageId \"";
+const char* const ZERO_SIZE_GROUND =
+    "MapView.createGroundLayer(): ground art of width or height 0, fill stopped: ";
+
+const char* const DEFAULT_SETTING = "default";
+const char* const IMAGE_ID = "imageId";
+const char* const FORESTS = "forests";
+const char* const FOREST_IMAGE = "forestImage";
+
+// The ground starts this far left of the map so that the strip under the
+// left border columns is covered too.
+constexpr double GROUND_START_X = -200;
+// Every build of the same map gets the same upland variants.
+constexpr int WANG_SEED = 1234567;
+
+const char* const GRASS = "grass";
+const char* const ROCK = "rock";
+const char* const SNOW = "snow";
+const char* const ROAD = "road";
+const char* const HOLE = "hole";
+
+// ---- Reading the setting ----------------------------------------------------------
+
+// "MapViewSettings.xml, setting "<name>": " - the start of every reading error,
+// so that the file's author finds the setting at fault.
+std::string settingPrefix(const XmlElement& setting) {
+  return std::string(SETTINGS_FILE) + IN_SETTING + setting.attributeText("name") + "\": ";
+}
+
+XmlElement requireIn(const XmlElement& setting, const XmlElement& parent, const char* childName) {
+  XmlElement child = parent.firstChild(childName);
+  if (!child) {
+    throw std::runtime_error(settingPrefix(setting) +
+                             veltmark::xml::XmlReader::missingElementText(parent.name(), childName));
+  }
+  return child;
+}
+
+std::string requireImageId(const XmlElement& setting, const XmlElement& element) {
+  std::optional<std::string> id = element.attribute(IMAGE_ID);
+  if (!id) {
+    throw std::runtime_error(settingPrefix(setting) +
+                             veltmark::xml::XmlReader::missingAttributeText(element.name(), IMAGE_ID));
+  }
+  return *id;
+}
+
+// The imageId of the element at the path below parent ("a/b/c").
+std::string imageIdAt(const XmlElement& setting, XmlElement parent, const std::string& path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::string name =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    parent = requireIn(setting, parent, name.c_str());
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return requireImageId(setting, parent);
+}
+
+// ---- Transition tables ----------------------------------------------------------
+
+struct BorderRow {
+  const char* element;
+  const char* keys[3];
+};
+
+// Left-right (or top-bottom) type pairs; both orders share one picture.
+struct PairRow {
+  const char* element;
+  const char* keys[2];
+};
+
+const PairRow PAIR_ROWS[] = {
+    {"GreenBlue", {"grass_snow", "snow_grass"}},
+    {"GreenRed", {"grass_rock", "rock_grass"}},
+    {"RedBlue", {"snow_rock", "rock_snow"}},
+};
+
+// Corner keys list the four tiles around a grid corner clockwise from the
+// top-left: "u" upland, "r" road (or the other kind of low ground), "w"
+// water, "v" outside the map.
+const BorderRow WALL_ROWS[] = {
+    {"outside/se", {"urrr"}},
+    {"outside/sw", {"rurr"}},
+    {"outside/ne", {"rrru"}},
+    {"outside/nw", {"rrur"}},
+    {"inside/nw", {"uuru"}},
+    {"inside/ne", {"uuur"}},
+    {"inside/sw", {"uruu"}},
+    {"inside/se", {"ruuu"}},
+    {"cross/nwse", {"urur"}},
+    {"cross/swne", {"ruru"}},
+    {"side/north", {"rruu", "rvvu", "vruv"}},
+    {"side/south", {"uurr", "uvvr", "vurv"}},
+    {"side/east", {"urru", "vvru", "urvv"}},
+    {"side/west", {"ruur", "vvur", "ruvv"}},
+};
+
+// The water table's keys are the wall keys with "u" read as "w" and "r" kept.
+std::string waterKey(std::string key) {
+  for (char& letter : key) {
+    if (letter == 'u') letter = 'w';
+  }
+  return key;
+}
+
+// The reading errors of the elements a table entry would have come from.
+// The tables are read whole, but an element is only required where the map
+// needs it: a setting without pit edges serves a map without holes.
+struct MissingBorders {
+  std::map<std::string, std::string> hor, vert, cross, water;
+  void clear() {
+    hor.clear();
+    vert.clear();
+    cross.clear();
+    water.clear();
+  }
+};
+MissingBorders s_missingBorders;
+
+std::optional<std::string> lookUp(const std::map<std::string, std::string>& table,
+                                  const std::map<std::string, std::string>& missing, const std::string& key) {
+  if (const auto found = table.find(key); found != table.end()) return found->second;
+  if (const auto error = missing.find(key); error != missing.end()) throw std::runtime_error(error->second);
+  return std::nullopt;
+}
+
+// Fills table (or, when the element is missing, missing) under every key.
+template <class Keys>
+void fillRow(const XmlElement& setting, const XmlElement& parent, const std::string& path, const Keys& keys,
+             std::map<std::string, std::string>& table, std::map<std::string, std::string>& missing) {
+  try {
+    const std::string id = imageIdAt(setting, parent, path);
+    for (const std::string& key : keys) table[key] = id;
+  } catch (const std::runtime_error& error) {
+    for (const std::string& key : keys) missing[key] = error.what();
+  }
+}
+
+// ---- Views ---------------------------------------------------------------------
+
+void place(const MapView::ViewPtr& view, const MapView::ViewPtr& layer, double x, double y) {
+  view->set_x(x);
+  view->set_y(y);
+  if (auto* container = dynamic_cast<VltViewObjectContainer*>(layer.get())) container->addChild(view);
+}
+
+// Animations start at a random frame so that neighbours do not move in step.
+// A placeholder that is no animation keeps its picture.
+void gotoRandomFrame(const MapView::ViewPtr& view) {
+  if (auto* animation = dynamic_cast<IVltAnimation*>(view.get())) {
+    animation->gotoFrame(static_cast<int>(std::floor(platform::random() * animation->get_totalFrames())) + 1);
+  }
+}
+
+const MapTileType* typeAt(const MapView::TDMap& map, int col, int row) {
+  const std::shared_ptr<veltmark::tdengine::map::MapTile> tile = map.getTile(col, row);
+  return tile ? tile->basisType.get() : nullptr;
+}
+
+bool isUpland(const MapTileType& type) { return type.id == GRASS || type.id == ROCK || type.id == SNOW; }
+
+// The setting of the build under way: the steps that are handed only a part
+// of it name it in their errors.
+XmlElement s_buildSetting;
+
+struct BuildSettingScope {
+  explicit BuildSettingScope(const XmlElement& setting) { s_buildSetting = setting; }
+  ~BuildSettingScope() { s_buildSetting = XmlElement(); }
+  BuildSettingScope(const BuildSettingScope&) = delete;
+  BuildSettingScope& operator=(const BuildSettingScope&) = delete;
+};
+
+}  // namespace
+
+// ---- The build ---------------------------------------------------------------------
+
+void MapView::buildMapView(const veltmark::xml::XmlDocument& settings, TDMap& map, const ViewPtr& container) {
+  const XmlElement root = settings.root();
+  cols = map.get_bounds().cols;
+  rows = map.get_bounds().rows;
+  createViewportBlock();
+
+  XmlElement match;
+  XmlElement fallback;
+  for (const XmlElement& candidate : root.children("setting")) {
+    const std::optional<std::string> name = candidate.attribute("name");
+    if (!name) continue;
+    if (*name == map.settingId) match = candidate;
+    if (*name == DEFAULT_SETTING) fallback = candidate;
+  }
+  const XmlElement setting = match ? match : fallback;
+  if (!setting)
+    throw std::runtime_error(std::string(SETTINGS_FILE) + NO_SETTING + map.settingId + NO_SETTING_TAIL);
+
+  m_objectImageSet.clear();
+  // Held weakly: the map may go before the picture.
+  const std::shared_ptr<TDMap> listened = m_listenedMap.lock();
+  if (listened.get() != &map) {
+    if (listened) listened->signalMapObjectRemoved.removeSlot(this, &MapView::onMapObjectRemoved);
+    map.signalMapObjectRemoved.addSlot(this, &MapView::onMapObjectRemoved);
+    m_listenedMap = veltmark::core::sharedAs<TDMap>(&map);
+  }
+
+  const BuildSettingScope scope(setting);
+  createGroundLayer(map, *ref_viewManager, setting);
+  // Null when absent: only a map with upland or holes needs it.
+  createUplandLayer(container, map, setting.firstChild("basisTiles"));
+  createBorders(map, setting);
+  createTreesAndCaves(map, setting);
+  updateHolyPlaceView(map, container);
+}
+
+void MapView::createGroundLayer(const TDMap& /*map*/, veltmark::graphic::IVltViewManager& viewManager,
+                                const XmlElement& setting) {
+  const std::string id = imageIdAt(setting, setting, "groundTile");
+  const ViewPtr layer = getLayer("background");
+  const double width = mapViewRect->width;
+  const double height = mapViewRect->height;
+  // Each step advances by the size of the picture just placed, so a picture
+  // of size 0 (the empty placeholder of a manager without atlases) would
+  // never finish the fill.
+  auto zeroSize = [&id](double size) {
+    if (size > 0) return false;
+    platform::trace(ZERO_SIZE_GROUND + id);
+    return true;
+  };
+  for (double x = GROUND_START_X; x < width;) {
+    ViewPtr last;
+    for (double y = 0; y < height;) {
+      last = viewManager.createBitmap(id);
+      place(last, layer, x, y);
+      const double step = last->get_height();
+      if (zeroSize(step)) return;
+      y += step;
+    }
+    if (!last) return;  // a map without rows has no ground
+    const double step = last->get_width();
+    if (zeroSize(step)) return;
+    x += step;
+  }
+}
+
+void MapView::createUplandLayer(const ViewPtr& /*container*/, const TDMap& map,
+                                const XmlElement& basisTiles) {
+  const veltmark::graphic::util::VltWangTiles4x4 wangTiles(cols + 2 * tile_border_len, rows, WANG_SEED);
+  const veltmark::math::MatrixBounds tileSetBounds(4, 4);
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col)
+      drawUplandTile(map, wangTiles, tileSetBounds, col, row, basisTiles, true, 0);
+    for (int j = 1; j <= tile_border_len; ++j) {
+      drawUplandTile(map, wangTiles, tileSetBounds, 0, row, basisTiles, false, -j);
+      drawUplandTile(map, wangTiles, tileSetBounds, cols - 1, row, basisTiles, false, j);
+    }
+  }
+}
+
+void MapView::drawUplandTile(const TDMap& map, const veltmark::graphic::util::VltWangTiles4x4& wangTiles,
+                             const veltmark::math::MatrixBounds& tileSetBounds, int col, int row,
+                             const XmlElement& basisTiles, bool inMap, int shift) {
+  const int s = inMap ? 0 : shift;
+  const MapTileType* type = typeAt(map, col, row);
+  if (type == nullptr) return;
+  const XmlElement& setting = s_buildSetting;
+  // The art of this tile's kind; basisTiles is null when the setting has none.
+  auto basis = [&](const char* name) {
+    if (!basisTiles) requireIn(setting, setting, "basisTiles");
+    return requireImageId(setting, requireIn(setting, basisTiles, name));
+  };
+  const double x = (s + col) * MAP_TILE_SIDE;
+  const double y = row * MAP_TILE_SIDE;
+  const char* colour = type->id == GRASS  ? "green"
+                       : type->id == ROCK ? "red"
+                       : type->id == SNOW ? "blue"
+                                          : nullptr;
+  if (colour != nullptr) {
+    const std::string id = basis(colour);
+    const int k = wangTiles.getTileIndex(tile_border_len + s + col, row);
+    const std::string suffix =
+        "_" + std::to_string(tileSetBounds.getColByIndex(k)) + std::to_string(tileSetBounds.getRowByIndex(k));
+    ViewPtr tile = ref_viewManager->createBitmap(id + suffix);
+    tile->set_scaleX(error_scale);
+    tile->set_scaleY(error_scale);
+    place(tile, getLayer("upland"), x, y - UPLAND_Z);
+  } else if (type->id == HOLE) {
+    ViewPtr water = ref_viewManager->createAnimation(basis("hole1"));
+    gotoRandomFrame(water);
+    water->set_scaleX(error_scale);
+    water->set_scaleY(error_scale);
+    place(water, getLayer("water"), x, y);
+  }
+  // Road and any other type: the ground shows through.
+}
+
+// ---- Transitions, walls and pit edges ------------------------------------------------
+
+void MapView::prepareBordersInfo(const XmlElement& setting) {
+  m_horBorders.clear();
+  m_vertBorders.clear();
+  m_crossBorders.clear();
+  m_waterCrossBorders.clear();
+  s_missingBorders.clear();
+
+  for (const PairRow& row : PAIR_ROWS) {
+    const std::vector<std::string> keys(std::begin(row.keys), std::end(row.keys));
+    const std::string vertical = std::string("basisTilesTransitions/vertical") + row.element;
+    const std::string horizontal = std::string("basisTilesTransitions/horizontal") + row.element;
+    fillRow(setting, setting, vertical, keys, m_horBorders, s_missingBorders.hor);
+    fillRow(setting, setting, horizontal, keys, m_vertBorders, s_missingBorders.vert);
+  }
+  for (const BorderRow& row : WALL_ROWS) {
+    std::vector<std::string> keys;
+    for (const char* key : row.keys) {
+      if (key != nullptr) keys.emplace_back(key);
+    }
+    std::vector<std::string> waterKeys;
+    for (const std::string& key : keys) waterKeys.push_back(waterKey(key));
+    fillRow(setting, setting, std::string("borders/walls/") + row.element, keys, m_crossBorders,
+            s_missingBorders.cross);
+    fillRow(setting, setting, std::string("borders/holes/") + row.element, waterKeys, m_waterCrossBorders,
+            s_missingBorders.water);
+  }
+}
+
+std::optional<std::string> MapView::getHorBorder(const MapTileType* a, const MapTileType* b) {
+  if (a == nullptr || b == nullptr) return std::nullopt;
+  return lookUp(m_horBorders, s_missingBorders.hor, a->id + "_" + b->id);
+}
+
+std::optional<std::string> MapView::getVertBorder(const MapTileType* a, const MapTileType* b) {
+  if (a == nullptr || b == nullptr) return std::nullopt;
+  return lookUp(m_vertBorders, s_missingBorders.vert, a->id + "_" + b->id);
+}
+
+std::optional<std::string> MapView::getUplandRoadKey(const MapTileType* type) {
+  if (type == nullptr) return "v";
+  if (isUpland(*type)) return "u";
+  if (type->id == ROAD || type->id == HOLE) return "r";
+  return std::nullopt;
+}
+
+std::optional<std::string> MapView::getWaterRoadKey(const MapTileType* type) {
+  if (type == nullptr) return "v";
+  if (isUpland(*type) || type->id == ROAD) return "r";
+  if (type->id == HOLE) return "w";
+  return std::nullopt;
+}
+
+std::optional<std::string> MapView::getCrossBorder(const MapTileType* tl, const MapTileType* tr,
+                                                   const MapTileType* br, const MapTileType* bl) {
+  std::string key;
+  for (const MapTileType* type : {tl, tr, br, bl}) {
+    const std::optional<std::string> letter = getUplandRoadKey(type);
+    if (!letter) return std::nullopt;
+    key += *letter;
+  }
+  return lookUp(m_crossBorders, s_missingBorders.cross, key);
+}
+
+std::optional<std::string> MapView::getWaterCrossBorder(const MapTileType* tl, const MapTileType* tr,
+                                                        const MapTileType* br, const MapTileType* bl) {
+  std::string key;
+  for (const MapTileType* type : {tl, tr, br, bl}) {
+    const std::optional<std::string> letter = getWaterRoadKey(type);
+    if (!letter) return std::nullopt;
+    key += *letter;
+  }
+  return lookUp(m_waterCrossBorders, s_missingBorders.water, key);
+}
+
+void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
+  prepareBordersInfo(setting);
+  const ViewPtr upland = getLayer("upland");
+  const ViewPtr water = getLayer("water");
+  const double side = MAP_TILE_SIDE;
+  for (int r = -1; r < rows; ++r) {
+    for (int c = -tile_border_len; c < cols + tile_border_len; ++c) {
+      // Columns beyond the map repeat the transitions of its outermost column.
+      int cc = c < -1 ? -1 : c;
+      if (cc >= cols) cc = cols - 1;
+      const MapTileType* tl = cc >= 0 && r >= 0 ? typeAt(map, cc, r) : nullptr;
+      const MapTileType* tr = cc + 1 < cols && r >= 0 ? typeAt(map, cc + 1, r) : nullptr;
+      const MapTileType* bl = r + 1 < rows && cc >= 0 ? typeAt(map, cc, r + 1) : nullptr;
+      const MapTileType* br = cc + 1 < cols && r + 1 < rows ? typeAt(map, cc + 1, r + 1) : nullptr;
+
+      if (const std::optional<std::string> id = getHorBorder(tl, tr)) {
+        place(ref_viewManager->createBitmap(*id), upland, (c + 1) * side, r * side - UPLAND_Z);
+      }
+      if (const std::optional<std::string> id = getVertBorder(tl, bl)) {
+        place(ref_viewManager->createBitmap(*id), upland, c * side, (r + 1) * side - UPLAND_Z);
+      }
+      if (const std::optional<std::string> id = getCrossBorder(tl, tr, br, bl)) {
+        place(ref_viewManager->createBitmap(*id), upland, (c + 1) * side, (r + 1) * side - UPLAND_Z);
+      }
+      if (const std::optional<std::string> id = getWaterCrossBorder(tl, tr, br, bl)) {
+        ViewPtr edge = ref_viewManager->createAnimation(*id);
+        gotoRandomFrame(edge);
+        place(edge, water, (c + 1) * side, (r + 1) * side);
+      }
+    }
+  }
+}
+
+// ---- Caves, forests, high ground and holy places --------------------------------------
+
+void MapView::createTreesAndCaves(const TDMap& map, const XmlElement& setting) {
+  const ViewPtr objectsLayer = getLayer("objects");
+  const double side = MAP_TILE_SIDE;
+  for (const std::shared_ptr<MapObject>& object : map.objects) {
+    const std::string& kind = object->def->id;
+    if (kind == "cave") {
+      const XmlElement cave = requireIn(setting, setting, "cave");
+      place(ref_viewManager->createBitmap(imageIdAt(setting, cave, "base")), getLayer("caveBase"),
+            object->col * side, object->row * side);
+      struct Piece {
+        const char* element;
+        double dx, dy;
+      };
+      struct Side {
+        const char* option;
+        Piece closed;
+        Piece open[2];
+      };
+      static const Side SIDES[] = {
+          {"westBlock", {"wallLeftClose", 16, 50}, {{"wallLeftOpen", 14, 39}, {"wallLeftOpen2", 20, 95}}},
+          {"northBlock", {"wallTopClose", 60, 25}, {{"wallTopOpen", 60, 22}, {nullptr, 0, 0}}},
+          {"eastBlock",
+           {"wallRightClose", 100, 50},
+           {{"wallRightOpen", 100, 42}, {"wallRightOpen2", 100, 95}}},
+          {"southBlock", {"wallBottomClose", 60, 108}, {{"wallBottomOpen", 60, 100}, {nullptr, 0, 0}}},
+      };
+      for (const Side& wall : SIDES) {
+        if (object->hasOption(wall.option)) {
+          createCaveObject(imageIdAt(setting, cave, wall.closed.element), *object, objectsLayer,
+                           wall.closed.dx, wall.closed.dy);
+          continue;
+        }
+        for (const Piece& piece : wall.open) {
+          if (piece.element == nullptr) continue;
+          createCaveObject(imageIdAt(setting, cave, piece.element), *object, objectsLayer, piece.dx,
+                           piece.dy);
+        }
+      }
+    } else if (kind == "forestPlot") {
+      const std::shared_ptr<veltmark::tdengine::map::MapTile> tile = map.getTile(object->col, object->row);
+      static const veltmark::tdengine::map::MapTile NO_TILE;
+      ViewPtr forest = getForestImageID(tile ? *tile : NO_TILE, setting);
+      if (!forest) continue;
+      place(forest, objectsLayer, (object->col + object->def->width / 2.0) * side,
+            (object->row + object->def->height / 2.0) * side);
+      m_objectImageSet.emplace_back(object, forest);
+    } else if (kind == "highGroundPlot") {
+      ViewPtr plot = ref_viewManager->createAnimation(imageIdAt(setting, setting, "highGround"));
+      place(plot, objectsLayer, object->col * side, object->row * side);
+      m_objectImageSet.emplace_back(object, plot);
+    }
+  }
+}
+
+MapView::ViewPtr MapView::createCaveObject(const std::string& imageId, const MapObject& mapObject,
+                                           const ViewPtr& layer, double dx, double dy) {
+  // The sprite stands at the anchor, by which "objects" is depth-sorted; the
+  // picture inside it keeps its place at the cave's corner.
+  ViewPtr piece = ref_viewManager->createSprite();
+  ViewPtr bitmap = ref_viewManager->createBitmap(imageId);
+  place(bitmap, piece, -dx, -dy);
+  place(piece, layer, mapObject.col * MAP_TILE_SIDE + dx, mapObject.row * MAP_TILE_SIDE + dy);
+  return piece;
+}
+
+MapView::ViewPtr MapView::getForestImageID(const veltmark::tdengine::map::MapTile& tile,
+                                           const XmlElement& setting) {
+  const MapTileType* type = tile.basisType.get();
+  const char* colour = nullptr;
+  if (type != nullptr)
+    colour = type->id == GRASS ? "green" : type->id == ROCK ? "red" : type->id == SNOW ? "blue" : nullptr;
+  const std::string variant = std::to_string(static_cast<int>(std::floor(platform::random() * 2)) + 1);
+  // An empty or null art id would reach the view manager as its own error,
+  // which names neither the setting nor the element at fault.
+  if (colour == nullptr) {
+    throw std::runtime_error(settingPrefix(setting) + FOREST_NOT_UPLAND + "\"" +
+                             (type ? type->id : std::string()) + "\"");
+  }
+  const XmlElement colourElement = requireIn(setting, requireIn(setting, setting, FORESTS), colour);
+  for (const XmlElement& image : colourElement.children(FOREST_IMAGE)) {
+    if (image.attributeText("objectImageId") == variant) {
+      return ref_viewManager->createBitmap(requireImageId(setting, image));
+    }
+  }
+  throw std::runtime_error(settingPrefix(setting) + FORESTS + "/" + colour + FOREST_NO_VARIANT + variant +
+                           "\"");
+}
+
+void MapView::updateHolyPlaceView(const TDMap& map, const ViewPtr& /*container*/) {
+  const ViewPtr objectsLayer = getLayer("objects");
+  const double side = MAP_TILE_SIDE;
+  for (const std::shared_ptr<MapObject>& object : map.objects) {
+    if (object->def->id != "holyPlace") continue;
+    // A holy place that still has its view keeps it: a second one would
+    // outlive the place, as its removal disposes only one.
+    bool shown = false;
+    for (const auto& entry : m_objectImageSet) shown = shown || entry.first == object;
+    if (shown) continue;
+    ViewPtr view = ref_viewManager->createAnimation(ids::IMG_ID::HolyTile);
+    place(view, objectsLayer, (object->col + object->def->width / 2.0) * side,
+          (object->row + object->def->height / 2.0) * side);
+    m_objectImageSet.emplace_back(object, view);
+  }
+}
+
+}  // namespace mission

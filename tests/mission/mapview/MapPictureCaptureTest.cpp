@@ -1,0 +1,151 @@
+// The picture of the 28 x 23 fixture map drawn headless by the game's visual
+// manager over the generated atlases, kept in the build tree for a look
+// (tests/artifacts/mapview_28x23.png) and probed at a few known places.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/base/ScreenConstKX5.h"
+#include "mission/mapview/MapView.h"
+#include "mission/mapview/MapViewFixture.h"
+#include "platform/Random.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "render/KX5VisualManager.h"
+#include "render/RenderFixtures.h"
+#include "render/RenderLayerNME.h"
+#include "veltmark/graphic/VltRenderData.h"
+#include "veltmark/graphic/util/VltWangTiles4x4.h"
+
+namespace mission {
+namespace {
+
+namespace fs = std::filesystem;
+using veltmark::core::create;
+
+// The colour of the catalogue row that names id: an art row
+// ("art <atlases> <id> ...") or a rule for that one value.
+std::uint32_t catalogueColour(const std::string& id) {
+  std::ifstream in(VELTMARK_ART_CATALOGUE);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    const bool named = (words.size() > 3 && words[0] == "art" && words[2] == id) ||
+                       (words.size() > 4 && words[0] == "rule" && words[3] == id);
+    if (!named) continue;
+    for (const std::string& word : words) {
+      if (word.size() == 7 && word[0] == '#')
+        return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
+    }
+  }
+  ADD_FAILURE() << "no catalogue row for " << id;
+  return 0;
+}
+
+std::uint32_t lighter(std::uint32_t rgb, double t) {
+  std::uint32_t result = 0;
+  for (int shift : {16, 8, 0}) {
+    const double channel = (rgb >> shift) & 0xFF;
+    result |= static_cast<std::uint32_t>(std::lround(channel + (255 - channel) * t)) << shift;
+  }
+  return result;
+}
+
+::testing::AssertionResult near(std::uint32_t pixel, std::uint32_t rgb, const char* what) {
+  for (int shift : {16, 8, 0}) {
+    const int got = static_cast<int>((pixel >> shift) & 0xFF);
+    const int want = static_cast<int>((rgb >> shift) & 0xFF);
+    if (std::abs(got - want) > 4) {
+      return ::testing::AssertionFailure()
+             << what << ": pixel " << std::hex << (pixel & 0xFFFFFF) << " is not " << rgb;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
+  app::ScreenConstKX5::create(1024, 768);
+  render::test::ScopedAssets assets{VELTMARK_ART_DIR};
+  auto manager =
+      create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
+                                       std::vector<std::string>{"object"}, std::vector<std::string>{});
+  for (int steps = 0; !manager->isActive() && steps < 100000; ++steps) manager->processAtlasManagerBlock();
+  ASSERT_TRUE(manager->isActive());
+  platform::display::StageOptions options;
+  options.headless = true;
+  auto stage = platform::display::Stage::create(options);
+  auto layer = manager->createRenderLayer({"object"});
+  stage->root()->addChild(layer->image);
+
+  auto map = testing::loadMapViewMap();
+  platform::seedRandom(26);
+  MapView mapView(manager);
+  mapView.buildMapView(*testing::loadMapViewSettings(), *map, mapView.image);
+  layer->addChild(mapView.image);
+  mapView.resize();
+
+  layer->process(1.0 / 30);
+  layer->processRender(*manager);
+  stage->step();
+  const auto frame = stage->capture();
+  ASSERT_TRUE(frame);
+  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "mapview_28x23.png";
+  fs::create_directories(artifact.parent_path());
+  EXPECT_TRUE(frame->savePng(artifact.string()));
+  auto pixel = [&](int x, int y) { return frame->getPixel32(x, y); };
+
+  // The ground between the ground tiles' labels, at the centre of road tile (13, 10).
+  EXPECT_TRUE(near(pixel(13 * 32 + 16, 10 * 32 + 16), catalogueColour("MapGround"), "road"));
+  // Grass tiles (7, 1) and (8, 1) show the shades of their Wang variants.
+  const veltmark::graphic::util::VltWangTiles4x4 wang(28 + 12, 23, 1234567);
+  for (int col : {7, 8}) {
+    const int k = wang.getTileIndex(6 + col, 1);
+    const std::string id = "MapGrass_" + std::to_string(k % 4) + std::to_string(k / 4);
+    EXPECT_TRUE(near(pixel(col * 32 + 6, 32 + 28), catalogueColour(id), id.c_str()));
+  }
+  // Water in the hole (4, 8), away from its label and frame marks.
+  EXPECT_TRUE(near(pixel(4 * 32 + 26, 8 * 32 + 9), catalogueColour("MapHole"), "hole"));
+  // The south wall under the grass of row 5, about the corner (96, 192).
+  EXPECT_TRUE(near(pixel(104, 200), catalogueColour("MapWallSideSouth"), "wall"));
+  // The floor of the cave on (9, 13), inside its walls.
+  EXPECT_TRUE(near(pixel(9 * 32 + 50, 13 * 32 + 40), catalogueColour("MapCaveBase"), "cave floor"));
+  // The forest on the rock tile (18, 1): the body of its picture.
+  const std::uint32_t forest = pixel(18 * 32 + 7, 32 + 28);
+  EXPECT_TRUE(near(forest, catalogueColour("MapForestRed1"), "forest") ||
+              near(forest, catalogueColour("MapForestRed2"), "forest"))
+      << std::hex << forest;
+  // The fog strip right of the map: the light middle of its picture.
+  EXPECT_TRUE(near(pixel(896 + 64, 92), lighter(catalogueColour("fog"), 0.35), "fog"));
+
+  // One draw per run of same-atlas tiles, far fewer than the tiles.
+  int runs = 0;
+  int tiles = 0;
+  const auto& data = *layer->renderData;
+  for (std::size_t i = 0; i < data.renderData.size(); ++i) {
+    const int values = data.getTilesCountAtLayer(static_cast<int>(i));
+    if (values <= 0) continue;
+    ++runs;
+    tiles += values / veltmark::graphic::VltRenderData::VALUES_PER_TILE;
+  }
+  EXPECT_GT(tiles, 1000);
+  EXPECT_GT(stage->drawCalls(), 0);
+  EXPECT_LE(stage->drawCalls(), runs);
+  EXPECT_LT(runs * 20, tiles) << runs << " runs of " << tiles << " tiles";
+
+  mapView.dispose();
+  map->dispose();
+  layer->dispose();
+  manager->dispose();
+}
+
+}  // namespace
+}  // namespace mission
