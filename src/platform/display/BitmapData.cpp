@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -83,6 +84,13 @@ std::mutex& textureRegistryMutex() {
 std::set<BitmapData*>& textureRegistry() {
   static auto* registry = new std::set<BitmapData*>;
   return *registry;
+}
+
+// Texture stamps count up from 1 for the whole program (pictures are made on
+// the main thread, but a stamp costs nothing to make safe).
+std::uint64_t nextTextureStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 struct Rgba {
@@ -468,6 +476,7 @@ void BitmapData::closeTextureWrite() {
   }
   m_writingTexture = false;
   SDL_UnlockTexture(m_texture);
+  m_textureStamp = nextTextureStamp();
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadFileSdlImage(const std::string& path) {
@@ -662,8 +671,15 @@ SDL_Texture* BitmapData::texture(SDL_Renderer* renderer, bool smoothing) {
     ++m_version;
   }
   if (m_texture == nullptr) {
-    m_texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+    // On the software renderer a streaming texture is the same plain surface
+    // as a static one, and its pixels can be locked: the stage copies tiles
+    // and pictures from them itself (Renderer).
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, m_width,
+                                  m_height);
     if (m_texture == nullptr) {
       trace(std::string("BitmapData: cannot create a texture: ") + SDL_GetError());
       return nullptr;
@@ -677,6 +693,7 @@ SDL_Texture* BitmapData::texture(SDL_Renderer* renderer, bool smoothing) {
   if (m_textureVersion != m_version) {
     SDL_UpdateTexture(m_texture, nullptr, m_pixels.data(), m_width * 4);
     m_textureVersion = m_version;
+    m_textureStamp = nextTextureStamp();
   }
   if (m_retention != PixelRetention::KEEP && !m_released) releasePixels();
   SDL_SetTextureScaleMode(m_texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

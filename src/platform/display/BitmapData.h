@@ -121,6 +121,11 @@ class BitmapData {
   // pixels changed; null for a disposed picture. Then, unless the picture
   // keeps them, the pixels are released. Main thread only.
   SDL_Texture* texture(SDL_Renderer* renderer, bool smoothing);
+  // Names what the texture holds: a new number whenever a texture is made or
+  // its pixels change, never the same for two pictures (0: no texture yet).
+  // On the software renderer the texture is a streaming one, whose locked
+  // pixels are the pixels the renderer draws from.
+  std::uint64_t textureStamp() const { return m_textureStamp; }
 
   // Drops every texture made for the renderer (it is about to go away).
   static void releaseTexturesOf(SDL_Renderer* renderer);
@@ -159,6 +164,7 @@ class BitmapData {
   std::string m_source;
   std::uint64_t m_version = 1;
   std::uint64_t m_textureVersion = 0;
+  std::uint64_t m_textureStamp = 0;
   SDL_Texture* m_texture = nullptr;
   SDL_Renderer* m_textureOwner = nullptr;
   // Set when the picture is made and then left alone (a decoding thread

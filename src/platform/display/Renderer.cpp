@@ -58,6 +58,36 @@ void forEachTile(const Graphics::Command& command, const NativeTileSheet& sheet,
 
 }  // namespace
 
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target) : m_sdl(renderer), m_target(target) {}
+
+Renderer::~Renderer() { detach(); }
+
+void Renderer::detach() {
+  for (auto& [stamp, kept] : m_sources) SDL_FreeSurface(kept.surface);
+  for (auto& [key, kept] : m_pieces) SDL_FreeSurface(kept.surface);
+  m_sources.clear();
+  m_pieces.clear();
+  m_target = nullptr;
+}
+
+void Renderer::resetStats() {
+  m_drawCalls = 0;
+  m_pathRasters = 0;
+  m_sdlPending = true;
+  ++m_frame;
+  // Pieces and sources not drawn in the last two frames go: a scene that
+  // moves by fractions of a pixel or changes its pictures leaves no trail.
+  const auto sweep = [this](auto& kept) {
+    std::erase_if(kept, [this](const auto& entry) {
+      if (entry.second.frame + 2 >= m_frame) return false;
+      SDL_FreeSurface(entry.second.surface);
+      return true;
+    });
+  };
+  sweep(m_sources);
+  sweep(m_pieces);
+}
+
 void Renderer::drawTree(const DisplayObject& node, const Matrix& world, double alpha) {
   if (!node.get_visible() || alpha <= 0) return;
   if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
@@ -108,13 +138,167 @@ void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double
 }
 
 void Renderer::flushGeometry(SDL_Texture* texture) {
+  if (!m_indices.empty()) ++m_drawCalls;
+  submitGeometry(texture);
+}
+
+void Renderer::submitGeometry(SDL_Texture* texture) {
   if (!m_indices.empty()) {
     SDL_RenderGeometry(m_sdl, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
-    ++m_drawCalls;
+    m_sdlPending = true;
   }
   m_vertices.clear();
   m_indices.clear();
+}
+
+// Direct copies. SDL's software renderer draws a textured quad that is an
+// unturned rectangle as a copy of the texture's rectangle, and a scaled copy
+// of a smoothed texture into a temporary surface made, cleared, filled and
+// freed for every copy: on a map of a thousand scaled tiles that is most of
+// the frame. On that renderer, when the frame surface is known, the renderer
+// makes the same copies itself with SDL's own surface functions, in the same
+// steps, so that the pixels are the same; a scaled piece is kept while it is
+// drawn frame after frame instead of being scaled anew. Turned or mirrored
+// quads, and everything on other renderers, still go to SDL_RenderGeometry.
+
+std::size_t Renderer::PieceKeyHash::operator()(const PieceKey& key) const {
+  std::size_t hash = std::hash<std::uint64_t>{}(key.stamp);
+  for (const int value : {key.x, key.y, key.w, key.h, key.width, key.height, key.smooth ? 1 : 0})
+    hash = hash * 1000003u ^ std::hash<int>{}(value);
+  return hash;
+}
+
+SDL_Surface* Renderer::directSource(BitmapData& data, SDL_Texture* texture) {
+  if (m_target == nullptr || !m_direct || texture == nullptr) return nullptr;
+  const std::uint64_t stamp = data.textureStamp();
+  if (stamp == 0) return nullptr;
+  if (const auto found = m_sources.find(stamp); found != m_sources.end()) {
+    found->second.frame = m_frame;
+    return found->second.surface;
+  }
+  SDL_Surface* surface = nullptr;
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &w, &h) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+      format == SDL_PIXELFORMAT_ARGB8888 && m_target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    // The software renderer's texture is a surface that stays where it is:
+    // the locked pixels are that surface's own, also once unlocked.
+    SDL_UnlockTexture(texture);
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+  }
+  // Kept also when null, so that a texture without pixels is asked once.
+  m_sources[stamp] = {surface, m_frame};
+  return surface;
+}
+
+namespace {
+
+// The source and target rectangles of a quad as pushQuad makes it (top-left,
+// top-right, bottom-left, bottom-right) when SDL's software renderer takes it
+// for a plain copy: one colour, an unturned rectangle on screen and in the
+// texture, neither mirrored. The arithmetic is SDL's, in float.
+bool plainRect(const SDL_Vertex* q, int texw, int texh, SDL_Rect& src, SDL_FRect& dst) {
+  const SDL_FPoint& p0 = q[0].position;
+  const SDL_FPoint& p1 = q[1].position;
+  const SDL_FPoint& p2 = q[2].position;
+  const SDL_FPoint& p3 = q[3].position;
+  const SDL_FPoint& t0 = q[0].tex_coord;
+  const SDL_FPoint& t1 = q[1].tex_coord;
+  const SDL_FPoint& t2 = q[2].tex_coord;
+  const SDL_FPoint& t3 = q[3].tex_coord;
+  const auto same = [](SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  if (!same(q[0].color, q[1].color) || !same(q[0].color, q[2].color) || !same(q[0].color, q[3].color))
+    return false;
+  if (p0.y != p1.y || p2.y != p3.y || p0.x != p2.x || p1.x != p3.x) return false;
+  if (t0.y != t1.y || t2.y != t3.y || t0.x != t2.x || t1.x != t3.x) return false;
+  if (!(p0.x < p3.x && p0.y < p3.y && t0.x < t3.x && t0.y < t3.y)) return false;
+  src.x = static_cast<int>(t0.x * static_cast<float>(texw));
+  src.y = static_cast<int>(t0.y * static_cast<float>(texh));
+  src.w = static_cast<int>(t3.x * static_cast<float>(texw) - static_cast<float>(src.x));
+  src.h = static_cast<int>(t3.y * static_cast<float>(texh) - static_cast<float>(src.y));
+  if (src.w <= 0 || src.h <= 0) return false;
+  dst = {p0.x, p0.y, p3.x - p0.x, p3.y - p0.y};
+  return true;
+}
+
+}  // namespace
+
+void Renderer::placeQuad(SDL_Texture* texture, SDL_Surface* source, std::uint64_t stamp, bool smooth,
+                         std::size_t first, std::size_t firstIndex) {
+  if (source == nullptr || m_vertices.size() - first != 4) return;
+  SDL_Rect src;
+  SDL_FRect dst;
+  if (!plainRect(&m_vertices[first], source->w, source->h, src, dst)) return;
+  const SDL_Color color = m_vertices[first].color;
+  m_vertices.resize(first);
+  m_indices.resize(firstIndex);
+  // What was queued before this quad lies under it.
+  submitGeometry(texture);
+  copyRect(source, stamp, smooth, src, dst, color);
+}
+
+void Renderer::copyRect(SDL_Surface* source, std::uint64_t stamp, bool smooth, SDL_Rect src,
+                        const SDL_FRect& dst, SDL_Color color) {
+  // As SDL_RenderCopyF: the source rectangle within the texture, nothing for
+  // a target rectangle off the view, whole pixels by truncation.
+  const SDL_Rect whole{0, 0, source->w, source->h};
+  if (!SDL_IntersectRect(&src, &whole, &src)) return;
+  const SDL_FRect view{0, 0, static_cast<float>(m_target->w), static_cast<float>(m_target->h)};
+  if (!SDL_HasIntersectionF(&dst, &view)) return;
+  SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+              static_cast<int>(dst.h)};
+  if (m_sdlPending) {
+    SDL_RenderFlush(m_sdl);
+    SDL_SetClipRect(m_target, nullptr);
+    m_sdlPending = false;
+  }
+  // As the software renderer's copy: unscaled, a blended blit; scaled and
+  // inside the target with a sharp texture, a scaled blit; otherwise the
+  // rectangle scaled to the target size first (smooth or sharp), then
+  // blended in.
+  SDL_SetSurfaceColorMod(source, color.r, color.g, color.b);
+  SDL_SetSurfaceAlphaMod(source, color.a);
+  if (src.w == to.w && src.h == to.h) {
+    SDL_BlitSurface(source, &src, m_target, &to);
+    return;
+  }
+  if (to.w <= 0 || to.h <= 0) return;
+  const bool inside = to.x >= 0 && to.y >= 0 && to.x + to.w <= m_target->w && to.y + to.h <= m_target->h;
+  if (inside && !smooth) {
+    SDL_BlitScaled(source, &src, m_target, &to);
+    return;
+  }
+  SDL_Surface* piece = scaledPiece(source, {stamp, src.x, src.y, src.w, src.h, to.w, to.h, smooth});
+  if (piece == nullptr) return;
+  SDL_SetSurfaceColorMod(piece, color.r, color.g, color.b);
+  SDL_SetSurfaceAlphaMod(piece, color.a);
+  SDL_BlitSurface(piece, nullptr, m_target, &to);
+}
+
+SDL_Surface* Renderer::scaledPiece(SDL_Surface* source, const PieceKey& key) {
+  if (const auto found = m_pieces.find(key); found != m_pieces.end()) {
+    found->second.frame = m_frame;
+    return found->second.surface;
+  }
+  SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, source->format->format);
+  if (piece == nullptr) return nullptr;
+  const SDL_Rect from{key.x, key.y, key.w, key.h};
+  const int scaled = key.smooth ? SDL_SoftStretchLinear(source, &from, piece, nullptr)
+                                : SDL_SoftStretch(source, &from, piece, nullptr);
+  if (scaled != 0) {
+    SDL_FreeSurface(piece);
+    return nullptr;
+  }
+  SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_BLEND);
+  m_pieces[key] = {piece, m_frame};
+  return piece;
 }
 
 void Renderer::drawCommand(const Graphics::Command& command, const Matrix& m, double alpha) {
@@ -298,14 +482,22 @@ void Renderer::drawTiles(const Graphics::Command& command, const Matrix& m, doub
   SDL_Texture* texture = sheet.bitmap ? sheet.bitmap->texture(m_sdl, command.smooth) : nullptr;
   if (texture == nullptr) return;
   const SDL_Color color{255, 255, 255, byteOf(alpha)};
+  SDL_Surface* source = directSource(*sheet.bitmap, texture);
+  const std::uint64_t stamp = sheet.bitmap->textureStamp();
+  bool drawn = false;
   forEachTile(command, sheet, m, [&](std::size_t tile, const Matrix& full) {
     const Rectangle& rect = sheet.rects[tile];
     const Rectangle& uv = sheet.uvs[tile];
     const Point& center = sheet.centers[tile];
     const double u0 = -center.x, v0 = -center.y, u1 = rect.width - center.x, v1 = rect.height - center.y;
+    const std::size_t first = m_vertices.size(), firstIndex = m_indices.size();
     pushQuad(full, u0, v0, u1, v1, color, uv.x, uv.y, uv.width, uv.height);
+    placeQuad(texture, source, stamp, command.smooth, first, firstIndex);
+    drawn = true;
   });
-  flushGeometry(texture);
+  // One draw call for the batch, however its quads reached the target.
+  if (drawn) ++m_drawCalls;
+  submitGeometry(texture);
 }
 
 void Renderer::drawTilesPerCopy(const Graphics::Command& command, const Matrix& m, double alpha) {
@@ -335,8 +527,11 @@ void Renderer::drawBitmap(BitmapData& data, bool smoothing, const Matrix& m, dou
   if (texture == nullptr) return;
   const SDL_Color color{255, 255, 255, byteOf(alpha)};
   const double w = data.width(), h = data.height();
+  ++m_drawCalls;
+  const std::size_t first = m_vertices.size(), firstIndex = m_indices.size();
   pushQuad(m, 0, 0, w, h, color, 0, 0, 1, 1);
-  flushGeometry(texture);
+  placeQuad(texture, directSource(data, texture), data.textureStamp(), smoothing, first, firstIndex);
+  submitGeometry(texture);
 }
 
 }  // namespace platform::display

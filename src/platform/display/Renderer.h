@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,19 +21,30 @@ class BitmapData;
 // scene stops growing.
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* renderer) : m_sdl(renderer) {}
+  // target: the surface a software renderer draws into, when the caller
+  // knows it (the headless frame); null draws everything through SDL.
+  Renderer(SDL_Renderer* renderer, SDL_Surface* target);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   void drawTree(const DisplayObject& root, const Matrix& world, double alpha);
 
   int drawCalls() const { return m_drawCalls; }
   // Pictures made of vector paths since the last reset (a kept one is not counted again).
   int pathRasters() const { return m_pathRasters; }
-  void resetStats() {
-    m_drawCalls = 0;
-    m_pathRasters = 0;
-  }
+  // Before each frame: the counts restart and pieces not drawn lately go.
+  void resetStats();
+  // The SDL renderer and its target are about to go: the kept surfaces go
+  // first, and nothing is copied into the target any more.
+  void detach();
   void setTileDrawMode(TileDrawMode mode) { m_tileMode = mode; }
   TileDrawMode tileDrawMode() const { return m_tileMode; }
+  // Whether the renderer copies rectangles into its target itself (the
+  // default when it has one) or hands them all to SDL; both show the same
+  // pixels. Kept to compare the two.
+  void setDirectCopies(bool on) { m_direct = on; }
+  bool directCopies() const { return m_direct; }
 
  private:
   void drawCommand(const Graphics::Command& command, const Matrix& m, double alpha);
@@ -47,8 +60,46 @@ class Renderer {
   void pushQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color, double s0,
                 double t0, double s1, double t1);
   void flushGeometry(SDL_Texture* texture);
+  // Hands the queued geometry to SDL without counting a draw call.
+  void submitGeometry(SDL_Texture* texture);
+
+  // The direct copy of a picture's rectangle (see Renderer.cpp). A source is
+  // a surface over a streaming texture's pixels; a piece is a rectangle of a
+  // source scaled to a size, kept while it is drawn frame after frame.
+  struct PieceKey {
+    std::uint64_t stamp;
+    int x, y, w, h, width, height;
+    bool smooth;
+    bool operator==(const PieceKey&) const = default;
+  };
+  struct PieceKeyHash {
+    std::size_t operator()(const PieceKey& key) const;
+  };
+  struct Kept {
+    SDL_Surface* surface = nullptr;
+    std::uint64_t frame = 0;
+  };
+  // The surface over the texture's pixels, or null when they cannot be had
+  // (no target, direct copies off, not a streaming texture).
+  SDL_Surface* directSource(BitmapData& data, SDL_Texture* texture);
+  // After pushQuad put a quad at `first` (vertices) and `firstIndex`
+  // (indices): a quad that SDL's software renderer would copy as a plain
+  // rectangle is taken back out and copied into the target now, after the
+  // quads queued before it; any other quad stays queued for SDL.
+  void placeQuad(SDL_Texture* texture, SDL_Surface* source, std::uint64_t stamp, bool smooth,
+                 std::size_t first, std::size_t firstIndex);
+  void copyRect(SDL_Surface* source, std::uint64_t stamp, bool smooth, SDL_Rect src, const SDL_FRect& dst,
+                SDL_Color color);
+  SDL_Surface* scaledPiece(SDL_Surface* source, const PieceKey& key);
 
   SDL_Renderer* m_sdl;
+  SDL_Surface* m_target;
+  bool m_direct = true;
+  // SDL may hold drawing commands not yet run on the target.
+  bool m_sdlPending = true;
+  std::uint64_t m_frame = 0;
+  std::unordered_map<std::uint64_t, Kept> m_sources;
+  std::unordered_map<PieceKey, Kept, PieceKeyHash> m_pieces;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
   // A circle's rings: (radius as a share of the circle's, colour).

@@ -180,12 +180,18 @@ void Stage::createRenderer() {
     throw error;
   }
   SDL_SetRenderDrawBlendMode(m_sdlRenderer, SDL_BLENDMODE_BLEND);
-  auto renderer = std::make_unique<Renderer>(m_sdlRenderer);
-  if (m_renderer) renderer->setTileDrawMode(m_renderer->tileDrawMode());
+  // Headless, the frame surface is known: the renderer copies tiles and
+  // pictures into it itself.
+  auto renderer = std::make_unique<Renderer>(m_sdlRenderer, m_options.headless ? m_surface : nullptr);
+  if (m_renderer) {
+    renderer->setTileDrawMode(m_renderer->tileDrawMode());
+    renderer->setDirectCopies(m_renderer->directCopies());
+  }
   m_renderer = std::move(renderer);
 }
 
 void Stage::destroyRenderer() {
+  if (m_renderer) m_renderer->detach();
   if (m_sdlRenderer != nullptr) {
     BitmapData::releaseTexturesOf(m_sdlRenderer);
     SDL_DestroyRenderer(m_sdlRenderer);
@@ -467,5 +473,6 @@ void Stage::prepareTexture(BitmapData& picture, bool smoothing) {
 }
 
 void Stage::setTileDrawMode(TileDrawMode mode) { m_renderer->setTileDrawMode(mode); }
+void Stage::setDirectCopies(bool on) { m_renderer->setDirectCopies(on); }
 
 }  // namespace platform::display

@@ -128,6 +128,10 @@ class Stage {
   // textures ahead); null while there is none.
   SDL_Renderer* sdlRenderer() const { return m_sdlRenderer; }
   void setTileDrawMode(TileDrawMode mode);
+  // Headless: whether the stage copies tiles and pictures into the frame
+  // itself (the default, much faster for scaled pieces) or hands them to SDL's
+  // renderer; both show the same pixels. Kept to compare the two.
+  void setDirectCopies(bool on);
 
  private:
   explicit Stage(const StageOptions& options);

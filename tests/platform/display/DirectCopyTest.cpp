@@ -1,0 +1,147 @@
+// The headless stage copies unturned tiles and pictures into its frame itself
+// (keeping scaled pieces between frames); SDL's renderer, which it bypasses,
+// must have drawn exactly the same pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TileSheet.h"
+
+namespace platform::display {
+namespace {
+
+// A picture with every channel changing across it and a soft alpha edge, so
+// that any difference in sampling or blending shows in the frame.
+std::shared_ptr<BitmapData> pattern(int width, int height, int seed) {
+  auto picture = std::make_shared<BitmapData>(width, height, true, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto channel = [&](int k) {
+        return static_cast<std::uint32_t>((x * k + y * (k + seed) + seed) & 0xFF);
+      };
+      const std::uint32_t alpha = x < 3 || y < 3 ? static_cast<std::uint32_t>(60 * (x + y)) & 0xFF : 0xFF;
+      picture->setPixel32(x, y, (alpha << 24) | (channel(7) << 16) | (channel(13) << 8) | channel(29));
+    }
+  }
+  return picture;
+}
+
+class DirectCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StageOptions options;
+    options.headless = true;
+    options.width = 160;
+    options.height = 120;
+    options.background = 0x204060;
+    stage = Stage::create(options);
+    // Read back from a file, as atlas pages are: their pixels go once they
+    // are on the renderer.
+    const std::string file =
+        (std::filesystem::path(::testing::TempDir()) /
+         (std::string("direct_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
+            .string();
+    ASSERT_TRUE(pattern(64, 48, 3)->savePng(file));
+    auto page = BitmapData::loadFile(file);
+    ASSERT_TRUE(page);
+    sheet = std::make_shared<TileSheet>(page);
+    sheet->addTileRect({0, 0, 32, 32});
+    sheet->addTileRect({32, 0, 32, 24});
+    sheet->addTileRect({5, 33, 17, 15});
+    layer = std::make_shared<Sprite>();
+    stage->root()->addChild(layer);
+  }
+
+  // The frame drawn by the stage's own copies, then by SDL alone; the
+  // direct copies are drawn twice so that kept pieces are used too.
+  void expectSameFrames(const char* what) {
+    stage->setDirectCopies(true);
+    const auto first = stage->capture();
+    const auto direct = stage->capture();
+    stage->setDirectCopies(false);
+    const auto sdl = stage->capture();
+    stage->setDirectCopies(true);
+    int differ = 0;
+    for (int y = 0; y < sdl->height(); ++y) {
+      for (int x = 0; x < sdl->width(); ++x) {
+        const std::uint32_t want = sdl->getPixel32(x, y);
+        if (direct->getPixel32(x, y) != want || first->getPixel32(x, y) != want) {
+          if (++differ <= 3) {
+            ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex
+                          << direct->getPixel32(x, y) << ", SDL drew " << want;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(differ, 0) << what;
+  }
+
+  std::unique_ptr<Stage> stage;
+  std::shared_ptr<TileSheet> sheet;
+  std::shared_ptr<Sprite> layer;
+};
+
+TEST_F(DirectCopy, ScaledBlendedMirroredAndTurnedTilesMatchSdl) {
+  // x, y, id, a, b, c, d: unscaled, scaled up and down by fractions, at
+  // fractional places, across every edge of the frame, mirrored, turned a
+  // quarter and a little; the ids -1 and 7 draw nothing.
+  const std::vector<double> records = {
+      3,     4,     0,  1,    0,    0,     1,     //
+      40.6,  2.3,   1,  1.07, 0,    0,     1.07,  //
+      80.2,  10.7,  2,  2.31, 0,    0,     1.6,   //
+      120.5, 5.5,   0,  0.5,  0,    0,     0.75,  //
+      -9.4,  50.2,  1,  1.07, 0,    0,     1.07,  //
+      150.3, 60.1,  0,  1.3,  0,    0,     1.3,   //
+      70.7,  -11.6, 2,  1.9,  0,    0,     1.9,   //
+      90,    100.4, 1,  0.93, 0,    0,     1.4,   //
+      40,    60,    0,  -1.2, 0,    0,     1.2,   //
+      60,    60,    1,  1,    0,    0,     -1,    //
+      100,   50,    0,  0,    1.1,  -1.1,  0,     //
+      20,    80,    2,  0.98, 0.17, -0.17, 0.98,  //
+      10,    10,    -1, 1,    0,    0,     1,     //
+      10,    10,    7,  1,    0,    0,     1,     //
+      44.5,  30.25, 0,  1.07, 0,    0,     1.07,  //
+  };
+  for (const bool smooth : {true, false}) {
+    for (const double alpha : {1.0, 0.6}) {
+      layer->graphics().clear();
+      layer->graphics().drawTiles(sheet, records, smooth, Graphics::TILE_TRANS_2X2);
+      layer->set_alpha(alpha);
+      expectSameFrames(smooth ? (alpha < 1 ? "smooth, alpha 0.6" : "smooth")
+                              : (alpha < 1 ? "sharp, alpha 0.6" : "sharp"));
+    }
+  }
+  // One draw call per batch, as SDL's geometry made it.
+  EXPECT_EQ(stage->drawCalls(), 1);
+  // A new size makes a new frame surface and renderer: copies go to the new one.
+  stage->resizeWindow(100, 70);
+  expectSameFrames("resized");
+  EXPECT_EQ(stage->capture()->width(), 100);
+}
+
+TEST_F(DirectCopy, ChangedPicturesAreNotDrawnFromKeptPieces) {
+  auto picture = pattern(30, 20, 5);
+  auto bitmap = std::make_shared<Bitmap>(picture);
+  bitmap->set_smoothing(true);
+  bitmap->set_x(10.5);
+  bitmap->set_y(20.25);
+  bitmap->set_scaleX(2.5);
+  bitmap->set_scaleY(1.5);
+  layer->addChild(bitmap);
+  expectSameFrames("picture");
+  picture->fillRect({4, 4, 10, 10}, 0xFFFFFF00);
+  const auto frame = stage->capture();
+  // (10.5 + 2.5 * 9, 20.25 + 1.5 * 9): inside the yellow square.
+  EXPECT_EQ(frame->getPixel32(33, 34), 0xFFFFFF00u);
+  expectSameFrames("picture changed");
+}
+
+}  // namespace
+}  // namespace platform::display
