@@ -72,27 +72,46 @@ std::uint32_t lighter(std::uint32_t rgb, double t) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
-  app::ScreenConstKX5::create(1024, 768);
+// The 28 x 23 fixture map built by the game's visual manager into one render
+// layer of a headless stage.
+class MapPictureCapture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::ScreenConstKX5::create(1024, 768);
+    manager = create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
+                                               std::vector<std::string>{"object"}, std::vector<std::string>{});
+    for (int steps = 0; !manager->isActive() && steps < 100000; ++steps) manager->processAtlasManagerBlock();
+    ASSERT_TRUE(manager->isActive());
+    platform::display::StageOptions options;
+    options.headless = true;
+    stage = platform::display::Stage::create(options);
+    layer = manager->createRenderLayer({"object"});
+    stage->root()->addChild(layer->image);
+
+    map = testing::loadMapViewMap();
+    platform::seedRandom(26);
+    mapView = std::make_unique<MapView>(manager);
+    mapView->buildMapView(*testing::loadMapViewSettings(), *map, mapView->image);
+    layer->addChild(mapView->image);
+    mapView->resize();
+  }
+
+  void TearDown() override {
+    if (mapView) mapView->dispose();
+    if (map) map->dispose();
+    if (layer) layer->dispose();
+    if (manager) manager->dispose();
+  }
+
   render::test::ScopedAssets assets{VELTMARK_ART_DIR};
-  auto manager =
-      create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
-                                       std::vector<std::string>{"object"}, std::vector<std::string>{});
-  for (int steps = 0; !manager->isActive() && steps < 100000; ++steps) manager->processAtlasManagerBlock();
-  ASSERT_TRUE(manager->isActive());
-  platform::display::StageOptions options;
-  options.headless = true;
-  auto stage = platform::display::Stage::create(options);
-  auto layer = manager->createRenderLayer({"object"});
-  stage->root()->addChild(layer->image);
+  std::shared_ptr<render::KX5VisualManager> manager;
+  std::shared_ptr<platform::display::Stage> stage;
+  render::KX5VisualManager::LayerPtr layer;
+  std::shared_ptr<veltmark::tdengine::map::TDMap> map;
+  std::unique_ptr<MapView> mapView;
+};
 
-  auto map = testing::loadMapViewMap();
-  platform::seedRandom(26);
-  MapView mapView(manager);
-  mapView.buildMapView(*testing::loadMapViewSettings(), *map, mapView.image);
-  layer->addChild(mapView.image);
-  mapView.resize();
-
+TEST_F(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
   layer->process(1.0 / 30);
   layer->processRender(*manager);
   stage->step();
@@ -140,11 +159,29 @@ TEST(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
   EXPECT_GT(stage->drawCalls(), 0);
   EXPECT_LE(stage->drawCalls(), runs);
   EXPECT_LT(runs * 20, tiles) << runs << " runs of " << tiles << " tiles";
+}
 
-  mapView.dispose();
-  map->dispose();
-  layer->dispose();
-  manager->dispose();
+// The headless stage copies the map's unturned pieces into its frame itself;
+// the whole map must come out as SDL's renderer draws it.
+TEST_F(MapPictureCapture, DirectCopiesLookAsSdlDrawsThem) {
+  layer->process(1.0 / 30);
+  layer->processRender(*manager);
+  const auto direct = stage->capture();
+  const auto again = stage->capture();
+  stage->setDirectCopies(false);
+  const auto sdl = stage->capture();
+  ASSERT_TRUE(direct && again && sdl);
+  int differ = 0;
+  for (int y = 0; y < sdl->height(); ++y) {
+    for (int x = 0; x < sdl->width(); ++x) {
+      const std::uint32_t want = sdl->getPixel32(x, y);
+      if ((direct->getPixel32(x, y) != want || again->getPixel32(x, y) != want) && ++differ <= 3) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << direct->getPixel32(x, y)
+                      << ", SDL drew " << want;
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
