@@ -11,7 +11,7 @@
 // art generator reads it to make sure every name has a picture.
 //
 // Several constants share one value (the graveyard fires the crypt's wisp, the
-// eagle druid flies as the kite druid ...): 645 constants, 629 distinct names.
+// eagle druid flies as the kite druid ...): 651 constants, 635 distinct names.
 // The three constants ending in _X are prefixes to which a gem suffix is added.
 // clang-format off
 #define VELTMARK_IMG_ID_LIST(X) \
@@ -657,6 +657,12 @@
   X(GfxReturnGemStart, "GFX_ReturnGem_Start") \
   X(GfxReturnGemEnd, "GFX_ReturnGem_End") \
   X(GfxBlizzardStorm, "GFX_BlizzardStorm") \
+  X(MessageManaIcon, "ManaDropClass") \
+  X(MessageGoldIcon, "GoldDropClass") \
+  X(MessageSkullIcon, "SkullDropClass") \
+  X(GfxSmokeParticle, "RocketParticleParticleClass") \
+  X(Ground8Object2, "gorund_8_Object2Class") \
+  X(Ground8Object3, "gorund_8_Object3Class") \
   X(GEM_NAME_X, "Clip_Gem_") \
   X(GEM_DROPPED_NAME_X, "Clip_Gem_Dropped_") \
   X(GEM_INDICATOR_NAME_X, "Gem_Indicator_")

@@ -5,7 +5,9 @@
 
 namespace tutorial {
 
-TutorialManager::TutorialManager(progress::Profile* profile) : m_profile(profile) {}
+TutorialManager::TutorialManager(progress::Profile* profile)
+    : signalLockCommand(std::make_unique<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
+      m_profile(profile) {}
 
 bool TutorialManager::isShowed(std::int32_t stepId) const {
   return std::find(m_showed.begin(), m_showed.end(), stepId) != m_showed.end();
@@ -33,6 +35,7 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
 }
 
 void TutorialManager::customDispose() {
+  veltmark::signal::disposeSignal(signalLockCommand);
   m_profile = nullptr;
   VltDisposableObject::customDispose();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "veltmark/core/IVltMapSerializable.h"
 #include "veltmark/core/VltDisposableObject.h"
+#include "veltmark/signal/VltSignal.h"
 
 namespace progress {
 class Profile;
@@ -37,6 +39,10 @@ class TutorialManager : public veltmark::core::VltDisposableObject,
   // Takes the list under "showed" when it is a list; entries that are no
   // number are passed over, numbers are clamped to the 32-bit range.
   void deserializeMap(const nlohmann::json& map) override;
+
+  // A tutorial step locks or unlocks a player command while it runs:
+  // (command, lock). Command 0 is the early call of the next wave.
+  std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalLockCommand;
 
  protected:
   void customDispose() override;

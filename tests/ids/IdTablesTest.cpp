@@ -37,9 +37,9 @@ TEST(IdTables, CountsAndDistinctness) {
   EXPECT_EQ(valuesOf(ids::ACTOR_SUBTYPE_ID::ALL).size(), 139u);
   EXPECT_EQ(namesOf(ids::ACTOR_SUBTYPE_ID::ALL).size(), 139u);
 
-  EXPECT_EQ(ids::IMG_ID::ALL.size(), 645u);
-  EXPECT_EQ(namesOf(ids::IMG_ID::ALL).size(), 645u);
-  EXPECT_EQ(valuesOf(ids::IMG_ID::ALL).size(), 629u);
+  EXPECT_EQ(ids::IMG_ID::ALL.size(), 651u);
+  EXPECT_EQ(namesOf(ids::IMG_ID::ALL).size(), 651u);
+  EXPECT_EQ(valuesOf(ids::IMG_ID::ALL).size(), 635u);
 }
 
 TEST(IdTables, SubtypeValueNeverEqualsATypeValue) {

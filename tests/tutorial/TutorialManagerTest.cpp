@@ -1,5 +1,8 @@
 #include "tutorial/TutorialManager.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "veltmark/core/VltDisposableObject.h"
@@ -33,6 +36,18 @@ TEST(TutorialManagerTest, BadStoredValuesArePassedOver) {
   // Entries that are no number are dropped; numbers are truncated and clamped.
   manager->deserializeMap(nlohmann::json::parse(R"({"showed":[2.9,"x",null,1e12,-1e12,2]})"));
   EXPECT_EQ(manager->get_showed(), (std::vector<std::int32_t>{2, INT32_MAX, INT32_MIN}));
+}
+
+TEST(TutorialManagerTest, TheLockSignalLivesUntilTheManagerIsDisposed) {
+  auto manager = veltmark::core::create<TutorialManager>(nullptr);
+  ASSERT_TRUE(manager->signalLockCommand);
+  std::vector<std::pair<std::int32_t, bool>> heard;
+  manager->signalLockCommand->addSlot(veltmark::signal::VltSlot<std::int32_t, bool>::closure(
+      [&](std::int32_t c, bool l) { heard.emplace_back(c, l); }));
+  manager->signalLockCommand->dispatch(0, true);
+  EXPECT_EQ(heard, (std::vector<std::pair<std::int32_t, bool>>{{0, true}}));
+  manager->dispose();
+  EXPECT_FALSE(manager->signalLockCommand);
 }
 
 }  // namespace

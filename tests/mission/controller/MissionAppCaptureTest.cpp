@@ -1,0 +1,182 @@
+// One night frame of the fixture level played through the controller as the
+// twenty-second level, drawn headless by the runner's visual manager over
+// the generated atlases, kept in the build tree for a look
+// (tests/artifacts/mission_night_level22.png) and probed at a few places:
+// the darkness away from the lights, the lit disc at the cave, the first
+// kill's gold message above its spot and a meteor over the map picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "atlasgen/ArtCatalogue.h"
+#include "ids/IMG_ID.h"
+#include "mission/controller/MissionApp.h"
+#include "mission/controller/MissionRunner.h"
+#include "mission/mapview/MapView.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "render/KX5VisualManager.h"
+#include "render/RenderLayerNME.h"
+#include "veltmark/graphic/VltViewObject.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+
+namespace mission::test::capture {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::display::Point;
+using veltmark::signal::VltSlot;
+
+// The colour the generated art gives an id, from the catalogue itself.
+std::uint32_t artColour(const std::string& id) {
+  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  tools::atlasgen::IdTables tables;
+  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
+  const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(missionAtlasOf(21));
+  if (atlas != nullptr) {
+    for (const auto& entry : atlas->entries) {
+      if (entry.id == id) return entry.colour;
+    }
+  }
+  ADD_FAILURE() << "no art for " << id;
+  return 0;
+}
+
+// rgb seen through a black darkness of the given alpha.
+std::uint32_t darkened(std::uint32_t rgb, std::uint32_t alpha) {
+  std::uint32_t result = 0;
+  for (int shift : {16, 8, 0}) {
+    const double channel = (rgb >> shift) & 0xFF;
+    result |= static_cast<std::uint32_t>(std::lround(channel * (255.0 - alpha) / 255.0)) << shift;
+  }
+  return result;
+}
+
+::testing::AssertionResult near(std::uint32_t pixel, std::uint32_t rgb, const char* what, int tolerance = 6) {
+  for (int shift : {16, 8, 0}) {
+    const int got = static_cast<int>((pixel >> shift) & 0xFF);
+    const int want = static_cast<int>((rgb >> shift) & 0xFF);
+    if (std::abs(got - want) > tolerance) {
+      return ::testing::AssertionFailure()
+             << what << ": pixel " << std::hex << (pixel & 0xFFFFFF) << " is not " << rgb;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
+  MissionRunnerOptions options;
+  options.levelIndex = 21;
+  options.regim = "night";
+  options.seed = 3;
+  options.artDir = VELTMARK_ART_DIR;
+  MissionRunner runner(options);
+  platform::display::StageOptions stageOptions;
+  stageOptions.headless = true;
+  const auto stage = platform::display::Stage::create(stageOptions);
+  stage->root()->addChild(runner.visualManager()->root);
+
+  MissionApp& app = runner.app();
+  Mission& mission = runner.mission();
+  const MapView& mapView = *app.mapView;
+  const auto world = mapView.image;
+  // The HUD's camera keeps the darkness over the map picture; its stand-in
+  // does not, so the test places it where the picture is.
+  const Point origin = world->localToGlobal({0, 0});
+  runner.image()->updateSpotLayerView(origin.x, origin.y, world->get_scaleX(), world->get_scaleY());
+
+  // Two towers by the gems, lit by the cave, and the first wave called.
+  ASSERT_TRUE(mission.buildTower("orcTower", 15, 3));
+  ASSERT_TRUE(mission.buildTower("orcTower", 16, 8));
+  std::optional<veltmark::math::Vector2D> killSpot;
+  mission.signalGenerateResAtXY->addSlot(VltSlot<app::GameResource, std::string, veltmark::math::Vector2D>::closure(
+      [&killSpot](app::GameResource resource, std::string, veltmark::math::Vector2D point) {
+        if (resource == app::GameResource::GOLD && !killSpot) killSpot = point;
+      }));
+  ASSERT_TRUE(runner.forceAttackIfAllowed());
+  for (std::int64_t tick = 0; !killSpot && tick < 30LL * 90; ++tick) runner.frame();
+  ASSERT_TRUE(killSpot) << "no hero fell within a minute and a half";
+
+  // A meteor on tile (3, 4), with mana from the debug command.
+  ASSERT_TRUE(app.processCommand("mana", "1000"));
+  ASSERT_TRUE(mission.activateSpell("meteorSpell", 3, 4));
+  runner.runTicks(3);
+
+  stage->step();
+  const auto frame = stage->capture();
+  ASSERT_TRUE(frame);
+  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "mission_night_level22.png";
+  fs::create_directories(artifact.parent_path());
+  EXPECT_TRUE(frame->savePng(artifact.string()));
+
+  const auto mask = runner.image()->spotBitmap;
+  ASSERT_TRUE(mask) << "the first light set up the darkness";
+  const int spotDX = runner.image()->spotDX;
+  // The darkness's alpha over a picture point, and the frame's pixel there.
+  auto maskAlpha = [&](double x, double y) {
+    return mask->get_bitmapData()->getPixel32(static_cast<int>(x) + spotDX, static_cast<int>(y)) >> 24;
+  };
+  auto pixel = [&](double x, double y) {
+    const Point at = world->localToGlobal({x, y});
+    return frame->getPixel32(static_cast<int>(at.x), static_cast<int>(at.y));
+  };
+
+  // The pixels of a picture rectangle that show rgb through the darkness
+  // above them; the generated art's shading and label make up the rest.
+  auto countShowing = [&](const platform::display::Rectangle& area, std::uint32_t rgb, int tolerance) {
+    int shown = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+      for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+        if (near(pixel(x, y), darkened(rgb, maskAlpha(x, y)), "", tolerance)) ++shown;
+      }
+    }
+    return shown;
+  };
+
+  // Away from the lights, on the road of the top-left corner.
+  EXPECT_EQ(maskAlpha(6, 26), 0xCCu);
+  EXPECT_TRUE(near(pixel(6, 26), darkened(artColour("MapGround"), 0xCC), "darkness"));
+  // The cave's light: its centre (19, 11) is fully lit, its floor shows unshaded.
+  EXPECT_EQ(maskAlpha(19 * 32, 11 * 32), 0u);
+  EXPECT_TRUE(near(pixel(19 * 32 + 12, 11 * 32 - 2), artColour("MapCaveBase"), "cave floor"));
+
+  // The gold message's icon, above the spot of the kill.
+  const auto messages = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
+      mapView.getLayer("message"));
+  ASSERT_TRUE(messages);
+  ASSERT_GE(messages->get_numChildren(), 1);
+  const auto message = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
+      messages->getChildAt(messages->get_numChildren() - 1));
+  ASSERT_TRUE(message);
+  EXPECT_DOUBLE_EQ(message->get_x(), killSpot->get_x());
+  EXPECT_LT(message->get_y(), killSpot->get_y()) << "risen above its spot";
+  const auto icon = message->getChildAt(0);
+  const platform::display::Rectangle iconArea = icon->getBounds(world.get());
+  EXPECT_LT(iconArea.y + iconArea.height / 2, killSpot->get_y());
+  EXPECT_NEAR(iconArea.x + iconArea.width / 2, killSpot->get_x(), 1) << "centred on the spot";
+  // Gold shows there, and nowhere else near the spot.
+  const std::uint32_t gold = artColour("GoldDropClass");
+  EXPECT_GE(countShowing(iconArea, gold, 12), 8) << "the gold icon is drawn there";
+  EXPECT_EQ(countShowing({iconArea.x, killSpot->get_y(), iconArea.width, iconArea.height}, gold, 12), 0)
+      << "and not below its spot";
+
+  // The meteor at (96, 128), in the dark, drawn over the ground and the
+  // holy places there.
+  EXPECT_EQ(maskAlpha(96, 128), 0xCCu);
+  EXPECT_GE(countShowing({96 - 16, 128 - 16, 32, 32}, artColour("GFX_Meteor"), 8), 60) << "the meteor is on top";
+}
+
+}  // namespace
+}  // namespace mission::test::capture
