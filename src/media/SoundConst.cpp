@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "media/MediaLock.h"
@@ -338,6 +339,38 @@ std::int32_t SoundConst::chooseRandomId(const std::vector<std::int32_t>& ids) {
 }
 
 bool SoundConst::unitIsArmored(const std::string& unitSubtype) { return ARMORED.count(unitSubtype) != 0; }
+
+std::vector<SoundConst::KeyedNames> SoundConst::keyedNames() {
+  const auto keys = [](const auto& table) {
+    std::vector<std::string> names;
+    for (const auto& entry : table) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(table)>, NameSet>) {
+        names.push_back(entry);
+      } else {
+        names.push_back(entry.first);
+      }
+    }
+    return names;
+  };
+  return {{"GUN_FIRE", "gun", keys(GUN_FIRE)},
+          {"PROJECTILE_CREATED", "projectile", keys(PROJECTILE_CREATED)},
+          {"PROJECTILE_LAUNCHED", "projectile", keys(PROJECTILE_LAUNCHED)},
+          {"HIT", "projectile", keys(HIT)},
+          {"PROJECTILE_CYCLE", "projectile", keys(PROJECTILE_CYCLE)},
+          {"UNIT_FLYING_UP", "unit", keys(UNIT_FLYING_UP)},
+          {"UNIT_TRANSFORMED", "unit", keys(UNIT_TRANSFORMED)},
+          {"ARMORED", "unit", keys(ARMORED)},
+          {"UNIT_KINDS", "unit", keys(UNIT_KINDS)},
+          {"ITEM_CREATED", "item", keys(ITEM_CREATED)},
+          {"ITEM_PICKED_UP", "item", keys(ITEM_PICKED_UP)},
+          {"ITEM_SELF_DESTROYED", "item", keys(ITEM_SELF_DESTROYED)},
+          {"BUILDING_BY_ORIGINAL", "building", keys(BUILDING_BY_ORIGINAL)},
+          {"BUILDING_BY_SUBTYPE", "building", keys(BUILDING_BY_SUBTYPE)},
+          {"TOWER_PROP_ADDED", "property", keys(TOWER_PROP_ADDED)},
+          {"UNIT_PROP_TRIGGERED", "property", keys(UNIT_PROP_TRIGGERED)},
+          {"UNIT_PROP_ADDED", "property", keys(UNIT_PROP_ADDED)},
+          {"UNIT_PROP_REMOVED", "property", keys(UNIT_PROP_REMOVED)}};
+}
 
 std::int32_t SoundConst::determineUnitKind(const std::string& unitSubtype, bool inAir) {
   if (inAir && (unitSubtype == "eagleDruid" || unitSubtype == "kiteDruid")) return UNIT_KIND_BIRD;

@@ -89,6 +89,15 @@ class SoundConst {
   // Utilities.
   static std::int32_t chooseRandomId(const std::vector<std::int32_t>& ids);
   static bool unitIsArmored(const std::string& unitSubtype);
+  // The names the sound tables key on, read-only, for the content checks:
+  // per table its name, the kind of name ("unit", "gun", "projectile",
+  // "item", "building" or "property") and its keys in order.
+  struct KeyedNames {
+    std::string table;
+    std::string kind;
+    std::vector<std::string> names;
+  };
+  static std::vector<KeyedNames> keyedNames();
   static std::int32_t determineUnitKind(const std::string& unitSubtype, bool inAir);
 
   // Interface and results.

@@ -13,6 +13,7 @@
 
 #include "atlasgen/ArtCatalogue.h"
 #include "ids/IMG_ID.h"
+#include "mission/mapview/MapView.h"
 #include "tools/AtlasReader.h"
 #include "veltmark/xml/XmlDocument.h"
 #include "veltmark/xml/XmlElement.h"
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 using veltmark::xml::XmlElement;
 
 const char* const SETTINGS_NAME = "MapViewSettings.xml";
-const char* const WANG_SUFFIXES[] = {"_00", "_10", "_20", "_30", "_01", "_11", "_21", "_31",
-                                     "_02", "_12", "_22", "_32", "_03", "_13", "_23", "_33"};
 
 fs::path sourceRoot() { return fs::path(VELTMARK_ART_CATALOGUE).parent_path().parent_path(); }
 
@@ -42,32 +41,6 @@ std::vector<fs::path> settingsFiles() {
     if (it->is_regular_file() && name == SETTINGS_NAME) found.push_back(it->path());
   }
   return found;
-}
-
-struct Wanted {
-  std::string id;
-  bool animation;
-  std::string where;
-};
-
-// The kind the map picture asks for, by the element's path below its setting:
-// the Wang bases of basisTiles name sixteen pictures each; the water hole, the
-// pit edges and the high ground are animations; everything else is a bitmap.
-void collect(const XmlElement& element, const std::string& path, std::vector<Wanted>& out) {
-  for (const XmlElement& child : element.children()) {
-    const std::string childPath = path.empty() ? child.name() : path + "/" + child.name();
-    if (const auto id = child.attribute("imageId")) {
-      if (childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") ||
-          childPath == "highGround") {
-        out.push_back({*id, true, childPath});
-      } else if (childPath.starts_with("basisTiles/")) {
-        for (const char* suffix : WANG_SUFFIXES) out.push_back({*id + suffix, false, childPath});
-      } else {
-        out.push_back({*id, false, childPath});
-      }
-    }
-    collect(child, childPath, out);
-  }
 }
 
 TEST(MapViewArt, EveryArtIdOfEveryMapViewSettingsIsInAnAtlasWithItsKind) {
@@ -91,10 +64,8 @@ TEST(MapViewArt, EveryArtIdOfEveryMapViewSettingsIsInAnAtlasWithItsKind) {
     const auto document = veltmark::xml::XmlDocument::load(file.string(), &error);
     ASSERT_TRUE(document) << file << ": " << error;
     for (const XmlElement& setting : document->root().children("setting")) {
-      std::vector<Wanted> wanted;
-      collect(setting, "", wanted);
-      for (const Wanted& art : wanted) {
-        SCOPED_TRACE(file.string() + " setting \"" + setting.attributeText("name") + "\" " + art.where);
+      for (const mission::MapView::SettingArt& art : mission::MapView::getSettingArt(setting)) {
+        SCOPED_TRACE(file.string() + " setting \"" + setting.attributeText("name") + "\" " + art.path);
         const auto found = kindsOf.find(art.id);
         ASSERT_NE(found, kindsOf.end()) << art.id << " is in no atlas";
         // Kind 0 is a still picture, 1 and 2 are frame and parts animations.

@@ -221,6 +221,37 @@ struct BuildSettingScope {
 
 // ---- The build ---------------------------------------------------------------------
 
+namespace {
+
+void collectSettingArt(const MapView::XmlElement& element, const std::string& path,
+                       std::vector<MapView::SettingArt>& out) {
+  for (const MapView::XmlElement& child : element.children()) {
+    const std::string childPath = path.empty() ? child.name() : path + "/" + child.name();
+    if (const auto id = child.attribute(IMAGE_ID)) {
+      if (childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") || childPath == "highGround") {
+        out.push_back({*id, true, childPath});
+      } else if (childPath.starts_with("basisTiles/")) {
+        // The Wang pieces: column digit, then row digit of the 4 x 4 set.
+        for (int row = 0; row < 4; ++row) {
+          for (int col = 0; col < 4; ++col)
+            out.push_back({*id + "_" + std::to_string(col) + std::to_string(row), false, childPath});
+        }
+      } else {
+        out.push_back({*id, false, childPath});
+      }
+    }
+    collectSettingArt(child, childPath, out);
+  }
+}
+
+}  // namespace
+
+std::vector<MapView::SettingArt> MapView::getSettingArt(const XmlElement& setting) {
+  std::vector<SettingArt> art;
+  collectSettingArt(setting, "", art);
+  return art;
+}
+
 void MapView::buildMapView(const veltmark::xml::XmlDocument& settings, TDMap& map, const ViewPtr& container) {
   const XmlElement root = settings.root();
   cols = map.get_bounds().cols;

@@ -104,6 +104,16 @@ class MapView {
 
   // ---- The map picture ------------------------------------------------------
   void buildMapView(const veltmark::xml::XmlDocument& settings, TDMap& map, const ViewPtr& container);
+  // An art id a setting names and what the picture makes of it: an
+  // animation or a picture; `path` is the element below the setting.
+  struct SettingArt {
+    std::string id;
+    bool animation = false;
+    std::string path;
+  };
+  // Every art id of one `setting` element in document order, the Wang base
+  // of each basis tile expanded to its sixteen pieces ("_00" to "_33").
+  static std::vector<SettingArt> getSettingArt(const XmlElement& setting);
   void updateHolyPlaceView(const TDMap& map, const ViewPtr& container);
   void onMapObjectRemoved(std::shared_ptr<MapObject> object);
 

@@ -1,0 +1,207 @@
+// The content checker over a small valid set of definition files (base/, the
+// mission fixture level with the encyclopedia's numbers on the few types
+// that have a row) and over copies of it with one seeded fault each
+// (faults/<name>.txt: the file, then the text to replace between "<<<<" and
+// "====" and its replacement up to ">>>>").
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "content/ViewNames.h"
+#include "contentcheck/ContentCheck.h"
+#include "veltmark/actor/database/ActorsDataBase.h"
+#include "veltmark/xml/XmlDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using contentcheck::Fault;
+
+const fs::path FIXTURES = VELTMARK_CONTENT_FIXTURES;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The code's names that the base set provides under any kind: the checks of
+// the kind stay real, and a copy that loses one of them must be told.
+std::vector<contentcheck::WantedName> baseVocabulary() {
+  const auto document = veltmark::xml::XmlDocument::load((FIXTURES / "base" / "Actors.xml").string());
+  veltmark::actor::database::ActorsDataBase db;
+  db.parseXml(*document);
+  std::vector<contentcheck::WantedName> kept;
+  for (const contentcheck::WantedName& wanted : contentcheck::codeVocabulary()) {
+    bool found = db.getPropertyDef(wanted.name) != nullptr;
+    for (const auto& [name, subTypes] : db.get_actorTypeDefs())
+      found = found || subTypes.contains(wanted.name);
+    if (found) kept.push_back(wanted);
+  }
+  return kept;
+}
+
+contentcheck::CheckOptions options() {
+  contentcheck::CheckOptions result;
+  result.vocabulary = baseVocabulary();
+  result.artCatalogue = VELTMARK_ART_CATALOGUE;
+  return result;
+}
+
+std::vector<std::string> texts(const std::vector<Fault>& faults) {
+  std::vector<std::string> result;
+  for (const Fault& fault : faults) result.push_back(fault.text());
+  return result;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string result;
+  for (const std::string& line : lines) result += line + "\n";
+  return result;
+}
+
+// A fresh copy of the base set in a folder of the test's own.
+class ContentCheckFolder {
+ public:
+  explicit ContentCheckFolder(const std::string& name)
+      : m_path(fs::temp_directory_path() / ("contentcheck_" + std::to_string(::getpid()) + "_" + name)) {
+    fs::remove_all(m_path);
+    fs::create_directories(m_path);
+    for (const auto& entry : fs::directory_iterator(FIXTURES / "base"))
+      fs::copy_file(entry.path(), m_path / entry.path().filename());
+  }
+  ~ContentCheckFolder() {
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+  }
+  ContentCheckFolder(const ContentCheckFolder&) = delete;
+  ContentCheckFolder& operator=(const ContentCheckFolder&) = delete;
+
+  // Applies faults/<name>.txt; false when the edit does not fit the base once.
+  bool seed(const std::string& name) {
+    std::istringstream in(readFile(FIXTURES / "faults" / (name + ".txt")));
+    std::string file;
+    std::getline(in, file);
+    std::string line;
+    std::string from;
+    std::string to;
+    std::string* part = nullptr;
+    while (std::getline(in, line)) {
+      if (line == "<<<<") {
+        part = &from;
+      } else if (line == "====") {
+        part = &to;
+      } else if (line == ">>>>") {
+        part = nullptr;
+      } else if (part != nullptr) {
+        *part += line + "\n";
+      }
+    }
+    std::string text = readFile(m_path / file);
+    const std::size_t at = text.find(from);
+    if (from.empty() || at == std::string::npos || text.find(from, at + 1) != std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    std::ofstream(m_path / file, std::ios::binary | std::ios::trunc) << text;
+    return true;
+  }
+
+  std::string path() const { return m_path.string(); }
+
+ private:
+  fs::path m_path;
+};
+
+TEST(ContentCheck, TheBaseSetHasNoFault) {
+  const ContentCheckFolder folder("base");
+  EXPECT_EQ(joined(texts(contentcheck::checkContent(folder.path(), options()))), "");
+}
+
+TEST(ContentCheck, TheBaseVocabularyHoldsSoundFacadeNames) {
+  const auto vocabulary = baseVocabulary();
+  EXPECT_TRUE(std::any_of(vocabulary.begin(), vocabulary.end(), [](const contentcheck::WantedName& wanted) {
+    return wanted.name == "treasureChest" && wanted.source.starts_with("sound table");
+  }));
+}
+
+struct SeededFault {
+  const char* name;
+  const char* message;
+};
+
+const SeededFault SEEDED_FAULTS[] = {
+    {"unknownDropActor",
+     "Actors.xml: actor \"unit\": \"drop\" names \"item\" / \"manaFlask\", which is not a type"},
+    {"missingRequiredParameter",
+     "Actors.xml: Actor type \"building\" subtype \"sacredStoneBuilding\": missing parameter "
+     "\"startSpawnDelay\""},
+    {"unpricedSpell", "MissionSettings.xml: spellCosts: the grand spell \"meteorSpell\" has no price"},
+    {"incomePeriodZero", "MissionSettings.xml: resIncomeTimer attribute value must be greater than 0"},
+    {"itemWithoutActive",
+     "Actors.xml: Actor type \"item\" subtype \"goldCoin\": missing parameter \"active\""},
+    {"towerRangeDiffers",
+     "Actors.xml: actor \"tower\" / \"snipersDenTower\": \"range\" is 6, the encyclopedia says 5"},
+    {"buildingStepPricedWrong",
+     "Actors.xml: actor \"building\" / \"sacredStoneBuilding\", step 1 (\"sacredStoneBuilding\") of "
+     "\"BreakStone\": \"siezeCost\" is 120, the encyclopedia says 150"},
+    {"artIdNotInCatalogue",
+     "MapViewSettings.xml: setting \"default\" groundTile: \"MapMeadow\" is in no atlas"},
+    {"soundFacadeNameMissing", "Actors.xml: sound table ITEM_PICKED_UP: no item \"treasureChest\""},
+    {"readerError", "Actors.xml: XML element 'actor' has no attribute 'name'"},
+    {"undeclaredPathLayer", "names the path layer \"baseFlyng\", which is not declared"},
+    {"unsendableUnit",
+     "SpawnerDefs.xml: actor \"unit\" / \"bird\": sent by \"spawnerDefs\", has no difficulty above 0"},
+    {"unknownChampion",
+     "SpawnerDefs.xml: spawners/champions/champion: the row names \"unit\" / \"paladn\", which is not a "
+     "type"},
+    {"wrongReferenceClass",
+     "Actors.xml: actor \"tower\" / \"orcTower2\": \"upgradeTo\" names \"unit\" / \"knight\", which is not a "
+     "tower"},
+};
+
+TEST(ContentCheck, EverySeededFaultIsReportedWithItsMessage) {
+  for (const SeededFault& seeded : SEEDED_FAULTS) {
+    SCOPED_TRACE(seeded.name);
+    ContentCheckFolder folder(seeded.name);
+    ASSERT_TRUE(folder.seed(seeded.name)) << "the edit does not fit the base set once";
+    const std::vector<std::string> found = texts(contentcheck::checkContent(folder.path(), options()));
+    EXPECT_TRUE(
+        std::any_of(found.begin(), found.end(),
+                    [&](const std::string& text) { return text.find(seeded.message) != std::string::npos; }))
+        << "expected: " << seeded.message << "\nfound:\n"
+        << joined(found);
+  }
+}
+
+TEST(ContentCheck, AMissingOrBrokenFileIsAFaultNotACrash) {
+  ContentCheckFolder folder("broken");
+  fs::remove(fs::path(folder.path()) / "SpawnerDefs.xml");
+  std::ofstream(fs::path(folder.path()) / "Spells.xml", std::ios::trunc) << "<spells><meteor";
+  const std::string found = joined(texts(contentcheck::checkContent(folder.path(), options())));
+  EXPECT_NE(found.find("SpawnerDefs.xml: does not load: "), std::string::npos) << found;
+  EXPECT_NE(found.find("Spells.xml: does not load: "), std::string::npos) << found;
+}
+
+// The views' names are vocabulary of the known kinds, each once; the
+// definition files are checked against them once the actor file is there.
+TEST(ContentCheck, TheViewNamesAreVocabularyOfKnownKinds) {
+  const std::vector<contentcheck::WantedName> names =
+      contentcheck::test::viewVocabulary((FIXTURES / "ViewNames.txt").string());
+  ASSERT_FALSE(names.empty());
+  const std::set<std::string> kinds{"tower", "gun", "projectile", "item", "unit", "building"};
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const contentcheck::WantedName& wanted : names) {
+    EXPECT_TRUE(kinds.contains(wanted.kind)) << wanted.kind << " " << wanted.name;
+    EXPECT_TRUE(seen.insert({wanted.kind, wanted.name}).second) << wanted.name << " twice";
+  }
+}
+
+}  // namespace
