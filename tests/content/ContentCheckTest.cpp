@@ -204,4 +204,18 @@ TEST(ContentCheck, TheViewNamesAreVocabularyOfKnownKinds) {
   }
 }
 
+// The program checks the shipped files against the code's own tables; the
+// views' names are checked here until the views carry them.
+TEST(ContentCheck, TheShippedActorsHaveEveryViewName) {
+  ASSERT_TRUE(fs::exists(fs::path(VELTMARK_DEFS_DIR) / "Actors.xml"));
+  contentcheck::CheckOptions shipped;
+  shipped.vocabulary = contentcheck::test::viewVocabulary((FIXTURES / "ViewNames.txt").string());
+  shipped.artCatalogue = VELTMARK_ART_CATALOGUE;
+  std::vector<std::string> missing;
+  for (const Fault& fault : contentcheck::checkContent(VELTMARK_DEFS_DIR, shipped)) {
+    if (fault.where == contentcheck::test::VIEW_NAMES_SOURCE) missing.push_back(fault.text());
+  }
+  EXPECT_EQ(joined(missing), "");
+}
+
 }  // namespace

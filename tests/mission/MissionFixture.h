@@ -7,13 +7,10 @@
 #include <utility>
 
 #include "app/IDataManager.h"
-#include "badges/Badges.h"
 #include "media/MediaLock.h"
-#include "metagame/MissionRestrictions.h"
-#include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
-#include "purchases/PremiumCurrency.h"
+#include "mission/MissionProgress.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/tdengine/spawner/SpawnerDef.h"
@@ -68,18 +65,13 @@ class FixtureDataManager : public app::IDataManager {
 
 // One mission of the fixture level with fresh progression objects; sounds
 // stay off while the fixture lives, as in every headless run.
-struct MissionFixture {
+struct MissionFixture : MissionProgress {
   static constexpr double STEP = 1.0 / 30;
 
   MissionFixture() {
     media::MediaLock::bind([] { return true; });
   }
 
-  std::shared_ptr<metagame::PlayerBonuses> bonuses = std::make_shared<metagame::PlayerBonuses>();
-  std::shared_ptr<badges::Badges> badges = std::make_shared<badges::Badges>();
-  std::shared_ptr<metagame::MissionRestrictions> restrictions =
-      veltmark::core::create<metagame::MissionRestrictions>();
-  std::shared_ptr<purchases::PremiumCurrency> wallet = std::make_shared<purchases::PremiumCurrency>();
   std::shared_ptr<mission::Mission> mission;
 
   // The start record of the fixture files: level index 0, day.
@@ -94,10 +86,7 @@ struct MissionFixture {
     def->spawnerDef = spawnerDef;
     def->levelIndex = 0;
     def->regim = regim;
-    def->missionRestrictions = restrictions;
-    def->playerBonuses = bonuses;
-    def->badges = badges;
-    def->premiumCurrency = wallet;
+    fill(*def);
     return def;
   }
 

@@ -98,7 +98,6 @@ constexpr ReferenceList REFERENCE_LISTS[] = {
     {"childActors", ""},
 };
 
-
 std::string quote(const std::string& text) { return "\"" + text + "\""; }
 
 std::string typeName(const std::string& name, const std::string& subName) {
@@ -494,43 +493,70 @@ class Checker {
         if (!level || !seen.insert(level->subName).second) break;
         chain.push_back(level);
       }
+      // A seized record's range that starts within the normal record's
+      // priced steps counts on after them (the lighthouse's fire lamps
+      // "1-3" follow its three broken lamps: steps 4 to 6); one that starts
+      // after them names the steps themselves (the tavern's "4-6").
+      int lastNormalStep = 0;
       for (const char* state : {"normal", "seized"}) {
         if (!row.contains(state)) continue;
-        for (const Json& ability : row[state].value("ability", Json::array()))
-          checkSteps(where, ability.get<std::string>(), prices, chain);
+        const bool seized = std::string_view(state) == "seized";
+        for (const Json& ability : row[state].value("ability", Json::array())) {
+          std::optional<PricedSteps> steps = pricedSteps(ability.get<std::string>(), prices);
+          if (!steps) continue;
+          if (seized && steps->from <= lastNormalStep) {
+            steps->from += lastNormalStep;
+            steps->to += lastNormalStep;
+          }
+          if (!seized) lastNormalStep = std::max(lastNormalStep, steps->to);
+          checkSteps(where, *steps, chain);
+        }
       }
     }
   }
 
-  void checkSteps(const std::string& where, const std::string& ability, const Json& prices,
-                  const std::vector<std::shared_ptr<ActorDef>>& chain) {
-    const std::size_t cut = ability.find('_');
-    if (cut == std::string::npos || !prices.contains(ability.substr(0, cut))) return;
-    const std::string name = ability.substr(0, cut);
-    const Json& price = prices[name];
-    const bool mana = price.contains("manaCost");
-    const double cost = price[mana ? "manaCost" : "goldCost"].get<double>();
-    const double resource = static_cast<double>(mana ? app::GameResource::MANA : app::GameResource::GOLD);
-    const std::string range = ability.substr(cut + 1);
-    const std::size_t dash = range.find('-');
+  // The seize steps "from" to "to" of a priced ability ("Name_a-b", "Name_a")
+  // with the price of each.
+  struct PricedSteps {
+    std::string name;
     int from = 0;
     int to = 0;
+    double cost = 0;
+    double resource = 0;
+  };
+
+  static std::optional<PricedSteps> pricedSteps(const std::string& ability, const Json& prices) {
+    const std::size_t cut = ability.find('_');
+    if (cut == std::string::npos || !prices.contains(ability.substr(0, cut))) return std::nullopt;
+    PricedSteps steps;
+    steps.name = ability.substr(0, cut);
+    const Json& price = prices[steps.name];
+    const bool mana = price.contains("manaCost");
+    steps.cost = price[mana ? "manaCost" : "goldCost"].get<double>();
+    steps.resource = static_cast<double>(mana ? app::GameResource::MANA : app::GameResource::GOLD);
+    const std::string range = ability.substr(cut + 1);
+    const std::size_t dash = range.find('-');
     try {
-      from = std::stoi(range.substr(0, dash));
-      to = dash == std::string::npos ? from : std::stoi(range.substr(dash + 1));
+      steps.from = std::stoi(range.substr(0, dash));
+      steps.to = dash == std::string::npos ? steps.from : std::stoi(range.substr(dash + 1));
     } catch (const std::exception&) {
-      return;
+      return std::nullopt;
     }
-    for (int step = std::max(from, 1); step <= to; ++step) {
+    return steps;
+  }
+
+  void checkSteps(const std::string& where, const PricedSteps& steps,
+                  const std::vector<std::shared_ptr<ActorDef>>& chain) {
+    for (int step = std::max(steps.from, 1); step <= steps.to; ++step) {
       if (static_cast<std::size_t>(step) >= chain.size()) {
-        fault(ACTORS, where, quote(name) + NO_STEP + std::to_string(step));
+        fault(ACTORS, where, quote(steps.name) + NO_STEP + std::to_string(step));
         break;
       }
       const ActorDef& level = *chain[static_cast<std::size_t>(step)];
-      const std::string levelWhere =
-          where + ", step " + std::to_string(step) + " (" + quote(level.subName) + ") of " + quote(name);
-      compareAt(levelWhere, "siezeCost", cost, parameterValue(level, "siezeCost"));
-      compareAt(levelWhere, "siezeResourceId", resource, parameterValue(level, "siezeResourceId"));
+      const std::string levelWhere = where + ", step " + std::to_string(step) + " (" + quote(level.subName) +
+                                     ") of " + quote(steps.name);
+      compareAt(levelWhere, "siezeCost", steps.cost, parameterValue(level, "siezeCost"));
+      compareAt(levelWhere, "siezeResourceId", steps.resource, parameterValue(level, "siezeResourceId"));
     }
   }
 

@@ -188,14 +188,22 @@ std::shared_ptr<XmlDocument> fixtureActorsWithSpellActors() {
   const std::string end = "</actors>\n  </types>";
   const std::size_t at = text.find(end);
   if (at == std::string::npos) throw std::runtime_error("the fixture's actor types end elsewhere");
-  // Each gun fires a projectile of its own list.
-  text.insert(at, R"(  <actor name="projectile" subName="terror"/>
-      <actor name="projectile" subName="gemReturn"/>
+  // Each gun fires a projectile of its own list; the spells' own shots are
+  // of a kind the fixture has no prototype for.
+  text.insert(at, R"(  <actor name="projectile4" subName="terror"/>
+      <actor name="projectile4" subName="gemReturn"/>
       <actor name="gun" subName="blizzardGun">
-        <actorReferences><projectiles><actorReference name="projectile" subName="terror"/></projectiles></actorReferences>
+        <actorReferences><projectiles><actorReference name="projectile4" subName="terror"/></projectiles></actorReferences>
       </actor>
       <actor name="gun" subName="blizzardFreezeGun">
-        <actorReferences><projectiles><actorReference name="projectile" subName="terror"/></projectiles></actorReferences>
+        <actorReferences><projectiles><actorReference name="projectile4" subName="terror"/></projectiles></actorReferences>
+      </actor>
+    )");
+  const std::string prototypesEnd = "</actors>\n  </prototypes>";
+  const std::size_t prototypesAt = text.find(prototypesEnd);
+  if (prototypesAt == std::string::npos) throw std::runtime_error("the fixture's prototypes end elsewhere");
+  text.insert(prototypesAt, R"(  <actor name="projectile4">
+        <parameters><parameter parameterName="splashRadius"/></parameters>
       </actor>
     )");
   return veltmark::testing::parseDocument(text);
