@@ -26,7 +26,7 @@ void BM_MissionAppWholeLevelForced(benchmark::State& state) {
     options.seed = 1;
     options.stepViews = false;
     // The pictures of the build still come from the atlases; none is drawn.
-    options.artDir = VELTMARK_ART_DIR;
+    mission::test::playFixture(options, VELTMARK_ART_DIR);
     MissionRunner runner(options);
     ScriptedPlayer player(true);
     runner.beforeFrame = [&player](MissionRunner& played) { player(played); };

@@ -1,6 +1,7 @@
 // The content checker over a small valid set of definition files (base/, the
 // mission fixture level with the encyclopedia's numbers on the few types
-// that have a row) and over copies of it with one seeded fault each
+// that have a row, and three levels in base/maps/) and over copies of it
+// with one seeded fault each
 // (faults/<name>.txt: the file, then the text to replace between "<<<<" and
 // "====" and its replacement up to ">>>>").
 #include <gtest/gtest.h>
@@ -76,8 +77,7 @@ class ContentCheckFolder {
       : m_path(fs::temp_directory_path() / ("contentcheck_" + std::to_string(::getpid()) + "_" + name)) {
     fs::remove_all(m_path);
     fs::create_directories(m_path);
-    for (const auto& entry : fs::directory_iterator(FIXTURES / "base"))
-      fs::copy_file(entry.path(), m_path / entry.path().filename());
+    fs::copy(FIXTURES / "base", m_path, fs::copy_options::recursive);
   }
   ~ContentCheckFolder() {
     std::error_code ignored;
@@ -165,6 +165,26 @@ const SeededFault SEEDED_FAULTS[] = {
     {"wrongReferenceClass",
      "Actors.xml: actor \"tower\" / \"orcTower2\": \"upgradeTo\" names \"unit\" / \"knight\", which is not a "
      "tower"},
+    {"blockedRoad", "maps/Map_1.xml: entrance (0, 16) reaches no cave exit on layer base"},
+    {"gemOnUpland", "maps/Map_1.xml: gem 2 lies on a tile that layer gems cannot pass"},
+    {"entranceInsideMap", "maps/Map_1.xml: entrance (4, 16) lies inside the map, not on its edge"},
+    {"unitOneWaveEarly",
+     "maps/Enemies_2.xml: knight first appears in wave 5; the schedule opens it at mission 2 wave 6"},
+    {"bossWaveMissing",
+     "maps/Enemies_15.xml: bossWaves: the last wave (35) brings no boss; a boss level ends with its boss "
+     "wave"},
+    {"endlessLevel", "maps/Enemies_1.xml: wavesNumber: addPortion is 2, so the level never ends"},
+    {"championNotAlone",
+     "maps/Enemies_1.xml: wave 1 brings the champion paladin with 3 more units; a champion comes alone"},
+    {"difficultyFalls",
+     "maps/Enemies_2.xml: the mean enemy hit points per wave fall from 137.5 (level 1) to 87.0833"},
+    {"tutorialSpotTaken",
+     "maps/Map_1.xml: no first tower may stand with its centre on the tutorial spot (8, 11)"},
+    {"hugeWaveCount", "maps/Enemies_1.xml: wavesNumber: the level has 100000000 waves, not 8"},
+    {"entranceOffTheMap", "maps/Map_1.xml: Tile is out of the map"},
+    {"mapReaderError",
+     "maps/Map_1.xml: Map fixture1: defaultTile names tile type meadow, which the map definition does not "
+     "hold"},
 };
 
 TEST(ContentCheck, EverySeededFaultIsReportedWithItsMessage) {
@@ -188,6 +208,22 @@ TEST(ContentCheck, AMissingOrBrokenFileIsAFaultNotACrash) {
   const std::string found = joined(texts(contentcheck::checkContent(folder.path(), options())));
   EXPECT_NE(found.find("SpawnerDefs.xml: does not load: "), std::string::npos) << found;
   EXPECT_NE(found.find("Spells.xml: does not load: "), std::string::npos) << found;
+}
+
+// A level's file that is missing or does not parse is named; so is every
+// level without its files when the whole campaign is asked for.
+TEST(ContentCheck, AMissingOrBrokenLevelFileIsAFault) {
+  ContentCheckFolder folder("levels");
+  const fs::path maps = fs::path(folder.path()) / "maps";
+  fs::remove(maps / "Enemies_2.xml");
+  std::ofstream(maps / "Map_15.xml", std::ios::trunc) << "<map><size";
+  contentcheck::CheckOptions campaign = options();
+  campaign.allLevels = true;
+  const std::string found = joined(texts(contentcheck::checkContent(folder.path(), campaign)));
+  for (const char* expected : {"maps/Enemies_2.xml: does not load: ", "maps/Map_15.xml: does not load: ",
+                               "maps/Map_3.xml: does not load: ", "maps/Enemies_24.xml: does not load: "})
+    EXPECT_NE(found.find(expected), std::string::npos) << expected << "\n" << found;
+  EXPECT_EQ(found.find("maps/Map_1.xml"), std::string::npos) << found;
 }
 
 // The views' names are vocabulary of the known kinds, each once; the

@@ -16,6 +16,7 @@
 
 #include "atlasgen/ArtCatalogue.h"
 #include "badges/Badges.h"
+#include "contentcheck/LevelCheck.h"
 #include "data/grimoralia/Abilities.h"
 #include "data/grimoralia/BuildingStats.h"
 #include "data/grimoralia/TowersStats.h"
@@ -186,6 +187,18 @@ class Checker {
         !documents[SPELLS])
       return m_faults;
     buildWorld(documents, mapDef, spawnerDef, db);
+    if (documents[MISSION_SETTINGS]) {
+      const LevelInputs levels{m_folder,
+                               db,
+                               mapDef,
+                               spawnerDef,
+                               *documents[ACTORS],
+                               *documents[ACTORS_MAP_OBJECTS],
+                               *documents[SPELLS],
+                               *documents[MISSION_SETTINGS],
+                               m_options.allLevels};
+      for (Fault& found : checkLevels(levels)) m_faults.push_back(std::move(found));
+    }
     return m_faults;
   }
 

@@ -34,11 +34,15 @@ struct CheckOptions {
   std::vector<WantedName> vocabulary = codeVocabulary();
   // The art catalogue the generated atlases are drawn from.
   std::string artCatalogue;
+  // Every level of the campaign must have its map and enemies file; without
+  // it only the levels whose files are there are checked.
+  bool allLevels = false;
 };
 
 // Reads the seven definition files of the folder with the game's readers,
 // builds a mission world on them and answers every fault found, in a stable
-// order. Never throws for bad content: each failure becomes a fault.
+// order, then the levels of its "maps/" folder. Never throws for bad
+// content: each failure becomes a fault.
 std::vector<Fault> checkContent(const std::string& defsFolder, const CheckOptions& options);
 
 }  // namespace contentcheck

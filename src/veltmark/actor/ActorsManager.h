@@ -105,6 +105,7 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
     for (std::size_t i = 0; i < m_actors.size();) {
       const std::shared_ptr<T> actor = m_actors[i];
       if (actor->get_disposed()) {
+        onActorDropped(*actor);
         m_actors.erase(m_actors.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
@@ -126,6 +127,9 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
       actor->checkLifeTime();
     }
   }
+
+  // Called for a disposed actor just before the list lets it go.
+  virtual void onActorDropped(T& /*actor*/) {}
 
   void customDispose() override {
     m_dataBase.reset();

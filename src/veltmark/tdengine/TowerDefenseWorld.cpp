@@ -178,10 +178,21 @@ std::vector<std::string> TowerDefenseWorld::checkWith(const actor::database::Act
 }
 
 bool TowerDefenseWorld::pointIsInRadius(double x, double y, double radius, double px, double py) const {
-  if (!m_map) return false;
+  return searchArea().contains(px, py) && MapWorld::pointIsInRadius(x, y, radius, px, py);
+}
+
+TowerDefenseWorld::SearchArea TowerDefenseWorld::searchArea() const {
+  SearchArea area;
+  if (!m_map) {
+    area.empty = true;
+    return area;
+  }
   const math::MatrixBounds& bounds = m_map->get_bounds();
-  if (!(px >= 0 && px <= bounds.cols && py >= 0 && py <= bounds.rows)) return false;
-  return MapWorld::pointIsInRadius(x, y, radius, px, py);
+  area.minX = 0;
+  area.maxX = bounds.cols;
+  area.minY = 0;
+  area.maxY = bounds.rows;
+  return area;
 }
 
 void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,

@@ -103,6 +103,8 @@ class TowerDefenseWorld : public MapWorld {
 
   // False for a point off the map (bounds included), else the radius test.
   bool pointIsInRadius(double x, double y, double radius, double px, double py) const override;
+  // The map (bounds included); nothing without a map.
+  SearchArea searchArea() const override;
   // The tiles, gem actors, map-object actors and the spawner. A map whose
   // "base" layer has no entry fails.
   void loadMap(const xml::XmlDocument& mapDocument, const xml::XmlDocument* enemiesDocument) override;

@@ -81,7 +81,7 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   options.levelIndex = 21;
   options.regim = "night";
   options.seed = 3;
-  options.artDir = VELTMARK_ART_DIR;
+  playFixture(options, VELTMARK_ART_DIR);
   MissionRunner runner(options);
   platform::display::StageOptions stageOptions;
   stageOptions.headless = true;

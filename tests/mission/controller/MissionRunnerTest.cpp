@@ -61,7 +61,7 @@ std::string snapshot(MissionRunner& runner) {
 MissionRunnerOptions headless(std::uint64_t seed = 1) {
   MissionRunnerOptions options;
   options.seed = seed;
-  options.artDir = VELTMARK_ART_DIR;
+  playFixture(options, VELTMARK_ART_DIR);
   return options;
 }
 

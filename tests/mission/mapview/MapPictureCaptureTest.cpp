@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/ScreenConstKX5.h"
 #include "mission/mapview/MapView.h"
 #include "mission/mapview/MapViewFixture.h"
+#include "render/HeadlessLayerScene.h"
 #include "platform/Random.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
@@ -29,7 +28,6 @@ namespace mission {
 namespace {
 
 namespace fs = std::filesystem;
-using veltmark::core::create;
 
 // The colour of the catalogue row that names id: an art row
 // ("art <atlases> <id> ...") or a rule for that one value.
@@ -74,20 +72,10 @@ std::uint32_t lighter(std::uint32_t rgb, double t) {
 
 // The 28 x 23 fixture map built by the game's visual manager into one render
 // layer of a headless stage.
-class MapPictureCapture : public ::testing::Test {
+class MapPictureCapture : public ::testing::Test, protected render::test::HeadlessLayerScene {
  protected:
   void SetUp() override {
-    app::ScreenConstKX5::create(1024, 768);
-    manager = create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
-                                               std::vector<std::string>{"object"}, std::vector<std::string>{});
-    for (int steps = 0; !manager->isActive() && steps < 100000; ++steps) manager->processAtlasManagerBlock();
-    ASSERT_TRUE(manager->isActive());
-    platform::display::StageOptions options;
-    options.headless = true;
-    stage = platform::display::Stage::create(options);
-    layer = manager->createRenderLayer({"object"});
-    stage->root()->addChild(layer->image);
-
+    ASSERT_TRUE(buildScene("object"));
     map = testing::loadMapViewMap();
     platform::seedRandom(26);
     mapView = std::make_unique<MapView>(manager);
@@ -99,14 +87,10 @@ class MapPictureCapture : public ::testing::Test {
   void TearDown() override {
     if (mapView) mapView->dispose();
     if (map) map->dispose();
-    if (layer) layer->dispose();
-    if (manager) manager->dispose();
+    disposeScene();
   }
 
   render::test::ScopedAssets assets{VELTMARK_ART_DIR};
-  std::shared_ptr<render::KX5VisualManager> manager;
-  std::shared_ptr<platform::display::Stage> stage;
-  render::KX5VisualManager::LayerPtr layer;
   std::shared_ptr<veltmark::tdengine::map::TDMap> map;
   std::unique_ptr<MapView> mapView;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "veltmark/actor/topdown/TopDownActorsManager.h"
 #include "veltmark/math/MathUtils.h"
@@ -68,8 +69,10 @@ TopDownActor::TopDownActor(std::shared_ptr<database::ActorDef> def,
 }
 
 double TopDownActor::parameterValue(const char* name, double fallback) const {
-  const std::shared_ptr<Parameter> parameter = getParameter(name);
-  return parameter ? parameter->get_value() : fallback;
+  // Read in place: every step reads several values, and a shared copy per
+  // read costs more than the read.
+  const auto found = m_parameters.find(std::string_view(name));
+  return found != m_parameters.end() && found->second ? found->second->get_value() : fallback;
 }
 
 // --- targets ---
@@ -136,9 +139,16 @@ void TopDownActor::onIllegalTargetDisposed(core::VltDisposableObject* target) {
 }
 
 bool TopDownActor::isEligibleTarget(const database::ActorDef& def) const {
-  const database::ActorDef::ActorRefs* refs = get_def()->getActorsRefs(ELIGIBLE_TARGETS);
-  if (refs == nullptr) return false;
-  for (const std::shared_ptr<database::ActorReference>& reference : *refs) {
+  const database::ActorDef::ActorRefs* refs = eligibleTargets();
+  return refs != nullptr && matchesAny(*refs, def);
+}
+
+const database::ActorDef::ActorRefs* TopDownActor::eligibleTargets() const {
+  return get_def()->getActorsRefs(ELIGIBLE_TARGETS);
+}
+
+bool TopDownActor::matchesAny(const database::ActorDef::ActorRefs& refs, const database::ActorDef& def) {
+  for (const std::shared_ptr<database::ActorReference>& reference : refs) {
     if (reference && reference->match(def)) return true;
   }
   return false;
@@ -292,9 +302,10 @@ void TopDownActor::customProcess(double dt) {
         const double distance = d.getLength();
         if (s.getAngleWith(d) <= m_turnTargetTolerance && distance < moveBudget) s.setLength(distance);
         const Vector2DTarget current(x + s.get_x(), y + s.get_y(), z);
-        const std::shared_ptr<Parameter> heightParameter = getParameter(BALLISTIC_HEIGHT);
-        const double height =
-            heightParameter ? heightParameter->get_alignedValue() : DEFAULT_BALLISTIC_HEIGHT;
+        const auto heightParameter = m_parameters.find(std::string_view(BALLISTIC_HEIGHT));
+        const double height = heightParameter != m_parameters.end() && heightParameter->second
+                                  ? heightParameter->second->get_alignedValue()
+                                  : DEFAULT_BALLISTIC_HEIGHT;
         const double newZ = zChangeMode->calculateZ(m_lastTargetChangedPos, current, *target, height);
         m_zAngle = zChangeMode->calculateZAngle(m_lastTargetChangedPos, current, *target);
         setPosition(current.get_x(), current.get_y(), newZ);

@@ -43,6 +43,10 @@ class TopDownActor : public Actor, public ITarget {
     return m_illegalTargets;
   }
   bool isEligibleTarget(const database::ActorDef& def) const;
+  // The kinds this actor may target; null when it names none. A search
+  // looks the list up once and tests each candidate with matchesAny.
+  const database::ActorDef::ActorRefs* eligibleTargets() const;
+  static bool matchesAny(const database::ActorDef::ActorRefs& refs, const database::ActorDef& def);
   static core::VltDisposableObject* castTargetToDisposable(ITarget* target);
 
   // No time: suspended until removeSuspended. Suspends top-down children too.

@@ -18,6 +18,9 @@ std::shared_ptr<Actor> TopDownActorsManager::createActor(const std::string& name
                                                          const std::string& subName) {
   std::shared_ptr<TopDownActor> actor = buildActor(name, subName);
   if (!actor) return nullptr;
+  indexActor(actor);
+  if (actor->signalTransformed)
+    actor->signalTransformed->addSlot(this, &TopDownActorsManager::onActorTransformed);
   if (actor->signalTargetQuery)
     actor->signalTargetQuery->addSlot(this, &TopDownActorsManager::onActorQueryTarget);
   if (signalActorCreated) signalActorCreated->dispatch(actor.get());
@@ -25,7 +28,7 @@ std::shared_ptr<Actor> TopDownActorsManager::createActor(const std::string& name
 }
 
 bool TopDownActorsManager::pointIsInRadius(double x, double y, double radius, double px, double py) const {
-  return radius * radius >= (py - y) * (py - y) + (px - x) * (px - x);
+  return circleHolds(x, y, radius, px, py);
 }
 
 std::vector<std::shared_ptr<TopDownActor>> TopDownActorsManager::getActors(
@@ -50,14 +53,84 @@ void TopDownActorsManager::getActorsInRadius(const TopDownActor* seeker, double 
                                              std::vector<std::shared_ptr<TopDownActor>>& found) const {
   found.clear();
   if (seeker == nullptr) return;
-  const std::size_t count = m_actors.size();
-  for (std::size_t i = 0; i < count && i < m_actors.size(); ++i) {
-    const std::shared_ptr<TopDownActor>& actor = m_actors[i];
+  const database::ActorDef::ActorRefs* refs = seeker->eligibleTargets();
+  if (refs == nullptr) return;
+  // Only actors of an eligible kind can be found, so a seeker whose kinds
+  // share one name needs only that name's actors (kept in list order).
+  if (const std::string* name = commonName(*refs)) {
+    const NameIndex* index = findIndex(*name);
+    if (index != nullptr) searchInto(seeker, radius, index->actors, *refs, found);
+    return;
+  }
+  searchInto(seeker, radius, m_actors, *refs, found);
+}
+
+void TopDownActorsManager::searchInto(const TopDownActor* seeker, double radius,
+                                      const std::vector<std::shared_ptr<TopDownActor>>& candidates,
+                                      const database::ActorDef::ActorRefs& refs,
+                                      std::vector<std::shared_ptr<TopDownActor>>& found) const {
+  const SearchArea area = searchArea();
+  if (area.empty) return;
+  const double x = seeker->xGlobal;
+  const double y = seeker->yGlobal;
+  const std::size_t count = candidates.size();
+  for (std::size_t i = 0; i < count && i < candidates.size(); ++i) {
+    const std::shared_ptr<TopDownActor>& actor = candidates[i];
     if (actor->get_disposed()) continue;
-    if (!pointIsInRadius(seeker->xGlobal, seeker->yGlobal, radius, actor->xGlobal, actor->yGlobal)) continue;
-    if (!seeker->isEligibleTarget(*actor->get_def())) continue;
+    const double px = actor->xGlobal;
+    const double py = actor->yGlobal;
+    if (!area.contains(px, py) || !circleHolds(x, y, radius, px, py)) continue;
+    if (!TopDownActor::matchesAny(refs, *actor->get_def())) continue;
     if (!seeker->targetIsLegal(actor.get())) continue;
     found.push_back(actor);
+  }
+}
+
+const std::string* TopDownActorsManager::commonName(const database::ActorDef::ActorRefs& refs) {
+  const std::string* name = nullptr;
+  for (const std::shared_ptr<database::ActorReference>& reference : refs) {
+    if (!reference) continue;
+    if (name == nullptr) {
+      name = &reference->name;
+    } else if (*name != reference->name) {
+      return nullptr;
+    }
+  }
+  return name;
+}
+
+const TopDownActorsManager::NameIndex* TopDownActorsManager::findIndex(const std::string& name) const {
+  for (const NameIndex& index : m_nameIndex) {
+    if (index.name == name) return &index;
+  }
+  return nullptr;
+}
+
+void TopDownActorsManager::indexActor(const std::shared_ptr<TopDownActor>& actor) {
+  const std::string& name = actor->get_def()->name;
+  for (NameIndex& index : m_nameIndex) {
+    if (index.name == name) {
+      index.actors.push_back(actor);
+      return;
+    }
+  }
+  m_nameIndex.push_back({name, {actor}});
+}
+
+void TopDownActorsManager::onActorTransformed(Actor* /*actor*/) {
+  // The actor may now carry another type name: sort the list again.
+  for (NameIndex& index : m_nameIndex) index.actors.clear();
+  for (const std::shared_ptr<TopDownActor>& listed : m_actors) indexActor(listed);
+}
+
+void TopDownActorsManager::onActorDropped(TopDownActor& actor) {
+  for (NameIndex& index : m_nameIndex) {
+    for (auto it = index.actors.begin(); it != index.actors.end(); ++it) {
+      if (it->get() == &actor) {
+        index.actors.erase(it);
+        return;
+      }
+    }
   }
 }
 
@@ -88,6 +161,7 @@ void TopDownActorsManager::onActorQueryTarget(TopDownActor* actor) {
 void TopDownActorsManager::customDispose() {
   if (signalActorCreated) signalActorCreated->dispose();
   signalActorCreated.reset();
+  m_nameIndex.clear();
   ActorsManager<TopDownActor>::customDispose();
 }
 

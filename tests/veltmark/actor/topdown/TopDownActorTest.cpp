@@ -250,6 +250,21 @@ TEST_F(Map, SearchesFindEligibleLegalActorsInRadiusBoundaryIncluded) {
   EXPECT_EQ(manager->getActors("tower", "base").size(), 2u);
 }
 
+TEST_F(Map, SearchesKeepCreationOrderAcrossDropsAndTransforms) {
+  const std::shared_ptr<Probe> orc = unit();
+  const std::shared_ptr<TopDownActor> first = make("tower", "base");
+  const std::shared_ptr<TopDownActor> second = make("tower", "base");
+  const std::shared_ptr<TopDownActor> third = make("tower", "base");
+  second->dispose();
+  step();
+  const std::shared_ptr<TopDownActor> fourth = make("tower", "base");
+  first->transformTo(manager->get_dataBase()->getActorTypeDefCopy("tower", "rank2"));
+  const std::shared_ptr<TopDownActor> fifth = make("tower", "rank2");
+  for (const auto& tower : {first, third, fourth, fifth}) tower->setPosition(1, 0, 0);
+  const std::vector<std::shared_ptr<TopDownActor>> found = manager->getActorsInRadius(orc.get(), 5);
+  EXPECT_EQ(found, (std::vector<std::shared_ptr<TopDownActor>>{first, third, fourth, fifth}));
+}
+
 TEST_F(Map, TargetQueryTakesTheOldestOrARandomOne) {
   const std::shared_ptr<TopDownActor> first = make("tower", "base");
   const std::shared_ptr<TopDownActor> second = make("tower", "base");

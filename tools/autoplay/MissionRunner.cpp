@@ -1,4 +1,4 @@
-#include "mission/controller/MissionRunner.h"
+#include "autoplay/MissionRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,21 +6,29 @@
 #include <utility>
 #include <vector>
 
+#include "app/IDataManager.h"
 #include "app/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "app/base/ScreenConstKX5.h"
+#include "badges/Badges.h"
 #include "media/MediaLock.h"
+#include "metagame/MissionRestrictions.h"
+#include "metagame/PlayerBonuses.h"
+#include "mission/Mission.h"
 #include "mission/MissionAppDef.h"
 #include "mission/controller/MissionApp.h"
+#include "platform/display/AssetLibrary.h"
+#include "platform/display/Assets.h"
 #include "platform/display/Sprite.h"
+#include "purchases/PremiumCurrency.h"
 #include "render/KX5VisualManager.h"
-#include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
 
-namespace mission::test {
+namespace autoplay {
 
 namespace {
 
+const char* const ERROR_NO_DATA = "MissionRunner: no data manager given";
 const char* const ERROR_ATLASES = "MissionRunner: the atlases did not load within the step limit";
 const char* const ERROR_NOT_OVER = "MissionRunner: the mission was not over within ";
 const char* const ERROR_STALLED = "MissionRunner: frames run no tick (controller paused or disposed)";
@@ -65,9 +73,11 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
   app::ScreenConstKX5::create(1024, 768);
   app::ScreenConst::level_window = {0, 0, 896, 736};
 
+  if (!m_options.dataManager) throw std::runtime_error(ERROR_NO_DATA);
   std::vector<std::string> atlases;
-  if (!m_options.artDir.empty()) {
-    m_assets = std::make_unique<render::test::ScopedAssets>(m_options.artDir);
+  if (m_options.assets) {
+    platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY, m_options.assets);
+    m_assetsRegistered = true;
     atlases.push_back(missionAtlasOf(m_options.levelIndex));
   }
   m_visualManager = create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(), atlases,
@@ -85,7 +95,7 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
   m_def = std::make_shared<MissionAppDef>();
   m_def->playerBonuses = std::make_shared<metagame::PlayerBonuses>();
   m_def->missionRestrictions = create<metagame::MissionRestrictions>();
-  m_def->dataManager = std::make_shared<RunnerDataManager>(m_options.levelIndex + 1);
+  m_def->dataManager = m_options.dataManager;
   m_def->levelIndex = m_options.levelIndex;
   m_def->visualManager = m_visualManager;
   m_def->badges = std::make_shared<badges::Badges>();
@@ -106,6 +116,8 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
     m_image->dispose();
     m_imageHud->dispose();
     m_visualManager->dispose();
+    if (m_assetsRegistered)
+      platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
     media::MediaLock::bind({});
     throw;
   }
@@ -121,7 +133,8 @@ MissionRunner::~MissionRunner() {
   if (m_imageHud) m_imageHud->dispose();
   if (m_visualManager) m_visualManager->dispose();
   m_visualManager.reset();
-  m_assets.reset();
+  if (m_assetsRegistered)
+    platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
   media::MediaLock::bind({});
 }
 
@@ -133,9 +146,8 @@ void MissionRunner::listen() {
   });
   m_onMenu = veltmark::signal::VltSlot<>::closure([this] { ++menuCount; });
   m_onPowerUpMenu = veltmark::signal::VltSlot<>::closure([this] { ++powerUpMenuCount; });
-  m_onGrimoralia = veltmark::signal::VltSlot<std::string, bool>::closure([this](std::string, bool) {
-    ++grimoraliaCount;
-  });
+  m_onGrimoralia =
+      veltmark::signal::VltSlot<std::string, bool>::closure([this](std::string, bool) { ++grimoraliaCount; });
   m_app->signalMissionOver->addSlot(m_onMissionOver);
   m_app->signalMenu->addSlot(m_onMenu);
   m_app->signalPowerUpMenu->addSlot(m_onPowerUpMenu);
@@ -189,4 +201,4 @@ bool MissionRunner::forceAttackIfAllowed() {
   return true;
 }
 
-}  // namespace mission::test
+}  // namespace autoplay

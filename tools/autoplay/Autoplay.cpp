@@ -1,0 +1,262 @@
+#include "autoplay/Autoplay.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "app/DefaultAssetLibrary.h"
+#include "app/base/GlobalRes.h"
+#include "app/base/GlobalText.h"
+#include "app/global/Global.h"
+#include "autoplay/MissionRunner.h"
+#include "autoplay/Players.h"
+#include "mission/Mission.h"
+#include "mission/MissionStats.h"
+#include "mission/controller/MissionApp.h"
+#include "platform/display/Assets.h"
+#include "veltmark/tdengine/actor/Unit.h"
+#include "veltmark/tdengine/spawner/UnitSpawner.h"
+#include "veltmark/xml/XmlDocument.h"
+
+namespace autoplay {
+
+namespace {
+
+const char* const SETTINGS = "MissionSettings.xml";
+const char* const NO_SETTINGS = "ScaledEconomyDataManager: no text asset ";
+const char* const BAD_SETTINGS = "ScaledEconomyDataManager: the settings do not read: ";
+const char* const UNKNOWN_PLAYER = "autoplay: unknown player ";
+
+const char* const LEVEL_STALLED = "autoplay: the controller stopped ticking (paused or disposed)";
+
+// Frames in a row without a tick before a level is given up.
+constexpr int LEVEL_STALL_LIMIT = 8;
+constexpr double SECONDS_PER_WAVE = 60;
+constexpr double EXTRA_SECONDS = 600;
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+void scaleAttribute(pugi::xml_node node, const char* attribute, double scale) {
+  pugi::xml_attribute value = node.attribute(attribute);
+  if (!value) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6g", value.as_double() * scale);
+  value.set_value(text);
+}
+
+int counted(const std::shared_ptr<veltmark::core::parameter::Parameter>& parameter) {
+  return parameter ? static_cast<int>(std::lround(parameter->get_value())) : 0;
+}
+int maximum(const std::shared_ptr<veltmark::core::parameter::Parameter>& parameter) {
+  return parameter && parameter->def ? static_cast<int>(std::lround(parameter->def->maxValue)) : 0;
+}
+
+// Every enemy that stood on the map, by its kind, and whether it died: the
+// mission's record counts only the kills and the units of the waves never
+// sent, so the table counts what it saw.
+class UnitTally {
+ public:
+  void look(Mission& mission) {
+    for (const auto& actor : mission.get_actors()) {
+      if (!isUnitClass(*actor)) continue;
+      auto unit = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(actor);
+      if (!unit || m_seen.count(unit.get()) != 0) continue;
+      m_seen.emplace(unit.get(), Seen{unit, mission.determineUnitType(*unit)});
+    }
+  }
+  int total(std::int32_t kind) const {
+    int n = 0;
+    for (const auto& entry : m_seen) n += entry.second.kind == kind ? 1 : 0;
+    return n;
+  }
+  int killed(std::int32_t kind) const {
+    int n = 0;
+    for (const auto& entry : m_seen) n += entry.second.kind == kind && entry.second.unit->get_dead() ? 1 : 0;
+    return n;
+  }
+
+ private:
+  struct Seen {
+    std::shared_ptr<veltmark::tdengine::Unit> unit;
+    std::int32_t kind;
+  };
+  // Whether the actor's class is a unit class, cast once per class: the
+  // table looks at every actor every frame, and a cast walks class names.
+  bool isUnitClass(const veltmark::actor::topdown::TopDownActor& actor) {
+    const std::type_info* type = &typeid(actor);
+    for (const auto& [known, isUnit] : m_unitClasses) {
+      if (known == type) return isUnit;
+    }
+    const bool isUnit = dynamic_cast<const veltmark::tdengine::Unit*>(&actor) != nullptr;
+    m_unitClasses.emplace_back(type, isUnit);
+    return isUnit;
+  }
+
+  std::unordered_map<const veltmark::tdengine::Unit*, Seen> m_seen;
+  std::vector<std::pair<const std::type_info*, bool>> m_unitClasses;
+};
+
+}  // namespace
+
+std::string ScaledEconomyDataManager::scaleSettings(const std::string& settingsText, double goldScale) {
+  pugi::xml_document document;
+  if (!document.load_string(settingsText.c_str())) return {};
+  pugi::xml_node root = document.document_element();
+  scaleAttribute(root.child("initial").child("gold"), "defaultValue", goldScale);
+  scaleAttribute(root.child("resourcesIncome").child("gold"), "value", goldScale);
+  for (const char* kind : {"spawn", "common", "champion", "boss"})
+    scaleAttribute(root.child("unitKillRewards").child(kind), "gold", goldScale);
+  std::ostringstream text;
+  document.save(text);
+  return text.str();
+}
+
+std::shared_ptr<veltmark::xml::XmlDocument> ScaledEconomyDataManager::createMissionSettings() {
+  const std::optional<std::string> text = platform::display::Assets::getText(SETTINGS);
+  if (!text) {
+    app::GlobalText::trace(std::string(NO_SETTINGS) + SETTINGS);
+    return nullptr;
+  }
+  std::string error;
+  std::shared_ptr<veltmark::xml::XmlDocument> document =
+      veltmark::xml::XmlDocument::parse(scaleSettings(*text, m_goldScale), &error);
+  if (!document) app::GlobalText::trace(BAD_SETTINGS + error);
+  return document;
+}
+
+void useBuiltAssets(const std::string& assetDir) {
+  // The manifest's paths are relative to the program's folder, where the
+  // game runs from.
+  std::filesystem::current_path(assetDir);
+  platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY,
+                                             std::make_shared<app::DefaultAssetLibrary>("manifest", false));
+  app::GlobalRes::init(&app::Global::get_instance());
+}
+
+double timeLimitSeconds(int waves) { return waves * SECONDS_PER_WAVE + EXTRA_SECONDS; }
+
+Outcome playLevel(const PlayOptions& options) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  MissionRunnerOptions runnerOptions;
+  runnerOptions.levelIndex = options.level - 1;
+  runnerOptions.regim = options.mode;
+  runnerOptions.seed = options.seed;
+  runnerOptions.stepViews = false;
+  runnerOptions.dataManager = options.dataManager;
+  if (!runnerOptions.dataManager) {
+    runnerOptions.dataManager = options.goldScale == 1.0
+                                    ? std::make_shared<app::DataManager>()
+                                    : std::make_shared<ScaledEconomyDataManager>(options.goldScale);
+  }
+  MissionRunner runner(runnerOptions);
+
+  SimplePlayer simple;
+  simple.trace = options.trace;
+  IdlePlayer idle;
+  if (options.player == PLAYER_SIMPLE) {
+    runner.beforeFrame = [&simple](MissionRunner& played) { simple(played); };
+  } else if (options.player == PLAYER_IDLE) {
+    runner.beforeFrame = [&idle](MissionRunner& played) { idle(played); };
+  } else {
+    throw std::invalid_argument(UNKNOWN_PLAYER + options.player);
+  }
+
+  Mission& mission = runner.mission();
+  const auto& spawner = mission.get_spawner();
+  const int waves = spawner ? spawner->get_wavesLimit() : 0;
+  const double limit = timeLimitSeconds(waves);
+  // Frames until the controller reports the end after its countdown.
+  UnitTally tally;
+  int stalled = 0;
+  while (runner.missionOverCount == 0 && mission.get_lifetime() < limit) {
+    const std::int64_t before = runner.ticks();
+    runner.frame(MissionRunner::TICK);
+    tally.look(mission);
+    // A controller that stopped ticking would never reach the limit.
+    stalled = runner.ticks() == before ? stalled + 1 : 0;
+    if (stalled >= LEVEL_STALL_LIMIT) throw std::runtime_error(LEVEL_STALLED);
+  }
+
+  Outcome outcome;
+  outcome.level = options.level;
+  outcome.mode = options.mode;
+  outcome.player = options.player;
+  outcome.seed = options.seed;
+  const std::shared_ptr<MissionStats>& stats = mission.get_missionStats();
+  if (runner.missionOverCount == 0) {
+    outcome.result = "timeout";
+  } else {
+    outcome.result = stats->isFail() ? "lost" : "won";
+  }
+  outcome.missionResult = stats->missionResult;
+  outcome.wavesReached = spawner ? spawner->get_curWaveIndex() + 1 : 0;
+  outcome.wavesTotal = waves;
+  // The units of the waves never sent count toward the totals.
+  const int unsent = outcome.wavesReached;
+  outcome.enemiesKilled = tally.killed(MissionStats::KIND_REGULAR);
+  outcome.enemiesTotal =
+      tally.total(MissionStats::KIND_REGULAR) + (spawner ? spawner->getRegularUnitsNum(unsent) : 0);
+  outcome.championsKilled = tally.killed(MissionStats::KIND_CHAMPION);
+  outcome.championsTotal =
+      tally.total(MissionStats::KIND_CHAMPION) + (spawner ? spawner->getChampionUnitsNum(unsent) : 0);
+  outcome.bossesKilled = tally.killed(MissionStats::KIND_BOSS);
+  outcome.bossesTotal =
+      tally.total(MissionStats::KIND_BOSS) + (spawner ? spawner->getBossUnitsNum(unsent) : 0);
+  outcome.gemsKept = counted(stats->gems);
+  outcome.gemsTotal = maximum(stats->gems);
+  outcome.towersBuilt = simple.towersBuilt;
+  outcome.upgrades = simple.upgrades;
+  outcome.goldAtEnd = mission.get_gold();
+  outcome.missionSeconds = mission.get_lifetime();
+  outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return outcome;
+}
+
+std::string Outcome::header() {
+  return "level\tmode\tplayer\tseed\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers\tupgrades\tgold"
+         "\t"
+         "mission_s\twall_s";
+}
+
+std::string Outcome::row() const {
+  auto ofTotal = [](int part, int whole) { return std::to_string(part) + "/" + std::to_string(whole); };
+  return std::to_string(level) + "\t" + mode + "\t" + player + "\t" + std::to_string(seed) + "\t" + result +
+         "\t" + ofTotal(wavesReached, wavesTotal) + "\t" + ofTotal(enemiesKilled, enemiesTotal) + "\t" +
+         ofTotal(championsKilled, championsTotal) + "\t" + ofTotal(bossesKilled, bossesTotal) + "\t" +
+         ofTotal(gemsKept, gemsTotal) + "\t" + std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) +
+         "\t" + fixed(goldAtEnd, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
+}
+
+std::string joinOutcomeRows(const std::vector<std::string>& files, std::vector<std::string>* missing) {
+  std::string table = Outcome::header() + "\n";
+  for (const std::string& file : files) {
+    std::ifstream in(file);
+    std::string line;
+    bool found = false;
+    // Every line but the header.
+    while (std::getline(in, line)) {
+      if (line.empty() || line == Outcome::header()) continue;
+      table += line + "\n";
+      found = true;
+    }
+    if (!found && missing != nullptr) missing->push_back(file);
+  }
+  return table;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataManager.h"
+
+// The auto-player: one level of the campaign played headless by the simple
+// or the idle player on the real definition files, and the row of the
+// campaign's outcome table it gives.
+namespace autoplay {
+
+inline constexpr const char* PLAYER_SIMPLE = "simple";
+inline constexpr const char* PLAYER_IDLE = "nothing";
+
+// The game's data manager, its mission settings with the gold economy
+// scaled: the starting gold, the gold income and the four kill rewards.
+class ScaledEconomyDataManager : public app::DataManager {
+ public:
+  explicit ScaledEconomyDataManager(double goldScale) : m_goldScale(goldScale) {}
+
+  // Null (with a trace line) when the settings do not read.
+  std::shared_ptr<veltmark::xml::XmlDocument> createMissionSettings() override;
+
+  // The settings text with the gold economy scaled; empty when it does not
+  // parse.
+  static std::string scaleSettings(const std::string& settingsText, double goldScale);
+
+ private:
+  double m_goldScale;
+};
+
+// Serves the built assets (the folder of the program's "manifest") to the
+// resource facade, as the game does at start: app::DataManager then reads
+// the definition files from there. It makes that folder the current one,
+// as the game runs from it. Once per process.
+void useBuiltAssets(const std::string& assetDir);
+
+struct PlayOptions {
+  // 1 to 24.
+  int level = 1;
+  // "day" or "night".
+  std::string mode = "day";
+  // PLAYER_SIMPLE or PLAYER_IDLE.
+  std::string player = PLAYER_SIMPLE;
+  std::uint64_t seed = 1;
+  // Scales the gold economy of the settings (1: as shipped).
+  double goldScale = 1.0;
+  // Told of the simple player's every build, upgrade and meteor, when set.
+  std::function<void(const std::string&)> trace;
+  // The game's data; none means app::DataManager (or its scaled kind).
+  std::shared_ptr<app::IDataManager> dataManager;
+};
+
+// What one played level gave.
+struct Outcome {
+  int level = 0;
+  std::string mode;
+  std::string player;
+  std::uint64_t seed = 0;
+  // "won" (over with result 1 to 3), "lost" (over with result 0) or
+  // "timeout" (still running at the time limit).
+  std::string result;
+  std::int32_t missionResult = 0;
+  int wavesReached = 0;
+  int wavesTotal = 0;
+  int enemiesKilled = 0;
+  int enemiesTotal = 0;
+  int championsKilled = 0;
+  int championsTotal = 0;
+  int bossesKilled = 0;
+  int bossesTotal = 0;
+  int gemsKept = 0;
+  int gemsTotal = 0;
+  int towersBuilt = 0;
+  int upgrades = 0;
+  double goldAtEnd = 0;
+  double missionSeconds = 0;
+  double wallSeconds = 0;
+
+  bool won() const { return result == "won"; }
+  bool lost() const { return result == "lost"; }
+
+  // The table's columns, tab-separated, and one row of it.
+  static std::string header();
+  std::string row() const;
+};
+
+// Mission seconds after which a level still running fails: 60 per wave
+// and 600 more.
+double timeLimitSeconds(int waves);
+
+// Plays one level to its end or its time limit. A level whose files do not
+// build throws the controller's error.
+Outcome playLevel(const PlayOptions& options);
+
+// Joins the rows of the files (each a header and one row, as the program
+// writes them) under one header, in the order given; unreadable files are
+// skipped and named in `missing`.
+std::string joinOutcomeRows(const std::vector<std::string>& files,
+                            std::vector<std::string>* missing = nullptr);
+
+}  // namespace autoplay

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "autoplay/MissionRunner.h"
+
+namespace veltmark::tdengine {
+class Tower;
+}
+
+// The players of the auto-player. Each acts only as the HUD lets a person
+// act: the mission's operations and their check functions, the content
+// locks' checkIDAvailable, a tap on an item and the forced attack's button.
+// Set one as the runner's beforeFrame.
+namespace autoplay {
+
+// A tower cell and the gem-path tiles in range of a tower standing there.
+struct RankedCell {
+  int col = 0;
+  int row = 0;
+  int gemTiles = 0;
+};
+
+// The plain strategy that every level must be won with:
+// - at the first frame it ranks every cell where a first-tier tower may
+//   stand by the number of "gems"-field tiles within RANGE tiles of the
+//   tower's centre (more first; ties: row, then column);
+// - every second it picks up every item lying on the map, upgrades along
+//   branch 0 (in build order) each tower the tower window would offer it
+//   for, then builds first-tier towers (orcs, undead, demons in turn, a race
+//   the locks hide skipped) on the best free cell the build test accepts
+//   while gold pays, and throws the meteor at a gem carrier when the spell
+//   is open and the mana pays;
+// - after its first such round it starts the first wave, and never calls a
+//   wave early again. It never sells, seizes, clears forests or uses
+//   power-ups.
+class SimplePlayer {
+ public:
+  static constexpr double RANGE = 5.0;
+  static constexpr std::int64_t ACT_PERIOD_TICKS = 30;  // one second of 1/30 s ticks
+  static constexpr std::array<const char*, 3> FIRST_TIER = {"denTower", "cryptTower", "templeTower"};
+  static constexpr const char* METEOR = "meteorSpell";
+
+  void operator()(MissionRunner& runner);
+
+  // Told of every build, upgrade and meteor, when set: a line with the
+  // mission's time.
+  std::function<void(const std::string&)> trace;
+
+  // The ranking of the first frame.
+  const std::vector<RankedCell>& rankedCells() const { return m_cells; }
+  // Every tower built, in build order (a sold or destroyed one stays listed).
+  const std::vector<std::shared_ptr<veltmark::tdengine::Tower>>& towers() const { return m_towers; }
+  // The cells built on, in build order.
+  const std::vector<std::pair<int, int>>& builtCells() const { return m_builtCells; }
+
+  // Rounds of step 2 so far.
+  int acts = 0;
+  int towersBuilt = 0;
+  int upgrades = 0;
+  int meteors = 0;
+  int itemsPicked = 0;
+  bool firstWaveStarted = false;
+
+ private:
+  void rank(Mission& mission);
+  void act(MissionRunner& runner);
+  void pickUpItems(Mission& mission);
+  void upgradeTowers(Mission& mission);
+  void buildTowers(Mission& mission);
+  void castMeteor(Mission& mission);
+  void say(const Mission& mission, const std::string& line) const;
+
+  bool m_ranked = false;
+  std::int64_t m_nextActTick = 0;
+  std::size_t m_nextRace = 0;
+  std::vector<RankedCell> m_cells;
+  std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
+  std::vector<std::pair<int, int>> m_builtCells;
+};
+
+// Starts the first wave and does nothing more.
+class IdlePlayer {
+ public:
+  void operator()(MissionRunner& runner);
+
+  bool firstWaveStarted = false;
+};
+
+}  // namespace autoplay
