@@ -35,6 +35,7 @@ Actor::Actor(std::shared_ptr<ActorDef> def, const std::shared_ptr<IActorsManager
       ref_actorsManager(manager),
       ref_def(std::move(def)) {
   if (!ref_def) throw std::invalid_argument("Actor(): definition is null");
+  forgetParameterLookups();
   m_parameters.clear();
   for (const auto& entry : ref_def->get_parameters()) {
     if (entry.second) addParameter(entry.second);

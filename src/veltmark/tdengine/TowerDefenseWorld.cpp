@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "platform/Trace.h"
 #include "veltmark/core/parameter/ParameterDef.h"
@@ -307,12 +309,36 @@ void TowerDefenseWorld::customProcess(double dt) {
   }
 }
 
+namespace {
+
+// What an actor of one dynamic type is, for attackGoesOn. The answer depends
+// on the type alone, and a failed dynamic_cast per actor and step costs more
+// than the rest of the check: each type is cast once per thread.
+struct AttackRole {
+  const std::type_info* type;
+  bool unit;
+  bool building;
+};
+
+const AttackRole& attackRoleOf(const TopDownActor& actor) {
+  thread_local std::vector<AttackRole> known;
+  const std::type_info* type = &typeid(actor);
+  for (const AttackRole& role : known) {
+    if (role.type == type) return role;
+  }
+  known.push_back({type, dynamic_cast<const Unit*>(&actor) != nullptr,
+                   dynamic_cast<const Building*>(&actor) != nullptr});
+  return known.back();
+}
+
+}  // namespace
+
 bool TowerDefenseWorld::attackGoesOn() const {
   for (const std::shared_ptr<TopDownActor>& actor : m_actors) {
     if (actor->get_disposed()) continue;
-    if (dynamic_cast<const Unit*>(actor.get()) != nullptr) return true;
-    const auto* building = dynamic_cast<const Building*>(actor.get());
-    if (building != nullptr && building->get_hasUnitsToSpawn()) return true;
+    const AttackRole& role = attackRoleOf(*actor);
+    if (role.unit) return true;
+    if (role.building && static_cast<const Building*>(actor.get())->get_hasUnitsToSpawn()) return true;
   }
   return false;
 }

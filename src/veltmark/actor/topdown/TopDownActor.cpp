@@ -71,8 +71,8 @@ TopDownActor::TopDownActor(std::shared_ptr<database::ActorDef> def,
 double TopDownActor::parameterValue(const char* name, double fallback) const {
   // Read in place: every step reads several values, and a shared copy per
   // read costs more than the read.
-  const auto found = m_parameters.find(std::string_view(name));
-  return found != m_parameters.end() && found->second ? found->second->get_value() : fallback;
+  const auto* found = findParameterEntry(name);
+  return found != nullptr && found->second ? found->second->get_value() : fallback;
 }
 
 // --- targets ---
@@ -302,8 +302,8 @@ void TopDownActor::customProcess(double dt) {
         const double distance = d.getLength();
         if (s.getAngleWith(d) <= m_turnTargetTolerance && distance < moveBudget) s.setLength(distance);
         const Vector2DTarget current(x + s.get_x(), y + s.get_y(), z);
-        const auto heightParameter = m_parameters.find(std::string_view(BALLISTIC_HEIGHT));
-        const double height = heightParameter != m_parameters.end() && heightParameter->second
+        const auto* heightParameter = findParameterEntry(BALLISTIC_HEIGHT);
+        const double height = heightParameter != nullptr && heightParameter->second
                                   ? heightParameter->second->get_alignedValue()
                                   : DEFAULT_BALLISTIC_HEIGHT;
         const double newZ = zChangeMode->calculateZ(m_lastTargetChangedPos, current, *target, height);

@@ -14,11 +14,22 @@ std::shared_ptr<Parameter> ParameterizedBaseObject::addParameter(
 }
 
 std::shared_ptr<Parameter> ParameterizedBaseObject::getParameter(std::string_view parameterName) const {
+  const ParameterMap::value_type* entry = findParameterEntry(parameterName);
+  return entry == nullptr ? nullptr : entry->second;
+}
+
+const ParameterizedBaseObject::ParameterMap::value_type* ParameterizedBaseObject::findParameterEntry(
+    std::string_view parameterName) const {
+  const ParameterMap::value_type*& remembered = m_lookups.slotFor(parameterName.data());
+  if (remembered != nullptr && std::string_view(remembered->first) == parameterName) return remembered;
   const auto it = m_parameters.find(parameterName);
-  return it == m_parameters.end() ? nullptr : it->second;
+  if (it == m_parameters.end()) return nullptr;
+  remembered = &*it;
+  return remembered;
 }
 
 void ParameterizedBaseObject::removeParameter(const std::string& parameterName) {
+  forgetParameterLookups();
   m_parameters.erase(parameterName);
 }
 

@@ -99,8 +99,8 @@ bool Kx5Actor::hasActiveProperty(const actor::Actor& actor, const std::string& n
 }
 
 core::parameter::Parameter* Kx5Actor::findParameter(std::string_view name) const {
-  const auto it = m_parameters.find(name);
-  return it == m_parameters.end() ? nullptr : it->second.get();
+  const auto* entry = findParameterEntry(name);
+  return entry == nullptr ? nullptr : entry->second.get();
 }
 
 double Kx5Actor::parameterOr(std::string_view name, double fallback) const {
