@@ -325,8 +325,14 @@ void TDMap::addGem(const std::shared_ptr<GemObject>& gem, bool markUp, bool disp
   if (!gem) return;
   const int col = gem->get_col();
   const int row = gem->get_row();
-  // The exits first: a gem off the map fails before it is listed.
-  for (const char* layerId : GEM_LAYERS) addExit(layerId, col, row);
+  // The exits first: a gem off the map fails before it is listed. A gem can
+  // fall where a layer's walkers cannot go (a carrier shot down over water):
+  // it is no goal of that layer, rather than a marking that fails for the
+  // whole map and stops the mission.
+  const std::shared_ptr<MapTile> tile = getTile(col, row);
+  for (const char* layerId : GEM_LAYERS) {
+    if (!tile || tile->isPassable(layerId)) addExit(layerId, col, row);
+  }
   m_gems.push_back(gem);
   if (markUp) {
     for (const char* layerId : GEM_LAYERS) markUpPathLayer(layerId, true);
@@ -385,7 +391,9 @@ std::shared_ptr<GemObject> TDMap::getGemInTile(int col, int row) const {
 }
 
 void TDMap::addGemAttractor(int col, int row) {
-  addExit(GEM_ATTRACTORS, col, row);
+  // Like a gem, an attractor where gems cannot walk draws none of them.
+  const std::shared_ptr<MapTile> tile = getTile(col, row);
+  if (!tile || tile->isPassable(GEM_ATTRACTORS)) addExit(GEM_ATTRACTORS, col, row);
   // Without the layer the edit did nothing, off the map too: count nothing.
   if (get_bounds().isOutOfBounds(col, row)) return;
   ++m_gemAttractors[get_bounds().getPlainIndex(col, row)];

@@ -23,7 +23,9 @@ const char* const PLACEMENT_DEFINITION = R"(<d>
   <pathLayers><l id="base"/><l id="gems"/><l id="gemsFlying"/><l id="gemsObstacle"/><l id="gemAttractors"/></pathLayers>
   <tileTypes>
     <basic><tileType id="a" buildingAllowed="1"/><tileType id="b" buildingAllowed="1"/></basic>
-    <additional><tileType id="mark" buildingAllowed="1"/><tileType id="no" buildingAllowed="0"/></additional>
+    <additional><tileType id="mark" buildingAllowed="1"/><tileType id="no" buildingAllowed="0"/>
+      <tileType id="water" buildingAllowed="0"><impassable pashtLayerId="gems"/>
+        <impassable pashtLayerId="gemAttractors"/></tileType></additional>
   </tileTypes>
   <objects>
     <object id="plain" width="2" height="2"><options/>
@@ -254,6 +256,28 @@ TEST_F(TDMapGemsTest, AttractorsAreCountedPerTile) {
   map->removeGemAttractor(2, 0);
   EXPECT_EQ(signals, (std::vector<std::string>{"+20", "+20", "-20", "-20"}));
   EXPECT_TRUE(remarked.empty()) << "attractor markings are not announced";
+}
+
+TEST_F(TDMapGemsTest, GemWhereALayerCannotGoIsNoGoalOfThatLayer) {
+  // A carrier shot down over water: walkers cannot reach the gem, fliers can.
+  map->getTile(2, 0)->setType(type("water"));
+  const auto drowned = std::make_shared<GemObject>(2.5, 0.5, 1);
+  ASSERT_NO_THROW(map->addGem(drowned));
+  EXPECT_FALSE(map->isExit("gems", 2, 0));
+  EXPECT_TRUE(map->isExit("gemsFlying", 2, 0));
+  EXPECT_EQ(map->getPathLayer("gemsFlying")->front.toString(), "3 2 1 2 3\n");
+  ASSERT_NO_THROW(map->addGemAttractor(2, 0));
+  EXPECT_TRUE(map->hasGemAttractors());
+  EXPECT_FALSE(map->isExit("gemAttractors", 2, 0));
+
+  // Picked up again, and dropped on dry ground: a goal of every gem layer.
+  ASSERT_NO_THROW(map->removeGem(drowned));
+  map->removeGemAttractor(2, 0);
+  EXPECT_FALSE(map->hasGemAttractors());
+  drowned->setPosition(1.5, 0.5);
+  map->addGem(drowned);
+  EXPECT_TRUE(map->isExit("gems", 1, 0));
+  EXPECT_THROW(map->addGem(std::make_shared<GemObject>(7.5, 0.5, 2)), std::runtime_error) << "off the map still fails";
 }
 
 TEST(TDMapReverseLayers, AnswerTheirCounterpart) {
