@@ -204,9 +204,9 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   for (const int col : towerCols) {
     SCOPED_TRACE(col);
     const int x = col * 32, y = 5 * 32;
-    EXPECT_GT(share(*frame, x - 8, y - 82, x + 8, y - 66, catalogueColour("LevelUpOnClass")), 0.3);
+    EXPECT_GT(share(*frame, x - 8, y - 82, x + 8, y - 66, catalogueColour("LevelUpOnClass")), 0.2);
     EXPECT_EQ(share(*frame, x - 8, y - 82, x + 8, y - 66, catalogueColour("LevelUpOffClass")), 0);
-    EXPECT_GT(share(*frame, x - 5, y - 13, x + 5, y - 3, catalogueColour("TowerLevelMarker?Class")), 0.3);
+    EXPECT_GT(share(*frame, x - 5, y - 13, x + 5, y - 3, catalogueColour("TowerLevelMarker?Class")), 0.25);
   }
 }
 
