@@ -26,7 +26,11 @@ namespace actorview {
 //    view's memory is gone passes it over.
 //
 // createView does both phases; a view class with an init() is made only
-// through it. init() runs once.
+// through it, and init() runs once. A subclass overrides init(), calls its
+// base's init() first and then does its own part; fields that must hold
+// while a base's part runs (the hooks read them) are set by its constructor.
+// Classes whose construction calls no hook (PhaseView, UnitHpBar) are made
+// with core::create alone.
 template <class T, class... A>
 std::shared_ptr<T> createView(A&&... args) {
   std::shared_ptr<T> view = veltmark::core::create<T>(std::forward<A>(args)...);
