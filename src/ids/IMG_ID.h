@@ -11,7 +11,7 @@
 // art generator reads it to make sure every name has a picture.
 //
 // Several constants share one value (the graveyard fires the crypt's wisp, the
-// eagle druid flies as the kite druid ...): 651 constants, 635 distinct names.
+// eagle druid flies as the kite druid ...): 672 constants, 656 distinct names.
 // The three constants ending in _X are prefixes to which a gem suffix is added.
 // clang-format off
 #define VELTMARK_IMG_ID_LIST(X) \
@@ -665,7 +665,29 @@
   X(Ground8Object3, "gorund_8_Object3Class") \
   X(GEM_NAME_X, "Clip_Gem_") \
   X(GEM_DROPPED_NAME_X, "Clip_Gem_Dropped_") \
-  X(GEM_INDICATOR_NAME_X, "Gem_Indicator_")
+  X(GEM_INDICATOR_NAME_X, "Gem_Indicator_") \
+  /* The actor views: tower markers and badges, tower effects, health bars. */ \
+  X(LevelUpOn, "LevelUpOnClass") \
+  X(LevelUpOff, "LevelUpOffClass") \
+  X(TowerLevelMarker2, "TowerLevelMarker2Class") \
+  X(TowerLevelMarker3, "TowerLevelMarker3Class") \
+  X(TowerLevelMarker4, "TowerLevelMarker4Class") \
+  X(TowerLevelMarker5, "TowerLevelMarker5Class") \
+  X(TowerCatapultDenIdle, "TowerCatapultDen_idle") \
+  X(TowerCatapultDenShoot, "TowerCatapultDen_shoot") \
+  X(TowerTempleIdle, "TOWER_Temple_2R") \
+  X(TowerTempleOfInfernoShoot, "TOWER_TempleOfInferno_shoot") \
+  X(TowerTempleOfBlackSunIdle, "TOWER_TempleOfBlackSun_idle") \
+  X(TowerTempleOfBlackSunShoot, "TOWER_TempleOfBlackSun_shoot") \
+  X(TowerUndeadCryptCharge, "TowerUndeadCryptChargeClass") \
+  X(TowerDreadfulCharge, "TowerDreadfulChargeClass") \
+  X(TowerDreadful2Charge, "TowerDreadful2ChargeClass") \
+  X(EnergyCryptCharge, "EnergyCryptChargeClass") \
+  X(TowerIceCryptCharge, "TowerIceCryptChargeClass") \
+  X(TowerCryptOfSplittingSoulsCharge, "TOWER_CryptOfSplittingSoulsChargeClass") \
+  X(HealthBarBack, "healthBarBackClass") \
+  X(HealthBarStripe, "healthBarStripeClass") \
+  X(ShieldBarStripe, "shieldBarStripeClass")
 // clang-format on
 
 namespace ids {

@@ -1,0 +1,214 @@
+// The actor views drawn headless by the game's visual manager over the
+// generated atlases, kept in the build tree for a look
+// (tests/artifacts/actorviews.png) and probed: three catapult dens of rank 3
+// with their guns at three headings and the "on" marker; the temple of
+// Ifrit's gun at its six headings; health bars at 1, 0.5 and 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ViewFixture.h"
+#include "actorview/PhaseGunView.h"
+#include "actorview/TowerView.h"
+#include "actorview/TypicalGunView.h"
+#include "actorview/UnitHpBar.h"
+#include "actorview/ViewConstruction.h"
+#include "ids/IMG_ID.h"
+#include "platform/display/BitmapData.h"
+#include "render/HeadlessLayerScene.h"
+#include "render/RenderFixtures.h"
+
+namespace actorview {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The colour of the catalogue rule that names exactly id.
+std::uint32_t catalogueColour(const std::string& id) {
+  std::ifstream in(VELTMARK_ART_CATALOGUE);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    if (words.size() < 5 || words[0] != "rule" || words[3] != id) continue;
+    for (const std::string& word : words) {
+      if (word.size() == 7 && word[0] == '#')
+        return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
+    }
+  }
+  ADD_FAILURE() << "no catalogue rule for " << id;
+  return 0;
+}
+
+bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 4) {
+  for (int shift : {16, 8, 0}) {
+    const int got = static_cast<int>((pixel >> shift) & 0xFF);
+    const int want = static_cast<int>((rgb >> shift) & 0xFF);
+    if (std::abs(got - want) > tolerance) return false;
+  }
+  return true;
+}
+
+class ActorViewCapture : public testing::ViewTest, protected render::test::HeadlessLayerScene {
+ protected:
+  static constexpr double BAR_Y = 448;
+  static constexpr double PHASE_Y = 320;
+
+  void SetUp() override { ASSERT_TRUE(buildScene("object")); }
+  void TearDown() override {
+    for (const auto& view : disposables) view->dispose();
+    disposeScene();
+  }
+
+  // The share of pixels of the box x0 <= x < x1, y0 <= y < y1 near the colour.
+  double share(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    int hits = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) hits += near(frame.getPixel32(x, y), rgb);
+    }
+    return double(hits) / double((x1 - x0) * (y1 - y0));
+  }
+
+  render::test::ScopedAssets assets{VELTMARK_ART_DIR};
+  std::vector<std::shared_ptr<veltmark::core::IVltDisposable>> disposables;
+};
+
+TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
+  const ViewManagerPtr views = HeadlessLayerScene::manager;
+  auto objects = createSpriteOf(*views);
+  auto icons = createSpriteOf(*views);
+  layer->addChild(objects);
+  layer->addChild(icons);
+  disposables.push_back(objects);
+  disposables.push_back(icons);
+
+  // Catapult dens reached by two upgrades, on tiles (3, 5), (7, 5), (11, 5).
+  const int towerCols[] = {3, 7, 11};
+  for (int i = 0; i < 3; ++i) {
+    auto tower = makeTower("denTower", towerCols[i], 5);
+    tower->getParameter("xp")->set_value(1000);
+    auto view = createView<TowerView>(views, tower);
+    ASSERT_TRUE(tower->upgrade(0) && tower->upgrade(0));
+    ASSERT_EQ(tower->get_def()->subName, "catapultDenTower");
+    // The gun's picture lies in the tower's picture: it stands at the
+    // tower's point, lifted.
+    auto gun = makeGun();
+    gun->setPosition(0, 0, 0.9);
+    gun->set_angle(i * 2 * std::numbers::pi / 3);
+    auto gunView = createView<TypicalGunView>(views, gun, ids::IMG_ID::GunBallistaDen);
+    gunView->synchronizeView(gun.get());
+    view->addGunView(gun.get(), gunView.get());
+    view->addToViewContainer(*objects, *icons);
+    view->processLevelUpBlock(true, true);
+    disposables.push_back(view);
+    disposables.push_back(gunView);
+  }
+
+  // The gun of six phases, turned to the middle of each sector.
+  for (int phase = 0; phase < 6; ++phase) {
+    auto gun = makeGun("templeOfIfritGun");
+    gun->setPosition(3 + phase * 3, PHASE_Y / 32, 0);
+    gun->set_angle((phase + 0.5) * std::numbers::pi / 3);
+    auto view = createView<PhaseGunView>(views, gun);
+    view->synchronizeView(gun.get());
+    // At the atlas's own resolution, so that a picture and its mirror image
+    // are both copied pixel for pixel.
+    view->get_image()->set_scaleX(2);
+    view->get_image()->set_scaleY(2);
+    ASSERT_EQ(view->get_curView()->get_curPhase(), phase);
+    layer->addChild(view->get_image());
+    disposables.push_back(view);
+  }
+
+  // Bars 40 pixels long, at 1, 0.5 and 0.
+  const double factors[] = {1, 0.5, 0};
+  for (int i = 0; i < 3; ++i) {
+    auto bar = veltmark::core::create<UnitHpBar>(views);
+    bar->setWidth(40);
+    bar->setStripeFactor(factors[i]);
+    bar->synhronizePosition(128 + i * 128, BAR_Y);
+    layer->addChild(bar->get_image());
+    disposables.push_back(bar);
+  }
+
+  layer->process(1.0 / 30);
+  layer->processRender(*HeadlessLayerScene::manager);
+  stage->step();
+  const auto frame = stage->capture();
+  ASSERT_TRUE(frame);
+  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "actorviews.png";
+  fs::create_directories(artifact.parent_path());
+  EXPECT_TRUE(frame->savePng(artifact.string()));
+
+  // The bars: along the row below their labels, the front stripe covers
+  // exactly the left half at 0.5, all of a full bar and nothing of an empty one.
+  const std::uint32_t front = catalogueColour("healthBarStripeClass");
+  const std::uint32_t back = catalogueColour("healthBarBackClass");
+  const int row = static_cast<int>(BAR_Y) + 6;
+  struct Bar {
+    int centre;
+    std::uint32_t left, right;
+  };
+  for (const Bar bar : {Bar{128, front, front}, Bar{256, front, back}, Bar{384, back, back}}) {
+    SCOPED_TRACE(bar.centre);
+    EXPECT_GT(share(*frame, bar.centre - 17, row, bar.centre - 2, row + 1, bar.left), 0.9);
+    EXPECT_GT(share(*frame, bar.centre + 2, row, bar.centre + 17, row + 1, bar.right), 0.9);
+  }
+  EXPECT_TRUE(near(frame->getPixel32(256 - 3, row), front));
+  EXPECT_TRUE(near(frame->getPixel32(256 + 2, row), back));
+
+  // The phases: a mirrored phase shows its partner's picture mirrored about
+  // the gun's point. The art's frame number (top) and frame mark (bottom),
+  // both left of the picture's middle, are compared: the renderer samples a
+  // flipped picture's thin label strokes a pixel apart here and there, but
+  // these blocks land exactly mirrored.
+  const std::uint32_t frameMarks = 0xFFE840;
+  auto markCentre = [&](int phase, int dy0, int dy1) {
+    const int x = 96 + phase * 96, y = static_cast<int>(PHASE_Y);
+    double sum = 0;
+    int count = 0;
+    for (int dy = dy0; dy < dy1; ++dy) {
+      for (int dx = -24; dx < 24; ++dx) {
+        if (!near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
+        sum += dx + 0.5;
+        ++count;
+      }
+    }
+    EXPECT_GT(count, 4) << "phase " << phase;
+    return count == 0 ? 0.0 : sum / count;
+  };
+  auto mirrored = [&](int phase, int partner) {
+    for (const auto& [dy0, dy1] : {std::pair{-24, -12}, std::pair{12, 24}}) {
+      const double partnerCentre = markCentre(partner, dy0, dy1);
+      EXPECT_LT(partnerCentre, -3) << "left of the middle in the art";
+      EXPECT_NEAR(markCentre(phase, dy0, dy1), -partnerCentre, 0.5) << phase << " mirrors " << partner;
+    }
+    // The unmirrored phase after the partner keeps the art's side.
+    EXPECT_NEAR(markCentre(partner + 1, -24, -12), markCentre(partner, -24, -12), 0.5);
+  };
+  mirrored(2, 0);
+  mirrored(5, 3);
+
+  // The towers: the "on" marker above the head, the badge of rank 3 over
+  // the body, both drawn over the tower.
+  for (const int col : towerCols) {
+    SCOPED_TRACE(col);
+    const int x = col * 32, y = 5 * 32;
+    EXPECT_GT(share(*frame, x - 8, y - 82, x + 8, y - 66, catalogueColour("LevelUpOnClass")), 0.2);
+    EXPECT_EQ(share(*frame, x - 8, y - 82, x + 8, y - 66, catalogueColour("LevelUpOffClass")), 0);
+    EXPECT_GT(share(*frame, x - 5, y - 13, x + 5, y - 3, catalogueColour("TowerLevelMarker?Class")), 0.25);
+  }
+}
+
+}  // namespace
+}  // namespace actorview
