@@ -30,6 +30,7 @@ using veltmark::gui::hint::UiAlignmentType;
 namespace {
 
 constexpr const char* CAPTION = "txtCaption";
+constexpr const char* CAPTION_SAMPLE = "Ag";
 constexpr const char* CAPTION_LINE = "captionLine";
 constexpr const char* PARAM = "param";
 constexpr const char* PARAM_LINE = "paramLine";
@@ -169,7 +170,11 @@ void GameHints::addCaption(const WindowPtr& window, const TextFormatPtr& caption
   field->set_multiline(false);
   field->set_width(400);
   caption->set_name(CAPTION);
+  // The caption straddles the window's top edge by half a line: measured on
+  // one line of text, since an empty field has no line height yet.
+  field->set_text(CAPTION_SAMPLE);
   const double yoff = std::floor(caption->get_height() * 0.5);
+  field->set_text("");
   caption->set_y(-yoff + (ScreenConst::isIPhone6() ? 4 : 0));
   window->get_image()->addChild(caption);
   window->get_image()->addChild(createTopBorderLine(CAPTION_LINE, 0, yoff));
