@@ -35,6 +35,9 @@ namespace hud::test {
 using autoplay::MissionRunner;
 using autoplay::MissionRunnerOptions;
 
+// One fixed step of the HUD's objects.
+inline constexpr double STEP = 1.0 / 30;
+
 inline std::shared_ptr<veltmark::xml::XmlDocument> loadFile(const std::string& path) {
   std::string error;
   auto document = veltmark::xml::XmlDocument::load(path, &error);

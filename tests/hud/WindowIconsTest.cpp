@@ -41,8 +41,6 @@ using veltmark::core::create;
 using veltmark::core::parameter::Parameter;
 using veltmark::core::parameter::ParameterDef;
 
-constexpr double STEP = 1.0 / 30;
-
 // Whether a view shows the same atlas picture as a fresh bitmap of the id.
 bool showsArt(veltmark::graphic::IVltViewManager& viewManager, const veltmark::graphic::VltViewObject& view,
               const std::string& id) {
