@@ -3,6 +3,7 @@
 // seize steps, the spell hints and the hint area after a resize.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -175,6 +176,14 @@ TEST_F(HudTexts, TheBuildingHintHighlightsTheCurrentSeizeStep) {
   ASSERT_NE(town, nullptr);
   ASSERT_EQ(town->get_seizeStep(), 1);
   EXPECT_EQ(steps().find("<font color='#ffff00'>[1] "), 0u) << steps();
+
+  // A maximum that is absent, negative or endless lists no steps.
+  const auto structure = town->getSeizeParameter();
+  ASSERT_TRUE(structure);
+  for (double maximum : {-3.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    structure->def->maxValue = maximum;
+    EXPECT_EQ(steps(), "") << maximum;
+  }
 }
 
 TEST_F(HudTexts, SpellHintsComeFromTheTextTableAndOtherNamesLeaveThemEmpty) {

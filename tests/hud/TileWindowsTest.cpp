@@ -12,6 +12,7 @@
 #include "hud/item/HWCompleteSmartIcon.h"
 #include "hud/item/HWConfirmIcon.h"
 #include "hud/win/BuildHudWindow.h"
+#include "hud/win/RadiusViewBitmap.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
 #include "veltmark/actor/database/ActorDef.h"
@@ -314,6 +315,32 @@ TEST_F(TileWindows, AMaskOfTempleAndCryptShowsTheCryptsRange) {
   EXPECT_EQ(window.updateWindow(0, 0, 0, 0, 0), 3) << "no mask: the last one";
   window.hide();
   EXPECT_EQ(window.updateWindow(0, 0, 0, 0, 0), 0);
+}
+
+TEST_F(TileWindows, TheRangeCircleScalesItsPictureToTheDiameter) {
+  auto circle = create<win::RadiusViewBitmap>(*hud.runner().visualManager());
+  ASSERT_EQ(circle->radiusWidth, 256);
+  EXPECT_DOUBLE_EQ(circle->get_image()->get_scaleX(), 2.8 * 2 * side() / 256) << "0.7 with 32-pixel tiles";
+  circle->set_radius(4);
+  EXPECT_DOUBLE_EQ(circle->get_image()->get_scaleX(), 8 * side() / 256);
+  // The same radius again leaves a running pop-up alone.
+  circle->get_image()->set_scaleX(0.25);
+  circle->set_radius(4);
+  EXPECT_EQ(circle->get_image()->get_scaleX(), 0.25);
+  circle->resetScale();
+  EXPECT_DOUBLE_EQ(circle->get_image()->get_scaleY(), 8 * side() / 256);
+  circle->set_radiusNext(6);
+  circle->set_radiusNext(-1);
+  EXPECT_DOUBLE_EQ(circle->get_image()->get_scaleX(), 8 * side() / 256) << "the next radius is not drawn";
+  circle->dispose();
+
+  // A picture without width keeps its size and says so once.
+  platform::TraceCapture trace;
+  auto flat = create<win::RadiusView>(hud.runner().visualManager()->createSprite());
+  flat->set_radius(5);
+  EXPECT_EQ(flat->get_image()->get_scaleX(), 1);
+  EXPECT_EQ(trace.lines(), 1);
+  flat->dispose();
 }
 
 TEST_F(TileWindows, TileQueriesOffTheMapFindNothing) {
