@@ -24,8 +24,10 @@ IVltTextField* IconAndText::textField() const { return dynamic_cast<IVltTextFiel
 void IconAndText::setText(const std::string& value, std::int32_t color) {
   IVltTextField* field = textField();
   if (field == nullptr) return;
-  if (color != -1) {
-    auto format = field->get_textFormat() ? field->get_textFormat()->getCopy() : std::make_shared<app::VltTextFormat>();
+  // A format assigned again redraws the text: only a new colour is assigned.
+  const auto current = field->get_textFormat();
+  if (color != -1 && (!current || current->color != color)) {
+    auto format = current ? current->getCopy() : std::make_shared<app::VltTextFormat>();
     format->color = color;
     field->set_textFormat(format);
   }

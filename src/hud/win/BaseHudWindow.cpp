@@ -209,7 +209,8 @@ double BaseHudWindow::getTowerRadius(const std::string& subName, int col, int ro
   if (const auto* guns = def->getActorsRefs(CHILD_ACTORS); guns != nullptr && dataBase != nullptr) {
     for (const auto& ref : *guns) {
       if (!ref || ref->name != GUN) continue;
-      const auto gunDef = dataBase->getActorTypeDefCopy(ref->name, ref->subName);
+      // Read only: the definition itself serves as well as a copy of it.
+      const auto gunDef = dataBase->getActorTypeDef(ref->name, ref->subName);
       if (!gunDef) continue;
       if (const auto parameter = gunDef->getParameterDef(SEARCH_RADIUS)) radius = parameter->defaultValue;
     }
