@@ -393,5 +393,28 @@ TEST_F(TileWindows, AClickOffAnyBuildableSpotClosesTheBuildWindow) {
   EXPECT_EQ(hud.manager().curInfo, nullptr);
 }
 
+TEST_F(TileWindows, AClickOnATileOfTheRightKindWithoutAFreeCellChangesNothing) {
+  hud.manager().get_goldParameter()->set_value(1e5);
+  for (const auto& [col, row] : {std::pair{8, 14}, std::pair{10, 14}, std::pair{8, 16}, std::pair{10, 16}})
+    ASSERT_TRUE(hud.mission().buildTower("denTower", col, row)) << col << "," << row;
+  hud.frame();
+  const Point open = hud.tileCentre(16, 15);
+  hud.press(open.x, open.y);
+  ASSERT_TRUE(window.isShowed());
+  const double x = window.image->get_x();
+  const double y = window.image->get_y();
+  hud.frame();
+
+  // Among the towers: its tiles take any kind, but no cell is free.
+  ASSERT_NE(window.getTileMaskForBuild(10, 16), 0);
+  ASSERT_FALSE(hud.mission().checkNearCellForBuildTower(10.5, 16.5, "denTower"));
+  const Point blocked = hud.tileCentre(10, 16);
+  hud.press(blocked.x, blocked.y);
+  EXPECT_TRUE(window.isShowed());
+  EXPECT_EQ(window.image->get_x(), x);
+  EXPECT_EQ(window.image->get_y(), y);
+  EXPECT_EQ(hud.manager().curWindow.get(), &window);
+}
+
 }  // namespace
 }  // namespace hud::test
