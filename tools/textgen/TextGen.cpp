@@ -196,6 +196,25 @@ int main(int argc, char** argv) {
     }
     hidden << "}};\n\n}  // namespace text\n";
     writeFile(outDir / "HiddenBadgeTexts.h", hidden.str());
+
+    // The grand spells' hints of the mission HUD stand apart likewise.
+    std::ostringstream spells;
+    const nlohmann::json noSpells = nlohmann::json::array();
+    const nlohmann::json& hints = table.contains("spellHints") ? table.at("spellHints") : noSpells;
+    spells << "#pragma once\n\n"
+           << HEADER_NOTE << "\n#include <array>\n#include <cstddef>\n#include <string_view>\n\n"
+           << "namespace text {\n\n"
+           << "// The caption, text and hotkey line of the hint of each grand spell button.\n"
+           << "struct SpellHintText {\n  std::string_view spell;\n  std::string_view caption;\n"
+           << "  std::string_view body;\n  std::string_view key;\n};\n\n"
+           << "inline constexpr std::array<SpellHintText, " << hints.size() << "> SPELL_HINT_TEXTS = {{\n";
+    for (const nlohmann::json& row : hints) {
+      spells << "    {" << literal(row.at("spell").get<std::string>()) << ", "
+             << literal(row.at("caption").get<std::string>()) << ", " << literal(row.at("body").get<std::string>())
+             << ", " << literal(row.at("key").get<std::string>()) << "},\n";
+    }
+    spells << "}};\n\n}  // namespace text\n";
+    writeFile(outDir / "SpellHintTexts.h", spells.str());
   } catch (const std::exception& error) {
     std::cerr << "veltmark_textgen: " << error.what() << "\n";
     return 1;

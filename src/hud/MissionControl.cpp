@@ -1,0 +1,296 @@
+#include "hud/MissionControl.h"
+
+#include <cmath>
+
+#include "app/IDeviceControl.h"
+#include "app/base/ScreenConst.h"
+#include "hud/GameHints.h"
+#include "hud/WindowManager.h"
+#include "mission/Mission.h"
+#include "mission/mapview/MapView.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "render/IRenderLayer.h"
+#include "render/KX5VisualManager.h"
+#include "veltmark/core/parameter/Parameter.h"
+#include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+
+namespace hud {
+
+using app::ScreenConst;
+using mission::MapView;
+
+MissionControl::MissionControl(std::shared_ptr<mission::MissionApp> missionApp)
+    : MissionAppDataAccess(std::move(missionApp)) {
+  visual_manager_ = std::dynamic_pointer_cast<render::KX5VisualManager>(get_viewManager());
+  // The build cursor's pointer moves join with the build markers.
+  image = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(get_viewManager()->createSprite());
+  image->set_touchEnable(true);
+  createOptionsBlock();
+  createIControlDataBlock();
+  createCameraBlock();
+  createWindowManagerBlock();
+  // The right panel, the attack line, the status line and the build markers
+  // are created here, in this order, once they exist.
+  m_stage = platform::display::Stage::current();
+  if (m_stage != nullptr) {
+    m_deactivateListener = m_stage->addEventListener(
+        platform::display::EventType::DEACTIVATE, [this](platform::display::Event& event) { onDeactivate(event); });
+  }
+}
+
+MissionControl::~MissionControl() {
+  // A root dropped without dispose still leaves the stage.
+  if (m_stage != nullptr && m_deactivateListener >= 0 && platform::display::Stage::current() == m_stage)
+    m_stage->removeEventListener(platform::display::EventType::DEACTIVATE, m_deactivateListener);
+}
+
+void MissionControl::createOptionsBlock() {
+  mode = ScreenConst::isIPad() ? 0 : 1;
+  subModeWide = ScreenConst::isIPhoneWide();
+}
+
+void MissionControl::createIControlDataBlock() {
+  m_deviceLock = false;
+  m_skipDeviceProces = false;
+  ref_holder.reset();
+  m_devicePoint = std::make_shared<platform::display::Point>();
+  devPoint = std::make_shared<platform::display::Point>();
+  get_deviceControl()->process(0);
+  updateControlData();
+}
+
+void MissionControl::disposeIControlDataBlock() {
+  ref_holder.reset();
+  m_devicePoint.reset();
+}
+
+void MissionControl::createCameraBlock() {
+  resetCamera();
+  isCameraOn = true;
+}
+
+void MissionControl::createWindowManagerBlock() {
+  m_winManager = veltmark::core::create<WindowManager>(ref_missionApp, this);
+  image->addChild(m_winManager->image);
+}
+
+void MissionControl::disposeWindowManagerBlock() {
+  if (m_winManager) m_winManager->dispose();
+  m_winManager.reset();
+}
+
+void MissionControl::processWindowManagerBlock(double dt) {
+  if (m_winManager && !isCameraActive()) m_winManager->process(dt);
+}
+
+bool MissionControl::captureDevice(const Layer& layer, std::int32_t time) {
+  m_holderTimeCounter = time;
+  ref_holder = layer;
+  return true;
+}
+
+bool MissionControl::inViewport(double x, double y) const {
+  const MapView* mapView = get_mapView().get();
+  if (mapView == nullptr || mapView->viewport == nullptr) return false;
+  return veltmark::graphic::VltViewObject::containsPoint(*mapView->viewport, {x, y});
+}
+
+void MissionControl::updateControlData() {
+  const app::IDeviceControl& device = *get_deviceControl();
+  const double x = device.get_x();
+  const double y = device.get_y();
+  const MapView* mapView = get_mapView().get();
+  const bool sampled = mapView != nullptr && mapView->mapViewRect && mapView->get_scale();
+  m_mapX = sampled ? mapView->getMapX(x) / MapView::MAP_TILE_SIDE : 0;
+  m_mapY = sampled ? mapView->getMapY(y) / MapView::MAP_TILE_SIDE : 0;
+  if (m_devicePoint) {
+    m_devicePoint->x = x;
+    m_devicePoint->y = y;
+  }
+  // Toward zero, so a pointer just left of the map is still in column 0.
+  m_mapCol = static_cast<std::int32_t>(std::trunc(m_mapX));
+  m_mapRow = static_cast<std::int32_t>(std::trunc(m_mapY));
+  m_isAtMap = inViewport(x, y);
+}
+
+void MissionControl::processIControlDataBlock() {
+  if (m_skipDeviceProces) {
+    // The status panel's last tapped sub-name is cleared here too, with it.
+    m_deviceLock = true;
+    m_skipDeviceProces = false;
+  } else {
+    m_deviceLock = false;
+  }
+  if (__manualLockDevice) m_deviceLock = true;
+  if (ref_holder) {
+    m_holderTimeCounter -= 1;
+    if (m_holderTimeCounter == 0) ref_holder.reset();
+  }
+}
+
+void MissionControl::resetCamera() {
+  _startPanX = -1;
+  _startPanY = -1;
+  const MapView* mapView = get_mapView().get();
+  if (mapView != nullptr && mapView->image) {
+    _startMapX = mapView->image->get_x();
+    _startMapY = mapView->image->get_y();
+  }
+}
+
+bool MissionControl::checkHoldFastSpeedButton() const {
+  return m_speedUpType == 1 || !ref_missionApp->isGameFastSpeedOn();
+}
+
+void MissionControl::updateZoomCamera() {
+  const app::IDeviceControl& device = *get_deviceControl();
+  if (device.get_isPinchChanged() && checkHoldFastSpeedButton())
+    get_mapView()->updateScale(get_mapView()->get_scale()->get_value() * device.get_pinchScale(), device.get_x());
+}
+
+void MissionControl::updateScrollCamera() {
+  const app::IDeviceControl& device = *get_deviceControl();
+  if (device.get_isPanChanged() || device.get_isPanEnded()) {
+    get_mapView()->updateViewPosition(_startMapX + device.get_x() - _startPanX,
+                                      _startMapY + device.get_y() - _startPanY);
+  }
+}
+
+void MissionControl::processCameraBlock(double) {
+  if (!isCameraOn || m_deviceLock) return;
+  const app::IDeviceControl& device = *get_deviceControl();
+  if (!isDeviceActive()) return;
+  updateZoomCamera();
+  if (isCameraActive()) updateScrollCamera();
+  if (device.get_isPinchEnded() || device.get_isPanEnded()) resetCamera();
+}
+
+void MissionControl::runCameraBlock(bool inView) {
+  const app::IDeviceControl& device = *get_deviceControl();
+  // A press on the right panel's field joins with the right panel.
+  if (!hasDeviceHolder() || isPanelDown) {
+    if (!inView || m_deviceLock) {
+      resetCamera();
+    } else {
+      if (device.get_isPanChanged() && !isCameraActive()) {
+        _startPanX = device.get_x();
+        _startPanY = device.get_y();
+      }
+      if (isDeviceActive()) {
+        updateZoomCamera();
+        if (isCameraActive()) {
+          updateScrollCamera();
+          if (device.get_isPinchEnded() || device.get_isPanEnded()) resetCamera();
+        }
+      }
+      if (device.get_isPanBegan()) {
+        const MapView& mapView = *get_mapView();
+        get_mapView()->updateViewPosition(mapView.image->get_x(), mapView.image->get_y());
+        resetCamera();
+        _startPanX = device.get_x();
+        _startPanY = device.get_y();
+      }
+      m_deviceLock = isCameraActive();
+    }
+    syncView(true);
+    if (isPanelDown) m_deviceLock = true;
+  }
+  if (isPanelDown && (device.get_isPanEnded() || device.get_isTap())) {
+    isPanelDown = false;
+    m_deviceLock = device.get_isPanEnded();
+  }
+}
+
+void MissionControl::customProcess(double dt) {
+  if (m_skipDeviceProces) resetCamera();
+  processIControlDataBlock();
+  updateControlData();
+  const app::IDeviceControl& device = *get_deviceControl();
+  const bool inView = inViewport(device.get_x() - 1, device.get_y() - 1);
+  if (isCameraOn) runCameraBlock(inView);
+  processRightPanelBlock(dt);
+  if (!m_deviceLock) {
+    if (isDeviceActive() && !inView) m_deviceLock = true;
+    if (!m_deviceLock && hasDeviceHolder()) m_deviceLock = true;
+  }
+  processWindowManagerBlock(dt);
+  processStatusLineBlock();
+  processBuildMarkesBlock();
+  processResourceTexts();
+  if (isCameraOn) {
+    get_mapView()->updateScale2(ScreenConst::level_scale, 0, 0);
+    syncView(false);
+    isCameraOn = false;
+  }
+  if (m_skipDeviceProces) resetCamera();
+  MissionAppDataAccess::customProcess(dt);
+}
+
+void MissionControl::syncView(bool smooth) {
+  MapView& mapView = *get_mapView();
+  if (!mapView.image) return;
+  if (mapView.syncView(smooth) && m_winManager) synhronizeImageWithMap(*m_winManager->image);
+  const veltmark::graphic::VltViewObject& picture = *mapView.image;
+  if (const auto& layer = ref_missionApp->get_image())
+    layer->updateSpotLayerView(picture.get_x(), picture.get_y(), picture.get_scaleX(), picture.get_scaleY());
+}
+
+void MissionControl::synhronizeImageWithMap(veltmark::graphic::VltViewObject& view) {
+  const veltmark::graphic::VltViewObject& picture = *get_mapView()->image;
+  view.set_x(picture.get_x());
+  view.set_y(picture.get_y());
+  view.set_scaleX(picture.get_scaleX());
+  view.set_scaleY(picture.get_scaleX());
+}
+
+void MissionControl::resize() {
+  MapView& mapView = *get_mapView();
+  mapView.resize();
+  // The buttons, the panels and their layers take their places here once
+  // they exist.
+  mapView.updateScale2(ScreenConst::level_scale, 0, 0);
+  syncView(false);
+  isCameraOn = true;
+}
+
+std::shared_ptr<veltmark::graphic::VltViewObject> MissionControl::get_picture() const { return image; }
+
+bool MissionControl::processCommand(const std::string&, const std::string&) { return true; }
+
+void MissionControl::resetHud() {
+  if (const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint())) hints->hideHint();
+  if (m_winManager) m_winManager->hideAllWindow();
+  // The build markers are cleared here once they exist.
+}
+
+void MissionControl::callMenu() {
+  resetHud();
+  if (ref_missionApp->signalMenu) ref_missionApp->signalMenu->dispatch();
+}
+
+void MissionControl::UnselectUnit() {
+  // The window manager's unit selection joins with its unit block.
+}
+
+void MissionControl::onDeactivate(platform::display::Event&) {
+  if (isPauseMenuOpen && isPauseMenuOpen()) return;
+  callMenu();
+}
+
+void MissionControl::customDispose() {
+  if (m_stage != nullptr && m_deactivateListener >= 0 && platform::display::Stage::current() == m_stage)
+    m_stage->removeEventListener(platform::display::EventType::DEACTIVATE, m_deactivateListener);
+  m_deactivateListener = -1;
+  m_stage = nullptr;
+  disposeWindowManagerBlock();
+  disposeIControlDataBlock();
+  if (image) image->dispose();
+  image.reset();
+  visual_manager_.reset();
+  disposeOptionsBlock();
+  MissionAppDataAccess::customDispose();
+}
+
+}  // namespace hud

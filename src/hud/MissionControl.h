@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "hud/IControlData.h"
+#include "mission/controller/MissionApp.h"
+#include "mission/controller/MissionAppDataAccess.h"
+
+namespace veltmark::graphic {
+class VltViewObject;
+class VltViewObjectContainer;
+}  // namespace veltmark::graphic
+namespace render {
+class KX5VisualManager;
+}
+namespace platform::display {
+class Event;
+class Stage;
+}  // namespace platform::display
+
+namespace hud {
+
+class WindowManager;
+
+// The root of the mission HUD: its display container, the one pointer state
+// that every input layer shares, the camera block, the tile-window manager
+// and (with the next pieces of the HUD) the right panel, the attack line,
+// the status line and the build markers, processed in a fixed order once
+// per frame before the frame's mission steps.
+class MissionControl : public mission::MissionAppDataAccess,
+                       public mission::IMissionHud,
+                       public virtual IControlData {
+ public:
+  // Whether the pause menu is open; the focus loss does nothing then.
+  static inline std::function<bool()> isPauseMenuOpen;
+
+  explicit MissionControl(std::shared_ptr<mission::MissionApp> missionApp);
+  ~MissionControl() override;
+
+  // The controller's view of the root.
+  void process(double dt) override { MissionAppDataAccess::process(dt); }
+  void dispose() override { MissionAppDataAccess::dispose(); }
+  std::int32_t get_speedUpType() const override { return m_speedUpType; }
+  void set_speedUpType(std::int32_t type) override { m_speedUpType = type; }
+  // Takes every command.
+  bool processCommand(const std::string& command, const std::string& parameter) override;
+  void resize() override;
+  std::shared_ptr<veltmark::graphic::VltViewObject> get_picture() const override;
+
+  bool get_deviceLock() const override { return m_deviceLock; }
+  bool set_deviceLock(bool value) override { return m_deviceLock = value; }
+  bool get_skipDeviceProces() const override { return m_skipDeviceProces; }
+  bool set_skipDeviceProces(bool value) override { return m_skipDeviceProces = value; }
+  PointPtr get_devicePoint() const override { return m_devicePoint; }
+  PointPtr set_devicePoint(PointPtr value) override { return m_devicePoint = std::move(value); }
+  std::int32_t get_mapCol() const override { return m_mapCol; }
+  std::int32_t set_mapCol(std::int32_t value) override { return m_mapCol = value; }
+  std::int32_t get_mapRow() const override { return m_mapRow; }
+  std::int32_t set_mapRow(std::int32_t value) override { return m_mapRow = value; }
+  double get_mapX() const override { return m_mapX; }
+  double set_mapX(double value) override { return m_mapX = value; }
+  double get_mapY() const override { return m_mapY; }
+  double set_mapY(double value) override { return m_mapY = value; }
+  bool get_isAtMap() const override { return m_isAtMap; }
+  bool set_isAtMap(bool value) override { return m_isAtMap = value; }
+  bool captureDevice(const Layer& layer, std::int32_t time = -1) override;
+  void releaseDevice() override { ref_holder.reset(); }
+  bool checkDeviceHolder(const veltmark::core::VltDisposableObject* layer) const override {
+    return layer == ref_holder.get();
+  }
+  bool hasDeviceHolder() const override { return ref_holder != nullptr; }
+  // Samples the pointer into the map position, the tile and isAtMap.
+  void updateControlData();
+
+  void resetHud();
+  void callMenu();
+  void UnselectUnit();
+  void updateSelectedUnit() {}
+  void syncView(bool smooth);
+  void synhronizeImageWithMap(veltmark::graphic::VltViewObject& view);
+  void resetCamera();
+  void processCameraBlock(double dt);
+  // The window lost the focus: the game pauses in its menu.
+  void onDeactivate(platform::display::Event& event);
+  // In the toggle mode always; in the hold mode while the game is not fast.
+  bool checkHoldFastSpeedButton() const;
+
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> image;
+  std::shared_ptr<render::KX5VisualManager> visual_manager_;
+  bool isPanelDown = false;
+  bool m_deviceLock = false;
+  bool m_skipDeviceProces = false;
+  bool __manualLockDevice = false;
+  Layer ref_holder;
+  std::int32_t m_holderTimeCounter = -1;
+  PointPtr m_devicePoint;
+  std::int32_t m_mapCol = 0;
+  std::int32_t m_mapRow = 0;
+  PointPtr devPoint;
+  double m_mapX = 0;
+  double m_mapY = 0;
+  bool m_isAtMap = false;
+  double _startMapX = 0;
+  double _startMapY = 0;
+  std::int32_t m_speedUpType = 0;
+  std::shared_ptr<WindowManager> m_winManager;
+  // 0 on the full layout, 1 on the compact ones.
+  std::int32_t mode = 0;
+  bool subModeWide = false;
+
+ protected:
+  void customProcess(double dt) override;
+  void customDispose() override;
+
+  void createOptionsBlock();
+  void disposeOptionsBlock() {}
+  void createIControlDataBlock();
+  void disposeIControlDataBlock();
+  void processIControlDataBlock();
+  void createCameraBlock();
+  void disposeCameraBlock() {}
+  void updateZoomCamera();
+  void updateScrollCamera();
+  void createWindowManagerBlock();
+  void disposeWindowManagerBlock();
+  void processWindowManagerBlock(double dt);
+  // The right panel, the attack line, the status line and the build
+  // markers come with the next pieces of the HUD; their steps keep their
+  // places in the frame.
+  void processRightPanelBlock(double) {}
+  void processStatusLineBlock() {}
+  void processBuildMarkesBlock() {}
+  void processResourceTexts() {}
+
+ private:
+  // The pointer lies in the map view's viewport (right and bottom edges out).
+  bool inViewport(double x, double y) const;
+  // The frame's camera step, run while the camera block is on.
+  void runCameraBlock(bool inView);
+
+  platform::display::Stage* m_stage = nullptr;
+  int m_deactivateListener = -1;
+};
+
+}  // namespace hud

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hud/ControlLayer.h"
+#include "hud/IStatusInfo.h"
+
+namespace veltmark::tdengine {
+class Building;
+class Tower;
+class Unit;
+namespace map {
+class MapObject;
+}
+}  // namespace veltmark::tdengine
+namespace hud::item {
+class HWCompleteIcon;
+}
+namespace hud::win {
+class BaseHudWindow;
+class BuildHudWindow;
+}  // namespace hud::win
+
+namespace hud {
+
+// The input layer that owns the map: it decides what a click on the map
+// does, opens the tile windows there, sends their commands to the mission,
+// keeps at most one window open and names the object whose status the HUD
+// shows.
+//
+// The tower, building and forest windows, item pick-up and unit selection
+// join it later: until then their blocks find nothing and
+// checkCollectItem answers false.
+class WindowManager : public ControlLayer, public virtual IStatusInfo {
+ public:
+  static constexpr const char* TEMPLE_TOWER = "templeTower";
+  static constexpr const char* CRYPT_TOWER = "cryptTower";
+  static constexpr const char* DEN_TOWER = "denTower";
+  // Tile sides kept round a window that the map brings into view.
+  static constexpr double SHOW_TARGET_MARGIN = 1.5;
+
+  WindowManager(std::shared_ptr<mission::MissionApp> missionApp, IControlData* holder);
+
+  void hideAllWindow();
+  void resetBuildMask() { buildMask = 0; }
+
+  void createBuildWindowBlock();
+  void processBuildWindowBlock(double dt);
+  void disposeBuildWindowBlock();
+  void processTowerWindowBlock(double dt);
+  void processCaptureWindowBlock(double dt);
+  void processBuildingWindowBlock(double dt);
+  void createUnitBlock();
+  void processUnitBlock(double dt);
+  void disposeUnitBlock();
+  void processItemBlock(double dt);
+  // Stage coordinates; picks up at most one item.
+  bool checkCollectItem(double x, double y);
+
+  void buildTower(const std::string& kind);
+  void onActivateBuildDen(item::HWCompleteIcon* button);
+  void onActivateBuildCrypt(item::HWCompleteIcon* button);
+  void onActivateBuildTemple(item::HWCompleteIcon* button);
+
+  // Outside the map they answer null and read nothing.
+  veltmark::tdengine::Building* __checkTileIsBuilding(double x, double y) const;
+  veltmark::tdengine::Tower* __checkTileIsTower(double x, double y) const;
+  veltmark::tdengine::Tower* __seekTowerAtTileI(int col, int row) const;
+  veltmark::tdengine::map::MapObject* getTileIfIsForest(int col, int row) const;
+
+  std::string get_subName() const override { return ""; }
+  std::string get_caption() const override { return ""; }
+  double get_damage() const override { return -1; }
+  double get_range() const override { return -1; }
+  double get_fireRate() const override { return -1; }
+  ParameterPtr get_seizeParameter() const override { return nullptr; }
+  std::optional<app::GameResource> get_seizeResource() const override { return std::nullopt; }
+  ParameterPtr get_health() const override { return nullptr; }
+  double get_speed() const override { return -1; }
+
+  std::shared_ptr<win::BaseHudWindow> curWindow;
+  IStatusInfo* curInfo = nullptr;
+  double _lastWinX = 0;
+  double _lastWinY = 0;
+  platform::display::Point __p;
+  std::shared_ptr<win::BuildHudWindow> winBuild;
+  int buildMask = 0;
+  double m_itemCollectedTime = 0;
+  double COLLECTED_TIMEOUT = 0.5;
+  std::shared_ptr<veltmark::tdengine::Unit> ref_selUnit;
+  double savedUnitHP = 0;
+
+ protected:
+  void customProcess(double dt) override;
+  void customDispose() override;
+
+ private:
+  // The pointer stays taken through the next frame as well.
+  void lockForTwoFrames();
+  void followOpenWindow(double dt);
+  void hideAllHints();
+  // The tile's map objects and their actors, null outside the map.
+  template <class Wanted>
+  Wanted* seekActor(int col, int row, const char* typeName) const;
+};
+
+}  // namespace hud

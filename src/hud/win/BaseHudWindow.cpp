@@ -1,0 +1,257 @@
+#include "hud/win/BaseHudWindow.h"
+
+#include <any>
+#include <cmath>
+#include <numbers>
+
+#include "app/base/ScreenConst.h"
+#include "hud/GameHints.h"
+#include "hud/win/RadiusViewBitmap.h"
+#include "mission/Mission.h"
+#include "mission/controller/MissionApp.h"
+#include "mission/mapview/MapView.h"
+#include "platform/Trace.h"
+#include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/actor/database/ActorReference.h"
+#include "veltmark/actor/database/ActorsDataBase.h"
+#include "veltmark/core/parameter/ParameterDef.h"
+#include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/tween/Transition.h"
+#include "veltmark/tween/Tween.h"
+
+namespace hud::win {
+
+namespace {
+
+using mission::MapView;
+using veltmark::graphic::VltViewObjectContainer;
+using veltmark::tween::Transition;
+using veltmark::tween::Tween;
+
+constexpr const char* UNION_TRACE = "buttonsBorder.union";
+constexpr const char* GUN = "gun";
+constexpr const char* CHILD_ACTORS = "childActors";
+constexpr const char* SEARCH_RADIUS = "targetSearchRadius";
+
+// Made the first time any window is created in the process.
+bool s_butRadAdjusted = false;
+
+platform::display::Rectangle unite(const platform::display::Rectangle& a, const platform::display::Rectangle& b) {
+  const double left = std::min(a.x, b.x);
+  const double top = std::min(a.y, b.y);
+  const double right = std::max(a.right(), b.right());
+  const double bottom = std::max(a.bottom(), b.bottom());
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+BaseHudWindow::BaseHudWindow(std::shared_ptr<mission::MissionApp> missionApp)
+    : MissionAppDataAccess(std::move(missionApp)) {
+  __butRect = std::make_shared<platform::display::Rectangle>();
+  m_borderRad = DEFAULT_WINDOW_BORDER_RAD;
+  buttonsBorder.reset();
+  createTweenManagerBlock();
+  createViewBlock();
+  isUpdated = false;
+}
+
+void BaseHudWindow::createViewBlock() {
+  image = std::dynamic_pointer_cast<VltViewObjectContainer>(get_viewManager()->createSprite());
+  image->set_touchEnable(true);
+  radiusView = veltmark::core::create<RadiusViewBitmap>(*get_viewManager());
+  if (!s_butRadAdjusted) {
+    s_butRadAdjusted = true;
+    if (app::ScreenConst::isIPhone6()) WINDOW_BUT_RAD += 0.2;
+    if (app::ScreenConst::isIPhone6L()) WINDOW_BUT_RAD += 0.1;
+  }
+  image->addChild(radiusView->get_image());
+}
+
+std::shared_ptr<GameHints> BaseHudWindow::gameHints() const {
+  return std::dynamic_pointer_cast<GameHints>(get_gameHint());
+}
+
+bool BaseHudWindow::isShowed() const { return image && image->get_visible(); }
+
+void BaseHudWindow::showAt(double x, double y) {
+  const bool changed = !image->get_visible() || image->get_x() != x || image->get_y() != y;
+  image->set_visible(true);
+  image->set_x(x);
+  image->set_y(y);
+  updateViewByPlace(m_borderRad);
+  if (changed) createAllTween();
+}
+
+void BaseHudWindow::hide() { image->set_visible(false); }
+
+bool BaseHudWindow::hitTest(double, double) { return false; }
+
+void BaseHudWindow::setSector(int) { buttonsBorder.reset(); }
+
+void BaseHudWindow::updateViewByPlace(double borderRad) {
+  const MapView& mapView = *get_mapView();
+  const double d = MapView::MAP_TILE_SIDE * borderRad;
+  const platform::display::Rectangle vp = mapView.viewport ? *mapView.viewport : platform::display::Rectangle{};
+  const bool outRight = mapView.getScreenX(image->get_x() + d) >= vp.right();
+  const bool outLeft = vp.x >= mapView.getScreenX(image->get_x() - d);
+  const bool outTop = vp.y >= mapView.getScreenY(image->get_y() - d);
+  int sector = PLACE_DEFAULT;
+  if (outTop && outRight) {
+    sector = PLACE_RIGHT_TOP;
+  } else if (outTop) {
+    sector = PLACE_LEFT_TOP;
+  } else if (outLeft) {
+    sector = PLACE_LEFT_BOTTOM;
+  } else if (outRight) {
+    sector = PLACE_RIGHT_BOTTOM;
+  }
+  setSector(sector);
+}
+
+void BaseHudWindow::setPosByAngle(const ViewPtr& view, double angle, double distance) {
+  const double radians = angle * std::numbers::pi / 180;
+  view->set_x(std::floor(std::cos(radians) * distance + 0.5));
+  view->set_y(std::floor(std::sin(radians) * distance + 0.5));
+}
+
+void BaseHudWindow::increaseButtonRectangle(const ViewPtr& view) {
+  // Measured at scale 1, so the pop-up animation does not change it.
+  const double scale = view->get_scaleX();
+  view->set_scaleX(1);
+  view->set_scaleY(1);
+  platform::display::Rectangle bounds = view->getBounds(image->get_parent());
+  bounds.x += 4;
+  bounds.y += 4;
+  if (!buttonsBorder) {
+    buttonsBorder = bounds;
+  } else {
+    buttonsBorder = unite(*buttonsBorder, bounds);
+    platform::trace(UNION_TRACE);
+  }
+  view->set_scaleX(scale);
+  view->set_scaleY(scale);
+}
+
+void BaseHudWindow::showButtonHint(int hintId) {
+  // Nothing laid out yet: no place to show it by.
+  if (!buttonsBorder) return;
+  const std::shared_ptr<GameHints> hints = gameHints();
+  if (!hints) return;
+  const MapView& mapView = *get_mapView();
+  __butRect->x = mapView.getScreenX(buttonsBorder->x);
+  __butRect->y = mapView.getScreenY(buttonsBorder->y);
+  __butRect->width = buttonsBorder->width * app::ScreenConst::screen_window_scale;
+  __butRect->height = buttonsBorder->height * app::ScreenConst::screen_window_scale;
+  hints->showHintAtRect(__butRect, hintId);
+}
+
+double BaseHudWindow::createAppearTween(const ViewPtr& view, double delay, double startScale, double endScale) {
+  view->set_scaleX(startScale);
+  view->set_scaleY(startScale);
+  view->set_visible(false);
+  TweenPtr tween;
+  for (const TweenPtr& pooled : m_tweenSet) {
+    if (!pooled->isPlaying) {
+      tween = pooled;
+      break;
+    }
+  }
+  if (!tween) {
+    tween = veltmark::core::create<Tween>(nullptr, 0, false);
+    m_tweenSet.push_back(tween);
+  }
+  tween->initTween(std::make_shared<Transition>(&Transition::elasticOut, view->get_scaleX(), endScale, APPEAR_TIME),
+                   delay, false, 1);
+  tween->userData = view;
+  tween->signalTweenProcess.addSlot(this, &BaseHudWindow::onProcessTween);
+  tween->restart(1);
+  return delay + APPEAR_STEP;
+}
+
+double BaseHudWindow::createAppearTween_100(const ViewPtr& view, double delay) {
+  view->set_scaleX(1);
+  view->set_scaleY(1);
+  view->set_x(std::floor(view->get_x() + 0.5));
+  view->set_y(std::floor(view->get_y() + 0.5));
+  return createAppearTween(view, delay);
+}
+
+void BaseHudWindow::onProcessTween(Tween* tween) {
+  if (tween == nullptr || !tween->userData.has_value()) return;
+  const ViewPtr* view = std::any_cast<ViewPtr>(&tween->userData);
+  if (view == nullptr || !*view) return;
+  const double scale = std::floor(tween->currentValue * 100 + 0.5) / 100;
+  (*view)->set_visible(true);
+  (*view)->set_scaleX(scale);
+  (*view)->set_scaleY(scale);
+}
+
+double BaseHudWindow::createAllTween() {
+  for (const TweenPtr& tween : m_tweenSet) {
+    tween->userData.reset();
+    tween->isPlaying = false;
+  }
+  radiusView->resetScale();
+  const ViewPtr& circle = radiusView->get_image();
+  const double scale = circle->get_scaleX();
+  createAppearTween(circle, 0, scale - 0.5, scale);
+  return 0;
+}
+
+double BaseHudWindow::getTowerRadius(const std::string& subName, int col, int row) const {
+  const mission::Mission& mission = *get_mission();
+  const auto def = mission.getTowerDef(subName);
+  if (!def) return 0;
+  const auto* dataBase = mission.get_dataBase();
+  double radius = 0;
+  if (const auto* guns = def->getActorsRefs(CHILD_ACTORS); guns != nullptr && dataBase != nullptr) {
+    for (const auto& ref : *guns) {
+      if (!ref || ref->name != GUN) continue;
+      // Read only: the definition itself serves as well as a copy of it.
+      const auto gunDef = dataBase->getActorTypeDef(ref->name, ref->subName);
+      if (!gunDef) continue;
+      if (const auto parameter = gunDef->getParameterDef(SEARCH_RADIUS)) radius = parameter->defaultValue;
+    }
+  }
+  const bool high = col >= 0 && row >= 0 && mission.tileIsHighGround(col, row);
+  return mission.getSearchRadiusFactor(high) * radius;
+}
+
+double BaseHudWindow::get_radius() const { return radiusView->get_radius(); }
+double BaseHudWindow::set_radius(double radius) { return radiusView->set_radius(radius); }
+double BaseHudWindow::get_radiusNext() const { return radiusView->get_radiusNext(); }
+double BaseHudWindow::set_radiusNext(double radius) { return radiusView->set_radiusNext(radius); }
+
+void BaseHudWindow::processTweenManagerBlock(double dt) {
+  // A tween's listener may restart another: step a snapshot.
+  const std::vector<TweenPtr> tweens = m_tweenSet;
+  for (const TweenPtr& tween : tweens) tween->process(dt);
+}
+
+void BaseHudWindow::disposeTweenManagerBlock() {
+  for (const TweenPtr& tween : m_tweenSet) tween->dispose();
+  m_tweenSet.clear();
+}
+
+void BaseHudWindow::disposeViewBlock() {
+  if (radiusView) radiusView->dispose();
+  radiusView.reset();
+  if (image) image->dispose();
+  image.reset();
+}
+
+void BaseHudWindow::customProcess(double dt) {
+  processTweenManagerBlock(dt);
+  MissionAppDataAccess::customProcess(dt);
+}
+
+void BaseHudWindow::customDispose() {
+  disposeViewBlock();
+  disposeTweenManagerBlock();
+  disposeIStatusInfoBlock();
+  MissionAppDataAccess::customDispose();
+}
+
+}  // namespace hud::win

@@ -1,0 +1,156 @@
+// The build window over the running map with the den selected, drawn headless
+// by the runner's visual manager over the generated atlases, kept in the
+// build tree for a look (tests/artifacts/hud_build_window.png) and probed:
+// the range circle, the tower pictures at their angles, the confirm mark in
+// the den's place, the hint beside the icons and the map away from it all.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "atlasgen/ArtCatalogue.h"
+#include "hud/HudFixture.h"
+#include "hud/item/HWCompleteSmartIcon.h"
+#include "hud/item/HWConfirmIcon.h"
+#include "hud/win/BuildHudWindow.h"
+#include "hud/win/RadiusView.h"
+#include "ids/IMG_ID.h"
+#include "platform/display/BitmapData.h"
+#include "veltmark/gui/hint/HintWindow.h"
+
+namespace hud::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::display::BitmapData;
+using platform::display::Point;
+using platform::display::Rectangle;
+
+std::uint32_t artColour(const std::string& id) {
+  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  tools::atlasgen::IdTables tables;
+  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
+  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas("object")) {
+    for (const auto& entry : atlas->entries) {
+      if (entry.id == id) return entry.colour;
+    }
+  }
+  ADD_FAILURE() << "no art for " << id;
+  return 0;
+}
+
+bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 10) {
+  for (int shift : {16, 8, 0}) {
+    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
+      return false;
+  }
+  return true;
+}
+
+// The share of a stage rectangle's pixels that show rgb.
+double share(const BitmapData& frame, const Rectangle& area, std::uint32_t rgb) {
+  int shown = 0;
+  int all = 0;
+  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y) {
+    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x) {
+      ++all;
+      if (near(frame.getPixel32(x, y), rgb)) ++shown;
+    }
+  }
+  return all == 0 ? 0 : static_cast<double>(shown) / all;
+}
+
+Rectangle around(const Point& centre, double half) {
+  return {centre.x - half, centre.y - half, 2 * half, 2 * half};
+}
+
+TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHint) {
+  HudMission hud;
+  hud.frame();
+  hud.runner().frame();
+  const auto before = hud.stage().capture();
+  ASSERT_TRUE(before);
+
+  // The middle of the field's lower grass: every edge of the screen is far.
+  const int col = 8;
+  const int row = 15;
+  win::BuildHudWindow& window = *hud.manager().winBuild;
+  ASSERT_EQ(window.getTileMaskForBuild(col, row), win::BuildHudWindow::MSK_ALL_TILE);
+  const Point spot = hud.tileCentre(col, row);
+  hud.press(spot.x, spot.y);
+  ASSERT_TRUE(window.isShowed());
+  window.butGreen->set_selected(true);
+  // The pop-ups run their course.
+  for (int i = 0; i < 30; ++i) hud.frame();
+  ASSERT_TRUE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_L));
+
+  hud.stage().step();
+  const auto frame = hud.stage().capture();
+  ASSERT_TRUE(frame);
+  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "hud_build_window.png";
+  fs::create_directories(artifact.parent_path());
+  EXPECT_TRUE(frame->savePng(artifact.string()));
+
+  const Point centre = window.image->localToGlobal({0, 0});
+  const double scale = hud.mapView().image->get_scaleX();
+  const double side = mission::MapView::MAP_TILE_SIDE * scale;
+  // The range circle, half its radius below the centre, clear of the build place.
+  const double radius = window.get_radius() * side;
+  ASSERT_GT(radius, 2 * side);
+  EXPECT_GT(share(*frame, around({centre.x, centre.y + radius * 0.5}, 4), artColour("TowerRadiusClass")), 0.9)
+      << "the circle inside its radius";
+  EXPECT_GT(share(*frame, around(centre, side * 0.7), artColour("BuidCursorClass")), 0.5) << "the build place";
+
+  // Sector 4: green at -90, blue at -50, red at -10 degrees, 4.5 tiles out.
+  const struct {
+    const std::shared_ptr<item::HWCompleteSmartIcon>& button;
+    double angle;
+  } icons[] = {{window.butGreen, -90}, {window.butBlue, -50}, {window.butRed, -10}};
+  for (const auto& icon : icons) {
+    const Point at = icon.button->image->localToGlobal({0, 0});
+    const double radians = icon.angle * std::numbers::pi / 180;
+    EXPECT_NEAR(at.x - centre.x, std::cos(radians) * win::BaseHudWindow::WINDOW_BUT_RAD * side, 1.0) << icon.angle;
+    EXPECT_NEAR(at.y - centre.y, std::sin(radians) * win::BaseHudWindow::WINDOW_BUT_RAD * side, 1.0) << icon.angle;
+    if (icon.button == window.butGreen) {
+      EXPECT_GT(share(*frame, around({at.x, at.y + 22 * scale}, 3), artColour("HWIconOKBackClass")), 0.9)
+          << "the confirm plate in the den's place";
+      EXPECT_GT(share(*frame, around({at.x, at.y + 10 * scale}, 2), artColour("HWIconOKClass")), 0.9)
+          << "its mark";
+    } else {
+      EXPECT_GT(share(*frame, around({at.x + 8 * scale, at.y + 8 * scale}, 3), artColour("TowerIconsClass")), 0.9)
+          << "the tower picture at " << icon.angle;
+    }
+  }
+
+  // The hint's back, beside the icons.
+  const auto hint = hud.hints().getHintWindow(GameHints::HUD_HINT_TOWER_L);
+  const Rectangle back = hint->get_background()->getBounds(nullptr);
+  const Point backAt = hint->get_background()->localToGlobal({0, 0});
+  const Rectangle backArea{backAt.x, backAt.y, back.width * scale, back.height * scale};
+  // Docked on the icons' left when it fits there, else on their right.
+  const double iconsLeft = window.butGreen->image->localToGlobal({0, 0}).x - 28 * scale;
+  const double iconsRight = window.butRed->image->localToGlobal({0, 0}).x + 28 * scale;
+  EXPECT_TRUE(backArea.right() <= iconsLeft + 1 || backArea.x >= iconsRight - 1)
+      << "beside the icons: " << backArea.x << ".." << backArea.right() << " against " << iconsLeft << ".."
+      << iconsRight;
+  EXPECT_LT(backArea.y, window.butRed->image->localToGlobal({0, 0}).y) << "level with them";
+  EXPECT_GT(share(*frame, backArea, artColour("HintBackClass")), 0.4) << "the hint back";
+
+  // The map far from the window is as it was.
+  for (const Point& far : {hud.tileCentre(25, 16), hud.tileCentre(1, 18), hud.tileCentre(27, 1)}) {
+    const auto x = static_cast<int>(far.x);
+    const auto y = static_cast<int>(far.y);
+    EXPECT_EQ(frame->getPixel32(x, y), before->getPixel32(x, y)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace hud::test
