@@ -203,6 +203,7 @@ void ScreenTitle::processScreen(double dt) {
   } else if (cue == footStepsEndPartFrame) {
     __stopFootSteepsSound();
   }
+  disposeRetired();
   if (m_tween) m_tween->process(dt);
   if (renderLayer2) renderLayer2->process(dt);
   GameScreen::processScreen(dt);
@@ -367,6 +368,18 @@ void ScreenTitle::placeSlot(int index, const std::shared_ptr<ProfileButton>& vie
   view->sp->set_x(views::integer(options, "beginX"));
   view->sp->set_y(views::integer(options, "beginY") + views::integer(options, "stepY") * index);
   if (m_spProfileButtons) m_spProfileButtons->addChild(view->sp);
+}
+
+void ScreenTitle::retire(std::shared_ptr<ProfileButton>& view) {
+  if (!view) return;
+  views::removeFromParent(view->sp);
+  m_retired.push_back(std::move(view));
+  view = nullptr;
+}
+
+void ScreenTitle::disposeRetired() {
+  for (const auto& view : m_retired) view->dispose();
+  m_retired.clear();
 }
 
 void ScreenTitle::clearProfileButtons() {
@@ -548,7 +561,7 @@ void ScreenTitle::onClickDeleteProfile(item::TextButton* button, double /*x*/, d
   const int i = getProfileIdByDeleteButton(button);
   if (i < 0) return;
   const auto index = static_cast<std::size_t>(i);
-  m_profilesButtons[index]->dispose();
+  retire(m_profilesButtons[index]);
   m_profilesButtons[index] = createProfileButton(m_profiles[index], true);
   placeSlot(i, m_profilesButtons[index]);
 }
@@ -558,7 +571,7 @@ void ScreenTitle::onClickDeleteProfileYes(item::TextButton* button, double /*x*/
   const int i = getProfileIdByDeleteButton(button);
   if (i < 0) return;
   const auto index = static_cast<std::size_t>(i);
-  m_profilesButtons[index]->dispose();
+  retire(m_profilesButtons[index]);
   const ProfilePtr removed = std::exchange(m_profiles[index], nullptr);
   progress::ProfileHelper::saveProfiles(m_profiles);
   if (removed) removed->dispose();
@@ -571,7 +584,7 @@ void ScreenTitle::onClickDeleteProfileNo(item::TextButton* button, double /*x*/,
   const int i = getProfileIdByDeleteButton(button);
   if (i < 0) return;
   const auto index = static_cast<std::size_t>(i);
-  m_profilesButtons[index]->dispose();
+  retire(m_profilesButtons[index]);
   m_profilesButtons[index] = createProfileButton(m_profiles[index]);
   placeSlot(i, m_profilesButtons[index]);
 }
@@ -591,6 +604,7 @@ void ScreenTitle::customDispose() {
   }
   clearProfileButtons();
   m_profilesButtons.clear();
+  disposeRetired();
   if (renderLayer2) {
     renderLayer2->dispose();
     renderLayer2 = nullptr;

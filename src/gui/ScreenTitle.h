@@ -137,6 +137,11 @@ class ScreenTitle : public app::GameScreen {
 
  private:
   void placeSlot(int index, const std::shared_ptr<ProfileButton>& view);
+  // Takes a slot view off the window; it is disposed at the next step, since
+  // the button whose click replaced it is still answering that click.
+  void retire(std::shared_ptr<ProfileButton>& view);
+  void disposeRetired();
+  std::vector<std::shared_ptr<ProfileButton>> m_retired;
   void setTweenScale(double value);
 };
 
