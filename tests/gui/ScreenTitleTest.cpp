@@ -211,7 +211,8 @@ TEST_F(Title, TheVersionKeepsToTheRightEdgeAndSettingsAndQuitToTheLeftEdgeOfAWid
   step();
   const double s = app::ScreenConst::screen_window_scale;
   const auto& window = app::ScreenConst::screen_window;
-  EXPECT_NEAR(version->localToGlobal({0, 0}).x, window.x + window.width - 180 * s, 1e-6);
+  const auto& layer = *title->renderLayer;
+  EXPECT_NEAR(layer.get_x() + version->get_x() * layer.get_scaleX(), window.x + window.width - 180 * s, 1e-6);
   EXPECT_NEAR(title->m_btnSettings->get_image()->localToGlobal({0, 0}).x, window.x + 40 * s, 1e-6);
   EXPECT_NEAR(title->m_btnQuit->get_image()->localToGlobal({0, 0}).x, window.x + 50 * s, 1e-6);
 }
