@@ -64,7 +64,7 @@ void BM_FirstScreen_SteadyFrame(benchmark::State& state) {
   } else {
     stage.runFrames(1, FRAME_MS);
     stage.injectKey(false, 27);
-    stage.runFrames(WARM_UP_FRAMES, FRAME_MS);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) stage.runFrames(1, FRAME_MS);
     const long long before = allocationCount();
     long long frames = 0;
     for (auto _ : state) {
