@@ -92,7 +92,7 @@ void ScreenMap::initAfterLoading() {
   m_back->set_touchEnable(true);
   renderLayer->addChild(m_back);
   const std::string backId = views::str(m_params, "backID");
-  const ViewPtr picture = vm.createAnimation(backId.empty() ? std::string(" ") : backId);
+  const ViewPtr picture = vm.createAnimation(views::artId(backId));
   picture->set_x(app::ScreenConst::get_width() * 0.5);
   picture->set_y(app::ScreenConst::get_height() * 0.5);
   m_back->addChild(picture);
@@ -198,7 +198,7 @@ void ScreenMap::createLevelWindow() {
 
   const nlohmann::json& options = views::sub(wnd, "options");
   const std::string backId = views::str(wnd, "wndBackID");
-  const ViewPtr background = vm.createAnimation(backId.empty() ? std::string(" ") : backId);
+  const ViewPtr background = vm.createAnimation(views::artId(backId));
   background->set_x(views::num(options, "x"));
   background->set_y(views::num(options, "y"));
   background->set_touchEnable(true);

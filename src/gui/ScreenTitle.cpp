@@ -464,7 +464,7 @@ ScreenTitle::ContainerPtr ScreenTitle::createNewButtonSprite(const nlohmann::jso
   auto outer = views::sprite(vm);
   auto inner = views::sprite(vm);
   outer->addChild(inner);
-  const ViewPtr back = vm.createBitmap(backName.empty() ? views::str(element, "type") : backName);
+  const ViewPtr back = vm.createBitmap(views::artId(backName.empty() ? views::str(element, "type") : backName));
   back->set_x(views::num(element, "x"));
   back->set_y(views::num(element, "y"));
   inner->addChild(back);
@@ -481,7 +481,8 @@ ScreenTitle::ContainerPtr ScreenTitle::createAllowButtonSprite(const nlohmann::j
   auto outer = views::sprite(vm);
   auto inner = views::sprite(vm);
   outer->addChild(inner);
-  inner->addChild(vm.createBitmap(backName.empty() ? views::str(views::sub(element, "options"), "type") : backName));
+  inner->addChild(
+      vm.createBitmap(views::artId(backName.empty() ? views::str(views::sub(element, "options"), "type") : backName)));
   auto field = [&](const char* key, const std::string& text) {
     addTo(inner, app::GlobalText::createFullTextFieldFromDynamic(views::sub(element, key), text, vm));
   };

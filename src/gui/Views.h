@@ -60,6 +60,10 @@ inline std::optional<int> parseInt(const std::string& text) {
   return value;
 }
 
+// An art id read from a layout record; a missing one asks for the
+// placeholder itself (the view manager refuses an empty id).
+inline std::string artId(const std::string& id) { return id.empty() ? std::string("UnknownClicpClass") : id; }
+
 inline ContainerPtr sprite(veltmark::graphic::IVltViewManager& viewManager) {
   return std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());
 }

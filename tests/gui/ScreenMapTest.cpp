@@ -9,7 +9,9 @@
 
 #include "FrontEndFixture.h"
 #include "gui/ScreenMap.h"
+#include "app/base/GlobalRes.h"
 #include "gui/ScreenMessage.h"
+#include "gui/ScreenTitle.h"
 #include "progress/LevelData.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
@@ -338,6 +340,44 @@ TEST_F(Map, NoViewOfTheMapIsThePlaceholder) {
   map->onClickFlag(flag(1).btnFlag.get(), 0, 0, 0);
   EXPECT_FALSE(holdsNamed(*map->renderLayer, "UnknownClicpClass"));
   EXPECT_FALSE(holdsNamed(*map->renderLayer2, "UnknownClicpClass"));
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+TEST_F(Map, QuitFadesBackToTheTitleWithoutItsIntro) {
+  openMap();
+  step(5);
+  click(map->m_btnQuit->get_image());
+  ASSERT_TRUE(stepUntil([&] { return topAs<ScreenTitle>() && !game->transitionOn; }));
+  EXPECT_TRUE(map->get_disposed());
+  EXPECT_EQ(topAs<ScreenTitle>()->m_show, ScreenTitle::SHOW_MENU);
+  EXPECT_EQ(game->profile, profile) << "the profile stays current";
+}
+
+// Layout tables without their keys: every missing number reads 0, and the
+// screens still build and step.
+TEST_F(Map, TitleAndMapBuildFromEmptyLayoutTables) {
+  struct Restore {
+    ~Restore() { data::registerLayoutTables(); }
+  } restore;
+  app::GlobalRes::registerTable("SCREEN_TITLE", [] { return nlohmann::json::object(); });
+  app::GlobalRes::registerTable("SCREEN_MAP", [] { return nlohmann::json::object(); });
+  start();
+  ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+  auto title = topAs<ScreenTitle>();
+  ASSERT_TRUE(title);
+  title->onClickStart(nullptr, 0, 0, 0);
+  step(30);
+  EXPECT_EQ(title->m_profilesButtons.size(), 3u);
+  game->onScreenTitleStart(profile);
+  ASSERT_TRUE(stepUntil([&] { return findMap() && !game->transitionOn; }));
+  step(30);
+  findMap()->onClickFlag(findMap()->m_flags[0]->btnFlag.get(), 0, 0, 0);
+  step(30);
 }
 
 }  // namespace
