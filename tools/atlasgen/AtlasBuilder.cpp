@@ -109,11 +109,11 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
         break;
       }
       case ArtKind::Shared: {
-        // Each frame: the one body, and the frame's number in its
-        // bottom-left corner.
+        // Each frame: the one body, and the frame's number near its
+        // bottom-left corner, inside what a frame drawn over it covers.
         const std::int32_t body = addImage(paintArt(entry, 0), ax, ay);
-        const double left = -ax + 4;
-        const double bottom = -ay + entry.height * ART_SCALE - 4;
+        const double left = -ax + entry.width * ART_SCALE * 0.08;
+        const double bottom = -ay + entry.height * ART_SCALE * 0.92;
         res.push_back(2);
         res.push_back(entry.frames);
         for (int f = 1; f <= entry.frames; ++f) {
