@@ -166,5 +166,36 @@ TEST_F(TextButtonTest, CaptionsSitAtTheirBoxThePressedOneLowerUntilTheNextSetTex
   bare->dispose();
 }
 
+TEST_F(TextButtonTest, TheDownScaleCentresThePressedCaptionAndShrinksThePressedFace) {
+  screen->setTextButtonDownScale(*button, {{"textX", -100}, {"textY", -17}});
+  const double w = button->txtFaceDown->get_width();
+  const double h = button->txtFaceDown->get_height();
+  EXPECT_EQ(button->spTxtFaceDown->get_x(), -100 + w / 2);
+  EXPECT_EQ(button->spTxtFaceDown->get_y(), -17 + h / 2);
+  EXPECT_EQ(button->txtFaceDown->get_x(), -w / 2);
+  EXPECT_EQ(button->spFaceDown->get_scaleX(), 0.95);
+  EXPECT_EQ(button->spFaceDown->get_scaleY(), 0.9);
+  EXPECT_EQ(button->spFaceUp->get_scaleX(), 1.0);
+  EXPECT_EQ(button->get_textX(), -100) << "the caption's own place is unchanged";
+}
+
+TEST_F(TextButtonTest, AButtonMadeInAContainerHasItsUnstyledTextAndPlace) {
+  auto parent = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(vm->createSprite());
+  int touched = 0;
+  auto made = app::GameScreen::createButtonVM(*vm, *parent, "ButtonClose", 12, 34, std::string("x"),
+                                              TextButton::TouchSlot::closure([&](TextButton*, double, double, int) {
+                                                ++touched;
+                                              }));
+  EXPECT_EQ(made->get_image()->get_parent(), parent.get());
+  EXPECT_EQ(made->get_image()->get_x(), 12);
+  EXPECT_EQ(made->get_image()->get_y(), 34);
+  EXPECT_EQ(made->get_text(), "x");
+  EXPECT_EQ(made->get_textY(), 0);
+  made->signalTouch.dispatch(made.get(), 0, 0, 0);
+  EXPECT_EQ(touched, 1);
+  made->dispose();
+  parent->dispose();
+}
+
 }  // namespace
 }  // namespace gui
