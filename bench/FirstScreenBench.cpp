@@ -1,5 +1,5 @@
-// Steady frames of the first screen the game shows (the version screen),
-// headless, through the real program: the application entry over the built
+// Steady frames of the first screen the game shows (the title screen at its
+// menu, the intro skipped with Escape), headless, through the real program: the application entry over the built
 // assets, the start screen, the game application and the visual manager. It
 // counts the heap allocations a steady frame makes (it must be 0) and times
 // one frame (timers, enter-frame, the screens, the render layers, the draw).
@@ -19,8 +19,9 @@
 #include "app/Main.h"
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
-#include "app/VersionScreen.h"
 #include "data/LayoutTables.h"
+#include "gui/ScreenFlow.h"
+#include "gui/ScreenTitle.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
 #include "platform/display/Stage.h"
@@ -30,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t FRAME_MS = 33;
-// Frames after the version screen is up before counting: its music request,
+// Frames after the title's menu is up before counting: its music request,
 // first layouts and the batches grow once.
 constexpr int WARM_UP_FRAMES = 90;
 
@@ -44,6 +45,7 @@ void BM_FirstScreen_SteadyFrame(benchmark::State& state) {
   app::Main::config = app::Main::defaultConfig();
   app::Main::first_launch = false;
   data::registerLayoutTables();
+  gui::ScreenFlow::install();
   app::ApplicationEntry::Options options;
   options.headless = true;
   options.folder = VELTMARK_ART_DIR;
@@ -57,10 +59,12 @@ void BM_FirstScreen_SteadyFrame(benchmark::State& state) {
   for (int frames = 0; frames < 600 && !started(); ++frames) stage.runFrames(1, FRAME_MS);
   const auto game = app::StartScreen::m_gameApp;
   const auto top = game ? game->screenManager->get_topState() : nullptr;
-  if (!started() || !top || !std::dynamic_pointer_cast<app::VersionScreen>(top)) {
-    state.SkipWithError("the version screen did not come up");
+  if (!started() || !top || !std::dynamic_pointer_cast<gui::ScreenTitle>(top)) {
+    state.SkipWithError("the title screen did not come up");
   } else {
-    stage.runFrames(WARM_UP_FRAMES, FRAME_MS);
+    stage.runFrames(1, FRAME_MS);
+    stage.injectKey(false, 27);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) stage.runFrames(1, FRAME_MS);
     const long long before = allocationCount();
     long long frames = 0;
     for (auto _ : state) {
@@ -73,6 +77,7 @@ void BM_FirstScreen_SteadyFrame(benchmark::State& state) {
     if (allocations != 0) state.SkipWithError("steady frames of the first screen allocated memory");
   }
   app::ApplicationEntry::shutdown();
+  gui::ScreenFlow::uninstall();
   fs::current_path(startFolder);
   platform::setUserStorageFolder({});
   fs::remove_all(user);

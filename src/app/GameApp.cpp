@@ -9,18 +9,19 @@
 #include "app/IDeviceControl.h"
 #include "app/ScreenManager.h"
 #include "app/Statistics.h"
-#include "app/VersionScreen.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
 #include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badges.h"
 #include "media/SoundConst.h"
+#include "platform/ExitHook.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
+#include "tutorial/TutorialManager.h"
 #include "render/KX5VisualManager.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/IVltAnimation.h"
@@ -146,20 +147,42 @@ void GameApp::disposeStateBlock() {
   screenManager = nullptr;
 }
 
-GameApp::ScreenPtr GameApp::createScreenTitle(bool /*skipIntro*/) {
-  auto screen = veltmark::core::create<VersionScreen>(m_def->vManager, m_def->devCtrl);
-  const nlohmann::json version = GlobalRes::loadData(VERSION);
-  const nlohmann::json title = GlobalRes::loadDeviceData(SCREEN_TITLE);
-  const nlohmann::json& element = member(title, "txtVersion");
-  const std::string text =
-      version.is_object() && version.contains("version") && version["version"].is_string()
-          ? version["version"].get<std::string>()
-          : "";
-  if (element.is_object()) {
-    if (ViewPtr view = viewOf(createTextField(element, text))) screen->renderLayer->addChild(view);
-  }
-  return screen;
+GameApp::ScreenPtr GameApp::createScreenTitle(bool skipIntro) {
+  if (screenFactories.title) return screenFactories.title(*this, skipIntro);
+  return veltmark::core::create<GameScreen>(m_def->vManager, std::vector<std::string>{});
 }
+
+GameApp::ScreenPtr GameApp::createScreenMap() {
+  return screenFactories.map ? screenFactories.map(*this) : nullptr;
+}
+
+void GameApp::onScreenTitleStart(std::shared_ptr<progress::Profile> newProfile) {
+  switchProfile(newProfile);
+  if (profile && profile->tutorialManager) profile->tutorialManager->registerTutorials();
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
+}
+
+void GameApp::onScreenTitleQuit() { platform::exitProcess(0); }
+
+void GameApp::onScreenMapQuit() { changeScreen(createScreenTitle(true)); }
+
+void GameApp::onShowNightLevelMessage() {
+  if (!screenFactories.nightLevelMessage) return;
+  if (const ScreenPtr message = screenFactories.nightLevelMessage(*this)) addScreen(message);
+}
+
+// The screens these open are not built yet.
+void GameApp::onScreenSettingsMenu() { platform::trace("GameApp.onScreenSettingsMenu"); }
+
+void GameApp::onScreenMapScreenMission(std::int32_t level, std::string mode) {
+  platform::trace("GameApp.onScreenMapScreenMission " + std::to_string(level) + " " + mode);
+}
+
+void GameApp::onScreenMapScreenSkills() { platform::trace("GameApp.onScreenMapScreenSkills"); }
+
+void GameApp::onScreenMapScreenBadges() { platform::trace("GameApp.onScreenMapScreenBadges"); }
+
+void GameApp::onScreenMapScreenGrimoralia() { platform::trace("GameApp.onScreenMapScreenGrimoralia"); }
 
 void GameApp::addScreen(const ScreenPtr& screen) {
   screen->signalDisposed->addSlot(this, &GameApp::onScreenRemoved);
@@ -168,12 +191,19 @@ void GameApp::addScreen(const ScreenPtr& screen) {
 }
 
 void GameApp::changeScreen(const ScreenPtr& screen) {
+  if (!screen) return;
+  if (transitionOn) {
+    // Pushed now, the screen would never load under the running fade and,
+    // being modal, would hold the stack: only the newest request waits.
+    if (m_pendingScreen && m_pendingScreen != screen) m_pendingScreen->dispose();
+    m_pendingScreen = screen;
+    return;
+  }
   const ScreenPtr old = screenManager->get_topState();
   ScreenPtr transition;
-  if (!transitionOn && transitionFactory) transition = transitionFactory(m_def->vManager);
+  if (transitionFactory) transition = transitionFactory(m_def->vManager);
   auto* fade = dynamic_cast<IScreenTransition*>(transition.get());
   screenManager->addScreen(screen);
-  if (transitionOn) return;
   if (fade == nullptr) {
     // No fade screen to cover the change: the new screen replaces the stack
     // at once.
@@ -200,6 +230,11 @@ void GameApp::onTransitionDisposed(veltmark::core::VltDisposableObject* transiti
     screenManager->removeUnderTimeStates(screen->startTime);
   }
   updateFullScreen = true;
+  if (m_pendingScreen && !get_disposed()) {
+    const ScreenPtr next = std::move(m_pendingScreen);
+    m_pendingScreen = nullptr;
+    changeScreen(next);
+  }
 }
 
 void GameApp::onScreenRemoved(veltmark::core::VltDisposableObject* /*screen*/) {
@@ -243,6 +278,10 @@ void GameApp::customProcess(double dt) {
 }
 
 void GameApp::customDispose() {
+  if (m_pendingScreen) {
+    m_pendingScreen->dispose();
+    m_pendingScreen = nullptr;
+  }
   disposeSystemMessageBlock();
   disposeBadgesMessageBlock();
   disposeStateBlock();

@@ -73,10 +73,23 @@ class GameApp : public veltmark::core::VltBaseObject {
   // also be an IScreenTransition. Unset, a replacement happens at once.
   static inline std::function<ScreenPtr(const std::shared_ptr<render::KX5VisualManager>&)> transitionFactory;
 
+  // The front end's screens, installed by the program: each builds its
+  // screen and connects the screen's signals to this application's
+  // handlers. Unset, the title is an empty screen and the others are not
+  // opened.
+  struct ScreenFactories {
+    std::function<ScreenPtr(GameApp& app, bool skipIntro)> title;
+    std::function<ScreenPtr(GameApp& app)> map;
+    std::function<ScreenPtr(GameApp& app)> nightLevelMessage;
+  };
+  static inline ScreenFactories screenFactories;
+
   explicit GameApp(std::shared_ptr<GameAppDef> def);
   ~GameApp() override;
 
-  // Replaces the whole stack with screen behind a fade to black.
+  // Replaces the whole stack with screen behind a fade to black. Asked
+  // while a fade runs, the newest request waits and gets its own fade when
+  // the running one has ended.
   void changeScreen(const ScreenPtr& screen);
   // Puts screen on top (under a running transition) and starts its loading.
   void addScreen(const ScreenPtr& screen);
@@ -114,9 +127,20 @@ class GameApp : public veltmark::core::VltBaseObject {
   // onBadgeUnlocked. The title screen's start of a slot.
   void switchProfile(const std::shared_ptr<progress::Profile>& newProfile);
 
-  // The first screen. Until the title screen exists it is a plain screen
-  // showing the version.
+  // Screen factories (through screenFactories) and the screens' handlers.
   ScreenPtr createScreenTitle(bool skipIntro);
+  ScreenPtr createScreenMap();
+  // A chosen slot: the profile becomes the current one, its tutorials are
+  // registered and the campaign map replaces the title.
+  void onScreenTitleStart(std::shared_ptr<progress::Profile> newProfile);
+  void onScreenTitleQuit();
+  void onScreenSettingsMenu();
+  void onScreenMapQuit();
+  void onScreenMapScreenMission(std::int32_t level, std::string mode);
+  void onScreenMapScreenSkills();
+  void onScreenMapScreenBadges();
+  void onScreenMapScreenGrimoralia();
+  void onShowNightLevelMessage();
 
   std::shared_ptr<GameAppDef> m_def;
   bool updateFullScreen = false;
@@ -142,6 +166,9 @@ class GameApp : public veltmark::core::VltBaseObject {
   double c_waitTime = 1.0;
   double m_waitTime = 0;
   double c_scaleSub = 0.1;
+
+  // A screen change asked for while a fade ran.
+  ScreenPtr m_pendingScreen;
 
   // The current player profile: null until a slot is started.
   std::shared_ptr<progress::Profile> profile;

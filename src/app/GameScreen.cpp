@@ -1,12 +1,32 @@
 #include "app/GameScreen.h"
 
+#include "app/base/GlobalText.h"
 #include "app/base/ScreenConst.h"
 #include "render/IVisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/IVltViewObjectContainer.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/VltViewObject.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/gui/VltButton.h"
 
 namespace app {
+
+namespace {
+
+double layoutNumber(const nlohmann::json& element, const char* key) {
+  if (!element.is_object()) return 0;
+  const auto found = element.find(key);
+  return found != element.end() && found->is_number() ? found->get<double>() : 0;
+}
+
+std::string layoutText(const nlohmann::json& element, const char* key) {
+  if (!element.is_object()) return {};
+  const auto found = element.find(key);
+  return found != element.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+}  // namespace
 
 GameScreen::GameScreen(std::shared_ptr<render::IVisualManager> visualManager,
                        const std::vector<std::string>& atlasNames, double backAlpha,
@@ -52,6 +72,61 @@ void GameScreen::createScreenDecor(veltmark::graphic::IVltViewObjectContainer& c
   auto bottom = visualManger->createAnimation("screen_decor_bottom");
   bottom->set_y(768);
   container.addChild(bottom);
+}
+
+GameScreen::TextButtonPtr GameScreen::createButtonFromDynamic(const nlohmann::json& element,
+                                                             const std::optional<std::string>& caption,
+                                                             const TouchSlot& onTouch) {
+  const std::string hitZone = layoutText(element, "hit_zone");
+  auto button = gui::item::TextButton::createFromName(layoutText(element, "type"), *visualManger,
+                                                      hitZone.empty() ? std::nullopt : std::optional(hitZone));
+  setButtonParams(*button, element, caption, onTouch);
+  renderLayer->addChild(button->get_image());
+  return button;
+}
+
+void GameScreen::setButtonParams(gui::item::TextButton& button, const nlohmann::json& element,
+                                 const std::optional<std::string>& caption, const TouchSlot& onTouch) {
+  const auto image = button.get_image();
+  image->set_x(layoutNumber(element, "x"));
+  image->set_y(layoutNumber(element, "y"));
+  if (caption) {
+    const std::string font = layoutText(element, "textFont");
+    button.set_textFormat(GlobalText::createTextFormat(font));
+    button.set_textX(layoutNumber(element, "textX"));
+    button.set_textY(layoutNumber(element, "textY"));
+    button.set_textWidth(layoutNumber(element, "textWidth"));
+    button.set_textHeight(layoutNumber(element, "textHeight"));
+    if (button.spTxtFaceDown) button.spTxtFaceDown->set_y(button.spTxtFaceDown->get_y() + m_downOffsetY);
+    button.set_text(*caption);
+    if (const auto glow = GlobalText::getFilterFromFont(font)) button.set_textFilters({glow});
+  }
+  if (!onTouch.isNull()) button.signalTouch.addSlot(onTouch);
+}
+
+void GameScreen::setTextButtonDownScale(gui::item::TextButton& button, const nlohmann::json& element) {
+  if (button.spTxtFaceDown && button.txtFaceDown) {
+    GlobalText::alignCenter(*button.spTxtFaceDown, *button.txtFaceDown, layoutNumber(element, "textX"),
+                            layoutNumber(element, "textY"));
+  }
+  if (button.spFaceDown) {
+    button.spFaceDown->set_scaleX(0.95);
+    button.spFaceDown->set_scaleY(0.9);
+  }
+}
+
+GameScreen::TextButtonPtr GameScreen::createButtonVM(veltmark::graphic::IVltViewManager& viewManager,
+                                                     veltmark::graphic::IVltViewObjectContainer& parent,
+                                                     const std::string& name, int x, int y,
+                                                     const std::optional<std::string>& caption,
+                                                     const TouchSlot& onTouch) {
+  auto button = gui::item::TextButton::createFromName(name, viewManager);
+  button->get_image()->set_x(x);
+  button->get_image()->set_y(y);
+  if (caption) button->set_text(*caption);
+  if (!onTouch.isNull()) button->signalTouch.addSlot(onTouch);
+  parent.addChild(button->get_image());
+  return button;
 }
 
 void GameScreen::customProcess(double dt) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "gui/item/TextButton.h"
 #include "veltmark/core/VltBaseObject.h"
 
 namespace render {
@@ -54,6 +57,28 @@ class GameScreen : public veltmark::core::VltBaseObject {
   // The animations "screen_decor_top" and, at y = 768, "screen_decor_bottom"
   // added to the container.
   void createScreenDecor(veltmark::graphic::IVltViewObjectContainer& container);
+
+  // Text buttons from layout elements: `type` names the four faces,
+  // `hit_zone` the optional hit view, `x`, `y` the place and, when a text is
+  // given, `textFont`, `textX`, `textY`, `textWidth`, `textHeight` the
+  // caption. Missing keys read as 0; a null slot connects nothing.
+  using TextButtonPtr = std::shared_ptr<gui::item::TextButton>;
+  using TouchSlot = gui::item::TextButton::TouchSlot;
+  // Made from the element, set up by setButtonParams and added to renderLayer.
+  TextButtonPtr createButtonFromDynamic(const nlohmann::json& element, const std::optional<std::string>& text,
+                                        const TouchSlot& onTouch = {});
+  // Places the button; with a text, styles the caption and moves the pressed
+  // face's caption down by m_downOffsetY.
+  void setButtonParams(gui::item::TextButton& button, const nlohmann::json& element,
+                       const std::optional<std::string>& text, const TouchSlot& onTouch = {});
+  // Centres the pressed caption on (textX, textY) and draws the pressed face
+  // slightly smaller.
+  void setTextButtonDownScale(gui::item::TextButton& button, const nlohmann::json& element);
+  // A button of the art name at (x, y) in parent; the text is set unstyled.
+  static TextButtonPtr createButtonVM(veltmark::graphic::IVltViewManager& viewManager,
+                                      veltmark::graphic::IVltViewObjectContainer& parent, const std::string& name,
+                                      int x, int y, const std::optional<std::string>& text,
+                                      const TouchSlot& onTouch = {});
 
   // Millisecond timer when the screen stack took the screen.
   std::int32_t startTime = 0;

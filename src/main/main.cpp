@@ -11,6 +11,7 @@
 #include "app/ApplicationEntry.h"
 #include "app/base/GlobalText.h"
 #include "data/LayoutTables.h"
+#include "gui/ScreenFlow.h"
 #include "platform/CommandLine.h"
 #include "platform/ExitHook.h"
 #include "platform/analytics/AnalyticsClient.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   options.folder = std::filesystem::absolute(argv[0], error).parent_path();
 
   data::registerLayoutTables();
+  gui::ScreenFlow::install();
   text::setFormatStrFunction(&formatWithGlobalText);
 
   int code = 0;

@@ -115,8 +115,9 @@ std::int32_t LevelsStat::getCompletedLevelCount() const {
   std::int32_t count = 0;
   for (std::int32_t i = 0;; ++i) {
     const LevelData* level = findLevel(i, MODE_DAY);
-    if (level == nullptr) break;
-    if (level->hasResult()) ++count;
+    // Counted from the first level up to the first one not won.
+    if (level == nullptr || !level->hasResult()) break;
+    ++count;
   }
   return count;
 }

@@ -75,7 +75,10 @@ VltViewMangerNME::ViewPtr VltViewMangerNME::createBitmap(const std::string& name
     if (ViewPtr view = descriptor->createViewObject(name)) return view;
   }
   if (name == UNKNOWN_CLIP_CLASS) return unknownPlaceholder("createBitmap");
-  return createBitmap(getUnknowClipClass(name));
+  // Named after what it stands for, so that a missing picture can be found.
+  ViewPtr placeholder = createBitmap(getUnknowClipClass(name));
+  placeholder->set_name(UNKNOWN_CLIP_CLASS);
+  return placeholder;
 }
 
 VltViewMangerNME::ViewPtr VltViewMangerNME::createAnimation(const std::string& name, bool selfDestroy) {
@@ -84,7 +87,9 @@ VltViewMangerNME::ViewPtr VltViewMangerNME::createAnimation(const std::string& n
   ViewPtr view = descriptor ? descriptor->createViewObject(name) : nullptr;
   if (!view) {
     if (name == UNKNOWN_CLIP_CLASS) return unknownPlaceholder("createAnimation");
-    return createAnimation(getUnknowClipClass(name));
+    ViewPtr placeholder = createAnimation(getUnknowClipClass(name));
+    placeholder->set_name(UNKNOWN_CLIP_CLASS);
+    return placeholder;
   }
   ViewPtr result = view;
   if (dynamic_cast<veltmark::graphic::IVltAnimation*>(view.get()) == nullptr && fakeAnimationFactory) {

@@ -7,6 +7,10 @@ namespace tutorial {
 
 TutorialManager::TutorialManager(progress::Profile* profile)
     : signalLockCommand(std::make_unique<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
+      signalMapLayer(std::make_unique<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
+      signalMapRank(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
+      signalMapPlayLevel(std::make_unique<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
+      signalMapSkillButton(std::make_unique<veltmark::signal::VltSignal0>()),
       m_profile(profile) {}
 
 bool TutorialManager::isShowed(std::int32_t stepId) const {
@@ -35,6 +39,10 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
 }
 
 void TutorialManager::customDispose() {
+  veltmark::signal::disposeSignal(signalMapSkillButton);
+  veltmark::signal::disposeSignal(signalMapPlayLevel);
+  veltmark::signal::disposeSignal(signalMapRank);
+  veltmark::signal::disposeSignal(signalMapLayer);
   veltmark::signal::disposeSignal(signalLockCommand);
   m_profile = nullptr;
   VltDisposableObject::customDispose();

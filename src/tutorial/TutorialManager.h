@@ -14,6 +14,11 @@ namespace progress {
 class Profile;
 }
 
+namespace veltmark::graphic {
+class IVltViewManager;
+class VltViewObject;
+}  // namespace veltmark::graphic
+
 namespace tutorial {
 
 // The tutorial state of one profile: which tutorial steps the player has
@@ -43,6 +48,21 @@ class TutorialManager : public veltmark::core::VltDisposableObject,
   // A tutorial step locks or unlocks a player command while it runs:
   // (command, lock). Command 0 is the early call of the next wave.
   std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalLockCommand;
+
+  // Registers the steps not yet completed; the steps themselves come with
+  // the tutorial, so for now there are none.
+  void registerTutorials() {}
+
+  // What the campaign map tells the steps that wait for it: the layer they
+  // draw on with its view manager once the map is built (null, null when it
+  // goes), the player's rank, a level started (number, by day) and the
+  // skills button.
+  using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+  using ViewManagerPtr = std::shared_ptr<veltmark::graphic::IVltViewManager>;
+  std::unique_ptr<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>> signalMapLayer;
+  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalMapRank;
+  std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalMapPlayLevel;
+  std::unique_ptr<veltmark::signal::VltSignal0> signalMapSkillButton;
 
  protected:
   void customDispose() override;

@@ -134,33 +134,6 @@ TEST_F(GameAppTest, StartsWithTheFirstScreenAloneAndStepsDeviceThenScreens) {
   EXPECT_EQ(device->steps, 4);
 }
 
-// Every track is there; plays are recorded.
-class TrackRecorder : public veltmark::core::VltBaseObject, public veltmark::sound::ISoundManager {
- public:
-  double get_masterVolume() const override { return 1; }
-  double set_masterVolume(double v) override { return v; }
-  int play(int soundId, int) override {
-    plays.push_back(soundId);
-    return 0;
-  }
-  void stopAll() override {}
-  void clear() override {}
-  bool hasSound(int) const override { return true; }
-  void stopInstance(int) override {}
-  std::vector<int> plays;
-};
-
-TEST_F(GameAppTest, TheFirstScreenPlaysTheTitleMusicOnceLoaded) {
-  auto tracks = veltmark::core::create<TrackRecorder>();
-  media::MusicConst::destroy();
-  media::MusicConst::create(tracks);
-  EXPECT_TRUE(tracks->plays.empty());
-  app->process(STEP);
-  app->process(STEP);
-  EXPECT_EQ(tracks->plays, std::vector<int>{media::MusicConst::MUS_INTRO_BOSS});
-  media::MusicConst::destroy();
-}
-
 TEST_F(GameAppTest, ChangeScreenReplacesTheStackBehindTheFade) {
   std::vector<std::shared_ptr<FakeTransition>> fades;
   GameApp::transitionFactory = [&](const std::shared_ptr<render::KX5VisualManager>& vm) {
@@ -185,25 +158,36 @@ TEST_F(GameAppTest, ChangeScreenReplacesTheStackBehindTheFade) {
   EXPECT_EQ(c->state, GameScreen::STATE_CREATED) << "the fade starts the new screen's loading";
 
   // During the fade, an added screen goes under the fade; a second change
-  // only pushes its screen, with no second fade.
+  // waits (the newest of several) and is not pushed yet.
   auto d = screen("D");
   app->addScreen(d);
   EXPECT_EQ(pool()[3], d);
   EXPECT_EQ(pool().back(), fade);
+  auto older = screen("older");
+  app->changeScreen(older);
   auto e = screen("E");
+  platform::advanceTimer(10);
   app->changeScreen(e);
   EXPECT_EQ(fades.size(), 1u);
-  EXPECT_EQ(pool().back(), e);
+  EXPECT_EQ(pool().back(), fade);
+  EXPECT_TRUE(older->get_disposed()) << "only the newest request is kept";
 
   const int resetsBefore = device->resets;
   fade->dispose();
-  EXPECT_FALSE(app->transitionOn);
   EXPECT_TRUE(app->updateFullScreen);
   EXPECT_TRUE(first->get_disposed());
   EXPECT_TRUE(a->get_disposed());
-  EXPECT_EQ(pool(), (std::vector<ScreenManager::ScreenPtr>{c, d, e}));
-  // The two old screens opened with addScreen reset the device; the fade does not.
+  // The old screens opened with addScreen reset the device; the fade does not.
   EXPECT_EQ(device->resets - resetsBefore, 2);
+  // The waiting change then runs behind a fade of its own, from the top screen.
+  ASSERT_EQ(fades.size(), 2u);
+  EXPECT_TRUE(app->transitionOn);
+  EXPECT_EQ(fades[1]->to, e);
+  EXPECT_EQ(fades[1]->from, d);
+  EXPECT_EQ(pool(), (std::vector<ScreenManager::ScreenPtr>{c, d, e, fades[1]}));
+  fades[1]->dispose();
+  EXPECT_FALSE(app->transitionOn);
+  EXPECT_EQ(pool(), (std::vector<ScreenManager::ScreenPtr>{e}));
 }
 
 TEST_F(GameAppTest, WithoutAFadeTheNewScreenReplacesTheStackAtOnce) {

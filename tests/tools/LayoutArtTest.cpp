@@ -3,6 +3,7 @@
 // way the screens place it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -142,6 +143,47 @@ TEST_F(LayoutArt, EveryArtIdOfEveryLayoutTableIsInAGeneratedAtlas) {
     for (const char* face : FACES)
       EXPECT_GE(s_held->at(std::string(stem) + face).frames.size(), 4u) << stem << face;
   }
+}
+
+// The art the front-end screens name in their code, with the frames their
+// behaviour needs: the title's cues and window opening, the gems' still
+// frame, a star frame per count, a preview per level.
+TEST_F(LayoutArt, TheFrontEndScreensArtIsThereWithItsFrames) {
+  struct Needed {
+    std::string id;
+    std::size_t frames;
+  };
+  std::vector<Needed> needed = {
+      {"ScreenTitleIPad", 340},    {"StartHighlite", 1},      {"BackBlack", 1},
+      {"new_btn_back_over", 1},    {"start_btn_back_over", 1}, {"SlotLevelsCompleted", 1},
+      {"SlotLevelsStars", 1},      {"SlotLevelsBadges", 1},   {"SlotDeleteGame", 1},
+      {"LevelIconDayStar", 4},     {"LevelIconNightStar", 4}, {"FlagNew", 1},
+      {"LevelIconHitClass", 1},    {"MapFooter", 1},          {"RankProgressBack", 1},
+      {"RankProgress", 1},         {"RankProgressFront", 1},  {"FreePoints", 1},
+      {"game_saved_anim", 2},      {"LevelPreviewSetClass", 24}, {"WndLevelPreviewFrame", 1}};
+  for (int gem = 1; gem <= 5; ++gem) needed.push_back({"Gem" + std::to_string(gem) + "Class", 10});
+  for (const char* face : FACES) needed.push_back({std::string("ButtonClose") + face, 1});
+  for (int n = 1; n <= 24; ++n) {
+    for (const std::string& id : {"LevelIcon_" + std::to_string(n) + "level", "LevelIcon_" + std::to_string(n) + "level_over"})
+      needed.push_back({id, 1});
+    needed.push_back({"Level" + std::to_string(n) + "Appear", 2});
+  }
+  for (const Needed& n : needed) {
+    SCOPED_TRACE(n.id);
+    ASSERT_TRUE(s_held->contains(n.id));
+    EXPECT_GE(std::max<std::size_t>(s_held->at(n.id).frames.size(), 1), n.frames);
+  }
+  // The fade's gems are drawn before any screen's atlases load.
+  for (int gem = 1; gem <= 5; ++gem) EXPECT_EQ(s_atlasOf->at("Gem" + std::to_string(gem) + "Class"), "interface");
+  // The title animation is drawn once and marked per frame: every frame is
+  // the same picture and a marker of its own.
+  EXPECT_EQ(entry("ScreenTitleIPad").kind, tools::atlasgen::ArtKind::Shared);
+  const auto& frames = s_held->at("ScreenTitleIPad").frames;
+  ASSERT_EQ(frames[0].size(), 2u);
+  EXPECT_EQ(frames[0][0], frames.back()[0]);
+  EXPECT_NE(frames[0][1], frames.back()[1]);
+  EXPECT_EQ(entry("ScreenTitleIPad").width, 1024);
+  EXPECT_EQ(entry("ScreenTitleIPad").height, 768);
 }
 
 TEST_F(LayoutArt, EveryArtIdOfTheHudConstantsIsInAGeneratedAtlas) {

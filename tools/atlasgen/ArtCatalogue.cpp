@@ -16,6 +16,7 @@ constexpr std::uint32_t CATEGORY_COLOURS[] = {
     0xE0B830,  // item: gold
     0xB860E0,  // effect: magic
     0x6C7C90,  // interface: slate
+    0xC0A060,  // frame: brass
 };
 
 struct Rule {
@@ -102,6 +103,8 @@ class Parser {
       entry.kind = ArtKind::Frames;
     } else if (kind == "parts") {
       entry.kind = ArtKind::Parts;
+    } else if (kind == "shared") {
+      entry.kind = ArtKind::Shared;
     } else {
       fail("unknown kind \"" + kind + "\"");
     }
@@ -139,7 +142,8 @@ class Parser {
 
     static const std::pair<const char*, ArtCategory> CATEGORIES[] = {
         {"unit", ArtCategory::Unit}, {"tower", ArtCategory::Tower},   {"building", ArtCategory::Building},
-        {"item", ArtCategory::Item}, {"effect", ArtCategory::Effect}, {"interface", ArtCategory::Interface}};
+        {"item", ArtCategory::Item}, {"effect", ArtCategory::Effect}, {"interface", ArtCategory::Interface},
+        {"frame", ArtCategory::Frame}};
     const std::string& category = tokens[first + 4];
     bool known = false;
     for (const auto& [word, value] : CATEGORIES) {

@@ -10,11 +10,15 @@
 namespace tools::atlasgen {
 
 // How an atlas serves a resource: a still picture, a frame-by-frame
-// animation, or a parts animation (frames made of transformed pictures).
-enum class ArtKind { Picture, Frames, Parts };
+// animation, a parts animation (frames made of transformed pictures), or an
+// animation whose frames share one picture and differ only by a small
+// marker with the frame number (long full-screen animations, which could
+// not be drawn whole frame by frame into one sheet).
+enum class ArtKind { Picture, Frames, Parts, Shared };
 
 // What a picture stands for; it chooses the shape and the default colour.
-enum class ArtCategory { Unit, Tower, Building, Item, Effect, Interface };
+// A frame is an empty border, for pictures drawn over others.
+enum class ArtCategory { Unit, Tower, Building, Item, Effect, Interface, Frame };
 
 struct ArtEntry {
   std::string id;

@@ -80,6 +80,10 @@ void paintShape(Canvas& canvas, const ArtEntry& entry, int frame) {
       canvas.fillRect(2, 2, canvas.width() - 4, canvas.height() - 4, base);
       canvas.strokeRect(4, 4, canvas.width() - 8, canvas.height() - 8, 1, light);
       break;
+    case ArtCategory::Frame:
+      canvas.strokeRect(2, 2, canvas.width() - 4, canvas.height() - 4,
+                        std::max(1, std::min(canvas.width(), canvas.height()) / 24), base);
+      return;
   }
   canvas.strokeRect(0, 0, canvas.width(), canvas.height(), 1, dark);
 }
@@ -167,8 +171,19 @@ std::vector<std::string> wrapLabel(std::string_view label, int maxChars) {
 Canvas paintArt(const ArtEntry& entry, int frame) {
   Canvas canvas(entry.width * ART_SCALE, entry.height * ART_SCALE);
   paintShape(canvas, entry, frame);
+  // A frame stays see-through: what it is drawn over shows.
+  if (entry.category == ArtCategory::Frame) return canvas;
   paintLabel(canvas, entry.label);
   if (frame > 0) paintFrameMarks(canvas, entry, frame);
+  return canvas;
+}
+
+Canvas paintFrameMarker(int frame) {
+  constexpr int scale = 2;
+  const std::string text = std::to_string(frame);
+  Canvas canvas(BitmapFont::textWidth(text, scale) + 4 * scale, BitmapFont::LINE_HEIGHT * scale + 2 * scale);
+  canvas.fillRect(0, 0, canvas.width(), canvas.height(), BLACK);
+  canvas.drawText(2 * scale, scale, text, YELLOW, scale);
   return canvas;
 }
 

@@ -17,6 +17,10 @@ constexpr int ART_SCALE = 2;
 // marker that moves along the bottom edge. Frame 0 is the still picture.
 Canvas paintArt(const ArtEntry& entry, int frame);
 
+// The marker of one frame of a shared-picture animation: the frame number
+// on a dark plate.
+Canvas paintFrameMarker(int frame);
+
 // The small part that circles the body of a parts animation.
 Canvas paintPartsMarker(const ArtEntry& entry);
 

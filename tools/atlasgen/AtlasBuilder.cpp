@@ -108,6 +108,26 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
         }
         break;
       }
+      case ArtKind::Shared: {
+        // Each frame: the one body, and the frame's number near its
+        // bottom-left corner, inside what a frame drawn over it covers.
+        const std::int32_t body = addImage(paintArt(entry, 0), ax, ay);
+        const double left = -ax + entry.width * ART_SCALE * 0.08;
+        const double bottom = -ay + entry.height * ART_SCALE * 0.92;
+        res.push_back(2);
+        res.push_back(entry.frames);
+        for (int f = 1; f <= entry.frames; ++f) {
+          Canvas marker = paintFrameMarker(f);
+          const double markerHeight = marker.height();
+          const std::int32_t markerImage = addImage(std::move(marker), 0, 0);
+          res.push_back(2);
+          res.push_back(static_cast<std::int32_t>(frames.size() / 7));
+          frames.insert(frames.end(), {static_cast<double>(body), 1, 0, 0, 1, 0, 0});
+          res.push_back(static_cast<std::int32_t>(frames.size() / 7));
+          frames.insert(frames.end(), {static_cast<double>(markerImage), 1, 0, 0, 1, left, bottom - markerHeight});
+        }
+        break;
+      }
     }
   }
 

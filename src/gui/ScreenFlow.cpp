@@ -1,0 +1,58 @@
+#include "gui/ScreenFlow.h"
+
+#include "app/GameApp.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
+#include "gui/ScreenTitle.h"
+#include "gui/ScreenTransitionBlackAlpha.h"
+#include "render/KX5VisualManager.h"
+
+namespace gui {
+
+namespace {
+
+using app::GameApp;
+
+GameApp::ScreenPtr createTitle(GameApp& app, bool skipIntro) {
+  auto screen = veltmark::core::create<ScreenTitle>(app.m_def->vManager, skipIntro);
+  screen->signalStart.addSlot(&app, &GameApp::onScreenTitleStart);
+  screen->signalScreenSettings.addSlot(&app, &GameApp::onScreenSettingsMenu);
+  screen->signalQuit.addSlot(&app, &GameApp::onScreenTitleQuit);
+  return screen;
+}
+
+GameApp::ScreenPtr createMap(GameApp& app) {
+  auto screen = veltmark::core::create<ScreenMap>(app.m_def->vManager, app.m_def->devCtrl, app.profile);
+  screen->signalQuit.addSlot(&app, &GameApp::onScreenMapQuit);
+  screen->signalScreenSettings.addSlot(&app, &GameApp::onScreenSettingsMenu);
+  screen->signalScreenMission.addSlot(&app, &GameApp::onScreenMapScreenMission);
+  screen->signalScreenBadges.addSlot(&app, &GameApp::onScreenMapScreenBadges);
+  screen->signalScreenGrimoralia.addSlot(&app, &GameApp::onScreenMapScreenGrimoralia);
+  screen->signalScreenSkills.addSlot(&app, &GameApp::onScreenMapScreenSkills);
+  screen->signalShowNightLevelMessage.addSlot(&app, &GameApp::onShowNightLevelMessage);
+  return screen;
+}
+
+GameApp::ScreenPtr createNightLevelMessage(GameApp& app) {
+  return ScreenMessage::createNightModeMessage(app.m_def->vManager);
+}
+
+GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
+  return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
+}
+
+}  // namespace
+
+void ScreenFlow::install() {
+  GameApp::transitionFactory = &createTransition;
+  GameApp::screenFactories.title = &createTitle;
+  GameApp::screenFactories.map = &createMap;
+  GameApp::screenFactories.nightLevelMessage = &createNightLevelMessage;
+}
+
+void ScreenFlow::uninstall() {
+  GameApp::transitionFactory = nullptr;
+  GameApp::screenFactories = {};
+}
+
+}  // namespace gui

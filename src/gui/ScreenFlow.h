@@ -1,0 +1,16 @@
+#pragma once
+
+namespace gui {
+
+// Gives the game application its front-end screens: the fade through black
+// of its screen changes and the factories of the title, the campaign map and
+// the night-level message, each connected to the application's handlers.
+// The program installs them once at start; tests install and uninstall.
+class ScreenFlow {
+ public:
+  ScreenFlow() = delete;
+  static void install();
+  static void uninstall();
+};
+
+}  // namespace gui

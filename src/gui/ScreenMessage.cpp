@@ -1,0 +1,189 @@
+#include "gui/ScreenMessage.h"
+
+#include <vector>
+
+#include "app/base/GlobalRes.h"
+#include "app/base/GlobalText.h"
+#include "app/base/ITextViewFactory.h"
+#include "app/base/ScreenConst.h"
+#include "gui/Views.h"
+#include "media/SoundConst.h"
+#include "render/IVisualManager.h"
+#include "render/RenderLayerNME.h"
+#include "text/TextRes.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/gui/VltButton.h"
+#include "veltmark/tween/Transition.h"
+#include "veltmark/tween/Tween.h"
+
+namespace gui {
+
+namespace {
+
+constexpr const char* NIGHT_LEVEL_TABLE = "SCREEN_MSG_NIGHT_LEVEL";
+constexpr const char* SKULL_GIFT_TABLE = "SCREEN_MSG_SKULL_GIFT";
+
+using veltmark::tween::Transition;
+using veltmark::tween::Tween;
+
+std::shared_ptr<Tween> pausedTween(Transition::EasingFunction easing, double from, double to, double seconds) {
+  auto tween = veltmark::core::create<Tween>(std::make_shared<Transition>(easing, from, to, seconds), 0, false);
+  tween->set_paused(true);
+  return tween;
+}
+
+}  // namespace
+
+ScreenMessage::ScreenMessage(std::shared_ptr<render::IVisualManager> visualManager, nlohmann::json record,
+                             std::string title, std::string description)
+    : GameScreen(std::move(visualManager), std::vector<std::string>{"interface", "interface_2"}, 0.7),
+      m_scrParam(std::move(record)),
+      m_txtCaption(std::move(title)),
+      m_txtDescription(std::move(description)) {
+  createTweenBlock();
+}
+
+std::shared_ptr<ScreenMessage> ScreenMessage::createNightModeMessage(
+    std::shared_ptr<render::IVisualManager> visualManager) {
+  const auto& texts = text::TextRes::instance();
+  return veltmark::core::create<ScreenMessage>(std::move(visualManager), app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE),
+                                               texts.WIN_MASSAGE_NIGHT_LEVEL_TITLE(),
+                                               texts.WIN_MASSAGE_NIGHT_LEVEL_DESCRIPTION());
+}
+
+std::shared_ptr<ScreenMessage> ScreenMessage::createSkullGiftMessage(
+    std::shared_ptr<render::IVisualManager> visualManager) {
+  const auto& texts = text::TextRes::instance();
+  return veltmark::core::create<ScreenMessage>(std::move(visualManager), app::GlobalRes::loadDeviceData(SKULL_GIFT_TABLE),
+                                               texts.WIN_MASSAGE_SKULL_GIFT_TITLE(),
+                                               texts.WIN_MASSAGE_SKULL_GIFT_DESCRIPTION());
+}
+
+void ScreenMessage::createTweenBlock() {
+  m_tweenShow = pausedTween(&Transition::elasticOut, 0.0, 1.0, SHOW_TIME);
+  m_tweenHide = pausedTween(&Transition::linear, 1.0, 0.0, HIDE_TIME);
+  m_lockOK = true;
+}
+
+void ScreenMessage::processTweenBlock(double dt) {
+  if (m_tweenShow) m_tweenShow->process(dt);
+  if (m_tweenHide) m_tweenHide->process(dt);
+}
+
+void ScreenMessage::disposeTweenBlock() {
+  for (auto* tween : {&m_tweenShow, &m_tweenHide}) {
+    if (*tween) (*tween)->dispose();
+    *tween = nullptr;
+  }
+}
+
+void ScreenMessage::initAfterLoading() {
+  GameScreen::initAfterLoading();
+  auto& vm = *visualManger;
+  auto* textFactory = dynamic_cast<app::ITextViewFactory*>(&vm);
+  const nlohmann::json& wnd = views::sub(m_scrParam, "wnd");
+
+  m_message = views::sprite(vm);
+  m_message->set_touchTransparent(true);
+  m_message->set_deepTouchEnable(true);
+  m_message->set_touchEnable(true);
+  m_message->set_x(app::ScreenConst::get_width() * 0.5);
+  m_message->set_y(app::ScreenConst::get_height() * 0.5);
+  renderLayer->addChild(m_message);
+
+  const std::string backId = views::str(wnd, "windowBackId");
+  if (!backId.empty()) {
+    const views::ViewPtr background = vm.createAnimation(backId);
+    background->set_x(views::num(wnd, "x"));
+    background->set_y(views::num(wnd, "y"));
+    m_message->addChild(background);
+  }
+  auto addText = [&](const char* key, const std::string& value, bool multiline) {
+    if (!views::has(wnd, key) || textFactory == nullptr) return;
+    const auto field = app::GlobalText::createFullTextFieldFromDynamic(wnd[key], value, *textFactory);
+    if (!field) return;
+    if (multiline) {
+      field->set_wordWrap(true);
+      field->set_multiline(true);
+    }
+    if (auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field)) m_message->addChild(view);
+  };
+  addText("txtTitle", m_txtCaption, false);
+  addText("txtDescription", m_txtDescription, true);
+
+  const nlohmann::json& iconRecord = views::sub(wnd, "icon");
+  const std::string iconId = views::str(iconRecord, "type");
+  if (!iconId.empty()) {
+    const views::ViewPtr icon = vm.createAnimation(iconId);
+    icon->set_x(views::num(iconRecord, "x"));
+    icon->set_y(views::num(iconRecord, "y"));
+    m_message->addChild(icon);
+  }
+
+  m_btnOk = createButtonFromDynamic(views::sub(wnd, "btnOk"), text::TextRes::instance().BUTTON_OK(),
+                                    {this, &ScreenMessage::onClickOk});
+  m_message->addChild(m_btnOk->get_image());
+
+  showMessage();
+  m_scrParam = nullptr;
+}
+
+void ScreenMessage::scaleWindow(double scale) {
+  if (!m_message) return;
+  m_message->set_scaleX(scale);
+  m_message->set_scaleY(scale);
+}
+
+void ScreenMessage::showMessage() {
+  m_tweenShow->signalTweenProcess.addSlot(this, &ScreenMessage::onTweenProcess);
+  m_tweenShow->signalTweenFinish.addSlot(this, &ScreenMessage::onShowTweenFinish);
+  m_tweenShow->set_paused(false);
+  m_tweenShow->restart(1, 0);
+  media::SoundConst::playShowWindow(1);
+}
+
+void ScreenMessage::hideMessage() {
+  m_tweenHide->signalTweenProcess.addSlot(this, &ScreenMessage::onTweenProcess);
+  m_tweenHide->signalTweenFinish.addSlot(this, &ScreenMessage::onHideTweenFinish);
+  m_tweenHide->set_paused(false);
+  m_tweenHide->restart(1, 0);
+  media::SoundConst::playHideWindow(1);
+}
+
+void ScreenMessage::onTweenProcess(veltmark::tween::Tween* tween) { scaleWindow(tween->currentValue); }
+
+void ScreenMessage::onShowTweenFinish(veltmark::tween::Tween* tween) {
+  scaleWindow(tween->currentValue);
+  m_lockOK = false;
+}
+
+void ScreenMessage::onHideTweenFinish(veltmark::tween::Tween* /*tween*/) { dispose(); }
+
+void ScreenMessage::onClickOk(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/, int /*touchId*/) {
+  if (!m_lockOK) hideMessage();
+}
+
+void ScreenMessage::onPressEsc() {
+  if (!m_lockOK) hideMessage();
+}
+
+void ScreenMessage::processScreen(double dt) {
+  GameScreen::processScreen(dt);
+  processTweenBlock(dt);
+}
+
+void ScreenMessage::customDispose() {
+  disposeTweenBlock();
+  m_scrParam = nullptr;
+  if (m_btnOk) {
+    m_btnOk->dispose();
+    m_btnOk = nullptr;
+  }
+  if (m_message) {
+    m_message->dispose();
+    m_message = nullptr;
+  }
+  GameScreen::customDispose();
+}
+
+}  // namespace gui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameScreen.h"
+
+namespace veltmark::graphic {
+class VltViewObjectContainer;
+}
+
+namespace veltmark::tween {
+class Tween;
+}
+
+namespace gui {
+
+// A small modal announcement: background, optional title and description,
+// an icon and OK. It pops in with an elastic scale, takes OK (or Escape)
+// only once fully shown, shrinks away and then disposes itself.
+class ScreenMessage : public app::GameScreen {
+ public:
+  static constexpr double SHOW_TIME = 0.5;
+  static constexpr double HIDE_TIME = 0.2;
+
+  // record: the device subtree of the message's layout table.
+  ScreenMessage(std::shared_ptr<render::IVisualManager> visualManager, nlohmann::json record,
+                std::string title, std::string description);
+
+  // Night mode has become available.
+  static std::shared_ptr<ScreenMessage> createNightModeMessage(std::shared_ptr<render::IVisualManager> visualManager);
+  // The player has been given skulls.
+  static std::shared_ptr<ScreenMessage> createSkullGiftMessage(std::shared_ptr<render::IVisualManager> visualManager);
+
+  void initAfterLoading() override;
+  void processScreen(double dt) override;
+  void onPressEsc() override;
+
+  void scaleWindow(double scale);
+  void createTweenBlock();
+  void processTweenBlock(double dt);
+  void disposeTweenBlock();
+  void showMessage();
+  void hideMessage();
+  void onTweenProcess(veltmark::tween::Tween* tween);
+  void onShowTweenFinish(veltmark::tween::Tween* tween);
+  void onHideTweenFinish(veltmark::tween::Tween* tween);
+  void onClickOk(gui::item::TextButton* button, double x, double y, int touchId);
+
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_message;
+  nlohmann::json m_scrParam;
+  std::string m_txtCaption;
+  std::string m_txtDescription;
+  std::shared_ptr<veltmark::tween::Tween> m_tweenShow;
+  std::shared_ptr<veltmark::tween::Tween> m_tweenHide;
+  bool m_lockOK = true;
+  TextButtonPtr m_btnOk;
+
+ protected:
+  void customDispose() override;
+};
+
+}  // namespace gui

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "veltmark/graphic/IVltAnimation.h"
+#include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltViewObject.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+
+// Small helpers the screens share: reading layout records, where a missing
+// key reads as 0, an empty text or an empty record, and handling views whose
+// kind is only known at run time (a missing art id gives a placeholder that
+// is no animation).
+namespace gui::views {
+
+using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
+
+inline const nlohmann::json& sub(const nlohmann::json& record, const char* key) {
+  static const nlohmann::json none = nlohmann::json::object();
+  if (!record.is_object()) return none;
+  const auto found = record.find(key);
+  return found != record.end() && found->is_object() ? *found : none;
+}
+
+inline bool has(const nlohmann::json& record, const char* key) {
+  return record.is_object() && record.contains(key) && !record[key].is_null();
+}
+
+inline double num(const nlohmann::json& record, const char* key) {
+  if (!record.is_object()) return 0;
+  const auto found = record.find(key);
+  if (found == record.end()) return 0;
+  if (found->is_number()) return found->get<double>();
+  return 0;
+}
+
+inline int integer(const nlohmann::json& record, const char* key) {
+  return static_cast<int>(std::trunc(num(record, key)));
+}
+
+inline std::string str(const nlohmann::json& record, const char* key) {
+  if (!record.is_object()) return {};
+  const auto found = record.find(key);
+  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The whole text as a decimal integer, or nothing ("2x" and "" are not).
+inline std::optional<int> parseInt(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+// An art id read from a layout record; a missing one asks for the
+// placeholder itself (the view manager refuses an empty id).
+inline std::string artId(const std::string& id) { return id.empty() ? std::string("UnknownClicpClass") : id; }
+
+inline ContainerPtr sprite(veltmark::graphic::IVltViewManager& viewManager) {
+  return std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());
+}
+
+inline veltmark::graphic::IVltAnimation* anim(const ViewPtr& view) {
+  return dynamic_cast<veltmark::graphic::IVltAnimation*>(view.get());
+}
+
+inline int currentFrame(const ViewPtr& view) {
+  const auto* a = anim(view);
+  return a != nullptr ? a->get_currentFrame() : 0;
+}
+
+inline int totalFrames(const ViewPtr& view) {
+  const auto* a = anim(view);
+  return a != nullptr ? a->get_totalFrames() : 0;
+}
+
+inline void gotoAndStop(const ViewPtr& view, int frame) {
+  if (auto* a = anim(view)) {
+    a->gotoFrame(frame);
+    a->stop();
+  }
+}
+
+inline void stop(const ViewPtr& view) {
+  if (auto* a = anim(view)) a->stop();
+}
+
+inline bool playing(const ViewPtr& view) {
+  const auto* a = anim(view);
+  return a != nullptr && a->get_playing();
+}
+
+inline void removeFromParent(const ViewPtr& view) {
+  if (view && view->get_parent() != nullptr) view->get_parent()->removeChild(view.get());
+}
+
+inline void dispose(ViewPtr& view) {
+  if (view) view->dispose();
+  view = nullptr;
+}
+
+}  // namespace gui::views

@@ -1,0 +1,156 @@
+// The front end from start-up, headless, over the built assets with a fresh
+// user folder: the title (intro skipped with Space), its profile window, the
+// campaign map after a new game, the level window and the night-level
+// message. Each view is kept as a picture in the build's test artifacts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationEntry.h"
+#include "app/GameApp.h"
+#include "app/Main.h"
+#include "app/ScreenManager.h"
+#include "app/StartScreen.h"
+#include "data/LayoutTables.h"
+#include "gui/ScreenFlow.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
+#include "gui/ScreenTitle.h"
+#include "platform/Clock.h"
+#include "platform/Storage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/steam/Steam.h"
+#include "render/RenderFixtures.h"
+#include "render/RenderLayerNME.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/gui/VltButton.h"
+
+namespace gui {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::int64_t FRAME_MS = 33;
+
+class FrontEndCapture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setUserStorageFolder(storage.path());
+    app::Main::config = app::Main::defaultConfig();
+    app::Main::first_launch = false;
+    data::registerLayoutTables();
+    ScreenFlow::install();
+    options.headless = true;
+    options.folder = VELTMARK_ASSET_DIR;
+  }
+  void TearDown() override {
+    app::ApplicationEntry::shutdown();
+    ScreenFlow::uninstall();
+    fs::current_path(startFolder);
+    platform::setUserStorageFolder({});
+  }
+
+  std::shared_ptr<app::GameScreen> top() const { return app::StartScreen::m_gameApp->screenManager->get_topState(); }
+
+  // Frames until the condition holds (at most limit); answers whether it did.
+  bool runUntil(const std::function<bool()>& done, int limit = 600) {
+    for (int i = 0; i < limit && !done(); ++i) stage->runFrames(1, FRAME_MS);
+    return done();
+  }
+
+  void click(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+    const auto bounds = view->getBounds(view.get());
+    const auto at = view->localToGlobal({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
+    stage->injectMouseButton(true, 0, at.x, at.y);
+    stage->runFrames(1, FRAME_MS);
+    stage->injectMouseButton(false, 0, at.x, at.y);
+    stage->runFrames(1, FRAME_MS);
+  }
+
+  std::shared_ptr<platform::display::BitmapData> keep(const std::string& name) {
+    auto frame = stage->capture();
+    const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
+    fs::create_directories(artifact.parent_path());
+    EXPECT_TRUE(frame && frame->savePng(artifact.string())) << name;
+    return frame;
+  }
+
+  fs::path startFolder = fs::current_path();
+  render::test::TempFolder storage;
+  platform::ManualTimerScope clock{1000};
+  app::ApplicationEntry::Options options;
+  platform::display::Stage* stage = nullptr;
+};
+
+bool isDark(std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 60; }
+
+TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
+  stage = &app::ApplicationEntry::main(options);
+  ASSERT_TRUE(runUntil([&] {
+    return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
+           top()->state == app::GameScreen::STATE_READY;
+  }));
+  auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
+  stage->runFrames(2, FRAME_MS);
+  stage->injectKey(false, 32);
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
+  // The second press skips the rest.
+  stage->injectKey(false, 32);
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
+  stage->runFrames(3, FRAME_MS);
+  const auto menu = keep("title-menu.png");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(title->m_btnStart->get_image()->get_x(), 512);
+  EXPECT_EQ(title->m_btnStart->get_image()->get_y(), 637);
+  EXPECT_FALSE(isDark(menu->getPixel32(512, 637))) << "START";
+  EXPECT_FALSE(isDark(menu->getPixel32(50, 710))) << "QUIT";
+  EXPECT_FALSE(isDark(menu->getPixel32(40, 50))) << "Settings";
+
+  click(title->m_btnStart->get_image());
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
+  const auto slots = keep("title-slots.png");
+  EXPECT_TRUE(title->renderLayer2->get_visible());
+  ASSERT_EQ(title->m_profilesButtons.size(), 3u);
+  for (const auto& slot : title->m_profilesButtons) EXPECT_TRUE(slot->btnWnd) << "a NEW GAME slot";
+
+  click(title->m_profilesButtons[0]->btnWnd);
+  ASSERT_TRUE(runUntil([&] {
+    auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+    return map && !app::StartScreen::m_gameApp->transitionOn;
+  }));
+  auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+  // The first flag appears, then stands with its new-level marker.
+  ASSERT_TRUE(runUntil([&] { return map->m_flags[0]->flagNew->get_parent() != nullptr; }));
+  stage->runFrames(2, FRAME_MS);
+  const auto first = keep("map-first.png");
+  EXPECT_EQ(map->m_txtRank->get_text(), "RANK  1");
+  EXPECT_EQ(map->m_txtXP->get_text(), "0 / 300");
+  EXPECT_EQ(map->m_flags[1]->root->get_parent(), nullptr) << "only level 1 is open";
+  EXPECT_TRUE(fs::exists(platform::steam::Steam::remoteFolder() / "kx5_profile1"));
+  EXPECT_FALSE(fs::exists(platform::steam::Steam::remoteFolder() / "kx5_profile2"));
+
+  click(map->m_flags[0]->btnFlag->get_image());
+  ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
+  const auto level = keep("map-level.png");
+  // The map is dimmed under the window: the footer's quit button darker than before.
+  const auto brightness = [](std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); };
+  EXPECT_LT(brightness(level->getPixel32(50, 700)), brightness(first->getPixel32(50, 700)));
+  EXPECT_EQ(map->m_txtHeader->get_text().substr(0, 3), "1. ");
+  EXPECT_FALSE(map->m_btnStartNight->get_image()->get_enable());
+  EXPECT_EQ(map->m_txtNightComplete->get_text(), "COMPLETE\nMISSION 3\nTO UNLOCK");
+
+  stage->injectKey(false, 27);
+  ASSERT_TRUE(runUntil([&] { return !map->renderLayer2->get_visible(); }));
+  map->processCommand("openlevel", "3");
+  ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<ScreenMessage>(top()) != nullptr; }));
+  auto message = std::dynamic_pointer_cast<ScreenMessage>(top());
+  ASSERT_TRUE(runUntil([&] { return !message->m_lockOK; }));
+  const auto night = keep("message-night.png");
+  EXPECT_FALSE(isDark(night->getPixel32(512, 384 + 102))) << "OK";
+}
+
+}  // namespace
+}  // namespace gui
