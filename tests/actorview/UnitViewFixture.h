@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RecordingViewManager.h"
+#include "UnitViewWorld.h"
 #include "ViewWorld.h"
 #include "actorview/UnitView.h"
 #include "actorview/ViewConstruction.h"
@@ -20,35 +21,10 @@
 #include "veltmark/tdengine/actor/Gem.h"
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Unit.h"
-#include "veltmark/tdengine/map/MapDefinition.h"
-#include "veltmark/tdengine/spawner/SpawnerDef.h"
 
-// The unit views' world: the kinds of "UnitViewActors.xml" on the 16 x 12
-// road of "UnitViewMap.xml", whose water tile (6, 2) makes a unit placed
-// there start flying. The map is loaded without waves.
+// The unit views' tests: the world of UnitViewWorld.h, a recording view
+// manager and sound managers that record what the views play.
 namespace actorview::testing {
-
-class UnitViewWorld : public veltmark::tdengine::TowerDefenseWorld {
- public:
-  using TowerDefenseWorld::TowerDefenseWorld;
-
-  // The tiles and path layers only: no gems, objects or waves.
-  void loadBareMap(const veltmark::xml::XmlDocument& map) { MapWorld::loadMap(map, nullptr); }
-};
-
-inline std::shared_ptr<UnitViewWorld> makeUnitViewWorld() {
-  using veltmark::testing::parseDocument;
-  auto mapDefinition = std::make_shared<veltmark::tdengine::map::MapDefinition>();
-  mapDefinition->getData(*parseDocument(fixtureText("UnitViewMapDefinition.xml")));
-  auto spawnerDef = std::make_shared<veltmark::tdengine::spawner::SpawnerDef>();
-  spawnerDef->getData(*parseDocument("<spawners><units/><champions/><bosses/><spawnerDefs/></spawners>"));
-  auto world = veltmark::core::create<UnitViewWorld>(mapDefinition, spawnerDef,
-                                                     *parseDocument(fixtureText("UnitViewActors.xml")),
-                                                     *parseDocument("<actorsMapObjects/>"));
-  world->init(*parseDocument("<spells/>"));
-  world->loadBareMap(*parseDocument(fixtureText("UnitViewMap.xml")));
-  return world;
-}
 
 // The world, a recording view manager and sound managers that record what
 // the views play.

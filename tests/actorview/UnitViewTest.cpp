@@ -140,9 +140,27 @@ TEST_F(UnitViewBehaviour, AKindWithoutArtShowsAnEmptySetAndGoesAtOnceWhenItDies)
   ASSERT_TRUE(view->get_curPhase());
   EXPECT_EQ(view->get_curPhase()->get_numPhases(), 0);
   unit->set_angle(2);
+  unit->getParameter("hp")->set_value(20);
   view->synchronizePosition();
+  step(*view, 3);
+  EXPECT_TRUE(view->get_hpBar()->get_image()->get_visible());
   unit->die();
   EXPECT_TRUE(view->get_disposed());
+}
+
+TEST_F(UnitViewBehaviour, ADeathWithoutADyingPictureTakesTheViewAtOnce) {
+  // A kind with a walking set and no dying set under either name.
+  auto ship = makeUnit("flagshipNormal");
+  auto shipView = makeView(ship);
+  EXPECT_EQ(shown(*shipView), "UNIT_Flagship");
+  ship->die();
+  EXPECT_TRUE(shipView->get_disposed());
+  // A death announced in a state that has no dying set.
+  auto amazon = makeUnit("amazon");
+  auto amazonView = makeView(amazon);
+  ASSERT_TRUE(amazon->stateIsCurrent(Unit::STATE_WALKING));
+  amazon->signalDie->dispatch(amazon.get());
+  EXPECT_TRUE(amazonView->get_disposed());
 }
 
 TEST_F(UnitViewBehaviour, TheDyingPictureKeepsItsDirectionAndTheViewGoesExactlyAtItsEnd) {
