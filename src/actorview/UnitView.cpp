@@ -188,14 +188,14 @@ void UnitView::createView() {
 
 void UnitView::createChickenView() {
   if (!m_chickenViewWalking) {
-    m_chickenViewWalking =
-        viewBuilder.create4ImagePhaseView(ref_viewManager, IMG_ID::UnitChickenWalkingSE, IMG_ID::UnitChickenWalkingNW,
-                                          IMG_ID::UnitChickenWalkingS, IMG_ID::UnitChickenWalkingN);
+    m_chickenViewWalking = viewBuilder.create4ImagePhaseView(
+        ref_viewManager, IMG_ID::UnitChickenWalkingSE, IMG_ID::UnitChickenWalkingNW,
+        IMG_ID::UnitChickenWalkingS, IMG_ID::UnitChickenWalkingN);
   }
   if (!m_chickenViewFlying) {
-    m_chickenViewFlying =
-        viewBuilder.create4ImagePhaseView(ref_viewManager, IMG_ID::UnitChickenFlyingSE, IMG_ID::UnitChickenFlyingNW,
-                                          IMG_ID::UnitChickenFlyingS, IMG_ID::UnitChickenFlyingN);
+    m_chickenViewFlying = viewBuilder.create4ImagePhaseView(
+        ref_viewManager, IMG_ID::UnitChickenFlyingSE, IMG_ID::UnitChickenFlyingNW, IMG_ID::UnitChickenFlyingS,
+        IMG_ID::UnitChickenFlyingN);
   }
   if (!m_chickenViewDying) {
     m_chickenViewDying = viewBuilder.create2SidedPhaseView(ref_viewManager, IMG_ID::UnitChickenDeath, true);
@@ -292,7 +292,8 @@ void UnitView::customSyncPosition() {
   if (m_shieldBar) {
     if (showShield) {
       m_shieldBar->show();
-      m_shieldBar->setStripeFactor(shield->def->maxValue > 0 ? shield->get_value() / shield->def->maxValue : 0);
+      m_shieldBar->setStripeFactor(shield->def->maxValue > 0 ? shield->get_value() / shield->def->maxValue
+                                                             : 0);
       m_shieldBar->synhronizePosition(x, y);
     } else {
       m_shieldBar->hide();
@@ -346,7 +347,8 @@ void UnitView::onGunShotStarted(Gun* gun) {
   if (std::shared_ptr<PhaseView> ability = viewBuilder.createGunAbilityView(ref_viewManager, gunName)) {
     playSinglePhaseAnim(ability);
   }
-  std::shared_ptr<PhaseView> continuous = viewBuilder.createContinuousGunAbilityView(ref_viewManager, gunName);
+  std::shared_ptr<PhaseView> continuous =
+      viewBuilder.createContinuousGunAbilityView(ref_viewManager, gunName);
   if (!continuous) return;
   changePhaseView(continuous);
   if (IVltAnimation* animation = asAnimation(continuous->get_curPhaseImage().get())) {
@@ -361,7 +363,8 @@ void UnitView::onGunShotEnded(Gun* gun) {
     media::SoundConst::stopUnitPhaseSoundCycle(subName(), _phaseSoundID);
     _phaseSoundID = -1;
   }
-  if (gun != nullptr && gun->signalShotEnded) gun->signalShotEnded->removeSlot(this, &UnitView::onGunShotEnded);
+  if (gun != nullptr && gun->signalShotEnded)
+    gun->signalShotEnded->removeSlot(this, &UnitView::onGunShotEnded);
   if (get_disposed() || !unit || unit->get_disposed()) return;
   if (unit->stateIsCurrent(Unit::STATE_WALKING)) {
     onStateStarted(unit.get(), Unit::STATE_WALKING);
@@ -380,7 +383,8 @@ void UnitView::onUnitTransformed(Actor* /*actor*/) {
     createView();
   }
   if (!m_chickenTransformed) {
-    if (ViewPtr effect = viewBuilder.createTransformSingleGfx(ref_viewManager, newName)) createSingleGfx(effect);
+    if (ViewPtr effect = viewBuilder.createTransformSingleGfx(ref_viewManager, newName))
+      createSingleGfx(effect);
     if (std::shared_ptr<PhaseView> transform = viewBuilder.createTransformView(ref_viewManager, newName)) {
       // The new walking set follows when the transformation has played.
       playSinglePhaseAnim(transform);
@@ -408,7 +412,8 @@ void UnitView::onUnitDied(Unit* source) {
   }
   changePhaseView(set);
   m_stopRotation = true;
-  IVltAnimation* animation = set && set == ref_curView ? asAnimation(set->get_curPhaseImage().get()) : nullptr;
+  IVltAnimation* animation =
+      set && set == ref_curView ? asAnimation(set->get_curPhaseImage().get()) : nullptr;
   if (animation == nullptr || animation->get_signalFinished() == nullptr) {
     // Nothing to play to its end (a kind without a dying set, or a death in
     // a state that has none): the view goes with the unit.
@@ -492,8 +497,10 @@ void UnitView::onActorPropertyTriggered(Actor* actor, Property* property) {
 
 void UnitView::onGfxAnimationFinished(IVltAnimation* effect) {
   if (effect == nullptr) return;
-  if (effect->get_signalFinished()) effect->get_signalFinished()->removeSlot(this, &UnitView::onGfxAnimationFinished);
-  std::erase_if(m_gfxHealAnimations, [effect](const ViewPtr& playing) { return asAnimation(playing.get()) == effect; });
+  if (effect->get_signalFinished())
+    effect->get_signalFinished()->removeSlot(this, &UnitView::onGfxAnimationFinished);
+  std::erase_if(m_gfxHealAnimations,
+                [effect](const ViewPtr& playing) { return asAnimation(playing.get()) == effect; });
 }
 
 void UnitView::onUnitCriticalHit(Unit* /*unit*/) {
@@ -505,7 +512,8 @@ void UnitView::onUnitCriticalHit(Unit* /*unit*/) {
 
 void UnitView::onUnitPickedGem(Unit* /*unit*/, Gem* gem) {
   if (get_disposed() || gem == nullptr || !m_gemHolder) return;
-  ViewPtr indicator = ref_viewManager->createAnimation(IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gem->number));
+  ViewPtr indicator =
+      ref_viewManager->createAnimation(IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gem->number));
   indicator->set_scaleX(GEM_INDICATOR_SCALE);
   indicator->set_scaleY(GEM_INDICATOR_SCALE);
   m_gemHolder->addChild(indicator);

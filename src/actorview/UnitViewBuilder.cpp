@@ -35,23 +35,28 @@ struct EffectRow {
 
 // Walking sets named by rule: "UNIT_", the capitalised name, "_Walking" and
 // the direction.
+// clang-format off
 constexpr std::array<const char*, 37> WALKING_RULE_NAMES{
-    "amazon",    "archDruid",  "archmage",         "barbarian",     "bard",         "berserk",     "blacksmith",
-    "cook",      "dendrologist", "diver",          "dwarfDrillMaster", "dwarfSupplier", "eagleDruid", "engineer",
-    "general",   "guard",      "highPriest",       "ironGuard",     "kiteDruid",    "knight",      "masterThief",
-    "monk",      "monkey",     "ninja",            "paladin",       "peasant",      "pirate",      "priestess",
-    "queen",     "rogue",      "smuggler",         "templar",       "thunderElemental", "tree",    "valkyrie",
-    "waterElemental", "wizard"};
+    "amazon", "archDruid", "archmage", "barbarian", "bard", "berserk", "blacksmith", "cook", "dendrologist",
+    "diver", "dwarfDrillMaster", "dwarfSupplier", "eagleDruid", "engineer", "general", "guard", "highPriest",
+    "ironGuard", "kiteDruid", "knight", "masterThief", "monk", "monkey", "ninja", "paladin", "peasant", "pirate",
+    "priestess", "queen", "rogue", "smuggler", "templar", "thunderElemental", "tree", "valkyrie", "waterElemental",
+    "wizard"};
+// clang-format on
 
 // Dying sets named by rule: "UNIT_", the capitalised name and "_Death" ...
+// clang-format off
 constexpr std::array<const char*, 31> DEATH_RULE_NAMES{
-    "archDruid", "archmage", "barbarian", "bard",   "berserk", "blacksmith", "cook",  "dendrologist",
+    "archDruid", "archmage", "barbarian", "bard", "berserk", "blacksmith", "cook", "dendrologist",
     "dwarfDrillMaster", "dwarfSupplier", "engineer", "general", "guard", "highPriest", "ironGuard", "king",
     "masterThief", "monk", "monkey", "ninja", "paladin", "peasant", "pirate", "queen", "rogue", "smuggler",
     "templar", "thunderElemental", "tree", "waterElemental", "wizard"};
+// clang-format on
 // ... or "_WalkingDeath".
-constexpr std::array<const char*, 7> WALKING_DEATH_RULE_NAMES{"amazon",    "diver",     "eagleDruid", "kiteDruid",
-                                                              "knight",    "priestess", "valkyrie"};
+// clang-format off
+constexpr std::array<const char*, 7> WALKING_DEATH_RULE_NAMES{
+    "amazon", "diver", "eagleDruid", "kiteDruid", "knight", "priestess", "valkyrie"};
+// clang-format on
 
 constexpr std::array<SetRow, 39> WALKING_ROWS{{
     {"amazonPhase2", Shape::FOUR_IMAGE, &IMG_ID::UnitAmazonWalking2N, false},
@@ -217,14 +222,16 @@ std::string directionId(const std::string& north, std::string_view direction) {
 }  // namespace
 
 std::shared_ptr<PhaseView> UnitViewBuilder::createSinglePhaseView(const ViewManagerPtr& viewManager,
-                                                                  const std::string& artId, bool selfDestroy) const {
+                                                                  const std::string& artId,
+                                                                  bool selfDestroy) const {
   auto set = veltmark::core::create<PhaseView>(viewManager);
   set->addPhaseImage(viewManager->createAnimation(artId, selfDestroy));
   return set;
 }
 
 std::shared_ptr<PhaseView> UnitViewBuilder::create2SidedPhaseView(const ViewManagerPtr& viewManager,
-                                                                  const std::string& artId, bool selfDestroy) const {
+                                                                  const std::string& artId,
+                                                                  bool selfDestroy) const {
   auto set = veltmark::core::create<PhaseView>(viewManager);
   set->set_phaseShift(0.5 * std::numbers::pi);
   const ViewPtr animation = viewManager->createAnimation(artId, selfDestroy);
@@ -234,8 +241,9 @@ std::shared_ptr<PhaseView> UnitViewBuilder::create2SidedPhaseView(const ViewMana
 }
 
 std::shared_ptr<PhaseView> UnitViewBuilder::create4ImagePhaseView(const ViewManagerPtr& viewManager,
-                                                                  const std::string& se, const std::string& nw,
-                                                                  const std::string& s, const std::string& n,
+                                                                  const std::string& se,
+                                                                  const std::string& nw, const std::string& s,
+                                                                  const std::string& n,
                                                                   bool selfDestroy) const {
   auto set = veltmark::core::create<PhaseView>(viewManager);
   const ViewPtr southEast = viewManager->createAnimation(se, selfDestroy);
@@ -283,13 +291,15 @@ std::shared_ptr<PhaseView> buildRow(const UnitViewBuilder& builder, const ViewMa
 
 template <std::size_t N>
 std::shared_ptr<PhaseView> lookUp(const UnitViewBuilder& builder, const ViewManagerPtr& viewManager,
-                                  const std::array<SetRow, N>& rows, const std::string& name, bool selfDestroy) {
+                                  const std::array<SetRow, N>& rows, const std::string& name,
+                                  bool selfDestroy) {
   const SetRow* row = findRow(rows, name);
   return row == nullptr ? nullptr : buildRow(builder, viewManager, *row, selfDestroy);
 }
 
 template <std::size_t N>
-ViewPtr effectOf(const ViewManagerPtr& viewManager, const std::array<EffectRow, N>& rows, const std::string& name) {
+ViewPtr effectOf(const ViewManagerPtr& viewManager, const std::array<EffectRow, N>& rows,
+                 const std::string& name) {
   const EffectRow* row = findRow(rows, name);
   return row == nullptr ? nullptr : viewManager->createAnimation(*row->art, true);
 }
@@ -320,7 +330,8 @@ std::shared_ptr<PhaseView> UnitViewBuilder::createWalkingView(const ViewManagerP
 
 std::shared_ptr<PhaseView> UnitViewBuilder::createWalkingDeathView(const ViewManagerPtr& viewManager,
                                                                    const std::string& subName) const {
-  if (contains(DEATH_RULE_NAMES, subName)) return create2SidedPhaseView(viewManager, ruleId(subName, "_Death"), true);
+  if (contains(DEATH_RULE_NAMES, subName))
+    return create2SidedPhaseView(viewManager, ruleId(subName, "_Death"), true);
   if (contains(WALKING_DEATH_RULE_NAMES, subName)) {
     return create2SidedPhaseView(viewManager, ruleId(subName, "_WalkingDeath"), true);
   }
@@ -342,8 +353,8 @@ std::shared_ptr<PhaseView> UnitViewBuilder::createGunAbilityView(const ViewManag
   return lookUp(*this, viewManager, GUN_ABILITY_ROWS, gunSubName, false);
 }
 
-std::shared_ptr<PhaseView> UnitViewBuilder::createContinuousGunAbilityView(const ViewManagerPtr& viewManager,
-                                                                           const std::string& gunSubName) const {
+std::shared_ptr<PhaseView> UnitViewBuilder::createContinuousGunAbilityView(
+    const ViewManagerPtr& viewManager, const std::string& gunSubName) const {
   return lookUp(*this, viewManager, CONTINUOUS_GUN_ABILITY_ROWS, gunSubName, false);
 }
 
@@ -357,11 +368,13 @@ ViewPtr UnitViewBuilder::createTransformSingleGfx(const ViewManagerPtr& viewMana
   return effectOf(viewManager, TRANSFORM_EFFECT_ROWS, subName);
 }
 
-ViewPtr UnitViewBuilder::createFlyinUpSingleGfx(const ViewManagerPtr& viewManager, const std::string& subName) const {
+ViewPtr UnitViewBuilder::createFlyinUpSingleGfx(const ViewManagerPtr& viewManager,
+                                                const std::string& subName) const {
   return effectOf(viewManager, FLY_UP_EFFECT_ROWS, subName);
 }
 
-ViewPtr UnitViewBuilder::createLandingSingleGfx(const ViewManagerPtr& viewManager, const std::string& subName) const {
+ViewPtr UnitViewBuilder::createLandingSingleGfx(const ViewManagerPtr& viewManager,
+                                                const std::string& subName) const {
   return effectOf(viewManager, LANDING_EFFECT_ROWS, subName);
 }
 

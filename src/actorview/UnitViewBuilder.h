@@ -28,26 +28,29 @@ class UnitViewBuilder {
   enum class Shape { SINGLE, TWO_SIDED, FOUR_IMAGE };
 
   // One animation, whatever the heading.
-  std::shared_ptr<PhaseView> createSinglePhaseView(const ViewManagerPtr& viewManager, const std::string& artId,
-                                                   bool selfDestroy = false) const;
+  std::shared_ptr<PhaseView> createSinglePhaseView(const ViewManagerPtr& viewManager,
+                                                   const std::string& artId, bool selfDestroy = false) const;
   // Mirrored for headings in [pi/2, 3pi/2) (the left half, straight down
   // included), as drawn for the right half; mirrored until a heading is given.
-  std::shared_ptr<PhaseView> create2SidedPhaseView(const ViewManagerPtr& viewManager, const std::string& artId,
-                                                   bool selfDestroy = false) const;
+  std::shared_ptr<PhaseView> create2SidedPhaseView(const ViewManagerPtr& viewManager,
+                                                   const std::string& artId, bool selfDestroy = false) const;
   // Twelve sectors over four animations made in the order SE, NW, S, N:
   // SE serves 330 to 60 degrees, S 60 to 120, SE mirrored 120 to 210, NW 210
   // to 240, N 240 to 300, NW mirrored 300 to 330.
   std::shared_ptr<PhaseView> create4ImagePhaseView(const ViewManagerPtr& viewManager, const std::string& se,
-                                                   const std::string& nw, const std::string& s, const std::string& n,
-                                                   bool selfDestroy = false) const;
+                                                   const std::string& nw, const std::string& s,
+                                                   const std::string& n, bool selfDestroy = false) const;
 
   // By unit sub-name.
-  std::shared_ptr<PhaseView> createStartView(const ViewManagerPtr& viewManager, const std::string& subName) const;
-  std::shared_ptr<PhaseView> createWalkingView(const ViewManagerPtr& viewManager, const std::string& subName) const;
+  std::shared_ptr<PhaseView> createStartView(const ViewManagerPtr& viewManager,
+                                             const std::string& subName) const;
+  std::shared_ptr<PhaseView> createWalkingView(const ViewManagerPtr& viewManager,
+                                               const std::string& subName) const;
   // Its animations dispose themselves after one pass.
   std::shared_ptr<PhaseView> createWalkingDeathView(const ViewManagerPtr& viewManager,
                                                     const std::string& subName) const;
-  std::shared_ptr<PhaseView> createFlyingView(const ViewManagerPtr& viewManager, const std::string& subName) const;
+  std::shared_ptr<PhaseView> createFlyingView(const ViewManagerPtr& viewManager,
+                                              const std::string& subName) const;
   std::shared_ptr<PhaseView> createFlyingDeathView(const ViewManagerPtr& viewManager,
                                                    const std::string& subName) const;
   // By gun sub-name: a set played once when the gun shoots; a set shown

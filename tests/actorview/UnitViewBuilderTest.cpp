@@ -74,8 +74,9 @@ TEST_F(UnitViewBuilderTest, AFourImageSetShowsItsSectorsPictureMirroredWhereTheS
   auto set = builder.createWalkingView(manager, "amazon");
   ASSERT_TRUE(set);
   EXPECT_EQ(set->get_numPhases(), 12);
-  EXPECT_EQ(manager->ids("animation"), (std::vector<std::string>{"UNIT_Amazon_WalkingSE", "UNIT_Amazon_WalkingNW",
-                                                                 "UNIT_Amazon_WalkingS", "UNIT_Amazon_WalkingN"}))
+  EXPECT_EQ(manager->ids("animation"),
+            (std::vector<std::string>{"UNIT_Amazon_WalkingSE", "UNIT_Amazon_WalkingNW",
+                                      "UNIT_Amazon_WalkingS", "UNIT_Amazon_WalkingN"}))
       << "four animations for twelve phases";
   // Going round twice: a mirror left by one phase never shows in the next.
   for (int lap = 0; lap < 2; ++lap) {
@@ -90,8 +91,12 @@ TEST_F(UnitViewBuilderTest, ATwoSidedSetMirrorsItsPictureOverTheLeftHalfStraight
   auto set = builder.create2SidedPhaseView(manager, "UNIT_Queen_Sing");
   EXPECT_EQ(set->get_numPhases(), 2);
   EXPECT_LT(set->get_curPhaseImage()->get_scaleX(), 0) << "mirrored until a heading is given";
-  const std::pair<double, bool> cases[] = {{PI, true}, {0, false}, {PI / 2, true}, {3 * PI / 2, false},
-                                           {PI / 2 - 0.01, false}, {3 * PI / 2 - 0.01, true}};
+  const std::pair<double, bool> cases[] = {{PI, true},
+                                           {0, false},
+                                           {PI / 2, true},
+                                           {3 * PI / 2, false},
+                                           {PI / 2 - 0.01, false},
+                                           {3 * PI / 2 - 0.01, true}};
   for (const auto& [heading, mirrored] : cases) {
     SCOPED_TRACE(heading);
     EXPECT_EQ(shownAt(*set, heading), std::make_pair(std::string("UNIT_Queen_Sing"), mirrored));
@@ -104,7 +109,9 @@ TEST_F(UnitViewBuilderTest, RulesAndIrregularRowsAskForTheirArtInTheOrderSeNwSN)
   const Lookup walking = [&](const std::string& n) { return builder.createWalkingView(manager, n); };
   const Lookup dying = [&](const std::string& n) { return builder.createWalkingDeathView(manager, n); };
   const Lookup flyingDeath = [&](const std::string& n) { return builder.createFlyingDeathView(manager, n); };
-  const Lookup continuous = [&](const std::string& n) { return builder.createContinuousGunAbilityView(manager, n); };
+  const Lookup continuous = [&](const std::string& n) {
+    return builder.createContinuousGunAbilityView(manager, n);
+  };
   const Lookup ability = [&](const std::string& n) { return builder.createGunAbilityView(manager, n); };
   struct Case {
     const Lookup* lookup;
@@ -112,16 +119,21 @@ TEST_F(UnitViewBuilderTest, RulesAndIrregularRowsAskForTheirArtInTheOrderSeNwSN)
     std::vector<std::string> ids;
   };
   const Case cases[] = {
-      {&walking, "dwarfDrillMaster",
-       {"UNIT_DwarfDrillMaster_WalkingSE", "UNIT_DwarfDrillMaster_WalkingNW", "UNIT_DwarfDrillMaster_WalkingS",
-        "UNIT_DwarfDrillMaster_WalkingN"}},
+      {&walking,
+       "dwarfDrillMaster",
+       {"UNIT_DwarfDrillMaster_WalkingSE", "UNIT_DwarfDrillMaster_WalkingNW",
+        "UNIT_DwarfDrillMaster_WalkingS", "UNIT_DwarfDrillMaster_WalkingN"}},
       // The last capital N names the direction, wherever it stands.
-      {&walking, "berserkPhase2",
-       {"UNIT_BerserkN_WalkingSE", "UNIT_BerserkN_WalkingNW", "UNIT_BerserkN_WalkingS", "UNIT_BerserkN_WalkingN"}},
-      {&walking, "dwarfSapper2",
+      {&walking,
+       "berserkPhase2",
+       {"UNIT_BerserkN_WalkingSE", "UNIT_BerserkN_WalkingNW", "UNIT_BerserkN_WalkingS",
+        "UNIT_BerserkN_WalkingN"}},
+      {&walking,
+       "dwarfSapper2",
        {"UNIT_DwarfSapper_WalkingSE_2", "UNIT_DwarfSapper_WalkingNW_2", "UNIT_DwarfSapper_WalkingS_2",
         "UNIT_DwarfSapper_WalkingN_2"}},
-      {&continuous, "dwarfGigaDrillGun",
+      {&continuous,
+       "dwarfGigaDrillGun",
        {"UnitDwarfDrillMaster_shot_SE", "UnitDwarfDrillMaster_shot_NW", "UnitDwarfDrillMaster_shot_S",
         "UnitDwarfDrillMaster_shot_N"}},
       {&walking, "highPriest2", {"UNIT_HighPriest_Praying"}},
@@ -129,10 +141,12 @@ TEST_F(UnitViewBuilderTest, RulesAndIrregularRowsAskForTheirArtInTheOrderSeNwSN)
       {&dying, "knight", {"UNIT_Knight_WalkingDeath"}},
       {&dying, "dwarfEngineer2", {"UNIT_DwarfEngeneerr_Death"}},
       {&dying, "flagship", {"UNIT_Flagship_Death"}},
-      {&flyingDeath, "eagleDruid",
+      {&flyingDeath,
+       "eagleDruid",
        {"UNIT_KiteDruid_FlyingDeathSE", "UNIT_KiteDruid_FlyingDeathNW", "UNIT_KiteDruid_FlyingDeathS",
         "UNIT_KiteDruid_FlyingDeathN"}},
-      {&ability, "kingTeleportGun",
+      {&ability,
+       "kingTeleportGun",
        {"UNIT_King_SummonSE", "UNIT_King_SummonNW", "UNIT_King_SummonS", "UNIT_King_SummonN"}},
   };
   for (const Case& c : cases) {
@@ -146,17 +160,18 @@ TEST_F(UnitViewBuilderTest, RulesAndIrregularRowsAskForTheirArtInTheOrderSeNwSN)
 TEST_F(UnitViewBuilderTest, OnlyTheDyingSetsAndTheEffectsDestroyThemselves) {
   for (const char* name : {"amazon", "flagship", "dwarfSoldier2"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(asAnimation(builder.createWalkingView(manager, name)->get_curPhaseImage().get())->get_selfDestroy());
-    EXPECT_TRUE(
-        asAnimation(builder.createWalkingDeathView(manager, name)->get_curPhaseImage().get())->get_selfDestroy());
+    EXPECT_FALSE(
+        asAnimation(builder.createWalkingView(manager, name)->get_curPhaseImage().get())->get_selfDestroy());
+    EXPECT_TRUE(asAnimation(builder.createWalkingDeathView(manager, name)->get_curPhaseImage().get())
+                    ->get_selfDestroy());
   }
   EXPECT_TRUE(asAnimation(builder.createFlyingDeathView(manager, "kiteDruid")->get_curPhaseImage().get())
                   ->get_selfDestroy());
-  EXPECT_FALSE(
-      asAnimation(builder.createFlyingView(manager, "kiteDruid")->get_curPhaseImage().get())->get_selfDestroy());
-  for (const ViewPtr& effect : {builder.createTransformSingleGfx(manager, "wizard"),
-                                builder.createFlyinUpSingleGfx(manager, "diver"),
-                                builder.createLandingSingleGfx(manager, "diver")}) {
+  EXPECT_FALSE(asAnimation(builder.createFlyingView(manager, "kiteDruid")->get_curPhaseImage().get())
+                   ->get_selfDestroy());
+  for (const ViewPtr& effect :
+       {builder.createTransformSingleGfx(manager, "wizard"), builder.createFlyinUpSingleGfx(manager, "diver"),
+        builder.createLandingSingleGfx(manager, "diver")}) {
     ASSERT_TRUE(effect);
     EXPECT_TRUE(asAnimation(effect.get())->get_selfDestroy()) << effect->get_name();
   }
@@ -201,8 +216,8 @@ TEST_F(UnitViewBuilderTest, NamesOutsideTheTablesGetNothingButAShadow) {
     const char* name;
     bool has;
   };
-  for (const Shadow s : {Shadow{"flagship", false}, Shadow{"flagshipDive", false}, Shadow{"flagshipBottom", true},
-                         Shadow{"flagshipNormal", true}}) {
+  for (const Shadow s : {Shadow{"flagship", false}, Shadow{"flagshipDive", false},
+                         Shadow{"flagshipBottom", true}, Shadow{"flagshipNormal", true}}) {
     SCOPED_TRACE(s.name);
     const ViewPtr shadow = builder.createShadow(manager, s.name);
     EXPECT_EQ(shadow != nullptr, s.has);
@@ -219,13 +234,13 @@ TEST_F(UnitViewBuilderTest, EveryKnownNameGetsSomethingFromSomeLookup) {
   }
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    const bool any = builder.createStartView(manager, name) || builder.createWalkingView(manager, name) ||
-                     builder.createWalkingDeathView(manager, name) || builder.createFlyingView(manager, name) ||
-                     builder.createFlyingDeathView(manager, name) || builder.createGunAbilityView(manager, name) ||
-                     builder.createContinuousGunAbilityView(manager, name) ||
-                     builder.createTransformView(manager, name) || builder.createTransformSingleGfx(manager, name) ||
-                     builder.createFlyinUpSingleGfx(manager, name) || builder.createLandingSingleGfx(manager, name) ||
-                     !builder.createShadow(manager, name);
+    const bool any =
+        builder.createStartView(manager, name) || builder.createWalkingView(manager, name) ||
+        builder.createWalkingDeathView(manager, name) || builder.createFlyingView(manager, name) ||
+        builder.createFlyingDeathView(manager, name) || builder.createGunAbilityView(manager, name) ||
+        builder.createContinuousGunAbilityView(manager, name) || builder.createTransformView(manager, name) ||
+        builder.createTransformSingleGfx(manager, name) || builder.createFlyinUpSingleGfx(manager, name) ||
+        builder.createLandingSingleGfx(manager, name) || !builder.createShadow(manager, name);
     EXPECT_TRUE(any);
   }
 }

@@ -55,8 +55,8 @@ bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 4) {
 
 class UnitViewCapture : public testing::UnitViewTest, protected render::test::HeadlessLayerScene {
  protected:
-  static constexpr double ROW_Y = 3;         // tiles: the row of headings
-  static constexpr double CHICKEN_X = 4.5;   // tiles, on the lower row
+  static constexpr double ROW_Y = 3;        // tiles: the row of headings
+  static constexpr double CHICKEN_X = 4.5;  // tiles, on the lower row
   static constexpr double KNIGHT_X = 10.5;
   static constexpr double LOWER_Y = 9.5;
 
@@ -166,7 +166,8 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
 
   // The chicken: its own pale picture, none of the amazon's.
   const int chickenX = static_cast<int>(CHICKEN_X * 32), lowerY = static_cast<int>(LOWER_Y * 32);
-  EXPECT_GT(share(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, ruleColour("UNIT_Chicken_*")), 0.3);
+  EXPECT_GT(share(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, ruleColour("UNIT_Chicken_*")),
+            0.3);
   EXPECT_EQ(chickenView->get_curPhase()->get_numPhases(), 12) << "the chicken's walking set";
 
   // The knight: health half full, drawn below the shield stripe (half
@@ -183,7 +184,8 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   EXPECT_GT(share(*frame, knightX - 14, top - 4, knightX - 2, top - 3, shield), 0.9);
   EXPECT_GT(share(*frame, knightX + 2, top - 4, knightX + 14, top - 3, back), 0.9);
   for (const std::uint32_t stripe : {health, shield}) {
-    EXPECT_EQ(share(*frame, knightX - 14, top + 2, knightX + 14, lowerY, stripe), 0) << "not over the picture";
+    EXPECT_EQ(share(*frame, knightX - 14, top + 2, knightX + 14, lowerY, stripe), 0)
+        << "not over the picture";
   }
   const std::uint32_t gem = ruleColour("Gem_Indicator_");
   // Drawn small, the indicator's shades spread: any of them counts.

@@ -41,7 +41,8 @@ class UnitViewTest : public ::testing::Test {
     media::SoundConst::destroy();
   }
 
-  std::shared_ptr<veltmark::tdengine::Unit> makeUnit(const std::string& subName, double x = 2.5, double y = 4.5) {
+  std::shared_ptr<veltmark::tdengine::Unit> makeUnit(const std::string& subName, double x = 2.5,
+                                                     double y = 4.5) {
     auto unit = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(world->createActor("unit", subName));
     if (!unit) throw std::runtime_error("no unit " + subName);
     unit->setPosition(x, y, 0);
@@ -61,7 +62,8 @@ class UnitViewTest : public ::testing::Test {
     return gem;
   }
 
-  std::shared_ptr<veltmark::actor::Property> addProperty(veltmark::actor::Actor& actor, const std::string& name) {
+  std::shared_ptr<veltmark::actor::Property> addProperty(veltmark::actor::Actor& actor,
+                                                         const std::string& name) {
     return actor.addProperty(world->get_dataBase()->getPropertyDefCopy(name));
   }
 

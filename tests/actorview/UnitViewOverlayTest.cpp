@@ -45,7 +45,8 @@ TEST_F(UnitViewOverlays, PropertiesPutTheirOverlaysInFrontOfAndBehindThePicture)
     std::vector<std::string> children;
   };
   const Case cases[] = {
-      {"magicArmor", {"GFX_MagicArmor_Back", "<picture>", "GFX_UnitSelectShadowClass", "<guns>", "GFX_MagicArmor_Front"}},
+      {"magicArmor",
+       {"GFX_MagicArmor_Back", "<picture>", "GFX_UnitSelectShadowClass", "<guns>", "GFX_MagicArmor_Front"}},
       {"slow", {"<picture>", "GFX_UnitSelectShadowClass", "<guns>", "GFX_Stun"}},
       {"freeze", {"<picture>", "GFX_UnitSelectShadowClass", "<guns>", "GFX_FreezeSlow"}},
       {"blizzardFreeze", {"<picture>", "GFX_UnitSelectShadowClass", "<guns>", "GFX_Freeze_Effect"}},
@@ -64,8 +65,9 @@ TEST_F(UnitViewOverlays, PropertiesPutTheirOverlaysInFrontOfAndBehindThePicture)
   auto unit = makeUnit("amazon");
   addProperty(*unit, "magicArmor");
   auto view = makeView(unit);
-  EXPECT_EQ(childIds(*view), (std::vector<std::string>{"GFX_MagicArmor_Back", "<picture>",
-                                                       "GFX_UnitSelectShadowClass", "GFX_MagicArmor_Front", "<guns>"}));
+  EXPECT_EQ(childIds(*view),
+            (std::vector<std::string>{"GFX_MagicArmor_Back", "<picture>", "GFX_UnitSelectShadowClass",
+                                      "GFX_MagicArmor_Front", "<guns>"}));
   view->dispose();
 }
 
@@ -101,8 +103,8 @@ TEST_F(UnitViewOverlays, SprintingAddsTheLastingAuraAndOnePassOfTheEffectBehind)
   EXPECT_EQ(ids, (std::vector<std::string>{"GFX_SpeedUp_Effect", "GFX_SpeedUp_Aura", "<picture>",
                                            "GFX_UnitSelectShadowClass", "<guns>"}));
   step(*view, 8);
-  EXPECT_EQ(childIds(*view),
-            (std::vector<std::string>{"GFX_SpeedUp_Aura", "<picture>", "GFX_UnitSelectShadowClass", "<guns>"}))
+  EXPECT_EQ(childIds(*view), (std::vector<std::string>{"GFX_SpeedUp_Aura", "<picture>",
+                                                       "GFX_UnitSelectShadowClass", "<guns>"}))
       << "the effect went after its pass";
   view->dispose();
 }

@@ -74,11 +74,9 @@ TEST_F(UnitViewBehaviour, BarsShowForWoundsAndShieldsButNeverForAnEscapedUnit) {
   };
   const Case cases[] = {
       {"amazon", 50, -1, false, false, false, true},  // full health
-      {"amazon", 25, -1, false, true, false, true},
-      {"amazon", 0, -1, false, false, false, true},   // dead
-      {"knight", 50, 20, false, true, true, true},    // a shield shows both, even at full health
-      {"knight", 50, 0, false, false, false, true},
-      {"knight", 30, 0, false, true, false, true},
+      {"amazon", 25, -1, false, true, false, true},  {"amazon", 0, -1, false, false, false, true},  // dead
+      {"knight", 50, 20, false, true, true, true},  // a shield shows both, even at full health
+      {"knight", 50, 0, false, false, false, true},  {"knight", 30, 0, false, true, false, true},
       {"amazon", 25, -1, true, false, false, false},  // escaped: nothing
       {"knight", 30, 10, true, false, false, false},
   };
@@ -106,8 +104,8 @@ TEST_F(UnitViewBehaviour, BarsShowForWoundsAndShieldsButNeverForAnEscapedUnit) {
 
 TEST_F(UnitViewBehaviour, BarsAreSizedAndRaisedByThePicturesOfTheFirstSet) {
   // The amazon's pictures are 48 x 40 about their point; the test stripes are 20 wide.
-  for (const char* id : {"UNIT_Amazon_WalkingSE", "UNIT_Amazon_WalkingNW", "UNIT_Amazon_WalkingS",
-                         "UNIT_Amazon_WalkingN"}) {
+  for (const char* id :
+       {"UNIT_Amazon_WalkingSE", "UNIT_Amazon_WalkingNW", "UNIT_Amazon_WalkingS", "UNIT_Amazon_WalkingN"}) {
     manager->sizes[id] = {48, 40};
   }
   struct Case {
@@ -117,9 +115,9 @@ TEST_F(UnitViewBehaviour, BarsAreSizedAndRaisedByThePicturesOfTheFirstSet) {
   };
   const Case cases[] = {
       {"amazon", 48, -27, -30},
-      {"cook", 30, -17, -20},     // 20 x 20 pictures: the bar keeps its least width
-      {"nobody", 30, -7, -10},    // no art at all: an empty set, an empty rectangle
-      {"flagship", 350, -180, 0}, // the flagship's bar floats high; its shield bar is left alone
+      {"cook", 30, -17, -20},      // 20 x 20 pictures: the bar keeps its least width
+      {"nobody", 30, -7, -10},     // no art at all: an empty set, an empty rectangle
+      {"flagship", 350, -180, 0},  // the flagship's bar floats high; its shield bar is left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subName);
@@ -296,7 +294,10 @@ TEST_F(UnitViewBehaviour, GunShotsPlayTheAbilitySetsAndTheDrillMastersPhaseSound
     std::vector<int> sounds;
   };
   const Case cases[] = {
-      {"dwarfDrillMaster", "dwarfGigaDrillGun", "UnitDwarfDrillMaster_shot_SE", "UNIT_DwarfDrillMaster_WalkingSE",
+      {"dwarfDrillMaster",
+       "dwarfGigaDrillGun",
+       "UnitDwarfDrillMaster_shot_SE",
+       "UNIT_DwarfDrillMaster_WalkingSE",
        {2103, 2102}},
       {"dwarfMiner", "dwarfMinerGun", "UNIT_DwarfWorker_ShotSE", "UNIT_DwarfWorker_WalkingSE", {}},
   };

@@ -68,9 +68,9 @@ void askTheView(const std::shared_ptr<RecordingViewManager>& manager) {
   // Without a unit: bars, shadow and aura, then every art it makes itself.
   auto view = actorview::createView<actorview::UnitView>(manager, nullptr);
   view->createChickenView();
-  for (const char* name : {"blizzardFreeze", "lichKingFreeze", "demonLordInflame", "entangle", "fear", "freeze",
-                           "magicArmor", "slow", "fearProtection", "magic_protection", "sprint", "heal",
-                           "instantKill", "wizardCharging"}) {
+  for (const char* name :
+       {"blizzardFreeze", "lichKingFreeze", "demonLordInflame", "entangle", "fear", "freeze", "magicArmor",
+        "slow", "fearProtection", "magic_protection", "sprint", "heal", "instantKill", "wizardCharging"}) {
     auto property = veltmark::core::create<veltmark::actor::Property>(
         std::make_shared<veltmark::actor::database::PropertyDef>(name), nullptr);
     view->createPropertyFrontGfx(property.get());
@@ -82,7 +82,8 @@ void askTheView(const std::shared_ptr<RecordingViewManager>& manager) {
   view->onUnitCriticalHit(nullptr);
   view->dispose();
   // The indicators of the gems a map can hold.
-  for (int gem = 1; gem <= 9; ++gem) manager->createAnimation(ids::IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gem));
+  for (int gem = 1; gem <= 9; ++gem)
+    manager->createAnimation(ids::IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gem));
 }
 
 TEST(UnitViewArt, EveryArtIdOfTheUnitViewsIsInAnAtlasWithItsKind) {
@@ -102,10 +103,10 @@ TEST(UnitViewArt, EveryArtIdOfTheUnitViewsIsInAnAtlasWithItsKind) {
         << request.id << " should be " << (request.kind == "animation" ? "an animation" : "a picture");
   }
   // Spot checks that the sweep reached the corners of the tables.
-  for (const char* id : {"animation UnitDwarfDrillMaster_shot_NW", "animation UNIT_Chicken_FlyingN",
-                         "animation GFX_UnitSelectShadowClass", "bitmap GFX_UnitShadow",
-                         "animation UNIT_DwarfEngeneerr_Death", "animation GFX_MagicProtection",
-                         "animation Gem_Indicator_9"}) {
+  for (const char* id :
+       {"animation UnitDwarfDrillMaster_shot_NW", "animation UNIT_Chicken_FlyingN",
+        "animation GFX_UnitSelectShadowClass", "bitmap GFX_UnitShadow", "animation UNIT_DwarfEngeneerr_Death",
+        "animation GFX_MagicProtection", "animation Gem_Indicator_9"}) {
     EXPECT_TRUE(checked.contains(id)) << id;
   }
 }
