@@ -11,7 +11,7 @@
 // art generator reads it to make sure every name has a picture.
 //
 // Several constants share one value (the graveyard fires the crypt's wisp, the
-// eagle druid flies as the kite druid ...): 672 constants, 656 distinct names.
+// eagle druid flies as the kite druid ...): 673 constants, 657 distinct names.
 // The three constants ending in _X are prefixes to which a gem suffix is added.
 // clang-format off
 #define VELTMARK_IMG_ID_LIST(X) \
@@ -687,7 +687,9 @@
   X(TowerCryptOfSplittingSoulsCharge, "TOWER_CryptOfSplittingSoulsChargeClass") \
   X(HealthBarBack, "healthBarBackClass") \
   X(HealthBarStripe, "healthBarStripeClass") \
-  X(ShieldBarStripe, "shieldBarStripeClass")
+  X(ShieldBarStripe, "shieldBarStripeClass") \
+  /* The unit views: the selection aura. */ \
+  X(GfxUnitSelectShadow, "GFX_UnitSelectShadowClass")
 // clang-format on
 
 namespace ids {

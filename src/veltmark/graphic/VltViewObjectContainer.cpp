@@ -164,9 +164,12 @@ void VltViewObjectContainer::renderChildren(VltRenderData& renderData, const Vlt
 }
 
 void VltViewObjectContainer::customProcess(double dt) {
-  for (std::size_t i = 0; i < m_childrens.size(); ++i) {
+  for (std::size_t i = 0; i < m_childrens.size();) {
     const ViewPtr child = m_childrens[i];
     child->process(dt);
+    // A child that took itself out (a one-pass effect disposing itself)
+    // leaves its next sibling at its index: that one still has its step.
+    if (i < m_childrens.size() && m_childrens[i] == child) ++i;
   }
 }
 

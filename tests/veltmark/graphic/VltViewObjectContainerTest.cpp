@@ -256,6 +256,32 @@ TEST_F(TouchSearchTest, ChildSignalsAreRelayedUpwardWithTheContainerAsSource) {
   outer->dispose();
 }
 
+// Counts its steps; a leaving one disposes itself in its first step, as a
+// one-pass effect does at the end of its pass.
+class SteppedView : public VltViewObject {
+ public:
+  int steps = 0;
+  bool leaves = false;
+
+ protected:
+  void customProcess(double) override {
+    ++steps;
+    if (leaves) dispose();
+  }
+};
+
+TEST_F(ContainerTest, AChildThatLeavesInItsStepDoesNotCostItsNextSiblingTheStep) {
+  std::vector<std::shared_ptr<SteppedView>> children;
+  for (int i = 0; i < 4; ++i) {
+    children.push_back(core::create<SteppedView>());
+    children.back()->leaves = i == 0 || i == 1;
+    root->addChild(children.back());
+  }
+  root->process(1.0 / 30);
+  for (const auto& child : children) EXPECT_EQ(child->steps, 1);
+  EXPECT_EQ(root->get_numChildren(), 2);
+}
+
 TEST_F(ContainerTest, DisposingAContainerDisposesTheWholeSubtree) {
   auto group = core::create<VltSpriteNME>();
   auto leaf = bitmap(1);

@@ -1,0 +1,206 @@
+// Unit views drawn headless by the game's visual manager over the generated
+// atlases, kept in the build tree for a look (tests/artifacts/unitviews.png)
+// and probed: the amazon at the middle of each of the twelve sectors in a row
+// (drawn at the atlas's own resolution), an amazon turned into a chicken, and
+// a wounded knight with its shield up carrying two gems, its bars and gem row
+// on a layer above the pictures as the mission puts them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "UnitViewFixture.h"
+#include "actorview/UnitView.h"
+#include "platform/display/BitmapData.h"
+#include "render/HeadlessLayerScene.h"
+#include "render/RenderFixtures.h"
+
+namespace actorview::unit_capture_tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The colour of the catalogue rule that names exactly the pattern.
+std::uint32_t ruleColour(const std::string& pattern) {
+  std::ifstream in(VELTMARK_ART_CATALOGUE);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    if (words.size() < 5 || words[0] != "rule" || words[3] != pattern) continue;
+    for (const std::string& word : words) {
+      if (word.size() == 7 && word[0] == '#')
+        return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
+    }
+  }
+  ADD_FAILURE() << "no catalogue rule for " << pattern;
+  return 0;
+}
+
+bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 4) {
+  for (int shift : {16, 8, 0}) {
+    const int got = static_cast<int>((pixel >> shift) & 0xFF);
+    const int want = static_cast<int>((rgb >> shift) & 0xFF);
+    if (std::abs(got - want) > tolerance) return false;
+  }
+  return true;
+}
+
+class UnitViewCapture : public testing::UnitViewTest, protected render::test::HeadlessLayerScene {
+ protected:
+  static constexpr double ROW_Y = 3;        // tiles: the row of headings
+  static constexpr double CHICKEN_X = 4.5;  // tiles, on the lower row
+  static constexpr double KNIGHT_X = 10.5;
+  static constexpr double LOWER_Y = 9.5;
+
+  void SetUp() override {
+    UnitViewTest::SetUp();
+    ASSERT_TRUE(buildScene("object"));
+    const ViewManagerPtr views = HeadlessLayerScene::manager;
+    shadows = createSpriteOf(*views);
+    objects = createSpriteOf(*views);
+    messages = createSpriteOf(*views);
+    for (const auto& sprite : {shadows, objects, messages}) layer->addChild(sprite);
+  }
+  void TearDown() override {
+    for (const auto& view : views) view->dispose();
+    for (const auto& sprite : {shadows, objects, messages}) sprite->dispose();
+    disposeScene();
+    UnitViewTest::TearDown();
+  }
+
+  // A unit's view on the layers, as the mission's unit block puts it.
+  std::shared_ptr<UnitView> show(const std::shared_ptr<veltmark::tdengine::Unit>& unit) {
+    auto view = createView<UnitView>(HeadlessLayerScene::manager, unit);
+    objects->addChild(view->get_image());
+    shadows->addChild(view->get_shadow());
+    messages->addChild(view->get_hpBar()->get_image());
+    messages->addChild(view->get_shieldBar()->get_image());
+    messages->addChild(view->get_gemHolder());
+    view->synchronizePosition();
+    views.push_back(view);
+    return view;
+  }
+
+  // The share of pixels of the box x0 <= x < x1, y0 <= y < y1 near the colour.
+  static double share(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1,
+                      std::uint32_t rgb) {
+    int hits = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) hits += near(frame.getPixel32(x, y), rgb);
+    }
+    return double(hits) / double((x1 - x0) * (y1 - y0));
+  }
+
+  render::test::ScopedAssets assets{VELTMARK_ART_DIR};
+  SpritePtr shadows, objects, messages;
+  std::vector<std::shared_ptr<UnitView>> views;
+};
+
+TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
+  // The twelve sectors, one amazon each, turned to the sector's middle.
+  for (int sector = 0; sector < 12; ++sector) {
+    auto unit = makeUnit("amazon", 1 + sector * 2.5, ROW_Y);
+    unit->set_angle((sector + 0.5) * std::numbers::pi / 6);
+    auto view = show(unit);
+    view->get_image()->set_scaleX(2);
+    view->get_image()->set_scaleY(2);
+  }
+  // A chicken.
+  auto chicken = makeUnit("amazon", CHICKEN_X, LOWER_Y);
+  auto chickenView = show(chicken);
+  transform(*chicken, "chicken");
+  // A knight, wounded, shield up, carrying two gems.
+  auto knight = makeUnit("knight", KNIGHT_X, LOWER_Y);
+  knight->getParameter("hp")->set_value(25);
+  knight->getParameter("shieldHP")->set_value(10);
+  auto knightView = show(knight);
+  auto first = makeGem(1);
+  auto second = makeGem(2);
+  knight->pickGem(first.get());
+  knight->pickGem(second.get());
+  for (const auto& view : views) view->synchronizePosition();
+
+  layer->process(1.0 / 30);
+  layer->processRender(*HeadlessLayerScene::manager);
+  stage->step();
+  const auto frame = stage->capture();
+  ASSERT_TRUE(frame);
+  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "unitviews.png";
+  fs::create_directories(artifact.parent_path());
+  EXPECT_TRUE(frame->savePng(artifact.string()));
+
+  // The headings: the frame number the art carries at its top-left corner
+  // stands right of the unit's point exactly in the mirrored sectors (the
+  // south-east picture's three towards the left, the north-west one's
+  // towards the upper right), equally far on either side.
+  const std::uint32_t frameMarks = 0xFFE840;
+  auto markCentre = [&](int sector) {
+    const int x = static_cast<int>((1 + sector * 2.5) * 32), y = static_cast<int>(ROW_Y * 32);
+    double sum = 0;
+    int count = 0;
+    for (int dy = -64; dy < -48; ++dy) {
+      for (int dx = -32; dx < 32; ++dx) {
+        if (!near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
+        sum += dx + 0.5;
+        ++count;
+      }
+    }
+    EXPECT_GT(count, 4) << "sector " << sector;
+    return count == 0 ? 0.0 : sum / count;
+  };
+  const double drawn = markCentre(0);
+  EXPECT_LT(drawn, -16);
+  for (int sector = 0; sector < 12; ++sector) {
+    SCOPED_TRACE(sector);
+    const bool mirrored = sector == 4 || sector == 5 || sector == 6 || sector == 10;
+    EXPECT_NEAR(markCentre(sector), mirrored ? -drawn : drawn, 1.0);
+  }
+
+  // The chicken: its own pale picture, none of the amazon's.
+  const int chickenX = static_cast<int>(CHICKEN_X * 32), lowerY = static_cast<int>(LOWER_Y * 32);
+  EXPECT_GT(share(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, ruleColour("UNIT_Chicken_*")),
+            0.3);
+  EXPECT_EQ(chickenView->get_curPhase()->get_numPhases(), 12) << "the chicken's walking set";
+
+  // The knight: health half full, drawn below the shield stripe (half
+  // full too), both above the top of its picture (32 pixels above its
+  // point); the two gem indicators 10 pixels apart above the bars.
+  const int knightX = static_cast<int>(KNIGHT_X * 32);
+  const int top = lowerY - 32;
+  const std::uint32_t health = ruleColour("healthBarStripeClass");
+  const std::uint32_t shield = ruleColour("shieldBarStripeClass");
+  const std::uint32_t back = ruleColour("healthBarBackClass");
+  // Rows of the stripes clear of the labels their art carries.
+  EXPECT_GT(share(*frame, knightX - 14, top - 1, knightX - 2, top, health), 0.9);
+  EXPECT_GT(share(*frame, knightX + 2, top - 1, knightX + 14, top, back), 0.9);
+  EXPECT_GT(share(*frame, knightX - 14, top - 4, knightX - 2, top - 3, shield), 0.9);
+  EXPECT_GT(share(*frame, knightX + 2, top - 4, knightX + 14, top - 3, back), 0.9);
+  for (const std::uint32_t stripe : {health, shield}) {
+    EXPECT_EQ(share(*frame, knightX - 14, top + 2, knightX + 14, lowerY, stripe), 0)
+        << "not over the picture";
+  }
+  const std::uint32_t gem = ruleColour("Gem_Indicator_");
+  // Drawn small, the indicator's shades spread: any of them counts.
+  auto gemShare = [&](int x0, int x1) {
+    int hits = 0;
+    for (int y = top - 16; y < top - 10; ++y) {
+      for (int x = x0; x < x1; ++x) hits += near(frame->getPixel32(x, y), gem, 70);
+    }
+    return hits;
+  };
+  EXPECT_GT(gemShare(knightX - 8, knightX - 2), 4);
+  EXPECT_GT(gemShare(knightX + 2, knightX + 8), 4);
+  EXPECT_EQ(gemShare(knightX - 1, knightX + 1), 0) << "a gap between them";
+  EXPECT_EQ(gemShare(knightX - 20, knightX - 10) + gemShare(knightX + 10, knightX + 20), 0) << "two only";
+}
+
+}  // namespace
+}  // namespace actorview::unit_capture_tests

@@ -1,0 +1,115 @@
+// Every art id the unit views and their builder can ask the view manager
+// for is drawn into the generated atlases with the kind asked for: each
+// lookup of the builder under every name it knows (four-image rows with
+// their four directions), the chicken's sets, and the view's own bars,
+// shadow, aura, overlays, effects and gem indicators.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "actorview/RecordingViewManager.h"
+#include "actorview/UnitView.h"
+#include "actorview/UnitViewBuilder.h"
+#include "actorview/ViewConstruction.h"
+#include "atlasgen/ArtCatalogue.h"
+#include "ids/IMG_ID.h"
+#include "tools/AtlasReader.h"
+#include "veltmark/actor/Property.h"
+#include "veltmark/actor/database/PropertyDef.h"
+
+namespace unit_view_art {
+namespace {
+
+namespace fs = std::filesystem;
+using actorview::testing::RecordingViewManager;
+
+// The kinds under which the atlases hold each name: 0 a still picture, 1
+// and 2 frame and parts animations.
+std::map<std::string, std::set<int>> atlasKinds() {
+  tools::atlasgen::IdTables tables;
+  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
+  const auto catalogue =
+      tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
+  std::map<std::string, std::set<int>> kindsOf;
+  for (const auto& spec : catalogue.atlases) {
+    const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
+    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
+      kindsOf[name].insert(resource.kind);
+  }
+  return kindsOf;
+}
+
+void askTheBuilder(const std::shared_ptr<RecordingViewManager>& manager) {
+  const actorview::UnitViewBuilder& builder = actorview::UnitView::viewBuilder;
+  for (const std::string& name : actorview::UnitViewBuilder::knownSubNames()) {
+    builder.createStartView(manager, name);
+    builder.createWalkingView(manager, name);
+    builder.createWalkingDeathView(manager, name);
+    builder.createFlyingView(manager, name);
+    builder.createFlyingDeathView(manager, name);
+    builder.createGunAbilityView(manager, name);
+    builder.createContinuousGunAbilityView(manager, name);
+    builder.createTransformView(manager, name);
+    builder.createTransformSingleGfx(manager, name);
+    builder.createFlyinUpSingleGfx(manager, name);
+    builder.createLandingSingleGfx(manager, name);
+    builder.createShadow(manager, name);
+  }
+}
+
+void askTheView(const std::shared_ptr<RecordingViewManager>& manager) {
+  // Without a unit: bars, shadow and aura, then every art it makes itself.
+  auto view = actorview::createView<actorview::UnitView>(manager, nullptr);
+  view->createChickenView();
+  for (const char* name :
+       {"blizzardFreeze", "lichKingFreeze", "demonLordInflame", "entangle", "fear", "freeze", "magicArmor",
+        "slow", "fearProtection", "magic_protection", "sprint", "heal", "instantKill", "wizardCharging"}) {
+    auto property = veltmark::core::create<veltmark::actor::Property>(
+        std::make_shared<veltmark::actor::database::PropertyDef>(name), nullptr);
+    view->createPropertyFrontGfx(property.get());
+    view->createPropertyBackGfx(property.get());
+    view->onActorPropertyAdded(nullptr, property.get());
+    view->onActorPropertyTriggered(nullptr, property.get());
+    property->dispose();
+  }
+  view->onUnitCriticalHit(nullptr);
+  view->dispose();
+  // The indicators of the gems a map can hold.
+  for (int gem = 1; gem <= 9; ++gem)
+    manager->createAnimation(ids::IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gem));
+}
+
+TEST(UnitViewArt, EveryArtIdOfTheUnitViewsIsInAnAtlasWithItsKind) {
+  const auto kindsOf = atlasKinds();
+  auto manager = veltmark::core::create<RecordingViewManager>();
+  askTheBuilder(manager);
+  askTheView(manager);
+  std::set<std::string> checked;
+  for (const RecordingViewManager::Request& request : manager->requests) {
+    if (!checked.insert(request.kind + " " + request.id).second) continue;
+    SCOPED_TRACE(request.kind + " " + request.id);
+    const auto found = kindsOf.find(request.id);
+    ASSERT_NE(found, kindsOf.end()) << request.id << " is in no atlas";
+    const bool asAnimation = found->second.contains(1) || found->second.contains(2);
+    const bool asPicture = found->second.contains(0);
+    EXPECT_TRUE(request.kind == "animation" ? asAnimation : asPicture)
+        << request.id << " should be " << (request.kind == "animation" ? "an animation" : "a picture");
+  }
+  // Spot checks that the sweep reached the corners of the tables.
+  for (const char* id :
+       {"animation UnitDwarfDrillMaster_shot_NW", "animation UNIT_Chicken_FlyingN",
+        "animation GFX_UnitSelectShadowClass", "bitmap GFX_UnitShadow", "animation UNIT_DwarfEngeneerr_Death",
+        "animation GFX_MagicProtection", "animation Gem_Indicator_9"}) {
+    EXPECT_TRUE(checked.contains(id)) << id;
+  }
+}
+
+}  // namespace
+}  // namespace unit_view_art
