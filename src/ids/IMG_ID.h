@@ -687,7 +687,16 @@
   X(TowerCryptOfSplittingSoulsCharge, "TOWER_CryptOfSplittingSoulsChargeClass") \
   X(HealthBarBack, "healthBarBackClass") \
   X(HealthBarStripe, "healthBarStripeClass") \
-  X(ShieldBarStripe, "shieldBarStripeClass")
+  X(ShieldBarStripe, "shieldBarStripeClass") \
+  /* The building, item and obstacle views: capture icons, highlighters, elevator effect, walls. */ \
+  X(StructureIconGold, "StructureIconGoldClass") \
+  X(StructureIconMana, "StructureIconManaClass") \
+  X(StructureIconGoldBlink, "StructureIconGoldBlinkClass") \
+  X(StructureIconManaBlink, "StructureIconManaBlinkClass") \
+  X(BuildingElevatorEffect, "BuildingElevatorEffect") \
+  X(WallObstacle, "WallObstacleClass") \
+  X(WallObstacle2, "WallObstacle2Class") \
+  X(WallExploted, "WallExplotedClass")
 // clang-format on
 
 namespace ids {

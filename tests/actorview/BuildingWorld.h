@@ -1,0 +1,117 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "RecordingViewManager.h"
+#include "ViewWorld.h"
+#include "media/MediaLock.h"
+#include "media/RecordingSoundManager.h"
+#include "media/SoundConst.h"
+#include "mission/Mission.h"
+#include "mission/MissionDef.h"
+#include "mission/MissionProgress.h"
+#include "support/TestSupport.h"
+#include "veltmark/actor/database/ActorsDataBase.h"
+#include "veltmark/tdengine/actor/Building.h"
+#include "veltmark/tdengine/actor/Item.h"
+#include "veltmark/tdengine/actor/Obstacle.h"
+#include "veltmark/tdengine/actor/Projectile.h"
+#include "veltmark/tdengine/map/MapDefinition.h"
+#include "veltmark/tdengine/spawner/SpawnerDef.h"
+
+// The fixture of the building, item and obstacle views' tests: a mission
+// without a map over "BuildingActors.xml", "BuildingMapDefinition.xml" and
+// "BuildingActorsMapObjects.xml" beside this file (the building views ask the
+// mission for footprints and seize resources), a view manager that records
+// what it is asked for, and sound managers that record what is played.
+namespace actorview::testing {
+
+// The seven spells, over the fixture's arrow and the depot's gun.
+inline constexpr const char* SPELLS = R"(<spells>
+  <meteor name="m"><area/><actorReferences><projectiles>
+    <actorReference name="projectile" subName="denArrow"/></projectiles></actorReferences></meteor>
+  <terror name="t"><area/><actorReferences><projectiles>
+    <actorReference name="projectile" subName="denArrow"/></projectiles></actorReferences></terror>
+  <cutOut name="c"><area/><actorReferences/></cutOut>
+  <addGold name="g"><area/><actorReferences/></addGold>
+  <addMana name="a"><area/><actorReferences/></addMana>
+  <armageddon name="r"><area/><actorReferences><guns>
+    <actorReference name="gun" subName="depotGun"/><actorReference name="gun" subName="depotGun"/>
+  </guns></actorReferences></armageddon>
+  <gemsReturn name="e"><area/><actorReferences><projectiles>
+    <actorReference name="projectile" subName="denArrow"/></projectiles></actorReferences></gemsReturn>
+</spells>)";
+
+inline std::shared_ptr<mission::Mission> makeBuildingMission(const mission::test::MissionProgress& progress) {
+  using veltmark::testing::parseDocument;
+  auto def = std::make_shared<mission::MissionDef>();
+  auto mapDef = std::make_shared<veltmark::tdengine::map::MapDefinition>();
+  mapDef->getData(*parseDocument(fixtureText("BuildingMapDefinition.xml")));
+  auto spawnerDef = std::make_shared<veltmark::tdengine::spawner::SpawnerDef>();
+  spawnerDef->getData(*parseDocument("<spawners><units/><champions/><bosses/><spawnerDefs/></spawners>"));
+  def->mapDef = mapDef;
+  def->spawnerDef = spawnerDef;
+  def->levelIndex = 0;
+  def->regim = "day";
+  progress.fill(*def);
+  return mission::Mission::create(def, *parseDocument(fixtureText("BuildingActors.xml")),
+                                  *parseDocument(fixtureText("BuildingActorsMapObjects.xml")),
+                                  *parseDocument(SPELLS));
+}
+
+class BuildingWorldTest : public ::testing::Test {
+ protected:
+  BuildingWorldTest() {
+    media::MediaLock::bind({});
+    media::SoundConst::create(gui, game);
+  }
+  ~BuildingWorldTest() override {
+    world->dispose();
+    media::SoundConst::destroy();
+  }
+
+  template <class T>
+  std::shared_ptr<T> make(const std::string& type, const std::string& subName, double x = 5, double y = 7) {
+    auto actor = std::dynamic_pointer_cast<T>(world->createActor(type, subName));
+    if (!actor) throw std::runtime_error("no " + type + " " + subName);
+    actor->setPosition(x, y, 0);
+    return actor;
+  }
+  std::shared_ptr<veltmark::tdengine::Building> makeBuilding(const std::string& subName, double x = 5, double y = 7) {
+    return make<veltmark::tdengine::Building>("building", subName, x, y);
+  }
+  std::shared_ptr<veltmark::tdengine::Item> makeItem(const std::string& subName, double x = 5, double y = 7) {
+    return make<veltmark::tdengine::Item>("item", subName, x, y);
+  }
+  std::shared_ptr<veltmark::tdengine::Projectile> makeProjectile(const std::string& subName) {
+    return make<veltmark::tdengine::Projectile>("projectile", subName);
+  }
+
+  // One seize step as the mission takes it: a structure point less, then the
+  // building's step turns it into its next level.
+  void seize(veltmark::tdengine::Building& building) {
+    building.seize();
+    building.process(1.0 / 30);
+  }
+
+  // The game sounds played since the last call.
+  std::vector<int> takeSounds() {
+    std::vector<int> ids = game->ids();
+    game->plays.clear();
+    return ids;
+  }
+
+  mission::test::MissionProgress progress;
+  std::shared_ptr<media::testing::RecordingSoundManager> gui =
+      veltmark::core::create<media::testing::RecordingSoundManager>();
+  std::shared_ptr<media::testing::RecordingSoundManager> game =
+      veltmark::core::create<media::testing::RecordingSoundManager>();
+  std::shared_ptr<mission::Mission> world = makeBuildingMission(progress);
+  std::shared_ptr<RecordingViewManager> manager = veltmark::core::create<RecordingViewManager>();
+};
+
+}  // namespace actorview::testing
