@@ -58,6 +58,8 @@ inline std::shared_ptr<mission::Mission> makeBuildingMission(const mission::test
   def->levelIndex = 0;
   def->regim = "day";
   progress.fill(*def);
+  // Every drop kind may appear, however far the campaign is.
+  def->missionRestrictions = nullptr;
   return mission::Mission::create(def, *parseDocument(fixtureText("BuildingActors.xml")),
                                   *parseDocument(fixtureText("BuildingActorsMapObjects.xml")),
                                   *parseDocument(SPELLS));
@@ -65,6 +67,9 @@ inline std::shared_ptr<mission::Mission> makeBuildingMission(const mission::test
 
 class BuildingWorldTest : public ::testing::Test {
  protected:
+  // One tick of the mission.
+  static constexpr double STEP = 1.0 / 30;
+
   BuildingWorldTest() {
     media::MediaLock::bind({});
     media::SoundConst::create(gui, game);
@@ -95,7 +100,7 @@ class BuildingWorldTest : public ::testing::Test {
   // building's step turns it into its next level.
   void seize(veltmark::tdengine::Building& building) {
     building.seize();
-    building.process(1.0 / 30);
+    building.process(STEP);
   }
 
   // The game sounds played since the last call.
