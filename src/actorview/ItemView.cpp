@@ -88,7 +88,7 @@ ItemView::ItemView(ViewManagerPtr viewManager, std::shared_ptr<Item> item)
 void ItemView::init() {
   TopDownActorView::init();
   signalItemPickedUp = std::make_unique<SignalItemPickedUp>();
-  m_dropTween.reset();
+  initTweenBlock();
   const std::string subName = ref_item != nullptr && ref_item->get_def() ? ref_item->get_def()->subName : "";
   const ItemArt* art = findArt(subName);
   m_hitTestRad2 = art != nullptr ? art->hitTestRad2 : DEFAULT_HIT_TEST_RAD2;
