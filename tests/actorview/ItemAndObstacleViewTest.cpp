@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/VltSpriteNME.h"
+#include "veltmark/math/RandomSource.h"
 
 namespace actorview {
 namespace {
@@ -155,14 +157,25 @@ TEST_F(ItemAndObstacleViewTest, PickingUpAnEggHandsOverItsActivationAtTheEggAndA
 }
 
 TEST_F(ItemAndObstacleViewTest, TheKingsPartsLookIsDrawnFromTheViewsOwnRandomSource) {
+  std::vector<std::shared_ptr<veltmark::tdengine::Item>> parts;
+  for (int i = 0; i < 30; ++i) parts.push_back(makeItem("kingPart"));
+  // The game's own source counts its draws while the views are made.
+  const std::function<double()> gameSource = veltmark::math::RandomSource::get();
+  int gameDraws = 0;
+  veltmark::math::RandomSource::set([&] {
+    ++gameDraws;
+    return gameSource ? gameSource() : 0.5;
+  });
   std::set<std::string> pictures;
   platform::seedRandom(7);
-  for (int i = 0; i < 30; ++i) {
-    auto view = makeItemView("kingPart");
+  for (const auto& part : parts) {
+    auto view = createView<ItemView>(manager, part);
     pictures.insert(view->get_view()->get_name());
     EXPECT_EQ(view->get_image()->getChildAt(1)->get_name(), "ITEM_PromptHand");
     view->dispose();
   }
+  veltmark::math::RandomSource::set(gameSource);
+  EXPECT_EQ(gameDraws, 0) << "a look never changes a game";
   EXPECT_EQ(pictures, (std::set<std::string>{"ITEM_King_Part1", "ITEM_King_Part2", "ITEM_King_Part3"}));
 }
 
