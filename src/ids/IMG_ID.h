@@ -11,7 +11,7 @@
 // art generator reads it to make sure every name has a picture.
 //
 // Several constants share one value (the graveyard fires the crypt's wisp, the
-// eagle druid flies as the kite druid ...): 673 constants, 657 distinct names.
+// eagle druid flies as the kite druid ...): 681 constants, 665 distinct names.
 // The three constants ending in _X are prefixes to which a gem suffix is added.
 // clang-format off
 #define VELTMARK_IMG_ID_LIST(X) \
@@ -689,7 +689,16 @@
   X(HealthBarStripe, "healthBarStripeClass") \
   X(ShieldBarStripe, "shieldBarStripeClass") \
   /* The unit views: the selection aura. */ \
-  X(GfxUnitSelectShadow, "GFX_UnitSelectShadowClass")
+  X(GfxUnitSelectShadow, "GFX_UnitSelectShadowClass") \
+  /* The building, item and obstacle views: capture icons, highlighters, elevator effect, walls. */ \
+  X(StructureIconGold, "StructureIconGoldClass") \
+  X(StructureIconMana, "StructureIconManaClass") \
+  X(StructureIconGoldBlink, "StructureIconGoldBlinkClass") \
+  X(StructureIconManaBlink, "StructureIconManaBlinkClass") \
+  X(BuildingElevatorEffect, "BuildingElevatorEffect") \
+  X(WallObstacle, "WallObstacleClass") \
+  X(WallObstacle2, "WallObstacle2Class") \
+  X(WallExploted, "WallExplotedClass")
 // clang-format on
 
 namespace ids {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UnitViewFixture.h"
+#include "actorview/TopDownActorViewBuilder.h"
 #include "actorview/UnitView.h"
 #include "veltmark/graphic/IVltAnimation.h"
 
@@ -36,6 +37,18 @@ struct EffectLog {
 };
 
 class UnitViewBehaviour : public UnitViewTest {};
+
+TEST_F(UnitViewBehaviour, TheViewBuilderMakesAViewForEveryUnitKind) {
+  // The art is the view's own business: a kind no table names gets a view too.
+  for (const char* subName : {"amazon", "nobody"}) {
+    SCOPED_TRACE(subName);
+    auto unit = makeUnit(subName);
+    const std::shared_ptr<UnitView> view = TopDownActorViewBuilder::createUnitView(unit, manager);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->get_actor(), unit);
+    ASSERT_NE(view->get_curPhase(), nullptr) << "built through both phases";
+  }
+}
 
 TEST_F(UnitViewBehaviour, TheFirstSetFollowsTheStateAndTheEntrance) {
   struct Case {

@@ -37,9 +37,9 @@ TEST(IdTables, CountsAndDistinctness) {
   EXPECT_EQ(valuesOf(ids::ACTOR_SUBTYPE_ID::ALL).size(), 139u);
   EXPECT_EQ(namesOf(ids::ACTOR_SUBTYPE_ID::ALL).size(), 139u);
 
-  EXPECT_EQ(ids::IMG_ID::ALL.size(), 673u);
-  EXPECT_EQ(namesOf(ids::IMG_ID::ALL).size(), 673u);
-  EXPECT_EQ(valuesOf(ids::IMG_ID::ALL).size(), 657u);
+  EXPECT_EQ(ids::IMG_ID::ALL.size(), 681u);
+  EXPECT_EQ(namesOf(ids::IMG_ID::ALL).size(), 681u);
+  EXPECT_EQ(valuesOf(ids::IMG_ID::ALL).size(), 665u);
 }
 
 TEST(IdTables, SubtypeValueNeverEqualsATypeValue) {
@@ -58,8 +58,8 @@ TEST(IdTables, TablesKeepDeclarationOrder) {
   EXPECT_EQ(ids::ACTOR_SUBTYPE_ID::ALL.back().value, "archDruidEgg3");
   EXPECT_EQ(ids::IMG_ID::ALL.front().name, "GfxFrenzyFront");
   EXPECT_EQ(ids::IMG_ID::ALL.front().value, "GFX_Frenzy_Front");
-  EXPECT_EQ(ids::IMG_ID::ALL.back().name, "GfxUnitSelectShadow");
-  EXPECT_EQ(ids::IMG_ID::ALL.back().value, "GFX_UnitSelectShadowClass");
+  EXPECT_EQ(ids::IMG_ID::ALL.back().name, "WallExploted");
+  EXPECT_EQ(ids::IMG_ID::ALL.back().value, "WallExplotedClass");
 }
 
 struct Spelling {

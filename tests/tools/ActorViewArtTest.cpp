@@ -10,8 +10,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "actorview/BuildingViewBuilder.h"
+#include "actorview/IGunView.h"
+#include "actorview/ItemView.h"
+#include "actorview/ObstacleView.h"
 #include "actorview/PhaseGunView.h"
+#include "actorview/TopDownActorViewBuilder.h"
 #include "actorview/RecordingViewManager.h"
 #include "actorview/TowerView.h"
 #include "actorview/UnitHpBar.h"
@@ -43,6 +49,63 @@ std::map<std::string, std::set<int>> atlasKinds() {
   return kindsOf;
 }
 
+// The building, item and wall views and the view builder: every level of
+// every building kind, every item, both walls, and every row of the
+// builder's tables.
+void askBuildingItemAndObstacleViews(const std::shared_ptr<RecordingViewManager>& manager) {
+  using actorview::BuildingViewBuilder;
+  using actorview::TopDownActorViewBuilder;
+  const BuildingViewBuilder buildings;
+  for (const BuildingViewBuilder::BuildingArt& row : BuildingViewBuilder::buildingArt()) {
+    const std::string kind = row.kind;
+    buildings.createView(*manager, kind);
+    for (std::size_t level = 2; level <= row.higher.size() + 1; ++level) {
+      buildings.createView(*manager, kind + std::to_string(level));
+    }
+    buildings.createSeizeSingleGfx(*manager, kind);
+  }
+  // The icons, highlighters and the seized elevator's effect are made only
+  // for a live building of the mission; all are animations.
+  for (const std::string* id : {&ids::IMG_ID::StructureIconGold, &ids::IMG_ID::StructureIconMana,
+                                &ids::IMG_ID::StructureIconGoldBlink, &ids::IMG_ID::StructureIconManaBlink,
+                                &ids::IMG_ID::BuildingElevatorEffect}) {
+    manager->createAnimation(*id);
+  }
+  for (const actorview::ItemView::ItemArt& row : actorview::ItemView::itemArt()) {
+    for (const std::string* picture : row.pictures) manager->createAnimation(*picture);
+  }
+  // The hand, and what a picked-up egg leaves.
+  for (const std::string* id : {&ids::IMG_ID::ItemPromptHand, &ids::IMG_ID::ItemArchDruidEgg1Activate,
+                                &ids::IMG_ID::ItemArchDruidEgg2Activate, &ids::IMG_ID::ItemArchDruidEgg3Activate}) {
+    manager->createAnimation(*id, true);
+  }
+  auto wall = actorview::createView<actorview::ObstacleView>(manager, nullptr);
+  wall->createView(manager, true);
+  wall->dispose();
+  // The collapse plays with its sound, which needs the game's sound facade.
+  manager->createAnimation(ids::IMG_ID::WallExploted, true);
+
+  for (const auto table : {TopDownActorViewBuilder::projectileArt(), TopDownActorViewBuilder::blastArt(),
+                           TopDownActorViewBuilder::groundBlastArt()}) {
+    for (const TopDownActorViewBuilder::ArtRow& row : table) {
+      if (row.kind == TopDownActorViewBuilder::Kind::bitmap) {
+        manager->createBitmap(*row.art);
+      } else {
+        manager->createAnimation(*row.art);
+      }
+    }
+  }
+  for (const char* gun : TopDownActorViewBuilder::gunSubNames()) {
+    if (auto view = TopDownActorViewBuilder::createGunViewOf(gun, nullptr, manager)) view->dispose();
+  }
+  // The shot of the volcanic mine and the start of a returning gem.
+  manager->createAnimation(ids::IMG_ID::GfxVolcanicMineBlast, true);
+  manager->createAnimation(ids::IMG_ID::GfxReturnGemStart, true);
+  for (const char* item : {"scrollNova", "scrollPolymorph", "scrollRoots", "treasureChest"}) {
+    TopDownActorViewBuilder::createItemGfxsOf(item, *manager);
+  }
+}
+
 // Asks the views for all of their art.
 void askEveryView(const std::shared_ptr<RecordingViewManager>& manager) {
   using actorview::TowerView;
@@ -70,6 +133,7 @@ void askEveryView(const std::shared_ptr<RecordingViewManager>& manager) {
   for (const std::string& stripe : {ids::IMG_ID::HealthBarStripe, ids::IMG_ID::ShieldBarStripe}) {
     veltmark::core::create<actorview::UnitHpBar>(manager, stripe)->dispose();
   }
+  askBuildingItemAndObstacleViews(manager);
 }
 
 TEST(ActorViewArt, EveryArtIdOfTheActorViewsIsInAnAtlasWithItsKind) {
@@ -88,8 +152,49 @@ TEST(ActorViewArt, EveryArtIdOfTheActorViewsIsInAnAtlasWithItsKind) {
     checked.insert(request.id);
   }
   // 27 base pictures, 12 effects, 2 markers, 6 property graphics, 4 badges,
-  // 8 gun phases, 3 stripes.
-  EXPECT_EQ(checked.size(), 62u);
+  // 8 gun phases, 3 stripes; then 177 of the building, item and wall views
+  // and the builder (ids the tower views also ask for counted once).
+  EXPECT_EQ(checked.size(), 239u);
+}
+
+// The frames the building and wall views step through: a capture icon's two
+// (taken, to take), the elevator's door open at 90 and closing after it, the
+// supply depot's rest and firing frames, and the eleven damage frames.
+TEST(ActorViewArt, TheBuildingAndWallAnimationsHoldTheFramesTheViewsUse) {
+  tools::atlasgen::IdTables tables;
+  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
+  const auto catalogue =
+      tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
+  for (const char* atlasName : {"object", "object_d"}) {
+    const auto* atlas = catalogue.findAtlas(atlasName);
+    ASSERT_NE(atlas, nullptr);
+    std::map<std::string, const tools::atlasgen::ArtEntry*> entries;
+    for (const auto& entry : atlas->entries) entries[entry.id] = &entry;
+    struct Need {
+      std::string id;
+      int least;
+      int most;
+    };
+    std::vector<Need> needs{{ids::IMG_ID::StructureIconGold, 2, 2},
+                            {ids::IMG_ID::StructureIconMana, 2, 2},
+                            {ids::IMG_ID::WallObstacle, 11, 11},
+                            {ids::IMG_ID::WallObstacle2, 11, 11}};
+    for (const char* elevator : {"elevator", "elevator2", "elevator3", "elevator4"}) {
+      needs.push_back({actorview::BuildingViewBuilder::getViewId(elevator), 91, 1000});
+    }
+    for (int level = 1; level <= 7; ++level) {
+      const std::string depot = level == 1 ? "supplyDepot" : "supplyDepot" + std::to_string(level);
+      needs.push_back({actorview::BuildingViewBuilder::getViewId(depot), 2, 1000});
+    }
+    for (const Need& need : needs) {
+      ASSERT_TRUE(entries.contains(need.id)) << atlasName << " " << need.id;
+      const auto& entry = *entries.at(need.id);
+      EXPECT_NE(entry.kind, tools::atlasgen::ArtKind::Picture) << need.id;
+      EXPECT_GE(entry.frames, need.least) << need.id;
+      EXPECT_LE(entry.frames, need.most) << need.id;
+    }
+  }
 }
 
 // A run of a tower's own effects must end visibly, and the two stripes of a

@@ -1,0 +1,214 @@
+// The building, item and wall views drawn headless by the game's visual
+// manager over the generated atlases, kept in the build tree for a look
+// (tests/artifacts/buildingviews.png) and probed: an academy with its three
+// capture icons under it and the gold highlighter, a gold coin in mid-drop
+// beside an egg with its pointing hand, a wall at its seventh damage frame,
+// and an elevator with its door open.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BuildingWorld.h"
+#include "actorview/BuildingView.h"
+#include "actorview/ElevatorView.h"
+#include "actorview/ItemView.h"
+#include "actorview/ObstacleView.h"
+#include "actorview/ViewConstruction.h"
+#include "platform/display/BitmapData.h"
+#include "render/HeadlessLayerScene.h"
+#include "render/RenderFixtures.h"
+#include "veltmark/core/parameter/Parameter.h"
+
+namespace actorview {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t FRAME_MARK = 0xFFE840;
+
+// The colour of the catalogue rule that names exactly id.
+std::uint32_t buildingRuleColour(const std::string& id) {
+  std::ifstream in(VELTMARK_ART_CATALOGUE);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    if (words.size() < 5 || words[0] != "rule" || words[3] != id) continue;
+    for (const std::string& word : words) {
+      if (word.size() == 7 && word[0] == '#') return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
+    }
+  }
+  ADD_FAILURE() << "no catalogue rule for " << id;
+  return 0;
+}
+
+bool closeTo(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 4) {
+  for (int shift : {16, 8, 0}) {
+    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance) {
+      return false;
+    }
+  }
+  return true;
+}
+
+class BuildingViewCapture : public testing::BuildingWorldTest, protected render::test::HeadlessLayerScene {
+ protected:
+  void SetUp() override { ASSERT_TRUE(buildScene("object")); }
+  void TearDown() override {
+    for (const auto& view : disposables) view->dispose();
+    disposeScene();
+  }
+
+  // The share of pixels of the box x0 <= x < x1, y0 <= y < y1 near the colour.
+  static double share(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb,
+                      int tolerance = 4) {
+    int hits = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) hits += closeTo(frame.getPixel32(x, y), rgb, tolerance);
+    }
+    return double(hits) / double((x1 - x0) * (y1 - y0));
+  }
+  // The share of pixels of the box brighter than the black ground.
+  static double lit(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1) {
+    int hits = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t pixel = frame.getPixel32(x, y);
+        hits += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) > 90;
+      }
+    }
+    return double(hits) / double((x1 - x0) * (y1 - y0));
+  }
+  // The mean x, relative to cx, of the frame-mark pixels in rows y0 to y1
+  // within 40 pixels of cx.
+  static double markCentre(const platform::display::BitmapData& frame, int cx, int y0, int y1) {
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int dx = -40; dx < 40; ++dx) {
+        if (!closeTo(frame.getPixel32(cx + dx, y), FRAME_MARK, 40)) continue;
+        sum += dx + 0.5;
+        ++count;
+      }
+    }
+    EXPECT_GT(count, 4) << "no frame mark near " << cx;
+    return count == 0 ? -1000 : sum / count;
+  }
+
+  render::test::ScopedAssets assets{VELTMARK_ART_DIR};
+  std::vector<std::shared_ptr<veltmark::core::IVltDisposable>> disposables;
+};
+
+TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirStateSays) {
+  const ViewManagerPtr views = HeadlessLayerScene::manager;
+  auto objects = createSpriteOf(*views);
+  auto topIcons = createSpriteOf(*views);
+  layer->addChild(objects);
+  layer->addChild(topIcons);
+  disposables.push_back(objects);
+  disposables.push_back(topIcons);
+
+  // An academy on tile (4, 8) that the player can seize for gold now.
+  auto academy = createView<BuildingView>(views, makeBuilding("academy", 4, 8));
+  academy->addToViewContainer(*objects, *topIcons);
+  academy->synchronizePosition();
+  academy->updateHP(true, app::GameResource::GOLD);
+  disposables.push_back(academy);
+
+  // A gold coin on (9, 7), three ticks into its fall, and an egg on (11, 7).
+  auto coin = createView<ItemView>(views, makeItem("goldCoin", 9, 7));
+  coin->createDrop(coin->getItem());
+  for (int tick = 0; tick < 3; ++tick) coin->process(STEP);
+  auto egg = createView<ItemView>(views, makeItem("archDruidEgg2", 11, 7));
+  egg->process(STEP);
+  for (const auto& item : {coin, egg}) {
+    objects->addChild(item->get_image());
+    disposables.push_back(item);
+  }
+
+  // A wall on (14, 7) at 40 of 100, at the atlas's own resolution so that its
+  // frame mark lands whole.
+  auto wallActor = make<veltmark::tdengine::Obstacle>("obstacle", "wall", 14, 7);
+  wallActor->getParameter("durability")->set_value(40);
+  auto wall = createView<ObstacleView>(views, wallActor);
+  wall->get_image()->set_scaleX(2);
+  wall->get_image()->set_scaleY(2);
+  objects->addChild(wall->get_image());
+  wall->process(STEP);
+  disposables.push_back(wall);
+
+  // An elevator on (18, 8) whose door has opened; its picture doubled too.
+  auto elevatorActor = makeBuilding("elevator", 18, 8);
+  auto elevator = createView<ElevatorView>(views, elevatorActor);
+  elevator->addToViewContainer(*objects, *topIcons);
+  elevator->synchronizePosition();
+  // Nothing to seize at the elevator now.
+  elevator->updateHP(false, app::GameResource::MANA);
+  elevator->get_imageBuilding()->set_scaleX(2);
+  elevator->get_imageBuilding()->set_scaleY(2);
+  elevatorActor->signalStartSpawn->dispatch(elevatorActor.get());
+  auto* door = asAnimation(elevator->get_imageBuilding().get());
+  for (int tick = 0; tick < 200 && elevator->state != ElevatorState::openWait; ++tick) {
+    door->process(STEP);
+    elevator->process(STEP);
+  }
+  ASSERT_EQ(elevator->state, ElevatorState::openWait);
+  disposables.push_back(elevator);
+
+  layer->process(STEP);
+  layer->processRender(*HeadlessLayerScene::manager);
+  stage->step();
+  const auto frame = stage->capture();
+  ASSERT_TRUE(frame);
+  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "buildingviews.png";
+  fs::create_directories(artifact.parent_path());
+  EXPECT_TRUE(frame->savePng(artifact.string()));
+
+  // The academy: its picture stands on its point; the icons, gold, mana,
+  // gold, lie in a row under it, 20 pixels down, 12 apart.
+  const int ax = 4 * 32, ay = 8 * 32;
+  const std::uint32_t gold = buildingRuleColour("StructureIconGoldClass");
+  const std::uint32_t mana = buildingRuleColour("StructureIconManaClass");
+  EXPECT_GT(share(*frame, ax - 20, ay - 20, ax + 20, ay - 4, 0xA8844C, 40), 0.3) << "the picture above the point";
+  const int iconY = ay + 20;
+  EXPECT_GT(share(*frame, ax - 12 - 3, iconY - 3, ax - 12 + 3, iconY + 3, gold, 30), 0.2);
+  EXPECT_GT(share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, mana, 30), 0.2);
+  EXPECT_GT(share(*frame, ax + 12 - 3, iconY - 3, ax + 12 + 3, iconY + 3, gold, 30), 0.2);
+  EXPECT_EQ(share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, gold, 30), 0);
+  // The gold highlighter a tile to the right and a third of a tile up; no
+  // mana highlighter anywhere near.
+  const std::uint32_t goldBlink = buildingRuleColour("StructureIconGoldBlinkClass");
+  EXPECT_GT(share(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink, 40), 0.2);
+  EXPECT_EQ(share(*frame, ax, ay - 40, ax + 64, ay + 10, buildingRuleColour("StructureIconManaBlinkClass"), 20), 0);
+
+  // The coin is still well above its place (y 224); the egg lies on its
+  // place with the hand over it.
+  const int coinX = 9 * 32, eggX = 11 * 32, placeY = 7 * 32;
+  const int coinY = static_cast<int>(coin->get_image()->get_y());
+  EXPECT_LT(coinY, placeY - 20) << "mid-drop";
+  EXPECT_GT(lit(*frame, coinX - 6, coinY - 6, coinX + 6, coinY + 6), 0.6);
+  EXPECT_EQ(lit(*frame, coinX - 6, placeY - 6, coinX + 6, placeY + 6), 0);
+  EXPECT_GT(lit(*frame, eggX - 6, placeY - 6, eggX + 6, placeY + 6), 0.6);
+  const std::uint32_t hand = buildingRuleColour("ITEM_PromptHand");
+  EXPECT_GT(share(*frame, eggX - 4, placeY - 22, eggX + 4, placeY - 14, hand, 30), 0.2) << "the hand above the egg";
+  EXPECT_EQ(share(*frame, coinX - 4, coinY - 26, coinX + 4, coinY - 13, hand, 30), 0) << "no hand over a coin";
+
+  // The wall's frame mark travels along its bottom edge: at frame 7 of 11 it
+  // sits right of the middle (frame 1 sits at the left edge).
+  const int wallX = 14 * 32;
+  EXPECT_NEAR(markCentre(*frame, wallX, placeY + 25, placeY + 30), 5.5, 1.0);
+
+  // The elevator's mark at frame 90 of 96: near its right edge.
+  const int ex = 18 * 32, ey = 8 * 32;
+  EXPECT_NEAR(markCentre(*frame, ex, ey - 6, ey - 2), 17, 1.5);
+}
+
+}  // namespace
+}  // namespace actorview
