@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "hud/HudFixture.h"
+#include "hud/item/HWIcon.h"
+#include "hud/item/IconAndText.h"
+#include "veltmark/graphic/IVltTextField.h"
 #include "media/RecordingSoundManager.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
@@ -54,6 +57,17 @@ inline constexpr int FOREST_COL = 2;
 inline constexpr int FOREST_ROW = 2;
 inline constexpr int TOWER_COL = 9;
 inline constexpr int TOWER_ROW = 4;
+
+// The text a text field shows, "" for any other view.
+inline std::string textOf(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+  const auto* field = dynamic_cast<const veltmark::graphic::IVltTextField*>(view.get());
+  return field != nullptr ? field->get_text() : std::string();
+}
+
+// The price label of a window icon.
+inline std::string priceOf(const item::HWIcon& icon) {
+  return icon.icText ? icon.icText->textField()->get_text() : std::string();
+}
 
 inline veltmark::tdengine::Building* townOf(HudMission& hud) {
   return hud.manager().__checkTileIsBuilding(TOWN_COL + 0.5, TOWN_ROW + 0.5);

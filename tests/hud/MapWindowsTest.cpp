@@ -46,10 +46,6 @@ int frameOf(const BaseHudWindow::ViewPtr& view) {
   return animation != nullptr ? animation->get_currentFrame() : -1;
 }
 
-std::string labelOf(const item::HWIcon& icon) {
-  return icon.icText ? icon.icText->textField()->get_text() : std::string();
-}
-
 class MapWindows : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -210,8 +206,8 @@ TEST_F(MapWindows, TheUpgradeIconsAreEnabledByTheGoldInEveryFrame) {
   ASSERT_TRUE(tower.isShowed());
   const double cost = hud.mission().getTowerUpgradeCost(target->get_rank() + 1, *target);
   ASSERT_GT(cost, 0);
-  EXPECT_EQ(labelOf(*tower.butUpgrade1->smartIcon), std::to_string(static_cast<int>(cost)));
-  EXPECT_EQ(labelOf(*tower.butSell->icon), std::to_string(hud.mission().getTowerSellPrice(*target)));
+  EXPECT_EQ(priceOf(*tower.butUpgrade1->smartIcon), std::to_string(static_cast<int>(cost)));
+  EXPECT_EQ(priceOf(*tower.butSell->icon), std::to_string(hud.mission().getTowerSellPrice(*target)));
   hud.manager().get_goldParameter()->set_value(cost - 1);
   hud.frame();
   EXPECT_FALSE(tower.butUpgrade1->isEnable());
@@ -316,7 +312,7 @@ TEST_F(MapWindows, TheSeizeButtonIsPricedInTheBuildingsResource) {
     EXPECT_EQ(building.butCapture, expected) << row.code;
     for (const auto& button : {building.butCaptureByGold, building.butCaptureByMana, building.butCaptureBySkull})
       EXPECT_EQ(button->image->get_visible(), button == expected) << row.code;
-    EXPECT_EQ(labelOf(*expected->smartIcon), std::to_string(town->get_seizeCost())) << row.code;
+    EXPECT_EQ(priceOf(*expected->smartIcon), std::to_string(town->get_seizeCost())) << row.code;
     building.hide();
   }
   // Skulls pay for the skull button, whatever the gold and mana.
@@ -378,7 +374,7 @@ TEST_F(MapWindows, ASeizeRefreshesTheShownWindowAndASelfDisposingFormClosesIt) {
   ASSERT_NE(town->get_def()->subName, before) << "the building transformed";
   EXPECT_TRUE(building.isShowed());
   EXPECT_EQ(building.get_ref_building(), town);
-  EXPECT_EQ(labelOf(*building.butCapture->smartIcon), std::to_string(town->get_seizeCost()));
+  EXPECT_EQ(priceOf(*building.butCapture->smartIcon), std::to_string(town->get_seizeCost()));
 
   // A form that removes itself after a while: the window forgets it.
   town->addParameter(std::make_shared<veltmark::core::parameter::ParameterDef>("selfDisposeTime", 0, 100, 10));

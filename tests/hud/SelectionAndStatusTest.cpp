@@ -34,11 +34,6 @@ using veltmark::core::parameter::ParameterDef;
 using veltmark::tdengine::Unit;
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 
-std::string textOf(const ViewPtr& view) {
-  const auto* field = dynamic_cast<const veltmark::graphic::IVltTextField*>(view.get());
-  return field != nullptr ? field->get_text() : std::string();
-}
-
 // A unit's view: a picture on the map and the aura's switches.
 class StandInUnitView : public mission::IMissionUnitView {
  public:
