@@ -33,10 +33,14 @@ StatusIconAndText::StatusIconAndText(veltmark::graphic::IVltViewManager& viewMan
   m_icon->set_y(0);
   image->addChild(m_icon);
   m_text = TextFormatConst::createStatusText(viewManager, font, size, width);
+  // Centred vertically on textY by the height of one line of digits: an
+  // empty auto-sized field here is only its gutters high, which would put
+  // the numbers below the panel.
+  if (auto* text = field()) text->set_text("0");
+  const double lineHeight = m_text->get_height();
   if (auto* text = field()) text->set_text("");
   m_text->set_x(textX);
-  // Centred vertically on textY by the height of an empty line.
-  m_text->set_y(textY - static_cast<int>(std::floor(m_text->get_height() * 0.5 + 0.5)));
+  m_text->set_y(textY - static_cast<int>(std::floor(lineHeight * 0.5 + 0.5)));
   image->addChild(m_text);
 }
 
