@@ -21,6 +21,9 @@ class HWCompleteIcon;
 namespace veltmark::core {
 class VltDisposableObject;
 }
+namespace mission {
+class IMissionUnitView;
+}
 namespace hud::win {
 class BaseHudWindow;
 class BuildHudWindow;

@@ -14,6 +14,7 @@
 #include "hud/item/StatusIconAndText.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
+#include "text/TextRes.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/core/parameter/ParameterDef.h"

@@ -7,6 +7,10 @@
 namespace veltmark::core::parameter {
 class Parameter;
 }
+namespace veltmark::graphic {
+class IVltViewManager;
+class VltViewObject;
+}  // namespace veltmark::graphic
 
 namespace hud::item {
 
