@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "grimoralia/UnitInfo.h"
 #include "hud/MapWindowsFixture.h"
+#include "hud/IStatusInfo.h"
 #include "hud/item/StatusIconAndText.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
@@ -34,6 +36,7 @@ using veltmark::core::parameter::Parameter;
 using veltmark::core::parameter::ParameterDef;
 using veltmark::tdengine::Unit;
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+using ParameterPtr = std::shared_ptr<Parameter>;
 
 // A unit's view: a picture on the map and the aura's switches.
 class StandInUnitView : public mission::IMissionUnitView {
@@ -320,6 +323,74 @@ TEST_F(SelectionAndStatus, TheGrimButtonWithNothingShownSendsAnEmptySubName) {
   EXPECT_EQ(opened[0], std::make_pair(std::string(), true));
   EXPECT_EQ(sounds.count(101), 1);
   EXPECT_TRUE(root().get_skipDeviceProces());
+}
+
+// An object with some quantities missing.
+class StandInStatus : public IStatusInfo {
+ public:
+  std::string get_subName() const override { return subName; }
+  std::string get_caption() const override { return subName; }
+  double get_damage() const override { return damage; }
+  double get_range() const override { return range; }
+  double get_fireRate() const override { return fireRate; }
+  ParameterPtr get_seizeParameter() const override { return seize; }
+  std::optional<app::GameResource> get_seizeResource() const override { return resource; }
+  ParameterPtr get_health() const override { return health; }
+  double get_speed() const override { return speed; }
+  std::string subName = "noSuchThing";
+  double damage = -1, range = -1, fireRate = -1, speed = -1;
+  ParameterPtr seize, health;
+  std::optional<app::GameResource> resource;
+};
+
+TEST_F(SelectionAndStatus, MissingQuantitiesHideTheirCells) {
+  const auto structure = std::make_shared<Parameter>(std::make_shared<ParameterDef>("structure", 0, 4, 3));
+  const auto hp = std::make_shared<Parameter>(std::make_shared<ParameterDef>("hp", 0, 50, 35));
+  const struct {
+    const char* what;
+    ParameterPtr seize;
+    std::optional<app::GameResource> resource;
+    ParameterPtr health;
+    double speed;
+    double range;
+    bool shield, shield2, healthShown, speedShown, rangeShown;
+  } rows[] = {
+      {"no structure, gold", nullptr, app::GameResource::GOLD, nullptr, -1, 3, false, false, false, false, true},
+      {"gold", structure, app::GameResource::GOLD, nullptr, -1, 0, true, false, false, false, true},
+      {"mana", structure, app::GameResource::MANA, nullptr, -1, -1, false, true, false, false, false},
+      {"skulls", structure, app::GameResource::PREMIUM, nullptr, -1, -1, false, false, false, false, false},
+      {"a unit without hp", nullptr, std::nullopt, nullptr, 1.5, -1, false, false, false, true, false},
+      {"a unit without speed", nullptr, std::nullopt, hp, -1, -1, false, false, true, false, false},
+      {"a range of NaN", nullptr, std::nullopt, nullptr, -1, std::numeric_limits<double>::quiet_NaN(), false, false,
+       false, false, false},
+  };
+  for (const auto& row : rows) {
+    StandInStatus info;
+    info.seize = row.seize;
+    info.resource = row.resource;
+    info.health = row.health;
+    info.speed = row.speed;
+    info.range = row.range;
+    root().updatePanelInfo(&info);
+    EXPECT_EQ(root().m_ictShield->image->get_visible(), row.shield) << row.what;
+    EXPECT_EQ(root().m_ictShield2->image->get_visible(), row.shield2) << row.what;
+    EXPECT_EQ(root().m_ictHealth->image->get_visible(), row.healthShown) << row.what;
+    EXPECT_EQ(root().m_ictSpeed->image->get_visible(), row.speedShown) << row.what;
+    EXPECT_EQ(root().m_ictRange->image->get_visible(), row.rangeShown) << row.what;
+    EXPECT_EQ(textOf(root().m_statusCaption), "noSuchThing") << "its own caption";
+    EXPECT_EQ(root().m_statusIcon->get_numChildren(), 1) << "the placeholder when the icon is missing";
+    root().updatePanelInfo(nullptr);
+  }
+  StandInStatus shown;
+  shown.seize = structure;
+  shown.resource = app::GameResource::MANA;
+  shown.health = hp;
+  root().updatePanelInfo(&shown);
+  EXPECT_EQ(root().m_ictShield2->get_text(), "1/4") << "what is left to pay";
+  EXPECT_EQ(root().m_ictHealth->get_text(), "35/50");
+  EXPECT_FALSE(shown.isUpdated);
+  EXPECT_EQ(root().lastInfoSubName, "noSuchThing");
+  root().updatePanelInfo(nullptr);
 }
 
 TEST_F(SelectionAndStatus, ASubNameNoTextNamesIsItsOwnCaption) {
