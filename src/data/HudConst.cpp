@@ -41,6 +41,7 @@ void HudConst::init_iPad(MissionOpt& opt) {
   opt.speedButFaceDownID = "SpeedButtonBack2Class";
   opt.speedButFaceLockID = "SpeedButtonBack3Class";
   opt.speedButCaption = text::TextRes::instance().BUTTON_SPEEDx3();
+  opt.speedButTextColor = 0x9EAE84;
   opt.speedButText2Color = 0xFFFFFF;
   opt.speedButLockTextColor = 0xA9A9A9;
   opt.speedButTextPos.x = -54, opt.speedButTextPos.y = 6;
@@ -80,6 +81,7 @@ void HudConst::init_iPhone(MissionOpt& opt) {
   opt.speedButFaceDownID = "SpeedButtonSmall2Class";
   opt.speedButFaceLockID = "SpeedButtonSmall3Class";
   opt.speedButCaption = "";
+  opt.speedButTextColor = 0xFFFFFF;
   opt.speedButText2Color = 0xFFFFFF;
   opt.speedButHlpTextPos.x = -MX(46), opt.speedButHlpTextPos.y = MY(7);
   opt.speedButHlpTextFontName = HUD_DISPLAY_FONT;

@@ -43,6 +43,7 @@ struct MissionOpt {
   std::string speedButFaceLockID = "SpeedButtonBack3Class";
   std::string speedButFaceUpID = "SpeedButtonBackClass";
   std::string speedButCaption;
+  std::int32_t speedButTextColor = 0xFFFFFF;
   std::int32_t speedButText2Color = 0xFFFFFF;
   std::int32_t speedButLockTextColor = 0x090909;
   // Written by both device sets of the constants.

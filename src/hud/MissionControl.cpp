@@ -4,6 +4,7 @@
 
 #include "app/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
+#include "data/HudOptions.h"
 #include "hud/GameHints.h"
 #include "hud/WindowManager.h"
 #include "mission/Mission.h"
@@ -31,8 +32,9 @@ MissionControl::MissionControl(std::shared_ptr<mission::MissionApp> missionApp)
   createIControlDataBlock();
   createCameraBlock();
   createWindowManagerBlock();
-  // The right panel, the attack line, the status line and the build markers
-  // are created here, in this order, once they exist.
+  // The right panel and the attack line are created here, before the status
+  // line, and the build markers after it, once they exist.
+  createStatusLineBlock();
   m_stage = platform::display::Stage::current();
   if (m_stage != nullptr) {
     m_deactivateListener = m_stage->addEventListener(
@@ -47,6 +49,7 @@ MissionControl::~MissionControl() {
 }
 
 void MissionControl::createOptionsBlock() {
+  opt = std::make_shared<data::MissionOpt>();
   mode = ScreenConst::isIPad() ? 0 : 1;
   subModeWide = ScreenConst::isIPhoneWide();
 }
@@ -117,7 +120,7 @@ void MissionControl::updateControlData() {
 
 void MissionControl::processIControlDataBlock() {
   if (m_skipDeviceProces) {
-    // The status panel's last tapped sub-name is cleared here too, with it.
+    lastInfoSubName.clear();
     m_deviceLock = true;
     m_skipDeviceProces = false;
   } else {
@@ -248,10 +251,23 @@ void MissionControl::synhronizeImageWithMap(veltmark::graphic::VltViewObject& vi
 void MissionControl::resize() {
   MapView& mapView = *get_mapView();
   mapView.resize();
-  // The buttons, the panels and their layers take their places here once
-  // they exist.
+  const platform::display::Rectangle& screen = ScreenConst::screen_window;
+  if (m_attackButton) m_attackButton->set_x(screen.right() - 80), m_attackButton->set_y(screen.bottom() - 87);
+  if (m_speedButton) m_speedButton->set_x(screen.right() - 10), m_speedButton->set_y(screen.bottom() - 57);
+  if (m_downPanel) {
+    m_downPanel->set_x(screen.x);
+    m_downPanel->set_y(screen.bottom());
+    if (const auto right = m_downPanel->getChildByName("right")) right->set_x(screen.width);
+  }
+  if (m_txtGold) m_txtGold->set_x(screen.width - 359);
+  if (m_txtMana) m_txtMana->set_x(screen.width - 259);
+  if (m_menuButton) m_menuButton->set_x(screen.right() - 87), m_menuButton->set_y(screen.y + 32);
+  if (m_grimButton) m_grimButton->set_x(screen.x), m_grimButton->set_y(screen.bottom() - 45);
+  // The right panel and the attack line resize here once they exist.
   mapView.updateScale2(ScreenConst::level_scale, 0, 0);
   syncView(false);
+  isCameraOn = false;
+  UpdateStatusPanelScale();
   isCameraOn = true;
 }
 
@@ -271,7 +287,7 @@ void MissionControl::callMenu() {
 }
 
 void MissionControl::UnselectUnit() {
-  // The window manager's unit selection joins with its unit block.
+  if (m_winManager) m_winManager->onUnitDie();
 }
 
 void MissionControl::onDeactivate(platform::display::Event&) {
@@ -284,12 +300,14 @@ void MissionControl::customDispose() {
     m_stage->removeEventListener(platform::display::EventType::DEACTIVATE, m_deactivateListener);
   m_deactivateListener = -1;
   m_stage = nullptr;
+  disposeStatusLineBlock();
   disposeWindowManagerBlock();
   disposeIControlDataBlock();
   if (image) image->dispose();
   image.reset();
   visual_manager_.reset();
   disposeOptionsBlock();
+  opt.reset();
   MissionAppDataAccess::customDispose();
 }
 

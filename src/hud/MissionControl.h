@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hud/IControlData.h"
+#include "platform/display/GlowFilter.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionAppDataAccess.h"
 
@@ -16,6 +18,12 @@ class VltViewObjectContainer;
 namespace render {
 class KX5VisualManager;
 }
+namespace data {
+struct MissionOpt;
+}
+namespace hud::item {
+class StatusIconAndText;
+}
 namespace platform::display {
 class Event;
 class Stage;
@@ -23,17 +31,20 @@ class Stage;
 
 namespace hud {
 
+class IStatusInfo;
 class WindowManager;
 
 // The root of the mission HUD: its display container, the one pointer state
-// that every input layer shares, the camera block, the tile-window manager
-// and (with the next pieces of the HUD) the right panel, the attack line,
-// the status line and the build markers, processed in a fixed order once
-// per frame before the frame's mission steps.
+// that every input layer shares, the camera block, the tile-window manager,
+// the status line with the four HUD buttons and (with the next pieces of the
+// HUD) the right panel, the attack line and the build markers, processed in
+// a fixed order once per frame before the frame's mission steps.
 class MissionControl : public mission::MissionAppDataAccess,
                        public mission::IMissionHud,
                        public virtual IControlData {
  public:
+  using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+
   // Whether the pause menu is open; the focus loss does nothing then.
   static inline std::function<bool()> isPauseMenuOpen;
 
@@ -44,7 +55,8 @@ class MissionControl : public mission::MissionAppDataAccess,
   void process(double dt) override { MissionAppDataAccess::process(dt); }
   void dispose() override { MissionAppDataAccess::dispose(); }
   std::int32_t get_speedUpType() const override { return m_speedUpType; }
-  void set_speedUpType(std::int32_t type) override { m_speedUpType = type; }
+  // The speed button's faces say "CLICK" in the toggle mode, "HOLD" else.
+  void set_speedUpType(std::int32_t type) override;
   // Takes every command.
   bool processCommand(const std::string& command, const std::string& parameter) override;
   void resize() override;
@@ -88,6 +100,37 @@ class MissionControl : public mission::MissionAppDataAccess,
   // In the toggle mode always; in the hold mode while the game is not fast.
   bool checkHoldFastSpeedButton() const;
 
+  // The status line.
+  void oCreateStatusPanel();
+  void oCreateStatusInfo();
+  void oCreateMenuButton();
+  void oCreateGrimButton();
+  void oCreateSpeedButton();
+  void oCreateAttackButton();
+  ViewPtr __createButton(const std::string& art, const std::string& name, const std::string& caption = "",
+                         std::int32_t color = 0xFFFFFF, double textX = 0, double textY = 0);
+  ViewPtr createButtonFace(const std::string& art, const std::string& caption, bool white, std::int32_t color,
+                           double textX = 0, double textY = 0);
+  ViewPtr createHintTextForSpeedButton(std::int32_t color);
+  std::shared_ptr<item::StatusIconAndText> createStatusIconAndText(const std::string& iconId, double x, double y,
+                                                                   double width = 40);
+  const platform::display::GlowFilter& __getButCaptionGlowFilter();
+  void UpdateStatusPanelScale();
+  void updatePanelInfo(IStatusInfo* info);
+  void processPanelInfo();
+  void invalidateResourceData(bool gold, bool mana);
+  // A building's, then a tower's, then a unit's name; the id itself when
+  // no text names it.
+  static std::string getCaption(const std::string& id);
+  void updateSpeedButView();
+  void onButtonTouch(veltmark::graphic::VltViewObject* button, double x, double y, int phase);
+  void onSpeedDown(veltmark::graphic::VltViewObject* button, double x, double y, int phase);
+  void onSpeedUp(veltmark::graphic::VltViewObject* button, double x, double y, int phase);
+  void onSpeedTouch(veltmark::graphic::VltViewObject* button, double x, double y, int phase);
+  void disableSpeedButton() {}
+  static std::string goldText(double gold);
+  static std::string manaText(double mana, double manaMax);
+
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> image;
   std::shared_ptr<render::KX5VisualManager> visual_manager_;
   bool isPanelDown = false;
@@ -107,6 +150,32 @@ class MissionControl : public mission::MissionAppDataAccess,
   double _startMapY = 0;
   std::int32_t m_speedUpType = 0;
   std::shared_ptr<WindowManager> m_winManager;
+  ViewPtr m_menuButton;
+  ViewPtr m_grimButton;
+  ViewPtr m_attackButton;
+  ViewPtr m_speedButton;
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_downPanel;
+  ViewPtr m_txtGold;
+  ViewPtr m_txtMana;
+  IStatusInfo* ref_info = nullptr;
+  std::string lastInfoSubName;
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_statusIcon;
+  ViewPtr m_statusCaption;
+  std::shared_ptr<item::StatusIconAndText> m_ictRange;
+  std::shared_ptr<item::StatusIconAndText> m_ictFireRate;
+  std::shared_ptr<item::StatusIconAndText> m_ictDamage;
+  std::shared_ptr<item::StatusIconAndText> m_ictShield;
+  std::shared_ptr<item::StatusIconAndText> m_ictShield2;
+  std::shared_ptr<item::StatusIconAndText> m_ictHealth;
+  std::shared_ptr<item::StatusIconAndText> m_ictSpeed;
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_speedButFaceUp;
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_speedButFaceDown;
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_speedButFaceOver;
+  std::optional<platform::display::GlowFilter> __butCaptionGlowFilter;
+  // A deselection while the pointer rested on the bottom panel still has to
+  // clear the caption and the cells.
+  bool m_panelClearPending = false;
+  std::shared_ptr<data::MissionOpt> opt;
   // 0 on the full layout, 1 on the compact ones.
   std::int32_t mode = 0;
   bool subModeWide = false;
@@ -127,13 +196,14 @@ class MissionControl : public mission::MissionAppDataAccess,
   void createWindowManagerBlock();
   void disposeWindowManagerBlock();
   void processWindowManagerBlock(double dt);
-  // The right panel, the attack line, the status line and the build
-  // markers come with the next pieces of the HUD; their steps keep their
-  // places in the frame.
+  // The right panel, the attack line and the build markers come with the
+  // next pieces of the HUD; their steps keep their places in the frame.
   void processRightPanelBlock(double) {}
-  void processStatusLineBlock() {}
+  void createStatusLineBlock();
+  void disposeStatusLineBlock();
+  void processStatusLineBlock();
   void processBuildMarkesBlock() {}
-  void processResourceTexts() {}
+  void processResourceTexts();
 
  private:
   // The pointer lies in the map view's viewport (right and bottom edges out).

@@ -6,10 +6,19 @@
 #include "hud/GameHints.h"
 #include "hud/item/HWCompleteIcon.h"
 #include "hud/item/HWCompleteSmartIcon.h"
+#include "hud/item/ButtonWithLock.h"
+#include "hud/item/UpgradeButton.h"
 #include "hud/win/BuildHudWindow.h"
+#include "hud/win/BuildingHudWindow.h"
+#include "hud/win/CutForesHudWindow.h"
+#include "hud/win/TowerHudWindow.h"
+#include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/core/parameter/Parameter.h"
+#include "veltmark/graphic/IVltAnimation.h"
+#include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Tower.h"
@@ -30,6 +39,12 @@ using veltmark::tdengine::map::MapObject;
 constexpr const char* BUILDING_TYPE = "building";
 constexpr const char* TOWER_TYPE = "tower";
 constexpr const char* FOREST_PLOT = "forestPlot";
+constexpr const char* CUT_SPELL = "cutOutSpell";
+constexpr const char* CUT_ICON_BACK = "HWIconBackClass";
+constexpr const char* CUT_ICON = "IconCutClass";
+constexpr const char* HP = "hp";
+constexpr const char* SPEED = "speed";
+constexpr int SELL_SOUND = 504;
 
 // The tile of a position in tiles, outside the map or not.
 int tileOf(double v) { return static_cast<int>(std::floor(v)); }
@@ -41,8 +56,9 @@ WindowManager::WindowManager(std::shared_ptr<mission::MissionApp> missionApp, IC
   COLLECTED_TIMEOUT = 0.5;
   m_itemCollectedTime = 0;
   curWindow.reset();
-  // The forest, building and tower windows are created here, in this order,
-  // once they exist.
+  createCaptureWindowBlock();
+  createBuildingWindowBlock();
+  createTowerWindowBlock();
   createBuildWindowBlock();
   createUnitBlock();
   __p = {0, 0};
@@ -66,6 +82,62 @@ void WindowManager::disposeBuildWindowBlock() {
   if (winBuild->butRed) winBuild->butRed->signalActivate.removeSlot(this, &WindowManager::onActivateBuildTemple);
   winBuild->dispose();
   winBuild.reset();
+}
+
+void WindowManager::createCaptureWindowBlock() {
+  veltmark::graphic::IVltViewManager& viewManager = *get_viewManager();
+  auto icon = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());
+  const auto back = viewManager.createAnimation(CUT_ICON_BACK);
+  if (auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(back.get())) {
+    animation->gotoFrame(1);
+    animation->stop();
+  }
+  icon->addChild(back);
+  icon->addChild(viewManager.createBitmap(CUT_ICON));
+  winCutFores = veltmark::core::create<win::CutForesHudWindow>(
+      ref_missionApp, icon, get_manaParameter(), static_cast<double>(get_mission()->getSpellCost(CUT_SPELL)));
+  winCutFores->butCapture->signalActivate.addSlot(this, &WindowManager::onActivateCutSpellFromWindow);
+  image->addChild(winCutFores->image);
+  winCutFores->hide();
+}
+
+void WindowManager::disposeCaptureWindowBlock() {
+  if (!winCutFores) return;
+  if (winCutFores->butCapture)
+    winCutFores->butCapture->signalActivate.removeSlot(this, &WindowManager::onActivateCutSpellFromWindow);
+  winCutFores->dispose();
+  winCutFores.reset();
+}
+
+void WindowManager::createBuildingWindowBlock() {
+  winBuilding = veltmark::core::create<win::BuildingHudWindow>(ref_missionApp);
+  image->addChild(winBuilding->image);
+  winBuilding->hide();
+}
+
+void WindowManager::disposeBuildingWindowBlock() {
+  if (winBuilding) winBuilding->dispose();
+  winBuilding.reset();
+}
+
+void WindowManager::createTowerWindowBlock() {
+  winTower = veltmark::core::create<win::TowerHudWindow>(ref_missionApp);
+  winTower->butSell->signalActivate.addSlot(this, &WindowManager::__onActivateSellTower);
+  winTower->butUpgrade1->signalActivate.addSlot(this, &WindowManager::__onActivateUpgrade1);
+  winTower->butUpgrade2->signalActivate.addSlot(this, &WindowManager::__onActivateUpgrade2);
+  winTower->hide();
+  image->addChild(winTower->image);
+}
+
+void WindowManager::disposeTowerWindowBlock() {
+  if (!winTower) return;
+  if (winTower->butSell) winTower->butSell->signalActivate.removeSlot(this, &WindowManager::__onActivateSellTower);
+  if (winTower->butUpgrade1)
+    winTower->butUpgrade1->signalActivate.removeSlot(this, &WindowManager::__onActivateUpgrade1);
+  if (winTower->butUpgrade2)
+    winTower->butUpgrade2->signalActivate.removeSlot(this, &WindowManager::__onActivateUpgrade2);
+  winTower->dispose();
+  winTower.reset();
 }
 
 void WindowManager::createUnitBlock() {
@@ -136,15 +208,37 @@ void WindowManager::followOpenWindow(double dt) {
     _lastWinY = y;
     curInfo = curWindow.get();
     get_mapView()->showTarget(x, y, MapView::MAP_TILE_SIDE * SHOW_TARGET_MARGIN);
-    // Unit selection joins with the unit block; nothing is selected until then.
+    unSelectUnit();
   }
 }
 
-// The building, tower and forest windows open here once they exist; until
-// then a click on those tiles finds no window to open.
-void WindowManager::processBuildingWindowBlock(double) {}
-void WindowManager::processTowerWindowBlock(double) {}
-void WindowManager::processCaptureWindowBlock(double) {}
+template <class Window, class Target>
+void WindowManager::processTargetWindow(const std::shared_ptr<Window>& window, Target* target, Target* current) {
+  bool open = target != nullptr;
+  if (window->isShowed()) {
+    open = open && target != current;
+    window->hide();
+  }
+  if (!open) return;
+  window->reInitWindow(target);
+  curWindow = window;
+  set_deviceLock(true);
+}
+
+void WindowManager::processBuildingWindowBlock(double) {
+  if (get_deviceLock() || !isDeviceActive() || !isClick()) return;
+  processTargetWindow(winBuilding, __checkTileIsBuilding(get_mapCol(), get_mapRow()), winBuilding->get_ref_building());
+}
+
+void WindowManager::processTowerWindowBlock(double) {
+  if (get_deviceLock() || !isDeviceActive() || !isClick()) return;
+  processTargetWindow(winTower, __checkTileIsTower(get_mapCol(), get_mapRow()), winTower->get_ref_tower());
+}
+
+void WindowManager::processCaptureWindowBlock(double) {
+  if (get_deviceLock() || !isDeviceActive() || !isClick()) return;
+  processTargetWindow(winCutFores, getTileIfIsForest(get_mapCol(), get_mapRow()), winCutFores->ref_forest);
+}
 
 void WindowManager::processItemBlock(double) {
   if (get_deviceLock() || !isClick()) return;
@@ -156,11 +250,79 @@ void WindowManager::processItemBlock(double) {
   }
 }
 
-// The item views' hit tests come with the item block.
-bool WindowManager::checkCollectItem(double, double) { return false; }
+bool WindowManager::checkCollectItem(double x, double y) {
+  // Picking an item up may take its view off the list: walk a snapshot.
+  const auto views = get_itemsViews();
+  for (const auto& [item, view] : views) {
+    if (view && view->hitTest(x, y)) {
+      view->pickUp();
+      return true;
+    }
+  }
+  return false;
+}
 
-// Unit selection comes with the unit block.
-void WindowManager::processUnitBlock(double) {}
+mission::IMissionUnitView* WindowManager::unitViewOf(const veltmark::tdengine::Unit* unit) const {
+  for (const auto& [key, view] : ref_missionApp->unitsViews) {
+    if (key == unit) return view.get();
+  }
+  return nullptr;
+}
+
+void WindowManager::processUnitBlock(double) {
+  if (get_deviceLock()) return;
+  if (isClick()) {
+    if (!get_isAtMap()) return;
+    unSelectUnit();
+    const app::IDeviceControl& device = *get_deviceControl();
+    // A selection may change the list: walk a snapshot. The last unit hit
+    // stays selected.
+    const auto units = ref_missionApp->unitsViews;
+    for (const auto& [unit, view] : units) {
+      if (unit == nullptr || unit->get_disposed() || !view) continue;
+      const auto picture = view->get_image();
+      if (picture && picture->hitTest(device.get_x(), device.get_y())) selectUnit(unit);
+    }
+  } else if (ref_selUnit) {
+    const auto hp = ref_selUnit->getParameter(HP);
+    if (hp && hp->get_value() != savedUnitHP) isUpdated = true;
+  }
+}
+
+void WindowManager::selectUnit(veltmark::tdengine::Unit* unit) {
+  isUpdated = true;
+  unSelectUnit();
+  ref_selUnit = veltmark::core::sharedAs<veltmark::tdengine::Unit>(unit);
+  if (!ref_selUnit || ref_selUnit->get_disposed()) return;
+  const auto hp = ref_selUnit->getParameter(HP);
+  savedUnitHP = hp ? hp->get_value() : 0;
+  if (ref_selUnit->signalDisposed) ref_selUnit->signalDisposed->addSlot(this, &WindowManager::onUnitDie);
+  if (auto* view = unitViewOf(ref_selUnit.get())) view->set_highLight(true);
+}
+
+void WindowManager::unSelectUnit() {
+  if (!ref_selUnit) return;
+  if (auto* view = unitViewOf(ref_selUnit.get())) view->set_highLight(false);
+  if (ref_selUnit->signalDisposed) ref_selUnit->signalDisposed->removeSlot(this, &WindowManager::onUnitDie);
+  ref_selUnit.reset();
+  isUpdated = true;
+}
+
+void WindowManager::onUnitDie(veltmark::core::VltDisposableObject*) { unSelectUnit(); }
+
+std::string WindowManager::get_subName() const {
+  return ref_selUnit && ref_selUnit->get_def() ? ref_selUnit->get_def()->originalSubName : std::string();
+}
+
+WindowManager::ParameterPtr WindowManager::get_health() const {
+  return ref_selUnit ? ref_selUnit->getParameter(HP) : nullptr;
+}
+
+double WindowManager::get_speed() const {
+  if (!ref_selUnit) return -1;
+  const auto speed = ref_selUnit->getParameter(SPEED);
+  return speed ? speed->get_value() : -1;
+}
 
 void WindowManager::processBuildWindowBlock(double dt) {
   const app::IDeviceControl& device = *get_deviceControl();
@@ -232,6 +394,32 @@ void WindowManager::onActivateBuildDen(item::HWCompleteIcon*) { buildTower(DEN_T
 void WindowManager::onActivateBuildCrypt(item::HWCompleteIcon*) { buildTower(CRYPT_TOWER); }
 void WindowManager::onActivateBuildTemple(item::HWCompleteIcon*) { buildTower(TEMPLE_TOWER); }
 
+void WindowManager::__onActivateUpgrade1(item::HWCompleteIcon*) { __clickOnTowerUpgrade(0); }
+void WindowManager::__onActivateUpgrade2(item::HWCompleteIcon*) { __clickOnTowerUpgrade(1); }
+
+void WindowManager::__clickOnTowerUpgrade(int branch) {
+  // The window drops its tower when it hides: keep it for the sound.
+  const std::shared_ptr<Tower> tower = winTower->__refTower;
+  if (tower && get_mission()->upgradeTower(tower.get(), branch)) media::SoundConst::playBuildSound(tower->get_race());
+  winTower->hide();
+  lockForTwoFrames();
+}
+
+void WindowManager::__onActivateSellTower(item::HWCompleteIcon*) {
+  media::SoundConst::playSoundID(SELL_SOUND);
+  const std::shared_ptr<Tower> tower = winTower->__refTower;
+  if (tower) get_mission()->sellTower(tower.get());
+  winTower->hide();
+  lockForTwoFrames();
+}
+
+void WindowManager::onActivateCutSpellFromWindow(item::HWCompleteIcon*) {
+  const double side = MapView::MAP_TILE_SIDE;
+  get_mission()->activateSpell(CUT_SPELL, winCutFores->image->get_x() / side, winCutFores->image->get_y() / side);
+  winCutFores->hide();
+  lockForTwoFrames();
+}
+
 template <class Wanted>
 Wanted* WindowManager::seekActor(int col, int row, const char* typeName) const {
   const mission::Mission& mission = *get_mission();
@@ -275,6 +463,9 @@ MapObject* WindowManager::getTileIfIsForest(int col, int row) const {
 void WindowManager::customDispose() {
   disposeUnitBlock();
   disposeBuildWindowBlock();
+  disposeTowerWindowBlock();
+  disposeBuildingWindowBlock();
+  disposeCaptureWindowBlock();
   curWindow.reset();
   curInfo = nullptr;
   ControlLayer::customDispose();

@@ -18,9 +18,18 @@ class MapObject;
 namespace hud::item {
 class HWCompleteIcon;
 }
+namespace veltmark::core {
+class VltDisposableObject;
+}
+namespace mission {
+class IMissionUnitView;
+}
 namespace hud::win {
 class BaseHudWindow;
 class BuildHudWindow;
+class BuildingHudWindow;
+class CutForesHudWindow;
+class TowerHudWindow;
 }  // namespace hud::win
 
 namespace hud {
@@ -30,9 +39,9 @@ namespace hud {
 // keeps at most one window open and names the object whose status the HUD
 // shows.
 //
-// The tower, building and forest windows, item pick-up and unit selection
-// join it later: until then their blocks find nothing and
-// checkCollectItem answers false.
+// It also picks up a dropped item under a click, selects the enemy unit a
+// click hits when no window takes it, and answers the status panel for the
+// selected unit.
 class WindowManager : public ControlLayer, public virtual IStatusInfo {
  public:
   static constexpr const char* TEMPLE_TOWER = "templeTower";
@@ -49,20 +58,35 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   void createBuildWindowBlock();
   void processBuildWindowBlock(double dt);
   void disposeBuildWindowBlock();
+  void createTowerWindowBlock();
   void processTowerWindowBlock(double dt);
+  void disposeTowerWindowBlock();
+  void createCaptureWindowBlock();
   void processCaptureWindowBlock(double dt);
+  void disposeCaptureWindowBlock();
+  void createBuildingWindowBlock();
   void processBuildingWindowBlock(double dt);
+  void disposeBuildingWindowBlock();
   void createUnitBlock();
   void processUnitBlock(double dt);
   void disposeUnitBlock();
   void processItemBlock(double dt);
   // Stage coordinates; picks up at most one item.
   bool checkCollectItem(double x, double y);
+  void selectUnit(veltmark::tdengine::Unit* unit);
+  void unSelectUnit();
+  // The selected unit's disposal; the object is not read.
+  void onUnitDie(veltmark::core::VltDisposableObject* object = nullptr);
 
   void buildTower(const std::string& kind);
   void onActivateBuildDen(item::HWCompleteIcon* button);
   void onActivateBuildCrypt(item::HWCompleteIcon* button);
   void onActivateBuildTemple(item::HWCompleteIcon* button);
+  void __onActivateSellTower(item::HWCompleteIcon* button);
+  void __onActivateUpgrade1(item::HWCompleteIcon* button);
+  void __onActivateUpgrade2(item::HWCompleteIcon* button);
+  void __clickOnTowerUpgrade(int branch);
+  void onActivateCutSpellFromWindow(item::HWCompleteIcon* button);
 
   // Outside the map they answer null and read nothing.
   veltmark::tdengine::Building* __checkTileIsBuilding(double x, double y) const;
@@ -70,23 +94,27 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   veltmark::tdengine::Tower* __seekTowerAtTileI(int col, int row) const;
   veltmark::tdengine::map::MapObject* getTileIfIsForest(int col, int row) const;
 
-  std::string get_subName() const override { return ""; }
-  std::string get_caption() const override { return ""; }
+  // The selected unit's answers; the neutral ones without a unit.
+  std::string get_subName() const override;
+  std::string get_caption() const override { return get_subName(); }
   double get_damage() const override { return -1; }
   double get_range() const override { return -1; }
   double get_fireRate() const override { return -1; }
   ParameterPtr get_seizeParameter() const override { return nullptr; }
   std::optional<app::GameResource> get_seizeResource() const override { return std::nullopt; }
-  ParameterPtr get_health() const override { return nullptr; }
-  double get_speed() const override { return -1; }
+  ParameterPtr get_health() const override;
+  double get_speed() const override;
 
   std::shared_ptr<win::BaseHudWindow> curWindow;
   IStatusInfo* curInfo = nullptr;
   double _lastWinX = 0;
   double _lastWinY = 0;
   platform::display::Point __p;
+  std::shared_ptr<win::CutForesHudWindow> winCutFores;
+  std::shared_ptr<win::BuildingHudWindow> winBuilding;
   std::shared_ptr<win::BuildHudWindow> winBuild;
   int buildMask = 0;
+  std::shared_ptr<win::TowerHudWindow> winTower;
   double m_itemCollectedTime = 0;
   double COLLECTED_TIMEOUT = 0.5;
   std::shared_ptr<veltmark::tdengine::Unit> ref_selUnit;
@@ -101,6 +129,11 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   void lockForTwoFrames();
   void followOpenWindow(double dt);
   void hideAllHints();
+  // The view of a unit in the controller's list, or null.
+  mission::IMissionUnitView* unitViewOf(const veltmark::tdengine::Unit* unit) const;
+  // The open-close rule of the tower, building and forest blocks.
+  template <class Window, class Target>
+  void processTargetWindow(const std::shared_ptr<Window>& window, Target* target, Target* current);
   // The tile's map objects and their actors, null outside the map.
   template <class Wanted>
   Wanted* seekActor(int col, int row, const char* typeName) const;

@@ -227,3 +227,17 @@ TEST(HudConst, InitAgainRewritesTheSameValuesWithANewFormat) {
 }
 
 }  // namespace
+
+// The speed button's caption colour: its own on the tablet, white on phones,
+// whatever the phone's patches.
+TEST(HudConst, SpeedCaptionColourByDevice) {
+  struct Case {
+    int type;
+    std::int32_t colour;
+  };
+  for (const Case& c : {Case{2, 0x9EAE84}, Case{6, 0xFFFFFF}, Case{7, 0xFFFFFF}}) {
+    Device device(c.type);
+    const MissionOpt hud;
+    EXPECT_EQ(hud.speedButTextColor, c.colour) << c.type;
+  }
+}

@@ -395,7 +395,8 @@ TEST_F(TileWindows, AClickOffAnyBuildableSpotClosesTheBuildWindow) {
 
 TEST_F(TileWindows, AClickOnATileOfTheRightKindWithoutAFreeCellChangesNothing) {
   hud.manager().get_goldParameter()->set_value(1e5);
-  for (const auto& [col, row] : {std::pair{8, 14}, std::pair{10, 14}, std::pair{8, 16}, std::pair{10, 16}})
+  // One free column between two towers: no 2 x 2 cell fits there.
+  for (const auto& [col, row] : {std::pair{8, 14}, std::pair{11, 14}})
     ASSERT_TRUE(hud.mission().buildTower("denTower", col, row)) << col << "," << row;
   hud.frame();
   const Point open = hud.tileCentre(16, 15);
@@ -405,10 +406,11 @@ TEST_F(TileWindows, AClickOnATileOfTheRightKindWithoutAFreeCellChangesNothing) {
   const double y = window.image->get_y();
   hud.frame();
 
-  // Among the towers: its tiles take any kind, but no cell is free.
-  ASSERT_NE(window.getTileMaskForBuild(10, 16), 0);
-  ASSERT_FALSE(hud.mission().checkNearCellForBuildTower(10.5, 16.5, "denTower"));
-  const Point blocked = hud.tileCentre(10, 16);
+  // Between the towers: the tile takes any kind, but no cell is free.
+  ASSERT_NE(window.getTileMaskForBuild(10, 14), 0);
+  ASSERT_FALSE(hud.mission().checkNearCellForBuildTower(10.5, 14.5, "denTower"));
+  ASSERT_EQ(hud.manager().__checkTileIsTower(10.5, 14.5), nullptr);
+  const Point blocked = hud.tileCentre(10, 14);
   hud.press(blocked.x, blocked.y);
   EXPECT_TRUE(window.isShowed());
   EXPECT_EQ(window.image->get_x(), x);

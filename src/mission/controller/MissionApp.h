@@ -30,6 +30,7 @@ class Transition;
 namespace veltmark::tdengine {
 class Item;
 class Tower;
+class Unit;
 namespace spells {
 class Spell;
 }
@@ -85,6 +86,18 @@ class IMissionItemView {
   // As if the player had tapped it.
   virtual void pickUp() = 0;
   virtual void process(double dt) = 0;
+  // Stage coordinates: the picture is hit or the point lies within the
+  // item's hit radius.
+  virtual bool hitTest(double x, double y) = 0;
+};
+
+// What the HUD asks of a unit's view: the picture a click is tested on and
+// the selection aura.
+class IMissionUnitView {
+ public:
+  virtual ~IMissionUnitView() = default;
+  virtual std::shared_ptr<veltmark::graphic::VltViewObject> get_image() const = 0;
+  virtual void set_highLight(bool on) = 0;
 };
 
 // The controller of one running mission: it reads the mission's definition
@@ -203,7 +216,7 @@ class MissionApp : public veltmark::core::VltBaseObject {
   std::vector<std::pair<veltmark::tdengine::Item*, std::shared_ptr<IMissionItemView>>> itemsViews;
   std::vector<std::pair<const void*, ViewPtr>> m_gunViews;
   std::vector<std::pair<const void*, ViewPtr>> m_towerViews;
-  std::vector<std::pair<const void*, ViewPtr>> unitsViews;
+  std::vector<std::pair<veltmark::tdengine::Unit*, std::shared_ptr<IMissionUnitView>>> unitsViews;
   std::vector<std::pair<const void*, ViewPtr>> m_gemViews;
   std::vector<std::pair<const void*, ViewPtr>> projectilesViews;
   std::vector<std::pair<const void*, double>> persistProjWidths;

@@ -194,7 +194,9 @@ class StandInItemView : public IMissionItemView {
     ++steps;
     if (onStep) onStep();
   }
+  bool hitTest(double x, double y) override { return hit && hit(x, y); }
   int pickUps = 0;
+  std::function<bool(double, double)> hit;
   int steps = 0;
   std::function<void()> onStep;
 

@@ -1,0 +1,302 @@
+// The tile windows' commands, the unit selection, the drop pick-up and the
+// HUD buttons driven by the stage's own mouse events, as the player's mouse
+// would: each command reaches the mission through its window or button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MouseDeviceControl.h"
+#include "hud/MapWindowsFixture.h"
+#include "hud/item/ButtonWithLock.h"
+#include "hud/item/HWCompleteIcon.h"
+#include "hud/item/HWCompleteSmartIcon.h"
+#include "hud/item/HWConfirmIcon.h"
+#include "hud/item/HWSmartIcon.h"
+#include "hud/item/IconAndText.h"
+#include "hud/item/StatusIconAndText.h"
+#include "hud/item/UpgradeButton.h"
+#include "hud/win/BuildHudWindow.h"
+#include "hud/win/BuildingHudWindow.h"
+#include "hud/win/CutForesHudWindow.h"
+#include "hud/win/TowerHudWindow.h"
+#include "grimoralia/UnitInfo.h"
+#include "metagame/MissionRestrictions.h"
+#include "text/TextRes.h"
+#include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/actor/database/ActorReference.h"
+#include "veltmark/core/parameter/Parameter.h"
+#include "veltmark/core/parameter/ParameterDef.h"
+#include "veltmark/graphic/IVltTextField.h"
+#include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/signal/VltSlot.h"
+#include "veltmark/tdengine/actor/Unit.h"
+
+namespace hud::test {
+namespace {
+
+using platform::display::Point;
+using veltmark::core::create;
+using veltmark::tdengine::Tower;
+using veltmark::tdengine::Unit;
+using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+
+// A unit's view whose picture follows the unit over the map.
+class FollowingUnitView : public mission::IMissionUnitView {
+ public:
+  FollowingUnitView(ViewPtr picture, Unit* unit) : m_picture(std::move(picture)), m_unit(unit) {}
+  ViewPtr get_image() const override { return m_picture; }
+  void set_highLight(bool on) override { highLight = on; }
+  void follow() {
+    const double side = mission::MapView::MAP_TILE_SIDE;
+    m_picture->set_x(m_unit->x * side);
+    m_picture->set_y(m_unit->y * side);
+  }
+  bool highLight = false;
+
+ private:
+  ViewPtr m_picture;
+  Unit* m_unit;
+};
+
+class DropView : public mission::IMissionItemView {
+ public:
+  explicit DropView(Point at) : m_at(at) {}
+  bool isGold() const override { return true; }
+  bool isSkull() const override { return false; }
+  void pickUp() override { ++pickUps; }
+  void process(double) override {}
+  bool hitTest(double x, double y) override {
+    return pickUps == 0 && std::abs(x - m_at.x) < 12 && std::abs(y - m_at.y) < 12;
+  }
+  int pickUps = 0;
+
+ private:
+  Point m_at;
+};
+
+class MapCommandsByInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hud.runner().def().deviceControl = mouse;
+    hud.runner().beforeFrame = [this](MissionRunner&) {
+      mouse->process(HudMission::TICK);
+      if (unitView) unitView->follow();
+    };
+    hud.manager().get_goldParameter()->set_value(5000);
+    hud.manager().get_manaParameter()->set_value(hud.mission().get_manaMax());
+    hud.runner().frame();
+  }
+  void TearDown() override {
+    hud.app().unitsViews.clear();
+    hud.app().itemsViews.clear();
+    if (unit && !unit->get_disposed()) unit->dispose();
+  }
+
+  void click(double x, double y) {
+    hud.stage().injectMouseMove(x, y);
+    hud.stage().injectMouseButton(true, 0, x, y);
+    hud.runner().frame();
+    hud.stage().injectMouseButton(false, 0, x, y);
+    hud.runner().frame();
+  }
+  void click(const Point& p) { click(p.x, p.y); }
+  // The pop-ups run their course before the icons take taps.
+  void settle() {
+    for (int i = 0; i < 25; ++i) hud.runner().frame();
+  }
+  static Point centreOf(const ViewPtr& view) { return view->localToGlobal({0, 0}); }
+  Point tile(double col, double row) { return hud.tileCentre(col, row); }
+  // The tower's middle: the corner its 2 x 2 tiles share.
+  Point towerPoint(const Tower& tower) {
+    const double side = mission::MapView::MAP_TILE_SIDE;
+    return {hud.mapView().getScreenX(tower.x * side), hud.mapView().getScreenY(tower.y * side)};
+  }
+  // A den built through the build window, as in the build window's own test.
+  Tower* buildDen() {
+    click(tile(TOWER_COL, TOWER_ROW));
+    auto& window = *hud.manager().winBuild;
+    EXPECT_TRUE(window.isShowed());
+    settle();
+    click(centreOf(window.butGreen->image));
+    click(centreOf(window.butGreen->image));
+    return hud.manager().__seekTowerAtTileI(window.col, window.row);
+  }
+
+  SoundsInstalled sounds;
+  // Played as the second level: clearing forests is open from there on.
+  static MissionRunnerOptions secondLevel() {
+    MissionRunnerOptions options = soundOptions();
+    options.levelIndex = 1;
+    return options;
+  }
+
+  HudMission hud{secondLevel()};
+  std::shared_ptr<app::MouseDeviceControl> mouse = create<app::MouseDeviceControl>(hud.runner().visualManager()->root);
+  std::shared_ptr<Unit> unit;
+  std::shared_ptr<FollowingUnitView> unitView;
+};
+
+TEST_F(MapCommandsByInput, TheTowerWindowUpgradesAndSellsByTwoTaps) {
+  mission::Mission& mission = hud.mission();
+  Tower* tower = buildDen();
+  ASSERT_TRUE(tower);
+  tower->getParameter("xp")->set_value(Tower::RANKS_XP[0]);
+  auto& window = *hud.manager().winTower;
+
+  click(towerPoint(*tower));
+  ASSERT_TRUE(window.isShowed());
+  EXPECT_EQ(hud.manager().curWindow.get(), &window);
+  settle();
+  const std::string next = tower->getUpgrade(0)->subName;
+  const int cost = mission.getTowerUpgradeCost(tower->get_rank() + 1, *tower);
+  const double gold = mission.get_gold();
+  click(centreOf(window.butUpgrade1->image));
+  EXPECT_TRUE(window.butUpgrade1->get_selected());
+  click(centreOf(window.butUpgrade1->image));
+  EXPECT_EQ(tower->get_def()->subName, next) << "upgraded along branch 0";
+  EXPECT_EQ(tower->get_rank(), 2);
+  EXPECT_EQ(sounds.count(501), 2) << "the orcs' build sound, once for the build and once for the upgrade";
+  EXPECT_EQ(mission.get_gold(), gold - cost);
+  EXPECT_FALSE(window.isShowed());
+
+  click(towerPoint(*tower));
+  ASSERT_TRUE(window.isShowed());
+  EXPECT_EQ(textOf(window.txtRank), "2");
+  EXPECT_EQ(window.get_subName(), next);
+  settle();
+  const int price = mission.getTowerSellPrice(*tower);
+  EXPECT_EQ(priceOf(*window.butSell->icon), std::to_string(price));
+  const double before = mission.get_gold();
+  const auto sellPoint = centreOf(window.butSell->image);
+  click(sellPoint);
+  const int gameSounds = static_cast<int>(sounds.game->plays.size());
+  click(sellPoint);
+  ASSERT_GT(static_cast<int>(sounds.game->plays.size()), gameSounds);
+  EXPECT_EQ(sounds.game->plays[static_cast<std::size_t>(gameSounds)].first, 504) << "the sale's sound comes first";
+  EXPECT_EQ(mission.get_gold(), before + price);
+  EXPECT_EQ(hud.manager().__seekTowerAtTileI(TOWER_COL, TOWER_ROW), nullptr) << "the tower is gone";
+  EXPECT_FALSE(window.isShowed());
+}
+
+TEST_F(MapCommandsByInput, TheBuildingWindowSeizesOneStepInItsResource) {
+  mission::Mission& mission = hud.mission();
+  auto* town = townOf(hud);
+  ASSERT_TRUE(town);
+  auto& window = *hud.manager().winBuilding;
+  click(tile(TOWN_COL, TOWN_ROW));
+  ASSERT_TRUE(window.isShowed());
+  settle();
+  ASSERT_EQ(window.butCapture, window.butCaptureByMana);
+  const int cost = town->get_seizeCost();
+  const double mana = mission.get_mana();
+  const int steps = town->get_seizeStep();
+  const std::string before = town->get_def()->subName;
+  click(centreOf(window.butCapture->image));
+  ASSERT_TRUE(window.butCapture->get_selected());
+  click(centreOf(window.butCapture->image));
+  EXPECT_EQ(mission.get_mana(), mana - cost);
+  for (int i = 0; i < 5 && town->get_def()->subName == before; ++i) hud.runner().frame();
+  EXPECT_EQ(town->get_seizeStep(), steps + 1);
+  EXPECT_TRUE(window.isShowed());
+  EXPECT_EQ(priceOf(*window.butCapture->smartIcon), std::to_string(town->get_seizeCost())) << "the next price";
+}
+
+TEST_F(MapCommandsByInput, TheForestWindowClearsTheForestWithTheSpellAtItsCentre) {
+  mission::Mission& mission = hud.mission();
+  ASSERT_TRUE(hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW));
+  auto& window = *hud.manager().winCutFores;
+  ASSERT_TRUE(mission.get_missionRestrictions()->checkIDAvailable("cutOutSpell"));
+  click(tile(FOREST_COL, FOREST_ROW));
+  ASSERT_TRUE(window.isShowed());
+  settle();
+  EXPECT_EQ(window.image->get_x(), (FOREST_COL + 1) * mission::MapView::MAP_TILE_SIDE);
+  const double mana = mission.get_mana();
+  const int cost = mission.getSpellCost("cutOutSpell");
+  ASSERT_GT(cost, 0);
+  click(centreOf(window.butCapture->image));
+  click(centreOf(window.butCapture->image));
+  EXPECT_EQ(mission.get_mana(), mana - cost);
+  EXPECT_FALSE(window.isShowed());
+  for (int i = 0; i < 60 && hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW); ++i) hud.runner().frame();
+  EXPECT_EQ(hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW), nullptr) << "the forest is gone";
+}
+
+TEST_F(MapCommandsByInput, AWalkingUnitIsSelectedAndShownUntilItDiesAndADropIsCollected) {
+  unit = std::dynamic_pointer_cast<Unit>(hud.mission().createActor("unit", "peasant"));
+  ASSERT_TRUE(unit);
+  unit->setPosition(14.5, 9.5, 0);
+  ViewPtr picture = hud.app().get_viewManager()->createBitmap("HWIconBackClass");
+  hud.manager().image->addChild(picture);
+  unitView = std::make_shared<FollowingUnitView>(picture, unit.get());
+  unitView->follow();
+  hud.app().unitsViews.emplace_back(unit.get(), unitView);
+  hud.runner().frame();
+
+  click(centreOf(picture));
+  ASSERT_EQ(hud.manager().ref_selUnit.get(), unit.get());
+  EXPECT_TRUE(unitView->highLight);
+  MissionControl& root = hud.root();
+  EXPECT_EQ(textOf(root.m_statusCaption), text::TextRes::getUnitName("peasant"));
+  const auto hp = unit->getParameter("hp");
+  EXPECT_EQ(root.m_ictHealth->get_text(), item::StatusIconAndText::toFixed(hp->get_alignedValue()) + "/" +
+                                              item::StatusIconAndText::toFixed(hp->def->maxValue));
+  EXPECT_EQ(root.m_ictSpeed->get_text(), grimoralia::UnitInfo::getSpeedText(unit->getParameter("speed")->get_value()));
+  EXPECT_EQ(root.m_statusIcon->get_numChildren(), 1);
+
+  unit->dispose();
+  hud.runner().frame();
+  EXPECT_EQ(hud.manager().ref_selUnit, nullptr);
+  EXPECT_FALSE(unitView->highLight);
+  EXPECT_EQ(textOf(root.m_statusCaption), "");
+  EXPECT_FALSE(root.m_ictHealth->image->get_visible());
+
+  const Point dropAt = tile(20, 10);
+  auto drop = std::make_shared<DropView>(dropAt);
+  hud.app().itemsViews.emplace_back(nullptr, drop);
+  click(dropAt);
+  EXPECT_EQ(drop->pickUps, 1);
+}
+
+TEST_F(MapCommandsByInput, TheHudButtonsCallTheWaveSpeedUpAndMenu) {
+  MissionControl& root = hud.root();
+  mission::MissionApp& app = hud.app();
+  // The waves run: the speed button is enabled.
+  hud.mission().spawnTimerOn = true;
+  root.set_speedUpType(0);
+  hud.runner().frame();
+  // The face hangs left of and below the button's origin.
+  const Point origin = centreOf(root.m_speedButton);
+  const Point speed{origin.x - 40, origin.y + 20};
+  ASSERT_TRUE(root.m_speedButton->hitTest(speed.x, speed.y));
+  hud.stage().injectMouseMove(speed.x, speed.y);
+  hud.stage().injectMouseButton(true, 0, speed.x, speed.y);
+  hud.runner().frame();
+  EXPECT_TRUE(app.isGameFastSpeedOn());
+  EXPECT_EQ(app.processCallNum, 4) << "four mission steps per frame while held";
+  hud.runner().frame();
+  EXPECT_EQ(app.processCallNum, 4);
+  hud.stage().injectMouseButton(false, 0, speed.x, speed.y);
+  hud.runner().frame();
+  EXPECT_FALSE(app.isGameFastSpeedOn());
+
+  int menus = 0;
+  app.signalMenu->addSlot(veltmark::signal::VltSlot<>::closure([&] { ++menus; }));
+  const int clicks = sounds.count(101);
+  click(centreOf(root.m_menuButton));
+  EXPECT_EQ(sounds.count(101), clicks + 1);
+  EXPECT_EQ(menus, 1);
+
+  hud.mission().spawnTimerOn = false;
+  ASSERT_TRUE(app.canNextAttack());
+  click(centreOf(root.m_attackButton));
+  EXPECT_TRUE(hud.mission().spawnTimerOn) << "the next wave is called";
+  EXPECT_FALSE(app.canNextAttack());
+}
+
+}  // namespace
+}  // namespace hud::test
