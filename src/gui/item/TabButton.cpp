@@ -26,6 +26,8 @@ TabButton::TabButton(const std::shared_ptr<render::KX5VisualManager>& viewManage
   auto& vm = *visual_manager_;
   m_spImage = newSprite(vm);
   m_spImage->set_touchEnable(true);
+  // The faces and the hit zone are what a press finds.
+  m_spImage->set_deepTouchEnable(true);
 
   spFaceOver = newSprite(vm);
   spFaceOver->set_visible(false);
@@ -54,9 +56,10 @@ TabButton::TabButton(const std::shared_ptr<render::KX5VisualManager>& viewManage
 
   m_spImage->signalTouchDown.addSlot(this, &TabButton::onClick);
   if (m_hitZone) {
+    // Drawn at alpha 0 rather than hidden, since a hidden view takes no
+    // press; its presses reach onClick through the image.
     m_spImage->addChild(m_hitZone);
-    m_hitZone->set_visible(false);
-    m_hitZone->signalTouchDown.addSlot(this, &TabButton::onClick);
+    m_hitZone->set_alpha(0);
   }
   set_state(STATE_UP);
 }
@@ -158,7 +161,6 @@ TabButton::Filters TabButton::get_textFilters() const {
 }
 
 void TabButton::customDispose() {
-  if (m_hitZone) m_hitZone->signalTouchDown.removeSlot(this, &TabButton::onClick);
   if (m_spImage) m_spImage->signalTouchDown.removeSlot(this, &TabButton::onClick);
   for (ViewPtr view : {m_hitZone, ViewPtr(spFaceUp), ViewPtr(spFaceOver), ViewPtr(spFaceDown),
                        ViewPtr(spFaceDisable), ViewPtr(txtFaceUp), ViewPtr(txtFaceDown), ViewPtr(txtFaceDisable),
