@@ -15,6 +15,8 @@
 #include "gui/ScreenSettings.h"
 #include "gui/SettingsSliders.h"
 #include "gui/item/ProgressBar.h"
+#include "mission/controller/MissionApp.h"
+#include "tutorial/TutorialManager.h"
 #include "gui/item/SliderBar.h"
 #include "platform/ExitHook.h"
 #include "progress/Profile.h"
@@ -383,6 +385,47 @@ TEST_F(Overlays, TheSettingsWindowClosesThreeWaysAndQuitSavesFirst) {
   EXPECT_EQ(exit.lastCode(), 0);
   reloadSettings();
   EXPECT_EQ(app::GlobalSettings::sound, 1);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// The pause menu of a running mission (a controller without its model: the
+// menu's buttons and signals, not the mission's).
+TEST_F(Overlays, ThePauseMenuShowsResumeRestartAndQuitAndQuitTellsTheTutorial) {
+  openMap();
+  auto missionApp = veltmark::core::create<mission::MissionApp>(nullptr);
+  struct Case {
+    const char* name;
+    std::function<void(ScreenMissionMenu&)> act;
+    int tutorialQuits;
+  };
+  int quits = 0;
+  profile->tutorialManager->signalMissionQuit->addSlot(veltmark::signal::VltSlot<>::closure([&] { ++quits; }));
+  const Case cases[] = {{"Resume", [&](ScreenMissionMenu& menu) { click(menu.m_btnResume->get_image()); }, 0},
+                        {"Restart", [&](ScreenMissionMenu& menu) { click(menu.m_btnRestart->get_image()); }, 0},
+                        {"Quit", [&](ScreenMissionMenu& menu) { click(menu.m_btnQuit->get_image()); }, 1},
+                        {"Escape", [&](ScreenMissionMenu&) { key(27); }, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quits = 0;
+    auto menu = openReady<ScreenMissionMenu>([&] { game->onScreenMissionMenu(missionApp); });
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(media::SoundConst::get_lockGamplaySounds());
+    EXPECT_TRUE(shown(menu->m_btnResume));
+    EXPECT_TRUE(shown(menu->m_btnRestart));
+    EXPECT_TRUE(shown(menu->m_btnQuit));
+    EXPECT_FALSE(shown(menu->m_btnOk));
+    EXPECT_FALSE(shown(menu->m_btnQuitGame));
+    c.act(*menu);
+    EXPECT_TRUE(menu->get_disposed());
+    EXPECT_FALSE(media::SoundConst::get_lockGamplaySounds());
+    EXPECT_EQ(quits, c.tutorialQuits);
+  }
+  missionApp->dispose();
 }
 
 }  // namespace
