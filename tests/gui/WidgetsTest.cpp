@@ -355,3 +355,19 @@ TEST_F(YesNo, DisposedInItsListenerTheWindowLeavesTheParent) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+// A layout without its keys: everything stacks at the origin, nothing fails.
+TEST_F(Widgets, AYesNoWindowWithoutItsLayoutStacksAtTheOrigin) {
+  auto window = keep(veltmark::core::create<item::WndYesNo>(*layer, *vm, nlohmann::json::object()));
+  EXPECT_EQ(window->m_spWnd->get_x(), 0);
+  EXPECT_EQ(window->m_spWnd->get_y(), 0);
+  EXPECT_EQ(window->m_btnYes->get_image()->get_x(), 0);
+  EXPECT_EQ(window->m_btnNo->get_image()->get_y(), 0);
+  window->process(test::STEP);
+}
+
+}  // namespace
+}  // namespace gui
