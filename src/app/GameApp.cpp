@@ -171,18 +171,83 @@ void GameApp::onShowNightLevelMessage() {
   if (const ScreenPtr message = screenFactories.nightLevelMessage(*this)) addScreen(message);
 }
 
-// The screens these open are not built yet.
-void GameApp::onScreenSettingsMenu() { platform::trace("GameApp.onScreenSettingsMenu"); }
+void GameApp::onScreenSettingsMenu() { addOverlay(createScreenMissionMenu(nullptr)); }
 
 void GameApp::onScreenMapScreenMission(std::int32_t level, std::string mode) {
+  // The mission screen is not built yet.
   platform::trace("GameApp.onScreenMapScreenMission " + std::to_string(level) + " " + mode);
 }
 
-void GameApp::onScreenMapScreenSkills() { platform::trace("GameApp.onScreenMapScreenSkills"); }
+void GameApp::onScreenMapScreenSkills() { addOverlay(createScreenSkills()); }
 
-void GameApp::onScreenMapScreenBadges() { platform::trace("GameApp.onScreenMapScreenBadges"); }
+void GameApp::onScreenMapScreenBadges() { addOverlay(createScreenBadges()); }
 
-void GameApp::onScreenMapScreenGrimoralia() { platform::trace("GameApp.onScreenMapScreenGrimoralia"); }
+void GameApp::onScreenMapScreenGrimoralia() {
+  // The encyclopedia is not built yet.
+  platform::trace("GameApp.onScreenMapScreenGrimoralia");
+}
+
+void GameApp::addOverlay(const ScreenPtr& screen) {
+  if (screen) addScreen(screen);
+}
+
+GameApp::ScreenPtr GameApp::createScreenMissionMenu(const std::shared_ptr<mission::MissionApp>& missionApp) {
+  if (!screenFactories.missionMenu) return nullptr;
+  ScreenPtr menu = screenFactories.missionMenu(*this, missionApp);
+  if (menu) media::SoundConst::set_lockGamplaySounds(true);
+  return menu;
+}
+
+GameApp::ScreenPtr GameApp::createScreenSettings() {
+  return screenFactories.settings ? screenFactories.settings(*this) : nullptr;
+}
+
+GameApp::ScreenPtr GameApp::createScreenSkills() {
+  return screenFactories.skills ? screenFactories.skills(*this) : nullptr;
+}
+
+GameApp::ScreenPtr GameApp::createScreenBadges() {
+  return screenFactories.badges ? screenFactories.badges(*this) : nullptr;
+}
+
+void GameApp::onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
+  addOverlay(createScreenMissionMenu(missionApp));
+}
+
+void GameApp::onScreenMissionMenuResume(GameScreen* menu) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (menu != nullptr) menu->dispose();
+}
+
+void GameApp::onScreenMissionMenuRestart(GameScreen* menu) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (menu != nullptr) menu->dispose();
+  platform::trace("GameApp.onScreenMissionMenuRestart");
+}
+
+void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (menu != nullptr) menu->dispose();
+  platform::trace("GameApp.onScreenMissionMenuQuit");
+}
+
+void GameApp::onScreenMissionQuitGame() { platform::exitProcess(0); }
+
+void GameApp::onScreenSettings() { addOverlay(createScreenSettings()); }
+
+void GameApp::onScreenSettingsOk(GameScreen* screen) {
+  if (screen != nullptr) screen->dispose();
+}
+
+void GameApp::onScreenSettingsQuit(GameScreen* /*screen*/) { platform::exitProcess(0); }
+
+void GameApp::onScreenSkillsOk(GameScreen* screen) {
+  if (screen != nullptr) screen->dispose();
+}
+
+void GameApp::onScreenBadgesOk(GameScreen* screen) {
+  if (screen != nullptr) screen->dispose();
+}
 
 void GameApp::addScreen(const ScreenPtr& screen) {
   screen->signalDisposed->addSlot(this, &GameApp::onScreenRemoved);

@@ -27,6 +27,10 @@ namespace badges {
 class Badge;
 }
 
+namespace mission {
+class MissionApp;
+}
+
 namespace progress {
 class Profile;
 }
@@ -81,6 +85,11 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app, bool skipIntro)> title;
     std::function<ScreenPtr(GameApp& app)> map;
     std::function<ScreenPtr(GameApp& app)> nightLevelMessage;
+    // The options window; with a running mission it is its pause menu.
+    std::function<ScreenPtr(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp)> missionMenu;
+    std::function<ScreenPtr(GameApp& app)> settings;
+    std::function<ScreenPtr(GameApp& app)> skills;
+    std::function<ScreenPtr(GameApp& app)> badges;
   };
   static inline ScreenFactories screenFactories;
 
@@ -142,6 +151,26 @@ class GameApp : public veltmark::core::VltBaseObject {
   void onScreenMapScreenGrimoralia();
   void onShowNightLevelMessage();
 
+  // The overlays: the options window (pause menu), the settings window, the
+  // skills and the badges screens, each put on top of the current screen.
+  // The gameplay sounds stay locked while the options window is open.
+  ScreenPtr createScreenMissionMenu(const std::shared_ptr<mission::MissionApp>& missionApp);
+  ScreenPtr createScreenSettings();
+  ScreenPtr createScreenSkills();
+  ScreenPtr createScreenBadges();
+  void onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
+  void onScreenMissionMenuResume(GameScreen* menu);
+  // Restarting and quitting a running mission need the mission screen:
+  // these unlock the sounds and close the menu only.
+  void onScreenMissionMenuRestart(GameScreen* menu);
+  void onScreenMissionMenuQuit(GameScreen* menu);
+  void onScreenMissionQuitGame();
+  void onScreenSettings();
+  void onScreenSettingsOk(GameScreen* screen);
+  void onScreenSettingsQuit(GameScreen* screen);
+  void onScreenSkillsOk(GameScreen* screen);
+  void onScreenBadgesOk(GameScreen* screen);
+
   std::shared_ptr<GameAppDef> m_def;
   bool updateFullScreen = false;
   std::shared_ptr<ScreenManager> screenManager;
@@ -181,6 +210,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   std::shared_ptr<ITextField> createTextField(const nlohmann::json& element, const std::string& text);
   void removeStageListeners();
   void releaseProfile();
+  // addScreen of a screen its factory made; nothing when there is none.
+  void addOverlay(const ScreenPtr& screen);
   platform::display::Stage* m_stage = nullptr;
   std::vector<std::pair<int, int>> m_stageListeners;
 };

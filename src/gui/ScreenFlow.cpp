@@ -1,8 +1,12 @@
 #include "gui/ScreenFlow.h"
 
 #include "app/GameApp.h"
+#include "gui/ScreenBadges.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
+#include "gui/ScreenMissionMenu.h"
+#include "gui/ScreenSettings.h"
+#include "gui/ScreenSkills.h"
 #include "gui/ScreenTitle.h"
 #include "gui/ScreenTransitionBlackAlpha.h"
 #include "render/KX5VisualManager.h"
@@ -37,6 +41,47 @@ GameApp::ScreenPtr createNightLevelMessage(GameApp& app) {
   return ScreenMessage::createNightModeMessage(app.m_def->vManager);
 }
 
+GameApp::ScreenPtr createMissionMenu(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp) {
+  auto screen = veltmark::core::create<ScreenMissionMenu>(app.m_def->vManager, app.m_def->devCtrl,
+                                                          std::move(missionApp), app.profile);
+  using Slot = veltmark::signal::VltSlot<ScreenMissionMenu*>;
+  GameApp* owner = &app;
+  screen->signalResume.addSlot(
+      Slot::closure([owner](ScreenMissionMenu* menu) { owner->onScreenMissionMenuResume(menu); }));
+  screen->signalQuit.addSlot(Slot::closure([owner](ScreenMissionMenu* menu) { owner->onScreenMissionMenuQuit(menu); }));
+  screen->signalRestart.addSlot(
+      Slot::closure([owner](ScreenMissionMenu* menu) { owner->onScreenMissionMenuRestart(menu); }));
+  screen->signalQuitGame.addSlot(&app, &GameApp::onScreenMissionQuitGame);
+  return screen;
+}
+
+GameApp::ScreenPtr createSettings(GameApp& app) {
+  auto screen = veltmark::core::create<ScreenSettings>(app.m_def->vManager, app.m_def->devCtrl, false);
+  using Slot = veltmark::signal::VltSlot<ScreenSettings*>;
+  GameApp* owner = &app;
+  screen->signalOk.addSlot(Slot::closure([owner](ScreenSettings* settings) { owner->onScreenSettingsOk(settings); }));
+  screen->signalQuit.addSlot(
+      Slot::closure([owner](ScreenSettings* settings) { owner->onScreenSettingsQuit(settings); }));
+  return screen;
+}
+
+GameApp::ScreenPtr createSkills(GameApp& app) {
+  auto screen = veltmark::core::create<ScreenSkills>(app.m_def->vManager, app.profile);
+  GameApp* owner = &app;
+  screen->signalOk.addSlot(
+      veltmark::signal::VltSlot<ScreenSkills*>::closure([owner](ScreenSkills* skills) { owner->onScreenSkillsOk(skills); }));
+  return screen;
+}
+
+GameApp::ScreenPtr createBadges(GameApp& app) {
+  auto screen = veltmark::core::create<ScreenBadges>(app.m_def->vManager, app.m_def->devCtrl, app.profile);
+  GameApp* owner = &app;
+  screen->signalOk.addSlot(
+      veltmark::signal::VltSlot<ScreenBadges*>::closure([owner](ScreenBadges* badges) { owner->onScreenBadgesOk(badges); }));
+  screen->signalScreenSettings.addSlot(&app, &GameApp::onScreenSettings);
+  return screen;
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -48,6 +93,10 @@ void ScreenFlow::install() {
   GameApp::screenFactories.title = &createTitle;
   GameApp::screenFactories.map = &createMap;
   GameApp::screenFactories.nightLevelMessage = &createNightLevelMessage;
+  GameApp::screenFactories.missionMenu = &createMissionMenu;
+  GameApp::screenFactories.settings = &createSettings;
+  GameApp::screenFactories.skills = &createSkills;
+  GameApp::screenFactories.badges = &createBadges;
 }
 
 void ScreenFlow::uninstall() {

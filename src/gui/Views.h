@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/base/GlobalText.h"
+#include "render/KX5VisualManager.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
@@ -100,6 +103,15 @@ inline bool playing(const ViewPtr& view) {
 
 inline void removeFromParent(const ViewPtr& view) {
   if (view && view->get_parent() != nullptr) view->get_parent()->removeChild(view.get());
+}
+
+// The text field of a layout text element, or null when the element makes
+// none.
+inline std::shared_ptr<veltmark::graphic::VltTextFieldNME> textField(const nlohmann::json& element,
+                                                                     const std::string& text,
+                                                                     render::KX5VisualManager& viewManager) {
+  return std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(
+      app::GlobalText::createFullTextFieldFromDynamic(element, text, viewManager));
 }
 
 inline void dispose(ViewPtr& view) {

@@ -11,6 +11,11 @@ TutorialManager::TutorialManager(progress::Profile* profile)
       signalMapRank(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
       signalMapPlayLevel(std::make_unique<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
       signalMapSkillButton(std::make_unique<veltmark::signal::VltSignal0>()),
+      signalSkillsLayer(std::make_unique<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
+      signalSkillsTapSkill(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
+      signalSkillsTapSkillAdd(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
+      signalSkillsDeselectSkill(std::make_unique<veltmark::signal::VltSignal0>()),
+      signalMissionQuit(std::make_unique<veltmark::signal::VltSignal0>()),
       m_profile(profile) {}
 
 bool TutorialManager::isShowed(std::int32_t stepId) const {
@@ -39,6 +44,11 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
 }
 
 void TutorialManager::customDispose() {
+  veltmark::signal::disposeSignal(signalMissionQuit);
+  veltmark::signal::disposeSignal(signalSkillsDeselectSkill);
+  veltmark::signal::disposeSignal(signalSkillsTapSkillAdd);
+  veltmark::signal::disposeSignal(signalSkillsTapSkill);
+  veltmark::signal::disposeSignal(signalSkillsLayer);
   veltmark::signal::disposeSignal(signalMapSkillButton);
   veltmark::signal::disposeSignal(signalMapPlayLevel);
   veltmark::signal::disposeSignal(signalMapRank);

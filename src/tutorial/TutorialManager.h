@@ -64,6 +64,16 @@ class TutorialManager : public veltmark::core::VltDisposableObject,
   std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalMapPlayLevel;
   std::unique_ptr<veltmark::signal::VltSignal0> signalMapSkillButton;
 
+  // What the skills screen tells them: its layer and view manager once
+  // built, the flat index of a touched skill icon, the points spent over
+  // all trees after one is added, and a cleared selection (or a race
+  // chosen). The pause menu tells them that the player quits the mission.
+  std::unique_ptr<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>> signalSkillsLayer;
+  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalSkillsTapSkill;
+  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalSkillsTapSkillAdd;
+  std::unique_ptr<veltmark::signal::VltSignal0> signalSkillsDeselectSkill;
+  std::unique_ptr<veltmark::signal::VltSignal0> signalMissionQuit;
+
  protected:
   void customDispose() override;
 

@@ -235,6 +235,8 @@ TEST_F(Map, EscapeClosesTheLevelWindowOrAsksForTheSettings) {
   map->signalScreenSettings.addSlot(veltmark::signal::VltSlot<>::closure([&] { ++settings; }));
   key(27);
   EXPECT_EQ(settings, 1);
+  key(27);  // closes the options window the application opened
+  EXPECT_EQ(settings, 1);
   step(40);
   click(flag(1).btnFlag->get_image());
   EXPECT_TRUE(map->renderLayer2->get_visible());

@@ -226,7 +226,9 @@ TEST_F(Title, SettingsAndQuitSignalTheApplication) {
   title->signalQuit.addSlot(veltmark::signal::VltSlot<>::closure([&] { ++quits; }));
   platform::ExitCapture exit;
   click(title->m_btnSettings->get_image());
+  key(27);  // closes the options window the application opened
   key(27);  // Escape in the menu asks for the settings too
+  key(27);
   click(title->m_btnQuit->get_image());
   EXPECT_EQ(settings, 2);
   EXPECT_EQ(quits, 1);

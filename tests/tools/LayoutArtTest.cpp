@@ -186,6 +186,37 @@ TEST_F(LayoutArt, TheFrontEndScreensArtIsThereWithItsFrames) {
   EXPECT_EQ(entry("ScreenTitleIPad").height, 768);
 }
 
+// The options, settings, skills and badges screens: the art their code
+// names, with the frames their behaviour needs (a skill icon per skill, a
+// level marker per level, the locked look of a badge, the current dot).
+TEST_F(LayoutArt, TheOptionsSkillsAndBadgesScreensArtIsThereWithItsFrames) {
+  const std::vector<std::pair<std::string, std::size_t>> needed = {
+      {"SettingsProgressFront", 1}, {"SettingsProgress", 1}, {"SettingsProgressBack", 1},
+      {"SettingsSlider", 1}, {"slider_over", 1}, {"ScrSettingsBack", 1},
+      {"MissionMenuSpeedButton_up", 1}, {"MissionMenuSpeedButton_over", 1}, {"MissionMenuSpeedButton_down", 1},
+      {"SkillsOrcs", 1}, {"SkillsUndead", 1}, {"SkillsDemons", 1}, {"race_over", 1}, {"HitRace", 1},
+      {"AllSkillsIconsClass", 30}, {"AllSkillsIconsDisabled", 30}, {"SkillsUpgradeMarker", 5}, {"skill_over", 1},
+      {"EmptySkillGreenClass", 1}, {"EmptySkillBlueClass", 1}, {"EmptySkillRedClass", 1},
+      {"SkillsSelected", 1}, {"SkillSelected", 1}, {"OrcsRaceBonusCounter", 1}, {"UndeadRaceBonusCounter", 1},
+      {"DemonsRaceBonusCounter", 1}, {"SkillPointIcon", 1}, {"ScreeBadgesTopPanel", 1}, {"BadgeFrame", 2},
+      {"NavigateDot", 2}, {"BadgeMaskDisabled", 1}, {"BadgeProgressBack", 1}, {"BadgeProgress", 1},
+      {"BadgeProgressFront", 1}, {"EmptyPixel", 1}};
+  for (const auto& [id, frames] : needed) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(s_held->contains(id));
+    EXPECT_GE(std::max<std::size_t>(s_held->at(id).frames.size(), 1), frames);
+  }
+  // Each screen finds its art in the atlases it loads.
+  for (const char* id : {"SettingsSlider", "ScrSettingsBack"}) EXPECT_EQ(s_atlasOf->at(id), "interface") << id;
+  EXPECT_EQ(s_atlasOf->at("MissionMenuSpeedButton_up"), "interface_2");
+  for (const char* id : {"AllSkillsIconsClass", "SkillsUpgradeMarker", "SkillPointIcon"})
+    EXPECT_EQ(s_atlasOf->at(id), "scrskills") << id;
+  for (const char* id : {"BadgeFrame", "NavigateDot", "EmptyPixel"}) EXPECT_EQ(s_atlasOf->at(id), "scrbadges") << id;
+  // The stretching pixel draws nothing.
+  EXPECT_EQ(entry("EmptyPixel").width, 1);
+  EXPECT_EQ(entry("EmptyPixel").category, tools::atlasgen::ArtCategory::Frame);
+}
+
 TEST_F(LayoutArt, EveryArtIdOfTheHudConstantsIsInAGeneratedAtlas) {
   const int saved = app::ScreenConstKX5::m_devType;
   for (int type : {2, 3, 5}) {
