@@ -5,6 +5,7 @@
 #include "app/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
+#include "gui/ScreenMissionMenu.h"
 #include "hud/GameHints.h"
 #include "hud/WindowManager.h"
 #include "mission/Mission.h"
@@ -291,7 +292,8 @@ void MissionControl::UnselectUnit() {
 }
 
 void MissionControl::onDeactivate(platform::display::Event&) {
-  if (isPauseMenuOpen && isPauseMenuOpen()) return;
+  // With the pause menu open already, losing the focus changes nothing.
+  if (gui::ScreenMissionMenu::active) return;
   callMenu();
 }
 

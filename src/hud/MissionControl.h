@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +43,6 @@ class MissionControl : public mission::MissionAppDataAccess,
                        public virtual IControlData {
  public:
   using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
-
-  // Whether the pause menu is open; the focus loss does nothing then.
-  static inline std::function<bool()> isPauseMenuOpen;
 
   explicit MissionControl(std::shared_ptr<mission::MissionApp> missionApp);
   ~MissionControl() override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/ScreenConstKX5.h"
+#include "gui/ScreenMissionMenu.h"
 #include "hud/ControlLayer.h"
 #include "hud/HudFixture.h"
 #include "mission/mapview/MapView.h"
@@ -216,10 +217,10 @@ TEST_F(PointerState, ACommandLocksTheNextFrame) {
 }
 
 TEST_F(PointerState, LosingTheFocusCallsTheMenuUnlessItIsOpen) {
-  MissionControl::isPauseMenuOpen = [] { return true; };
+  gui::ScreenMissionMenu::active = true;
   hud.stage().injectFocus(false);
   EXPECT_EQ(hud.runner().menuCount, 0);
-  MissionControl::isPauseMenuOpen = nullptr;
+  gui::ScreenMissionMenu::active = false;
   hud.stage().injectFocus(false);
   EXPECT_EQ(hud.runner().menuCount, 1);
   EXPECT_TRUE(root.processCommand("anything", "at all"));
