@@ -17,6 +17,7 @@
 #include "mission/mapview/MapView.h"
 #include "render/IRenderLayer.h"
 #include "spell/MeteorSpell.h"
+#include "ids/RACE_ID.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/graphic/IVltViewManager.h"
@@ -395,8 +396,22 @@ void MissionApp::enableFastSpeed(bool on) {
 bool MissionApp::isGameFastSpeedOn() const { return m_gameSpeed > 1; }
 
 bool MissionApp::canNextAttack() const {
-  if (m_isNextAttackOn || ___lockBattle || !mission) return false;
+  if (m_isNextAttackOn || !mission) return false;
+  // The tutorial holds the first wave until enough towers stand; with gold
+  // for no further tower the player could never get there, so the lock
+  // gives way rather than stall the mission for good.
+  if (___lockBattle && canAffordTower()) return false;
   return !mission->get_attackInProgress() && !mission->get_missionIsOver();
+}
+
+bool MissionApp::canAffordTower() const {
+  if (!mission) return false;
+  const double gold = mission->get_gold();
+  for (const std::string* race : {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons}) {
+    const std::int32_t cost = mission->getTowerCost(*race);
+    if (cost >= 0 && gold >= cost) return true;
+  }
+  return false;
 }
 
 void MissionApp::startForceAttack() {
