@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +34,7 @@ constexpr double TICK = 1.0 / 30.0;
 // headless 1024 x 768 stage; the profile is a pair of counters (experience
 // read, saves made) and the battle lock is followed as the mission would.
 class TutorialFixture : public ::testing::Test {
- protected:
+ public:
   using ViewPtr = TutorialManager::ViewPtr;
   using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
 
@@ -110,6 +112,65 @@ class TutorialFixture : public ::testing::Test {
     manager->signalMissionTowerBuilded->dispatch(towerAt(x, y), standing);
   }
 
+  // A new manager with these steps completed and the others registered.
+  void fresh(const std::vector<std::int32_t>& showed = {}) {
+    if (manager) manager->dispose();
+    manager = veltmark::core::create<TutorialManager>(nullptr);
+    manager->setProfileHooks([this] { return xp; }, [this] { ++saves; });
+    manager->signalLockCommand->addSlot(lockSlot);
+    manager->deserializeMap(nlohmann::json{{"showed", showed}});
+    manager->registerTutorials();
+    locked.reset();
+    saves = 0;
+    named.clear();
+  }
+  // The layer a script calls by number, made on first use.
+  ContainerPtr L(int n) {
+    auto& layer = named[n];
+    if (!layer) layer = newLayer();
+    return layer;
+  }
+  void rank(std::int32_t r) { manager->signalMapRank->dispatch(r); }
+  void tap(std::int32_t skill) { manager->signalSkillsTapSkill->dispatch(skill); }
+  void added(std::int32_t total) { manager->signalSkillsTapSkillAdd->dispatch(total); }
+  void deselect() { manager->signalSkillsDeselectSkill->dispatch(); }
+  void attack(std::int32_t wave = 0) { manager->signalMissionAttack->dispatch(wave); }
+  void letter(bool shown) { manager->signalMissionLetter->dispatch("aa11", shown); }
+  void newSpell(const std::string& id) { manager->signalMissionNewSpell->dispatch(id); }
+  void useSpell(const std::string& id) { manager->signalMissionSpellUse->dispatch(id); }
+  void quit() { manager->signalMissionQuit->dispatch(); }
+
+  // The ids of the live steps holding a panel that is not hidden yet.
+  std::vector<std::int32_t> panels() const {
+    std::vector<std::int32_t> ids;
+    for (const std::int32_t id : manager->getTutorialIds()) {
+      if (const auto view = panel(id); view && !view->isHided) ids.push_back(id);
+    }
+    return ids;
+  }
+
+  // One scripted sequence of screen signals and ticks with what it leaves:
+  // the steps with a panel, the completed list and the battle lock (-1: not
+  // sent, 0 unlocked, 1 locked).
+  struct Script {
+    const char* name;
+    std::function<void(TutorialFixture&)> run;
+    std::vector<std::int32_t> panels;
+    std::vector<std::int32_t> completed;
+    int lock = -1;
+    std::vector<std::int32_t> showed = {};
+  };
+  void runScripts(const std::vector<Script>& scripts) {
+    for (const Script& script : scripts) {
+      fresh(script.showed);
+      script.run(*this);
+      EXPECT_EQ(panels(), script.panels) << script.name;
+      EXPECT_EQ(manager->get_showed(), script.completed) << script.name;
+      EXPECT_EQ(locked ? (*locked ? 1 : 0) : -1, script.lock) << script.name;
+    }
+  }
+
+  std::map<int, ContainerPtr> named;
   platform::ManualTimerScope clock{5000};
   render::test::ScopedAssets assets{VELTMARK_ASSET_DIR};
   std::unique_ptr<platform::display::Stage> stage;
