@@ -48,6 +48,9 @@ TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std:
   image = sprite(viewManager);
   imageTutorView = sprite(viewManager);
   if (!image || !imageTutorView) return;
+  // A panel points at what the player should press: the pointer goes
+  // through it to the flag or button under its arrow.
+  image->set_touchTransparent(true);
   imageTutorView->set_x(number(tutorialData, "x"));
   imageTutorView->set_y(number(tutorialData, "y"));
   imageTutorView->set_scaleX(m_scale);
