@@ -189,5 +189,75 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
   tutorial->dispose();
 }
 
+TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
+  data::registerLayoutTables();
+  auto tutorial = veltmark::core::create<::tutorial::TutorialManager>(nullptr);
+  // The building lesson done: the letter and spell steps alone.
+  tutorial->deserializeMap(nlohmann::json{{"showed", {1, 2, 3, 4, 5, 7, 8, 9}}});
+  tutorial->registerTutorials();
+  const auto panel = [&](std::int32_t id) {
+    const auto step = std::dynamic_pointer_cast<::tutorial::TutorialStep>(tutorial->getTutorial(id));
+    return step ? step->get_tutorialView() : nullptr;
+  };
+  MissionRunnerOptions options;
+  options.levelIndex = 0;
+  options.regim = "night";
+  options.dataManager = std::make_shared<ShippedDataManager>();
+  options.assets = std::make_shared<render::test::FolderAssetLibrary>(VELTMARK_ART_DIR);
+  options.tutorial = tutorial;
+  // Level 1 by night counts as by day.
+  tutorial->signalMapPlayLevel->dispatch(1, false);
+  {
+    MissionRunner runner(options);
+    platform::display::StageOptions stageOptions;
+    stageOptions.headless = true;
+    const auto stage = platform::display::Stage::create(stageOptions);
+    stage->root()->addChild(runner.visualManager()->root);
+    MissionApp& app = runner.app();
+    tutorial->signalMissionLayer->dispatch(runner.imageHud(), runner.visualManager(), app.mapView->getLayer("message"));
+    runner.beforeFrame = [&](MissionRunner&) { tutorial->process(MissionRunner::TICK); };
+    const auto keep = [&](const std::string& name) {
+      stage->step();
+      auto frame = stage->capture();
+      fs::create_directories(VELTMARK_TEST_ARTIFACT_DIR);
+      EXPECT_TRUE(frame && frame->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name).string())) << name;
+      return frame;
+    };
+
+    // The mission's first letter: "CLICK HERE" near the top left.
+    tutorial->signalMissionLetter->dispatch("aa11", true);
+    runner.runTicks(14);
+    ASSERT_TRUE(panel(10));
+    // The meteor becomes available: five seconds later "NEW SPELL".
+    tutorial->signalMissionNewSpell->dispatch(std::string("meteorSpell"));
+    runner.runTicks(140);
+    EXPECT_EQ(panel(11), nullptr);
+    runner.runTicks(25);
+    ASSERT_TRUE(panel(11));
+    const auto both = keep("tutorial-mission-letter-and-spell.png");
+    ASSERT_TRUE(both);
+    const Point letterSpot = backSpot(*panel(10));
+    const Point spellSpot = backSpot(*panel(11));
+    EXPECT_LT(letterSpot.x, 300);
+    EXPECT_LT(letterSpot.y, 200);
+    EXPECT_GT(spellSpot.x, 400) << "right of the centre";
+    EXPECT_TRUE(near(both->getPixel32(static_cast<int>(letterSpot.x), static_cast<int>(letterSpot.y)), PANEL));
+    EXPECT_TRUE(near(both->getPixel32(static_cast<int>(spellSpot.x), static_cast<int>(spellSpot.y)), PANEL));
+
+    // The letter opened and the meteor picked: both shrink away and complete.
+    tutorial->signalMissionLetter->dispatch("aa11", false);
+    tutorial->signalMissionSpellUse->dispatch(std::string("meteorSpell"));
+    runner.runTicks(14);
+    EXPECT_TRUE(tutorial->checkShowed(10));
+    EXPECT_TRUE(tutorial->checkShowed(11));
+    const auto gone = keep("tutorial-mission-letter-and-spell-gone.png");
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(near(gone->getPixel32(static_cast<int>(letterSpot.x), static_cast<int>(letterSpot.y)), PANEL));
+    EXPECT_FALSE(near(gone->getPixel32(static_cast<int>(spellSpot.x), static_cast<int>(spellSpot.y)), PANEL));
+    runner.beforeFrame = nullptr;
+  }
+  tutorial->dispose();
+}
+
 }  // namespace
 }  // namespace mission::test::tutorial_capture
