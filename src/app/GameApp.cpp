@@ -326,6 +326,8 @@ void GameApp::onKeyDown(platform::display::Event& event) {
 }
 
 void GameApp::resize() {
+  // The tutorial's panels are re-anchored before the screens.
+  if (profile && profile->tutorialManager) profile->tutorialManager->resize();
   if (m_spAchivement) {
     m_spAchivement->set_x(m_spAchivement_SavedPoint.first);
     m_spAchivement->set_y(m_spAchivement_SavedPoint.second - ScreenConst::screen_window.y);
@@ -340,6 +342,8 @@ void GameApp::customProcess(double dt) {
   if (m_def && m_def->devCtrl) m_def->devCtrl->process(dt);
   processStateBlock(dt);
   updateAchivement(dt);
+  // The tutorial steps tick on every screen, during screen changes too.
+  if (profile && profile->tutorialManager) profile->tutorialManager->process(dt);
 }
 
 void GameApp::customDispose() {

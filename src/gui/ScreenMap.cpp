@@ -58,7 +58,8 @@ const std::array<std::string, ScreenMap::LEVEL_COUNT> ScreenMap::m_flagAppearNam
 
 ScreenMap::ScreenMap(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                      std::shared_ptr<app::IDeviceControl> device, std::shared_ptr<progress::Profile> profile)
-    : GameScreen(visualManager, std::vector<std::string>{"scrmapback", "scrmap", "interface"}),
+    // "interface_2" holds the tutorial's panels, which steps put on this screen.
+    : GameScreen(visualManager, std::vector<std::string>{"scrmapback", "scrmap", "interface", "interface_2"}),
       m_devCtrl(std::move(device)),
       ref_profile(std::move(profile)),
       m_visual(visualManager) {

@@ -55,7 +55,8 @@ void setMetric(const std::shared_ptr<badges::Badges>& badges, std::string_view i
 
 ScreenSkills::ScreenSkills(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                            std::shared_ptr<progress::Profile> profile)
-    : GameScreen(visualManager, std::vector<std::string>{"scrskills", "interface"}, 0.7, 0u) {
+    // "interface_2" holds the tutorial's panels, which steps put on this screen.
+    : GameScreen(visualManager, std::vector<std::string>{"scrskills", "interface", "interface_2"}, 0.7, 0u) {
   visual_manager_ = visualManager;
   visual_manager_->signalMove.addSlot(this, &ScreenSkills::OnMove);
   ref_profile = std::move(profile);

@@ -7,6 +7,7 @@
 #include "metagame/SkillTreeSet.h"
 #include "mission/MissionStats.h"
 #include "progress/LevelsStat.h"
+#include "progress/ProfileHelper.h"
 #include "progress/XPConverter.h"
 #include "purchases/PremiumCurrency.h"
 #include "tutorial/TutorialManager.h"
@@ -59,6 +60,10 @@ void Profile::initDataBlock() {
   disposeDataBlock();
   premiumCurrency = std::make_shared<purchases::PremiumCurrency>();
   tutorialManager = veltmark::core::create<tutorial::TutorialManager>(this);
+  // A completed tutorial step is saved at once; the manager lies below the
+  // profile and reaches it through these.
+  tutorialManager->setProfileHooks([this] { return m_xp; },
+                                   [this] { ProfileHelper::saveProfile(veltmark::core::sharedAs<Profile>(this)); });
   enabled = false;
   levelsStats = veltmark::core::create<LevelsStat>(true);
   m_xp = 0;

@@ -2,60 +2,241 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+
+#include "app/base/GlobalRes.h"
+#include "platform/Trace.h"
+#include "tutorial/ITutorial.h"
+#include "tutorial/TUTORIAL_ID.h"
+#include "tutorial/TutorialMapLearnNewSkills.h"
+#include "tutorial/TutorialMapStartHere.h"
+#include "tutorial/TutorialMission1Attack.h"
+#include "tutorial/TutorialMission1BuildHere.h"
+#include "tutorial/TutorialMission1FirstLetter.h"
+#include "tutorial/TutorialMission1NewSpellMeteor.h"
+#include "tutorial/TutorialSkillsAddedPoints.h"
+#include "tutorial/TutorialSkillsTapRace.h"
 
 namespace tutorial {
 
+namespace {
+
+// The pop-up table's id among the layout tables.
+const std::string TUTORIALS_DATA = "TUTORIALS_DATA";
+
+template <class Signal>
+std::unique_ptr<Signal> makeSignal() {
+  return std::make_unique<Signal>();
+}
+
+}  // namespace
+
+const std::vector<std::int32_t> TutorialManager::STEP_ORDER = {
+    TUTORIAL_ID::MAP_START_HERE,         TUTORIAL_ID::MAP_LEARN_NEW_SKILLS,   TUTORIAL_ID::SKILLS_TAP_ORCS,
+    TUTORIAL_ID::SKILLS_TAP_UNDEAD,      TUTORIAL_ID::SKILLS_TAP_DEMONS,      TUTORIAL_ID::SKILLS_ADDED_POINTS,
+    TUTORIAL_ID::MISSION_1_BUILD_HERE,   TUTORIAL_ID::MISSION_1_ATTACK,       TUTORIAL_ID::MISSION_1_FIRST_LETTER,
+    TUTORIAL_ID::MISSION_1_NEW_SPELL_METEOR};
+
 TutorialManager::TutorialManager(progress::Profile* profile)
-    : signalLockCommand(std::make_unique<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
-      signalMapLayer(std::make_unique<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
-      signalMapRank(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
-      signalMapPlayLevel(std::make_unique<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
-      signalMapSkillButton(std::make_unique<veltmark::signal::VltSignal0>()),
-      signalSkillsLayer(std::make_unique<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
-      signalSkillsTapSkill(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
-      signalSkillsTapSkillAdd(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
-      signalSkillsDeselectSkill(std::make_unique<veltmark::signal::VltSignal0>()),
-      signalMissionQuit(std::make_unique<veltmark::signal::VltSignal0>()),
+    : signalLockCommand(makeSignal<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
+      signalMapLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
+      signalMapRank(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
+      signalMapPlayLevel(makeSignal<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
+      signalMapSkillButton(makeSignal<veltmark::signal::VltSignal0>()),
+      signalSkillsLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
+      signalSkillsTapSkill(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
+      signalSkillsTapSkillAdd(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
+      signalSkillsDeselectSkill(makeSignal<veltmark::signal::VltSignal0>()),
+      signalMissionLayer(makeSignal<veltmark::signal::VltSignal3<ViewPtr, ViewManagerPtr, ViewPtr>>()),
+      signalMissionTowerBuilded(makeSignal<veltmark::signal::VltSignal2<TowerPtr, std::int32_t>>()),
+      signalMissionAttack(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
+      signalMissionLetter(makeSignal<veltmark::signal::VltSignal2<std::string, bool>>()),
+      signalMissionNewSpell(makeSignal<veltmark::signal::VltSignal1<std::string>>()),
+      signalMissionSpellUse(makeSignal<veltmark::signal::VltSignal1<std::string>>()),
+      signalMissionGrandSpell(makeSignal<veltmark::signal::VltSignal0>()),
+      signalMissionQuit(makeSignal<veltmark::signal::VltSignal0>()),
+      signalStatisticLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
       m_profile(profile) {}
 
+void TutorialManager::setProfileHooks(std::function<std::int32_t()> xp, std::function<void()> save) {
+  m_profileXp = std::move(xp);
+  m_saveProfile = std::move(save);
+}
+
+std::int32_t TutorialManager::getProfileXp() const { return m_profileXp ? m_profileXp() : 0; }
+
 bool TutorialManager::isShowed(std::int32_t stepId) const {
-  return std::find(m_showed.begin(), m_showed.end(), stepId) != m_showed.end();
+  return std::find(m_completed.begin(), m_completed.end(), stepId) != m_completed.end();
 }
 
 void TutorialManager::addShowed(std::int32_t stepId) {
-  if (!isShowed(stepId)) m_showed.push_back(stepId);
+  if (!isShowed(stepId)) m_completed.push_back(stepId);
 }
+
+// --- live steps -----------------------------------------------------------------
+
+std::shared_ptr<ITutorial> TutorialManager::makeStep(std::int32_t id) {
+  switch (id) {
+    case TUTORIAL_ID::MAP_START_HERE:
+      return veltmark::core::create<TutorialMapStartHere>(this);
+    case TUTORIAL_ID::MAP_LEARN_NEW_SKILLS:
+      return veltmark::core::create<TutorialMapLearnNewSkills>(this);
+    case TUTORIAL_ID::SKILLS_TAP_ORCS:
+      return veltmark::core::create<TutorialSkillsTapOrcs>(this);
+    case TUTORIAL_ID::SKILLS_TAP_UNDEAD:
+      return veltmark::core::create<TutorialSkillsTapUndead>(this);
+    case TUTORIAL_ID::SKILLS_TAP_DEMONS:
+      return veltmark::core::create<TutorialSkillsTapDemons>(this);
+    case TUTORIAL_ID::SKILLS_ADDED_POINTS:
+      return veltmark::core::create<TutorialSkillsAddedPoints>(this);
+    case TUTORIAL_ID::MISSION_1_BUILD_HERE:
+      return veltmark::core::create<TutorialMission1BuildHere>(this);
+    case TUTORIAL_ID::MISSION_1_ATTACK:
+      return veltmark::core::create<TutorialMission1Attack>(this);
+    case TUTORIAL_ID::MISSION_1_FIRST_LETTER:
+      return veltmark::core::create<TutorialMission1FirstLetter>(this);
+    case TUTORIAL_ID::MISSION_1_NEW_SPELL_METEOR:
+      return veltmark::core::create<TutorialMission1NewSpellMeteor>(this);
+    default:
+      return nullptr;
+  }
+}
+
+void TutorialManager::registerTutorials() {
+  disposeTutorials();
+  for (const std::int32_t id : STEP_ORDER) registerTutorial(id);
+}
+
+void TutorialManager::registerTutorial(std::int32_t id) {
+  if (get_disposed() || isShowed(id) || m_tutorials.contains(id)) return;
+  if (auto step = makeStep(id)) m_tutorials.emplace(id, std::move(step));
+}
+
+void TutorialManager::disposeTutorials() {
+  // Taken out first: a step's disposal may reach back into the manager.
+  auto steps = std::exchange(m_tutorials, {});
+  for (auto& [id, step] : steps) step->dispose();
+}
+
+void TutorialManager::disposeTutorial(std::int32_t id) {
+  const auto found = m_tutorials.find(id);
+  if (found == m_tutorials.end()) return;
+  const std::shared_ptr<ITutorial> step = found->second;
+  m_tutorials.erase(found);
+  step->dispose();
+}
+
+void TutorialManager::setCompleted(std::int32_t id) {
+  // A step completes itself and may again from its own disposal: the id is
+  // recorded once.
+  addShowed(id);
+  disposeTutorial(id);
+  if (m_saveProfile) m_saveProfile();
+}
+
+std::shared_ptr<ITutorial> TutorialManager::getTutorial(std::int32_t id) const {
+  const auto found = m_tutorials.find(id);
+  return found == m_tutorials.end() ? nullptr : found->second;
+}
+
+std::vector<std::int32_t> TutorialManager::getTutorialIds() const {
+  std::vector<std::int32_t> ids;
+  for (const auto& [id, step] : m_tutorials) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::shared_ptr<ITutorial>> TutorialManager::snapshot() const {
+  std::vector<std::shared_ptr<ITutorial>> steps;
+  steps.reserve(m_tutorials.size());
+  for (const auto& [id, step] : m_tutorials) steps.push_back(step);
+  return steps;
+}
+
+void TutorialManager::customProcess(double dt) {
+  // The shared owners of the snapshot keep a step that completes, and is
+  // removed, during the walk valid until its own call returns.
+  for (const auto& step : snapshot()) step->process(dt);
+  VltBaseObject::customProcess(dt);
+}
+
+void TutorialManager::resize() {
+  for (const auto& step : snapshot()) step->resize();
+}
+
+// --- table ------------------------------------------------------------------------
+
+const nlohmann::json& TutorialManager::tutorialsData() const {
+  // Read on first use, not with every profile the title screen loads.
+  if (!m_tutorialsData) m_tutorialsData = app::GlobalRes::loadDeviceData(TUTORIALS_DATA);
+  return *m_tutorialsData;
+}
+
+const nlohmann::json* TutorialManager::getTutorialData(std::int32_t id) const {
+  const nlohmann::json* record = veltmark::core::mapvalue::find(tutorialsData(), std::to_string(id));
+  return record != nullptr && record->is_object() ? record : nullptr;
+}
+
+const nlohmann::json* TutorialManager::getTitleData() const {
+  return veltmark::core::mapvalue::find(tutorialsData(), "titleData");
+}
+
+const nlohmann::json* TutorialManager::getInfoData() const {
+  return veltmark::core::mapvalue::find(tutorialsData(), "infoData");
+}
+
+// --- saving -----------------------------------------------------------------------
 
 nlohmann::json TutorialManager::serializeMap() const {
   nlohmann::json map = nlohmann::json::object();
-  map[KEY_SHOWED] = m_showed;
+  map[KEY_SHOWED] = m_completed;
   return map;
 }
 
 void TutorialManager::deserializeMap(const nlohmann::json& map) {
   const nlohmann::json* list = veltmark::core::mapvalue::find(map, KEY_SHOWED);
   if (list == nullptr || !list->is_array()) return;
-  m_showed.clear();
+  disposeTutorials();
+  m_completed.clear();
   for (const nlohmann::json& entry : *list) {
-    if (!entry.is_number()) continue;
-    const double v = entry.get<double>();
-    addShowed(veltmark::core::mapvalue::toInt32(std::isnan(v) ? 0.0 : v));
+    const bool whole = entry.is_number_integer() || (entry.is_number_float() && std::isfinite(entry.get<double>()) &&
+                                                     std::trunc(entry.get<double>()) == entry.get<double>());
+    if (!whole) {
+      platform::trace("TutorialManager.deserializeMap: skipped a completed step that is no whole number: " +
+                      entry.dump());
+      continue;
+    }
+    m_completed.push_back(veltmark::core::mapvalue::toInt32(entry.get<double>()));
   }
 }
 
 void TutorialManager::customDispose() {
-  veltmark::signal::disposeSignal(signalMissionQuit);
-  veltmark::signal::disposeSignal(signalSkillsDeselectSkill);
-  veltmark::signal::disposeSignal(signalSkillsTapSkillAdd);
-  veltmark::signal::disposeSignal(signalSkillsTapSkill);
-  veltmark::signal::disposeSignal(signalSkillsLayer);
-  veltmark::signal::disposeSignal(signalMapSkillButton);
+  veltmark::signal::disposeSignal(signalLockCommand);
+  // A step that completes from its own disposal is recorded, but the profile
+  // going away with its manager is not saved from here: it may be half
+  // disposed already.
+  m_saveProfile = nullptr;
+  disposeTutorials();
+  m_profile = nullptr;
+  m_profileXp = nullptr;
+  veltmark::signal::disposeSignal(signalMapLayer);
   veltmark::signal::disposeSignal(signalMapPlayLevel);
   veltmark::signal::disposeSignal(signalMapRank);
-  veltmark::signal::disposeSignal(signalMapLayer);
-  veltmark::signal::disposeSignal(signalLockCommand);
-  m_profile = nullptr;
-  VltDisposableObject::customDispose();
+  veltmark::signal::disposeSignal(signalMapSkillButton);
+  veltmark::signal::disposeSignal(signalSkillsLayer);
+  veltmark::signal::disposeSignal(signalSkillsTapSkill);
+  veltmark::signal::disposeSignal(signalSkillsTapSkillAdd);
+  veltmark::signal::disposeSignal(signalSkillsDeselectSkill);
+  veltmark::signal::disposeSignal(signalMissionLayer);
+  veltmark::signal::disposeSignal(signalMissionTowerBuilded);
+  veltmark::signal::disposeSignal(signalMissionAttack);
+  veltmark::signal::disposeSignal(signalMissionLetter);
+  veltmark::signal::disposeSignal(signalMissionNewSpell);
+  veltmark::signal::disposeSignal(signalMissionSpellUse);
+  veltmark::signal::disposeSignal(signalMissionGrandSpell);
+  veltmark::signal::disposeSignal(signalMissionQuit);
+  veltmark::signal::disposeSignal(signalStatisticLayer);
+  VltBaseObject::customDispose();
 }
 
 }  // namespace tutorial

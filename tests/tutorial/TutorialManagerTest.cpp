@@ -33,9 +33,10 @@ TEST(TutorialManagerTest, BadStoredValuesArePassedOver) {
   manager->deserializeMap(nlohmann::json::parse(R"({"showed":3})"));
   manager->deserializeMap(nlohmann::json::array());
   EXPECT_EQ(manager->get_showed(), (std::vector<std::int32_t>{7}));
-  // Entries that are no number are dropped; numbers are truncated and clamped.
-  manager->deserializeMap(nlohmann::json::parse(R"({"showed":[2.9,"x",null,1e12,-1e12,2]})"));
-  EXPECT_EQ(manager->get_showed(), (std::vector<std::int32_t>{2, INT32_MAX, INT32_MIN}));
+  // Entries that are no whole number are dropped; whole numbers are clamped,
+  // and the list is taken as it is, twice stored twice kept.
+  manager->deserializeMap(nlohmann::json::parse(R"({"showed":[2.9,"x",null,1e12,-1e12,2,2.0]})"));
+  EXPECT_EQ(manager->get_showed(), (std::vector<std::int32_t>{INT32_MAX, INT32_MIN, 2, 2}));
 }
 
 TEST(TutorialManagerTest, TheLockSignalLivesUntilTheManagerIsDisposed) {

@@ -79,6 +79,9 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
     platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY, m_options.assets);
     m_assetsRegistered = true;
     atlases.push_back(missionAtlasOf(m_options.levelIndex));
+    // The tutorial's panels, which the first mission's steps put on the
+    // map's and the screen's layers.
+    atlases.push_back("interface_2");
   }
   m_visualManager = create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(), atlases,
                                                      std::vector<std::string>{});

@@ -10,6 +10,7 @@
 #include "app/Statistics.h"
 #include "ids/Flag.h"
 #include "ids/IMG_ID.h"
+#include "ids/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
@@ -395,8 +396,22 @@ void MissionApp::enableFastSpeed(bool on) {
 bool MissionApp::isGameFastSpeedOn() const { return m_gameSpeed > 1; }
 
 bool MissionApp::canNextAttack() const {
-  if (m_isNextAttackOn || ___lockBattle || !mission) return false;
+  if (m_isNextAttackOn || !mission) return false;
+  // The tutorial holds the first wave until enough towers stand; with gold
+  // for no further tower the player could never get there, so the lock
+  // gives way rather than stall the mission for good.
+  if (___lockBattle && canAffordTower()) return false;
   return !mission->get_attackInProgress() && !mission->get_missionIsOver();
+}
+
+bool MissionApp::canAffordTower() const {
+  if (!mission) return false;
+  const double gold = mission->get_gold();
+  for (const std::string* race : {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons}) {
+    const std::int32_t cost = mission->getTowerCost(*race);
+    if (cost >= 0 && gold >= cost) return true;
+  }
+  return false;
 }
 
 void MissionApp::startForceAttack() {

@@ -157,7 +157,11 @@ class MissionApp : public veltmark::core::VltBaseObject {
   void enableLockAdditionalPorcess(bool lock);
   void enableFastSpeed(bool on);
   bool isGameFastSpeedOn() const;
+  // False while the tutorial locks the battle, unless the mission's gold
+  // pays for no tower (the lock would then hold for good).
   bool canNextAttack() const;
+  // The gold pays for a tower of some race that has a price.
+  bool canAffordTower() const;
   void startForceAttack();
   void stopForceAttack();
   void onLockCommand(std::int32_t command, bool lock);

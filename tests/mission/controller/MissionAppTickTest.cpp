@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Statistics.h"
+#include "app/base/GameResources.h"
+#include "ids/RACE_ID.h"
 #include "mission/controller/MissionAppFixture.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/TestHttpServer.h"
@@ -209,6 +211,32 @@ TEST_F(TickTest, NoForcedAttackWhileOneRunsAWaveAttacksTheMissionIsOverOrTheTuto
   tutorial->signalLockCommand->dispatch(0, true);
   tutorial->signalLockCommand->dispatch(0, false);
   EXPECT_TRUE(app.canNextAttack());
+}
+
+TEST_F(TickTest, TheTutorialLockGivesWayWhileTheGoldPaysForNoTower) {
+  MissionApp& app = build();
+  Mission& mission = *app.mission;
+  std::int32_t cheapest = -1;
+  for (const std::string* race : {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons}) {
+    const std::int32_t cost = mission.getTowerCost(*race);
+    if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
+  }
+  ASSERT_GT(cheapest, 0);
+  tutorial->signalLockCommand->dispatch(0, true);
+  const double gold = mission.get_gold();
+  struct Case {
+    double gold;
+    bool canAttack;
+  };
+  // Exactly the cheapest price still buys a tower: the lock holds.
+  for (const Case c : {Case{cheapest + 50.0, false}, Case{double(cheapest), false}, Case{cheapest - 1.0, true},
+                       Case{0, true}}) {
+    mission.addGameResource(app::GameResource::GOLD, c.gold - mission.get_gold());
+    EXPECT_EQ(app.canNextAttack(), c.canAttack) << c.gold;
+  }
+  app.startForceAttack();
+  EXPECT_TRUE(app.m_isNextAttackOn);
+  mission.addGameResource(app::GameResource::GOLD, gold - mission.get_gold());
 }
 
 TEST_F(TickTest, ASpeedChangeDuringAForcedAttackTakesEffectWhenTheWaveComes) {
