@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "actorview/BuildingViewBuilder.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/item/HWCompleteIcon.h"
 #include "hud/item/HWConfirmIcon.h"
@@ -313,6 +314,11 @@ TEST_F(MapWindows, TheSeizeButtonIsPricedInTheBuildingsResource) {
     for (const auto& button : {building.butCaptureByGold, building.butCaptureByMana, building.butCaptureBySkull})
       EXPECT_EQ(button->image->get_visible(), button == expected) << row.code;
     EXPECT_EQ(priceOf(*expected->smartIcon), std::to_string(town->get_seizeCost())) << row.code;
+    // The button shows the kind's own picture among the capture icons.
+    const auto* picture = dynamic_cast<veltmark::graphic::IVltAnimation*>(expected->smartIcon->icon.get());
+    ASSERT_TRUE(picture) << row.code;
+    EXPECT_EQ(picture->get_currentFrame(), actorview::BuildingViewBuilder::getCaptureIconNum(town->get_def()->subName))
+        << row.code;
     building.hide();
   }
   // Skulls pay for the skull button, whatever the gold and mana.

@@ -1,5 +1,6 @@
 #include "hud/win/BuildingHudWindow.h"
 
+#include "actorview/BuildingViewBuilder.h"
 #include "hud/GameHints.h"
 #include "hud/item/HWCompleteSmartIcon.h"
 #include "hud/item/HWSmartIcon.h"
@@ -94,9 +95,9 @@ void BuildingHudWindow::reInitWindow(Building* building) {
 
 void BuildingHudWindow::updateButtonIconView(const std::shared_ptr<HWCompleteSmartIcon>& button) {
   if (!button || !m_refBuilding) return;
-  if (getCaptureIconNum && m_refBuilding->get_def()) {
+  if (m_refBuilding->get_def()) {
     if (auto* picture = dynamic_cast<veltmark::graphic::IVltAnimation*>(button->smartIcon->icon.get())) {
-      picture->gotoFrame(getCaptureIconNum(m_refBuilding->get_def()->subName));
+      picture->gotoFrame(actorview::BuildingViewBuilder::getCaptureIconNum(m_refBuilding->get_def()->subName));
       picture->stop();
     }
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,10 +33,6 @@ class BuildingHudWindow : public BaseHudWindow {
   // The button's distance from the centre, in tile sides.
   static constexpr double BUTTON_RAD = 3.3;
   static constexpr const char* SELF_DISPOSE_TIME = "selfDisposeTime";
-
-  // The frame (from 1) of a building kind's picture in the capture icons;
-  // given by the building views' builder. Unset, the picture keeps its frame.
-  static inline std::function<int(const std::string& subName)> getCaptureIconNum;
 
   explicit BuildingHudWindow(std::shared_ptr<mission::MissionApp> missionApp);
 
