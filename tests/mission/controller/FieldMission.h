@@ -18,6 +18,8 @@
 
 namespace mission::test {
 
+using autoplay::MissionRunner;
+
 class FieldDataManager : public app::IDataManager {
  public:
   using Document = std::shared_ptr<veltmark::xml::XmlDocument>;
