@@ -362,3 +362,53 @@ TEST(ViewBlocksRun, DisposalLeavesNoViewAndNoBlockActorUndisposed) {
 
 }  // namespace
 }  // namespace mission::test
+
+namespace mission::test {
+namespace {
+
+// A whole lost mission of the fixture level with every view: the record
+// counts each hero that entered once and those of the waves never sent,
+// gold lying on the map is collected at each attack's start and at the end,
+// and the controller's disposal leaves no view behind.
+TEST(ViewBlocksRun, AWholeMissionCountsEveryEnemyOnceAndLeavesNoViewBehind) {
+  UnitRun run;
+  MissionRunner& runner = *run.runner;
+  Mission& mission = runner.mission();
+  int entered = 0;
+  mission.signalEnemyCreated->addSlot(VltSlot<Unit*>::closure([&entered](Unit*) { ++entered; }));
+  // Gold left lying on the map when an attack starts or the mission ends.
+  int goldLeft = 0;
+  auto countGold = [&] {
+    for (const auto& [item, view] : run.app().itemsViews) goldLeft += view && view->isGold() ? 1 : 0;
+  };
+  mission.signalAttackStarted->addSlot(VltSlot<int, bool>::closure([&](int, bool) { countGold(); }));
+  mission.signalMissionOver->addSlot(VltSlot<MissionStats*>::closure([&](MissionStats*) { countGold(); }));
+  std::vector<std::shared_ptr<veltmark::core::VltDisposableObject>> views;
+  mission.signalEnemyCreated->addSlot(VltSlot<Unit*>::closure([&](Unit* unit) {
+    if (auto view = run.app().unitViewOf(unit)) views.push_back(view);
+  }));
+  ScriptedPlayer player(false);
+  runner.beforeFrame = [&player](MissionRunner& played) { player(played); };
+  runner.runUntilOver(FORCED_LEVEL_TICK_LIMIT);
+
+  const MissionStats& stats = *mission.get_missionStats();
+  const auto& spawner = *mission.get_spawner();
+  const int unsent = spawner.get_curWaveIndex() + 1;
+  const double total = stats.enemies->def->maxValue + stats.champions->def->maxValue + stats.bosses->def->maxValue;
+  EXPECT_EQ(total, entered + spawner.getRegularUnitsNum(unsent) + spawner.getChampionUnitsNum(unsent) +
+                       spawner.getBossUnitsNum(unsent));
+  EXPECT_EQ(goldLeft, 0);
+  ASSERT_FALSE(views.empty());
+
+  for (const auto& [item, view] : run.app().itemsViews) {
+    views.push_back(std::dynamic_pointer_cast<MissionItemView>(view)->get_view());
+  }
+  for (const auto& [tower, view] : run.app().m_towerViews) views.push_back(view);
+  for (const auto& [building, view] : run.app().m_buildingViews) views.push_back(view);
+  for (const auto& [wall, view] : run.app().wallViews) views.push_back(view);
+  run.app().dispose();
+  for (const auto& view : views) EXPECT_TRUE(view->get_disposed());
+}
+
+}  // namespace
+}  // namespace mission::test
