@@ -13,6 +13,7 @@
 
 #include "actorview/IGunView.h"
 #include "actorview/TowerView.h"
+#include "ids/IMG_ID.h"
 #include "mission/Mission.h"
 #include "mission/controller/FieldMission.h"
 #include "mission/controller/MissionApp.h"
@@ -21,7 +22,14 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
+#include "actorview/BuildingView.h"
+#include "actorview/ObstacleView.h"
+#include "veltmark/core/parameter/ParameterDef.h"
+#include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/Obstacle.h"
+#include "veltmark/tdengine/map/MapObject.h"
+#include "veltmark/xml/XmlDocument.h"
 #include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
@@ -238,6 +246,44 @@ TEST_F(TowerBlocks, TheBeholdersEyeTurnsButIsNotStretchedAndTheMythrilBeamDoesNe
     EXPECT_DOUBLE_EQ(view->get_scaleX(), 1);
     EXPECT_NEAR(view->get_rotation(), c.turned ? 0.75 : 0, 1e-12);
     projectile->dispose();
+  }
+}
+
+// The map object's parameter of that name, set to value.
+void setMapParameter(veltmark::tdengine::map::MapObject& object, const std::string& name, double value) {
+  const auto document = veltmark::xml::XmlDocument::parse("<parameter parameterName=\"" + name +
+                                                          "\" defaultValue=\"" + std::to_string(value) + "\"/>");
+  auto def = std::make_shared<veltmark::core::parameter::ParameterDef>();
+  def->parseXml(document->root());
+  object.addParameter(def);
+}
+
+TEST(MapObjectViews, MapObjectParametersMirrorABuildingAndTurnAWallUpright) {
+  for (const double value : {0.0, 1.0}) {
+    SCOPED_TRACE(value);
+    MissionRunner played(fieldOptions());
+    MissionApp& controller = played.app();
+    auto forwarder = std::make_shared<RecordingForwarder>(played.def().visualManager);
+    played.def().visualManager = forwarder;
+    ASSERT_FALSE(controller.m_buildingViews.empty());
+    ASSERT_EQ(controller.wallViews.size(), 1u);
+    auto [building, buildingView] = controller.m_buildingViews[0];
+    auto [wall, wallView] = controller.wallViews[0];
+    const auto buildingPlot = played.mission().getMapObjectByActor(building);
+    const auto wallPlot = played.mission().getMapObjectByActor(wall);
+    ASSERT_TRUE(buildingPlot && wallPlot);
+    ASSERT_FALSE(buildingView->get_flippedImage()) << "as built";
+    setMapParameter(*buildingPlot, "flipImage", value);
+    setMapParameter(*wallPlot, "orientationVert", value);
+
+    controller.onActorAddedOnMap(building);
+    controller.onActorAddedOnMap(wall);
+    EXPECT_EQ(buildingView->get_flippedImage(), value == 1);
+    const auto upright = forwarder->animation(ids::IMG_ID::WallObstacle2);
+    EXPECT_EQ(upright != nullptr, value == 1);
+    if (upright) {
+      EXPECT_EQ(wallView->get_view(), upright);
+    }
   }
 }
 
