@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actorview/UnitView.h"
 #include "app/IDeviceControl.h"
 #include "hud/GameHints.h"
 #include "hud/item/HWCompleteIcon.h"
@@ -262,13 +263,6 @@ bool WindowManager::checkCollectItem(double x, double y) {
   return false;
 }
 
-mission::IMissionUnitView* WindowManager::unitViewOf(const veltmark::tdengine::Unit* unit) const {
-  for (const auto& [key, view] : ref_missionApp->unitsViews) {
-    if (key == unit) return view.get();
-  }
-  return nullptr;
-}
-
 void WindowManager::processUnitBlock(double) {
   if (get_deviceLock()) return;
   if (isClick()) {
@@ -297,12 +291,12 @@ void WindowManager::selectUnit(veltmark::tdengine::Unit* unit) {
   const auto hp = ref_selUnit->getParameter(HP);
   savedUnitHP = hp ? hp->get_value() : 0;
   if (ref_selUnit->signalDisposed) ref_selUnit->signalDisposed->addSlot(this, &WindowManager::onUnitDie);
-  if (auto* view = unitViewOf(ref_selUnit.get())) view->set_highLight(true);
+  if (const auto view = ref_missionApp->unitViewOf(ref_selUnit.get())) view->set_highLight(true);
 }
 
 void WindowManager::unSelectUnit() {
   if (!ref_selUnit) return;
-  if (auto* view = unitViewOf(ref_selUnit.get())) view->set_highLight(false);
+  if (const auto view = ref_missionApp->unitViewOf(ref_selUnit.get())) view->set_highLight(false);
   if (ref_selUnit->signalDisposed) ref_selUnit->signalDisposed->removeSlot(this, &WindowManager::onUnitDie);
   ref_selUnit.reset();
   isUpdated = true;

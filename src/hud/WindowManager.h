@@ -21,9 +21,6 @@ class HWCompleteIcon;
 namespace veltmark::core {
 class VltDisposableObject;
 }
-namespace mission {
-class IMissionUnitView;
-}
 namespace hud::win {
 class BaseHudWindow;
 class BuildHudWindow;
@@ -129,8 +126,6 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   void lockForTwoFrames();
   void followOpenWindow(double dt);
   void hideAllHints();
-  // The view of a unit in the controller's list, or null.
-  mission::IMissionUnitView* unitViewOf(const veltmark::tdengine::Unit* unit) const;
   // The open-close rule of the tower, building and forest blocks.
   template <class Window, class Target>
   void processTargetWindow(const std::shared_ptr<Window>& window, Target* target, Target* current);

@@ -268,6 +268,8 @@ void SoundConst::stopSound(std::int32_t soundId, std::int32_t channelId) {
 void SoundConst::clearSounds() { get_instance().m_gameSndManager->clear(); }
 
 std::int32_t SoundConst::createGameCycleSound(std::int32_t id, veltmark::core::VltDisposableObject& owner) {
+  // Nothing plays while media are locked, and headless runs have no facade.
+  if (MediaLock::isLocked()) return NO_SOUND;
   const std::shared_ptr<ISoundManager> manager = getSoundManager(id);
   if (manager != get_instance().m_gameSndManager) return NO_SOUND;
   const std::int32_t channelId = playSoundID(id, SOUND_LOOP);

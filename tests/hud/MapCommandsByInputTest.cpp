@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actorview/UnitView.h"
 #include "app/MouseDeviceControl.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/item/ButtonWithLock.h"
@@ -45,24 +46,6 @@ using veltmark::tdengine::Tower;
 using veltmark::tdengine::Unit;
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 
-// A unit's view whose picture follows the unit over the map.
-class FollowingUnitView : public mission::IMissionUnitView {
- public:
-  FollowingUnitView(ViewPtr picture, Unit* unit) : m_picture(std::move(picture)), m_unit(unit) {}
-  ViewPtr get_image() const override { return m_picture; }
-  void set_highLight(bool on) override { highLight = on; }
-  void follow() {
-    const double side = mission::MapView::MAP_TILE_SIDE;
-    m_picture->set_x(m_unit->x * side);
-    m_picture->set_y(m_unit->y * side);
-  }
-  bool highLight = false;
-
- private:
-  ViewPtr m_picture;
-  Unit* m_unit;
-};
-
 class DropView : public mission::IMissionItemView {
  public:
   explicit DropView(Point at) : m_at(at) {}
@@ -85,14 +68,12 @@ class MapCommandsByInput : public ::testing::Test {
     hud.runner().def().deviceControl = mouse;
     hud.runner().beforeFrame = [this](MissionRunner&) {
       mouse->process(HudMission::TICK);
-      if (unitView) unitView->follow();
     };
     hud.manager().get_goldParameter()->set_value(5000);
     hud.manager().get_manaParameter()->set_value(hud.mission().get_manaMax());
     hud.runner().frame();
   }
   void TearDown() override {
-    hud.app().unitsViews.clear();
     hud.app().itemsViews.clear();
     if (unit && !unit->get_disposed()) unit->dispose();
   }
@@ -138,7 +119,7 @@ class MapCommandsByInput : public ::testing::Test {
   HudMission hud{secondLevel()};
   std::shared_ptr<app::MouseDeviceControl> mouse = create<app::MouseDeviceControl>(hud.runner().visualManager()->root);
   std::shared_ptr<Unit> unit;
-  std::shared_ptr<FollowingUnitView> unitView;
+  std::shared_ptr<actorview::UnitView> unitView;
 };
 
 TEST_F(MapCommandsByInput, TheTowerWindowUpgradesAndSellsByTwoTaps) {
@@ -230,16 +211,17 @@ TEST_F(MapCommandsByInput, AWalkingUnitIsSelectedAndShownUntilItDiesAndADropIsCo
   unit = std::dynamic_pointer_cast<Unit>(hud.mission().createActor("unit", "peasant"));
   ASSERT_TRUE(unit);
   unit->setPosition(14.5, 9.5, 0);
-  ViewPtr picture = hud.app().get_viewManager()->createBitmap("HWIconBackClass");
-  hud.manager().image->addChild(picture);
-  unitView = std::make_shared<FollowingUnitView>(picture, unit.get());
-  unitView->follow();
-  hud.app().unitsViews.emplace_back(unit.get(), unitView);
+  // The controller's unit block gives the unit its view.
+  unitView = hud.app().unitViewOf(unit.get());
+  ASSERT_TRUE(unitView);
+  unitView->synchronizePosition();
+  const ViewPtr picture = unitView->get_image();
   hud.runner().frame();
 
-  click(centreOf(picture));
+  // The picture stands on the unit's feet: a click a little above them.
+  click(picture->localToGlobal({0, -10}));
   ASSERT_EQ(hud.manager().ref_selUnit.get(), unit.get());
-  EXPECT_TRUE(unitView->highLight);
+  EXPECT_TRUE(unitView->get_highLight());
   MissionControl& root = hud.root();
   EXPECT_EQ(textOf(root.m_statusCaption), text::TextRes::getUnitName("peasant"));
   const auto hp = unit->getParameter("hp");
@@ -251,7 +233,7 @@ TEST_F(MapCommandsByInput, AWalkingUnitIsSelectedAndShownUntilItDiesAndADropIsCo
   unit->dispose();
   hud.runner().frame();
   EXPECT_EQ(hud.manager().ref_selUnit, nullptr);
-  EXPECT_FALSE(unitView->highLight);
+  EXPECT_FALSE(unitView->get_highLight());
   EXPECT_EQ(textOf(root.m_statusCaption), "");
   EXPECT_FALSE(root.m_ictHealth->image->get_visible());
 

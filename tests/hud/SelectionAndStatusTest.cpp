@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actorview/UnitView.h"
 #include "grimoralia/UnitInfo.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/IStatusInfo.h"
@@ -38,18 +39,6 @@ using veltmark::tdengine::Unit;
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 using ParameterPtr = std::shared_ptr<Parameter>;
 
-// A unit's view: a picture on the map and the aura's switches.
-class StandInUnitView : public mission::IMissionUnitView {
- public:
-  explicit StandInUnitView(ViewPtr picture) : m_picture(std::move(picture)) {}
-  ViewPtr get_image() const override { return m_picture; }
-  void set_highLight(bool on) override { switches.push_back(on); }
-  std::vector<bool> switches;
-
- private:
-  ViewPtr m_picture;
-};
-
 // An item's view that a click hits until it is picked up.
 class StandInItemView : public mission::IMissionItemView {
  public:
@@ -69,26 +58,22 @@ class SelectionAndStatus : public ::testing::Test {
  protected:
   void SetUp() override { hud.frame(); }
   void TearDown() override {
-    hud.app().unitsViews.clear();
     hud.app().itemsViews.clear();
     for (const auto& unit : units) {
       if (!unit->get_disposed()) unit->dispose();
     }
   }
 
-  // A unit whose picture covers the middle of a map tile.
-  std::pair<Unit*, std::shared_ptr<StandInUnitView>> addUnit(int col, int row, const std::string& kind = "peasant") {
+  // A unit whose picture (standing on its feet) covers the middle of a map
+  // tile; the controller's unit block gives it its view.
+  std::pair<Unit*, std::shared_ptr<actorview::UnitView>> addUnit(int col, int row, const std::string& kind = "peasant") {
     auto unit = std::dynamic_pointer_cast<Unit>(hud.mission().createActor("unit", kind));
     EXPECT_TRUE(unit);
-    unit->setPosition(col + 0.5, row + 0.5, 0);
+    unit->setPosition(col + 0.5, row + 0.9, 0);
     units.push_back(unit);
-    ViewPtr picture = hud.app().get_viewManager()->createBitmap("HWIconBackClass");
-    const double side = mission::MapView::MAP_TILE_SIDE;
-    picture->set_x((col + 0.5) * side);
-    picture->set_y((row + 0.5) * side);
-    manager().image->addChild(picture);
-    auto view = std::make_shared<StandInUnitView>(picture);
-    hud.app().unitsViews.emplace_back(unit.get(), view);
+    auto view = hud.app().unitViewOf(unit.get());
+    EXPECT_TRUE(view);
+    if (view) view->synchronizePosition();
     return {unit.get(), view};
   }
   void pressTile(int col, int row) {
@@ -108,8 +93,8 @@ TEST_F(SelectionAndStatus, OverlappingUnitsLeaveTheLastOneHitSelected) {
   auto [second, secondView] = addUnit(ROAD_COL, ROAD_ROW);
   pressTile(ROAD_COL, ROAD_ROW);
   EXPECT_EQ(manager().ref_selUnit.get(), second);
-  EXPECT_EQ(firstView->switches, (std::vector<bool>{true, false})) << "lit and put out in the same frame";
-  EXPECT_EQ(secondView->switches, std::vector<bool>{true});
+  EXPECT_FALSE(firstView->get_highLight()) << "lit and put out in the same frame";
+  EXPECT_TRUE(secondView->get_highLight());
   EXPECT_EQ(manager().curInfo, &manager());
 }
 
@@ -123,7 +108,7 @@ TEST_F(SelectionAndStatus, EmptyGroundUnselectsAndAClickOffTheMapKeepsTheSelecti
   EXPECT_EQ(manager().ref_selUnit.get(), unit);
   pressTile(ROAD_COL + 6, ROAD_ROW + 1);
   EXPECT_EQ(manager().ref_selUnit, nullptr);
-  EXPECT_EQ(view->switches.back(), false);
+  EXPECT_FALSE(view->get_highLight());
   hud.frame();
   EXPECT_EQ(manager().curInfo, nullptr);
 }
@@ -173,7 +158,7 @@ TEST_F(SelectionAndStatus, ADisposedUnitLeavesNoSelectionAndTheOpeningOfAWindowU
   manager().selectUnit(unit);
   unit->dispose();
   EXPECT_EQ(manager().ref_selUnit, nullptr);
-  EXPECT_EQ(view->switches, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(view->get_highLight());
 
   auto [other, otherView] = addUnit(ROAD_COL + 2, ROAD_ROW);
   pressTile(ROAD_COL + 2, ROAD_ROW);
@@ -181,7 +166,7 @@ TEST_F(SelectionAndStatus, ADisposedUnitLeavesNoSelectionAndTheOpeningOfAWindowU
   pressTile(TOWN_COL, TOWN_ROW);
   EXPECT_TRUE(manager().winBuilding->isShowed());
   EXPECT_EQ(manager().ref_selUnit, nullptr);
-  EXPECT_EQ(otherView->switches.back(), false);
+  EXPECT_FALSE(otherView->get_highLight());
 }
 
 TEST_F(SelectionAndStatus, AClickOnADropCollectsOneAndKeepsTheBuildWindowShutForHalfASecond) {

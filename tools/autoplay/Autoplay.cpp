@@ -8,8 +8,6 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,7 +23,6 @@
 #include "mission/MissionStats.h"
 #include "mission/controller/MissionApp.h"
 #include "platform/display/Assets.h"
-#include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 #include "veltmark/xml/XmlDocument.h"
 
@@ -66,50 +63,6 @@ int maximum(const std::shared_ptr<veltmark::core::parameter::Parameter>& paramet
   return parameter && parameter->def ? static_cast<int>(std::lround(parameter->def->maxValue)) : 0;
 }
 
-// Every enemy that stood on the map, by its kind, and whether it died: the
-// mission's record counts only the kills and the units of the waves never
-// sent, so the table counts what it saw.
-class UnitTally {
- public:
-  void look(Mission& mission) {
-    for (const auto& actor : mission.get_actors()) {
-      if (!isUnitClass(*actor)) continue;
-      auto unit = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(actor);
-      if (!unit || m_seen.count(unit.get()) != 0) continue;
-      m_seen.emplace(unit.get(), Seen{unit, mission.determineUnitType(*unit)});
-    }
-  }
-  int total(std::int32_t kind) const {
-    int n = 0;
-    for (const auto& entry : m_seen) n += entry.second.kind == kind ? 1 : 0;
-    return n;
-  }
-  int killed(std::int32_t kind) const {
-    int n = 0;
-    for (const auto& entry : m_seen) n += entry.second.kind == kind && entry.second.unit->get_dead() ? 1 : 0;
-    return n;
-  }
-
- private:
-  struct Seen {
-    std::shared_ptr<veltmark::tdengine::Unit> unit;
-    std::int32_t kind;
-  };
-  // Whether the actor's class is a unit class, cast once per class: the
-  // table looks at every actor every frame, and a cast walks class names.
-  bool isUnitClass(const veltmark::actor::topdown::TopDownActor& actor) {
-    const std::type_info* type = &typeid(actor);
-    for (const auto& [known, isUnit] : m_unitClasses) {
-      if (known == type) return isUnit;
-    }
-    const bool isUnit = dynamic_cast<const veltmark::tdengine::Unit*>(&actor) != nullptr;
-    m_unitClasses.emplace_back(type, isUnit);
-    return isUnit;
-  }
-
-  std::unordered_map<const veltmark::tdengine::Unit*, Seen> m_seen;
-  std::vector<std::pair<const std::type_info*, bool>> m_unitClasses;
-};
 
 }  // namespace
 
@@ -181,12 +134,10 @@ Outcome playLevel(const PlayOptions& options) {
   const int waves = spawner ? spawner->get_wavesLimit() : 0;
   const double limit = timeLimitSeconds(waves);
   // Frames until the controller reports the end after its countdown.
-  UnitTally tally;
   int stalled = 0;
   while (runner.missionOverCount == 0 && mission.get_lifetime() < limit) {
     const std::int64_t before = runner.ticks();
     runner.frame(MissionRunner::TICK);
-    tally.look(mission);
     // A controller that stopped ticking would never reach the limit.
     stalled = runner.ticks() == before ? stalled + 1 : 0;
     if (stalled >= LEVEL_STALL_LIMIT) throw std::runtime_error(LEVEL_STALLED);
@@ -206,17 +157,19 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.missionResult = stats->missionResult;
   outcome.wavesReached = spawner ? spawner->get_curWaveIndex() + 1 : 0;
   outcome.wavesTotal = waves;
-  // The units of the waves never sent count toward the totals.
+  // The record counts every enemy that entered the map (the controller's
+  // unit block) and, once the mission is over, those of the waves never
+  // sent; a run that timed out adds the latter here.
   const int unsent = outcome.wavesReached;
-  outcome.enemiesKilled = tally.killed(MissionStats::KIND_REGULAR);
+  const bool over = stats->missionIsOver;
+  outcome.enemiesKilled = counted(stats->enemies);
   outcome.enemiesTotal =
-      tally.total(MissionStats::KIND_REGULAR) + (spawner ? spawner->getRegularUnitsNum(unsent) : 0);
-  outcome.championsKilled = tally.killed(MissionStats::KIND_CHAMPION);
+      maximum(stats->enemies) + (over || !spawner ? 0 : spawner->getRegularUnitsNum(unsent));
+  outcome.championsKilled = counted(stats->champions);
   outcome.championsTotal =
-      tally.total(MissionStats::KIND_CHAMPION) + (spawner ? spawner->getChampionUnitsNum(unsent) : 0);
-  outcome.bossesKilled = tally.killed(MissionStats::KIND_BOSS);
-  outcome.bossesTotal =
-      tally.total(MissionStats::KIND_BOSS) + (spawner ? spawner->getBossUnitsNum(unsent) : 0);
+      maximum(stats->champions) + (over || !spawner ? 0 : spawner->getChampionUnitsNum(unsent));
+  outcome.bossesKilled = counted(stats->bosses);
+  outcome.bossesTotal = maximum(stats->bosses) + (over || !spawner ? 0 : spawner->getBossUnitsNum(unsent));
   outcome.gemsKept = counted(stats->gems);
   outcome.gemsTotal = maximum(stats->gems);
   outcome.towersBuilt = simple.towersBuilt;

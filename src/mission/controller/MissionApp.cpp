@@ -185,7 +185,9 @@ void MissionApp::createMissionBlock() {
   const std::shared_ptr<XmlDocument> spells = required(data.createSpellsDb(), SPELLS_FILE);
   mission = Mission::create(missionDef, *actors, *actorsMapObjects, *spells);
 
-  // 6. The gun block's listener comes with the gun views.
+  // 6. The gun block's listener, before any block: guns made while the
+  // level loads are announced through it.
+  mission->signalGunCreated->addSlot(this, &MissionApp::onGunCreated);
 
   // 7. The economy.
   mission->loadSettings(*required(data.createMissionSettings(), MISSION_SETTINGS_FILE));
@@ -196,16 +198,19 @@ void MissionApp::createMissionBlock() {
 
   // 9. Gem, building and tower blocks. Of the building block the redraw of
   // the holy places does not wait for the building views.
+  createGemBlock();
+  createBuildingBlock();
   mission->signalUpdateHolyPlace->addSlot(this, &MissionApp::onUpdateHolyPlace);
-  signalCreateTower =
-      std::make_unique<veltmark::signal::VltSignal2<veltmark::tdengine::Tower*, std::int32_t>>();
+  createTowerBlock();
 
   // 10-13. Unit, projectile, gun and wall blocks.
-  unitsViews.clear();
-  m_gunViews.clear();
-  wallViews.clear();
+  createUnitBlock();
+  createProjectileBlock();
+  createGunBlock();
+  createWallBlock();
 
-  // 14. The view blocks' disposal listener comes with them.
+  // 14. The view blocks' disposal listener.
+  mission->signalActorDisposed->addSlot(this, &MissionApp::onActorDisposed);
 
   // 15. The night light.
   mission->signalLightSourceAdded->addSlot(this, &MissionApp::onLightSourceAdded);
@@ -235,8 +240,8 @@ void MissionApp::createMissionBlock() {
     background.addChild(picture);
   }
 
-  // 20. Item block: the item views are made by the item-view issue.
-  itemsViews.clear();
+  // 20. Item block.
+  createItemBlock();
 }
 
 void MissionApp::createControlBlock() {
@@ -353,18 +358,16 @@ void MissionApp::processMissionBlock(double dt) {
     processCallNum = m_gameSpeed;
   }
 
-  // Item and obstacle views with the tick, not the mission's step. Views
-  // that leave their map meanwhile are still stepped from the snapshot.
-  const auto items = itemsViews;
-  for (const auto& [item, view] : items) {
-    if (view) view->process(dt);
-  }
-  const auto walls = wallViews;
-  for (const auto& [wall, view] : walls) {
-    if (view) view->process(dt);
-  }
-  // Gems, towers, guns, buildings, units and projectiles: their blocks step
-  // here in this order once the actor views exist.
+  // The view blocks with the tick, not the mission's step.
+  processItemBlock(dt);
+  processWallBlock(dt);
+  processGemBlock(dt);
+  processTowerBlock(dt);
+  processGunBlock(dt);
+  processBuildingBlock(dt);
+  processUnitBlock(dt);
+  processProjectileBlock(dt);
+  if (get_disposed()) return;
 
   if (!mapView) return;
   if (IVltViewObjectContainer* objects = containerOf(mapView->getLayer(OBJECTS_LAYER))) {
@@ -532,18 +535,28 @@ void MissionApp::disposeControlBlock() {
 }
 
 void MissionApp::disposeMissionBlock() {
-  // The view blocks, walls first and gems last; their views are disposed
-  // by their blocks once those exist.
-  wallViews.clear();
+  // The blocks dispose their actors, and a lit building that goes takes its
+  // light along: the darkness is not redrawn for a mission that ends.
+  if (mission) {
+    if (mission->signalLightSourceAdded) {
+      mission->signalLightSourceAdded->removeSlot(this, &MissionApp::onLightSourceAdded);
+    }
+    if (mission->signalLightSourceRemoved) {
+      mission->signalLightSourceRemoved->removeSlot(this, &MissionApp::onLightSourceRemoved);
+    }
+  }
+  // The view blocks, walls first and gems last.
+  disposeWallBlock();
+  disposeItemBlock();
+  disposeGunBlock();
+  disposeProjectileBlock();
+  disposeUnitBlock();
+  disposeTowerBlock();
+  disposeBuildingBlock();
+  disposeGemBlock();
+  // Entries a test put in by hand, with no block behind them.
   itemsViews.clear();
-  m_gunViews.clear();
-  projectilesViews.clear();
-  persistProjWidths.clear();
-  unitsViews.clear();
-  m_towerViews.clear();
-  disposeSignal(signalCreateTower);
-  m_buildingViews.clear();
-  m_gemViews.clear();
+  wallViews.clear();
 
   if (mapView) mapView->dispose();
   mapView.reset();

@@ -27,10 +27,26 @@ namespace veltmark::tween {
 class Tween;
 class Transition;
 }  // namespace veltmark::tween
+namespace veltmark::actor {
+class Actor;
+class Property;
+}  // namespace veltmark::actor
+namespace veltmark::actor::topdown {
+class TopDownActor;
+}
 namespace veltmark::tdengine {
+class Building;
+class Gun;
+class GunHolder;
 class Item;
+class Obstacle;
+class Projectile;
 class Tower;
 class Unit;
+namespace map {
+class GemObject;
+class MapObject;
+}  // namespace map
 namespace spells {
 class Spell;
 }
@@ -44,6 +60,14 @@ class IDeviceControl;
 namespace tutorial {
 class TutorialManager;
 }
+namespace actorview {
+class BuildingView;
+class IGunView;
+class ItemView;
+class ObstacleView;
+class TowerView;
+class UnitView;
+}  // namespace actorview
 
 namespace mission {
 
@@ -91,13 +115,20 @@ class IMissionItemView {
   virtual bool hitTest(double x, double y) = 0;
 };
 
-// What the HUD asks of a unit's view: the picture a click is tested on and
-// the selection aura.
-class IMissionUnitView {
+// The item block's entry: the item's view as the controller and the HUD ask
+// it; the view itself (hit test, pick-up effect) through get_view.
+class MissionItemView : public IMissionItemView {
  public:
-  virtual ~IMissionUnitView() = default;
-  virtual std::shared_ptr<veltmark::graphic::VltViewObject> get_image() const = 0;
-  virtual void set_highLight(bool on) = 0;
+  explicit MissionItemView(std::shared_ptr<actorview::ItemView> view) : m_view(std::move(view)) {}
+  bool isGold() const override;
+  bool isSkull() const override;
+  void pickUp() override;
+  void process(double dt) override;
+  bool hitTest(double x, double y) override;
+  const std::shared_ptr<actorview::ItemView>& get_view() const { return m_view; }
+
+ private:
+  std::shared_ptr<actorview::ItemView> m_view;
 };
 
 // The controller of one running mission: it reads the mission's definition
@@ -198,6 +229,94 @@ class MissionApp : public veltmark::core::VltBaseObject {
   ViewPtr createEffectMessage(const std::string& id, double x, double y);
   ViewPtr addSmokeParticle(double x, double y);
 
+  // ---- View blocks -----------------------------------------------------------------------
+  using Actor = veltmark::actor::Actor;
+  using Property = veltmark::actor::Property;
+  using TopDownActor = veltmark::actor::topdown::TopDownActor;
+  using Unit = veltmark::tdengine::Unit;
+  using Tower = veltmark::tdengine::Tower;
+  using Gun = veltmark::tdengine::Gun;
+  using Projectile = veltmark::tdengine::Projectile;
+  using Building = veltmark::tdengine::Building;
+  using Obstacle = veltmark::tdengine::Obstacle;
+  using Item = veltmark::tdengine::Item;
+  using GemObject = veltmark::tdengine::map::GemObject;
+  using MapObject = veltmark::tdengine::map::MapObject;
+
+  void createUnitBlock();
+  void createGemBlock();
+  void createTowerBlock();
+  void createGunBlock();
+  void createProjectileBlock();
+  void createBuildingBlock();
+  void createWallBlock();
+  void createItemBlock();
+  void processItemBlock(double dt);
+  void processWallBlock(double dt);
+  void processGemBlock(double dt);
+  void processTowerBlock(double dt);
+  void processGunBlock(double dt);
+  void processBuildingBlock(double dt);
+  void processUnitBlock(double dt);
+  void processProjectileBlock(double dt);
+  void disposeWallBlock();
+  void disposeItemBlock();
+  void disposeGunBlock();
+  void disposeProjectileBlock();
+  void disposeUnitBlock();
+  void disposeTowerBlock();
+  void disposeBuildingBlock();
+  void disposeGemBlock();
+
+  void onActorDisposed(TopDownActor* actor);
+  // Units and gems.
+  void onEnemyCreated(Unit* unit);
+  void onUnitHit(actorview::UnitView* view);
+  void onUnitViewDisposed(veltmark::core::VltDisposableObject* view);
+  void onGfxCreated(ViewPtr gfx);
+  void onEnemyPropertyAdded(Actor* actor, Property* property);
+  void onEnemyPropertyTriggered(Actor* actor, Property* property);
+  void onEnemyPropertyRemoved(Actor* actor, Property* property);
+  void onEnemyTransformed(Actor* actor);
+  void onStateStarted(Unit* unit, std::string state);
+  void onGemAdded(std::shared_ptr<GemObject> gem);
+  void onGemRemoved(std::shared_ptr<GemObject> gem);
+  void onMapObjectRemoved(std::shared_ptr<MapObject> mapObject);
+  // Towers, guns, projectiles.
+  void onTowerCreated(Tower* tower);
+  void onTowerPlacedOnMap(Tower* tower);
+  void onTowerPropertyAdded(Actor* actor, Property* property);
+  void onGunHolderCreated(Actor* holder);
+  void onChildAddedToGunHolder(Actor* child);
+  void onChildRemovedFromGunHolder(Actor* child);
+  void __modyfyGunActorInGunHolder(Actor* actor, bool added);
+  void onGunCreated(Gun* gun);
+  void onGunStartFire(Gun* gun);
+  void onChargeGunProjectileLaunched(Projectile* projectile);
+  void onProjectileCreated(Projectile* projectile);
+  void onProjectileLaunched(Projectile* projectile);
+  void onProjectileHit(Projectile* projectile);
+  void removeTowerView(Actor* actor);
+  void removeGunView(Actor* actor);
+  void removeProjectileView(Actor* actor);
+  // Buildings, walls, items.
+  void onBuildingCreated(Building* building);
+  void onBuildingSiezed(Building* building);
+  void onActorAddedOnMap(TopDownActor* actor);
+  void onWallCreated(Obstacle* wall);
+  void onItemCreated(Item* item);
+  void onItemActivated(Item* item);
+  void onPickedUpItem(actorview::ItemView* view, ViewPtr effect);
+  void onItemSelfDisposed(Actor* item);
+  void onItemSelfDestroyed(Actor* item);
+  void removeBuildingView(Actor* actor);
+  void removeWallView(Actor* actor);
+  void removeItemView(Actor* actor);
+
+  // The view of an actor, or null (for tests and the HUD).
+  std::shared_ptr<actorview::UnitView> unitViewOf(const Unit* unit) const;
+  std::shared_ptr<actorview::IGunView> gunViewOf(const Gun* gun) const;
+
   // ---- Night light and holy places ---------------------------------------------------
   void createLightBlock(bool isNight);
   void disposeLightBlock();
@@ -217,15 +336,21 @@ class MissionApp : public veltmark::core::VltBaseObject {
   std::shared_ptr<MapView> mapView;
   // The view blocks; the actor-view issues fill them. Keyed by actor
   // identity in the order the views were made.
+  // A block's map is live from its create step to its dispose step (the
+  // flags below); a handler of a block that is not live does nothing.
   std::vector<std::pair<veltmark::tdengine::Item*, std::shared_ptr<IMissionItemView>>> itemsViews;
-  std::vector<std::pair<const void*, ViewPtr>> m_gunViews;
-  std::vector<std::pair<const void*, ViewPtr>> m_towerViews;
-  std::vector<std::pair<veltmark::tdengine::Unit*, std::shared_ptr<IMissionUnitView>>> unitsViews;
-  std::vector<std::pair<const void*, ViewPtr>> m_gemViews;
-  std::vector<std::pair<const void*, ViewPtr>> projectilesViews;
-  std::vector<std::pair<const void*, double>> persistProjWidths;
-  std::vector<std::pair<const void*, ViewPtr>> m_buildingViews;
-  std::vector<std::pair<const void*, ViewPtr>> wallViews;
+  std::vector<std::pair<Gun*, std::shared_ptr<actorview::IGunView>>> m_gunViews;
+  std::vector<std::pair<Tower*, std::shared_ptr<actorview::TowerView>>> m_towerViews;
+  std::vector<std::pair<Unit*, std::shared_ptr<actorview::UnitView>>> unitsViews;
+  std::vector<std::pair<const GemObject*, ViewPtr>> m_gemViews;
+  std::vector<std::pair<Projectile*, ViewPtr>> projectilesViews;
+  std::vector<std::pair<Projectile*, double>> persistProjWidths;
+  std::vector<std::pair<Building*, std::shared_ptr<actorview::BuildingView>>> m_buildingViews;
+  std::vector<std::pair<Obstacle*, std::shared_ptr<actorview::ObstacleView>>> wallViews;
+  struct LiveBlocks {
+    bool units = false, gems = false, towers = false, guns = false, projectiles = false, buildings = false,
+         walls = false, items = false;
+  } m_liveBlocks;
   std::unique_ptr<veltmark::signal::VltSignal2<veltmark::tdengine::Tower*, std::int32_t>> signalCreateTower;
   std::int32_t processCallNum = 1;
   std::int32_t m_processTimeModifer = 1;
