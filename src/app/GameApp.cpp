@@ -14,7 +14,10 @@
 #include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badges.h"
+#include "media/MusicConst.h"
 #include "media/SoundConst.h"
+#include "mission/MissionStats.h"
+#include "progress/LevelsStat.h"
 #include "platform/ExitHook.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
@@ -175,7 +178,137 @@ void GameApp::onShowNightLevelMessage() {
 void GameApp::onScreenSettingsMenu() { platform::trace("GameApp.onScreenSettingsMenu"); }
 
 void GameApp::onScreenMapScreenMission(std::int32_t level, std::string mode) {
-  platform::trace("GameApp.onScreenMapScreenMission " + std::to_string(level) + " " + mode);
+  if (const ScreenPtr mission = createScreenMission(level, mode)) changeScreen(mission);
+}
+
+// --- the mission and what follows it ----------------------------------------
+
+GameApp::ScreenPtr GameApp::createScreenMission(std::int32_t level, const std::string& mode) {
+  if (!profile || !screenFactories.mission) return nullptr;
+  profile->levelsStats->curLevel = level;
+  profile->levelsStats->curLevelMode = mode;
+  ScreenPtr screen = screenFactories.mission(*this, level - 1);
+  media::MusicConst::stopMusic();
+  return screen;
+}
+
+GameApp::ScreenPtr GameApp::createScreenStatistic(mission::MissionStats* stats) {
+  if (!screenFactories.statistic) return nullptr;
+  ScreenPtr screen = screenFactories.statistic(*this, stats);
+  media::MusicConst::stopMusic();
+  return screen;
+}
+
+GameApp::ScreenPtr GameApp::createScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
+  if (!screenFactories.missionMenu) return nullptr;
+  ScreenPtr screen = screenFactories.missionMenu(*this, std::move(missionApp));
+  media::SoundConst::set_lockGamplaySounds(true);
+  return screen;
+}
+
+void GameApp::onScreenMissionQuit(mission::MissionStats* stats) {
+  if (stats == nullptr) return;
+  m_statisticLevelNum = stats->levelNum;
+  if (const ScreenPtr results = createScreenStatistic(stats)) addScreen(results);
+}
+
+void GameApp::onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
+  if (const ScreenPtr menu = createScreenMissionMenu(std::move(missionApp))) {
+    addScreen(menu);
+    return;
+  }
+  platform::trace("GameApp.onScreenMissionMenu");
+}
+
+void GameApp::onScreenMissionMenuRestart(GameScreen* menu) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (menu != nullptr) menu->dispose();
+  if (!profile) return;
+  const std::int32_t level = profile->levelsStats->curLevel;
+  const std::string mode = profile->levelsStats->curLevelMode;
+  if (level >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
+      GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    ++restartAdCounter;
+    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL,
+                                       [this](std::string event, std::any value) {
+                                         onRestartVideoFinish(std::move(event), std::move(value));
+                                       }));
+    return;
+  }
+  if (const ScreenPtr mission = createScreenMission(level, mode)) changeScreen(mission);
+}
+
+void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (menu != nullptr) menu->dispose();
+  if (!profile) return;
+  if (profile->levelsStats->curLevel >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
+      GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    ++restartAdCounter;
+    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL,
+                                       [this](std::string event, std::any value) {
+                                         onQuitVideoFinish(std::move(event), std::move(value));
+                                       }));
+    return;
+  }
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
+}
+
+void GameApp::onScreenStatisticOk(GameScreen* screen) {
+  if (screen != nullptr) screen->dispose();
+  if (m_statisticLevelNum > 1 && screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
+      onVideoFinish(std::move(event), std::move(value));
+    }));
+    return;
+  }
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
+}
+
+void GameApp::onScreenMissionGrimoralia(std::string code, bool full) {
+  platform::trace("GameApp.onScreenMissionGrimoralia " + code + (full ? " full" : ""));
+}
+
+void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> /*missionApp*/) {
+  platform::trace("GameApp.onScreenMissionInApp");
+}
+
+bool GameApp::videoFinishHandled() {
+  if (last_time_onVideoFinish == m_lifetime) return true;
+  last_time_onVideoFinish = m_lifetime;
+  return false;
+}
+
+namespace {
+
+std::string videoTrace(const char* head, const std::string& event, const std::any& value) {
+  std::string line = std::string(head) + " " + event + " val ";
+  if (const auto* number = std::any_cast<std::int32_t>(&value)) line += std::to_string(*number);
+  else if (const auto* real = std::any_cast<double>(&value)) line += std::to_string(*real);
+  else line += "null";
+  return line;
+}
+
+}  // namespace
+
+void GameApp::onVideoFinish(std::string event, std::any value) {
+  if (videoFinishHandled()) return;
+  platform::trace(videoTrace("VIDEO EVENT:", event, value));
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
+}
+
+void GameApp::onRestartVideoFinish(std::string event, std::any value) {
+  if (videoFinishHandled()) return;
+  platform::trace(videoTrace("RESTART MISSION VIDEO EVENT:", event, value));
+  if (!profile) return;
+  if (const ScreenPtr mission = createScreenMission(profile->levelsStats->curLevel, profile->levelsStats->curLevelMode))
+    changeScreen(mission);
+}
+
+void GameApp::onQuitVideoFinish(std::string event, std::any value) {
+  if (videoFinishHandled()) return;
+  platform::trace(videoTrace("QUIT MISSION VIDEO EVENT:", event, value));
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
 }
 
 void GameApp::onScreenMapScreenSkills() { platform::trace("GameApp.onScreenMapScreenSkills"); }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <any>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,11 @@ class Badge;
 namespace progress {
 class Profile;
 }
+
+namespace mission {
+class MissionApp;
+class MissionStats;
+}  // namespace mission
 
 namespace app {
 
@@ -81,6 +87,17 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app, bool skipIntro)> title;
     std::function<ScreenPtr(GameApp& app)> map;
     std::function<ScreenPtr(GameApp& app)> nightLevelMessage;
+
+    // The mission's screens. mission gets the 0-based level index.
+    std::function<ScreenPtr(GameApp& app, std::int32_t levelIndex)> mission;
+    std::function<ScreenPtr(GameApp& app, mission::MissionStats* stats)> statistic;
+    // The pause menu over a mission (null: the options window); unset until
+    // the pause menu exists, and then the mission's menu request is traced.
+    std::function<ScreenPtr(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp)> missionMenu;
+    // The advert wait screen for a placement; its end goes to onFinish.
+    std::function<ScreenPtr(GameApp& app, const std::string& adid,
+                            std::function<void(std::string, std::any)> onFinish)>
+        video;
   };
   static inline ScreenFactories screenFactories;
 
@@ -141,6 +158,36 @@ class GameApp : public veltmark::core::VltBaseObject {
   void onScreenMapScreenBadges();
   void onScreenMapScreenGrimoralia();
   void onShowNightLevelMessage();
+
+  // ---- The mission and what follows it ---------------------------------
+  // Records the level (1 to 24) and mode in the profile, stops the music
+  // and makes the mission screen for level - 1.
+  ScreenPtr createScreenMission(std::int32_t level, const std::string& mode);
+  ScreenPtr createScreenStatistic(mission::MissionStats* stats);
+  ScreenPtr createScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
+  void onScreenMissionQuit(mission::MissionStats* stats);
+  void onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
+  void onScreenMissionMenuRestart(GameScreen* menu);
+  void onScreenMissionMenuQuit(GameScreen* menu);
+  // Disposes the results, then the map (or first an advert video).
+  void onScreenStatisticOk(GameScreen* screen);
+  // The encyclopedia over a mission or its results; it comes with the
+  // encyclopedia screens (and their skull gift).
+  void onScreenMissionGrimoralia(std::string code, bool full);
+  // The power-up dealer over a mission.
+  void onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp);
+  void onVideoFinish(std::string event, std::any value);
+  void onRestartVideoFinish(std::string event, std::any value);
+  void onQuitVideoFinish(std::string event, std::any value);
+  // Whether a video-finish handler acted in this step already; marks it.
+  bool videoFinishHandled();
+
+  // The application time at which a video finish last acted.
+  double last_time_onVideoFinish = -1;
+  // Videos shown on restart or quit; one is offered only while it is even.
+  static inline std::int32_t restartAdCounter = 0;
+  // The level number of the results on screen.
+  std::int32_t m_statisticLevelNum = 0;
 
   std::shared_ptr<GameAppDef> m_def;
   bool updateFullScreen = false;

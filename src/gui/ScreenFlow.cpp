@@ -3,8 +3,12 @@
 #include "app/GameApp.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
+#include "gui/ScreenMission.h"
+#include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
 #include "gui/ScreenTransitionBlackAlpha.h"
+#include "hud/MissionHud.h"
+#include "mission/MissionStats.h"
 #include "render/KX5VisualManager.h"
 
 namespace gui {
@@ -37,6 +41,23 @@ GameApp::ScreenPtr createNightLevelMessage(GameApp& app) {
   return ScreenMessage::createNightModeMessage(app.m_def->vManager);
 }
 
+GameApp::ScreenPtr createMission(GameApp& app, std::int32_t levelIndex) {
+  auto screen = veltmark::core::create<ScreenMission>(app.m_def->vManager, app.m_def->devCtrl, levelIndex, app.profile);
+  screen->signalQuit.addSlot(&app, &GameApp::onScreenMissionQuit);
+  screen->signalMenu.addSlot(&app, &GameApp::onScreenMissionMenu);
+  screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
+  screen->signalPowerUpMenu.addSlot(&app, &GameApp::onScreenMissionInApp);
+  return screen;
+}
+
+GameApp::ScreenPtr createStatistic(GameApp& app, mission::MissionStats* stats) {
+  auto screen = veltmark::core::create<ScreenStatistic>(app.m_def->vManager, app.profile,
+                                                        veltmark::core::sharedAs<mission::MissionStats>(stats));
+  screen->signalOk.addSlot(&app, &GameApp::onScreenStatisticOk);
+  screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
+  return screen;
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -48,11 +69,16 @@ void ScreenFlow::install() {
   GameApp::screenFactories.title = &createTitle;
   GameApp::screenFactories.map = &createMap;
   GameApp::screenFactories.nightLevelMessage = &createNightLevelMessage;
+  GameApp::screenFactories.mission = &createMission;
+  GameApp::screenFactories.statistic = &createStatistic;
+  // A mission plays under the real HUD.
+  hud::installMissionHud();
 }
 
 void ScreenFlow::uninstall() {
   GameApp::transitionFactory = nullptr;
   GameApp::screenFactories = {};
+  hud::uninstallMissionHud();
 }
 
 }  // namespace gui

@@ -11,7 +11,17 @@ TutorialManager::TutorialManager(progress::Profile* profile)
       signalMapRank(std::make_unique<veltmark::signal::VltSignal1<std::int32_t>>()),
       signalMapPlayLevel(std::make_unique<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
       signalMapSkillButton(std::make_unique<veltmark::signal::VltSignal0>()),
-      m_profile(profile) {}
+      m_profile(profile) {
+  using namespace veltmark::signal;
+  signalMissionLayer = std::make_unique<VltSignal3<ViewPtr, ViewManagerPtr, ViewPtr>>();
+  signalMissionTowerBuilded = std::make_unique<VltSignal2<veltmark::tdengine::Tower*, std::int32_t>>();
+  signalMissionAttack = std::make_unique<VltSignal1<std::int32_t>>();
+  signalMissionLetter = std::make_unique<VltSignal2<std::string, bool>>();
+  signalMissionNewSpell = std::make_unique<VltSignal1<std::string>>();
+  signalMissionSpellUse = std::make_unique<VltSignal1<std::string>>();
+  signalMissionGrandSpell = std::make_unique<VltSignal0>();
+  signalStatisticLayer = std::make_unique<VltSignal2<ViewPtr, ViewManagerPtr>>();
+}
 
 bool TutorialManager::isShowed(std::int32_t stepId) const {
   return std::find(m_showed.begin(), m_showed.end(), stepId) != m_showed.end();
@@ -39,6 +49,14 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
 }
 
 void TutorialManager::customDispose() {
+  veltmark::signal::disposeSignal(signalStatisticLayer);
+  veltmark::signal::disposeSignal(signalMissionGrandSpell);
+  veltmark::signal::disposeSignal(signalMissionSpellUse);
+  veltmark::signal::disposeSignal(signalMissionNewSpell);
+  veltmark::signal::disposeSignal(signalMissionLetter);
+  veltmark::signal::disposeSignal(signalMissionAttack);
+  veltmark::signal::disposeSignal(signalMissionTowerBuilded);
+  veltmark::signal::disposeSignal(signalMissionLayer);
   veltmark::signal::disposeSignal(signalMapSkillButton);
   veltmark::signal::disposeSignal(signalMapPlayLevel);
   veltmark::signal::disposeSignal(signalMapRank);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,10 @@ namespace veltmark::graphic {
 class IVltViewManager;
 class VltViewObject;
 }  // namespace veltmark::graphic
+
+namespace veltmark::tdengine {
+class Tower;
+}
 
 namespace tutorial {
 
@@ -63,6 +68,21 @@ class TutorialManager : public veltmark::core::VltDisposableObject,
   std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalMapRank;
   std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalMapPlayLevel;
   std::unique_ptr<veltmark::signal::VltSignal0> signalMapSkillButton;
+
+  // What the mission screen tells the steps: its layer, view manager and
+  // the map's message layer once the mission is built; each tower built
+  // (tower, count); each attack (wave index); a letter shown (code, true) or
+  // opened, swiped or dismissed (code, false); a spell unlocked during the
+  // mission; a spell's targeting begun; the power-up dealer asked for.
+  std::unique_ptr<veltmark::signal::VltSignal3<ViewPtr, ViewManagerPtr, ViewPtr>> signalMissionLayer;
+  std::unique_ptr<veltmark::signal::VltSignal2<veltmark::tdengine::Tower*, std::int32_t>> signalMissionTowerBuilded;
+  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalMissionAttack;
+  std::unique_ptr<veltmark::signal::VltSignal2<std::string, bool>> signalMissionLetter;
+  std::unique_ptr<veltmark::signal::VltSignal1<std::string>> signalMissionNewSpell;
+  std::unique_ptr<veltmark::signal::VltSignal1<std::string>> signalMissionSpellUse;
+  std::unique_ptr<veltmark::signal::VltSignal0> signalMissionGrandSpell;
+  // What the results screen tells them: its layer and view manager.
+  std::unique_ptr<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>> signalStatisticLayer;
 
  protected:
   void customDispose() override;

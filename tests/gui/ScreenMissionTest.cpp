@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/base/ScreenConst.h"
+#include "gui/Letter.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenMission.h"
+#include "gui/ScreenStatistic.h"
+#include "FrontEndFixture.h"
+#include "mission/Mission.h"
+#include "mission/MissionStats.h"
+#include "mission/controller/MissionApp.h"
+#include "progress/LevelsStat.h"
+#include "progress/Profile.h"
+#include "progress/ProfileHelper.h"
+#include "tutorial/TutorialManager.h"
+#include "veltmark/gui/VltButton.h"
+#include "veltmark/tdengine/spawner/UnitSpawner.h"
+
+namespace gui {
+namespace {
+
+bool holds(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+TEST(ScreenMissionAtlases, ChapterBossAndLateLevelAtlases) {
+  struct Case {
+    int level;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {0, {"object", "interface", "background1", "water1", "upland1", "scrinapp", "lock"}, {"boss_1", "object_d"}},
+      {2, {"lock", "boss_1", "background1"}, {"background8o"}},
+      {6, {"background3", "water3", "upland3"}, {"lock", "boss_3"}},
+      {20, {"object", "boss_7", "background7"}, {"background8o", "lock"}},
+      {21, {"object_d", "background8o", "background8", "water8", "upland8"}, {"lock", "object", "boss_7"}},
+  };
+  for (const auto& c : cases) {
+    const auto names = ScreenMission::atlasNames(c.level);
+    for (const auto& name : c.present) EXPECT_TRUE(holds(names, name)) << c.level << " lacks " << name;
+    for (const auto& name : c.absent) EXPECT_FALSE(holds(names, name)) << c.level << " has " << name;
+  }
+  EXPECT_FALSE(ScreenMission::getBgAtlasName(24).has_value());
+  EXPECT_EQ(ScreenMission::appendAtlasIndex("water", -1), "water9");
+}
+
+TEST(LetterArt, EveryCategoryHasItsBackAndUnknownCodesGetTheBasics) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"aa12", "LetterHandBackBasics"},      {"ba1", "LetterHandBackTowers"},
+      {"ca1", "LetterHandBackEnemies"},      {"da1", "LetterHandBackBuildings"},
+      {"ea1", "LetterHandBackSpellsAndItems"}, {"fb1", "LetterHandBackSpellsAndItems"},
+      {"zz9", "LetterHandBackBasics"},       {"", "LetterHandBackBasics"},
+  };
+  for (const auto& [code, back] : cases) EXPECT_EQ(Letter::backArtOf(code), back) << code;
+}
+
+// A level played from the map: the mission screen replaces the map, the
+// results go over it when the mission is over, and OK leads back to the map.
+class MissionFlow : public test::FrontEnd {
+ protected:
+  void SetUp() override {
+    FrontEnd::SetUp();
+    profile = veltmark::core::create<progress::Profile>(true);
+    profile->path = "kx5_profile1";
+  }
+  void TearDown() override {
+    FrontEnd::TearDown();
+    if (profile) profile->dispose();
+  }
+
+  template <class Screen>
+  std::shared_ptr<Screen> find() const {
+    for (const auto& screen : game->screenManager->m_screensPool)
+      if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
+    return nullptr;
+  }
+
+  // The map, then level 1 by the given mode, until its screen is built.
+  void openMission(const std::string& mode = "day") {
+    start();
+    ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+    game->onScreenTitleStart(profile);
+    ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
+    game->onScreenMapScreenMission(1, mode);
+    ASSERT_TRUE(stepUntil([&] {
+      auto screen = find<ScreenMission>();
+      return screen && screen->missionApp && !game->transitionOn;
+    }));
+    mission = find<ScreenMission>();
+  }
+
+  std::shared_ptr<progress::Profile> profile;
+  std::shared_ptr<ScreenMission> mission;
+};
+
+TEST_F(MissionFlow, LevelFromTheMapToItsResultsAndBack) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  EXPECT_EQ(profile->levelsStats->curLevel, 1);
+  EXPECT_EQ(profile->levelsStats->curLevelMode, "day");
+  EXPECT_EQ(mission->m_level, 0);
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+  EXPECT_FALSE(mission->missionApp->isNightMode());
+
+  // The end: wave, store and save come before the results are asked for.
+  int waveAtQuit = -100;
+  const int waveIndex = mission->missionApp->mission->get_spawner()->get_curWaveIndex();
+  bool savedAtQuit = false;
+  mission->signalQuit.addSlot(veltmark::signal::VltSlot<mission::MissionStats*>::closure(
+      [&](mission::MissionStats* stats) {
+        waveAtQuit = stats->levelWave;
+        const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+        savedAtQuit = saved && saved->levelsStats->getLevelData(progress::LevelsStat::getKey(0, "day"))->m_result == 2;
+        if (saved) saved->dispose();
+      }));
+  ASSERT_TRUE(mission->processCommand("win", "2"));
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenStatistic>() != nullptr; }, 200));
+  EXPECT_EQ(waveAtQuit, waveIndex + 1);
+  EXPECT_TRUE(savedAtQuit);
+  auto results = find<ScreenStatistic>();
+  EXPECT_EQ(top(), results);
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 2u);
+
+  // The results reveal their lines, then their buttons.
+  ASSERT_TRUE(stepUntil([&] { return results->m_btnOk && results->m_btnOk->get_image()->get_visible(); }, 400));
+  EXPECT_EQ(results->m_elemId, static_cast<int>(results->m_elems.size()));
+
+  key(27);
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+  EXPECT_TRUE(results->get_disposed());
+  EXPECT_TRUE(mission->get_disposed());
+}
+
+TEST_F(MissionFlow, EscapeAsksForTheMenuWithoutTheClickAndTheHudsMenuWithIt) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  int menus = 0;
+  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
+      [&](ScreenMission::MissionAppPtr app) {
+        ++menus;
+        EXPECT_EQ(app, mission->missionApp);
+      }));
+  sounds->plays.clear();
+  mission->onPressEsc();
+  EXPECT_EQ(menus, 1);
+  EXPECT_TRUE(sounds->plays.empty());
+  mission->onMissionMenu();
+  EXPECT_EQ(menus, 2);
+  const auto ids = sounds->ids();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 101), 1);
+}
+
+TEST_F(MissionFlow, ANightMissionWithoutNightStarsOpensTheNightHelpFirst) {
+  ASSERT_NO_FATAL_FAILURE(openMission("night"));
+  EXPECT_TRUE(mission->missionApp->isNightMode());
+  // It was queued at the end of building; the fade's step may have opened it.
+  std::vector<std::string> opened;
+  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool full) {
+        opened.push_back(code);
+        EXPECT_FALSE(full);
+      }));
+  mission->showWindow("ab1");
+  mission->showWindow("ab2");
+  step();
+  step();
+  step();
+  ASSERT_GE(opened.size(), 2u);
+  EXPECT_EQ(opened[opened.size() - 2], "ab1");
+  EXPECT_EQ(opened.back(), "ab2");
+}
+
+TEST_F(MissionFlow, TheFirstGemPickUpOfTheProfileOpensTheGemHelpOnce) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  mission->m_windows.clear();
+  mission->onPickUpGem();
+  mission->onPickUpGem();
+  ASSERT_EQ(mission->m_windows.size(), 1u);
+  EXPECT_EQ(mission->m_windows.front().code, "aa12");
+}
+
+TEST_F(MissionFlow, ThreeLettersTheMiddleOpenedSlidesOutAndTheThirdMovesUp) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  std::vector<std::pair<std::string, bool>> told;
+  profile->tutorialManager->signalMissionLetter->addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool shown) { told.emplace_back(code, shown); }));
+  mission->showLetter("aa1");
+  mission->showLetter("ba1");
+  mission->showLetter("ca1");
+  step(20);
+  ASSERT_EQ(mission->m_letters.size(), 3u);
+  const auto first = mission->m_letters[0];
+  const auto third = mission->m_letters[2];
+  EXPECT_DOUBLE_EQ(third->butLetter->get_y(), 200);
+  EXPECT_DOUBLE_EQ(first->butLetter->get_x(), 120);
+
+  std::vector<std::string> opened;
+  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool) { opened.push_back(code); }));
+  auto* middle = mission->m_letters[1]->butLetter.get();
+  mission->LetterTapOff(middle, 0, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{"ba1"});
+  // Tapped again on its way out, it stays closed.
+  mission->LetterTapOff(middle, 0, 0);
+  EXPECT_EQ(opened.size(), 1u);
+  step(20);
+  ASSERT_EQ(mission->m_letters.size(), 2u);
+  step(20);
+  EXPECT_DOUBLE_EQ(third->butLetter->get_y(), 100);
+  EXPECT_DOUBLE_EQ(first->butLetter->get_y(), 0);
+  EXPECT_TRUE(std::find(told.begin(), told.end(), std::make_pair(std::string("ba1"), false)) != told.end());
+
+  // The right button dismisses a letter without opening it and names it.
+  told.clear();
+  mission->onLetterClick(first->butLetter.get(), 0, 0, 1);
+  EXPECT_EQ(opened.size(), 1u);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_pair(std::string("aa1"), false));
+}
+
+TEST_F(MissionFlow, ResizePutsTheLettersAtTheWindowsLeftEdge) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  app::ScreenConst::screen_window = {-100, -20, 1224, 808};
+  mission->resize();
+  EXPECT_DOUBLE_EQ(mission->m_spLetters->get_x(), -130);
+  EXPECT_DOUBLE_EQ(mission->m_spLetters->get_y(), 30);
+}
+
+}  // namespace
+}  // namespace gui
