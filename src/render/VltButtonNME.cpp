@@ -28,17 +28,26 @@ render::KX5VisualManager* VltButtonNME::get_visual_manager() const { return visu
 
 bool VltButtonNME::checkTouchDown(double x, double y, bool force, int touchId) {
   if (!m_visible || !m_touch) return false;
-  return m_touch->touchDown(x, y, force, touchId);
+  // A listener may dispose the button (a screen closed by its OK): the
+  // touch object stays alive until its dispatch is over.
+  const auto touch = m_touch;
+  return touch->touchDown(x, y, force, touchId);
 }
 
 bool VltButtonNME::checkTouchUp(double x, double y, bool force, int touchId) {
   if (!m_visible || !m_touch) return false;
-  return m_touch->touchUp(x, y, force, touchId);
+  // A listener may dispose the button (a screen closed by its OK): the
+  // touch object stays alive until its dispatch is over.
+  const auto touch = m_touch;
+  return touch->touchUp(x, y, force, touchId);
 }
 
 bool VltButtonNME::updateMove(double x, double y, bool force) {
   if (!m_visible || !m_touch) return false;
-  return m_touch->updateMove(x, y, force);
+  // A listener may dispose the button (a screen closed by its OK): the
+  // touch object stays alive until its dispatch is over.
+  const auto touch = m_touch;
+  return touch->updateMove(x, y, force);
 }
 
 void VltButtonNME::changeState(int state) {
