@@ -6,6 +6,7 @@
 
 #include "app/GameScreen.h"
 #include "app/GlobalAPI.h"
+#include "app/GlobalAPIEvent.h"
 #include "app/IDeviceControl.h"
 #include "app/ScreenManager.h"
 #include "app/Statistics.h"
@@ -187,6 +188,7 @@ GameApp::ScreenPtr GameApp::createScreenMission(std::int32_t level, const std::s
   if (!profile || !screenFactories.mission) return nullptr;
   profile->levelsStats->curLevel = level;
   profile->levelsStats->curLevelMode = mode;
+  m_lastGemOffered = false;
   ScreenPtr screen = screenFactories.mission(*this, level - 1);
   media::MusicConst::stopMusic();
   return screen;
@@ -265,20 +267,6 @@ void GameApp::onScreenStatisticOk(GameScreen* screen) {
   if (const ScreenPtr map = createScreenMap()) changeScreen(map);
 }
 
-void GameApp::onScreenMissionGrimoralia(std::string code, bool full) {
-  platform::trace("GameApp.onScreenMissionGrimoralia " + code + (full ? " full" : ""));
-}
-
-void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> /*missionApp*/) {
-  platform::trace("GameApp.onScreenMissionInApp");
-}
-
-bool GameApp::videoFinishHandled() {
-  if (last_time_onVideoFinish == m_lifetime) return true;
-  last_time_onVideoFinish = m_lifetime;
-  return false;
-}
-
 namespace {
 
 std::string videoTrace(const char* head, const std::string& event, const std::any& value) {
@@ -290,6 +278,108 @@ std::string videoTrace(const char* head, const std::string& event, const std::an
 }
 
 }  // namespace
+
+void GameApp::onScreenMissionGrimoralia(std::string code, bool full) {
+  platform::trace("GameApp.onScreenMissionGrimoralia " + code + (full ? " full" : ""));
+}
+
+void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp) {
+  if (const ScreenPtr dealer = createScreenInAppPurchase(std::move(missionApp))) addScreen(dealer);
+}
+
+GameApp::ScreenPtr GameApp::createScreenInAppPurchase(std::shared_ptr<mission::MissionApp> missionApp) {
+  return screenFactories.inAppPurchase ? screenFactories.inAppPurchase(*this, std::move(missionApp)) : nullptr;
+}
+
+GameApp::ScreenPtr GameApp::createScreenInAppMessage(const std::string& powerUp) {
+  return screenFactories.inAppMessage ? screenFactories.inAppMessage(*this, powerUp) : nullptr;
+}
+
+void GameApp::onScreenInAppPurchaseQuit(GameScreen* screen, std::optional<std::string> powerUp) {
+  if (screen != nullptr) screen->dispose();
+  if (!powerUp) return;
+  if (const ScreenPtr message = createScreenInAppMessage(*powerUp)) addScreen(message);
+}
+
+void GameApp::onScreenInAppMessageOk(GameScreen* screen) {
+  if (screen != nullptr) screen->dispose();
+}
+
+void GameApp::onUnitStealLastGem(std::function<void()> returnGems, std::function<void()> letEscape) {
+  const bool offered = m_lastGemOffered;
+  m_lastGemOffered = true;
+  ScreenPtr offer;
+  if (!offered && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL) && screenFactories.safeLastGemMessage)
+    offer = screenFactories.safeLastGemMessage(*this);
+  if (!offer) {
+    if (letEscape) letEscape();
+    return;
+  }
+  m_lastGemReturn = std::move(returnGems);
+  m_lastGemEscape = std::move(letEscape);
+  addScreen(offer);
+}
+
+void GameApp::onSafeButtonYesNo(std::int32_t button, std::any /*value*/) {
+  constexpr std::int32_t BUT_YES = 0;
+  if (button == BUT_YES && screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL)) {
+    m_videoOverMission = screenFactories.video(*this, GlobalAPI::ADID_OFFERWALL, [this](std::string event, std::any v) {
+      onSaveVideoFinish(std::move(event), std::move(v));
+    });
+    if (m_videoOverMission) {
+      addScreen(m_videoOverMission);
+      return;
+    }
+  }
+  if (button == BUT_YES) showSystemMessage(text::TextRes::instance().OPERATION_FAILED(), 1.5);
+  const auto escape = std::move(m_lastGemEscape);
+  m_lastGemEscape = nullptr;
+  m_lastGemReturn = nullptr;
+  if (escape) escape();
+}
+
+void GameApp::onSaveVideoFinish(std::string event, std::any value) {
+  platform::trace(videoTrace("SAVE GEM VIDEO EVENT:", event, value));
+  const auto returnGems = std::move(m_lastGemReturn);
+  const auto escape = std::move(m_lastGemEscape);
+  m_lastGemReturn = nullptr;
+  m_lastGemEscape = nullptr;
+  if (event == GlobalAPIEvent::AdReward || event == GlobalAPIEvent::AdShowed) {
+    if (returnGems) returnGems();
+  } else if (escape) {
+    escape();
+  }
+  if (m_videoOverMission) m_videoOverMission->dispose();
+  m_videoOverMission = nullptr;
+}
+
+void GameApp::onButtonYesNo(std::int32_t button, std::any /*value*/) {
+  constexpr std::int32_t BUT_YES = 0;
+  if (button != BUT_YES) return;
+  if (screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    m_videoOverMission = screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any v) {
+      onXPVideoFinish(std::move(event), std::move(v));
+    });
+    if (m_videoOverMission) {
+      addScreen(m_videoOverMission);
+      return;
+    }
+  }
+  showSystemMessage(text::TextRes::instance().OPERATION_FAILED(), 1.5);
+}
+
+void GameApp::onXPVideoFinish(std::string event, std::any value) {
+  platform::trace(videoTrace("XP VIDEO EVENT:", event, value));
+  if (m_videoOverMission) m_videoOverMission->dispose();
+  m_videoOverMission = nullptr;
+}
+
+bool GameApp::videoFinishHandled() {
+  if (last_time_onVideoFinish == m_lifetime) return true;
+  last_time_onVideoFinish = m_lifetime;
+  return false;
+}
+
 
 void GameApp::onVideoFinish(std::string event, std::any value) {
   if (videoFinishHandled()) return;

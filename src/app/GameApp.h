@@ -98,6 +98,13 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app, const std::string& adid,
                             std::function<void(std::string, std::any)> onFinish)>
         video;
+    // The power-up dealer over a mission and the announcement of a bought
+    // power-up.
+    std::function<ScreenPtr(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp)> inAppPurchase;
+    std::function<ScreenPtr(GameApp& app, const std::string& powerUp)> inAppMessage;
+    // The advert offers: keep the last gem; extra experience (xp).
+    std::function<ScreenPtr(GameApp& app)> safeLastGemMessage;
+    std::function<ScreenPtr(GameApp& app, std::int32_t xp)> extraXPMessage;
   };
   static inline ScreenFactories screenFactories;
 
@@ -181,6 +188,29 @@ class GameApp : public veltmark::core::VltBaseObject {
   void onQuitVideoFinish(std::string event, std::any value);
   // Whether a video-finish handler acted in this step already; marks it.
   bool videoFinishHandled();
+
+  ScreenPtr createScreenInAppPurchase(std::shared_ptr<mission::MissionApp> missionApp);
+  ScreenPtr createScreenInAppMessage(const std::string& powerUp);
+  // Disposes the dealer; after a purchase the announcement follows.
+  void onScreenInAppPurchaseQuit(GameScreen* screen, std::optional<std::string> powerUp);
+  void onScreenInAppMessageOk(GameScreen* screen);
+
+  // An enemy is about to carry the running mission's last gem away. The
+  // offer of a video to keep it comes once per mission and only when an
+  // advert can be shown; otherwise the thief escapes at once.
+  void onUnitStealLastGem(std::function<void()> returnGems, std::function<void()> letEscape);
+  void onSafeButtonYesNo(std::int32_t button, std::any value);
+  void onSaveVideoFinish(std::string event, std::any value);
+  // The extra-experience offer's answer (no flow opens that offer).
+  void onButtonYesNo(std::int32_t button, std::any value);
+  void onXPVideoFinish(std::string event, std::any value);
+
+  // The last-gem offer was made in this mission.
+  bool m_lastGemOffered = false;
+  std::function<void()> m_lastGemReturn;
+  std::function<void()> m_lastGemEscape;
+  // The advert video over the mission, disposed when it has finished.
+  ScreenPtr m_videoOverMission;
 
   // The application time at which a video finish last acted.
   double last_time_onVideoFinish = -1;

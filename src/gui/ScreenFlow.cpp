@@ -3,10 +3,14 @@
 #include "app/GameApp.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
+#include "gui/ScreenInAppMessage.h"
+#include "gui/ScreenInAppPurchase.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
 #include "gui/ScreenTransitionBlackAlpha.h"
+#include "gui/ScreenVideo.h"
+#include "gui/ScreenYesNoMessage.h"
 #include "hud/MissionHud.h"
 #include "mission/MissionStats.h"
 #include "render/KX5VisualManager.h"
@@ -58,6 +62,37 @@ GameApp::ScreenPtr createStatistic(GameApp& app, mission::MissionStats* stats) {
   return screen;
 }
 
+GameApp::ScreenPtr createInAppPurchase(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp) {
+  auto screen = veltmark::core::create<ScreenInAppPurchase>(app.m_def->vManager, std::move(missionApp), app.profile);
+  screen->signalQuit.addSlot(&app, &GameApp::onScreenInAppPurchaseQuit);
+  return screen;
+}
+
+GameApp::ScreenPtr createInAppMessage(GameApp& app, const std::string& powerUp) {
+  auto screen = veltmark::core::create<ScreenInAppMessage>(app.m_def->vManager, powerUp);
+  screen->signalOk.addSlot(&app, &GameApp::onScreenInAppMessageOk);
+  return screen;
+}
+
+GameApp::ScreenPtr createVideo(GameApp& app, const std::string& adid,
+                               std::function<void(std::string, std::any)> onFinish) {
+  auto screen = veltmark::core::create<ScreenVideo>(app.m_def->vManager, adid);
+  screen->signalFinish.addSlot(veltmark::signal::VltSlot<std::string, std::any>::closure(std::move(onFinish)));
+  return screen;
+}
+
+GameApp::ScreenPtr createSafeLastGemMessage(GameApp& app) {
+  auto screen = ScreenYesNoMessage::createSafeLastGemMessage(app.m_def->vManager);
+  screen->signalButtonYesNo.addSlot(&app, &GameApp::onSafeButtonYesNo);
+  return screen;
+}
+
+GameApp::ScreenPtr createExtraXPMessage(GameApp& app, std::int32_t xp) {
+  auto screen = ScreenYesNoMessage::createExtraXPMessage(app.m_def->vManager, xp);
+  screen->signalButtonYesNo.addSlot(&app, &GameApp::onButtonYesNo);
+  return screen;
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -71,6 +106,11 @@ void ScreenFlow::install() {
   GameApp::screenFactories.nightLevelMessage = &createNightLevelMessage;
   GameApp::screenFactories.mission = &createMission;
   GameApp::screenFactories.statistic = &createStatistic;
+  GameApp::screenFactories.video = &createVideo;
+  GameApp::screenFactories.inAppPurchase = &createInAppPurchase;
+  GameApp::screenFactories.inAppMessage = &createInAppMessage;
+  GameApp::screenFactories.safeLastGemMessage = &createSafeLastGemMessage;
+  GameApp::screenFactories.extraXPMessage = &createExtraXPMessage;
   // A mission plays under the real HUD.
   hud::installMissionHud();
 }
