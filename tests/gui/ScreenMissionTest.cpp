@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "app/base/ScreenConst.h"
 #include "gui/Letter.h"
 #include "gui/ScreenMap.h"
+#include "gui/ScreenInAppMessage.h"
+#include "gui/ScreenInAppPurchase.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
 #include "FrontEndFixture.h"
@@ -15,8 +19,12 @@
 #include "mission/MissionStats.h"
 #include "mission/controller/MissionApp.h"
 #include "progress/LevelsStat.h"
+#include "text/TextRes.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
+#include "purchases/PremiumCurrency.h"
+#include "hud/item/HWCompleteIcon.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
@@ -229,6 +237,145 @@ TEST_F(MissionFlow, ResizePutsTheLettersAtTheWindowsLeftEdge) {
   mission->resize();
   EXPECT_DOUBLE_EQ(mission->m_spLetters->get_x(), -130);
   EXPECT_DOUBLE_EQ(mission->m_spLetters->get_y(), 30);
+}
+
+std::string cloudText(const std::shared_ptr<app::ITextField>& field) {
+  const auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
+  return text ? text->get_text() : std::string("<none>");
+}
+
+// The dealer over the mission: what the skulls afford, the cloud, and a
+// purchase (cast, skulls, save, close) followed by its announcement.
+TEST_F(MissionFlow, TheDealerSellsWhatTheSkullsPayAndTheAnnouncementFollows) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  profile->premiumCurrency->addSkulls(150);
+  int grandSpell = 0;
+  profile->tutorialManager->signalMissionGrandSpell->addSlot(
+      veltmark::signal::VltSlot<>::closure([&] { ++grandSpell; }));
+  mission->onPowerUpMenu();
+  EXPECT_EQ(grandSpell, 0) << "told on the next frame";
+  auto dealer = std::dynamic_pointer_cast<ScreenInAppPurchase>(top());
+  ASSERT_TRUE(dealer);
+  ASSERT_TRUE(stepUntil([&] { return dealer->state == app::GameScreen::STATE_READY; }));
+  EXPECT_EQ(grandSpell, 0) << "the mission below the dealer stands still";
+  EXPECT_EQ(cloudText(dealer->m_cloudTextCaption), "");
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), text::TextRes::instance().INAPP_DESC_DEFAULT());
+  EXPECT_EQ(cloudText(dealer->m_txtSkulls), "150");
+
+  dealer->m_btnBuyGold->set_selected(true);
+  step();
+  EXPECT_EQ(cloudText(dealer->m_cloudTextCaption), "TREASURE CHEST");
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), "Adds 1000 gold");
+  dealer->m_btnBuyMana->set_selected(true);
+  step();
+  EXPECT_FALSE(dealer->m_btnBuyGold->get_selected());
+  EXPECT_EQ(cloudText(dealer->m_cloudTextCaption), "BUCKETFUL OF MANA");
+
+  // Too dear: refused, nothing changes.
+  dealer->onActivateSpell(dealer->m_btnBuyKill.get());
+  EXPECT_EQ(profile->premiumCurrency->getSkulls(), 150);
+  EXPECT_FALSE(dealer->get_disposed());
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), text::TextRes::instance().INAPP_DESC_DEFAULT());
+
+  std::optional<std::string> bought;
+  int savedSkulls = -1;
+  dealer->signalQuit.addSlot(veltmark::signal::VltSlot<app::GameScreen*, std::optional<std::string>>::closure(
+      [&](app::GameScreen*, std::optional<std::string> name) {
+        bought = name;
+        const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+        savedSkulls = saved ? saved->premiumCurrency->getSkulls() : -1;
+        if (saved) saved->dispose();
+      }));
+  const double goldBefore = mission->missionApp->mission->get_gold();
+  dealer->onActivateSpell(dealer->m_btnBuyGold.get());
+  ASSERT_EQ(bought, std::optional<std::string>("goldPowerUp"));
+  EXPECT_EQ(savedSkulls, 0);
+  EXPECT_GT(mission->missionApp->mission->get_gold(), goldBefore);
+  EXPECT_TRUE(dealer->get_disposed());
+  auto announcement = std::dynamic_pointer_cast<ScreenInAppMessage>(top());
+  ASSERT_TRUE(announcement);
+  ASSERT_TRUE(stepUntil([&] { return top() == mission; }, 120));
+  EXPECT_TRUE(announcement->get_disposed());
+  step();
+  EXPECT_EQ(grandSpell, 1);
+}
+
+// A mission without the bought spell keeps the player's skulls.
+TEST_F(MissionFlow, APowerUpTheMissionCannotCastCostsNothing) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  profile->premiumCurrency->addSkulls(500);
+  auto dealer = veltmark::core::create<ScreenInAppPurchase>(vm, nullptr, profile);
+  game->addScreen(dealer);
+  ASSERT_TRUE(stepUntil([&] { return dealer->state == app::GameScreen::STATE_READY; }));
+  int closed = 0;
+  dealer->signalQuit.addSlot(veltmark::signal::VltSlot<app::GameScreen*, std::optional<std::string>>::closure(
+      [&](app::GameScreen*, std::optional<std::string>) { ++closed; }));
+  dealer->m_btnBuyMana->set_selected(true);
+  step();
+  dealer->onActivateSpell(dealer->m_btnBuyMana.get());
+  EXPECT_EQ(profile->premiumCurrency->getSkulls(), 500);
+  EXPECT_EQ(closed, 0);
+  EXPECT_FALSE(dealer->m_btnBuyMana->get_selected());
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), text::TextRes::instance().INAPP_DESC_DEFAULT());
+  const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->premiumCurrency->getSkulls(), 0) << "nothing saved";
+  saved->dispose();
+}
+
+TEST_F(MissionFlow, EachAnnouncementEndsOnItsTimelineAndEscapeWaitsForIt) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  struct Case {
+    const char* powerUp;
+    double end;
+    bool above;
+    int sound;
+  };
+  const Case cases[] = {{"goldPowerUp", 1.5, true, 908},
+                        {"manaPowerUp", 1.93, false, 909},
+                        {"totalKillPowerUp", 1.43, false, 910},
+                        {"gemsReturnPowerUp", 1.43, true, 911},
+                        {"unknown", 0, false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.powerUp);
+    sounds->plays.clear();
+    auto screen = veltmark::core::create<ScreenInAppMessage>(vm, c.powerUp);
+    double endedAt = -1;
+    screen->signalOk.addSlot(veltmark::signal::VltSlot<app::GameScreen*>::closure([&](app::GameScreen* s) {
+      if (endedAt < 0) endedAt = screen->m_message->m_time;
+      s->dispose();
+    }));
+    game->addScreen(screen);
+    ASSERT_TRUE(stepUntil([&] { return screen->state == app::GameScreen::STATE_READY; }));
+    if (c.end == 0) {
+      // An unknown power-up: no art, no sound, over at its first step.
+      step();
+      EXPECT_TRUE(screen->get_disposed());
+      EXPECT_DOUBLE_EQ(endedAt, test::STEP);
+      const auto played = sounds->ids();
+      EXPECT_EQ(std::count(played.begin(), played.end(), 908) + std::count(played.begin(), played.end(), 909) +
+                    std::count(played.begin(), played.end(), 910) + std::count(played.begin(), played.end(), 911),
+                0);
+      continue;
+    }
+    EXPECT_EQ(screen->m_message->m_animAbove != nullptr, c.above);
+    const auto ids = sounds->ids();
+    if (c.sound > 0) {
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), c.sound), 1);
+    }
+    const int systemChildren = vm->get_systemLayer()->get_numChildren();
+    screen->onPressEsc();
+    EXPECT_LT(endedAt, 0) << "Escape waits for the end";
+    ASSERT_TRUE(stepUntil([&] { return screen->get_disposed(); }, 120));
+    // The first step that begins at or after the end time reports it (the
+    // time read there includes that step).
+    const double begun = endedAt - test::STEP;
+    EXPECT_GE(begun, c.end - 1e-9);
+    EXPECT_LT(begun, c.end + test::STEP - 1e-9);
+    if (std::string(c.powerUp) == "totalKillPowerUp") {
+      EXPECT_EQ(vm->get_systemLayer()->get_numChildren(), systemChildren) << "the storm replaces the upper container";
+    }
+  }
 }
 
 }  // namespace
