@@ -14,6 +14,8 @@
 #include "gui/ScreenInAppPurchase.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
+#include "gui/ScreenVideo.h"
+#include "app/EmptyExternalAPI.h"
 #include "FrontEndFixture.h"
 #include "mission/Mission.h"
 #include "mission/MissionStats.h"
@@ -376,6 +378,66 @@ TEST_F(MissionFlow, EachAnnouncementEndsOnItsTimelineAndEscapeWaitsForIt) {
       EXPECT_EQ(vm->get_systemLayer()->get_numChildren(), systemChildren) << "the storm replaces the upper container";
     }
   }
+}
+
+// Platform services that always have an advert ready.
+class AlwaysAdvert : public app::EmptyExternalAPI {
+ public:
+  AlwaysAdvert() : EmptyExternalAPI(std::any()) {}
+  bool IsAdAvailable(const std::string&) override { return true; }
+};
+
+// The pause menu's restart and quit (the menu itself comes later: its
+// handlers are called as it will call them), with and without adverts.
+TEST_F(MissionFlow, RestartPlaysTheSameLevelAndQuitGoesToTheMapAVideoEverySecondTime) {
+  ASSERT_NO_FATAL_FAILURE(openMission("night"));
+  app::GameApp::restartAdCounter = 0;
+  game->onScreenMissionMenuRestart(nullptr);
+  ASSERT_TRUE(stepUntil([&] {
+    auto again = std::dynamic_pointer_cast<ScreenMission>(top());
+    return again && again != mission && again->missionApp && !game->transitionOn;
+  }));
+  auto again = std::dynamic_pointer_cast<ScreenMission>(top());
+  EXPECT_EQ(again->m_level, 0);
+  EXPECT_TRUE(again->missionApp->isNightMode());
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+
+  // With adverts: the first leave shows a video, the next does not.
+  app::GlobalAPI::init(std::make_shared<AlwaysAdvert>());
+  game->onScreenMissionMenuQuit(nullptr);
+  ASSERT_TRUE(stepUntil([&] { return std::dynamic_pointer_cast<ScreenVideo>(top()) && !game->transitionOn; }));
+  EXPECT_EQ(app::GameApp::restartAdCounter, 1);
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }, 700));
+  game->onScreenMapScreenMission(1, "day");
+  ASSERT_TRUE(stepUntil([&] {
+    auto m = std::dynamic_pointer_cast<ScreenMission>(top());
+    return m && m->missionApp && !game->transitionOn;
+  }));
+  game->onScreenMissionMenuRestart(nullptr);
+  ASSERT_TRUE(stepUntil([&] {
+    auto m = std::dynamic_pointer_cast<ScreenMission>(top());
+    return m && m->missionApp && !game->transitionOn;
+  }));
+  EXPECT_EQ(app::GameApp::restartAdCounter, 1);
+  EXPECT_EQ(profile->levelsStats->curLevelMode, "day");
+  app::GameApp::restartAdCounter = 0;
+}
+
+TEST_F(MissionFlow, NoVideoAfterLevelOnesResultsEvenWithAdverts) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  app::GlobalAPI::init(std::make_shared<AlwaysAdvert>());
+  ASSERT_TRUE(mission->processCommand("win", "1"));
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenStatistic>() != nullptr; }, 200));
+  auto results = find<ScreenStatistic>();
+  ASSERT_TRUE(stepUntil([&] { return results->state == app::GameScreen::STATE_READY; }));
+  results->onPressEsc();
+  EXPECT_FALSE(std::dynamic_pointer_cast<ScreenVideo>(game->m_pendingScreen));
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+  // From level 2 on the way back passes a video.
+  game->m_statisticLevelNum = 2;
+  game->onScreenStatisticOk(nullptr);
+  ASSERT_TRUE(stepUntil([&] { return std::dynamic_pointer_cast<ScreenVideo>(top()) != nullptr; }));
 }
 
 }  // namespace
