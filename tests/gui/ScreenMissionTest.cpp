@@ -20,6 +20,7 @@
 #include "mission/Mission.h"
 #include "mission/MissionStats.h"
 #include "mission/controller/MissionApp.h"
+#include "platform/ExitHook.h"
 #include "progress/LevelsStat.h"
 #include "text/TextRes.h"
 #include "progress/Profile.h"
@@ -438,6 +439,24 @@ TEST_F(MissionFlow, NoVideoAfterLevelOnesResultsEvenWithAdverts) {
   game->m_statisticLevelNum = 2;
   game->onScreenStatisticOk(nullptr);
   ASSERT_TRUE(stepUntil([&] { return std::dynamic_pointer_cast<ScreenVideo>(top()) != nullptr; }));
+}
+
+// A level whose files do not load ends the program with the loader's
+// message; the screen stays empty and steps without a mission.
+TEST_F(MissionFlow, ALevelThatDoesNotLoadEndsTheProgramWithCodeOne) {
+  start();
+  ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+  profile->levelsStats->curLevelMode = "day";
+  platform::ExitCapture exits;
+  auto broken = veltmark::core::create<ScreenMission>(vm, device, 30, profile);
+  game->addScreen(broken);
+  ASSERT_TRUE(stepUntil([&] { return broken->state == app::GameScreen::STATE_READY; }));
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_EQ(exits.lastCode(), 1);
+  EXPECT_FALSE(broken->missionApp);
+  step(3);
+  broken->resize();
+  EXPECT_FALSE(broken->processCommand("win", "3"));
 }
 
 }  // namespace
