@@ -17,6 +17,7 @@
 #include "gui/ScreenVideo.h"
 #include "app/EmptyExternalAPI.h"
 #include "FrontEndFixture.h"
+#include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
 #include "mission/MissionStats.h"
 #include "mission/controller/MissionApp.h"
@@ -457,6 +458,89 @@ TEST_F(MissionFlow, ALevelThatDoesNotLoadEndsTheProgramWithCodeOne) {
   step(3);
   broken->resize();
   EXPECT_FALSE(broken->processCommand("win", "3"));
+}
+
+// A device whose pan states the test sets frame by frame.
+class PanDevice : public veltmark::core::VltBaseObject, public virtual app::IDeviceControl {
+ public:
+  double get_x() const override { return x; }
+  double get_y() const override { return y; }
+  bool get_isTap() const override { return false; }
+  bool get_isPanBegan() const override { return began; }
+  bool get_isPanChanged() const override { return changed; }
+  bool get_isPanEnded() const override { return ended; }
+  bool get_isDown() const override { return began || changed; }
+  bool get_isPinchBegan() const override { return false; }
+  bool get_isPinchChanged() const override { return false; }
+  bool get_isPinchEnded() const override { return false; }
+  double get_pinchScale() const override { return 1; }
+  void reset() override {}
+  double x = 0;
+  double y = 0;
+  bool began = false;
+  bool changed = false;
+  bool ended = false;
+};
+
+TEST_F(MissionFlow, ALetterDraggedMoreThanTenPixelsLeftGoesOthersStay) {
+  start();
+  ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+  profile->levelsStats->curLevelMode = "day";
+  auto pan = veltmark::core::create<PanDevice>();
+  auto screen = veltmark::core::create<ScreenMission>(vm, pan, 0, profile);
+  game->addScreen(screen);
+  ASSERT_TRUE(stepUntil([&] { return screen->missionApp != nullptr; }));
+  std::vector<std::string> opened;
+  screen->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool) { opened.push_back(code); }));
+  screen->m_windows.clear();
+
+  const struct {
+    double dx;
+    bool goes;
+  } drags[] = {{-10, false}, {20, false}, {-11, true}};
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.dx);
+    screen->showLetter("ba1");
+    step(20);
+    const auto letter = screen->m_letters.back();
+    const auto at = centre(letter->butLetter);
+    screen->onLetterPush(letter->butLetter.get(), at.x, at.y, 0);
+    pan->x = at.x;
+    pan->y = at.y;
+    pan->began = true;
+    step();
+    pan->began = false;
+    ASSERT_GE(screen->m_letterPanning, 0);
+    pan->changed = true;
+    pan->x = at.x + drag.dx;
+    step();
+    pan->changed = false;
+    pan->ended = true;
+    step();
+    pan->ended = false;
+    EXPECT_EQ(screen->m_letterPanning, -1);
+    EXPECT_EQ(letter->m_hiding, drag.goes);
+    EXPECT_EQ(letter->butLetter->get_enable(), !drag.goes);
+    step(20);
+    if (drag.goes) {
+      EXPECT_EQ(std::count(screen->m_letters.begin(), screen->m_letters.end(), letter), 0);
+    }
+  }
+  EXPECT_TRUE(opened.empty()) << "a swipe opens nothing";
+}
+
+TEST_F(MissionFlow, ASpellUnlockedDuringTheMissionIsAnnouncedOnce) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  std::vector<std::string> spells;
+  profile->tutorialManager->signalMissionNewSpell->addSlot(veltmark::signal::VltSlot<std::string>::closure(
+      [&](std::string id) { spells.push_back(id); }));
+  const bool meteorAtStart = mission->fireballAvailable;
+  // Later waves of later missions open what the schedule holds for them.
+  for (int wave = 0; wave < 10; ++wave) mission->m_missionRestrictions->updateRestrictions(5, wave);
+  for (int wave = 0; wave < 10; ++wave) mission->m_missionRestrictions->updateRestrictions(5, wave);
+  EXPECT_EQ(std::count(spells.begin(), spells.end(), "meteorSpell"), meteorAtStart ? 0 : 1);
+  EXPECT_LE(std::count(spells.begin(), spells.end(), "terrorSpell"), 1);
 }
 
 }  // namespace
