@@ -6,6 +6,7 @@
 
 #include "app/GameScreen.h"
 #include "app/GlobalAPI.h"
+#include "app/GlobalAPIEvent.h"
 #include "app/IDeviceControl.h"
 #include "app/ScreenManager.h"
 #include "app/Statistics.h"
@@ -14,7 +15,10 @@
 #include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badges.h"
+#include "media/MusicConst.h"
 #include "media/SoundConst.h"
+#include "mission/MissionStats.h"
+#include "progress/LevelsStat.h"
 #include "platform/ExitHook.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
@@ -174,8 +178,228 @@ void GameApp::onShowNightLevelMessage() {
 void GameApp::onScreenSettingsMenu() { addOverlay(createScreenMissionMenu(nullptr)); }
 
 void GameApp::onScreenMapScreenMission(std::int32_t level, std::string mode) {
-  // The mission screen is not built yet.
-  platform::trace("GameApp.onScreenMapScreenMission " + std::to_string(level) + " " + mode);
+  if (const ScreenPtr mission = createScreenMission(level, mode)) changeScreen(mission);
+}
+
+// --- the mission and what follows it ----------------------------------------
+
+GameApp::ScreenPtr GameApp::createScreenMission(std::int32_t level, const std::string& mode) {
+  if (!profile || !screenFactories.mission) return nullptr;
+  // No level to play (a restart before any level was started): nothing opens.
+  if (level < 1 || level > progress::LevelsStat::LEVEL_COUNT) return nullptr;
+  profile->levelsStats->curLevel = level;
+  profile->levelsStats->curLevelMode = mode;
+  m_lastGemOffered = false;
+  ScreenPtr screen = screenFactories.mission(*this, level - 1);
+  media::MusicConst::stopMusic();
+  return screen;
+}
+
+GameApp::ScreenPtr GameApp::createScreenStatistic(mission::MissionStats* stats) {
+  if (!screenFactories.statistic) return nullptr;
+  ScreenPtr screen = screenFactories.statistic(*this, stats);
+  media::MusicConst::stopMusic();
+  return screen;
+}
+
+GameApp::ScreenPtr GameApp::createScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
+  if (!screenFactories.missionMenu) return nullptr;
+  ScreenPtr screen = screenFactories.missionMenu(*this, std::move(missionApp));
+  if (screen) media::SoundConst::set_lockGamplaySounds(true);
+  return screen;
+}
+
+void GameApp::onScreenMissionQuit(mission::MissionStats* stats) {
+  if (stats == nullptr) return;
+  m_statisticLevelNum = stats->levelNum;
+  if (const ScreenPtr results = createScreenStatistic(stats)) addScreen(results);
+}
+
+void GameApp::onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
+  if (const ScreenPtr menu = createScreenMissionMenu(std::move(missionApp))) {
+    addScreen(menu);
+    return;
+  }
+  platform::trace("GameApp.onScreenMissionMenu");
+}
+
+void GameApp::onScreenMissionMenuRestart(GameScreen* menu) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (menu != nullptr) menu->dispose();
+  if (!profile) return;
+  const std::int32_t level = profile->levelsStats->curLevel;
+  const std::string mode = profile->levelsStats->curLevelMode;
+  if (level >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
+      GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    ++restartAdCounter;
+    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL,
+                                       [this](std::string event, std::any value) {
+                                         onRestartVideoFinish(std::move(event), std::move(value));
+                                       }));
+    return;
+  }
+  if (const ScreenPtr mission = createScreenMission(level, mode)) changeScreen(mission);
+}
+
+void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (menu != nullptr) menu->dispose();
+  if (!profile) return;
+  if (profile->levelsStats->curLevel >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
+      GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    ++restartAdCounter;
+    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL,
+                                       [this](std::string event, std::any value) {
+                                         onQuitVideoFinish(std::move(event), std::move(value));
+                                       }));
+    return;
+  }
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
+}
+
+void GameApp::onScreenStatisticOk(GameScreen* screen) {
+  if (screen != nullptr) screen->dispose();
+  if (m_statisticLevelNum > 1 && screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
+      onVideoFinish(std::move(event), std::move(value));
+    }));
+    return;
+  }
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
+}
+
+namespace {
+
+std::string videoTrace(const char* head, const std::string& event, const std::any& value) {
+  std::string line = std::string(head) + " " + event + " val ";
+  if (const auto* number = std::any_cast<std::int32_t>(&value)) line += std::to_string(*number);
+  else if (const auto* real = std::any_cast<double>(&value)) line += std::to_string(*real);
+  else line += "null";
+  return line;
+}
+
+}  // namespace
+
+void GameApp::onScreenMissionGrimoralia(std::string code, bool full) {
+  platform::trace("GameApp.onScreenMissionGrimoralia " + code + (full ? " full" : ""));
+}
+
+void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp) {
+  if (const ScreenPtr dealer = createScreenInAppPurchase(std::move(missionApp))) addScreen(dealer);
+}
+
+GameApp::ScreenPtr GameApp::createScreenInAppPurchase(std::shared_ptr<mission::MissionApp> missionApp) {
+  return screenFactories.inAppPurchase ? screenFactories.inAppPurchase(*this, std::move(missionApp)) : nullptr;
+}
+
+GameApp::ScreenPtr GameApp::createScreenInAppMessage(const std::string& powerUp) {
+  return screenFactories.inAppMessage ? screenFactories.inAppMessage(*this, powerUp) : nullptr;
+}
+
+void GameApp::onScreenInAppPurchaseQuit(GameScreen* screen, std::optional<std::string> powerUp) {
+  if (screen != nullptr) screen->dispose();
+  if (!powerUp) return;
+  if (const ScreenPtr message = createScreenInAppMessage(*powerUp)) addScreen(message);
+}
+
+void GameApp::onScreenInAppMessageOk(GameScreen* screen) {
+  if (screen != nullptr) screen->dispose();
+}
+
+void GameApp::onUnitStealLastGem(std::function<void()> returnGems, std::function<void()> letEscape) {
+  const bool offered = m_lastGemOffered;
+  m_lastGemOffered = true;
+  ScreenPtr offer;
+  if (!offered && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL) && screenFactories.safeLastGemMessage)
+    offer = screenFactories.safeLastGemMessage(*this);
+  if (!offer) {
+    if (letEscape) letEscape();
+    return;
+  }
+  m_lastGemReturn = std::move(returnGems);
+  m_lastGemEscape = std::move(letEscape);
+  addScreen(offer);
+}
+
+void GameApp::onSafeButtonYesNo(std::int32_t button, std::any /*value*/) {
+  constexpr std::int32_t BUT_YES = 0;
+  if (button == BUT_YES && screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL)) {
+    m_videoOverMission = screenFactories.video(*this, GlobalAPI::ADID_OFFERWALL, [this](std::string event, std::any v) {
+      onSaveVideoFinish(std::move(event), std::move(v));
+    });
+    if (m_videoOverMission) {
+      addScreen(m_videoOverMission);
+      return;
+    }
+  }
+  if (button == BUT_YES) showSystemMessage(text::TextRes::instance().OPERATION_FAILED(), 1.5);
+  const auto escape = std::move(m_lastGemEscape);
+  m_lastGemEscape = nullptr;
+  m_lastGemReturn = nullptr;
+  if (escape) escape();
+}
+
+void GameApp::onSaveVideoFinish(std::string event, std::any value) {
+  platform::trace(videoTrace("SAVE GEM VIDEO EVENT:", event, value));
+  const auto returnGems = std::move(m_lastGemReturn);
+  const auto escape = std::move(m_lastGemEscape);
+  m_lastGemReturn = nullptr;
+  m_lastGemEscape = nullptr;
+  if (event == GlobalAPIEvent::AdReward || event == GlobalAPIEvent::AdShowed) {
+    if (returnGems) returnGems();
+  } else if (escape) {
+    escape();
+  }
+  if (m_videoOverMission) m_videoOverMission->dispose();
+  m_videoOverMission = nullptr;
+}
+
+void GameApp::onButtonYesNo(std::int32_t button, std::any /*value*/) {
+  constexpr std::int32_t BUT_YES = 0;
+  if (button != BUT_YES) return;
+  if (screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    m_videoOverMission = screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any v) {
+      onXPVideoFinish(std::move(event), std::move(v));
+    });
+    if (m_videoOverMission) {
+      addScreen(m_videoOverMission);
+      return;
+    }
+  }
+  showSystemMessage(text::TextRes::instance().OPERATION_FAILED(), 1.5);
+}
+
+void GameApp::onXPVideoFinish(std::string event, std::any value) {
+  platform::trace(videoTrace("XP VIDEO EVENT:", event, value));
+  if (m_videoOverMission) m_videoOverMission->dispose();
+  m_videoOverMission = nullptr;
+}
+
+bool GameApp::videoFinishHandled() {
+  if (last_time_onVideoFinish == m_lifetime) return true;
+  last_time_onVideoFinish = m_lifetime;
+  return false;
+}
+
+
+void GameApp::onVideoFinish(std::string event, std::any value) {
+  if (videoFinishHandled()) return;
+  platform::trace(videoTrace("VIDEO EVENT:", event, value));
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
+}
+
+void GameApp::onRestartVideoFinish(std::string event, std::any value) {
+  if (videoFinishHandled()) return;
+  platform::trace(videoTrace("RESTART MISSION VIDEO EVENT:", event, value));
+  if (!profile) return;
+  if (const ScreenPtr mission = createScreenMission(profile->levelsStats->curLevel, profile->levelsStats->curLevelMode))
+    changeScreen(mission);
+}
+
+void GameApp::onQuitVideoFinish(std::string event, std::any value) {
+  if (videoFinishHandled()) return;
+  platform::trace(videoTrace("QUIT MISSION VIDEO EVENT:", event, value));
+  if (const ScreenPtr map = createScreenMap()) changeScreen(map);
 }
 
 void GameApp::onScreenMapScreenSkills() { addOverlay(createScreenSkills()); }
@@ -191,13 +415,6 @@ void GameApp::addOverlay(const ScreenPtr& screen) {
   if (screen) addScreen(screen);
 }
 
-GameApp::ScreenPtr GameApp::createScreenMissionMenu(const std::shared_ptr<mission::MissionApp>& missionApp) {
-  if (!screenFactories.missionMenu) return nullptr;
-  ScreenPtr menu = screenFactories.missionMenu(*this, missionApp);
-  if (menu) media::SoundConst::set_lockGamplaySounds(true);
-  return menu;
-}
-
 GameApp::ScreenPtr GameApp::createScreenSettings() {
   return screenFactories.settings ? screenFactories.settings(*this) : nullptr;
 }
@@ -210,25 +427,9 @@ GameApp::ScreenPtr GameApp::createScreenBadges() {
   return screenFactories.badges ? screenFactories.badges(*this) : nullptr;
 }
 
-void GameApp::onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
-  addOverlay(createScreenMissionMenu(missionApp));
-}
-
 void GameApp::onScreenMissionMenuResume(GameScreen* menu) {
   media::SoundConst::set_lockGamplaySounds(false);
   if (menu != nullptr) menu->dispose();
-}
-
-void GameApp::onScreenMissionMenuRestart(GameScreen* menu) {
-  media::SoundConst::set_lockGamplaySounds(false);
-  if (menu != nullptr) menu->dispose();
-  platform::trace("GameApp.onScreenMissionMenuRestart");
-}
-
-void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
-  media::SoundConst::set_lockGamplaySounds(false);
-  if (menu != nullptr) menu->dispose();
-  platform::trace("GameApp.onScreenMissionMenuQuit");
 }
 
 void GameApp::onScreenMissionQuitGame() { platform::exitProcess(0); }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <any>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,11 @@ class MissionApp;
 namespace progress {
 class Profile;
 }
+
+namespace mission {
+class MissionApp;
+class MissionStats;
+}  // namespace mission
 
 namespace app {
 
@@ -85,11 +91,26 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app, bool skipIntro)> title;
     std::function<ScreenPtr(GameApp& app)> map;
     std::function<ScreenPtr(GameApp& app)> nightLevelMessage;
-    // The options window; with a running mission it is its pause menu.
-    std::function<ScreenPtr(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp)> missionMenu;
     std::function<ScreenPtr(GameApp& app)> settings;
     std::function<ScreenPtr(GameApp& app)> skills;
     std::function<ScreenPtr(GameApp& app)> badges;
+
+    // The mission's screens. mission gets the 0-based level index.
+    std::function<ScreenPtr(GameApp& app, std::int32_t levelIndex)> mission;
+    std::function<ScreenPtr(GameApp& app, mission::MissionStats* stats)> statistic;
+    // The options window; over a running mission it is its pause menu.
+    std::function<ScreenPtr(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp)> missionMenu;
+    // The advert wait screen for a placement; its end goes to onFinish.
+    std::function<ScreenPtr(GameApp& app, const std::string& adid,
+                            std::function<void(std::string, std::any)> onFinish)>
+        video;
+    // The power-up dealer over a mission and the announcement of a bought
+    // power-up.
+    std::function<ScreenPtr(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp)> inAppPurchase;
+    std::function<ScreenPtr(GameApp& app, const std::string& powerUp)> inAppMessage;
+    // The advert offers: keep the last gem; extra experience (xp).
+    std::function<ScreenPtr(GameApp& app)> safeLastGemMessage;
+    std::function<ScreenPtr(GameApp& app, std::int32_t xp)> extraXPMessage;
   };
   static inline ScreenFactories screenFactories;
 
@@ -154,22 +175,69 @@ class GameApp : public veltmark::core::VltBaseObject {
   // The overlays: the options window (pause menu), the settings window, the
   // skills and the badges screens, each put on top of the current screen.
   // The gameplay sounds stay locked while the options window is open.
-  ScreenPtr createScreenMissionMenu(const std::shared_ptr<mission::MissionApp>& missionApp);
   ScreenPtr createScreenSettings();
   ScreenPtr createScreenSkills();
   ScreenPtr createScreenBadges();
-  void onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
   void onScreenMissionMenuResume(GameScreen* menu);
-  // Restarting and quitting a running mission need the mission screen:
-  // these unlock the sounds and close the menu only.
-  void onScreenMissionMenuRestart(GameScreen* menu);
-  void onScreenMissionMenuQuit(GameScreen* menu);
   void onScreenMissionQuitGame();
   void onScreenSettings();
   void onScreenSettingsOk(GameScreen* screen);
   void onScreenSettingsQuit(GameScreen* screen);
   void onScreenSkillsOk(GameScreen* screen);
   void onScreenBadgesOk(GameScreen* screen);
+
+  // ---- The mission and what follows it ---------------------------------
+  // Records the level (1 to 24) and mode in the profile, stops the music
+  // and makes the mission screen for level - 1.
+  ScreenPtr createScreenMission(std::int32_t level, const std::string& mode);
+  ScreenPtr createScreenStatistic(mission::MissionStats* stats);
+  ScreenPtr createScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
+  void onScreenMissionQuit(mission::MissionStats* stats);
+  void onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
+  void onScreenMissionMenuRestart(GameScreen* menu);
+  void onScreenMissionMenuQuit(GameScreen* menu);
+  // Disposes the results, then the map (or first an advert video).
+  void onScreenStatisticOk(GameScreen* screen);
+  // The encyclopedia over a mission or its results; it comes with the
+  // encyclopedia screens (and their skull gift).
+  void onScreenMissionGrimoralia(std::string code, bool full);
+  // The power-up dealer over a mission.
+  void onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp);
+  void onVideoFinish(std::string event, std::any value);
+  void onRestartVideoFinish(std::string event, std::any value);
+  void onQuitVideoFinish(std::string event, std::any value);
+  // Whether a video-finish handler acted in this step already; marks it.
+  bool videoFinishHandled();
+
+  ScreenPtr createScreenInAppPurchase(std::shared_ptr<mission::MissionApp> missionApp);
+  ScreenPtr createScreenInAppMessage(const std::string& powerUp);
+  // Disposes the dealer; after a purchase the announcement follows.
+  void onScreenInAppPurchaseQuit(GameScreen* screen, std::optional<std::string> powerUp);
+  void onScreenInAppMessageOk(GameScreen* screen);
+
+  // An enemy is about to carry the running mission's last gem away. The
+  // offer of a video to keep it comes once per mission and only when an
+  // advert can be shown; otherwise the thief escapes at once.
+  void onUnitStealLastGem(std::function<void()> returnGems, std::function<void()> letEscape);
+  void onSafeButtonYesNo(std::int32_t button, std::any value);
+  void onSaveVideoFinish(std::string event, std::any value);
+  // The extra-experience offer's answer (no flow opens that offer).
+  void onButtonYesNo(std::int32_t button, std::any value);
+  void onXPVideoFinish(std::string event, std::any value);
+
+  // The last-gem offer was made in this mission.
+  bool m_lastGemOffered = false;
+  std::function<void()> m_lastGemReturn;
+  std::function<void()> m_lastGemEscape;
+  // The advert video over the mission, disposed when it has finished.
+  ScreenPtr m_videoOverMission;
+
+  // The application time at which a video finish last acted.
+  double last_time_onVideoFinish = -1;
+  // Videos shown on restart or quit; one is offered only while it is even.
+  static inline std::int32_t restartAdCounter = 0;
+  // The level number of the results on screen.
+  std::int32_t m_statisticLevelNum = 0;
 
   std::shared_ptr<GameAppDef> m_def;
   bool updateFullScreen = false;

@@ -7,8 +7,17 @@
 #include "gui/ScreenMissionMenu.h"
 #include "gui/ScreenSettings.h"
 #include "gui/ScreenSkills.h"
+#include "gui/ScreenInAppMessage.h"
+#include "gui/ScreenInAppPurchase.h"
+#include "gui/ScreenMission.h"
+#include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
 #include "gui/ScreenTransitionBlackAlpha.h"
+#include "gui/ScreenVideo.h"
+#include "gui/ScreenYesNoMessage.h"
+#include "hud/MissionControl.h"
+#include "hud/MissionHud.h"
+#include "mission/MissionStats.h"
 #include "render/KX5VisualManager.h"
 
 namespace gui {
@@ -82,6 +91,55 @@ GameApp::ScreenPtr createBadges(GameApp& app) {
   return screen;
 }
 
+GameApp::ScreenPtr createMission(GameApp& app, std::int32_t levelIndex) {
+  auto screen = veltmark::core::create<ScreenMission>(app.m_def->vManager, app.m_def->devCtrl, levelIndex, app.profile);
+  screen->signalQuit.addSlot(&app, &GameApp::onScreenMissionQuit);
+  screen->signalMenu.addSlot(&app, &GameApp::onScreenMissionMenu);
+  screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
+  screen->signalPowerUpMenu.addSlot(&app, &GameApp::onScreenMissionInApp);
+  return screen;
+}
+
+GameApp::ScreenPtr createStatistic(GameApp& app, mission::MissionStats* stats) {
+  auto screen = veltmark::core::create<ScreenStatistic>(app.m_def->vManager, app.profile,
+                                                        veltmark::core::sharedAs<mission::MissionStats>(stats));
+  screen->signalOk.addSlot(&app, &GameApp::onScreenStatisticOk);
+  screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
+  screen->signalScreenSettings.addSlot(&app, &GameApp::onScreenSettings);
+  return screen;
+}
+
+GameApp::ScreenPtr createInAppPurchase(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp) {
+  auto screen = veltmark::core::create<ScreenInAppPurchase>(app.m_def->vManager, std::move(missionApp), app.profile);
+  screen->signalQuit.addSlot(&app, &GameApp::onScreenInAppPurchaseQuit);
+  return screen;
+}
+
+GameApp::ScreenPtr createInAppMessage(GameApp& app, const std::string& powerUp) {
+  auto screen = veltmark::core::create<ScreenInAppMessage>(app.m_def->vManager, powerUp);
+  screen->signalOk.addSlot(&app, &GameApp::onScreenInAppMessageOk);
+  return screen;
+}
+
+GameApp::ScreenPtr createVideo(GameApp& app, const std::string& adid,
+                               std::function<void(std::string, std::any)> onFinish) {
+  auto screen = veltmark::core::create<ScreenVideo>(app.m_def->vManager, adid);
+  screen->signalFinish.addSlot(veltmark::signal::VltSlot<std::string, std::any>::closure(std::move(onFinish)));
+  return screen;
+}
+
+GameApp::ScreenPtr createSafeLastGemMessage(GameApp& app) {
+  auto screen = ScreenYesNoMessage::createSafeLastGemMessage(app.m_def->vManager);
+  screen->signalButtonYesNo.addSlot(&app, &GameApp::onSafeButtonYesNo);
+  return screen;
+}
+
+GameApp::ScreenPtr createExtraXPMessage(GameApp& app, std::int32_t xp) {
+  auto screen = ScreenYesNoMessage::createExtraXPMessage(app.m_def->vManager, xp);
+  screen->signalButtonYesNo.addSlot(&app, &GameApp::onButtonYesNo);
+  return screen;
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -97,11 +155,24 @@ void ScreenFlow::install() {
   GameApp::screenFactories.settings = &createSettings;
   GameApp::screenFactories.skills = &createSkills;
   GameApp::screenFactories.badges = &createBadges;
+  GameApp::screenFactories.mission = &createMission;
+  GameApp::screenFactories.statistic = &createStatistic;
+  GameApp::screenFactories.video = &createVideo;
+  GameApp::screenFactories.inAppPurchase = &createInAppPurchase;
+  GameApp::screenFactories.inAppMessage = &createInAppMessage;
+  GameApp::screenFactories.safeLastGemMessage = &createSafeLastGemMessage;
+  GameApp::screenFactories.extraXPMessage = &createExtraXPMessage;
+  // A mission plays under the real HUD, which asks the pause menu whether
+  // it is open.
+  hud::installMissionHud();
+  hud::MissionControl::isPauseMenuOpen = [] { return ScreenMissionMenu::active; };
 }
 
 void ScreenFlow::uninstall() {
   GameApp::transitionFactory = nullptr;
   GameApp::screenFactories = {};
+  hud::uninstallMissionHud();
+  hud::MissionControl::isPauseMenuOpen = nullptr;
 }
 
 }  // namespace gui

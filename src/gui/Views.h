@@ -114,6 +114,12 @@ inline std::shared_ptr<veltmark::graphic::VltTextFieldNME> textField(const nlohm
       app::GlobalText::createFullTextFieldFromDynamic(element, text, viewManager));
 }
 
+// A text field as the view it is, or null.
+template <class Field>
+inline ViewPtr fieldView(const std::shared_ptr<Field>& field) {
+  return std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field);
+}
+
 inline void dispose(ViewPtr& view) {
   if (view) view->dispose();
   view = nullptr;

@@ -5,7 +5,6 @@
 #include "app/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
-#include "gui/ScreenMissionMenu.h"
 #include "hud/GameHints.h"
 #include "hud/WindowManager.h"
 #include "mission/Mission.h"
@@ -292,8 +291,7 @@ void MissionControl::UnselectUnit() {
 }
 
 void MissionControl::onDeactivate(platform::display::Event&) {
-  // With the pause menu open already, losing the focus changes nothing.
-  if (gui::ScreenMissionMenu::active) return;
+  if (isPauseMenuOpen && isPauseMenuOpen()) return;
   callMenu();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ class MissionControl : public mission::MissionAppDataAccess,
                        public virtual IControlData {
  public:
   using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+
+  // Whether the pause menu is open; the focus loss does nothing then. The
+  // screens, which lie above the HUD, answer it.
+  static inline std::function<bool()> isPauseMenuOpen;
 
   explicit MissionControl(std::shared_ptr<mission::MissionApp> missionApp);
   ~MissionControl() override;

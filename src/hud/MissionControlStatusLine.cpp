@@ -8,7 +8,7 @@
 #include "app/base/ScreenConst.h"
 #include "app/base/VltTextFormat.h"
 #include "data/HudOptions.h"
-#include "gui/SubtypeConverter.h"
+#include "gui/codes/SubtypeConverter.h"
 #include "hud/GameHints.h"
 #include "hud/IStatusInfo.h"
 #include "hud/MissionControl.h"

@@ -18,6 +18,8 @@
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
+#include "gui/ScreenMission.h"
+#include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
@@ -150,6 +152,59 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
   ASSERT_TRUE(runUntil([&] { return !message->m_lockOK; }));
   const auto night = keep("message-night.png");
   EXPECT_FALSE(isDark(night->getPixel32(512, 384 + 102))) << "OK";
+}
+
+// From the map's level 1 by day into its mission under the HUD, then its
+// results over the mission (the level ended by the debug command), and OK
+// back to the map.
+TEST_F(FrontEndCapture, LevelOneMissionResultsAndBackToTheMap) {
+  stage = &app::ApplicationEntry::main(options);
+  ASSERT_TRUE(runUntil([&] {
+    return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
+           top()->state == app::GameScreen::STATE_READY;
+  }));
+  auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
+  stage->injectKey(false, 32);
+  stage->injectKey(false, 32);
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
+  click(title->m_btnStart->get_image());
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
+  click(title->m_profilesButtons[0]->btnWnd);
+  ASSERT_TRUE(runUntil([&] {
+    auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+    return map && !app::StartScreen::m_gameApp->transitionOn;
+  }));
+  auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+  ASSERT_TRUE(runUntil([&] { return map->m_flags[0]->flagNew->get_parent() != nullptr; }));
+  click(map->m_flags[0]->btnFlag->get_image());
+  ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
+  click(map->m_btnStartDay->get_image());
+  ASSERT_TRUE(runUntil([&] {
+    auto mission = std::dynamic_pointer_cast<ScreenMission>(top());
+    return mission && mission->missionApp && !app::StartScreen::m_gameApp->transitionOn;
+  }));
+  auto mission = std::dynamic_pointer_cast<ScreenMission>(top());
+  stage->runFrames(30, FRAME_MS);
+  const auto playing = keep("mission-level1.png");
+  EXPECT_FALSE(isDark(playing->getPixel32(300, 300))) << "the map is drawn";
+
+  ASSERT_TRUE(mission->processCommand("win", "3"));
+  ASSERT_TRUE(runUntil([&] {
+    auto results = std::dynamic_pointer_cast<ScreenStatistic>(top());
+    return results && results->m_btnOk && results->m_btnOk->get_image()->get_visible();
+  }, 900));
+  auto results = std::dynamic_pointer_cast<ScreenStatistic>(top());
+  stage->runFrames(5, FRAME_MS);
+  const auto shown = keep("mission-results.png");
+  EXPECT_FALSE(isDark(shown->getPixel32(850, 700))) << "OK";
+  EXPECT_FALSE(isDark(shown->getPixel32(512, 384))) << "the paper";
+
+  click(results->m_btnOk->get_image());
+  ASSERT_TRUE(runUntil([&] {
+    auto back = std::dynamic_pointer_cast<ScreenMap>(top());
+    return back && !app::StartScreen::m_gameApp->transitionOn;
+  }));
+  EXPECT_EQ(app::StartScreen::m_gameApp->screenManager->m_screensPool.size(), 1u);
 }
 
 }  // namespace

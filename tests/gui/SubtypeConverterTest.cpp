@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/grimoralia/GrimoraliaData.h"
-#include "gui/SubtypeConverter.h"
+#include "gui/codes/SubtypeConverter.h"
 
 namespace {
 

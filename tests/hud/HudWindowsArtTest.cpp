@@ -11,7 +11,7 @@
 
 #include "atlasgen/ArtCatalogue.h"
 #include "data/HudOptions.h"
-#include "gui/SubtypeConverter.h"
+#include "gui/codes/SubtypeConverter.h"
 #include "hud/HudFixture.h"
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/TowerHudWindow.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/base/ScreenConstKX5.h"
-#include "gui/ScreenMissionMenu.h"
 #include "hud/ControlLayer.h"
 #include "hud/HudFixture.h"
 #include "mission/mapview/MapView.h"
@@ -217,10 +216,10 @@ TEST_F(PointerState, ACommandLocksTheNextFrame) {
 }
 
 TEST_F(PointerState, LosingTheFocusCallsTheMenuUnlessItIsOpen) {
-  gui::ScreenMissionMenu::active = true;
+  MissionControl::isPauseMenuOpen = [] { return true; };
   hud.stage().injectFocus(false);
   EXPECT_EQ(hud.runner().menuCount, 0);
-  gui::ScreenMissionMenu::active = false;
+  MissionControl::isPauseMenuOpen = nullptr;
   hud.stage().injectFocus(false);
   EXPECT_EQ(hud.runner().menuCount, 1);
   EXPECT_TRUE(root.processCommand("anything", "at all"));

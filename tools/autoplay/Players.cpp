@@ -1,6 +1,7 @@
 #include "autoplay/Players.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "metagame/MissionRestrictions.h"
@@ -27,13 +28,17 @@ bool available(const Mission& mission, const std::string& id) {
 
 }  // namespace
 
-void SimplePlayer::operator()(MissionRunner& runner) {
-  Mission& mission = runner.mission();
+void SimplePlayer::operator()(MissionRunner& runner) { play(runner.app()); }
+
+void SimplePlayer::play(MissionApp& app) {
+  if (!app.mission) return;
+  Mission& mission = *app.mission;
   if (mission.get_missionIsOver()) return;
   if (!m_ranked) rank(mission);
-  if (runner.ticks() < m_nextActTick) return;
-  m_nextActTick = runner.ticks() + ACT_PERIOD_TICKS;
-  act(runner);
+  const std::int64_t ticks = std::llround(app.get_lifetime() / MissionRunner::TICK);
+  if (ticks < m_nextActTick) return;
+  m_nextActTick = ticks + ACT_PERIOD_TICKS;
+  act(app);
 }
 
 // A tower's centre lies half its footprint from its top-left cell; a tile
@@ -79,14 +84,17 @@ void SimplePlayer::rank(Mission& mission) {
   });
 }
 
-void SimplePlayer::act(MissionRunner& runner) {
-  Mission& mission = runner.mission();
+void SimplePlayer::act(MissionApp& app) {
+  Mission& mission = *app.mission;
   ++acts;
   pickUpItems(mission);
   upgradeTowers(mission);
   buildTowers(mission);
   castMeteor(mission);
-  if (!firstWaveStarted && runner.forceAttackIfAllowed()) firstWaveStarted = true;
+  if (!firstWaveStarted && app.canNextAttack()) {
+    app.startForceAttack();
+    firstWaveStarted = true;
+  }
 }
 
 // As a tap on each: the item yields what it holds and goes.

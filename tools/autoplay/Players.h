@@ -48,6 +48,9 @@ class SimplePlayer {
   static constexpr const char* METEOR = "meteorSpell";
 
   void operator()(MissionRunner& runner);
+  // The same on a controller run by anything else (the mission screen):
+  // its ticks are read from the controller's lifetime.
+  void play(MissionApp& app);
 
   // Told of every build, upgrade and meteor, when set: a line with the
   // mission's time.
@@ -70,7 +73,7 @@ class SimplePlayer {
 
  private:
   void rank(Mission& mission);
-  void act(MissionRunner& runner);
+  void act(MissionApp& app);
   void pickUpItems(Mission& mission);
   void upgradeTowers(Mission& mission);
   void buildTowers(Mission& mission);

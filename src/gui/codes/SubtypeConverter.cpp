@@ -1,4 +1,4 @@
-#include "gui/SubtypeConverter.h"
+#include "gui/codes/SubtypeConverter.h"
 
 #include <array>
 #include <cctype>

@@ -1,0 +1,548 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/base/ScreenConst.h"
+#include "gui/Letter.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenInAppMessage.h"
+#include "gui/ScreenInAppPurchase.h"
+#include "gui/ScreenMission.h"
+#include "gui/ScreenStatistic.h"
+#include "gui/ScreenVideo.h"
+#include "app/EmptyExternalAPI.h"
+#include "FrontEndFixture.h"
+#include "metagame/MissionRestrictions.h"
+#include "mission/Mission.h"
+#include "mission/MissionStats.h"
+#include "mission/controller/MissionApp.h"
+#include "platform/ExitHook.h"
+#include "progress/LevelsStat.h"
+#include "text/TextRes.h"
+#include "progress/LevelData.h"
+#include "progress/Profile.h"
+#include "progress/ProfileHelper.h"
+#include "purchases/PremiumCurrency.h"
+#include "hud/item/HWCompleteIcon.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
+#include "tutorial/TutorialManager.h"
+#include "veltmark/gui/VltButton.h"
+#include "veltmark/tdengine/spawner/UnitSpawner.h"
+
+namespace gui {
+namespace {
+
+bool holds(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+TEST(ScreenMissionAtlases, ChapterBossAndLateLevelAtlases) {
+  struct Case {
+    int level;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {0, {"object", "interface", "background1", "water1", "upland1", "scrinapp", "lock"}, {"boss_1", "object_d"}},
+      {2, {"lock", "boss_1", "background1"}, {"background8o"}},
+      {6, {"background3", "water3", "upland3"}, {"lock", "boss_3"}},
+      {20, {"object", "boss_7", "background7"}, {"background8o", "lock"}},
+      {21, {"object_d", "background8o", "background8", "water8", "upland8"}, {"lock", "object", "boss_7"}},
+  };
+  for (const auto& c : cases) {
+    const auto names = ScreenMission::atlasNames(c.level);
+    for (const auto& name : c.present) EXPECT_TRUE(holds(names, name)) << c.level << " lacks " << name;
+    for (const auto& name : c.absent) EXPECT_FALSE(holds(names, name)) << c.level << " has " << name;
+  }
+  EXPECT_FALSE(ScreenMission::getBgAtlasName(24).has_value());
+  EXPECT_EQ(ScreenMission::appendAtlasIndex("water", -1), "water9");
+}
+
+TEST(LetterArt, EveryCategoryHasItsBackAndUnknownCodesGetTheBasics) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"aa12", "LetterHandBackBasics"},      {"ba1", "LetterHandBackTowers"},
+      {"ca1", "LetterHandBackEnemies"},      {"da1", "LetterHandBackBuildings"},
+      {"ea1", "LetterHandBackSpellsAndItems"}, {"fb1", "LetterHandBackSpellsAndItems"},
+      {"zz9", "LetterHandBackBasics"},       {"", "LetterHandBackBasics"},
+  };
+  for (const auto& [code, back] : cases) EXPECT_EQ(Letter::backArtOf(code), back) << code;
+}
+
+// A level played from the map: the mission screen replaces the map, the
+// results go over it when the mission is over, and OK leads back to the map.
+class MissionFlow : public test::FrontEnd {
+ protected:
+  void SetUp() override {
+    FrontEnd::SetUp();
+    profile = veltmark::core::create<progress::Profile>(true);
+    profile->path = "kx5_profile1";
+  }
+  void TearDown() override {
+    FrontEnd::TearDown();
+    if (profile) profile->dispose();
+  }
+
+  template <class Screen>
+  std::shared_ptr<Screen> find() const {
+    for (const auto& screen : game->screenManager->m_screensPool)
+      if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
+    return nullptr;
+  }
+
+  // The map, then level 1 by the given mode, until its screen is built.
+  void openMission(const std::string& mode = "day") {
+    start();
+    ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+    game->onScreenTitleStart(profile);
+    ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
+    game->onScreenMapScreenMission(1, mode);
+    ASSERT_TRUE(stepUntil([&] {
+      auto screen = find<ScreenMission>();
+      return screen && screen->missionApp && !game->transitionOn;
+    }));
+    mission = find<ScreenMission>();
+  }
+
+  std::shared_ptr<progress::Profile> profile;
+  std::shared_ptr<ScreenMission> mission;
+};
+
+TEST_F(MissionFlow, LevelFromTheMapToItsResultsAndBack) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  EXPECT_EQ(profile->levelsStats->curLevel, 1);
+  EXPECT_EQ(profile->levelsStats->curLevelMode, "day");
+  EXPECT_EQ(mission->m_level, 0);
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+  EXPECT_FALSE(mission->missionApp->isNightMode());
+
+  // The end: wave, store and save come before the results are asked for.
+  int waveAtQuit = -100;
+  const int waveIndex = mission->missionApp->mission->get_spawner()->get_curWaveIndex();
+  bool savedAtQuit = false;
+  mission->signalQuit.addSlot(veltmark::signal::VltSlot<mission::MissionStats*>::closure(
+      [&](mission::MissionStats* stats) {
+        waveAtQuit = stats->levelWave;
+        const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+        savedAtQuit = saved && saved->levelsStats->getLevelData(progress::LevelsStat::getKey(0, "day"))->m_result == 2;
+        if (saved) saved->dispose();
+      }));
+  ASSERT_TRUE(mission->processCommand("win", "2"));
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenStatistic>() != nullptr; }, 200));
+  EXPECT_EQ(waveAtQuit, waveIndex + 1);
+  EXPECT_TRUE(savedAtQuit);
+  auto results = find<ScreenStatistic>();
+  EXPECT_EQ(top(), results);
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 2u);
+
+  // The results reveal their lines, then their buttons.
+  ASSERT_TRUE(stepUntil([&] { return results->m_btnOk && results->m_btnOk->get_image()->get_visible(); }, 400));
+  EXPECT_EQ(results->m_elemId, static_cast<int>(results->m_elems.size()));
+
+  key(27);
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+  EXPECT_TRUE(results->get_disposed());
+  EXPECT_TRUE(mission->get_disposed());
+}
+
+TEST_F(MissionFlow, EscapeAsksForTheMenuWithoutTheClickAndTheHudsMenuWithIt) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  int menus = 0;
+  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
+      [&](ScreenMission::MissionAppPtr app) {
+        ++menus;
+        EXPECT_EQ(app, mission->missionApp);
+      }));
+  sounds->plays.clear();
+  mission->onPressEsc();
+  EXPECT_EQ(menus, 1);
+  EXPECT_TRUE(sounds->plays.empty());
+  mission->onMissionMenu();
+  EXPECT_EQ(menus, 2);
+  const auto ids = sounds->ids();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 101), 1);
+}
+
+TEST_F(MissionFlow, ANightMissionWithoutNightStarsOpensTheNightHelpFirst) {
+  ASSERT_NO_FATAL_FAILURE(openMission("night"));
+  EXPECT_TRUE(mission->missionApp->isNightMode());
+  // It was queued at the end of building; the fade's step may have opened it.
+  std::vector<std::string> opened;
+  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool full) {
+        opened.push_back(code);
+        EXPECT_FALSE(full);
+      }));
+  mission->showWindow("ab1");
+  mission->showWindow("ab2");
+  step();
+  step();
+  step();
+  ASSERT_GE(opened.size(), 2u);
+  EXPECT_EQ(opened[opened.size() - 2], "ab1");
+  EXPECT_EQ(opened.back(), "ab2");
+}
+
+TEST_F(MissionFlow, TheFirstGemPickUpOfTheProfileOpensTheGemHelpOnce) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  mission->m_windows.clear();
+  mission->onPickUpGem();
+  mission->onPickUpGem();
+  ASSERT_EQ(mission->m_windows.size(), 1u);
+  EXPECT_EQ(mission->m_windows.front().code, "aa12");
+}
+
+TEST_F(MissionFlow, ThreeLettersTheMiddleOpenedSlidesOutAndTheThirdMovesUp) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  std::vector<std::pair<std::string, bool>> told;
+  profile->tutorialManager->signalMissionLetter->addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool shown) { told.emplace_back(code, shown); }));
+  mission->showLetter("aa1");
+  mission->showLetter("ba1");
+  mission->showLetter("ca1");
+  step(20);
+  ASSERT_EQ(mission->m_letters.size(), 3u);
+  const auto first = mission->m_letters[0];
+  const auto third = mission->m_letters[2];
+  EXPECT_DOUBLE_EQ(third->butLetter->get_y(), 200);
+  EXPECT_DOUBLE_EQ(first->butLetter->get_x(), 120);
+
+  std::vector<std::string> opened;
+  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool) { opened.push_back(code); }));
+  auto* middle = mission->m_letters[1]->butLetter.get();
+  mission->LetterTapOff(middle, 0, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{"ba1"});
+  // Tapped again on its way out, it stays closed.
+  mission->LetterTapOff(middle, 0, 0);
+  EXPECT_EQ(opened.size(), 1u);
+  step(20);
+  ASSERT_EQ(mission->m_letters.size(), 2u);
+  step(20);
+  EXPECT_DOUBLE_EQ(third->butLetter->get_y(), 100);
+  EXPECT_DOUBLE_EQ(first->butLetter->get_y(), 0);
+  EXPECT_TRUE(std::find(told.begin(), told.end(), std::make_pair(std::string("ba1"), false)) != told.end());
+
+  // The right button dismisses a letter without opening it and names it.
+  told.clear();
+  mission->onLetterClick(first->butLetter.get(), 0, 0, 1);
+  EXPECT_EQ(opened.size(), 1u);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_pair(std::string("aa1"), false));
+}
+
+TEST_F(MissionFlow, ResizePutsTheLettersAtTheWindowsLeftEdge) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  app::ScreenConst::screen_window = {-100, -20, 1224, 808};
+  mission->resize();
+  EXPECT_DOUBLE_EQ(mission->m_spLetters->get_x(), -130);
+  EXPECT_DOUBLE_EQ(mission->m_spLetters->get_y(), 30);
+}
+
+std::string cloudText(const std::shared_ptr<app::ITextField>& field) {
+  const auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
+  return text ? text->get_text() : std::string("<none>");
+}
+
+// The dealer over the mission: what the skulls afford, the cloud, and a
+// purchase (cast, skulls, save, close) followed by its announcement.
+TEST_F(MissionFlow, TheDealerSellsWhatTheSkullsPayAndTheAnnouncementFollows) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  profile->premiumCurrency->addSkulls(150);
+  int grandSpell = 0;
+  profile->tutorialManager->signalMissionGrandSpell->addSlot(
+      veltmark::signal::VltSlot<>::closure([&] { ++grandSpell; }));
+  mission->onPowerUpMenu();
+  EXPECT_EQ(grandSpell, 0) << "told on the next frame";
+  auto dealer = std::dynamic_pointer_cast<ScreenInAppPurchase>(top());
+  ASSERT_TRUE(dealer);
+  ASSERT_TRUE(stepUntil([&] { return dealer->state == app::GameScreen::STATE_READY; }));
+  EXPECT_EQ(grandSpell, 0) << "the mission below the dealer stands still";
+  EXPECT_EQ(cloudText(dealer->m_cloudTextCaption), "");
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), text::TextRes::instance().INAPP_DESC_DEFAULT());
+  EXPECT_EQ(cloudText(dealer->m_txtSkulls), "150");
+
+  dealer->m_btnBuyGold->set_selected(true);
+  step();
+  EXPECT_EQ(cloudText(dealer->m_cloudTextCaption), "TREASURE CHEST");
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), "Adds 1000 gold");
+  dealer->m_btnBuyMana->set_selected(true);
+  step();
+  EXPECT_FALSE(dealer->m_btnBuyGold->get_selected());
+  EXPECT_EQ(cloudText(dealer->m_cloudTextCaption), "BUCKETFUL OF MANA");
+
+  // Too dear: refused, nothing changes.
+  dealer->onActivateSpell(dealer->m_btnBuyKill.get());
+  EXPECT_EQ(profile->premiumCurrency->getSkulls(), 150);
+  EXPECT_FALSE(dealer->get_disposed());
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), text::TextRes::instance().INAPP_DESC_DEFAULT());
+
+  std::optional<std::string> bought;
+  int savedSkulls = -1;
+  dealer->signalQuit.addSlot(veltmark::signal::VltSlot<app::GameScreen*, std::optional<std::string>>::closure(
+      [&](app::GameScreen*, std::optional<std::string> name) {
+        bought = name;
+        const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+        savedSkulls = saved ? saved->premiumCurrency->getSkulls() : -1;
+        if (saved) saved->dispose();
+      }));
+  const double goldBefore = mission->missionApp->mission->get_gold();
+  dealer->onActivateSpell(dealer->m_btnBuyGold.get());
+  ASSERT_EQ(bought, std::optional<std::string>("goldPowerUp"));
+  EXPECT_EQ(savedSkulls, 0);
+  EXPECT_GT(mission->missionApp->mission->get_gold(), goldBefore);
+  EXPECT_TRUE(dealer->get_disposed());
+  auto announcement = std::dynamic_pointer_cast<ScreenInAppMessage>(top());
+  ASSERT_TRUE(announcement);
+  ASSERT_TRUE(stepUntil([&] { return top() == mission; }, 120));
+  EXPECT_TRUE(announcement->get_disposed());
+  step();
+  EXPECT_EQ(grandSpell, 1);
+}
+
+// A mission without the bought spell keeps the player's skulls.
+TEST_F(MissionFlow, APowerUpTheMissionCannotCastCostsNothing) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  profile->premiumCurrency->addSkulls(500);
+  auto dealer = veltmark::core::create<ScreenInAppPurchase>(vm, nullptr, profile);
+  game->addScreen(dealer);
+  ASSERT_TRUE(stepUntil([&] { return dealer->state == app::GameScreen::STATE_READY; }));
+  int closed = 0;
+  dealer->signalQuit.addSlot(veltmark::signal::VltSlot<app::GameScreen*, std::optional<std::string>>::closure(
+      [&](app::GameScreen*, std::optional<std::string>) { ++closed; }));
+  dealer->m_btnBuyMana->set_selected(true);
+  step();
+  dealer->onActivateSpell(dealer->m_btnBuyMana.get());
+  EXPECT_EQ(profile->premiumCurrency->getSkulls(), 500);
+  EXPECT_EQ(closed, 0);
+  EXPECT_FALSE(dealer->m_btnBuyMana->get_selected());
+  EXPECT_EQ(cloudText(dealer->m_cloudTextInfo), text::TextRes::instance().INAPP_DESC_DEFAULT());
+  const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->premiumCurrency->getSkulls(), 0) << "nothing saved";
+  saved->dispose();
+}
+
+TEST_F(MissionFlow, EachAnnouncementEndsOnItsTimelineAndEscapeWaitsForIt) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  struct Case {
+    const char* powerUp;
+    double end;
+    bool above;
+    int sound;
+  };
+  const Case cases[] = {{"goldPowerUp", 1.5, true, 908},
+                        {"manaPowerUp", 1.93, false, 909},
+                        {"totalKillPowerUp", 1.43, false, 910},
+                        {"gemsReturnPowerUp", 1.43, true, 911},
+                        {"unknown", 0, false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.powerUp);
+    sounds->plays.clear();
+    auto screen = veltmark::core::create<ScreenInAppMessage>(vm, c.powerUp);
+    double endedAt = -1;
+    screen->signalOk.addSlot(veltmark::signal::VltSlot<app::GameScreen*>::closure([&](app::GameScreen* s) {
+      if (endedAt < 0) endedAt = screen->m_message->m_time;
+      s->dispose();
+    }));
+    game->addScreen(screen);
+    ASSERT_TRUE(stepUntil([&] { return screen->state == app::GameScreen::STATE_READY; }));
+    if (c.end == 0) {
+      // An unknown power-up: no art, no sound, over at its first step.
+      step();
+      EXPECT_TRUE(screen->get_disposed());
+      EXPECT_DOUBLE_EQ(endedAt, test::STEP);
+      const auto played = sounds->ids();
+      EXPECT_EQ(std::count(played.begin(), played.end(), 908) + std::count(played.begin(), played.end(), 909) +
+                    std::count(played.begin(), played.end(), 910) + std::count(played.begin(), played.end(), 911),
+                0);
+      continue;
+    }
+    EXPECT_EQ(screen->m_message->m_animAbove != nullptr, c.above);
+    const auto ids = sounds->ids();
+    if (c.sound > 0) {
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), c.sound), 1);
+    }
+    const int systemChildren = vm->get_systemLayer()->get_numChildren();
+    screen->onPressEsc();
+    EXPECT_LT(endedAt, 0) << "Escape waits for the end";
+    ASSERT_TRUE(stepUntil([&] { return screen->get_disposed(); }, 120));
+    // The first step that begins at or after the end time reports it (the
+    // time read there includes that step).
+    const double begun = endedAt - test::STEP;
+    EXPECT_GE(begun, c.end - 1e-9);
+    EXPECT_LT(begun, c.end + test::STEP - 1e-9);
+    if (std::string(c.powerUp) == "totalKillPowerUp") {
+      EXPECT_EQ(vm->get_systemLayer()->get_numChildren(), systemChildren) << "the storm replaces the upper container";
+    }
+  }
+}
+
+// Platform services that always have an advert ready.
+class AlwaysAdvert : public app::EmptyExternalAPI {
+ public:
+  AlwaysAdvert() : EmptyExternalAPI(std::any()) {}
+  bool IsAdAvailable(const std::string&) override { return true; }
+};
+
+// The pause menu's restart and quit (the menu itself comes later: its
+// handlers are called as it will call them), with and without adverts.
+TEST_F(MissionFlow, RestartPlaysTheSameLevelAndQuitGoesToTheMapAVideoEverySecondTime) {
+  ASSERT_NO_FATAL_FAILURE(openMission("night"));
+  app::GameApp::restartAdCounter = 0;
+  game->onScreenMissionMenuRestart(nullptr);
+  ASSERT_TRUE(stepUntil([&] {
+    auto again = std::dynamic_pointer_cast<ScreenMission>(top());
+    return again && again != mission && again->missionApp && !game->transitionOn;
+  }));
+  auto again = std::dynamic_pointer_cast<ScreenMission>(top());
+  EXPECT_EQ(again->m_level, 0);
+  EXPECT_TRUE(again->missionApp->isNightMode());
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+
+  // With adverts: the first leave shows a video, the next does not.
+  app::GlobalAPI::init(std::make_shared<AlwaysAdvert>());
+  game->onScreenMissionMenuQuit(nullptr);
+  ASSERT_TRUE(stepUntil([&] { return std::dynamic_pointer_cast<ScreenVideo>(top()) && !game->transitionOn; }));
+  EXPECT_EQ(app::GameApp::restartAdCounter, 1);
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }, 700));
+  game->onScreenMapScreenMission(1, "day");
+  ASSERT_TRUE(stepUntil([&] {
+    auto m = std::dynamic_pointer_cast<ScreenMission>(top());
+    return m && m->missionApp && !game->transitionOn;
+  }));
+  game->onScreenMissionMenuRestart(nullptr);
+  ASSERT_TRUE(stepUntil([&] {
+    auto m = std::dynamic_pointer_cast<ScreenMission>(top());
+    return m && m->missionApp && !game->transitionOn;
+  }));
+  EXPECT_EQ(app::GameApp::restartAdCounter, 1);
+  EXPECT_EQ(profile->levelsStats->curLevelMode, "day");
+  app::GameApp::restartAdCounter = 0;
+}
+
+TEST_F(MissionFlow, NoVideoAfterLevelOnesResultsEvenWithAdverts) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  app::GlobalAPI::init(std::make_shared<AlwaysAdvert>());
+  ASSERT_TRUE(mission->processCommand("win", "1"));
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenStatistic>() != nullptr; }, 200));
+  auto results = find<ScreenStatistic>();
+  ASSERT_TRUE(stepUntil([&] { return results->state == app::GameScreen::STATE_READY; }));
+  results->onPressEsc();
+  EXPECT_FALSE(std::dynamic_pointer_cast<ScreenVideo>(game->m_pendingScreen));
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
+  EXPECT_EQ(game->screenManager->m_screensPool.size(), 1u);
+  // From level 2 on the way back passes a video.
+  game->m_statisticLevelNum = 2;
+  game->onScreenStatisticOk(nullptr);
+  ASSERT_TRUE(stepUntil([&] { return std::dynamic_pointer_cast<ScreenVideo>(top()) != nullptr; }));
+}
+
+// A level whose files do not load ends the program with the loader's
+// message; the screen stays empty and steps without a mission.
+TEST_F(MissionFlow, ALevelThatDoesNotLoadEndsTheProgramWithCodeOne) {
+  start();
+  ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+  profile->levelsStats->curLevelMode = "day";
+  platform::ExitCapture exits;
+  auto broken = veltmark::core::create<ScreenMission>(vm, device, 30, profile);
+  game->addScreen(broken);
+  ASSERT_TRUE(stepUntil([&] { return broken->state == app::GameScreen::STATE_READY; }));
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_EQ(exits.lastCode(), 1);
+  EXPECT_FALSE(broken->missionApp);
+  step(3);
+  broken->resize();
+  EXPECT_FALSE(broken->processCommand("win", "3"));
+}
+
+// A device whose pan states the test sets frame by frame.
+class PanDevice : public veltmark::core::VltBaseObject, public virtual app::IDeviceControl {
+ public:
+  double get_x() const override { return x; }
+  double get_y() const override { return y; }
+  bool get_isTap() const override { return false; }
+  bool get_isPanBegan() const override { return began; }
+  bool get_isPanChanged() const override { return changed; }
+  bool get_isPanEnded() const override { return ended; }
+  bool get_isDown() const override { return began || changed; }
+  bool get_isPinchBegan() const override { return false; }
+  bool get_isPinchChanged() const override { return false; }
+  bool get_isPinchEnded() const override { return false; }
+  double get_pinchScale() const override { return 1; }
+  void reset() override {}
+  double x = 0;
+  double y = 0;
+  bool began = false;
+  bool changed = false;
+  bool ended = false;
+};
+
+TEST_F(MissionFlow, ALetterDraggedMoreThanTenPixelsLeftGoesOthersStay) {
+  start();
+  ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+  profile->levelsStats->curLevelMode = "day";
+  auto pan = veltmark::core::create<PanDevice>();
+  auto screen = veltmark::core::create<ScreenMission>(vm, pan, 0, profile);
+  game->addScreen(screen);
+  ASSERT_TRUE(stepUntil([&] { return screen->missionApp != nullptr; }));
+  std::vector<std::string> opened;
+  screen->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool) { opened.push_back(code); }));
+  screen->m_windows.clear();
+
+  const struct {
+    double dx;
+    bool goes;
+  } drags[] = {{-10, false}, {20, false}, {-11, true}};
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.dx);
+    screen->showLetter("ba1");
+    step(20);
+    const auto letter = screen->m_letters.back();
+    const auto at = centre(letter->butLetter);
+    screen->onLetterPush(letter->butLetter.get(), at.x, at.y, 0);
+    pan->x = at.x;
+    pan->y = at.y;
+    pan->began = true;
+    step();
+    pan->began = false;
+    ASSERT_GE(screen->m_letterPanning, 0);
+    pan->changed = true;
+    pan->x = at.x + drag.dx;
+    step();
+    pan->changed = false;
+    pan->ended = true;
+    step();
+    pan->ended = false;
+    EXPECT_EQ(screen->m_letterPanning, -1);
+    EXPECT_EQ(letter->m_hiding, drag.goes);
+    EXPECT_EQ(letter->butLetter->get_enable(), !drag.goes);
+    step(20);
+    if (drag.goes) {
+      EXPECT_EQ(std::count(screen->m_letters.begin(), screen->m_letters.end(), letter), 0);
+    }
+  }
+  EXPECT_TRUE(opened.empty()) << "a swipe opens nothing";
+}
+
+TEST_F(MissionFlow, ASpellUnlockedDuringTheMissionIsAnnouncedOnce) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  std::vector<std::string> spells;
+  profile->tutorialManager->signalMissionNewSpell->addSlot(veltmark::signal::VltSlot<std::string>::closure(
+      [&](std::string id) { spells.push_back(id); }));
+  const bool meteorAtStart = mission->fireballAvailable;
+  // Later waves of later missions open what the schedule holds for them.
+  for (int wave = 0; wave < 10; ++wave) mission->m_missionRestrictions->updateRestrictions(5, wave);
+  for (int wave = 0; wave < 10; ++wave) mission->m_missionRestrictions->updateRestrictions(5, wave);
+  EXPECT_EQ(std::count(spells.begin(), spells.end(), "meteorSpell"), meteorAtStart ? 0 : 1);
+  EXPECT_LE(std::count(spells.begin(), spells.end(), "terrorSpell"), 1);
+}
+
+}  // namespace
+}  // namespace gui
