@@ -47,7 +47,10 @@ void RPSIcon::setLocked(bool locked) {
   IVltAnimation* picture = animation(lock);
   if (lock->get_visible()) {
     if (!locked) {
-      if (picture != nullptr && !m_opening) {
+      if (picture == nullptr) {
+        // A lock without frames has nothing to play: it opens at once.
+        lock->set_visible(false);
+      } else if (!m_opening) {
         m_opening = true;
         picture->start(1, 1);
         picture->get_signalFinished()->addSlot(this, &RPSIcon::onLockAnimationFinished);
