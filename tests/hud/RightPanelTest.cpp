@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/MouseDeviceControl.h"
+#include "app/base/ScreenConst.h"
 #include "app/base/VltTextFormat.h"
 #include "hud/AttackLine.h"
 #include "hud/MapWindowsFixture.h"
@@ -66,8 +67,9 @@ class Panel : public ::testing::Test {
   // buttons from the middle of their left edge.
   Point centreOf(const std::string& name) {
     const Point corner = icon(name).image->localToGlobal({0, 0});
-    return RightPanel::isSpell(name) || name == RightPanel::POWERUP_BUT_ID ? Point{corner.x + 38, corner.y + 32}
-                                                                            : Point{corner.x + 40, corner.y};
+    return RightPanel::isSpell(name) || name == RightPanel::POWERUP_BUT_ID
+               ? Point{corner.x + 25, corner.y + 32}
+               : Point{corner.x + 26, corner.y};
   }
   void move(const Point& p) {
     hud.stage().injectMouseMove(p.x, p.y);
@@ -106,7 +108,8 @@ class Panel : public ::testing::Test {
 
   SoundsInstalled sounds;
   HudMission hud{soundOptions()};
-  std::shared_ptr<app::MouseDeviceControl> mouse = create<app::MouseDeviceControl>(hud.runner().visualManager()->root);
+  std::shared_ptr<app::MouseDeviceControl> mouse =
+      create<app::MouseDeviceControl>(hud.runner().visualManager()->root);
 };
 
 // ---- Icons -----------------------------------------------------------------
@@ -122,7 +125,8 @@ TEST_F(Panel, IconsFoldShadeLightAndLockIntoTheirFrame) {
   EXPECT_FALSE(tower->isLocked()) << "tower buttons have no lock";
 
   const auto spell = create<item::RPSIcon>(viewManager, "meteorSpell");
-  auto above = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
+  auto above =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
   spell->addViewAbovePanel(*above);
   EXPECT_FALSE(spell->isLocked()) << "unlocked once on the panel";
   EXPECT_EQ(animFrame(spell->frame), item::RPIcon::FRAME_NORMAL);
@@ -153,7 +157,8 @@ TEST_F(Panel, IconsFoldShadeLightAndLockIntoTheirFrame) {
 TEST_F(Panel, ASpellLockOpensOnceAndALockDuringTheOpeningHolds) {
   auto viewManager = hud.runner().visualManager();
   const auto spell = create<item::RPSIcon>(viewManager, "terrorSpell");
-  auto above = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
+  auto above =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
   spell->addViewAbovePanel(*above);
   auto* lock = dynamic_cast<IVltAnimation*>(spell->lock.get());
   ASSERT_NE(lock, nullptr);
@@ -316,7 +321,8 @@ TEST_F(Panel, ARefusedSelectionKeepsTheStateLitAndLeavesThePointerFree) {
   ASSERT_EQ(panel().state, "cryptTower");
   EXPECT_FALSE(panel().changeState("meteorSpell"));
   EXPECT_EQ(panel().state, "cryptTower");
-  EXPECT_TRUE(icon("cryptTower").image && dynamic_cast<item::RPIcon&>(icon("cryptTower")).sunlight->get_visible())
+  EXPECT_TRUE(icon("cryptTower").image &&
+              dynamic_cast<item::RPIcon&>(icon("cryptTower")).sunlight->get_visible())
       << "the kept state stays lit";
   EXPECT_EQ(panel().buildMask, 2);
 }
@@ -372,7 +378,8 @@ TEST_F(Panel, KeysTargetTheSpellsAskForThePowerUpAndCallTheNextWave) {
 
   const int before = hud.mission().get_spawner()->get_curWaveIndex();
   key(A + ('T' - 'A'));
-  for (int i = 0; i < 60 && hud.mission().get_spawner()->get_curWaveIndex() == before; ++i) hud.runner().frame();
+  for (int i = 0; i < 60 && hud.mission().get_spawner()->get_curWaveIndex() == before; ++i)
+    hud.runner().frame();
   EXPECT_EQ(hud.mission().get_spawner()->get_curWaveIndex(), before + 1) << "T calls the next wave at once";
   key(ESCAPE);
   key(999);
@@ -484,7 +491,8 @@ TEST_F(Panel, AWavesHintNamesItsNumberKindAndSquads) {
   for (int i = 0; i < limit; ++i) {
     const item::AttackLineIcon& icon = *attack.m_allIcons[static_cast<std::size_t>(i)];
     const std::string kind = icon.m_type == 2 ? "BOSS" : icon.m_type == 1 ? "CHAMPION" : "";
-    const std::string head = "Attack Wave: #" + std::to_string(i + 1) + "/" + std::to_string(limit) + "<br>" + kind;
+    const std::string head =
+        "Attack Wave: #" + std::to_string(i + 1) + "/" + std::to_string(limit) + "<br>" + kind;
     EXPECT_EQ(icon.hintText, head + icon.m_hintUnitInfoLines);
     const int squads = spawner.getWaveByIndex(i)->get_squadsNumber();
     EXPECT_EQ(static_cast<int>(icon.backs_.size()), squads >= 3 ? 1 : squads) << "wave " << i;
@@ -526,7 +534,8 @@ TEST_F(Panel, TheMarkersFollowTheSelectedKind) {
 TEST_F(Panel, HighGroundMarkersStandHigherInTheirOwnLayer) {
   MissionControl& root = hud.root();
   root.updateBuildLayerView(4);
-  const auto* up = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(root.get_buildMarkersLayerUp().get());
+  const auto* up =
+      dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(root.get_buildMarkersLayerUp().get());
   ASSERT_NE(up, nullptr);
   const double side = mission::MapView::MAP_TILE_SIDE;
   bool found = false;
