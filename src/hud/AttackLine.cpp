@@ -95,6 +95,7 @@ void AttackLine::customProcess(double dt) {
   const int size = static_cast<int>(m_allIcons.size());
   if (m_nextIndexForDelete != index && m_nextIndexForDelete < size) {
     for (int i = m_nextIndexForDelete; i < std::min(index, size); ++i) {
+      if (m_allIcons[i].get() == m_hintIcon) m_hintIcon = nullptr;
       if (m_allIcons[i]) m_allIcons[i]->dispose();
       m_allIcons[i].reset();
     }
@@ -129,7 +130,11 @@ void AttackLine::processHintBlock() {
     if (icon == nullptr || !icon->hitTest(x, y)) continue;
     icon->ShowOver();
     if (!hints || !m_hintRect) return;
-    if (const auto window = hints->getHintWindow(GameHints::HID_DEFAULT)) window->setText(icon->hintText);
+    // The text is laid out again only for another icon or a hidden window.
+    if (icon != m_hintIcon || !hints->IsVisible(GameHints::HID_DEFAULT)) {
+      if (const auto window = hints->getHintWindow(GameHints::HID_DEFAULT)) window->setText(icon->hintText);
+      m_hintIcon = icon;
+    }
     const double g = icon->image->localToGlobal({0, 0}).y;
     if (m_hintRect->y == g) return;
     m_hintRect->x = m_iconsPlace->get_x();
@@ -138,6 +143,7 @@ void AttackLine::processHintBlock() {
     m_hintRect->y = icon->image->localToGlobal({0, 0}).y;
     return;
   }
+  m_hintIcon = nullptr;
   if (hints) hints->hideHint(GameHints::HID_DEFAULT);
 }
 

@@ -56,6 +56,10 @@ class AttackLine : public ControlLayer {
  protected:
   void customProcess(double dt) override;
   void customDispose() override;
+
+ private:
+  // The icon whose text the wave hint holds.
+  item::AttackLineIcon* m_hintIcon = nullptr;
 };
 
 }  // namespace hud

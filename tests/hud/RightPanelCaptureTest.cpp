@@ -86,6 +86,37 @@ Rectangle boxAround(const Point& centre, double half) {
   return {centre.x - half, centre.y - half, 2 * half, 2 * half};
 }
 
+// Every picture the panel, its icons, the attack line and the markers ask
+// for by name has its art.
+TEST(PanelArt, EveryNamedPictureIsInTheInterfaceAtlas) {
+  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  tools::atlasgen::IdTables tables;
+  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
+  const tools::atlasgen::AtlasSpec* atlas = art.findAtlas("interface");
+  ASSERT_NE(atlas, nullptr);
+  const auto has = [atlas](std::string_view id) {
+    for (const auto& entry : atlas->entries)
+      if (entry.id == id) return true;
+    return false;
+  };
+  for (const auto& [unit, id] : item::AttackLineIcon::unitIconTable()) EXPECT_TRUE(has(id)) << unit << ": " << id;
+  EXPECT_TRUE(has(item::AttackLineIcon::DEFAULT_UNIT_ICON));
+  for (const char* id :
+       {"RPTIconBackClass", "RPTIconBackGreenClass", "RPTIconBackRedClass", "RPTIconBackBlueClass",
+        "RPTIconGreenClass", "RPTIconBraunStripeClass", "RPTIconShadow2Class", "RPTIconSunlightClass",
+        "RPTIconFrameClass", "RPTIconDiamondSetClass", "RPTIconFrame_over", "RPTIconFrame2_over",
+        "RPTIconShadow22Class", "RPTIconSunlight2Class", "RPTIconBlue2Class", "RPSIconGreenClass",
+        "RPSIconSpecialClass", "RPSIconEmptyClass", "RPSIconFrameClass", "RPSIconDiamondSetClass",
+        "RPSIconFrame_over", "RIconShadowClass", "RIconSunlightClass", "RPIconLockClass", "rightpanel_top_coner",
+        "TouchMeClass", "MeteorCursorRadClass", "FearCursorClass", "TileMarkerGreenClass", "TileMarkerRedClass",
+        "UnitIconBackClass", "UnitIconBackIPhoneClass", "RightPanelClass", "SidePanelBackClass"})
+    EXPECT_TRUE(has(id)) << id;
+  EXPECT_FALSE(has("Unk spell cursor")) << "the placeholder stands in";
+}
+
 class PanelCapture : public ::testing::Test {
  protected:
   void SetUp() override {

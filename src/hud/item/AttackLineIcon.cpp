@@ -89,6 +89,8 @@ AttackLineIcon::AttackLineIcon(ViewManager& viewManager, const Spawner& spawner,
              std::to_string(spawner.get_wavesLimit()) + "<br>" + kind + m_hintUnitInfoLines;
 }
 
+std::span<const std::pair<std::string_view, std::string_view>> AttackLineIcon::unitIconTable() { return UNIT_ICONS; }
+
 std::string AttackLineIcon::getUnitIconID(const std::string& subType) {
   if (!subType.empty()) {
     for (const auto& [unit, icon] : UNIT_ICONS)

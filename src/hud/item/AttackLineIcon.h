@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "veltmark/core/VltDisposableObject.h"
@@ -39,6 +42,8 @@ class AttackLineIcon : public veltmark::core::VltDisposableObject {
   AttackLineIcon(ViewManager& viewManager, const Spawner& spawner, int index, const data::AttackLineOpt& opt);
 
   static std::string getUnitIconID(const std::string& subType);
+  // The unit pictures by subtype, in lookup order.
+  static std::span<const std::pair<std::string_view, std::string_view>> unitIconTable();
   bool hitTest(double x, double y) const;
   void ShowOver();
   void HideOver();
