@@ -5,7 +5,9 @@
 #include "app/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
+#include "hud/AttackLine.h"
 #include "hud/GameHints.h"
+#include "hud/RightPanel.h"
 #include "hud/WindowManager.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
@@ -25,16 +27,16 @@ using mission::MapView;
 MissionControl::MissionControl(std::shared_ptr<mission::MissionApp> missionApp)
     : MissionAppDataAccess(std::move(missionApp)) {
   visual_manager_ = std::dynamic_pointer_cast<render::KX5VisualManager>(get_viewManager());
-  // The build cursor's pointer moves join with the build markers.
+  if (visual_manager_) visual_manager_->signalMove.addSlot(this, &MissionControl::OnMouseMove);
   image = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(get_viewManager()->createSprite());
   image->set_touchEnable(true);
   createOptionsBlock();
   createIControlDataBlock();
   createCameraBlock();
   createWindowManagerBlock();
-  // The right panel and the attack line are created here, before the status
-  // line, and the build markers after it, once they exist.
+  createRightPanelBlock();
   createStatusLineBlock();
+  createBuildMarkesBlock();
   m_stage = platform::display::Stage::current();
   if (m_stage != nullptr) {
     m_deactivateListener = m_stage->addEventListener(
@@ -82,6 +84,29 @@ void MissionControl::createWindowManagerBlock() {
 void MissionControl::disposeWindowManagerBlock() {
   if (m_winManager) m_winManager->dispose();
   m_winManager.reset();
+}
+
+void MissionControl::createRightPanelBlock() {
+  rightPanel = veltmark::core::create<RightPanel>(ref_missionApp, this);
+  m_attackLine = veltmark::core::create<AttackLine>(ref_missionApp, this);
+  // The overlays under the panel, the cursors between them and the panel.
+  image->addChild(rightPanel->frameFear);
+  image->addChild(rightPanel->frameMeteor);
+  image->addChild(m_attackLine->image);
+  image->addChild(rightPanel->cursorPlace);
+  image->addChild(rightPanel->image);
+}
+
+void MissionControl::disposeRightPanelBlock() {
+  if (rightPanel) rightPanel->dispose();
+  rightPanel.reset();
+  if (m_attackLine) m_attackLine->dispose();
+  m_attackLine.reset();
+}
+
+void MissionControl::processRightPanelBlock(double dt) {
+  if (m_attackLine) m_attackLine->process(dt);
+  if (rightPanel) rightPanel->process(dt);
 }
 
 void MissionControl::processWindowManagerBlock(double dt) {
@@ -172,7 +197,7 @@ void MissionControl::processCameraBlock(double) {
 
 void MissionControl::runCameraBlock(bool inView) {
   const app::IDeviceControl& device = *get_deviceControl();
-  // A press on the right panel's field joins with the right panel.
+  if (rightPanel && rightPanel->isDownAtField) isPanelDown = true;
   if (!hasDeviceHolder() || isPanelDown) {
     if (!inView || m_deviceLock) {
       resetCamera();
@@ -204,6 +229,8 @@ void MissionControl::runCameraBlock(bool inView) {
     isPanelDown = false;
     m_deviceLock = device.get_isPanEnded();
   }
+  // A dragged map hides the spell cursor.
+  if (device.get_isPanChanged() && rightPanel) rightPanel->cursorPlace->set_visible(false);
 }
 
 void MissionControl::customProcess(double dt) {
@@ -263,7 +290,8 @@ void MissionControl::resize() {
   if (m_txtMana) m_txtMana->set_x(screen.width - 259);
   if (m_menuButton) m_menuButton->set_x(screen.right() - 87), m_menuButton->set_y(screen.y + 32);
   if (m_grimButton) m_grimButton->set_x(screen.x), m_grimButton->set_y(screen.bottom() - 45);
-  // The right panel and the attack line resize here once they exist.
+  if (rightPanel) rightPanel->resize();
+  if (m_attackLine) m_attackLine->resize();
   mapView.updateScale2(ScreenConst::level_scale, 0, 0);
   syncView(false);
   isCameraOn = false;
@@ -278,11 +306,13 @@ bool MissionControl::processCommand(const std::string&, const std::string&) { re
 void MissionControl::resetHud() {
   if (const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint())) hints->hideHint();
   if (m_winManager) m_winManager->hideAllWindow();
-  // The build markers are cleared here once they exist.
+  showBuildMarkers(false);
 }
 
 void MissionControl::callMenu() {
-  resetHud();
+  if (const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint())) hints->hideHint();
+  if (m_winManager) m_winManager->hideAllWindow();
+  showBuildMarkers(false);
   if (ref_missionApp->signalMenu) ref_missionApp->signalMenu->dispatch();
 }
 
@@ -296,15 +326,26 @@ void MissionControl::onDeactivate(platform::display::Event&) {
 }
 
 void MissionControl::customDispose() {
+  if (visual_manager_) visual_manager_->signalMove.removeSlot(this, &MissionControl::OnMouseMove);
+  if (const auto mission = get_mission()) {
+    if (mission->signalTowerPlacedOnMap)
+      mission->signalTowerPlacedOnMap->removeSlot(this, &MissionControl::onTowerBuild);
+    if (mission->signalSpellActivated)
+      mission->signalSpellActivated->removeSlot(this, &MissionControl::onActivateSpell);
+    if (mission->signalSellTower) mission->signalSellTower->removeSlot(this, &MissionControl::onSellTower);
+  }
   if (m_stage != nullptr && m_deactivateListener >= 0 && platform::display::Stage::current() == m_stage)
     m_stage->removeEventListener(platform::display::EventType::DEACTIVATE, m_deactivateListener);
   m_deactivateListener = -1;
   m_stage = nullptr;
   disposeStatusLineBlock();
+  disposeRightPanelBlock();
   disposeWindowManagerBlock();
   disposeIControlDataBlock();
   if (image) image->dispose();
   image.reset();
+  if (mouse_marker_) mouse_marker_->dispose();
+  mouse_marker_.reset();
   visual_manager_.reset();
   disposeOptionsBlock();
   opt.reset();

@@ -5,16 +5,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "hud/IControlData.h"
-#include "platform/display/GlowFilter.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionAppDataAccess.h"
+#include "platform/display/GlowFilter.h"
 
 namespace veltmark::graphic {
 class VltViewObject;
 class VltViewObjectContainer;
 }  // namespace veltmark::graphic
+namespace veltmark::tdengine {
+class Tower;
+}
+namespace veltmark::tdengine::spells {
+class Spell;
+}
 namespace render {
 class KX5VisualManager;
 }
@@ -31,14 +38,16 @@ class Stage;
 
 namespace hud {
 
+class AttackLine;
 class IStatusInfo;
+class RightPanel;
 class WindowManager;
 
 // The root of the mission HUD: its display container, the one pointer state
 // that every input layer shares, the camera block, the tile-window manager,
-// the status line with the four HUD buttons and (with the next pieces of the
-// HUD) the right panel, the attack line and the build markers, processed in
-// a fixed order once per frame before the frame's mission steps.
+// the right panel, the attack line, the status line with the four HUD
+// buttons and the build markers, processed in a fixed order once per frame
+// before the frame's mission steps.
 class MissionControl : public mission::MissionAppDataAccess,
                        public mission::IMissionHud,
                        public virtual IControlData {
@@ -87,6 +96,22 @@ class MissionControl : public mission::MissionAppDataAccess,
   bool hasDeviceHolder() const override { return ref_holder != nullptr; }
   // Samples the pointer into the map position, the tile and isAtMap.
   void updateControlData();
+
+  // The build markers: green where a tower of the selected kind can stand
+  // now, red where the ground suits it but the spot is taken; high ground
+  // draws into its own layer, 0.65 tile higher.
+  ViewPtr get_buildMarkersLayer() const;
+  ViewPtr get_buildMarkersLayerUp() const;
+  // false empties both layers; the next mask is then drawn anew.
+  void showBuildMarkers(bool show);
+  void updateBuildLayerView(std::int32_t mask);
+  // The top-left tile of the 2 x 2 spot a tower of any kind would take for
+  // the tile (x, y), or nothing.
+  std::optional<std::pair<int, int>> GetBuildPos(double x, double y) const;
+  void OnMouseMove(double x, double y);
+  void onTowerBuild(veltmark::tdengine::Tower* tower);
+  void onSellTower(veltmark::tdengine::Tower* tower);
+  void onActivateSpell(veltmark::tdengine::spells::Spell* spell, double x, double y);
 
   void resetHud();
   void callMenu();
@@ -176,6 +201,12 @@ class MissionControl : public mission::MissionAppDataAccess,
   // A deselection while the pointer rested on the bottom panel still has to
   // clear the caption and the cells.
   bool m_panelClearPending = false;
+  std::shared_ptr<RightPanel> rightPanel;
+  std::shared_ptr<AttackLine> m_attackLine;
+  // The mask whose markers the layers show; -1: draw the next mask anew.
+  std::int32_t prevMask = -1;
+  std::int32_t prevBuildMask = 0;
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> mouse_marker_;
   std::shared_ptr<data::MissionOpt> opt;
   // 0 on the full layout, 1 on the compact ones.
   std::int32_t mode = 0;
@@ -197,13 +228,15 @@ class MissionControl : public mission::MissionAppDataAccess,
   void createWindowManagerBlock();
   void disposeWindowManagerBlock();
   void processWindowManagerBlock(double dt);
-  // The right panel, the attack line and the build markers come with the
-  // next pieces of the HUD; their steps keep their places in the frame.
-  void processRightPanelBlock(double) {}
+  void createRightPanelBlock();
+  void disposeRightPanelBlock();
+  void processRightPanelBlock(double dt);
   void createStatusLineBlock();
   void disposeStatusLineBlock();
   void processStatusLineBlock();
-  void processBuildMarkesBlock() {}
+  void createBuildMarkesBlock();
+  void disposeBuildMarkesBlock() {}
+  void processBuildMarkesBlock();
   void processResourceTexts();
 
  private:

@@ -9,9 +9,11 @@
 #include "app/base/VltTextFormat.h"
 #include "data/HudOptions.h"
 #include "gui/codes/SubtypeConverter.h"
+#include "hud/AttackLine.h"
 #include "hud/GameHints.h"
 #include "hud/IStatusInfo.h"
 #include "hud/MissionControl.h"
+#include "hud/RightPanel.h"
 #include "hud/TextFormatConst.h"
 #include "hud/WindowManager.h"
 #include "hud/item/StatusIconAndText.h"
@@ -118,10 +120,10 @@ void MissionControl::oCreateStatusPanel() {
     m_downPanel->addChild(right);
     m_downPanel->set_visible(false);
   }
-  // On the compact layout the amounts move into the right panel once it
-  // exists; until then they stay with the bottom panel.
-  m_downPanel->addChild(m_txtGold);
-  m_downPanel->addChild(m_txtMana);
+  // On the compact layout the amounts stand in the right panel.
+  VltViewObjectContainer& amounts = mode == 1 && rightPanel ? *rightPanel->m_panel : *m_downPanel;
+  amounts.addChild(m_txtGold);
+  amounts.addChild(m_txtMana);
 }
 
 void MissionControl::UpdateStatusPanelScale() {
@@ -371,6 +373,11 @@ void MissionControl::updatePanelInfo(IStatusInfo* info) {
     m_ictShield2->image->set_visible(seize != nullptr && resource == app::GameResource::MANA);
     m_ictHealth->showParameter(info->get_health());
     m_ictSpeed->showInfo(info->get_speed(), item::StatusIconAndText::SPEED_PRECISION);
+    // On the compact layout the status panel takes the attack line's place.
+    if (mode == 1) {
+      if (m_attackLine) m_attackLine->set_enable(false);
+      m_downPanel->set_visible(true);
+    }
     info->isUpdated = false;
     lastInfoSubName = subName;
     return;
@@ -391,6 +398,10 @@ void MissionControl::updatePanelInfo(IStatusInfo* info) {
   m_ictShield->showParameter(nullptr);
   m_ictShield2->showParameter(nullptr);
   m_ictHealth->showParameter(nullptr);
+  if (mode == 1) {
+    if (m_attackLine) m_attackLine->set_enable(true);
+    m_downPanel->set_visible(false);
+  }
 }
 
 void MissionControl::invalidateResourceData(bool gold, bool mana) {
@@ -407,6 +418,7 @@ void MissionControl::processResourceTexts() {
   const mission::Mission& mission = *get_mission();
   invalidateResourceData(mission.get_gold() != ref_missionApp->m_saveGoldVal,
                          mission.get_mana() != ref_missionApp->m_saveManaVal);
+  if (rightPanel) rightPanel->invalidateResourceData();
 }
 
 void MissionControl::disposeStatusLineBlock() {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "hud/ControlLayer.h"
+#include "platform/display/Geometry.h"
+
+namespace veltmark::graphic {
+class VltViewObject;
+class VltViewObjectContainer;
+}  // namespace veltmark::graphic
+namespace data {
+struct AttackLineOpt;
+}
+
+namespace hud {
+
+namespace item {
+class AttackLineIcon;
+}
+
+// The column of coming waves at the right edge. It slides so that the next
+// wave's icon reaches a fixed point as the wave starts, drops the icon of
+// every started wave, and shows a wave's hint while the pointer rests on its
+// icon. It takes no pointer events.
+class AttackLine : public ControlLayer {
+ public:
+  using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+
+  AttackLine(std::shared_ptr<mission::MissionApp> missionApp, IControlData* controlData);
+
+  void resize();
+  bool get_enable() const;
+  bool set_enable(bool value);
+
+  void oCreateViewContainer(const data::AttackLineOpt& opt);
+  void oCreateIcons(const data::AttackLineOpt& opt);
+  void createHintBlock(const data::AttackLineOpt& opt);
+  // ratio: the wave timer over its period, 1 as a wave starts, 0 at the next.
+  void oUpdateIconsPlace(int index, double ratio);
+  void processHintBlock();
+  void disposeHintBlock();
+
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_iconsPlace;
+  ViewPtr panelBack;
+  std::vector<std::shared_ptr<item::AttackLineIcon>> m_allIcons;
+  int m_nextIndexForDelete = 0;
+  // The hint's anchor; its width and height are always 1.
+  std::shared_ptr<platform::display::Rectangle> m_hintRect;
+  std::int32_t mode = 0;
+  double m_iconStep = 0;
+  double m_ZeroPoint = 0;
+
+ protected:
+  void customProcess(double dt) override;
+  void customDispose() override;
+
+ private:
+  // The icon whose text the wave hint holds.
+  item::AttackLineIcon* m_hintIcon = nullptr;
+};
+
+}  // namespace hud
