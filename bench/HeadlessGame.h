@@ -34,6 +34,12 @@ inline std::shared_ptr<app::GameScreen> topScreen() {
   return game ? game->screenManager->get_topState() : nullptr;
 }
 
+// Runs frames until done answers true, 600 at the most; answers done.
+inline bool runUntil(platform::display::Stage& stage, const std::function<bool()>& done) {
+  for (int frames = 0; frames < 600 && !done(); ++frames) stage.runFrames(1, FRAME_MS);
+  return done();
+}
+
 // Starts the program with a fresh user folder and a manual clock, runs body
 // with its stage, then shuts the program down and removes the folder. The
 // trace is silenced meanwhile.
