@@ -8,11 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +19,7 @@
 #include "actorview/TowerView.h"
 #include "actorview/TypicalGunView.h"
 #include "actorview/UnitHpBar.h"
+#include "actorview/ViewCapture.h"
 #include "actorview/ViewConstruction.h"
 #include "ids/IMG_ID.h"
 #include "platform/display/BitmapData.h"
@@ -30,34 +28,6 @@
 
 namespace actorview {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The colour of the catalogue rule that names exactly id.
-std::uint32_t catalogueColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    if (words.size() < 5 || words[0] != "rule" || words[3] != id) continue;
-    for (const std::string& word : words) {
-      if (word.size() == 7 && word[0] == '#')
-        return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
-    }
-  }
-  ADD_FAILURE() << "no catalogue rule for " << id;
-  return 0;
-}
-
-bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 4) {
-  for (int shift : {16, 8, 0}) {
-    const int got = static_cast<int>((pixel >> shift) & 0xFF);
-    const int want = static_cast<int>((rgb >> shift) & 0xFF);
-    if (std::abs(got - want) > tolerance) return false;
-  }
-  return true;
-}
 
 class ActorViewCapture : public testing::ViewTest, protected render::test::HeadlessLayerScene {
  protected:
@@ -68,15 +38,6 @@ class ActorViewCapture : public testing::ViewTest, protected render::test::Headl
   void TearDown() override {
     for (const auto& view : disposables) view->dispose();
     disposeScene();
-  }
-
-  // The share of pixels of the box x0 <= x < x1, y0 <= y < y1 near the colour.
-  double share(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-    int hits = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) hits += near(frame.getPixel32(x, y), rgb);
-    }
-    return double(hits) / double((x1 - x0) * (y1 - y0));
   }
 
   render::test::ScopedAssets assets{VELTMARK_ART_DIR};
@@ -146,14 +107,12 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   stage->step();
   const auto frame = stage->capture();
   ASSERT_TRUE(frame);
-  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "actorviews.png";
-  fs::create_directories(artifact.parent_path());
-  EXPECT_TRUE(frame->savePng(artifact.string()));
+  EXPECT_TRUE(view_capture::keepPng(*frame, "actorviews.png"));
 
   // The bars: along the row below their labels, the front stripe covers
   // exactly the left half at 0.5, all of a full bar and nothing of an empty one.
-  const std::uint32_t front = catalogueColour("healthBarStripeClass");
-  const std::uint32_t back = catalogueColour("healthBarBackClass");
+  const std::uint32_t front = view_capture::ruleColour("healthBarStripeClass");
+  const std::uint32_t back = view_capture::ruleColour("healthBarBackClass");
   const int row = static_cast<int>(BAR_Y) + 6;
   struct Bar {
     int centre;
@@ -161,25 +120,25 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   };
   for (const Bar bar : {Bar{128, front, front}, Bar{256, front, back}, Bar{384, back, back}}) {
     SCOPED_TRACE(bar.centre);
-    EXPECT_GT(share(*frame, bar.centre - 17, row, bar.centre - 2, row + 1, bar.left), 0.9);
-    EXPECT_GT(share(*frame, bar.centre + 2, row, bar.centre + 17, row + 1, bar.right), 0.9);
+    EXPECT_GT(view_capture::share(*frame, bar.centre - 17, row, bar.centre - 2, row + 1, bar.left), 0.9);
+    EXPECT_GT(view_capture::share(*frame, bar.centre + 2, row, bar.centre + 17, row + 1, bar.right), 0.9);
   }
-  EXPECT_TRUE(near(frame->getPixel32(256 - 3, row), front));
-  EXPECT_TRUE(near(frame->getPixel32(256 + 2, row), back));
+  EXPECT_TRUE(view_capture::near(frame->getPixel32(256 - 3, row), front));
+  EXPECT_TRUE(view_capture::near(frame->getPixel32(256 + 2, row), back));
 
   // The phases: a mirrored phase shows its partner's picture mirrored about
   // the gun's point. The art's frame number (top) and frame mark (bottom),
   // both left of the picture's middle, are compared: the renderer samples a
   // flipped picture's thin label strokes a pixel apart here and there, but
   // these blocks land exactly mirrored.
-  const std::uint32_t frameMarks = 0xFFE840;
+  const std::uint32_t frameMarks = view_capture::FRAME_MARK;
   auto markCentre = [&](int phase, int dy0, int dy1) {
     const int x = 96 + phase * 96, y = static_cast<int>(PHASE_Y);
     double sum = 0;
     int count = 0;
     for (int dy = dy0; dy < dy1; ++dy) {
       for (int dx = -24; dx < 24; ++dx) {
-        if (!near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
+        if (!view_capture::near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
         sum += dx + 0.5;
         ++count;
       }
@@ -204,9 +163,15 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   for (const int col : towerCols) {
     SCOPED_TRACE(col);
     const int x = col * 32, y = 5 * 32;
-    EXPECT_GT(share(*frame, x - 8, y - 82, x + 8, y - 66, catalogueColour("LevelUpOnClass")), 0.2);
-    EXPECT_EQ(share(*frame, x - 8, y - 82, x + 8, y - 66, catalogueColour("LevelUpOffClass")), 0);
-    EXPECT_GT(share(*frame, x - 5, y - 13, x + 5, y - 3, catalogueColour("TowerLevelMarker?Class")), 0.25);
+    EXPECT_GT(
+        view_capture::share(*frame, x - 8, y - 82, x + 8, y - 66, view_capture::ruleColour("LevelUpOnClass")),
+        0.2);
+    EXPECT_EQ(view_capture::share(*frame, x - 8, y - 82, x + 8, y - 66,
+                                  view_capture::ruleColour("LevelUpOffClass")),
+              0);
+    EXPECT_GT(view_capture::share(*frame, x - 5, y - 13, x + 5, y - 3,
+                                  view_capture::ruleColour("TowerLevelMarker?Class")),
+              0.25);
   }
 }
 

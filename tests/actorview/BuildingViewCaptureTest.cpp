@@ -8,10 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "actorview/ElevatorView.h"
 #include "actorview/ItemView.h"
 #include "actorview/ObstacleView.h"
+#include "actorview/ViewCapture.h"
 #include "actorview/ViewConstruction.h"
 #include "platform/display/BitmapData.h"
 #include "render/HeadlessLayerScene.h"
@@ -29,35 +27,6 @@
 namespace actorview {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr std::uint32_t FRAME_MARK = 0xFFE840;
-
-// The colour of the catalogue rule that names exactly id.
-std::uint32_t buildingRuleColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    if (words.size() < 5 || words[0] != "rule" || words[3] != id) continue;
-    for (const std::string& word : words) {
-      if (word.size() == 7 && word[0] == '#') return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
-    }
-  }
-  ADD_FAILURE() << "no catalogue rule for " << id;
-  return 0;
-}
-
-bool closeTo(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 4) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance) {
-      return false;
-    }
-  }
-  return true;
-}
-
 class BuildingViewCapture : public testing::BuildingWorldTest, protected render::test::HeadlessLayerScene {
  protected:
   void SetUp() override { ASSERT_TRUE(buildScene("object")); }
@@ -66,15 +35,6 @@ class BuildingViewCapture : public testing::BuildingWorldTest, protected render:
     disposeScene();
   }
 
-  // The share of pixels of the box x0 <= x < x1, y0 <= y < y1 near the colour.
-  static double share(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb,
-                      int tolerance = 4) {
-    int hits = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) hits += closeTo(frame.getPixel32(x, y), rgb, tolerance);
-    }
-    return double(hits) / double((x1 - x0) * (y1 - y0));
-  }
   // The share of pixels of the box brighter than the black ground.
   static double lit(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1) {
     int hits = 0;
@@ -93,7 +53,7 @@ class BuildingViewCapture : public testing::BuildingWorldTest, protected render:
     int count = 0;
     for (int y = y0; y < y1; ++y) {
       for (int dx = -40; dx < 40; ++dx) {
-        if (!closeTo(frame.getPixel32(cx + dx, y), FRAME_MARK, 40)) continue;
+        if (!view_capture::near(frame.getPixel32(cx + dx, y), view_capture::FRAME_MARK, 40)) continue;
         sum += dx + 0.5;
         ++count;
       }
@@ -167,26 +127,28 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   stage->step();
   const auto frame = stage->capture();
   ASSERT_TRUE(frame);
-  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "buildingviews.png";
-  fs::create_directories(artifact.parent_path());
-  EXPECT_TRUE(frame->savePng(artifact.string()));
+  EXPECT_TRUE(view_capture::keepPng(*frame, "buildingviews.png"));
 
   // The academy: its picture stands on its point; the icons, gold, mana,
   // gold, lie in a row under it, 20 pixels down, 12 apart.
   const int ax = 4 * 32, ay = 8 * 32;
-  const std::uint32_t gold = buildingRuleColour("StructureIconGoldClass");
-  const std::uint32_t mana = buildingRuleColour("StructureIconManaClass");
-  EXPECT_GT(share(*frame, ax - 20, ay - 20, ax + 20, ay - 4, 0xA8844C, 40), 0.3) << "the picture above the point";
+  const std::uint32_t gold = view_capture::ruleColour("StructureIconGoldClass");
+  const std::uint32_t mana = view_capture::ruleColour("StructureIconManaClass");
+  EXPECT_GT(view_capture::share(*frame, ax - 20, ay - 20, ax + 20, ay - 4, 0xA8844C, 40), 0.3)
+      << "the picture above the point";
   const int iconY = ay + 20;
-  EXPECT_GT(share(*frame, ax - 12 - 3, iconY - 3, ax - 12 + 3, iconY + 3, gold, 30), 0.2);
-  EXPECT_GT(share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, mana, 30), 0.2);
-  EXPECT_GT(share(*frame, ax + 12 - 3, iconY - 3, ax + 12 + 3, iconY + 3, gold, 30), 0.2);
-  EXPECT_EQ(share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, gold, 30), 0);
+  EXPECT_GT(view_capture::share(*frame, ax - 12 - 3, iconY - 3, ax - 12 + 3, iconY + 3, gold, 30), 0.2);
+  EXPECT_GT(view_capture::share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, mana, 30), 0.2);
+  EXPECT_GT(view_capture::share(*frame, ax + 12 - 3, iconY - 3, ax + 12 + 3, iconY + 3, gold, 30), 0.2);
+  EXPECT_EQ(view_capture::share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, gold, 30), 0);
   // The gold highlighter a tile to the right and a third of a tile up; no
   // mana highlighter anywhere near.
-  const std::uint32_t goldBlink = buildingRuleColour("StructureIconGoldBlinkClass");
-  EXPECT_GT(share(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink, 40), 0.2);
-  EXPECT_EQ(share(*frame, ax, ay - 40, ax + 64, ay + 10, buildingRuleColour("StructureIconManaBlinkClass"), 20), 0);
+  const std::uint32_t goldBlink = view_capture::ruleColour("StructureIconGoldBlinkClass");
+  EXPECT_GT(view_capture::share(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink, 40),
+            0.2);
+  EXPECT_EQ(view_capture::share(*frame, ax, ay - 40, ax + 64, ay + 10,
+                                view_capture::ruleColour("StructureIconManaBlinkClass"), 20),
+            0);
 
   // The coin is still well above its place (y 224); the egg lies on its
   // place with the hand over it.
@@ -196,9 +158,11 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   EXPECT_GT(lit(*frame, coinX - 6, coinY - 6, coinX + 6, coinY + 6), 0.6);
   EXPECT_EQ(lit(*frame, coinX - 6, placeY - 6, coinX + 6, placeY + 6), 0);
   EXPECT_GT(lit(*frame, eggX - 6, placeY - 6, eggX + 6, placeY + 6), 0.6);
-  const std::uint32_t hand = buildingRuleColour("ITEM_PromptHand");
-  EXPECT_GT(share(*frame, eggX - 4, placeY - 22, eggX + 4, placeY - 14, hand, 30), 0.2) << "the hand above the egg";
-  EXPECT_EQ(share(*frame, coinX - 4, coinY - 26, coinX + 4, coinY - 13, hand, 30), 0) << "no hand over a coin";
+  const std::uint32_t hand = view_capture::ruleColour("ITEM_PromptHand");
+  EXPECT_GT(view_capture::share(*frame, eggX - 4, placeY - 22, eggX + 4, placeY - 14, hand, 30), 0.2)
+      << "the hand above the egg";
+  EXPECT_EQ(view_capture::share(*frame, coinX - 4, coinY - 26, coinX + 4, coinY - 13, hand, 30), 0)
+      << "no hand over a coin";
 
   // The wall's frame mark travels along its bottom edge: at frame 7 of 11 it
   // sits right of the middle (frame 1 sits at the left edge).

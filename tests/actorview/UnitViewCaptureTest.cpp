@@ -8,50 +8,20 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "UnitViewFixture.h"
 #include "actorview/UnitView.h"
+#include "actorview/ViewCapture.h"
 #include "platform/display/BitmapData.h"
 #include "render/HeadlessLayerScene.h"
 #include "render/RenderFixtures.h"
 
 namespace actorview::unit_capture_tests {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The colour of the catalogue rule that names exactly the pattern.
-std::uint32_t ruleColour(const std::string& pattern) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    if (words.size() < 5 || words[0] != "rule" || words[3] != pattern) continue;
-    for (const std::string& word : words) {
-      if (word.size() == 7 && word[0] == '#')
-        return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
-    }
-  }
-  ADD_FAILURE() << "no catalogue rule for " << pattern;
-  return 0;
-}
-
-bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 4) {
-  for (int shift : {16, 8, 0}) {
-    const int got = static_cast<int>((pixel >> shift) & 0xFF);
-    const int want = static_cast<int>((rgb >> shift) & 0xFF);
-    if (std::abs(got - want) > tolerance) return false;
-  }
-  return true;
-}
 
 class UnitViewCapture : public testing::UnitViewTest, protected render::test::HeadlessLayerScene {
  protected:
@@ -89,16 +59,6 @@ class UnitViewCapture : public testing::UnitViewTest, protected render::test::He
     return view;
   }
 
-  // The share of pixels of the box x0 <= x < x1, y0 <= y < y1 near the colour.
-  static double share(const platform::display::BitmapData& frame, int x0, int y0, int x1, int y1,
-                      std::uint32_t rgb) {
-    int hits = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) hits += near(frame.getPixel32(x, y), rgb);
-    }
-    return double(hits) / double((x1 - x0) * (y1 - y0));
-  }
-
   render::test::ScopedAssets assets{VELTMARK_ART_DIR};
   SpritePtr shadows, objects, messages;
   std::vector<std::shared_ptr<UnitView>> views;
@@ -133,22 +93,20 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   stage->step();
   const auto frame = stage->capture();
   ASSERT_TRUE(frame);
-  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "unitviews.png";
-  fs::create_directories(artifact.parent_path());
-  EXPECT_TRUE(frame->savePng(artifact.string()));
+  EXPECT_TRUE(view_capture::keepPng(*frame, "unitviews.png"));
 
   // The headings: the frame number the art carries at its top-left corner
   // stands right of the unit's point exactly in the mirrored sectors (the
   // south-east picture's three towards the left, the north-west one's
   // towards the upper right), equally far on either side.
-  const std::uint32_t frameMarks = 0xFFE840;
+  const std::uint32_t frameMarks = view_capture::FRAME_MARK;
   auto markCentre = [&](int sector) {
     const int x = static_cast<int>((1 + sector * 2.5) * 32), y = static_cast<int>(ROW_Y * 32);
     double sum = 0;
     int count = 0;
     for (int dy = -64; dy < -48; ++dy) {
       for (int dx = -32; dx < 32; ++dx) {
-        if (!near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
+        if (!view_capture::near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
         sum += dx + 0.5;
         ++count;
       }
@@ -166,7 +124,8 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
 
   // The chicken: its own pale picture, none of the amazon's.
   const int chickenX = static_cast<int>(CHICKEN_X * 32), lowerY = static_cast<int>(LOWER_Y * 32);
-  EXPECT_GT(share(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, ruleColour("UNIT_Chicken_*")),
+  EXPECT_GT(view_capture::share(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4,
+                                view_capture::ruleColour("UNIT_Chicken_*")),
             0.3);
   EXPECT_EQ(chickenView->get_curPhase()->get_numPhases(), 12) << "the chicken's walking set";
 
@@ -175,24 +134,24 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   // point); the two gem indicators 10 pixels apart above the bars.
   const int knightX = static_cast<int>(KNIGHT_X * 32);
   const int top = lowerY - 32;
-  const std::uint32_t health = ruleColour("healthBarStripeClass");
-  const std::uint32_t shield = ruleColour("shieldBarStripeClass");
-  const std::uint32_t back = ruleColour("healthBarBackClass");
+  const std::uint32_t health = view_capture::ruleColour("healthBarStripeClass");
+  const std::uint32_t shield = view_capture::ruleColour("shieldBarStripeClass");
+  const std::uint32_t back = view_capture::ruleColour("healthBarBackClass");
   // Rows of the stripes clear of the labels their art carries.
-  EXPECT_GT(share(*frame, knightX - 14, top - 1, knightX - 2, top, health), 0.9);
-  EXPECT_GT(share(*frame, knightX + 2, top - 1, knightX + 14, top, back), 0.9);
-  EXPECT_GT(share(*frame, knightX - 14, top - 4, knightX - 2, top - 3, shield), 0.9);
-  EXPECT_GT(share(*frame, knightX + 2, top - 4, knightX + 14, top - 3, back), 0.9);
+  EXPECT_GT(view_capture::share(*frame, knightX - 14, top - 1, knightX - 2, top, health), 0.9);
+  EXPECT_GT(view_capture::share(*frame, knightX + 2, top - 1, knightX + 14, top, back), 0.9);
+  EXPECT_GT(view_capture::share(*frame, knightX - 14, top - 4, knightX - 2, top - 3, shield), 0.9);
+  EXPECT_GT(view_capture::share(*frame, knightX + 2, top - 4, knightX + 14, top - 3, back), 0.9);
   for (const std::uint32_t stripe : {health, shield}) {
-    EXPECT_EQ(share(*frame, knightX - 14, top + 2, knightX + 14, lowerY, stripe), 0)
+    EXPECT_EQ(view_capture::share(*frame, knightX - 14, top + 2, knightX + 14, lowerY, stripe), 0)
         << "not over the picture";
   }
-  const std::uint32_t gem = ruleColour("Gem_Indicator_");
+  const std::uint32_t gem = view_capture::ruleColour("Gem_Indicator_");
   // Drawn small, the indicator's shades spread: any of them counts.
   auto gemShare = [&](int x0, int x1) {
     int hits = 0;
     for (int y = top - 16; y < top - 10; ++y) {
-      for (int x = x0; x < x1; ++x) hits += near(frame->getPixel32(x, y), gem, 70);
+      for (int x = x0; x < x1; ++x) hits += view_capture::near(frame->getPixel32(x, y), gem, 70);
     }
     return hits;
   };

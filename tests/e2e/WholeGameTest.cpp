@@ -20,6 +20,7 @@
 #include "autoplay/Players.h"
 #include "data/LayoutTables.h"
 #include "gui/FlagElem.h"
+#include "gui/GameCapture.h"
 #include "gui/ProfileButton.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
@@ -46,7 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FRAME_MS = 33;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
 
@@ -57,60 +57,22 @@ fs::path userFolder() {
 
 bool isDark(std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 60; }
 
-class WholeGame : public ::testing::Test {
+class WholeGame : public test::GameCapture {
  protected:
-  void SetUp() override {
-    platform::setUserStorageFolder(userFolder());
-    app::Main::config = app::Main::defaultConfig();
-    app::Main::first_launch = false;
-    data::registerLayoutTables();
-    ScreenFlow::install();
-    options.headless = true;
-    options.folder = VELTMARK_ASSET_DIR;
-  }
-  void TearDown() override {
-    app::ApplicationEntry::shutdown();
-    ScreenFlow::uninstall();
-    fs::current_path(startFolder);
-    platform::setUserStorageFolder({});
-  }
+  std::filesystem::path userFolder() const override { return gui::userFolder(); }
 
-  app::GameApp& game() const { return *app::StartScreen::m_gameApp; }
-  std::shared_ptr<app::GameScreen> top() const { return game().screenManager->get_topState(); }
-  template <class Screen>
-  std::shared_ptr<Screen> topAs() const {
-    return std::dynamic_pointer_cast<Screen>(top());
-  }
   bool settled() const { return !game().transitionOn; }
 
   bool runUntil(const std::function<bool()>& done, int limit = 900) {
-    for (int i = 0; i < limit && !done(); ++i) stage->runFrames(1, FRAME_MS);
-    return done();
-  }
-
-  // A click at the view's global centre.
-  void click(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
-    const auto bounds = view->getBounds(view.get());
-    const auto at = view->localToGlobal({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
-    stage->injectMouseButton(true, 0, at.x, at.y);
-    stage->runFrames(1, FRAME_MS);
-    stage->injectMouseButton(false, 0, at.x, at.y);
-    stage->runFrames(1, FRAME_MS);
-  }
-
-  std::shared_ptr<platform::display::BitmapData> keep(const std::string& name) {
-    auto frame = stage->capture();
-    const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / (name + ".png");
-    fs::create_directories(artifact.parent_path());
-    EXPECT_TRUE(frame && frame->savePng(artifact.string())) << name;
-    return frame;
+    return GameCapture::runUntil(done, limit);
   }
 
   // The title with its menu, the intro skipped by Space twice.
   std::shared_ptr<ScreenTitle> openTitle() {
     stage = &app::ApplicationEntry::main(options);
     EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+             top()->state == app::GameScreen::STATE_READY;
     }));
     auto title = topAs<ScreenTitle>();
     if (!title) return nullptr;
@@ -130,11 +92,6 @@ class WholeGame : public ::testing::Test {
   static std::string textOf(const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& field) {
     return field ? field->get_text() : std::string();
   }
-
-  fs::path startFolder = fs::current_path();
-  platform::ManualTimerScope clock{1000};
-  app::ApplicationEntry::Options options;
-  platform::display::Stage* stage = nullptr;
 };
 
 TEST_F(WholeGame, PlayLevelOneAndSave) {
@@ -142,12 +99,12 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   fs::create_directories(userFolder());
   auto title = openTitle();
   ASSERT_TRUE(title);
-  const auto titleShot = keep("e2e-01-title");
+  const auto titleShot = keep("e2e-01-title.png");
   EXPECT_FALSE(isDark(titleShot->getPixel32(512, 637))) << "START";
 
   click(title->m_btnStart->get_image());
   ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
-  keep("e2e-02-slots");
+  keep("e2e-02-slots.png");
   ASSERT_EQ(title->m_profilesButtons.size(), 3u);
   click(title->m_profilesButtons[0]->btnWnd);
   ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() && settled(); }));
@@ -155,12 +112,12 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   auto map = topAs<ScreenMap>();
   ASSERT_TRUE(runUntil([&] { return map->m_flags[0]->flagNew->get_parent() != nullptr; }));
   stage->runFrames(2, FRAME_MS);
-  keep("e2e-03-map");
+  keep("e2e-03-map.png");
   EXPECT_EQ(textOf(map->m_txtXP), "0 / 300");
 
   click(map->m_flags[0]->btnFlag->get_image());
   ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
-  keep("e2e-04-level");
+  keep("e2e-04-level.png");
   click(map->m_btnStartDay->get_image());
   ASSERT_TRUE(runUntil([&] {
     auto mission = topAs<ScreenMission>();
@@ -185,7 +142,7 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
     stage->runFrames(1, FRAME_MS);
     // The first towers, a little after they were built.
     if (shotAt < 0 && player.towersBuilt >= 2) shotAt = frames + 20;
-    if (frames == shotAt) keep("e2e-05-mission");
+    if (frames == shotAt) keep("e2e-05-mission.png");
   }
   ASSERT_TRUE(topAs<ScreenStatistic>()) << "level 1 did not end in " << frameLimit << " frames";
   auto results = topAs<ScreenStatistic>();
@@ -193,7 +150,7 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   EXPECT_EQ(results->m_ms->levelWave, waves) << "the last wave";
   ASSERT_TRUE(runUntil([&] { return results->m_btnOk && results->m_btnOk->get_image()->get_visible(); }));
   stage->runFrames(10, FRAME_MS);
-  keep("e2e-07-results");
+  keep("e2e-07-results.png");
   EXPECT_EQ(results->m_elems.back().textLeft ? 1 : 0, 1);
 
   {
@@ -210,7 +167,7 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   map = topAs<ScreenMap>();
   ASSERT_TRUE(runUntil([&] { return game().profile->prevXP == game().profile->get_xp(); }, 600));
   stage->runFrames(30, FRAME_MS);
-  keep("e2e-08-map-after");
+  keep("e2e-08-map-after.png");
   EXPECT_NE(textOf(map->m_txtXP), "0 / 300");
 }
 
@@ -220,7 +177,7 @@ TEST_F(WholeGame, RestartKeepsTheProgress) {
   ASSERT_TRUE(title);
   click(title->m_btnStart->get_image());
   ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
-  keep("e2e-13-restart-slots");
+  keep("e2e-13-restart-slots.png");
   ASSERT_EQ(title->m_profilesButtons.size(), 3u);
   click(title->m_profilesButtons[0]->btnWnd);
   ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() && settled(); }));
@@ -229,7 +186,7 @@ TEST_F(WholeGame, RestartKeepsTheProgress) {
   EXPECT_GT(profile.get_xp(), 0);
   EXPECT_EQ(profile.prevXP, profile.get_xp()) << "no count-up after a restart";
   stage->runFrames(30, FRAME_MS);
-  keep("e2e-14-restart-map");
+  keep("e2e-14-restart-map.png");
   EXPECT_EQ(map->m_flags[1]->root->get_parent() != nullptr, true) << "level 2 is open";
 }
 

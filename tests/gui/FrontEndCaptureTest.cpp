@@ -15,6 +15,7 @@
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
 #include "data/LayoutTables.h"
+#include "gui/GameCapture.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
@@ -35,56 +36,12 @@ namespace gui {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr std::int64_t FRAME_MS = 33;
 
-class FrontEndCapture : public ::testing::Test {
+class FrontEndCapture : public test::GameCapture {
  protected:
-  void SetUp() override {
-    platform::setUserStorageFolder(storage.path());
-    app::Main::config = app::Main::defaultConfig();
-    app::Main::first_launch = false;
-    data::registerLayoutTables();
-    ScreenFlow::install();
-    options.headless = true;
-    options.folder = VELTMARK_ASSET_DIR;
-  }
-  void TearDown() override {
-    app::ApplicationEntry::shutdown();
-    ScreenFlow::uninstall();
-    fs::current_path(startFolder);
-    platform::setUserStorageFolder({});
-  }
+  std::filesystem::path userFolder() const override { return storage.path(); }
 
-  std::shared_ptr<app::GameScreen> top() const { return app::StartScreen::m_gameApp->screenManager->get_topState(); }
-
-  // Frames until the condition holds (at most limit); answers whether it did.
-  bool runUntil(const std::function<bool()>& done, int limit = 600) {
-    for (int i = 0; i < limit && !done(); ++i) stage->runFrames(1, FRAME_MS);
-    return done();
-  }
-
-  void click(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
-    const auto bounds = view->getBounds(view.get());
-    const auto at = view->localToGlobal({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
-    stage->injectMouseButton(true, 0, at.x, at.y);
-    stage->runFrames(1, FRAME_MS);
-    stage->injectMouseButton(false, 0, at.x, at.y);
-    stage->runFrames(1, FRAME_MS);
-  }
-
-  std::shared_ptr<platform::display::BitmapData> keep(const std::string& name) {
-    auto frame = stage->capture();
-    const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
-    fs::create_directories(artifact.parent_path());
-    EXPECT_TRUE(frame && frame->savePng(artifact.string())) << name;
-    return frame;
-  }
-
-  fs::path startFolder = fs::current_path();
   render::test::TempFolder storage;
-  platform::ManualTimerScope clock{1000};
-  app::ApplicationEntry::Options options;
-  platform::display::Stage* stage = nullptr;
 };
 
 bool isDark(std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 60; }
@@ -138,7 +95,9 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
   ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
   const auto level = keep("map-level.png");
   // The map is dimmed under the window: the footer's quit button darker than before.
-  const auto brightness = [](std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); };
+  const auto brightness = [](std::uint32_t argb) {
+    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
+  };
   EXPECT_LT(brightness(level->getPixel32(50, 700)), brightness(first->getPixel32(50, 700)));
   EXPECT_EQ(map->m_txtHeader->get_text().substr(0, 3), "1. ");
   EXPECT_FALSE(map->m_btnStartNight->get_image()->get_enable());
@@ -189,10 +148,12 @@ TEST_F(FrontEndCapture, LevelOneMissionResultsAndBackToTheMap) {
   EXPECT_FALSE(isDark(playing->getPixel32(300, 300))) << "the map is drawn";
 
   ASSERT_TRUE(mission->processCommand("win", "3"));
-  ASSERT_TRUE(runUntil([&] {
-    auto results = std::dynamic_pointer_cast<ScreenStatistic>(top());
-    return results && results->m_btnOk && results->m_btnOk->get_image()->get_visible();
-  }, 900));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        auto results = std::dynamic_pointer_cast<ScreenStatistic>(top());
+        return results && results->m_btnOk && results->m_btnOk->get_image()->get_visible();
+      },
+      900));
   auto results = std::dynamic_pointer_cast<ScreenStatistic>(top());
   stage->runFrames(5, FRAME_MS);
   const auto shown = keep("mission-results.png");

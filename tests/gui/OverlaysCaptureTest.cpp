@@ -17,17 +17,18 @@
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
 #include "data/LayoutTables.h"
+#include "gui/GameCapture.h"
 #include "gui/ScreenBadges.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMissionMenu.h"
 #include "gui/ScreenSettings.h"
 #include "gui/ScreenSkills.h"
+#include "gui/ScreenTitle.h"
 #include "gui/SettingsSliders.h"
+#include "gui/item/ScrollLimiter.h"
 #include "gui/item/SliderBar.h"
 #include "gui/item/WndYesNo.h"
-#include "gui/ScreenTitle.h"
-#include "gui/item/ScrollLimiter.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
 #include "platform/display/BitmapData.h"
@@ -42,30 +43,14 @@
 namespace gui {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr std::int64_t OVERLAY_FRAME_MS = 33;
-
-class OverlaysCapture : public ::testing::Test {
+class OverlaysCapture : public test::GameCapture {
  protected:
-  void SetUp() override {
-    platform::setUserStorageFolder(storage.path());
-    app::Main::config = app::Main::defaultConfig();
-    app::Main::first_launch = false;
-    data::registerLayoutTables();
-    ScreenFlow::install();
-    options.headless = true;
-    options.folder = VELTMARK_ASSET_DIR;
-  }
+  std::filesystem::path userFolder() const override { return storage.path(); }
   void TearDown() override {
-    app::ApplicationEntry::shutdown();
-    ScreenFlow::uninstall();
-    fs::current_path(startFolder);
-    platform::setUserStorageFolder({});
+    GameCapture::TearDown();
     app::Main::config = app::Main::defaultConfig();
   }
 
-  app::GameApp& game() const { return *app::StartScreen::m_gameApp; }
-  std::shared_ptr<app::GameScreen> top() const { return game().screenManager->get_topState(); }
   template <class Screen>
   std::shared_ptr<Screen> readyTop() {
     std::shared_ptr<Screen> screen;
@@ -73,36 +58,15 @@ class OverlaysCapture : public ::testing::Test {
       screen = std::dynamic_pointer_cast<Screen>(top());
       return screen && screen->state == app::GameScreen::STATE_READY && !game().transitionOn;
     }));
-    stage->runFrames(3, OVERLAY_FRAME_MS);
+    stage->runFrames(3, FRAME_MS);
     return screen;
   }
-  bool runUntil(const std::function<bool()>& done, int limit = 600) {
-    for (int i = 0; i < limit && !done(); ++i) stage->runFrames(1, OVERLAY_FRAME_MS);
-    return done();
+  static int brightness(std::uint32_t argb) {
+    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
   }
-  void click(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
-    const auto bounds = view->getBounds(view.get());
-    const auto at = view->localToGlobal({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
-    stage->injectMouseButton(true, 0, at.x, at.y);
-    stage->runFrames(1, OVERLAY_FRAME_MS);
-    stage->injectMouseButton(false, 0, at.x, at.y);
-    stage->runFrames(1, OVERLAY_FRAME_MS);
-  }
-  std::shared_ptr<platform::display::BitmapData> keep(const std::string& name) {
-    auto frame = stage->capture();
-    const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
-    fs::create_directories(artifact.parent_path());
-    EXPECT_TRUE(frame && frame->savePng(artifact.string())) << name;
-    return frame;
-  }
-  static int brightness(std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); }
   static std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 
-  fs::path startFolder = fs::current_path();
   render::test::TempFolder storage;
-  platform::ManualTimerScope clock{1000};
-  app::ApplicationEntry::Options options;
-  platform::display::Stage* stage = nullptr;
 };
 
 TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
@@ -118,7 +82,7 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   game().onScreenTitleStart(profile);
   auto map = readyTop<ScreenMap>();
   ASSERT_TRUE(map);
-  stage->runFrames(10, OVERLAY_FRAME_MS);
+  stage->runFrames(10, FRAME_MS);
 
   // The options window over the map.
   click(map->m_btnSettings->get_image());
@@ -133,20 +97,21 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   EXPECT_EQ(static_cast<int>(knob.x), 85 + 195 + 48 + 350);
   EXPECT_EQ(rgb(options->getPixel32(static_cast<int>(knob.x) + 7, static_cast<int>(knob.y))), 0xD0D0D0u);
   // OK at its place, and no Resume where the pause menu would show it.
-  EXPECT_GT(brightness(options->getPixel32(705, 605 + 20)), brightness(options->getPixel32(735 + 105, 605 + 20)));
+  EXPECT_GT(brightness(options->getPixel32(705, 605 + 20)),
+            brightness(options->getPixel32(735 + 105, 605 + 20)));
 
   click(menu->resolution_combo_->get_image());
-  stage->runFrames(2, OVERLAY_FRAME_MS);
+  stage->runFrames(2, FRAME_MS);
   const auto list = keep("options-list.png");
   EXPECT_TRUE(menu->resolutions_wnd_->get_visible());
   EXPECT_EQ(rgb(list->getPixel32(540 + 5, 425 + 2)), 0x2A2A3Au) << "the list's back";
 
   click(menu->m_resolutionButtons[0]->get_image());
-  stage->runFrames(2, OVERLAY_FRAME_MS);
+  stage->runFrames(2, FRAME_MS);
   EXPECT_TRUE(stage->isFullScreen());
   stage->injectKey(false, 27);
   ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<ScreenMap>(top()) != nullptr; }));
-  stage->runFrames(5, OVERLAY_FRAME_MS);
+  stage->runFrames(5, FRAME_MS);
   const auto full = keep("map-fullscreen.png");
   EXPECT_EQ(full->width(), 1920);
   EXPECT_EQ(full->height(), 1080);
@@ -164,27 +129,28 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   app::Main::config["width"] = 1024;
   app::Main::config["height"] = 768;
   app::Main::UpdateResolution();
-  stage->runFrames(5, OVERLAY_FRAME_MS);
+  stage->runFrames(5, FRAME_MS);
 
   click(map->m_btnSkills->get_image());
   auto skills = readyTop<ScreenSkills>();
   ASSERT_TRUE(skills);
   click(skills->m_iconsOrc[0]->root);
-  stage->runFrames(2, OVERLAY_FRAME_MS);
+  stage->runFrames(2, FRAME_MS);
   const auto skillsPicture = keep("skills.png");
   EXPECT_EQ(skills->m_txtFreePoints->get_text(), "15");
   EXPECT_TRUE(skills->m_txtNextSkillDescription->get_visible());
   const auto firstOrc = skills->m_iconsOrc[0]->root->localToGlobal({40, 40});
-  EXPECT_NE(rgb(skillsPicture->getPixel32(static_cast<int>(firstOrc.x), static_cast<int>(firstOrc.y))), 0x2A2A38u)
+  EXPECT_NE(rgb(skillsPicture->getPixel32(static_cast<int>(firstOrc.x), static_cast<int>(firstOrc.y))),
+            0x2A2A38u)
       << "an icon, not the back";
 
   click(skills->m_btnIncSkill->get_image());
   click(skills->m_btnReset->get_image());
-  stage->runFrames(2, OVERLAY_FRAME_MS);
+  stage->runFrames(2, FRAME_MS);
   const auto reset = keep("skills-reset.png");
   EXPECT_EQ(rgb(reset->getPixel32(300 + 10, 150 + 10)), 0x3A2A2Au) << "the question's window";
   click(skills->m_wndReset->m_btnNo->get_image());
-  stage->runFrames(2, OVERLAY_FRAME_MS);
+  stage->runFrames(2, FRAME_MS);
   click(skills->m_btnOk->get_image());
   ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<ScreenMap>(top()) != nullptr; }));
 
@@ -192,7 +158,9 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   auto badges = readyTop<ScreenBadges>();
   ASSERT_TRUE(badges);
   const auto badgesPicture = keep("badges.png");
-  EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(badges->m_title)->get_text().substr(0, 10),
+  EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(badges->m_title)
+                ->get_text()
+                .substr(0, 10),
             "BADGES - 0");
   EXPECT_FALSE(badges->m_btnLeft->get_image()->get_visible());
   EXPECT_EQ(badges->m_dots.size(), 7u);

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "app/StartScreen.h"
 #include "app/base/ScreenConst.h"
 #include "data/LayoutTables.h"
+#include "gui/GameCapture.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenSkills.h"
@@ -46,9 +47,6 @@
 namespace gui::tutorial_capture {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr std::int64_t FRAME_MS = 33;
-
 // The colour of the panel backs in the placeholder art.
 constexpr std::uint32_t PANEL = 0xE0C890;
 
@@ -60,35 +58,14 @@ bool near(std::uint32_t argb, std::uint32_t rgb) {
   return true;
 }
 
-class TutorialCapture : public ::testing::Test {
+class TutorialCapture : public test::GameCapture {
  protected:
-  void SetUp() override {
-    platform::setUserStorageFolder(storage.path());
-    app::Main::config = app::Main::defaultConfig();
-    app::Main::first_launch = false;
-    data::registerLayoutTables();
-    ScreenFlow::install();
-    options.headless = true;
-    options.folder = VELTMARK_ASSET_DIR;
-  }
-  void TearDown() override {
-    app::ApplicationEntry::shutdown();
-    ScreenFlow::uninstall();
-    fs::current_path(startFolder);
-    platform::setUserStorageFolder({});
-  }
+  std::filesystem::path userFolder() const override { return storage.path(); }
 
-  app::GameApp& game() const { return *app::StartScreen::m_gameApp; }
-  std::shared_ptr<app::GameScreen> top() const { return game().screenManager->get_topState(); }
   ::tutorial::TutorialManager& tutorials() const { return *game().profile->tutorialManager; }
   std::shared_ptr<::tutorial::TutorialView> panel(std::int32_t id) const {
     const auto step = std::dynamic_pointer_cast<::tutorial::TutorialStep>(tutorials().getTutorial(id));
     return step ? step->get_tutorialView() : nullptr;
-  }
-
-  bool runUntil(const std::function<bool()>& done, int limit = 600) {
-    for (int i = 0; i < limit && !done(); ++i) stage->runFrames(1, FRAME_MS);
-    return done();
   }
 
   // The game's views lie in a root that a window larger than the layout
@@ -98,20 +75,7 @@ class TutorialCapture : public ::testing::Test {
   }
 
   void click(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
-    const auto bounds = view->getBounds(view.get());
-    const auto at = onStage(view->localToGlobal({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2}));
-    stage->injectMouseButton(true, 0, at.x, at.y);
-    stage->runFrames(1, FRAME_MS);
-    stage->injectMouseButton(false, 0, at.x, at.y);
-    stage->runFrames(1, FRAME_MS);
-  }
-
-  std::shared_ptr<platform::display::BitmapData> keep(const std::string& name) {
-    auto frame = stage->capture();
-    const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
-    fs::create_directories(artifact.parent_path());
-    EXPECT_TRUE(frame && frame->savePng(artifact.string())) << name;
-    return frame;
+    clickAt(onStage(centre(view)));
   }
 
   // From the title's menu through the first slot to the campaign map.
@@ -152,11 +116,7 @@ class TutorialCapture : public ::testing::Test {
     return map.at("tutman").at("showed").get<std::vector<std::int32_t>>();
   }
 
-  fs::path startFolder = fs::current_path();
   render::test::TempFolder storage;
-  platform::ManualTimerScope clock{1000};
-  app::ApplicationEntry::Options options;
-  platform::display::Stage* stage = nullptr;
 };
 
 TEST_F(TutorialCapture, MapStepsFromANewSlot) {
@@ -195,7 +155,8 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
   stage->runFrames(2, FRAME_MS);
   const auto skillsShot = keep("tutorial-map-learn-new-skills.png");
   const auto skillsSpot = backSpot(*panel(2));
-  EXPECT_TRUE(near(skillsShot->getPixel32(static_cast<int>(skillsSpot.x), static_cast<int>(skillsSpot.y)), PANEL));
+  EXPECT_TRUE(
+      near(skillsShot->getPixel32(static_cast<int>(skillsSpot.x), static_cast<int>(skillsSpot.y)), PANEL));
   const auto button = map->m_btnSkills->get_image()->localToGlobal({0, 0});
   EXPECT_LT(skillsSpot.y, button.y) << "above the skills button";
 
@@ -222,8 +183,8 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
   // again on that slot, the step is not made.
   std::shared_ptr<ScreenSkills> skills;
   ASSERT_TRUE(runUntil([&] {
-    return (skills = std::dynamic_pointer_cast<ScreenSkills>(top())) && skills->state == app::GameScreen::STATE_READY &&
-           !game().transitionOn;
+    return (skills = std::dynamic_pointer_cast<ScreenSkills>(top())) &&
+           skills->state == app::GameScreen::STATE_READY && !game().transitionOn;
   }));
   click(skills->m_btnOk->get_image());
   ASSERT_TRUE(runUntil([&] { return top() == map && !game().transitionOn; }));

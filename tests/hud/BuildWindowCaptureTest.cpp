@@ -7,70 +7,33 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <sstream>
 #include <string>
 
-#include "atlasgen/ArtCatalogue.h"
+#include "hud/HudCapture.h"
 #include "hud/HudFixture.h"
 #include "hud/item/HWCompleteSmartIcon.h"
 #include "hud/item/HWConfirmIcon.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/RadiusView.h"
-#include "ids/IMG_ID.h"
 #include "platform/display/BitmapData.h"
 #include "veltmark/gui/hint/HintWindow.h"
 
 namespace hud::test {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::display::BitmapData;
 using platform::display::Point;
 using platform::display::Rectangle;
 
-std::uint32_t artColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
-  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas("object")) {
-    for (const auto& entry : atlas->entries) {
-      if (entry.id == id) return entry.colour;
-    }
-  }
-  ADD_FAILURE() << "no art for " << id;
-  return 0;
-}
-
-bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 10) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
-      return false;
-  }
-  return true;
-}
+std::uint32_t artColour(const std::string& id) { return capture::objectColour(id); }
 
 // The share of a stage rectangle's pixels that show rgb.
 double share(const BitmapData& frame, const Rectangle& area, std::uint32_t rgb) {
-  int shown = 0;
-  int all = 0;
-  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y) {
-    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x) {
-      ++all;
-      if (near(frame.getPixel32(x, y), rgb)) ++shown;
-    }
-  }
-  return all == 0 ? 0 : static_cast<double>(shown) / all;
+  return capture::shareOf(frame, area, rgb, 10);
 }
 
-Rectangle around(const Point& centre, double half) {
-  return {centre.x - half, centre.y - half, 2 * half, 2 * half};
-}
+Rectangle around(const Point& centre, double half) { return capture::boxAround(centre, half); }
 
 TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHint) {
   HudMission hud;
@@ -95,9 +58,7 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
   hud.stage().step();
   const auto frame = hud.stage().capture();
   ASSERT_TRUE(frame);
-  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "hud_build_window.png";
-  fs::create_directories(artifact.parent_path());
-  EXPECT_TRUE(frame->savePng(artifact.string()));
+  EXPECT_TRUE(capture::keepPng(*frame, "hud_build_window.png"));
 
   const Point centre = window.image->localToGlobal({0, 0});
   const double scale = hud.mapView().image->get_scaleX();
@@ -107,7 +68,8 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
   ASSERT_GT(radius, 2 * side);
   EXPECT_GT(share(*frame, around({centre.x, centre.y + radius * 0.5}, 4), artColour("TowerRadiusClass")), 0.9)
       << "the circle inside its radius";
-  EXPECT_GT(share(*frame, around(centre, side * 0.7), artColour("BuidCursorClass")), 0.5) << "the build place";
+  EXPECT_GT(share(*frame, around(centre, side * 0.7), artColour("BuidCursorClass")), 0.5)
+      << "the build place";
 
   // Sector 4: green at -90, blue at -50, red at -10 degrees, 4.5 tiles out.
   const struct {
@@ -117,15 +79,18 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
   for (const auto& icon : icons) {
     const Point at = icon.button->image->localToGlobal({0, 0});
     const double radians = icon.angle * std::numbers::pi / 180;
-    EXPECT_NEAR(at.x - centre.x, std::cos(radians) * win::BaseHudWindow::WINDOW_BUT_RAD * side, 1.0) << icon.angle;
-    EXPECT_NEAR(at.y - centre.y, std::sin(radians) * win::BaseHudWindow::WINDOW_BUT_RAD * side, 1.0) << icon.angle;
+    EXPECT_NEAR(at.x - centre.x, std::cos(radians) * win::BaseHudWindow::WINDOW_BUT_RAD * side, 1.0)
+        << icon.angle;
+    EXPECT_NEAR(at.y - centre.y, std::sin(radians) * win::BaseHudWindow::WINDOW_BUT_RAD * side, 1.0)
+        << icon.angle;
     if (icon.button == window.butGreen) {
       EXPECT_GT(share(*frame, around({at.x, at.y + 22 * scale}, 3), artColour("HWIconOKBackClass")), 0.9)
           << "the confirm plate in the den's place";
       EXPECT_GT(share(*frame, around({at.x, at.y + 10 * scale}, 2), artColour("HWIconOKClass")), 0.9)
           << "its mark";
     } else {
-      EXPECT_GT(share(*frame, around({at.x + 8 * scale, at.y + 8 * scale}, 3), artColour("TowerIconsClass")), 0.9)
+      EXPECT_GT(share(*frame, around({at.x + 8 * scale, at.y + 8 * scale}, 3), artColour("TowerIconsClass")),
+                0.9)
           << "the tower picture at " << icon.angle;
     }
   }

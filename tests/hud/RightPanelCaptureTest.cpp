@@ -5,22 +5,18 @@
 // pointer on the attack line (tests/artifacts/hud_den_markers.png).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/MouseDeviceControl.h"
 #include "atlasgen/ArtCatalogue.h"
 #include "hud/AttackLine.h"
+#include "hud/HudCapture.h"
 #include "hud/HudFixture.h"
 #include "hud/RightPanel.h"
 #include "hud/item/AttackLineIcon.h"
 #include "hud/item/IRPIcon.h"
 #include "hud/item/IconAndText.h"
-#include "ids/IMG_ID.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/display/BitmapData.h"
 #include "purchases/PremiumCurrency.h"
@@ -31,46 +27,9 @@
 namespace hud::test {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::display::BitmapData;
 using platform::display::Point;
 using platform::display::Rectangle;
-
-std::uint32_t objectColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
-  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas("object")) {
-    for (const auto& entry : atlas->entries)
-      if (entry.id == id) return entry.colour;
-  }
-  ADD_FAILURE() << "no art for " << id;
-  return 0;
-}
-
-bool nearRgb(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 12) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >
-        tolerance)
-      return false;
-  }
-  return true;
-}
-
-double shareOf(const BitmapData& frame, const Rectangle& area, std::uint32_t rgb) {
-  int shown = 0;
-  int all = 0;
-  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y) {
-    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x) {
-      ++all;
-      if (nearRgb(frame.getPixel32(x, y), rgb)) ++shown;
-    }
-  }
-  return all == 0 ? 0 : static_cast<double>(shown) / all;
-}
 
 // Some red text pixels: the warning colour of a price.
 bool hasRed(const BitmapData& frame, const Rectangle& area) {
@@ -82,19 +41,10 @@ bool hasRed(const BitmapData& frame, const Rectangle& area) {
   return false;
 }
 
-Rectangle boxAround(const Point& centre, double half) {
-  return {centre.x - half, centre.y - half, 2 * half, 2 * half};
-}
-
 // Every picture the panel, its icons, the attack line and the markers ask
 // for by name has its art.
 TEST(PanelArt, EveryNamedPictureIsInTheInterfaceAtlas) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
+  const tools::atlasgen::ArtCatalogue art = capture::artCatalogue();
   const tools::atlasgen::AtlasSpec* atlas = art.findAtlas("interface");
   ASSERT_NE(atlas, nullptr);
   const auto has = [atlas](std::string_view id) {
@@ -102,17 +52,26 @@ TEST(PanelArt, EveryNamedPictureIsInTheInterfaceAtlas) {
       if (entry.id == id) return true;
     return false;
   };
-  for (const auto& [unit, id] : item::AttackLineIcon::unitIconTable()) EXPECT_TRUE(has(id)) << unit << ": " << id;
+  for (const auto& [unit, id] : item::AttackLineIcon::unitIconTable())
+    EXPECT_TRUE(has(id)) << unit << ": " << id;
   EXPECT_TRUE(has(item::AttackLineIcon::DEFAULT_UNIT_ICON));
-  for (const char* id :
-       {"RPTIconBackClass", "RPTIconBackGreenClass", "RPTIconBackRedClass", "RPTIconBackBlueClass",
-        "RPTIconGreenClass", "RPTIconBraunStripeClass", "RPTIconShadow2Class", "RPTIconSunlightClass",
-        "RPTIconFrameClass", "RPTIconDiamondSetClass", "RPTIconFrame_over", "RPTIconFrame2_over",
-        "RPTIconShadow22Class", "RPTIconSunlight2Class", "RPTIconBlue2Class", "RPSIconGreenClass",
-        "RPSIconSpecialClass", "RPSIconEmptyClass", "RPSIconFrameClass", "RPSIconDiamondSetClass",
-        "RPSIconFrame_over", "RIconShadowClass", "RIconSunlightClass", "RPIconLockClass", "rightpanel_top_coner",
-        "TouchMeClass", "MeteorCursorRadClass", "FearCursorClass", "TileMarkerGreenClass", "TileMarkerRedClass",
-        "UnitIconBackClass", "UnitIconBackIPhoneClass", "RightPanelClass", "SidePanelBackClass"})
+  for (const char* id : {"RPTIconBackClass",     "RPTIconBackGreenClass",
+                         "RPTIconBackRedClass",  "RPTIconBackBlueClass",
+                         "RPTIconGreenClass",    "RPTIconBraunStripeClass",
+                         "RPTIconShadow2Class",  "RPTIconSunlightClass",
+                         "RPTIconFrameClass",    "RPTIconDiamondSetClass",
+                         "RPTIconFrame_over",    "RPTIconFrame2_over",
+                         "RPTIconShadow22Class", "RPTIconSunlight2Class",
+                         "RPTIconBlue2Class",    "RPSIconGreenClass",
+                         "RPSIconSpecialClass",  "RPSIconEmptyClass",
+                         "RPSIconFrameClass",    "RPSIconDiamondSetClass",
+                         "RPSIconFrame_over",    "RIconShadowClass",
+                         "RIconSunlightClass",   "RPIconLockClass",
+                         "rightpanel_top_coner", "TouchMeClass",
+                         "MeteorCursorRadClass", "FearCursorClass",
+                         "TileMarkerGreenClass", "TileMarkerRedClass",
+                         "UnitIconBackClass",    "UnitIconBackIPhoneClass",
+                         "RightPanelClass",      "SidePanelBackClass"})
     EXPECT_TRUE(has(id)) << id;
   EXPECT_FALSE(has("Unk spell cursor")) << "the placeholder stands in";
 }
@@ -143,9 +102,7 @@ class PanelCapture : public ::testing::Test {
     hud.stage().step();
     auto frame = hud.stage().capture();
     if (!frame) return frame;
-    const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
-    fs::create_directories(artifact.parent_path());
-    EXPECT_TRUE(frame->savePng(artifact.string()));
+    EXPECT_TRUE(capture::keepPng(*frame, name));
     return frame;
   }
 
@@ -169,26 +126,32 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   const auto frame = capture("hud_meteor_targeted.png");
   ASSERT_TRUE(frame);
 
-  EXPECT_GT(shareOf(*frame, boxAround({target.x + 12, target.y}, 1), objectColour("MeteorCursorRadClass")),
+  EXPECT_GT(capture::shareOf(*frame, capture::boxAround({target.x + 12, target.y}, 1),
+                             capture::objectColour("MeteorCursorRadClass")),
             0.4)
       << "the cursor";
-  EXPECT_GT(shareOf(*frame, boxAround(icon("meteorSpell").image->localToGlobal({25, 32}), 10),
-                    objectColour("RPSIconRedClass")),
-            0.2)
+  EXPECT_GT(
+      capture::shareOf(*frame, capture::boxAround(icon("meteorSpell").image->localToGlobal({25, 32}), 10),
+                       capture::objectColour("RPSIconRedClass")),
+      0.2)
       << "the meteor's picture";
   const Point denLabel = icon("denTower").text->image->localToGlobal({0, 0});
   EXPECT_TRUE(hasRed(*frame, {denLabel.x - 30, denLabel.y - 12, 60, 24})) << "the den's price in red";
-  EXPECT_GT(
-      shareOf(*frame, boxAround(panel().touchMe->localToGlobal({0, 0}), 6), objectColour("TouchMeClass")),
-      0.5)
+  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(panel().touchMe->localToGlobal({0, 0}), 6),
+                             capture::objectColour("TouchMeClass")),
+            0.5)
       << "the power-up marker";
   const Point skull = panel().skull->icon->localToGlobal({0, 0});
-  EXPECT_GT(shareOf(*frame, boxAround(skull, 3), objectColour("TextIconSkullClass")), 0.5)
+  EXPECT_GT(
+      capture::shareOf(*frame, capture::boxAround(skull, 3), capture::objectColour("TextIconSkullClass")),
+      0.5)
       << "the skull counter";
   AttackLine& line = *hud.root().m_attackLine;
   ASSERT_FALSE(line.m_allIcons.empty());
   const Point first = line.m_allIcons[0]->image->localToGlobal({0, 0});
-  EXPECT_GT(shareOf(*frame, {first.x + 2, first.y + 2, 6, 6}, objectColour("UnitIconBackClass")), 0.5)
+  EXPECT_GT(
+      capture::shareOf(*frame, {first.x + 2, first.y + 2, 6, 6}, capture::objectColour("UnitIconBackClass")),
+      0.5)
       << "the attack line's first icon";
 }
 
@@ -215,8 +178,12 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
     const Point at{hud.mapView().getScreenX(marker->get_x() + 22),
                    hud.mapView().getScreenY(marker->get_y() + 16)};
     if (at.x < 0 || at.y < 0 || at.x > 880 || at.y > 700) continue;
-    if (shareOf(*frame, boxAround(at, 1), objectColour("TileMarkerGreenClass")) > 0.5) ++green;
-    if (shareOf(*frame, boxAround(at, 1), objectColour("TileMarkerRedClass")) > 0.5) ++red;
+    if (capture::shareOf(*frame, capture::boxAround(at, 1), capture::objectColour("TileMarkerGreenClass")) >
+        0.5)
+      ++green;
+    if (capture::shareOf(*frame, capture::boxAround(at, 1), capture::objectColour("TileMarkerRedClass")) >
+        0.5)
+      ++red;
   }
   EXPECT_GT(green, 0) << "green markers on the map";
   EXPECT_GT(red, 0) << "red markers on the map";
@@ -226,7 +193,9 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
   const Point hintAt = hint->get_image()->localToGlobal({0, 0});
   const Point iconAt = hovered.image->localToGlobal({0, 0});
   EXPECT_LT(hintAt.x, iconAt.x) << "the hint beside the icon, on its left";
-  EXPECT_GT(shareOf(*frame, boxAround({hintAt.x + 10, hintAt.y + 10}, 3), objectColour("HintBackClass")), 0.5)
+  EXPECT_GT(capture::shareOf(*frame, capture::boxAround({hintAt.x + 10, hintAt.y + 10}, 3),
+                             capture::objectColour("HintBackClass")),
+            0.5)
       << "the hint's back";
   EXPECT_EQ(hovered.hintText.rfind("Attack Wave: #2/", 0), 0u);
 }

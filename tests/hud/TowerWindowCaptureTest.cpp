@@ -11,12 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "atlasgen/ArtCatalogue.h"
+#include "hud/HudCapture.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/item/HWCompleteIcon.h"
 #include "hud/item/HWIcon.h"
@@ -25,52 +22,20 @@
 #include "hud/item/UpgradeButton.h"
 #include "hud/win/RadiusView.h"
 #include "hud/win/TowerHudWindow.h"
-#include "ids/IMG_ID.h"
 #include "platform/display/BitmapData.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
 namespace hud::test {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::display::BitmapData;
 using platform::display::Point;
 using platform::display::Rectangle;
 
-std::uint32_t catalogueColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
-  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas("object")) {
-    for (const auto& entry : atlas->entries) {
-      if (entry.id == id) return entry.colour;
-    }
-  }
-  ADD_FAILURE() << "no art for " << id;
-  return 0;
-}
-
-bool close(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 12) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
-      return false;
-  }
-  return true;
-}
+std::uint32_t catalogueColour(const std::string& id) { return capture::objectColour(id); }
 
 double shareOf(const BitmapData& frame, const Rectangle& area, std::uint32_t rgb) {
-  int shown = 0;
-  int all = 0;
-  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y) {
-    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x) {
-      ++all;
-      if (close(frame.getPixel32(x, y), rgb)) ++shown;
-    }
-  }
-  return all == 0 ? 0 : static_cast<double>(shown) / all;
+  return capture::shareOf(frame, area, rgb, 12);
 }
 
 // The share of an area's pixels that changed from the picture before.
@@ -94,7 +59,7 @@ Rectangle onStage(const std::shared_ptr<veltmark::graphic::VltViewObject>& view)
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-Rectangle box(const Point& centre, double half) { return {centre.x - half, centre.y - half, 2 * half, 2 * half}; }
+Rectangle box(const Point& centre, double half) { return capture::boxAround(centre, half); }
 
 TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   HudMission hud;
@@ -123,9 +88,7 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   hud.stage().step();
   const auto frame = hud.stage().capture();
   ASSERT_TRUE(frame);
-  const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "hud_tower_window.png";
-  fs::create_directories(artifact.parent_path());
-  EXPECT_TRUE(frame->savePng(artifact.string()));
+  EXPECT_TRUE(capture::keepPng(*frame, "hud_tower_window.png"));
 
   const double scale = hud.mapView().image->get_scaleX();
   const Point centre = window.image->localToGlobal({0, 0});
@@ -135,7 +98,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   // The window: circle, bar, rank, sell icon and its price, the upgrades.
   const double radius = window.get_radius() * side * scale;
   ASSERT_GT(radius, 2 * side * scale);
-  EXPECT_GT(shareOf(*frame, box({centre.x + radius * 0.7, centre.y}, 3), catalogueColour("TowerRadiusClass")), 0.9)
+  EXPECT_GT(shareOf(*frame, box({centre.x + radius * 0.7, centre.y}, 3), catalogueColour("TowerRadiusClass")),
+            0.9)
       << "the range circle";
   EXPECT_GT(shareOf(*frame, box(at(window.xpIndicator), 2), catalogueColour("ClassTowerWindowXpBar")), 0.3)
       << "the experience bar";
@@ -151,11 +115,13 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   for (const auto* button : {window.butUpgrade1.get(), window.butUpgrade2.get()}) {
     const Point icon = at(button->image);
     if (button->m_iconLock->image->get_visible()) {
-      EXPECT_GT(shareOf(*frame, box({icon.x + 7 * scale, icon.y}, 2), catalogueColour("HWIconLockClass")), 0.3)
+      EXPECT_GT(shareOf(*frame, box({icon.x + 7 * scale, icon.y}, 2), catalogueColour("HWIconLockClass")),
+                0.3)
           << "a lock at " << icon.x << "," << icon.y;
       EXPECT_EQ(window.colorFrame, 1) << "the orcs' colour";
     } else {
-      EXPECT_GT(shareOf(*frame, box({icon.x + 8 * scale, icon.y + 8 * scale}, 3), catalogueColour("TowerIconsClass")),
+      EXPECT_GT(shareOf(*frame, box({icon.x + 8 * scale, icon.y + 8 * scale}, 3),
+                        catalogueColour("TowerIconsClass")),
                 0.5)
           << "an upgrade icon at " << icon.x << "," << icon.y;
     }
@@ -164,7 +130,9 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   // The status panel: the tower's icon, name and its three cells.
   MissionControl& root = hud.root();
   ASSERT_EQ(root.ref_info, &window);
-  EXPECT_GT(shareOf(*frame, box(at(root.m_statusIcon), 3), catalogueColour("icons_05_" + window.get_subName())), 0.5)
+  EXPECT_GT(
+      shareOf(*frame, box(at(root.m_statusIcon), 3), catalogueColour("icons_05_" + window.get_subName())),
+      0.5)
       << "the tower's icon";
   EXPECT_GT(changed(*frame, *before, onStage(root.m_statusCaption)), 0.05) << "its name";
   for (const auto* cell : {root.m_ictRange.get(), root.m_ictFireRate.get(), root.m_ictDamage.get()}) {
@@ -174,8 +142,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
     EXPECT_LE(digits.bottom(), 768) << "a cell's number on the screen";
     EXPECT_GT(changed(*frame, *before, digits), 0.05) << "a cell's number";
   }
-  for (const auto* hidden : {root.m_ictShield.get(), root.m_ictShield2.get(), root.m_ictHealth.get(),
-                             root.m_ictSpeed.get()})
+  for (const auto* hidden :
+       {root.m_ictShield.get(), root.m_ictShield2.get(), root.m_ictHealth.get(), root.m_ictSpeed.get()})
     EXPECT_FALSE(hidden->image->get_visible());
 
   // The amounts and the buttons.
@@ -185,10 +153,13 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
     EXPECT_LT(shareOf(*frame, area, catalogueColour("StatusPanel_left")), 0.99) << "an amount's digits";
   }
   EXPECT_GT(shareOf(*frame, box({1024 - 87, 32}, 6), catalogueColour("MenuButtonClass_up")), 0.5) << "menu";
-  EXPECT_GT(shareOf(*frame, box({20, 768 - 25}, 4), catalogueColour("InfoPediaButtonClass_up")), 0.5) << "grim";
-  EXPECT_GT(shareOf(*frame, box({1024 - 10 - 20, 768 - 57 + 40}, 4), catalogueColour("SpeedButtonBack3Class")), 0.5)
+  EXPECT_GT(shareOf(*frame, box({20, 768 - 25}, 4), catalogueColour("InfoPediaButtonClass_up")), 0.5)
+      << "grim";
+  EXPECT_GT(
+      shareOf(*frame, box({1024 - 10 - 20, 768 - 57 + 40}, 4), catalogueColour("SpeedButtonBack3Class")), 0.5)
       << "the speed button's lock face before the waves";
-  EXPECT_GT(shareOf(*frame, box({1024 - 80 - 50, 768 - 87}, 4), catalogueColour("AttackButtonBackClass_up")), 0.5)
+  EXPECT_GT(shareOf(*frame, box({1024 - 80 - 50, 768 - 87}, 4), catalogueColour("AttackButtonBackClass_up")),
+            0.5)
       << "attack";
 }
 

@@ -3,9 +3,6 @@
 // as an animation where it makes an animation.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,37 +14,20 @@
 #include "actorview/ItemView.h"
 #include "actorview/ObstacleView.h"
 #include "actorview/PhaseGunView.h"
-#include "actorview/TopDownActorViewBuilder.h"
 #include "actorview/RecordingViewManager.h"
+#include "actorview/TopDownActorViewBuilder.h"
 #include "actorview/TowerView.h"
 #include "actorview/UnitHpBar.h"
 #include "actorview/ViewConstruction.h"
 #include "atlasgen/ArtCatalogue.h"
 #include "ids/IMG_ID.h"
-#include "tools/AtlasReader.h"
+#include "tools/ViewArt.h"
 #include "veltmark/actor/Property.h"
 #include "veltmark/actor/database/PropertyDef.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using actorview::testing::RecordingViewManager;
-
-// Kind 0 is a still picture, 1 and 2 are frame and parts animations.
-std::map<std::string, std::set<int>> atlasKinds() {
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  const auto catalogue =
-      tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
-  std::map<std::string, std::set<int>> kindsOf;
-  for (const auto& spec : catalogue.atlases) {
-    const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
-      kindsOf[name].insert(resource.kind);
-  }
-  return kindsOf;
-}
 
 // The building, item and wall views and the view builder: every level of
 // every building kind, every item, both walls, and every row of the
@@ -75,8 +55,9 @@ void askBuildingItemAndObstacleViews(const std::shared_ptr<RecordingViewManager>
     for (const std::string* picture : row.pictures) manager->createAnimation(*picture);
   }
   // The hand, and what a picked-up egg leaves.
-  for (const std::string* id : {&ids::IMG_ID::ItemPromptHand, &ids::IMG_ID::ItemArchDruidEgg1Activate,
-                                &ids::IMG_ID::ItemArchDruidEgg2Activate, &ids::IMG_ID::ItemArchDruidEgg3Activate}) {
+  for (const std::string* id :
+       {&ids::IMG_ID::ItemPromptHand, &ids::IMG_ID::ItemArchDruidEgg1Activate,
+        &ids::IMG_ID::ItemArchDruidEgg2Activate, &ids::IMG_ID::ItemArchDruidEgg3Activate}) {
     manager->createAnimation(*id, true);
   }
   auto wall = actorview::createView<actorview::ObstacleView>(manager, nullptr);
@@ -137,7 +118,7 @@ void askEveryView(const std::shared_ptr<RecordingViewManager>& manager) {
 }
 
 TEST(ActorViewArt, EveryArtIdOfTheActorViewsIsInAnAtlasWithItsKind) {
-  const auto kindsOf = atlasKinds();
+  const auto kindsOf = view_art::atlasKinds();
   auto manager = veltmark::core::create<RecordingViewManager>();
   askEveryView(manager);
   std::set<std::string> checked;
@@ -161,11 +142,7 @@ TEST(ActorViewArt, EveryArtIdOfTheActorViewsIsInAnAtlasWithItsKind) {
 // (taken, to take), the elevator's door open at 90 and closing after it, the
 // supply depot's rest and firing frames, and the eleven damage frames.
 TEST(ActorViewArt, TheBuildingAndWallAnimationsHoldTheFramesTheViewsUse) {
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  const auto catalogue =
-      tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
+  const auto catalogue = view_art::artCatalogue();
   for (const char* atlasName : {"object", "object_d"}) {
     const auto* atlas = catalogue.findAtlas(atlasName);
     ASSERT_NE(atlas, nullptr);
@@ -200,11 +177,7 @@ TEST(ActorViewArt, TheBuildingAndWallAnimationsHoldTheFramesTheViewsUse) {
 // A run of a tower's own effects must end visibly, and the two stripes of a
 // bar must have one width.
 TEST(ActorViewArt, EffectsRunSeveralFramesAndTheStripesShareOneWidth) {
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  const auto catalogue =
-      tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
+  const auto catalogue = view_art::artCatalogue();
   const auto* atlas = catalogue.findAtlas("object");
   ASSERT_NE(atlas, nullptr);
   std::map<std::string, const tools::atlasgen::ArtEntry*> entries;

@@ -5,9 +5,6 @@
 // shadow, aura, overlays, effects and gem indicators.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,34 +14,15 @@
 #include "actorview/UnitView.h"
 #include "actorview/UnitViewBuilder.h"
 #include "actorview/ViewConstruction.h"
-#include "atlasgen/ArtCatalogue.h"
 #include "ids/IMG_ID.h"
-#include "tools/AtlasReader.h"
+#include "tools/ViewArt.h"
 #include "veltmark/actor/Property.h"
 #include "veltmark/actor/database/PropertyDef.h"
 
 namespace unit_view_art {
 namespace {
 
-namespace fs = std::filesystem;
 using actorview::testing::RecordingViewManager;
-
-// The kinds under which the atlases hold each name: 0 a still picture, 1
-// and 2 frame and parts animations.
-std::map<std::string, std::set<int>> atlasKinds() {
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  const auto catalogue =
-      tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
-  std::map<std::string, std::set<int>> kindsOf;
-  for (const auto& spec : catalogue.atlases) {
-    const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
-      kindsOf[name].insert(resource.kind);
-  }
-  return kindsOf;
-}
 
 void askTheBuilder(const std::shared_ptr<RecordingViewManager>& manager) {
   const actorview::UnitViewBuilder& builder = actorview::UnitView::viewBuilder;
@@ -87,7 +65,7 @@ void askTheView(const std::shared_ptr<RecordingViewManager>& manager) {
 }
 
 TEST(UnitViewArt, EveryArtIdOfTheUnitViewsIsInAnAtlasWithItsKind) {
-  const auto kindsOf = atlasKinds();
+  const auto kindsOf = view_art::atlasKinds();
   auto manager = veltmark::core::create<RecordingViewManager>();
   askTheBuilder(manager);
   askTheView(manager);

@@ -1,0 +1,95 @@
+#pragma once
+// The running game from start-up, headless over the built assets, as the
+// capture tests drive it: the game's entry with its screens installed, frames
+// until a condition holds, clicks at a view's centre and pictures kept in the
+// build's test artifacts. A test names the user folder the game starts on.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationEntry.h"
+#include "app/GameApp.h"
+#include "app/Main.h"
+#include "app/ScreenManager.h"
+#include "app/StartScreen.h"
+#include "data/LayoutTables.h"
+#include "gui/ScreenFlow.h"
+#include "platform/Clock.h"
+#include "platform/Storage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "veltmark/graphic/VltViewObject.h"
+
+namespace gui::test {
+
+class GameCapture : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t FRAME_MS = 33;
+
+  // The folder the game keeps the player's files in.
+  virtual std::filesystem::path userFolder() const = 0;
+
+  void SetUp() override {
+    platform::setUserStorageFolder(userFolder());
+    app::Main::config = app::Main::defaultConfig();
+    app::Main::first_launch = false;
+    data::registerLayoutTables();
+    ScreenFlow::install();
+    options.headless = true;
+    options.folder = VELTMARK_ASSET_DIR;
+  }
+  void TearDown() override {
+    app::ApplicationEntry::shutdown();
+    ScreenFlow::uninstall();
+    std::filesystem::current_path(startFolder);
+    platform::setUserStorageFolder({});
+  }
+
+  app::GameApp& game() const { return *app::StartScreen::m_gameApp; }
+  std::shared_ptr<app::GameScreen> top() const { return game().screenManager->get_topState(); }
+  template <class Screen>
+  std::shared_ptr<Screen> topAs() const {
+    return std::dynamic_pointer_cast<Screen>(top());
+  }
+
+  // Frames until the condition holds (at most limit); answers whether it did.
+  bool runUntil(const std::function<bool()>& done, int limit = 600) {
+    for (int i = 0; i < limit && !done(); ++i) stage->runFrames(1, FRAME_MS);
+    return done();
+  }
+
+  // The stage point at the middle of the view's bounds.
+  static platform::display::Point centre(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+    const auto bounds = view->getBounds(view.get());
+    return view->localToGlobal({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
+  }
+
+  // A press and a release at the point, a frame after each.
+  void clickAt(const platform::display::Point& at) {
+    stage->injectMouseButton(true, 0, at.x, at.y);
+    stage->runFrames(1, FRAME_MS);
+    stage->injectMouseButton(false, 0, at.x, at.y);
+    stage->runFrames(1, FRAME_MS);
+  }
+  void click(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) { clickAt(centre(view)); }
+
+  // The stage's picture, kept in the test artifacts as fileName.
+  std::shared_ptr<platform::display::BitmapData> keep(const std::string& fileName) {
+    auto frame = stage->capture();
+    const std::filesystem::path artifact = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / fileName;
+    std::filesystem::create_directories(artifact.parent_path());
+    EXPECT_TRUE(frame && frame->savePng(artifact.string())) << fileName;
+    return frame;
+  }
+
+  std::filesystem::path startFolder = std::filesystem::current_path();
+  platform::ManualTimerScope clock{1000};
+  app::ApplicationEntry::Options options;
+  platform::display::Stage* stage = nullptr;
+};
+
+}  // namespace gui::test

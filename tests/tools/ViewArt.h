@@ -1,0 +1,38 @@
+#pragma once
+// What the generated atlases hold, for the tests that check the views' art
+// ids against them: the art catalogue the build draws the atlases from, and
+// the kinds under which the written atlases hold each name.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "atlasgen/ArtCatalogue.h"
+#include "ids/IMG_ID.h"
+#include "tools/AtlasReader.h"
+
+namespace view_art {
+
+inline tools::atlasgen::ArtCatalogue artCatalogue() {
+  tools::atlasgen::IdTables tables;
+  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
+  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
+  return tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
+}
+
+// Kind 0 is a still picture, 1 and 2 are frame and parts animations.
+inline std::map<std::string, std::set<int>> atlasKinds() {
+  namespace fs = std::filesystem;
+  const auto catalogue = artCatalogue();
+  std::map<std::string, std::set<int>> kindsOf;
+  for (const auto& spec : catalogue.atlases) {
+    const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
+    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
+      kindsOf[name].insert(resource.kind);
+  }
+  return kindsOf;
+}
+
+}  // namespace view_art
