@@ -6,11 +6,8 @@
 // root and hint layer, the runner's visual manager on a headless stage, and a
 // pointer the test sets itself.
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-
-#include <pugixml.hpp>
 
 #include "app/IDataManager.h"
 #include "app/IDeviceControl.h"
@@ -20,6 +17,7 @@
 #include "hud/MissionHud.h"
 #include "hud/WindowManager.h"
 #include "mission/Mission.h"
+#include "mission/controller/FieldMission.h"
 #include "mission/controller/MissionApp.h"
 #include "autoplay/MissionRunner.h"
 #include "render/RenderFixtures.h"
@@ -38,41 +36,9 @@ using autoplay::MissionRunnerOptions;
 // One fixed step of the HUD's objects.
 inline constexpr double STEP = 1.0 / 30;
 
-inline std::shared_ptr<veltmark::xml::XmlDocument> loadFile(const std::string& path) {
-  std::string error;
-  auto document = veltmark::xml::XmlDocument::load(path, &error);
-  if (!document) throw std::runtime_error(path + " does not load: " + error);
-  return document;
-}
-
 // The shipped files, the field as every level, and its spawner definition
 // among the shipped ones.
-class FieldDataManager : public app::IDataManager {
- public:
-  using Document = std::shared_ptr<veltmark::xml::XmlDocument>;
-  Document createMapDefinition() override { return defs("MapDefinition.xml"); }
-  Document createActorsMapObjects() override { return defs("ActorsMapObjects.xml"); }
-  Document createActorsDb() override { return defs("Actors.xml"); }
-  Document createSpellsDb() override { return defs("Spells.xml"); }
-  Document createMissionSettings() override { return defs("MissionSettings.xml"); }
-  Document createMapViewSettings() override { return defs("MapViewSettings.xml"); }
-  Document createMap(int) override { return loadFile(std::string(VELTMARK_DEFS_FIELD) + "/Map.xml"); }
-  Document createUnitSpawner(int) override { return loadFile(std::string(VELTMARK_DEFS_FIELD) + "/Enemies.xml"); }
-  Document createSpawnerDefs() override {
-    pugi::xml_document shipped;
-    pugi::xml_document field;
-    if (!shipped.load_file((std::string(VELTMARK_DEFS_DIR) + "/SpawnerDefs.xml").c_str()) ||
-        !field.load_file((std::string(VELTMARK_DEFS_FIELD) + "/Spawner.xml").c_str()))
-      throw std::runtime_error("the spawner definitions do not load");
-    shipped.document_element().child("spawnerDefs").append_copy(field.document_element());
-    std::ostringstream text;
-    shipped.save(text);
-    return veltmark::xml::XmlDocument::parse(text.str());
-  }
-
- private:
-  static Document defs(const char* name) { return loadFile(std::string(VELTMARK_DEFS_DIR) + "/" + name); }
-};
+using mission::test::FieldDataManager;
 
 // A pointer whose position and flags the test writes.
 class TestDevice : public app::IDeviceControl {
