@@ -28,6 +28,8 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
+#include "veltmark/actor/topdown/TopDownActor.h"
+#include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/math/Vector2D.h"
 
@@ -91,6 +93,10 @@ void missionViewsFrame(benchmark::State& state, TileDrawMode mode) {
           mission.createActor("projectile", row.subNames[0]));
       if (!projectile) continue;
       projectile->setPosition(1 + (i % 25), 7 + 0.4 * (i / 25), 0.5);
+      // A beam reaches from where it took its target, as one fired from a
+      // gun three tiles up the field (not from the map's corner).
+      projectile->get_lastTargetChangedPos() =
+          veltmark::actor::topdown::Vector2DTarget(projectile->x + 1, projectile->y - 3, 0);
       actors.push_back(projectile);
     }
     for (int i = 0; i < MESSAGES; ++i) {

@@ -135,6 +135,53 @@ void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double
   // two triangles as one rectangle and copies it instead of rasterising two
   // textured triangles (several times slower).
   m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+  const bool turned = std::abs(m.b) + std::abs(m.c) > 1e-6 * (std::abs(m.a) + std::abs(m.d));
+  if (turned) splitLongQuad(m, u0, v0, u1, v1, color, s0, t0, s1, t1);
+}
+
+void Renderer::splitLongQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color,
+                             double s0, double t0, double s1, double t1) {
+  // SDL's software renderer fills a turned triangle through a picture of
+  // its whole bounding box (made, filled, blended in and freed each time):
+  // a long beam across the screen at a slant costs a hundred times its own
+  // pixels. Cut into pieces no longer than they are thick (or
+  // SPLIT_PIECE), side by side on shared vertices so that no pixel is drawn
+  // twice or missed, the boxes shrink to about the quad's own area.
+  constexpr double SPLIT_PIECE = 32;
+  constexpr int MAX_PIECES = 256;
+  const double along = std::abs(u1 - u0) * std::hypot(m.a, m.b);
+  const double across = std::abs(v1 - v0) * std::hypot(m.c, m.d);
+  const bool wide = along >= across;
+  const double pieceLength = std::max(wide ? across : along, SPLIT_PIECE);
+  const int pieces = std::min(static_cast<int>(std::ceil(std::max(along, across) / pieceLength)), MAX_PIECES);
+  if (pieces < 2) return;
+  const auto base = static_cast<int>(m_vertices.size()) - 4;
+  m_vertices.resize(static_cast<std::size_t>(base));
+  m_indices.resize(m_indices.size() - 6);
+  const auto f = [](double value) { return static_cast<float>(value); };
+  // Two vertices per cut, the pieces' corners in pushQuad's order.
+  for (int i = 0; i <= pieces; ++i) {
+    const double k = static_cast<double>(i) / pieces;
+    if (wide) {
+      const double u = u0 + (u1 - u0) * k, s = s0 + (s1 - s0) * k;
+      pushVertex(m.transformPoint(u, v0), color, f(s), f(t0));
+      pushVertex(m.transformPoint(u, v1), color, f(s), f(t1));
+    } else {
+      const double v = v0 + (v1 - v0) * k, t = t0 + (t1 - t0) * k;
+      pushVertex(m.transformPoint(u0, v), color, f(s0), f(t));
+      pushVertex(m.transformPoint(u1, v), color, f(s1), f(t));
+    }
+  }
+  for (int i = 0; i < pieces; ++i) {
+    const int a = base + 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    // wide: a top-left, c top-right, b bottom-left, d bottom-right;
+    // tall: a top-left, b top-right, c bottom-left, d bottom-right.
+    if (wide) {
+      m_indices.insert(m_indices.end(), {a, c, d, a, d, b});
+    } else {
+      m_indices.insert(m_indices.end(), {a, b, d, a, d, c});
+    }
+  }
 }
 
 void Renderer::flushGeometry(SDL_Texture* texture) {

@@ -59,6 +59,10 @@ class Renderer {
   // The rectangle (u0, v0)-(u1, v1) through m, textured (s0, t0)-(s1, t1).
   void pushQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color, double s0,
                 double t0, double s1, double t1);
+  // A turned quad that pushQuad just queued, when it is long and thin: cut
+  // into shorter pieces across its length (see Renderer.cpp).
+  void splitLongQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color, double s0,
+                     double t0, double s1, double t1);
   void flushGeometry(SDL_Texture* texture);
   // Hands the queued geometry to SDL without counting a draw call.
   void submitGeometry(SDL_Texture* texture);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "veltmark/tdengine/actor/Obstacle.h"
 #include "veltmark/tdengine/map/MapObject.h"
 #include "veltmark/xml/XmlDocument.h"
+#include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
@@ -249,13 +251,87 @@ TEST_F(TowerBlocks, TheBeholdersEyeTurnsButIsNotStretchedAndTheMythrilBeamDoesNe
   }
 }
 
-// The map object's parameter of that name, set to value.
-void setMapParameter(veltmark::tdengine::map::MapObject& object, const std::string& name, double value) {
+// A parameter of that name and value added to an actor or map object.
+template <class Holder>
+void addParameter(Holder& holder, const std::string& name, double value) {
   const auto document = veltmark::xml::XmlDocument::parse("<parameter parameterName=\"" + name +
                                                           "\" defaultValue=\"" + std::to_string(value) + "\"/>");
   auto def = std::make_shared<veltmark::core::parameter::ParameterDef>();
   def->parseXml(document->root());
-  object.addParameter(def);
+  holder.addParameter(def);
+}
+
+TEST_F(TowerBlocks, AMissileIsTiltedByItsFallWhenFlyingAcrossTheScreenAndNotAlongIt) {
+  struct Case {
+    const char* way;
+    double dx;
+    double dy;
+    // The picture's turn for the missile's heading a and vertical angle z.
+    double (*rotation)(double a, double z);
+  };
+  const Case cases[] = {
+      {"right", 6, 0, [](double, double z) { return -z; }},
+      {"left", -6, 0, [](double, double z) { return std::numbers::pi + z; }},
+      {"down", 0, 6, [](double, double) { return std::numbers::pi / 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const auto missile =
+        std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(mission().createActor("projectile", "denArrow"));
+    ASSERT_TRUE(missile);
+    MissionApp::ViewPtr view;
+    for (const auto& [key, picture] : app().projectilesViews) {
+      if (key == missile.get()) view = picture;
+    }
+    ASSERT_TRUE(view);
+    // Shot from two tiles up at (10, 10) toward the ground: it falls.
+    missile->setPosition(10, 10, 2);
+    missile->get_lastTargetChangedPos() = veltmark::actor::topdown::Vector2DTarget(10, 10, 2);
+    missile->setTarget(std::make_shared<veltmark::actor::topdown::Vector2DTarget>(10 + c.dx, 10 + c.dy, 0));
+    missile->process(MissionRunner::TICK);
+    app().processProjectileBlock(MissionRunner::TICK);
+    EXPECT_LT(missile->get_zAngle(), -0.3) << "falling";
+    EXPECT_NEAR(view->get_rotation(), c.rotation(missile->get_angle(), missile->get_zAngle()), 1e-9);
+    missile->dispose();
+  }
+}
+
+TEST_F(TowerBlocks, ASmokingProjectileLeavesOnePuffPerMissionStep) {
+  for (const double smoke : {0.0, 1.0}) {
+    SCOPED_TRACE(smoke);
+    const auto missile =
+        std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(mission().createActor("projectile", "denArrow"));
+    ASSERT_TRUE(missile);
+    addParameter(*missile, "smoke", smoke);
+    missile->setPosition(7, 4, 0.5);
+    // Held where it is: only the block's steps are counted.
+    missile->set_paused(true);
+    const auto puffs = [this] {
+      int made = 0;
+      for (const auto& [name, view] : recorder->animations) made += name == ids::IMG_ID::GfxSmokeParticle ? 1 : 0;
+      return made;
+    };
+    const int before = puffs();
+    app().enableFastSpeed(false);
+    runner.frame();
+    EXPECT_EQ(puffs() - before, smoke > 0 ? 1 : 0) << "normal speed";
+    app().enableFastSpeed(true);
+    runner.frame();
+    EXPECT_EQ(puffs() - before, smoke > 0 ? 5 : 0) << "high speed: four more";
+    if (smoke > 0) {
+      const MissionApp::ViewPtr puff = recorder->animations.back().second;
+      EXPECT_EQ(puff->get_parent(), layer("projectiles"));
+      EXPECT_DOUBLE_EQ(puff->get_x(), 7 * MapView::MAP_TILE_SIDE);
+      EXPECT_DOUBLE_EQ(puff->get_y(), 3.5 * MapView::MAP_TILE_SIDE);
+    }
+    app().enableFastSpeed(false);
+    missile->dispose();
+  }
+}
+
+// The map object's parameter of that name, set to value.
+void setMapParameter(veltmark::tdengine::map::MapObject& object, const std::string& name, double value) {
+  addParameter(object, name, value);
 }
 
 TEST(MapObjectViews, MapObjectParametersMirrorABuildingAndTurnAWallUpright) {

@@ -1,14 +1,21 @@
 // One frame of the field in the middle of a wave, drawn headless by the
 // runner's visual manager over the generated atlases with every view block
 // live: built towers of the three races (one upgraded to the ballista den
-// with its rank badge), walking units with their bars, projectiles, the
-// town with its capture icons, the wall, a dropped coin and the floating
-// messages of kills. Kept in the build tree for a look
-// (tests/artifacts/mission_view_blocks.png) and probed: the ballista's gun
-// where the gun stands (and not a second holder offset away), the coin at
-// its tile, the bars and projectiles on layers above the objects.
+// with its rank badge), walking units with their bars, a hero carrying a
+// gem behind a tower, two heroes standing one just below the other,
+// projectiles (one over a tower) and a beam, the town with its capture
+// icons, the wall, a dropped coin and a floating message. Kept in the build
+// tree for a look (tests/artifacts/mission_view_blocks.png) and probed at
+// known places: the ballista's gun where the gun stands (and not a second
+// holder offset away), its rank badge, the coin at its tile, the lower of
+// two overlapping heroes on top, the carrier's bar and gem row over the
+// tower in front of it, the arrow over the tower under it, the beam between
+// its ends, the message where it floats, and no more draw calls than the
+// frame has same-atlas runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +24,7 @@
 #include <string>
 
 #include "actorview/IGunView.h"
+#include "actorview/TopDownActorViewBuilder.h"
 #include "actorview/TowerView.h"
 #include "actorview/UnitHpBar.h"
 #include "actorview/UnitView.h"
@@ -27,13 +35,23 @@
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
+#include "veltmark/actor/topdown/TopDownActor.h"
+#include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/math/Vector2D.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/Gem.h"
 #include "veltmark/tdengine/actor/Item.h"
+#include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
+#include "veltmark/tdengine/actor/Unit.h"
+#include "veltmark/tdengine/map/GemObject.h"
+#include "veltmark/tdengine/map/TDMap.h"
 
 namespace mission::test::capture {
 namespace {
@@ -67,6 +85,35 @@ bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
   return true;
 }
 
+// The art of a projectile kind in the builder's table; empty when it has none.
+std::string projectileArtOf(const std::string& subName) {
+  for (const auto& row : actorview::TopDownActorViewBuilder::projectileArt()) {
+    for (const char* name : row.subNames) {
+      if (subName == name) return *row.art;
+    }
+  }
+  return {};
+}
+
+// What the renderer is handed for a frame: the same-atlas runs of tiles
+// (one tile command each) and every other drawn picture, and the tiles.
+struct Runs {
+  int runs = 0;
+  std::size_t tiles = 0;
+};
+void countRuns(const platform::display::DisplayObject& node, Runs& out) {
+  if (!node.get_visible() || node.get_alpha() <= 0) return;
+  if (const auto* sprite = dynamic_cast<const platform::display::Sprite*>(&node)) {
+    for (const auto& command : sprite->graphics()) {
+      ++out.runs;
+      if (command.kind == platform::display::Graphics::CommandKind::TILES) out.tiles += command.data.size() / 7;
+    }
+    for (const auto& child : sprite->children()) countRuns(*child, out);
+  } else {
+    ++out.runs;
+  }
+}
+
 TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   MissionRunner runner(fieldOptions(23));
   platform::display::StageOptions stageOptions;
@@ -76,30 +123,77 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
 
   MissionApp& app = runner.app();
   Mission& mission = runner.mission();
-  // The wave first, then the towers by the road while it walks in.
-  ASSERT_TRUE(runner.forceAttackIfAllowed());
-  for (int frame = 0; frame < 30 * 90 && app.unitsViews.size() < 3; ++frame) runner.frame();
-  ASSERT_GE(app.unitsViews.size(), 1u) << "the wave is on the map";
+  const double side = MapView::MAP_TILE_SIDE;
   ASSERT_TRUE(app.processCommand("gold", "100000"));
-  ASSERT_TRUE(mission.buildTower("denTower", 2, 6));
-  ASSERT_TRUE(mission.buildTower("cryptTower", 4, 12));
-  ASSERT_TRUE(mission.buildTower("templeTower", 9, 12));
+  const std::shared_ptr<veltmark::tdengine::Tower> den = mission.buildTower("denTower", 2, 6);
+  ASSERT_TRUE(den);
+  // Actors held where they are put.
+  auto held = [&](const char* type, const char* kind, double x, double y, double z) {
+    const auto actor =
+        std::dynamic_pointer_cast<veltmark::actor::topdown::TopDownActor>(mission.createActor(type, kind));
+    if (actor) {
+      actor->setPosition(x, y, z);
+      actor->set_paused(true);
+    }
+    return actor;
+  };
+  // A wounded hero behind the den carrying the first gem, taken before the
+  // wave carries both off: its bar and gem row stand over the den's picture.
+  const auto carrier = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(
+      held("unit", "barbarian", den->x, den->y - 0.3, 0));
+  ASSERT_TRUE(carrier);
+  carrier->getParameter("hp")->set_value(carrier->getParameter("hp")->def->maxValue / 2);
+  ASSERT_FALSE(mission.get_map()->get_gems().empty());
+  const std::shared_ptr<veltmark::tdengine::map::GemObject> gemObject = mission.get_map()->get_gems().front();
+  const std::shared_ptr<veltmark::tdengine::Gem> gem = mission.getGemByMapObject(gemObject.get());
+  ASSERT_TRUE(gem);
+  carrier->pickGem(gem.get());
+  ASSERT_TRUE(carrier->get_hasGem());
+  // The wave, then the other towers by the road while it walks in.
+  ASSERT_TRUE(runner.forceAttackIfAllowed());
+  for (int frame = 0; frame < 30 * 90 && app.unitsViews.size() < 4; ++frame) runner.frame();
+  ASSERT_GE(app.unitsViews.size(), 2u) << "the wave is on the map";
+  const std::shared_ptr<veltmark::tdengine::Tower> crypt = mission.buildTower("cryptTower", 4, 12);
+  ASSERT_TRUE(crypt);
+  const std::shared_ptr<veltmark::tdengine::Tower> temple = mission.buildTower("templeTower", 9, 12);
+  ASSERT_TRUE(temple);
   const std::shared_ptr<veltmark::tdengine::Tower> ballista = mission.buildTower("denTower", 14, 6);
   ASSERT_TRUE(ballista);
   for (int branch : {0, 1}) {
     ballista->getParameter("xp")->set_value(1e9);
     ASSERT_TRUE(mission.upgradeTower(ballista.get(), branch));
   }
+  // No further upgrade earned: no level-up marker over the badge.
+  ballista->getParameter("xp")->set_value(0);
   const auto coin =
       std::dynamic_pointer_cast<veltmark::tdengine::Item>(mission.createActor("item", "goldCoin"));
   ASSERT_TRUE(coin);
   coin->setPosition(16.5, 4.5, 0);
+
+  // Two heroes of different kinds, the guard a third of a tile below the peasant.
+  const auto upper = held("unit", "peasant", 12.5, 9.2, 0);
+  const auto lower = held("unit", "guard", 12.5, 9.55, 0);
+  ASSERT_TRUE(upper && lower);
+  // An arrow over the crypt and a beam from the temple's top down to the road.
+  const auto arrow = held("projectile", "denArrow", crypt->x, crypt->y - 1, 0);
+  ASSERT_TRUE(arrow);
+  const auto beam = held("projectile", "templeBeam", 10.5, 10.5, 0.5);
+  ASSERT_TRUE(beam);
+  beam->get_lastTargetChangedPos() =
+      veltmark::actor::topdown::Vector2DTarget(temple->x, temple->y, temple->z + 1.5);
+
   for (int frame = 0; frame < 30 * 5; ++frame) {
     runner.frame();
-    if (!app.projectilesViews.empty() && frame > 30) break;
+    if (app.projectilesViews.size() > 2 && frame > 30) break;
   }
+  // A floating message over the road, a few ticks into its rise.
+  const double messageX = 20 * side;
+  const double messageY = 9 * side;
+  app.onResGeneratedAt(app::GameResource::GOLD, "+25", veltmark::math::Vector2D(messageX, messageY));
+  for (int frame = 0; frame < 3; ++frame) runner.frame();
 
   stage->step();
+  const int drawCalls = stage->drawCalls();
   const auto frame = stage->capture();
   ASSERT_TRUE(frame);
   const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "mission_view_blocks.png";
@@ -107,25 +201,78 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   EXPECT_TRUE(frame->savePng(artifact.string()));
 
   const auto world = app.mapView->image;
-  const double side = MapView::MAP_TILE_SIDE;
+  auto pixel = [&](const std::shared_ptr<platform::display::BitmapData>& shot, const Point& at) {
+    const int x = static_cast<int>(std::floor(at.x));
+    const int y = static_cast<int>(std::floor(at.y));
+    if (x < 0 || y < 0 || x >= shot->width() || y >= shot->height()) return 0u;
+    return shot->getPixel32(x, y);
+  };
   // Pixels of a square of the map picture, centred on a point, that show rgb.
   auto countShowing = [&](double cx, double cy, int half, std::uint32_t rgb) {
     int shown = 0;
     for (int dy = -half; dy <= half; ++dy) {
       for (int dx = -half; dx <= half; ++dx) {
-        const Point at = world->localToGlobal({cx + dx, cy + dy});
-        if (near(frame->getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)), rgb, 10)) ++shown;
+        if (near(pixel(frame, world->localToGlobal({cx + dx, cy + dy})), rgb, 10)) ++shown;
       }
     }
     return shown;
+  };
+  // A picture's box on the stage.
+  auto globalBox = [](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture) {
+    const auto local = picture->getBounds(nullptr);
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const Point& corner : {Point{local.x, local.y}, Point{local.x + local.width, local.y},
+                                Point{local.x, local.y + local.height},
+                                Point{local.x + local.width, local.y + local.height}}) {
+      const Point at = picture->localToGlobal(corner);
+      left = std::min(left, at.x), right = std::max(right, at.x);
+      top = std::min(top, at.y), bottom = std::max(bottom, at.y);
+    }
+    return platform::display::Rectangle{left, top, right - left, bottom - top};
+  };
+  // Pixels of a square around the middle of a picture's box that show rgb.
+  auto countShowingAt = [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture, int half,
+                            std::uint32_t rgb) {
+    int shown = 0;
+    const auto box = globalBox(picture);
+    const Point centre{box.x + box.width / 2, box.y + box.height / 2};
+    for (int dy = -half; dy <= half; ++dy) {
+      for (int dx = -half; dx <= half; ++dx) {
+        if (near(pixel(frame, {centre.x + dx, centre.y + dy}), rgb, 10)) ++shown;
+      }
+    }
+    return shown;
+  };
+  // Whether a stage point lies in a picture's box.
+  auto inBox = [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture, const Point& at) {
+    const auto box = globalBox(picture);
+    return at.x >= box.x && at.x < box.x + box.width && at.y >= box.y && at.y < box.y + box.height;
+  };
+  auto towerPicture = [&](const veltmark::tdengine::Tower* tower) {
+    std::shared_ptr<veltmark::graphic::VltViewObject> picture;
+    for (const auto& [key, view] : app.m_towerViews) {
+      if (key == tower) picture = view->get_image();
+    }
+    return picture;
+  };
+  auto projectilePicture = [&](const veltmark::actor::Actor* projectile) {
+    for (const auto& [key, view] : app.projectilesViews) {
+      if (key == projectile) return view;
+    }
+    return std::shared_ptr<veltmark::graphic::VltViewObject>();
+  };
+  // The frame again after a change of what is shown, time standing still.
+  auto redraw = [&] {
+    runner.visualManager()->process(MissionRunner::TICK);
+    return stage->capture();
   };
 
   // The ballista's gun: at its own point, not a holder's offset away from it.
   std::shared_ptr<actorview::IGunView> gunView;
   veltmark::tdengine::Gun* gun = nullptr;
-  for (const auto& [held, view] : app.m_gunViews) {
-    if (held->get_parent().get() == ballista.get() && view && view->get_image()) {
-      gun = held;
+  for (const auto& [holder, view] : app.m_gunViews) {
+    if (holder->get_parent().get() == ballista.get() && view && view->get_image()) {
+      gun = holder;
       gunView = view;
     }
   }
@@ -136,11 +283,140 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   EXPECT_GE(countShowing(gunX, gunY, 6, gunColour), 20) << "the gun is drawn at its point";
   EXPECT_EQ(countShowing(2 * gunX, 2 * gunY, 6, gunColour), 0) << "and not once more a holder away";
 
+  // Its rank badge, the third rank's.
+  std::shared_ptr<actorview::TowerView> ballistaView;
+  for (const auto& [key, view] : app.m_towerViews) {
+    if (key == ballista.get()) ballistaView = view;
+  }
+  ASSERT_TRUE(ballistaView);
+  ASSERT_EQ(ballista->get_rank(), 3);
+  ASSERT_TRUE(ballistaView->get_rankIcon());
+  EXPECT_GE(countShowingAt(ballistaView->get_rankIcon(), 3,
+                           artColour(*actorview::TowerView::rankBadgeArt()[1])),
+            10)
+      << "the rank badge";
+
   // The coin lies at its tile.
   EXPECT_GE(countShowing(16.5 * side, 4.5 * side, 5, artColour(ids::IMG_ID::ItemGoldCoin)), 8);
 
-  // Bars and gem rows on "message", projectiles on "projectiles": both
-  // stand above "objects" in the map picture.
+  // The carrier stands behind the den, its bar and gem row over the den's picture.
+  const auto carrierView = app.unitViewOf(carrier.get());
+  ASSERT_TRUE(carrierView);
+  const auto stripe = carrierView->get_hpBar()->get_healthStripe();
+  ASSERT_TRUE(stripe && stripe->get_visible() && carrierView->get_hpBar()->get_image()->get_visible());
+  const auto denPicture = towerPicture(den.get());
+  ASSERT_TRUE(denPicture);
+  const auto stripeBox = globalBox(stripe);
+  const Point stripeMiddle{stripeBox.x + stripeBox.width / 2, stripeBox.y + stripeBox.height / 2};
+  ASSERT_TRUE(inBox(denPicture, stripeMiddle)) << "the probe lies over the den";
+  int stripeShown = 0;
+  for (int y = static_cast<int>(stripeBox.y); y < stripeBox.y + stripeBox.height; ++y) {
+    for (int x = static_cast<int>(stripeBox.x); x < stripeBox.x + stripeBox.width; ++x) {
+      if (near(pixel(frame, {x + 0.5, y + 0.5}), artColour(ids::IMG_ID::HealthBarStripe), 10)) ++stripeShown;
+    }
+  }
+  EXPECT_GE(stripeShown, 20) << "the bar above the den";
+  const auto gemRow = carrierView->get_gemHolder();
+  ASSERT_TRUE(gemRow && gemRow->get_visible());
+  const auto* row = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(gemRow.get());
+  ASSERT_TRUE(row && row->get_numChildren() == 1);
+  const auto indicator = row->getChildAt(0);
+  const auto indicatorBox = globalBox(indicator);
+  ASSERT_TRUE(inBox(denPicture, {indicatorBox.x + indicatorBox.width / 2, indicatorBox.y + indicatorBox.height / 2}))
+      << "the probe lies over the den";
+  EXPECT_GE(countShowingAt(indicator, 2,
+                           artColour(ids::IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gemObject->number))),
+            2)
+      << "the gem row above the den";
+
+  // The arrow over the crypt's picture shows whole.
+  const auto arrowPicture = projectilePicture(arrow.get());
+  const auto cryptPicture = towerPicture(crypt.get());
+  ASSERT_TRUE(arrowPicture && cryptPicture);
+  const auto arrowBox = globalBox(arrowPicture);
+  ASSERT_TRUE(inBox(cryptPicture, {arrowBox.x + arrowBox.width / 2, arrowBox.y + arrowBox.height / 2}))
+      << "the probe lies over the crypt";
+  EXPECT_GE(countShowingAt(arrowPicture, 1, artColour(projectileArtOf("denArrow"))), 5)
+      << "the projectile above the object";
+
+  // The beam reaches from the temple's top to its head, its middle drawn.
+  const auto beamPicture = projectilePicture(beam.get());
+  ASSERT_TRUE(beamPicture);
+  EXPECT_GT(beamPicture->get_scaleX(), 1) << "stretched";
+  // Along its own axis, over its stretched length, the beam is drawn.
+  const auto beamLocal = beamPicture->getBounds(nullptr);
+  beamPicture->set_visible(false);
+  const auto withoutBeam = redraw();
+  beamPicture->set_visible(true);
+  constexpr int SAMPLES = 20;
+  int beamDrawn = 0;
+  for (int i = 0; i < SAMPLES; ++i) {
+    const double u = beamLocal.x + beamLocal.width * (i + 0.5) / SAMPLES;
+    const Point at = beamPicture->localToGlobal({u, beamLocal.y + beamLocal.height / 2});
+    if (pixel(frame, at) != pixel(withoutBeam, at)) ++beamDrawn;
+  }
+  const double beamLength = side * std::hypot(beam->x - temple->x, (beam->y - beam->z) - (temple->y - temple->z - 1.5));
+  EXPECT_NEAR(beamLocal.width * beamPicture->get_scaleX(), beamLength, 1) << "as long as from its origin";
+  EXPECT_GE(beamDrawn, SAMPLES * 3 / 4) << "the beam";
+
+  // The message floats above where it was made.
+  std::shared_ptr<veltmark::graphic::VltViewObject> message;
+  const auto* messages =
+      dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(app.mapView->getLayer("message").get());
+  ASSERT_TRUE(messages);
+  for (const auto& child : messages->children()) {
+    if (child->get_x() == messageX && child->get_y() < messageY) message = child;
+  }
+  ASSERT_TRUE(message) << "the message rises";
+  const auto messageBox = globalBox(message);
+  message->set_visible(false);
+  const auto withoutMessage = redraw();
+  message->set_visible(true);
+  int messagePixels = 0;
+  for (int y = static_cast<int>(messageBox.y); y < messageBox.y + messageBox.height; ++y) {
+    for (int x = static_cast<int>(messageBox.x); x < messageBox.x + messageBox.width; ++x) {
+      if (pixel(frame, {x + 0.5, y + 0.5}) != pixel(withoutMessage, {x + 0.5, y + 0.5})) ++messagePixels;
+    }
+  }
+  EXPECT_GE(messagePixels, 20) << "the message is drawn where it floats";
+
+  // Where the two heroes overlap, the lower one's pixels show.
+  const auto upperView = app.unitViewOf(dynamic_cast<veltmark::tdengine::Unit*>(upper.get()));
+  const auto lowerView = app.unitViewOf(dynamic_cast<veltmark::tdengine::Unit*>(lower.get()));
+  ASSERT_TRUE(upperView && lowerView);
+  const auto upperPicture = upperView->get_image();
+  const auto lowerPicture = lowerView->get_image();
+  ASSERT_GT(lowerPicture->get_y() - upperPicture->get_y(), 1) << "a whole pixel and more apart";
+  upperPicture->set_visible(false);
+  const auto lowerOnly = redraw();
+  lowerPicture->set_visible(false);
+  const auto neither = redraw();
+  upperPicture->set_visible(true);
+  const auto upperOnly = redraw();
+  lowerPicture->set_visible(true);
+  const auto both = redraw();
+  const auto box = globalBox(lowerPicture);
+  // Where both heroes have pixels of their own colours, the frame shows
+  // exactly the lower one's (its own pixel over the ground, when opaque) and
+  // never exactly the upper one's.
+  int lowerShown = 0;
+  int upperShown = 0;
+  for (int y = static_cast<int>(box.y); y < box.y + box.height; ++y) {
+    for (int x = static_cast<int>(box.x); x < box.x + box.width; ++x) {
+      const Point at{x + 0.5, y + 0.5};
+      const std::uint32_t bg = pixel(neither, at);
+      const std::uint32_t lowerPixel = pixel(lowerOnly, at);
+      const std::uint32_t upperPixel = pixel(upperOnly, at);
+      if (lowerPixel == bg || upperPixel == bg || lowerPixel == upperPixel) continue;
+      if (pixel(both, at) == lowerPixel) ++lowerShown;
+      if (pixel(both, at) == upperPixel) ++upperShown;
+    }
+  }
+  EXPECT_GE(lowerShown, 20) << "the two heroes overlap";
+  EXPECT_EQ(upperShown, 0) << "the lower hero on top";
+
+  // Bars, gem rows and messages on "message", projectiles on "projectiles":
+  // both stand above "objects" in the map picture.
   auto indexOf = [&](const char* name) {
     const auto container = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(world);
     return container ? container->getChildIndex(app.mapView->getLayer(name).get()) : -1;
@@ -149,7 +425,15 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   EXPECT_GT(indexOf("projectiles"), indexOf("objects"));
   for (const auto& [unit, view] : app.unitsViews) {
     EXPECT_EQ(view->get_hpBar()->get_image()->get_parent(), app.mapView->getLayer("message").get());
+    EXPECT_EQ(view->get_gemHolder()->get_parent(), app.mapView->getLayer("message").get());
   }
+
+  // One draw call at most per same-atlas run or other picture, however many
+  // tiles the runs hold.
+  Runs runs;
+  countRuns(*stage->root(), runs);
+  EXPECT_LE(drawCalls, runs.runs);
+  EXPECT_GE(runs.tiles, 10u * static_cast<std::size_t>(drawCalls)) << drawCalls << " draw calls";
 }
 
 }  // namespace

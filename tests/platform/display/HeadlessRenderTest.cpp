@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -190,6 +191,26 @@ TEST_F(HeadlessRender, EachBatchedDrawIsOneDrawCall) {
   second->graphics().drawTiles(sheet, many, false, Graphics::TILE_TRANS_2X2);
   stage->render();
   EXPECT_EQ(stage->drawCalls(), 2);
+}
+
+TEST_F(HeadlessRender, ALongSlantedTileIsDrawnWholeAlongItsLengthAndNoWider) {
+  // The blue tile stretched into a beam 56 pixels long and 6 thick at a
+  // slant, as beams are drawn: the renderer may cut it into pieces, which
+  // must meet without a gap.
+  const double angle = 0.45;
+  const double a = 7 * std::cos(angle), b = 7 * std::sin(angle);
+  const double c = -0.75 * std::sin(angle), d = 0.75 * std::cos(angle);
+  const double tx = 4, ty = 4;
+  drawRecords({tx, ty, 1, a, b, c, d});
+  const auto frame = stage->capture();
+  const auto at = [&](double u, double v) {
+    return frame->getPixel32(static_cast<int>(tx + a * u + c * v), static_cast<int>(ty + b * u + d * v));
+  };
+  for (double u = 0.3; u < 7.7; u += 0.05) {
+    EXPECT_EQ(at(u, 4), BLUE) << "along the beam at " << u;
+    EXPECT_EQ(at(u, 4 + 8), BLACK) << "beside the beam at " << u;
+    EXPECT_EQ(at(u, 4 - 8), BLACK) << "beside the beam at " << u;
+  }
 }
 
 TEST_F(HeadlessRender, RecordsWithoutTransformUseXYAndId) {
