@@ -1,7 +1,8 @@
 // A heavy mission frame with every view block filled, headless on the
 // software renderer: the field of the shipped definition files played
 // through the controller, with 150 unit views (bars, gem rows, shadows), 40
-// towers with their guns, 100 projectiles and 50 floating messages, in the
+// towers with their guns, 100 projectiles (the beams among them stretched
+// from a gun three tiles away, as fired) and 50 floating messages, in the
 // runner's map and HUD render layers and the visual manager's system layer.
 // One frame is the render part of the frame loop: the visual manager's step
 // (each layer turns its tree into same-atlas batches), renderAll and the

@@ -15,6 +15,7 @@
 #include "actorview/IGunView.h"
 #include "actorview/TowerView.h"
 #include "ids/IMG_ID.h"
+#include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/controller/FieldMission.h"
 #include "mission/controller/MissionApp.h"
@@ -27,13 +28,16 @@
 #include "actorview/ObstacleView.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/actor/Building.h"
+#include "veltmark/sound/ISoundManager.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/Obstacle.h"
 #include "veltmark/tdengine/map/MapObject.h"
 #include "veltmark/xml/XmlDocument.h"
 #include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
+#include "veltmark/tdengine/actor/Unit.h"
 
 namespace mission::test {
 namespace {
@@ -52,6 +56,7 @@ class RecordingForwarder : public veltmark::graphic::IVltViewManager {
   ViewPtr createAnimation(const std::string& name, bool selfDestroy = false) override {
     ViewPtr view = m_real->createAnimation(name, selfDestroy);
     animations.emplace_back(name, view);
+    if (log) log->push_back("effect " + name);
     return view;
   }
   ViewPtr createSprite() override { return m_real->createSprite(); }
@@ -77,6 +82,8 @@ class RecordingForwarder : public veltmark::graphic::IVltViewManager {
     return nullptr;
   }
   std::vector<std::pair<std::string, ViewPtr>> animations;
+  // When set, each animation made is noted here too.
+  std::vector<std::string>* log = nullptr;
 
  private:
   std::shared_ptr<IVltViewManager> m_real;
@@ -249,6 +256,77 @@ TEST_F(TowerBlocks, TheBeholdersEyeTurnsButIsNotStretchedAndTheMythrilBeamDoesNe
     EXPECT_NEAR(view->get_rotation(), c.turned ? 0.75 : 0, 1e-12);
     projectile->dispose();
   }
+}
+
+// A sound manager that plays nothing and notes each sound in a shared log.
+class LoggingSoundManager : public veltmark::sound::ISoundManager {
+ public:
+  explicit LoggingSoundManager(std::vector<std::string>* log) : m_log(log) {}
+  double get_masterVolume() const override { return m_volume; }
+  double set_masterVolume(double volume) override { return m_volume = volume; }
+  int play(int soundId, int) override {
+    m_log->push_back("sound " + std::to_string(soundId));
+    return 1;
+  }
+  void stopAll() override {}
+  void clear() override {}
+  bool hasSound(int) const override { return true; }
+  void stopInstance(int) override {}
+  bool get_paused() const override { return false; }
+  void set_paused(bool) override {}
+  void process(double) override {}
+
+ private:
+  std::vector<std::string>* m_log;
+  double m_volume = 1;
+};
+
+// The field with its sounds on, effects and sounds noted in one log.
+class BlockSounds : public ::testing::Test {
+ public:
+  BlockSounds() {
+    media::SoundConst::create(std::make_shared<LoggingSoundManager>(&log),
+                              std::make_shared<LoggingSoundManager>(&log));
+    autoplay::MissionRunnerOptions options = fieldOptions();
+    options.mediaLock = [] { return false; };
+    runner = std::make_unique<MissionRunner>(options);
+    recorder = std::make_shared<RecordingForwarder>(runner->def().visualManager);
+    recorder->log = &log;
+    runner->def().visualManager = recorder;
+  }
+  ~BlockSounds() override {
+    runner.reset();
+    media::SoundConst::destroy();
+  }
+
+  std::vector<std::string> log;
+  std::unique_ptr<MissionRunner> runner;
+  std::shared_ptr<RecordingForwarder> recorder;
+};
+
+TEST_F(BlockSounds, AFlyerSoundsItsTakeOffButNotItsDeath) {
+  auto* valkyrie = dynamic_cast<veltmark::tdengine::Unit*>(runner->mission().createActor("unit", "valkyrie").get());
+  ASSERT_TRUE(valkyrie);
+  log.clear();
+  runner->app().onStateStarted(valkyrie, "dead");
+  EXPECT_TRUE(log.empty());
+  runner->app().onStateStarted(valkyrie, "flying");
+  EXPECT_EQ(log, (std::vector<std::string>{"sound 1604"}));
+}
+
+TEST_F(BlockSounds, ASelfBreakingEggShowsItsBreakWhereItLiesThenSoundsIt) {
+  const auto egg = runner->mission().createActor("item", "archDruidEgg2");
+  ASSERT_TRUE(egg);
+  auto* item = dynamic_cast<veltmark::tdengine::Item*>(egg.get());
+  ASSERT_TRUE(item);
+  item->setPosition(6.5, 4.5, 0);
+  log.clear();
+  egg->signalSelfDisposed->dispatch(egg.get());
+  EXPECT_EQ(log, (std::vector<std::string>{"effect ITEM_ArchDruidEgg2_SelfBreak", "sound 1712"}));
+  const auto effect = recorder->animation("ITEM_ArchDruidEgg2_SelfBreak");
+  ASSERT_TRUE(effect);
+  EXPECT_DOUBLE_EQ(effect->get_x(), MapView::MAP_TILE_SIDE * item->xGlobal);
+  EXPECT_DOUBLE_EQ(effect->get_y(), MapView::MAP_TILE_SIDE * (item->yGlobal - item->zGlobal));
 }
 
 // A parameter of that name and value added to an actor or map object.

@@ -350,8 +350,24 @@ TEST(ViewBlocksRun, DisposalLeavesNoViewAndNoBlockActorUndisposed) {
   std::vector<MissionApp::ViewPtr> gems;
   for (const auto& [gem, picture] : controller->m_gemViews) gems.push_back(picture);
   ASSERT_GE(views.size(), 5u);
+  // Walls go before items, each view before its actor.
+  std::vector<std::string> order;
+  auto note = [&order](const std::shared_ptr<veltmark::core::VltDisposableObject>& object, const char* what) {
+    ASSERT_TRUE(object);
+    object->signalDisposed->addSlot(
+        VltSlot<veltmark::core::VltDisposableObject*>::closure([&order, what](veltmark::core::VltDisposableObject*) {
+          order.emplace_back(what);
+        }));
+  };
+  ASSERT_FALSE(controller->wallViews.empty());
+  ASSERT_FALSE(controller->itemsViews.empty());
+  note(controller->wallViews.front().second, "wall view");
+  note(sharedAs(controller->wallViews.front().first), "wall");
+  note(std::dynamic_pointer_cast<MissionItemView>(controller->itemsViews.front().second)->get_view(), "item view");
+  note(sharedAs(controller->itemsViews.front().first), "item");
 
   controller->dispose();
+  EXPECT_EQ(order, (std::vector<std::string>{"wall view", "wall", "item view", "item"}));
   for (const auto& view : views) EXPECT_TRUE(view && view->get_disposed());
   for (const auto& actor : actors) EXPECT_TRUE(actor && actor->get_disposed());
   for (const auto& gem : gems) EXPECT_TRUE(gem->get_disposed());
