@@ -144,9 +144,10 @@ void Renderer::splitLongQuad(const Matrix& m, double u0, double v0, double u1, d
   // SDL's software renderer fills a turned triangle through a picture of
   // its whole bounding box (made, filled, blended in and freed each time):
   // a long beam across the screen at a slant costs a hundred times its own
-  // pixels. Cut into pieces no longer than they are thick (or
-  // SPLIT_PIECE), side by side on shared vertices so that no pixel is drawn
-  // twice or missed, the boxes shrink to about the quad's own area.
+  // pixels. Cut across its length into pieces no longer than the larger of
+  // its thickness and SPLIT_PIECE pixels, side by side on shared vertices
+  // so that no pixel is drawn twice or missed, the boxes shrink to a few
+  // times the quad's own area.
   constexpr double SPLIT_PIECE = 32;
   constexpr int MAX_PIECES = 256;
   const double along = std::abs(u1 - u0) * std::hypot(m.a, m.b);
