@@ -20,6 +20,7 @@
 #include "data/grimoralia/GrimoraliaData.h"
 #include "ids/IMG_ID.h"
 #include "tools/AtlasReader.h"
+#include "tools/ViewArt.h"
 
 namespace {
 
@@ -293,8 +294,10 @@ TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize)
 
 // The encyclopedia's content table names its art in "id" (frame pictures),
 // "type" (pictures, never button faces), "back" and "icon" (when they are
-// texts) and the five shelf ids; the encyclopedia's layer loads
-// "scrgrimoralia". The phone variants' suffixed ids are never loaded here.
+// texts) and the five shelf ids. The tab strip's back and the bottom strip
+// lie on the screen's upper layer, everything else on the lower one; each
+// must be in an atlas its layer loads. The phone variants' suffixed ids are
+// never loaded here.
 void collectGrimoralia(const json& value, const std::string& where, std::vector<Named>& out) {
   static const std::set<std::string> KEYS = {"id",      "type",     "back",     "icon",      "HeaderID",
                                              "HeaderEndID", "Shelf", "ShelfEnd", "TipShelfNoHeader"};
@@ -309,12 +312,19 @@ void collectGrimoralia(const json& value, const std::string& where, std::vector<
 }
 
 TEST_F(LayoutArt, EveryArtIdOfTheEncyclopediaContentIsInItsAtlas) {
+  std::map<std::string, std::set<std::string>> atlasesOf;
+  for (const auto& spec : view_art::artCatalogue().atlases) {
+    for (const auto& art : spec.entries) atlasesOf[art.id].insert(spec.name);
+  }
   std::vector<Named> named;
   collectGrimoralia(data::grimoralia::GrimoraliaData::getData().at("iPad"), "", named);
   std::set<std::string> ids;
   for (const Named& n : named) {
     EXPECT_TRUE(s_held->contains(n.art)) << n.art << " at " << n.where;
-    EXPECT_EQ(s_atlasOf->count(n.art) ? s_atlasOf->at(n.art) : "", "scrgrimoralia") << n.art << " at " << n.where;
+    const bool upper = n.where.starts_with("/screen/tabsBack/") || n.where.starts_with("/screen/bottomFore/");
+    const auto& layer = upper ? view_art::GRIMORALIA_UPPER_LAYER : view_art::GRIMORALIA_LOWER_LAYER;
+    EXPECT_TRUE(std::ranges::any_of(atlasesOf[n.art], [&](const std::string& a) { return layer.contains(a); }))
+        << n.art << " at " << n.where;
     ids.insert(n.art);
   }
   // Frame, shelves, group and entry backs, tips, small-sheet back, statistic
@@ -332,15 +342,29 @@ PlacedArt placed(const ArtEntry& art, const json& at) {
 
 TEST_F(LayoutArt, EncyclopediaArtFitsWhereTheContentTablePutsIt) {
   const json content = data::grimoralia::GrimoraliaData::getData().at("iPad");
-  // The frame pictures cover the width of the screen; the bottom one ends at its foot.
-  for (const char* key : {"leftBack", "tabsBack", "bottomFore"}) {
+  // The tab strip's back and the bottom strip cover the width of the screen,
+  // the bottom one down to its foot; the left back covers the sheet's side
+  // (the sheet window and the left scroll bar's strip) between them.
+  const auto frameBox = [&](const char* key) {
     const json& frame = content.at("screen").at(key);
-    const PlacedArt box = placed(entry(frame.at("id").get<std::string>()), frame);
+    return placed(entry(frame.at("id").get<std::string>()), frame);
+  };
+  for (const char* key : {"tabsBack", "bottomFore"}) {
+    const PlacedArt box = frameBox(key);
     EXPECT_LE(box.left, 0) << key;
     EXPECT_GE(box.right, 1024) << key;
     EXPECT_LE(box.bottom, 768) << key;
   }
-  EXPECT_EQ(placed(entry("GrimoraliaLeftBack"), content.at("/screen/leftBack"_json_pointer)).bottom, 768);
+  EXPECT_EQ(frameBox("bottomFore").bottom, 768);
+  const PlacedArt left = frameBox("leftBack");
+  const json& sheetWindow = content.at("/screen/wndLeft/options"_json_pointer);
+  const double barStripRight = content.at("/screen/wndLeft/leftScrollBar/x"_json_pointer).get<double>() +
+                               sheetWindow.at("x").get<double>() + view_art::GRIMORALIA_SCROLL_STRIP_X_OFFSET +
+                               view_art::GRIMORALIA_SCROLL_STRIP_WIDTH;
+  EXPECT_LE(left.left, sheetWindow.at("x").get<double>());
+  EXPECT_GE(left.right, barStripRight);
+  EXPECT_LE(left.top, frameBox("tabsBack").bottom);
+  EXPECT_GE(left.bottom, frameBox("bottomFore").top);
   // A statistic row's back frames its value box, the title back its title.
   const json& stats = content.at("/screen/wndLeft/stats"_json_pointer);
   for (const char* stat : {"damage", "recharge", "range", "health", "speed", "durability"}) {

@@ -15,6 +15,17 @@
 
 namespace view_art {
 
+// The atlases the encyclopedia screen's two render layers load: the lower
+// one (backs, sheet, shelves, scroll bars, the in-mission window's back)
+// and the upper one (tab strip, foreground, buttons, the in-mission
+// window's front).
+inline const std::set<std::string> GRIMORALIA_LOWER_LAYER = {"scrgrimoralia", "interface"};
+inline const std::set<std::string> GRIMORALIA_UPPER_LAYER = {"scrgrimoralia", "scrgrimoralia1", "interface"};
+// A scroll bar of that screen draws in a strip from its point plus the
+// offset, this wide.
+inline constexpr double GRIMORALIA_SCROLL_STRIP_X_OFFSET = -2;
+inline constexpr double GRIMORALIA_SCROLL_STRIP_WIDTH = 14;
+
 inline tools::atlasgen::ArtCatalogue artCatalogue() {
   tools::atlasgen::IdTables tables;
   for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
