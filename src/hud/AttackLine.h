@@ -42,6 +42,8 @@ class AttackLine : public ControlLayer {
   void oUpdateIconsPlace(int index, double ratio);
   void processHintBlock();
   void disposeHintBlock();
+  // Drops the hint's and the highlight's links to an icon about to go.
+  void forgetIcon(const item::AttackLineIcon* icon);
 
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_iconsPlace;
   ViewPtr panelBack;
@@ -58,8 +60,13 @@ class AttackLine : public ControlLayer {
   void customDispose() override;
 
  private:
-  // The icon whose text the wave hint holds.
+  // The icon the hint is shown for: none while the hint is closed.
   item::AttackLineIcon* m_hintIcon = nullptr;
+  // The icon whose text the wave hint's window holds (only this layer fills
+  // that window), so that coming back to it lays no text out again.
+  item::AttackLineIcon* m_hintTextIcon = nullptr;
+  // The highlighted icon.
+  item::AttackLineIcon* m_overIcon = nullptr;
 };
 
 }  // namespace hud
