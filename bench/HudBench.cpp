@@ -140,6 +140,16 @@ void enterState(hud::test::HudMission& hud, HeavyState which) {
   }
 }
 
+// The state measured held to the end.
+void checkState(hud::test::HudMission& hud, HeavyState which) {
+  if (which == HeavyState::BuildWindow) {
+    if (!hud.manager().winBuild->isShowed() || hud.manager().buildMask == 0)
+      throw std::runtime_error("the build window closed");
+  } else if (hud.root().rightPanel->state != "meteorSpell" || !hud.manager().ref_selUnit) {
+    throw std::runtime_error("the meteor or the unit was dropped");
+  }
+}
+
 // The pointer runs down the first six icons of the attack line and back, a
 // few pixels a step, or jumps to the next of them every step (each step then
 // fills the wave hint anew); or it crosses the map's middle, a tile a step.
@@ -194,7 +204,7 @@ void BM_HudStepHeavy(benchmark::State& state) {
   enterState(*hud, which);
   Sweep sweep(*hud, which, state.range(1) != 0);
   for (auto _ : state) stepHud(*hud, sweep);
-  benchmark::DoNotOptimize(hud->root().prevMask);
+  checkState(*hud, which);
 }
 BENCHMARK(BM_HudStepHeavy)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 
@@ -218,6 +228,7 @@ void BM_HudStepAndStageDraw(benchmark::State& state) {
     runner.visualManager()->process(TICK);
     hud->stage().step();
   }
+  checkState(*hud, which);
   state.counters["draw_calls"] = hud->stage().drawCalls();
   state.counters["units"] = static_cast<double>(unitsOnMap(hud->mission()).size());
 }
