@@ -18,6 +18,13 @@ namespace hud {
 
 using app::ScreenConst;
 
+namespace {
+
+// Pixels around an icon's box within which the pointer is tested exactly.
+constexpr double NEAR_MARGIN = 16;
+
+}  // namespace
+
 AttackLine::AttackLine(std::shared_ptr<mission::MissionApp> missionApp, IControlData* controlData)
     : ControlLayer(std::move(missionApp), controlData) {
   mode = ScreenConst::isIPad() ? 0 : 1;
@@ -64,6 +71,7 @@ void AttackLine::oCreateIcons(const data::AttackLineOpt& opt) {
     pos -= step;
     m_allIcons.push_back(icon);
     m_iconsPlace->addChild(icon->image);
+    m_iconBoxes.push_back(view.getBounds(m_iconsPlace.get()));
   }
 }
 
@@ -117,6 +125,16 @@ void AttackLine::oUpdateIconsPlace(int index, double ratio) {
     m_iconsPlace->set_x(next);
 }
 
+bool AttackLine::nearIcon(int index, const platform::display::Point& inLine) const {
+  const auto at = static_cast<std::size_t>(index);
+  // An icon put in the list from outside has no box: it is always tested.
+  if (at >= m_iconBoxes.size()) return true;
+  // A wide margin: a lit back may reach past the box of the plain one.
+  const platform::display::Rectangle& box = m_iconBoxes[at];
+  return inLine.x >= box.x - NEAR_MARGIN && inLine.x <= box.right() + NEAR_MARGIN &&
+         inLine.y >= box.y - NEAR_MARGIN && inLine.y <= box.bottom() + NEAR_MARGIN;
+}
+
 void AttackLine::forgetIcon(const item::AttackLineIcon* icon) {
   if (icon == nullptr) return;
   if (icon == m_hintIcon) m_hintIcon = nullptr;
@@ -131,8 +149,12 @@ void AttackLine::processHintBlock() {
   const double y = device.get_y();
   item::AttackLineIcon* hovered = nullptr;
   const int size = static_cast<int>(m_allIcons.size());
-  for (int i = std::max(m_nextIndexForDelete, 0); i < size && hovered == nullptr; ++i)
-    if (m_allIcons[i] && m_allIcons[i]->hitTest(x, y)) hovered = m_allIcons[i].get();
+  const platform::display::Point inLine = m_iconsPlace->globalToLocal({x, y});
+  for (int i = std::max(m_nextIndexForDelete, 0); i < size && hovered == nullptr; ++i) {
+    if (!m_allIcons[i]) continue;
+    if (!nearIcon(i, inLine)) continue;
+    if (m_allIcons[i]->hitTest(x, y)) hovered = m_allIcons[i].get();
+  }
   // Only the icon under the pointer is lit; the backs change only when the
   // pointer goes to another icon.
   if (hovered != m_overIcon) {
@@ -185,6 +207,7 @@ void AttackLine::customDispose() {
   for (auto& icon : m_allIcons)
     if (icon) icon->dispose();
   m_allIcons.clear();
+  m_iconBoxes.clear();
   if (panelBack) panelBack->dispose();
   panelBack.reset();
   if (m_iconsPlace) m_iconsPlace->dispose();

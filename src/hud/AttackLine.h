@@ -60,6 +60,9 @@ class AttackLine : public ControlLayer {
   void customDispose() override;
 
  private:
+  // Whether a point of the container lies near the icon's box.
+  bool nearIcon(int index, const platform::display::Point& inLine) const;
+
   // The icon the hint is shown for: none while the hint is closed.
   item::AttackLineIcon* m_hintIcon = nullptr;
   // The icon whose text the wave hint's window holds (only this layer fills
@@ -67,6 +70,10 @@ class AttackLine : public ControlLayer {
   item::AttackLineIcon* m_hintTextIcon = nullptr;
   // The highlighted icon.
   item::AttackLineIcon* m_overIcon = nullptr;
+  // Every icon's box in the container, taken once (an icon never changes
+  // and moves only with the container), so that the pointer is tested
+  // exactly only against the icons near it.
+  std::vector<platform::display::Rectangle> m_iconBoxes;
 };
 
 }  // namespace hud
