@@ -36,6 +36,9 @@ using platform::display::BitmapData;
 using platform::display::Point;
 using platform::display::Rectangle;
 
+// The colour the art draws its frame numbers and frame marks in.
+constexpr std::uint32_t FRAME_MARK = 0xFFE840;
+
 // Some red text pixels: the warning colour of a price.
 bool hasRed(const BitmapData& frame, const Rectangle& area) {
   for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y)
@@ -235,6 +238,17 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
   auto* back = dynamic_cast<veltmark::graphic::IVltAnimation*>(hovered.backs_[0].get());
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->get_currentFrame(), 2) << "the hovered icon highlighted";
+  // The back's frame mark runs along its bottom edge: at the right end on
+  // the lit frame, at the left end on the plain one of the next icon.
+  const auto markShare = [&frame](const item::AttackLineIcon& icon, double x) {
+    const Point corner = icon.image->localToGlobal({0, 0});
+    return capture::shareOf(*frame, {corner.x + x, corner.y + 35, 4, 5}, FRAME_MARK, 40);
+  };
+  ASSERT_GE(line.m_allIcons.size(), 3u);
+  EXPECT_GT(markShare(hovered, 30), 0.1) << "the hovered icon's back lit";
+  EXPECT_LT(markShare(hovered, 0), 0.05);
+  EXPECT_GT(markShare(*line.m_allIcons[2], 0), 0.1) << "the next icon's back plain";
+  EXPECT_LT(markShare(*line.m_allIcons[2], 30), 0.05);
   const Point hintAt = hint->get_image()->localToGlobal({0, 0});
   const Point iconAt = hovered.image->localToGlobal({0, 0});
   EXPECT_LT(hintAt.x, iconAt.x) << "the hint beside the icon, on its left";
