@@ -18,6 +18,13 @@ namespace hud {
 
 using app::ScreenConst;
 
+namespace {
+
+// Pixels around an icon's box within which the pointer is tested exactly.
+constexpr double NEAR_MARGIN = 16;
+
+}  // namespace
+
 AttackLine::AttackLine(std::shared_ptr<mission::MissionApp> missionApp, IControlData* controlData)
     : ControlLayer(std::move(missionApp), controlData) {
   mode = ScreenConst::isIPad() ? 0 : 1;
@@ -64,6 +71,7 @@ void AttackLine::oCreateIcons(const data::AttackLineOpt& opt) {
     pos -= step;
     m_allIcons.push_back(icon);
     m_iconsPlace->addChild(icon->image);
+    m_iconBoxes.push_back(view.getBounds(m_iconsPlace.get()));
   }
 }
 
@@ -95,7 +103,7 @@ void AttackLine::customProcess(double dt) {
   const int size = static_cast<int>(m_allIcons.size());
   if (m_nextIndexForDelete != index && m_nextIndexForDelete < size) {
     for (int i = m_nextIndexForDelete; i < std::min(index, size); ++i) {
-      if (m_allIcons[i].get() == m_hintIcon) m_hintIcon = nullptr;
+      forgetIcon(m_allIcons[i].get());
       if (m_allIcons[i]) m_allIcons[i]->dispose();
       m_allIcons[i].reset();
     }
@@ -117,34 +125,65 @@ void AttackLine::oUpdateIconsPlace(int index, double ratio) {
     m_iconsPlace->set_x(next);
 }
 
+bool AttackLine::nearIcon(int index, const platform::display::Point& inLine) const {
+  const auto at = static_cast<std::size_t>(index);
+  // An icon put in the list from outside has no box: it is always tested.
+  if (at >= m_iconBoxes.size()) return true;
+  // A wide margin: a lit back may reach past the box of the plain one.
+  const platform::display::Rectangle& box = m_iconBoxes[at];
+  return inLine.x >= box.x - NEAR_MARGIN && inLine.x <= box.right() + NEAR_MARGIN &&
+         inLine.y >= box.y - NEAR_MARGIN && inLine.y <= box.bottom() + NEAR_MARGIN;
+}
+
+void AttackLine::forgetIcon(const item::AttackLineIcon* icon) {
+  if (icon == nullptr) return;
+  if (icon == m_hintIcon) m_hintIcon = nullptr;
+  if (icon == m_hintTextIcon) m_hintTextIcon = nullptr;
+  if (icon == m_overIcon) m_overIcon = nullptr;
+}
+
 void AttackLine::processHintBlock() {
   const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint());
-  const int size = static_cast<int>(m_allIcons.size());
-  for (int i = std::max(m_nextIndexForDelete, 0); i < size; ++i)
-    if (m_allIcons[i]) m_allIcons[i]->HideOver();
   const app::IDeviceControl& device = *get_deviceControl();
   const double x = device.get_x();
   const double y = device.get_y();
-  for (int i = std::max(m_nextIndexForDelete, 0); i < size; ++i) {
-    item::AttackLineIcon* icon = m_allIcons[i].get();
-    if (icon == nullptr || !icon->hitTest(x, y)) continue;
-    icon->ShowOver();
-    if (!hints || !m_hintRect) return;
-    // The text is laid out again only for another icon or a hidden window.
-    if (icon != m_hintIcon || !hints->IsVisible(GameHints::HID_DEFAULT)) {
-      if (const auto window = hints->getHintWindow(GameHints::HID_DEFAULT)) window->setText(icon->hintText);
-      m_hintIcon = icon;
-    }
-    const double g = icon->image->localToGlobal({0, 0}).y;
-    if (m_hintRect->y == g) return;
-    m_hintRect->x = m_iconsPlace->get_x();
-    m_hintRect->y = y;
-    hints->showHintAtRect(m_hintRect, GameHints::HID_DEFAULT);
-    m_hintRect->y = icon->image->localToGlobal({0, 0}).y;
+  item::AttackLineIcon* hovered = nullptr;
+  const int size = static_cast<int>(m_allIcons.size());
+  const platform::display::Point inLine = m_iconsPlace->globalToLocal({x, y});
+  for (int i = std::max(m_nextIndexForDelete, 0); i < size && hovered == nullptr; ++i) {
+    if (!m_allIcons[i]) continue;
+    if (!nearIcon(i, inLine)) continue;
+    if (m_allIcons[i]->hitTest(x, y)) hovered = m_allIcons[i].get();
+  }
+  // Only the icon under the pointer is lit; the backs change only when the
+  // pointer goes to another icon.
+  if (hovered != m_overIcon) {
+    if (m_overIcon != nullptr) m_overIcon->HideOver();
+    if (hovered != nullptr) hovered->ShowOver();
+    m_overIcon = hovered;
+  }
+  if (hovered == nullptr) {
+    m_hintIcon = nullptr;
+    if (hints) hints->hideHint(GameHints::HID_DEFAULT);
     return;
   }
-  m_hintIcon = nullptr;
-  if (hints) hints->hideHint(GameHints::HID_DEFAULT);
+  if (!hints || !m_hintRect) return;
+  // The text is laid out only when the window holds another icon's.
+  const bool shown = hints->IsVisible(GameHints::HID_DEFAULT);
+  if (hovered != m_hintTextIcon) {
+    if (const auto window = hints->getHintWindow(GameHints::HID_DEFAULT)) window->setText(hovered->hintText);
+    m_hintTextIcon = hovered;
+  }
+  const double g = hovered->image->localToGlobal({0, 0}).y;
+  // Placed already for this icon at this height; a closed window (the
+  // pointer went off the line and came back, or a resize closed every hint)
+  // is placed again.
+  if (shown && hovered == m_hintIcon && m_hintRect->y == g) return;
+  m_hintIcon = hovered;
+  m_hintRect->x = m_iconsPlace->get_x();
+  m_hintRect->y = y;
+  hints->showHintAtRect(m_hintRect, GameHints::HID_DEFAULT);
+  m_hintRect->y = hovered->image->localToGlobal({0, 0}).y;
 }
 
 void AttackLine::disposeHintBlock() { m_hintRect.reset(); }
@@ -164,9 +203,11 @@ bool AttackLine::set_enable(bool value) { return image->set_visible(value); }
 
 void AttackLine::customDispose() {
   disposeHintBlock();
+  m_hintIcon = m_hintTextIcon = m_overIcon = nullptr;
   for (auto& icon : m_allIcons)
     if (icon) icon->dispose();
   m_allIcons.clear();
+  m_iconBoxes.clear();
   if (panelBack) panelBack->dispose();
   panelBack.reset();
   if (m_iconsPlace) m_iconsPlace->dispose();

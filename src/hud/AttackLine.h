@@ -42,6 +42,8 @@ class AttackLine : public ControlLayer {
   void oUpdateIconsPlace(int index, double ratio);
   void processHintBlock();
   void disposeHintBlock();
+  // Drops the hint's and the highlight's links to an icon about to go.
+  void forgetIcon(const item::AttackLineIcon* icon);
 
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_iconsPlace;
   ViewPtr panelBack;
@@ -58,8 +60,20 @@ class AttackLine : public ControlLayer {
   void customDispose() override;
 
  private:
-  // The icon whose text the wave hint holds.
+  // Whether a point of the container lies near the icon's box.
+  bool nearIcon(int index, const platform::display::Point& inLine) const;
+
+  // The icon the hint is shown for: none while the hint is closed.
   item::AttackLineIcon* m_hintIcon = nullptr;
+  // The icon whose text the wave hint's window holds (only this layer fills
+  // that window), so that coming back to it lays no text out again.
+  item::AttackLineIcon* m_hintTextIcon = nullptr;
+  // The highlighted icon.
+  item::AttackLineIcon* m_overIcon = nullptr;
+  // Every icon's box in the container, taken once (an icon never changes
+  // and moves only with the container), so that the pointer is tested
+  // exactly only against the icons near it.
+  std::vector<platform::display::Rectangle> m_iconBoxes;
 };
 
 }  // namespace hud

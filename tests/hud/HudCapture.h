@@ -28,17 +28,20 @@ inline tools::atlasgen::ArtCatalogue artCatalogue() {
   return tools::atlasgen::parseArtCatalogue(text.str(), tables);
 }
 
-// The colour the catalogue draws the object atlas's picture id in.
-inline std::uint32_t objectColour(const std::string& id) {
+// The colour the catalogue draws an atlas's picture id in.
+inline std::uint32_t artColour(const std::string& atlasName, const std::string& id) {
   const tools::atlasgen::ArtCatalogue art = artCatalogue();
-  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas("object")) {
+  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(atlasName)) {
     for (const auto& entry : atlas->entries) {
       if (entry.id == id) return entry.colour;
     }
   }
-  ADD_FAILURE() << "no art for " << id;
+  ADD_FAILURE() << "no art for " << id << " in " << atlasName;
   return 0;
 }
+
+// The colour the catalogue draws the object atlas's picture id in.
+inline std::uint32_t objectColour(const std::string& id) { return artColour("object", id); }
 
 inline bool nearRgb(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
   for (int shift : {16, 8, 0}) {

@@ -18,11 +18,16 @@
 #include "hud/item/IRPIcon.h"
 #include "hud/item/IconAndText.h"
 #include "metagame/MissionRestrictions.h"
+#include "mission/Mission.h"
 #include "platform/display/BitmapData.h"
 #include "purchases/PremiumCurrency.h"
+#include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/tdengine/spawner/SpawnSquad.h"
+#include "veltmark/tdengine/spawner/SpawnWave.h"
+#include "veltmark/tdengine/spawner/UnitSpawner.h"
 
 namespace hud::test {
 namespace {
@@ -30,6 +35,9 @@ namespace {
 using platform::display::BitmapData;
 using platform::display::Point;
 using platform::display::Rectangle;
+
+// The colour the art draws its frame numbers and frame marks in.
+constexpr std::uint32_t FRAME_MARK = 0xFFE840;
 
 // Some red text pixels: the warning colour of a price.
 bool hasRed(const BitmapData& frame, const Rectangle& area) {
@@ -126,17 +134,42 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   const auto frame = capture("hud_meteor_targeted.png");
   ASSERT_TRUE(frame);
 
+  // The overlay spans the map area from its top-left corner: its star's
+  // upper arm, above the cursor's place, and nothing of it right of the map.
+  auto& overlay = *panel().frameMeteor;
+  EXPECT_EQ(overlay.getBounds(hud.root().image.get()).right(), 896) << "the map area's width";
+  const std::uint32_t overlayColour = capture::artColour("interface_2", "FrameMeteorClass");
+  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(overlay.localToGlobal({448, 120}), 8), overlayColour), 0.9)
+      << "the overlay over the map";
+  EXPECT_LT(capture::shareOf(*frame, {900, 0, 124, 640}, overlayColour), 0.01) << "no overlay over the panel";
+
   EXPECT_GT(capture::shareOf(*frame, capture::boxAround({target.x + 12, target.y}, 1),
                              capture::objectColour("MeteorCursorRadClass")),
             0.4)
       << "the cursor";
-  EXPECT_GT(
-      capture::shareOf(*frame, capture::boxAround(icon("meteorSpell").image->localToGlobal({25, 32}), 10),
-                       capture::objectColour("RPSIconRedClass")),
-      0.2)
-      << "the meteor's picture";
-  const Point denLabel = icon("denTower").text->image->localToGlobal({0, 0});
-  EXPECT_TRUE(hasRed(*frame, {denLabel.x - 30, denLabel.y - 12, 60, 24})) << "the den's price in red";
+
+  // The meteor's light lies over its picture; the terror's button, not lit,
+  // shows its own picture.
+  const auto buttonCentre = [this](const char* name) { return icon(name).image->localToGlobal({25, 32}); };
+  const std::uint32_t light = capture::artColour("interface", "RIconSunlightClass");
+  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(buttonCentre("meteorSpell"), 10), light), 0.2)
+      << "the meteor's button lit";
+  EXPECT_LT(capture::shareOf(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10), light), 0.02)
+      << "the terror's button dark";
+  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10),
+                             capture::objectColour("RPSIconBlueClass")),
+            0.2)
+      << "the terror's picture";
+
+  // One gold short of the den: every tower price in red; the meteor's price,
+  // covered by the mana, not.
+  for (const char* tower : {"denTower", "cryptTower", "templeTower"}) {
+    const Point label = icon(tower).text->image->localToGlobal({0, 0});
+    EXPECT_TRUE(hasRed(*frame, {label.x - 30, label.y - 12, 60, 24})) << tower << "'s price in red";
+  }
+  const Point meteorPrice = icon("meteorSpell").text->image->localToGlobal({0, 0});
+  EXPECT_FALSE(hasRed(*frame, {meteorPrice.x - 10, meteorPrice.y - 2, 60, 20})) << "the meteor's price";
+
   EXPECT_GT(capture::shareOf(*frame, capture::boxAround(panel().touchMe->localToGlobal({0, 0}), 6),
                              capture::objectColour("TouchMeClass")),
             0.5)
@@ -146,13 +179,28 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
       capture::shareOf(*frame, capture::boxAround(skull, 3), capture::objectColour("TextIconSkullClass")),
       0.5)
       << "the skull counter";
+
+  // The attack line's column: the next waves' backs, one above the other at
+  // the right edge, with their units' pictures on them.
   AttackLine& line = *hud.root().m_attackLine;
-  ASSERT_FALSE(line.m_allIcons.empty());
-  const Point first = line.m_allIcons[0]->image->localToGlobal({0, 0});
-  EXPECT_GT(
-      capture::shareOf(*frame, {first.x + 2, first.y + 2, 6, 6}, capture::objectColour("UnitIconBackClass")),
-      0.5)
-      << "the attack line's first icon";
+  ASSERT_GE(line.m_allIcons.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const item::AttackLineIcon& waveIcon = *line.m_allIcons[i];
+    const Point corner = waveIcon.image->localToGlobal({0, 0});
+    EXPECT_GE(corner.x, 976) << "wave " << i + 1 << " in the column";
+    EXPECT_GT(capture::shareOf(*frame, {corner.x + 2, corner.y + 2, 4, 4}, capture::objectColour("UnitIconBackClass")),
+              0.5)
+        << "wave " << i + 1 << "'s back";
+    const auto squad = hud.mission().get_spawner()->getWaveByIndex(static_cast<int>(i))->getSquadAt(0);
+    ASSERT_TRUE(squad && squad->unit);
+    const std::string unitId = item::AttackLineIcon::getUnitIconID(squad->unit->subName);
+    // The first squad's picture stands on the icon's corner: its body, left
+    // of the count.
+    EXPECT_GT(capture::shareOf(*frame, capture::boxAround({corner.x + 9, corner.y + 22}, 1),
+                               capture::artColour("interface", unitId)),
+              0.5)
+        << "wave " << i + 1 << "'s unit " << unitId;
+  }
 }
 
 TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
@@ -190,6 +238,17 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
   auto* back = dynamic_cast<veltmark::graphic::IVltAnimation*>(hovered.backs_[0].get());
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->get_currentFrame(), 2) << "the hovered icon highlighted";
+  // The back's frame mark runs along its bottom edge: at the right end on
+  // the lit frame, at the left end on the plain one of the next icon.
+  const auto markShare = [&frame](const item::AttackLineIcon& icon, double x) {
+    const Point corner = icon.image->localToGlobal({0, 0});
+    return capture::shareOf(*frame, {corner.x + x, corner.y + 35, 4, 5}, FRAME_MARK, 40);
+  };
+  ASSERT_GE(line.m_allIcons.size(), 3u);
+  EXPECT_GT(markShare(hovered, 30), 0.1) << "the hovered icon's back lit";
+  EXPECT_LT(markShare(hovered, 0), 0.05);
+  EXPECT_GT(markShare(*line.m_allIcons[2], 0), 0.1) << "the next icon's back plain";
+  EXPECT_LT(markShare(*line.m_allIcons[2], 30), 0.05);
   const Point hintAt = hint->get_image()->localToGlobal({0, 0});
   const Point iconAt = hovered.image->localToGlobal({0, 0});
   EXPECT_LT(hintAt.x, iconAt.x) << "the hint beside the icon, on its left";

@@ -26,6 +26,7 @@
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/gui/hint/HintWindow.h"
 #include "veltmark/signal/VltSlot.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 
@@ -503,6 +504,38 @@ TEST_F(Panel, AWavesHintNamesItsNumberKindAndSquads) {
   EXPECT_TRUE(hud.hints().IsVisible(GameHints::HID_DEFAULT));
   hud.root().resize();
   EXPECT_FALSE(hud.hints().IsVisible(GameHints::HID_DEFAULT)) << "a resize closes every hint";
+}
+
+TEST_F(Panel, TheWaveHintFollowsThePointerAcrossTheLineAndBackOntoIt) {
+  AttackLine& attack = line();
+  ASSERT_GE(attack.m_allIcons.size(), 2u);
+  const auto& first = *attack.m_allIcons[0];
+  const auto& second = *attack.m_allIcons[1];
+  const auto hintText = [this] {
+    const auto window = hud.hints().getHintWindow(GameHints::HID_DEFAULT);
+    return window && window->get_text() ? window->get_text()->get_htmlText() : std::string();
+  };
+  move(first.image->localToGlobal({10, 10}));
+  ASSERT_TRUE(hud.hints().IsVisible(GameHints::HID_DEFAULT));
+  EXPECT_NE(hintText().find("#1/"), std::string::npos) << hintText();
+
+  move(second.image->localToGlobal({10, 10}));
+  EXPECT_EQ(animFrame(first.backs_[0]), 1) << "the icon left goes dark";
+  EXPECT_EQ(animFrame(second.backs_[0]), 2);
+  EXPECT_NE(hintText().find("#2/"), std::string::npos) << hintText();
+
+  move({10, 10});
+  EXPECT_FALSE(hud.hints().IsVisible(GameHints::HID_DEFAULT)) << "off the line";
+  EXPECT_EQ(animFrame(second.backs_[0]), 1);
+
+  // Back onto the same icon, which has not moved: the hint opens again.
+  move(second.image->localToGlobal({10, 10}));
+  EXPECT_TRUE(hud.hints().IsVisible(GameHints::HID_DEFAULT)) << "the same icon again";
+  EXPECT_EQ(animFrame(second.backs_[0]), 2);
+  EXPECT_NE(hintText().find("#2/"), std::string::npos) << hintText();
+  hud.root().resize();
+  move(second.image->localToGlobal({10, 10}));
+  EXPECT_TRUE(hud.hints().IsVisible(GameHints::HID_DEFAULT)) << "after a resize closed it";
 }
 
 // ---- Build markers -----------------------------------------------------------

@@ -82,6 +82,10 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
     // The tutorial's panels, which the first mission's steps put on the
     // map's and the screen's layers.
     atlases.push_back("interface_2");
+    // The HUD's own pictures that the mission atlases lack (the panel's
+    // back, the buttons' light and shade, the wave line's unit pictures):
+    // the game's visual manager keeps this atlas loaded for every screen.
+    atlases.push_back("interface");
   }
   m_visualManager = create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(), atlases,
                                                      std::vector<std::string>{});
