@@ -81,6 +81,8 @@ std::vector<std::string> ScreenMission::atlasNames(std::int32_t level) {
   std::vector<std::string> names;
   names.emplace_back(level < 21 ? "object" : "object_d");
   names.emplace_back("interface");
+  // The tutorial's panels, which steps put on this screen, lie there.
+  names.emplace_back("interface_2");
   if (level > 20) names.emplace_back("background8o");
   if (!ids::Flag::DISABLE_IN_GAME_GRIMORALIA) {
     names.emplace_back("scrgrimoralia");
