@@ -167,8 +167,8 @@ class WholeGame : public test::GameCapture {
   }
 
   // The pointer off every button, as a player's hand leaves the mouse.
-  void moveAway() {
-    stage->injectMouseMove(1010, 200);
+  void moveAway(const Point& to = {1010, 200}) {
+    stage->injectMouseMove(to.x, to.y);
     stage->runFrames(2, FRAME_MS);
   }
 

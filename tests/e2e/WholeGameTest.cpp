@@ -1,8 +1,10 @@
 // The whole game, headless, as a player drives it: from the title through a
-// profile slot, the map and level 1 (played to its end by the auto-player)
-// to the results and back to the map; a second process starts again on the
-// same user folder and finds the progress kept. The two cases share the
-// folder named by VELTMARK_E2E_FOLDER, the first making it afresh.
+// profile slot, the map and level 1 (played to its end by the auto-player,
+// paused midway and resumed) to the results and back to the map, then the
+// skills and badges screens and the options window, to full screen and back;
+// a second process starts again on the same user folder and finds the
+// progress kept. The two cases share the folder named by
+// VELTMARK_E2E_FOLDER, the first making it afresh.
 
 #include <gtest/gtest.h>
 
