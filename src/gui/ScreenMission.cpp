@@ -13,6 +13,7 @@
 #include "badges/Badges.h"
 #include "gui/Views.h"
 #include "hud/MissionControl.h"
+#include "hud/RightPanel.h"
 #include "ids/Flag.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
@@ -81,6 +82,8 @@ std::vector<std::string> ScreenMission::atlasNames(std::int32_t level) {
   std::vector<std::string> names;
   names.emplace_back(level < 21 ? "object" : "object_d");
   names.emplace_back("interface");
+  // The tutorial's panels, which steps put on this screen, lie there.
+  names.emplace_back("interface_2");
   if (level > 20) names.emplace_back("background8o");
   if (!ids::Flag::DISABLE_IN_GAME_GRIMORALIA) {
     names.emplace_back("scrgrimoralia");
@@ -174,8 +177,9 @@ void ScreenMission::initAfterLoading() {
   }
   missionApp->mission->signalAttackStarted->addSlot(this, &ScreenMission::onAttackStarted);
   missionApp->signalCreateTower->addSlot(this, &ScreenMission::onCreateTower);
-  // The right panel's state changes (the spells' targeting) reach
-  // onRightPanelChangeState once the HUD has its right panel.
+  // A grand spell picked on the HUD's right panel tells the tutorial.
+  if (auto* control = missionControl(); control && control->rightPanel)
+    control->rightPanel->signalChangeState.addSlot(this, &ScreenMission::onRightPanelChangeState);
 
   if (missionApp->isNightMode() && ref_profile->levelsStats->getNightStars() <= 0)
     m_windows.emplace_back(-1, -1, NIGHT_HELP);
@@ -494,6 +498,8 @@ void ScreenMission::customDispose() {
     m_missionRestrictions->signalShowLetter.removeSlot(this, &ScreenMission::onShowLetter);
     m_missionRestrictions->signalShowWindow.removeSlot(this, &ScreenMission::onShowWindow);
   }
+  if (auto* control = missionControl(); control && control->rightPanel)
+    control->rightPanel->signalChangeState.removeSlot(this, &ScreenMission::onRightPanelChangeState);
   if (missionApp) missionApp->dispose();
   missionApp = nullptr;
   if (m_missionRestrictions) m_missionRestrictions->dispose();

@@ -130,8 +130,10 @@ void MissionControl::UpdateStatusPanelScale() {
   if (!m_downPanel) return;
   const ViewPtr centre = m_downPanel->getChildByName(CENTER);
   if (!centre) return;
-  const double width = centre->get_width();
-  if (width > 0) centre->set_scaleX(ScreenConst::screen_window.width / width * centre->get_scaleX());
+  // The piece's own width, whatever scale an earlier call gave it: every
+  // resize stretches it anew to the screen, never on top of the last stretch.
+  const double width = centre->getBounds(centre.get()).width;
+  if (width > 0) centre->set_scaleX(ScreenConst::screen_window.width / width);
 }
 
 std::shared_ptr<item::StatusIconAndText> MissionControl::createStatusIconAndText(const std::string& iconId, double x,

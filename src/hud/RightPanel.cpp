@@ -200,6 +200,7 @@ bool RightPanel::changeState(const std::string& newState) {
     buildMask = 1;
   else
     buildMask = 0;
+  if (changed && newState != ST_NO_ACTIVE) signalChangeState.dispatch(newState);
   return changed;
 }
 
@@ -654,6 +655,7 @@ void RightPanel::customDispose() {
   if (skull) skull->dispose();
   skull.reset();
   m_panel.reset();
+  signalChangeState.dispose();
   ref_root = nullptr;
   ControlLayer::customDispose();
 }

@@ -7,6 +7,7 @@
 
 #include "hud/ControlLayer.h"
 #include "hud/IDeviceHolder.h"
+#include "veltmark/signal/VltSignal.h"
 
 namespace veltmark::graphic {
 class VltViewObject;
@@ -87,6 +88,10 @@ class RightPanel : public ControlLayer, public IDeviceHolder {
   void UpdateSpacePress();
   void OnTouch(double x, double y, int button);
   void OnMove(double x, double y);
+
+  // The entry the player selected (a grand spell or a tower kind), each time
+  // the panel takes a selection other than none.
+  veltmark::signal::VltSignal1<std::string> signalChangeState;
 
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_panel;
   std::map<std::string, IconPtr> m_icons;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/ScreenConst.h"
 #include "app/base/ScreenConstKX5.h"
 #include "hud/ControlLayer.h"
 #include "hud/HudFixture.h"
@@ -202,6 +203,21 @@ TEST_F(PointerState, TheCameraBlockRunsInTheFirstFrameAndAfterAResizeOnly) {
   EXPECT_TRUE(root.isCameraOn);
   hud.frame();
   EXPECT_FALSE(root.isCameraOn);
+}
+
+TEST_F(PointerState, EveryResizeStretchesTheStatusPanelToTheScreenAnew) {
+  const auto centre = root.m_downPanel->getChildByName("center");
+  ASSERT_TRUE(centre);
+  const double own = centre->getBounds(centre.get()).width;
+  ASSERT_GT(own, 0);
+  const platform::display::Rectangle saved = app::ScreenConst::screen_window;
+  for (double width : {1024.0, 1280.0, 1024.0, 1280.0, 1920.0}) {
+    app::ScreenConst::screen_window.width = width;
+    root.resize();
+    EXPECT_DOUBLE_EQ(centre->get_scaleX() * own, width) << "the screen's width, not a stretch of the last one";
+  }
+  app::ScreenConst::screen_window = saved;
+  root.resize();
 }
 
 TEST_F(PointerState, ACommandLocksTheNextFrame) {

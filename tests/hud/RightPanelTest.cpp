@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MouseDeviceControl.h"
 #include "app/base/ScreenConst.h"
@@ -248,6 +249,19 @@ TEST_F(Panel, PricesTurnRedAndShadeByWhatIsMissing) {
   EXPECT_TRUE(panel().changeState("meteorSpell"));
   EXPECT_TRUE(panel().changeState("denTower")) << "a tower is selectable whatever the gold";
   EXPECT_EQ(panel().buildMask, 4);
+}
+
+TEST_F(Panel, EverySelectionTakenIsAnnouncedAndNoneOrARefusalIsNot) {
+  openSpells();
+  std::vector<std::string> announced;
+  panel().signalChangeState.addSlot(veltmark::signal::VltSlot<std::string>::closure(
+      [&](std::string state) { announced.push_back(state); }));
+  EXPECT_TRUE(panel().changeState("meteorSpell"));
+  EXPECT_TRUE(panel().changeState(RightPanel::ST_NO_ACTIVE));
+  EXPECT_FALSE(panel().changeState("noSuchEntry"));
+  EXPECT_TRUE(panel().changeState("denTower"));
+  click(centreOf("terrorSpell"));
+  EXPECT_EQ(announced, (std::vector<std::string>{"meteorSpell", "denTower", "terrorSpell"}));
 }
 
 TEST_F(Panel, AMeteorPressedThenClickedOnTheMapIsCastThere) {
