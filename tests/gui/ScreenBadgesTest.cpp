@@ -97,7 +97,9 @@ TEST_F(Badges, SevenPagesSevenDotsAndArrowsHiddenAtTheEndsHoweverReached) {
   EXPECT_EQ(screen->m_scroller->getPageCount(), 7);
   ASSERT_EQ(screen->m_dots.size(), 7u);
   EXPECT_EQ(screen->m_container->get_numChildren(), 1 + 7);
-  EXPECT_EQ(std::dynamic_pointer_cast<VltViewObjectContainer>(screen->m_container->getChildAt(7))->get_numChildren(), 5)
+  EXPECT_EQ(std::dynamic_pointer_cast<VltViewObjectContainer>(screen->m_container->getChildAt(7))
+                ->get_numChildren(),
+            5)
       << "the last page holds the rest";
   EXPECT_EQ(frame(screen->m_dots[0]), 2);
   EXPECT_EQ(frame(screen->m_dots[1]), 1);
@@ -193,7 +195,8 @@ TEST_F(Badges, TheTitleReachesItsTotalWhenEveryBadgeIsWon) {
   const auto badges = profile->get_badges();
   for (int i = 0; i < badges->get_count(); ++i) badges->__openBadge(i);
   metric("METRIC_STAR_AT_LEVEL_19_20", 14);
-  ASSERT_TRUE(badges->getBadge(badges::Badges::BADGE_CHPT7_STARS_14)->condition->fulfilled) << "a hidden badge";
+  ASSERT_TRUE(badges->getBadge(badges::Badges::BADGE_CHPT7_STARS_14)->condition->fulfilled)
+      << "a hidden badge";
   open();
   EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_title)->get_text(),
             "BADGES - 53/53");

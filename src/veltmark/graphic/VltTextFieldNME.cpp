@@ -315,8 +315,8 @@ void VltTextFieldNME::drawPicture() {
   }
 
   if (picture) {
-    const platform::display::Matrix matrix{m_hdScale, 0, 0, m_hdScale, (m_hInset - m_drawOffsetX) * m_hdScale,
-                                           m_vInset * m_hdScale};
+    const platform::display::Matrix matrix{
+        m_hdScale, 0, 0, m_hdScale, (m_hInset - m_drawOffsetX) * m_hdScale, m_vInset * m_hdScale};
     picture->draw(*textField, matrix, platform::display::BlendMode::NORMAL, true);
   }
   dropPicture(m_bitmap);
@@ -388,8 +388,9 @@ void VltTextFieldNME::render(VltRenderData& renderData, const VltMatrix& parentM
   __tmpMatrix.copyMatrixFrom(get_transformMatrix());
   __tmpMatrix.concat(parentMatrix);
   __matrix2 = __tmpMatrix.toDisplayMatrix();
-  if (LOCK_TEXT) return;
+  // A rendered field has its picture up to date, shown or not.
   cacheBitmap();
+  if (LOCK_TEXT) return;
   if (m_bitmap->parent() == nullptr && renderData.textsPlace) renderData.textsPlace->addChild(m_bitmap);
   if (m_bitmapFull) {
     if (m_bitmapFull->parent() == nullptr && renderData.textsPlace)

@@ -255,7 +255,8 @@ TEST(VltTextFieldNME, LockedTextsAreNotShown) {
   field->render(data, VltMatrix());
   VltTextFieldNME::LOCK_TEXT = false;
   EXPECT_EQ(data.textsPlace->numChildren(), 0);
-  EXPECT_FALSE(field->get_changed()) << "the matrix rebuild still redrew it";
+  EXPECT_FALSE(field->get_changed()) << "the matrix rebuild still measured it";
+  EXPECT_FALSE(field->get_pictureChanged()) << "and the rendering drew it";
   field->dispose();
   data.dispose();
 }
