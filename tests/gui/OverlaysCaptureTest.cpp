@@ -158,10 +158,9 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   auto badges = readyTop<ScreenBadges>();
   ASSERT_TRUE(badges);
   const auto badgesPicture = keep("badges.png");
-  EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(badges->m_title)
-                ->get_text()
-                .substr(0, 10),
-            "BADGES - 0");
+  EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(badges->m_title)->get_text(),
+            "BADGES - 0/53")
+      << "the hidden badges are not counted";
   EXPECT_FALSE(badges->m_btnLeft->get_image()->get_visible());
   EXPECT_EQ(badges->m_dots.size(), 7u);
   // The eighth cell of the first page: its frame's colour.

@@ -91,14 +91,15 @@ class Badges : public test::FrontEnd {
 
 TEST_F(Badges, SevenPagesSevenDotsAndArrowsHiddenAtTheEndsHoweverReached) {
   open();
-  const int listed = profile->get_badges()->get_count();
-  ASSERT_GT(listed, 48);
-  ASSERT_LE(listed, 56);
+  // The 53 listed badges fill six pages of eight and five cells of the
+  // seventh; the two hidden badges have no cell.
+  ASSERT_EQ(profile->get_badges()->get_count(), 53);
   EXPECT_EQ(screen->m_scroller->getPageCount(), 7);
   ASSERT_EQ(screen->m_dots.size(), 7u);
   EXPECT_EQ(screen->m_container->get_numChildren(), 1 + 7);
-  EXPECT_EQ(std::dynamic_pointer_cast<VltViewObjectContainer>(screen->m_container->getChildAt(7))->get_numChildren(),
-            listed - 48)
+  EXPECT_EQ(std::dynamic_pointer_cast<VltViewObjectContainer>(screen->m_container->getChildAt(7))
+                ->get_numChildren(),
+            5)
       << "the last page holds the rest";
   EXPECT_EQ(frame(screen->m_dots[0]), 2);
   EXPECT_EQ(frame(screen->m_dots[1]), 1);
@@ -185,6 +186,20 @@ TEST_F(Badges, CellsShowLockedAndUnlockedBadgesAndTheirProgress) {
   step();
   EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_title)->get_text(),
             "BADGES - " + std::to_string(unlocked) + "/" + std::to_string(profile->get_badges()->get_count()));
+}
+
+// The title counts the listed badges only, on both sides of the slash: with
+// every badge won, hidden ones included, it reads 53/53, never short of its
+// total.
+TEST_F(Badges, TheTitleReachesItsTotalWhenEveryBadgeIsWon) {
+  const auto badges = profile->get_badges();
+  for (int i = 0; i < badges->get_count(); ++i) badges->__openBadge(i);
+  metric("METRIC_STAR_AT_LEVEL_19_20", 14);
+  ASSERT_TRUE(badges->getBadge(badges::Badges::BADGE_CHPT7_STARS_14)->condition->fulfilled)
+      << "a hidden badge";
+  open();
+  EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_title)->get_text(),
+            "BADGES - 53/53");
 }
 
 TEST_F(Badges, NothingNeededGivesAFullBarOnceWonAndAnOddConditionShowsNothing) {

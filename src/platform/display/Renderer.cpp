@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/display/Bitmap.h"
@@ -67,7 +68,13 @@ void Renderer::detach() {
   for (auto& [key, kept] : m_pieces) SDL_FreeSurface(kept.surface);
   m_sources.clear();
   m_pieces.clear();
+  m_spans.clear();
   m_target = nullptr;
+  if (m_probeRenderer != nullptr) SDL_DestroyRenderer(m_probeRenderer);
+  if (m_probe != nullptr) SDL_FreeSurface(m_probe);
+  m_probeRenderer = nullptr;
+  m_probe = nullptr;
+  m_fillTables.clear();
 }
 
 void Renderer::resetStats() {
@@ -86,6 +93,7 @@ void Renderer::resetStats() {
   };
   sweep(m_sources);
   sweep(m_pieces);
+  std::erase_if(m_spans, [this](const auto& entry) { return entry.second.frame + 2 < m_frame; });
 }
 
 void Renderer::drawTree(const DisplayObject& node, const Matrix& world, double alpha) {
@@ -320,7 +328,19 @@ void Renderer::copyRect(SDL_Surface* source, std::uint64_t stamp, bool smooth, S
   if (to.w <= 0 || to.h <= 0) return;
   const bool inside = to.x >= 0 && to.y >= 0 && to.x + to.w <= m_target->w && to.y + to.h <= m_target->h;
   if (inside && !smooth) {
-    SDL_BlitScaled(source, &src, m_target, &to);
+    // SDL samples the source and blends each sampled pixel in. The kept piece
+    // holds the same samples; where they are opaque the blend leaves them as
+    // they are, so those runs are copied, and only the others are blended,
+    // by SDL's own scaling blend at scale 1.
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    const PieceKey key{stamp, src.x, src.y, src.w, src.h, to.w, to.h, false};
+    SDL_Surface* piece = plain ? scaledPiece(source, key) : nullptr;
+    const std::vector<Span>* spans = piece != nullptr ? pieceSpans(key, piece) : nullptr;
+    if (spans == nullptr) {
+      SDL_BlitScaled(source, &src, m_target, &to);
+      return;
+    }
+    drawSpans(piece, *spans, to);
     return;
   }
   SDL_Surface* piece = scaledPiece(source, {stamp, src.x, src.y, src.w, src.h, to.w, to.h, smooth});
@@ -328,6 +348,72 @@ void Renderer::copyRect(SDL_Surface* source, std::uint64_t stamp, bool smooth, S
   SDL_SetSurfaceColorMod(piece, color.r, color.g, color.b);
   SDL_SetSurfaceAlphaMod(piece, color.a);
   SDL_BlitSurface(piece, nullptr, m_target, &to);
+}
+
+const std::vector<Renderer::Span>* Renderer::pieceSpans(const PieceKey& key, SDL_Surface* piece) {
+  if (const auto found = m_spans.find(key); found != m_spans.end()) {
+    found->second.frame = m_frame;
+    return found->second.usable ? &found->second.spans : nullptr;
+  }
+  KeptSpans& kept = m_spans[key];
+  kept.frame = m_frame;
+  if (piece->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  // Past this many SDL blends, one blend of the whole piece costs less.
+  constexpr int MOST_BLENDS = 32;
+  std::vector<Span>& rects = kept.spans;
+  // The rectangles that reach the row above, left to right.
+  std::vector<std::size_t> open, next;
+  int blends = 0;
+  for (int y = 0; y < piece->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(piece->pixels) + y * piece->pitch);
+    next.clear();
+    std::size_t above = 0;
+    int start = 0;
+    for (int x = 1; x <= piece->w; ++x) {
+      const bool opaque = (row[start] >> 24) == 0xFF;
+      if (x < piece->w && ((row[x] >> 24) == 0xFF) == opaque) continue;
+      const int w = x - start;
+      while (above < open.size() && rects[open[above]].x < start) ++above;
+      if (above < open.size() && rects[open[above]].x == start && rects[open[above]].w == w &&
+          rects[open[above]].opaque == opaque) {
+        ++rects[open[above]].h;
+        next.push_back(open[above]);
+      } else {
+        if (!opaque && ++blends > MOST_BLENDS) {
+          rects.clear();
+          return nullptr;
+        }
+        rects.push_back({start, y, w, 1, opaque});
+        next.push_back(rects.size() - 1);
+      }
+      start = x;
+    }
+    open.swap(next);
+  }
+  kept.usable = true;
+  return &rects;
+}
+
+void Renderer::drawSpans(SDL_Surface* piece, const std::vector<Span>& spans, const SDL_Rect& to) {
+  SDL_SetSurfaceColorMod(piece, 255, 255, 255);
+  SDL_SetSurfaceAlphaMod(piece, 255);
+  for (const Span& span : spans) {
+    if (!span.opaque) {
+      // Inside both surfaces already, as the lower blit wants it.
+      SDL_Rect from{span.x, span.y, span.w, span.h};
+      SDL_Rect into{to.x + span.x, to.y + span.y, span.w, span.h};
+      SDL_LowerBlitScaled(piece, &from, m_target, &into);
+      continue;
+    }
+    if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) continue;
+    for (int y = span.y; y < span.y + span.h; ++y) {
+      const auto* from = static_cast<const Uint8*>(piece->pixels) + y * piece->pitch + span.x * 4;
+      auto* into = static_cast<Uint8*>(m_target->pixels) + (to.y + y) * m_target->pitch + (to.x + span.x) * 4;
+      std::memcpy(into, from, static_cast<std::size_t>(span.w) * 4);
+    }
+    if (SDL_MUSTLOCK(m_target)) SDL_UnlockSurface(m_target);
+  }
 }
 
 SDL_Surface* Renderer::scaledPiece(SDL_Surface* source, const PieceKey& key) {
@@ -347,6 +433,92 @@ SDL_Surface* Renderer::scaledPiece(SDL_Surface* source, const PieceKey& key) {
   SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_BLEND);
   m_pieces[key] = {piece, m_frame};
   return piece;
+}
+
+// Direct fills. SDL's software renderer blends a translucent rectangle over
+// the target pixel by pixel through its general blending code; a window's
+// backdrop over the whole frame is a large share of a frame. Each channel of
+// the result depends only on that channel's value in the target and on the
+// colour, so the renderer learns, once per colour, what SDL makes of each of
+// the 256 values (by letting SDL fill a probe holding all of them) and then
+// fills by table lookups. Only rectangles on whole pixels are filled so;
+// any other goes to SDL, whose edge rules then apply.
+
+const Renderer::FillTable* Renderer::fillTable(SDL_Color color) {
+  const std::uint32_t key = (static_cast<std::uint32_t>(color.a) << 24) |
+                            (static_cast<std::uint32_t>(color.r) << 16) |
+                            (static_cast<std::uint32_t>(color.g) << 8) | color.b;
+  if (const auto found = m_fillTables.find(key); found != m_fillTables.end()) return &found->second;
+  constexpr int SIDE = 16;  // 16 x 16 pixels: every channel value once
+  if (m_probeRenderer == nullptr) {
+    m_probe = SDL_CreateRGBSurfaceWithFormat(0, SIDE, SIDE, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m_probe == nullptr) return nullptr;
+    m_probeRenderer = SDL_CreateSoftwareRenderer(m_probe);
+    if (m_probeRenderer == nullptr) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(m_sdl, &mode);
+    SDL_SetRenderDrawBlendMode(m_probeRenderer, mode);
+  }
+  const auto pixel = [&](int value) -> Uint32& {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_probe->pixels) +
+                                     (value / SIDE) * m_probe->pitch)[value % SIDE];
+  };
+  for (int value = 0; value < 256; ++value) pixel(value) = static_cast<Uint32>(value) * 0x01010101u;
+  // The same two triangles as drawShape queues, over the whole probe.
+  const auto corner = [&](float x, float y) { return SDL_Vertex{{x, y}, color, {0, 0}}; };
+  const SDL_Vertex vertices[] = {corner(0, 0), corner(SIDE, 0), corner(0, SIDE), corner(SIDE, SIDE)};
+  const int indices[] = {0, 1, 2, 1, 3, 2};
+  if (SDL_RenderGeometry(m_probeRenderer, nullptr, vertices, 4, indices, 6) != 0) return nullptr;
+  SDL_RenderFlush(m_probeRenderer);
+  if (m_fillTables.size() >= 256) m_fillTables.clear();
+  FillTable& table = m_fillTables[key];
+  for (int value = 0; value < 256; ++value) {
+    const Uint32 out = pixel(value);
+    for (int channel = 0; channel < 4; ++channel)
+      table[static_cast<std::size_t>(channel)][static_cast<std::size_t>(value)] =
+          static_cast<Uint8>(out >> (24 - 8 * channel));
+  }
+  return &table;
+}
+
+bool Renderer::fillRect(float x0, float y0, float x1, float y1, SDL_Color color) {
+  if (m_target == nullptr || !m_direct || m_target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  const auto whole = [](float value) { return std::isfinite(value) && value == std::floor(value); };
+  if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || !(x0 < x1 && y0 < y1)) return false;
+  const FillTable* table = fillTable(color);
+  if (table == nullptr) return false;
+  const int left = static_cast<int>(std::max(x0, 0.0f));
+  const int top = static_cast<int>(std::max(y0, 0.0f));
+  const int right = static_cast<int>(std::min(x1, static_cast<float>(m_target->w)));
+  const int bottom = static_cast<int>(std::min(y1, static_cast<float>(m_target->h)));
+  if (left >= right || top >= bottom) return true;
+  if (m_sdlPending) {
+    SDL_RenderFlush(m_sdl);
+    SDL_SetClipRect(m_target, nullptr);
+    m_sdlPending = false;
+  }
+  const auto& [alphas, reds, greens, blues] = *table;
+  if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) return true;
+  // Backgrounds have long runs of one colour: a pixel like the last one
+  // takes the last result.
+  Uint32 last = 0;
+  Uint32 lastOut = (static_cast<Uint32>(alphas[0]) << 24) | (static_cast<Uint32>(reds[0]) << 16) |
+                   (static_cast<Uint32>(greens[0]) << 8) | blues[0];
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_target->pixels) + y * m_target->pitch);
+    for (int x = left; x < right; ++x) {
+      const Uint32 p = row[x];
+      if (p != last) {
+        last = p;
+        lastOut = (static_cast<Uint32>(alphas[p >> 24]) << 24) |
+                  (static_cast<Uint32>(reds[(p >> 16) & 0xFF]) << 16) |
+                  (static_cast<Uint32>(greens[(p >> 8) & 0xFF]) << 8) | blues[p & 0xFF];
+      }
+      row[x] = lastOut;
+    }
+  }
+  if (SDL_MUSTLOCK(m_target)) SDL_UnlockSurface(m_target);
+  return true;
 }
 
 void Renderer::drawCommand(const Graphics::Command& command, const Matrix& m, double alpha) {
@@ -478,6 +650,16 @@ void Renderer::drawShape(const Graphics::Command& command, const Matrix& m, doub
     pushVertex(m.transformPoint(command.x + command.width, command.y), color);
     pushVertex(m.transformPoint(command.x, command.y + command.height), color);
     pushVertex(m.transformPoint(command.x + command.width, command.y + command.height), color);
+    const SDL_FPoint& p0 = m_vertices[0].position;
+    const SDL_FPoint& p1 = m_vertices[1].position;
+    const SDL_FPoint& p2 = m_vertices[2].position;
+    const SDL_FPoint& p3 = m_vertices[3].position;
+    if (p0.y == p1.y && p2.y == p3.y && p0.x == p2.x && p1.x == p3.x &&
+        fillRect(p0.x, p0.y, p3.x, p3.y, color)) {
+      m_vertices.clear();
+      ++m_drawCalls;
+      return;
+    }
     m_indices.insert(m_indices.end(), {0, 1, 2, 1, 3, 2});
     flushGeometry(nullptr);
     return;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -96,6 +97,27 @@ class Renderer {
                 SDL_Color color);
   SDL_Surface* scaledPiece(SDL_Surface* source, const PieceKey& key);
 
+  // A rectangle of a kept piece whose pixels are all opaque or all not.
+  struct Span {
+    int x, y, w, h;
+    bool opaque;
+  };
+  // The piece kept under the key cut into such rectangles (runs of a row,
+  // joined with the same runs of the rows below); null when it has too many
+  // not opaque for blending them one by one to pay.
+  const std::vector<Span>* pieceSpans(const PieceKey& key, SDL_Surface* piece);
+  // The piece at `to`: opaque rectangles copied, the others blended by SDL.
+  void drawSpans(SDL_Surface* piece, const std::vector<Span>& spans, const SDL_Rect& to);
+
+  // The direct fill of a rectangle with one colour (see Renderer.cpp): the
+  // rectangle on whole pixels from (x0, y0) to (x1, y1). False when SDL must
+  // draw it.
+  bool fillRect(float x0, float y0, float x1, float y1, SDL_Color color);
+  // Per channel (alpha, red, green, blue), what SDL's blend of the colour
+  // makes of each value the target holds; null when it cannot be learnt.
+  using FillTable = std::array<std::array<Uint8, 256>, 4>;
+  const FillTable* fillTable(SDL_Color color);
+
   SDL_Renderer* m_sdl;
   SDL_Surface* m_target;
   bool m_direct = true;
@@ -104,6 +126,16 @@ class Renderer {
   std::uint64_t m_frame = 0;
   std::unordered_map<std::uint64_t, Kept> m_sources;
   std::unordered_map<PieceKey, Kept, PieceKeyHash> m_pieces;
+  struct KeptSpans {
+    std::vector<Span> spans;
+    bool usable = false;
+    std::uint64_t frame = 0;
+  };
+  std::unordered_map<PieceKey, KeptSpans, PieceKeyHash> m_spans;
+  // A small software renderer of its own that the fill tables are learnt on.
+  SDL_Surface* m_probe = nullptr;
+  SDL_Renderer* m_probeRenderer = nullptr;
+  std::unordered_map<std::uint32_t, FillTable> m_fillTables;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
   // A circle's rings: (radius as a share of the circle's, colour).

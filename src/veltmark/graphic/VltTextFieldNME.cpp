@@ -174,7 +174,7 @@ bool VltTextFieldNME::set_smooth(bool value) {
 }
 
 double VltTextFieldNME::get_width() {
-  cacheBitmap();
+  measureText();
   return textField->get_width();
 }
 
@@ -186,7 +186,7 @@ double VltTextFieldNME::set_width(double value) {
 }
 
 double VltTextFieldNME::get_height() {
-  cacheBitmap();
+  measureText();
   if (textField->get_autoSize() != TextFieldAutoSize::NONE) return m_textRealHeight;
   return textField->get_height();
 }
@@ -228,10 +228,29 @@ std::string VltTextFieldNME::getHtmlString() const {
          "</b></font>";
 }
 
+namespace {
+
+// The picture's side in pixels for a box side in field units, or 0 when no
+// picture can be made (a field squeezed to nothing or mirrored on screen, or
+// one too large to draw).
+int pictureSide(std::int32_t units, double hdScale) {
+  if (!(hdScale > 0)) return 0;
+  const int pixels = ceilInt(units * hdScale);
+  return pixels >= 1 && pixels <= BitmapData::MAX_SIZE ? pixels : 0;
+}
+
+}  // namespace
+
 void VltTextFieldNME::cacheBitmap() {
+  measureText();
+  if (m_pictureChanged) drawPicture();
+}
+
+void VltTextFieldNME::measureText() {
   if (!m_changed) return;
   m_hdScale = renderScale;
   m_changed = false;
+  m_pictureChanged = true;
   const double width = textField->get_width();
   const TextFieldAutoSize autoSize = textField->get_autoSize();
   textField->set_autoSize(TextFieldAutoSize::LEFT);
@@ -243,25 +262,41 @@ void VltTextFieldNME::cacheBitmap() {
   }
   m_textWidth = m_textRealWidth = ceilInt(textField->get_textWidth());
   m_textHeight = m_textRealHeight = ceilInt(textField->get_textHeight());
-  std::int32_t hInset = floorInt(m_textWidth * 0.25 + c_margin + 0.5);
-  std::int32_t vInset = floorInt(c_margin + 0.5);
+  m_hInset = floorInt(m_textWidth * 0.25 + c_margin + 0.5);
+  m_vInset = floorInt(c_margin + 0.5);
   if (m_textWidth == 0 || m_textHeight == 0) {
-    hInset = vInset = 0;
+    m_hInset = m_vInset = 0;
     m_textWidth = m_textHeight = 1;
   } else {
-    m_textWidth += 2 * hInset;
-    m_textHeight += 2 * vInset;
+    m_textWidth += 2 * m_hInset;
+    m_textHeight += 2 * m_vInset;
   }
   textField->set_autoSize(autoSize);
   textField->set_width(width);
-  const double height = textField->get_height();
+  m_boxWidth = width;
+  m_boxHeight = textField->get_height();
 
-  // A field squeezed to nothing (or mirrored) on screen shows no picture.
+  const std::string& align = format().align;
+  m_drawOffsetX = 0;
+  if (align == app::VltTextFormat::ALIGN_CENTER) m_drawOffsetX = floorInt((width - m_textRealWidth) * 0.5);
+  if (align == app::VltTextFormat::ALIGN_RIGHT) m_drawOffsetX = floorInt(width - m_textRealWidth);
+
+  // The offset of the picture the drawing will make (none when it can make
+  // none: a centred or right-aligned box then counts 0 pixels wide).
+  const bool drawable = pictureSide(m_textWidth, m_hdScale) > 0 && pictureSide(m_textHeight, m_hdScale) > 0;
+  const double shownWidth = drawable ? pictureSide(m_textWidth, m_hdScale) : 0;
+  m_offsetX = static_cast<std::int32_t>(-m_hInset * m_hdScale);
+  m_offsetY = static_cast<std::int32_t>(-m_vInset * m_hdScale);
+  if (align == app::VltTextFormat::ALIGN_CENTER) m_offsetX = floorInt((m_hdScale * width - shownWidth) * 0.5);
+  if (align == app::VltTextFormat::ALIGN_RIGHT) m_offsetX = floorInt(m_hdScale * width - shownWidth);
+}
+
+void VltTextFieldNME::drawPicture() {
+  m_pictureChanged = false;
   std::shared_ptr<BitmapData> picture;
-  const int pictureWidth = ceilInt(m_textWidth * m_hdScale);
-  const int pictureHeight = ceilInt(m_textHeight * m_hdScale);
-  if (m_hdScale > 0 && pictureWidth >= 1 && pictureHeight >= 1 && pictureWidth <= BitmapData::MAX_SIZE &&
-      pictureHeight <= BitmapData::MAX_SIZE) {
+  const int pictureWidth = pictureSide(m_textWidth, m_hdScale);
+  const int pictureHeight = pictureSide(m_textHeight, m_hdScale);
+  if (pictureWidth > 0 && pictureHeight > 0) {
     picture = std::make_shared<BitmapData>(pictureWidth, pictureHeight, true, 0x00000000);
   }
 
@@ -269,7 +304,7 @@ void VltTextFieldNME::cacheBitmap() {
     platform::trace("x:" + std::to_string(m_x) + " y:" + std::to_string(m_y));
     frame(*picture, DEBUG_FRAME_COLOR);
     if (!m_bitmapFull) m_bitmapFull = std::make_shared<Bitmap>(nullptr, true);
-    const int fullWidth = ceilInt(width), fullHeight = ceilInt(height);
+    const int fullWidth = ceilInt(m_boxWidth), fullHeight = ceilInt(m_boxHeight);
     dropPicture(m_bitmapFull);
     if (fullWidth >= 1 && fullHeight >= 1 && fullWidth <= BitmapData::MAX_SIZE &&
         fullHeight <= BitmapData::MAX_SIZE) {
@@ -279,28 +314,18 @@ void VltTextFieldNME::cacheBitmap() {
     }
   }
 
-  m_offsetX = m_offsetY = 0;
-  const std::string& align = format().align;
-  if (align == app::VltTextFormat::ALIGN_CENTER) m_offsetX = floorInt((width - m_textRealWidth) * 0.5);
-  if (align == app::VltTextFormat::ALIGN_RIGHT) m_offsetX = floorInt(width - m_textRealWidth);
   if (picture) {
     const platform::display::Matrix matrix{
-        m_hdScale, 0, 0, m_hdScale, (hInset - m_offsetX) * m_hdScale, (vInset - m_offsetY) * m_hdScale};
+        m_hdScale, 0, 0, m_hdScale, (m_hInset - m_drawOffsetX) * m_hdScale, m_vInset * m_hdScale};
     picture->draw(*textField, matrix, platform::display::BlendMode::NORMAL, true);
   }
   dropPicture(m_bitmap);
   m_bitmap->set_bitmapData(picture);
-
-  m_offsetX = static_cast<std::int32_t>(-hInset * m_hdScale);
-  m_offsetY = static_cast<std::int32_t>(-vInset * m_hdScale);
-  const double shownWidth = picture ? picture->width() : 0;
-  if (align == app::VltTextFormat::ALIGN_CENTER) m_offsetX = floorInt((m_hdScale * width - shownWidth) * 0.5);
-  if (align == app::VltTextFormat::ALIGN_RIGHT) m_offsetX = floorInt(m_hdScale * width - shownWidth);
 }
 
 void VltTextFieldNME::updateMatrix() {
   if (!m_invalidate) return;
-  cacheBitmap();
+  measureText();
   const double hd = m_hdScale > 0 ? m_hdScale : 1.0;
   m_matrix.identity();
   m_matrix.translate(-m_offsetX, -m_offsetY);
@@ -327,7 +352,7 @@ const Point& VltTextFieldNME::calcBoundPoint(double x, double y, VltViewObject* 
 }
 
 Rectangle VltTextFieldNME::getBounds(VltViewObject* targetSpace) {
-  cacheBitmap();
+  measureText();
   __rect = {static_cast<double>(m_offsetX), static_cast<double>(m_offsetY), m_textWidth * m_hdScale,
             m_textHeight * m_hdScale};
   if (targetSpace == nullptr || targetSpace == this) {
@@ -363,8 +388,9 @@ void VltTextFieldNME::render(VltRenderData& renderData, const VltMatrix& parentM
   __tmpMatrix.copyMatrixFrom(get_transformMatrix());
   __tmpMatrix.concat(parentMatrix);
   __matrix2 = __tmpMatrix.toDisplayMatrix();
-  if (LOCK_TEXT) return;
+  // A rendered field has its picture up to date, shown or not.
   cacheBitmap();
+  if (LOCK_TEXT) return;
   if (m_bitmap->parent() == nullptr && renderData.textsPlace) renderData.textsPlace->addChild(m_bitmap);
   if (m_bitmapFull) {
     if (m_bitmapFull->parent() == nullptr && renderData.textsPlace)

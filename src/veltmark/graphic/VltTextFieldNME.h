@@ -27,6 +27,11 @@ namespace veltmark::graphic {
 // frame. The picture is redrawn only when the look changed or the field's
 // on-screen scale (rounded up to a tenth) changed.
 //
+// Measuring (sizes, bounds, the picture's box and offset) lays the text out
+// through the font metrics only; the picture itself is drawn when the field
+// is rendered, so texts that are built and measured but never shown (pages
+// off the screen, hidden windows) cost no rasterising.
+//
 // The field's local space is the picture's pixel space: the picture's top-left
 // pixel sits at (offsetX, offsetY) / hdScale in field units.
 class VltTextFieldNME : public VltViewObject,
@@ -80,15 +85,23 @@ class VltTextFieldNME : public VltViewObject,
   bool checkTouchUp(double, double, bool, int) override { return false; }
   bool updateMove(double, double, bool) override { return false; }
 
+  // Brings the picture up to date: measures when the look changed, then draws
+  // the picture when it is older than the measure.
   void cacheBitmap();
+  // Lays the text out and measures it when the look changed: the sizes, the
+  // picture's box and its offset are then those of the picture the next
+  // drawing makes. Draws nothing.
+  void measureText();
   platform::display::TextFormat getFrameworkTextFormat() const;
   std::string getHtmlString() const;
   const platform::display::Point& calcBoundPoint(double x, double y, VltViewObject* targetSpace);
   // p times the horizontal and vertical scales of the object and its ancestors.
   static void CalcScale(const IVltViewObject* object, platform::display::Point& p);
 
-  // What the last drawing left, for the layer and for inspection.
+  // What the last measure and drawing left, for the layer and for inspection.
   bool get_changed() const { return m_changed; }
+  // The picture is older than the measure (drawn at the next rendering).
+  bool get_pictureChanged() const { return m_pictureChanged; }
   double get_hdScale() const { return m_hdScale; }
   std::int32_t get_offsetX() const { return m_offsetX; }
   std::int32_t get_offsetY() const { return m_offsetY; }
@@ -110,10 +123,14 @@ class VltTextFieldNME : public VltViewObject,
     m_changed = true;
     m_invalidate = true;
   }
+  // Draws the picture the last measure describes.
+  void drawPicture();
   // The format to draw with: a null format reads as a default one.
   const app::VltTextFormat& format() const;
 
   bool m_changed = true;
+  // Set by every measure, cleared by the drawing that follows it.
+  bool m_pictureChanged = true;
   platform::display::Matrix __matrix2;
   platform::display::Rectangle __bounds;
   platform::display::Point __p1;
@@ -125,6 +142,13 @@ class VltTextFieldNME : public VltViewObject,
   std::int32_t m_textWidth = 0;
   std::int32_t m_textHeight = 0;
   double m_hdScale = 1.0;
+  // What the drawing needs of the last measure: the insets, the drawing
+  // offset and the framework field's box (W, H) at that time.
+  std::int32_t m_hInset = 0;
+  std::int32_t m_vInset = 0;
+  std::int32_t m_drawOffsetX = 0;
+  double m_boxWidth = 0;
+  double m_boxHeight = 0;
   std::shared_ptr<platform::display::Bitmap> m_bitmap;
   std::shared_ptr<platform::display::Bitmap> m_bitmapFull;
   std::shared_ptr<platform::display::TextField> textField;

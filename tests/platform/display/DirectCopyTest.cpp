@@ -143,5 +143,85 @@ TEST_F(DirectCopy, ChangedPicturesAreNotDrawnFromKeptPieces) {
   expectSameFrames("picture changed");
 }
 
+// A fully opaque picture scaled sharply inside the frame (a screen's
+// background drawn from a page twice its size) is copied from a kept piece:
+// SDL's blend of opaque pixels must have left the same.
+TEST_F(DirectCopy, OpaquePicturesScaledSharplyMatchSdl) {
+  auto picture = pattern(97, 61, 7);
+  for (int y = 0; y < picture->height(); ++y) {
+    for (int x = 0; x < picture->width(); ++x)
+      picture->setPixel32(x, y, picture->getPixel32(x, y) | 0xFF000000u);
+  }
+  auto bitmap = std::make_shared<Bitmap>(picture);
+  bitmap->set_smoothing(false);
+  layer->addChild(bitmap);
+  struct Place {
+    double x, y, scaleX, scaleY;
+  };
+  const Place places[] = {
+      {0, 0, 0.5, 0.5}, {10.5, 3.25, 1.5, 1.75}, {1, 2, 0.93, 1.07}, {30, 20, 0.31, 0.8}, {0, 0, 1.64, 1.96}};
+  for (const Place& place : places) {
+    bitmap->set_x(place.x);
+    bitmap->set_y(place.y);
+    bitmap->set_scaleX(place.scaleX);
+    bitmap->set_scaleY(place.scaleY);
+    expectSameFrames(
+        ("scaled " + std::to_string(place.scaleX) + " x " + std::to_string(place.scaleY)).c_str());
+  }
+  // One translucent pixel, then translucent pixels strewn all over (too many
+  // to blend one by one: blended whole).
+  picture->setPixel32(40, 30, 0x80FF0000u);
+  expectSameFrames("one translucent pixel");
+  for (int i = 0; i < picture->width() * picture->height(); i += 7) {
+    const int x = i % picture->width(), y = i / picture->width();
+    picture->setPixel32(x, y, (picture->getPixel32(x, y) & 0xFFFFFFu) | 0x60000000u);
+  }
+  expectSameFrames("strewn translucent pixels");
+}
+
+// Translucent rectangles on whole pixels are blended into the frame by the
+// stage itself; every channel value under them must come out as SDL makes it.
+TEST_F(DirectCopy, TranslucentRectanglesMatchSdl) {
+  // Under the rectangles: every red, green and blue value, in changing
+  // combinations, and a few translucent pixels.
+  auto under = std::make_shared<Bitmap>(pattern(160, 120, 11));
+  layer->addChild(under);
+  auto shapes = std::make_shared<Sprite>();
+  layer->addChild(shapes);
+  struct Fill {
+    std::uint32_t rgb;
+    double alpha;
+    double x, y, width, height;
+  };
+  const Fill fills[] = {
+      {0x000000, 0.7, 0, 0, 160, 120},       // a window's backdrop over the whole frame
+      {0xFF8040, 0.35, 20, 10, 50, 40},      // inside
+      {0x10E0A0, 1.0, 100, 60, 30, 20},      // opaque
+      {0x3060FF, 0.01, -10, -5, 40, 30},     // past the top-left corner
+      {0xC0C0C0, 0.5, 140, 100, 50, 50},     // past the bottom-right corner
+      {0x804020, 0.6, 30.5, 70.25, 40, 20},  // off whole pixels: SDL's own edges
+      {0xFFFFFF, 0.0, 0, 0, 160, 120},       // nothing
+  };
+  for (const double layerAlpha : {1.0, 0.45}) {
+    shapes->graphics().clear();
+    for (const Fill& fill : fills) {
+      shapes->graphics().beginFill(fill.rgb, fill.alpha);
+      shapes->graphics().drawRect(fill.x, fill.y, fill.width, fill.height);
+      shapes->graphics().endFill();
+    }
+    shapes->set_alpha(layerAlpha);
+    expectSameFrames(layerAlpha < 1 ? "rectangles at alpha 0.45" : "rectangles");
+  }
+  // Scaled and moved by its parent, the backdrop still lands on whole pixels.
+  shapes->graphics().clear();
+  shapes->graphics().beginFill(0x000000, 0.7);
+  shapes->graphics().drawRect(0, 0, 80, 60);
+  shapes->set_scaleX(2);
+  shapes->set_scaleY(2);
+  shapes->set_x(-3);
+  expectSameFrames("scaled backdrop");
+  EXPECT_EQ(stage->drawCalls(), 2) << "the picture and the rectangle";
+}
+
 }  // namespace
 }  // namespace platform::display

@@ -127,6 +127,45 @@ TEST(VltTextFieldNME, ThePictureHasInsetsAroundTheMeasuredText) {
   centred->dispose();
 }
 
+// Sizes and bounds come from the layout alone: a field that is measured but
+// never shown draws no picture, and the picture drawn when it is rendered
+// fits the bounds measured before.
+TEST(VltTextFieldNME, MeasuringDrawsNothingAndRenderingDrawsWhatWasMeasured) {
+  test::ScopedTextEngine engine;
+  VltRenderData data(std::make_shared<platform::display::Sprite>(),
+                     std::make_shared<platform::display::Sprite>());
+  // At the scale it is rendered at, so that rendering keeps the measure.
+  auto field = measuredField(engine, 1.0, "center");
+  field->set_width(200);
+  EXPECT_EQ(field->get_width(), 200);
+  const Rectangle measured = field->getBounds(nullptr);
+  EXPECT_EQ(measured, (Rectangle{17, -7, 165, 34}));
+  EXPECT_FALSE(field->get_changed());
+  EXPECT_TRUE(field->get_pictureChanged());
+  EXPECT_FALSE(field->get_bitmap()->get_bitmapData()) << "measured, not drawn";
+
+  field->render(data, VltMatrix());
+  EXPECT_FALSE(field->get_pictureChanged());
+  const auto picture = field->get_bitmap()->get_bitmapData();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), measured.width);
+  EXPECT_EQ(picture->height(), measured.height);
+  EXPECT_EQ(field->getBounds(nullptr), measured);
+  field->render(data, VltMatrix());
+  EXPECT_EQ(field->get_bitmap()->get_bitmapData(), picture) << "nothing changed: not drawn again";
+
+  // A new text is measured at once; the old picture stays until the next
+  // rendering draws the new one.
+  field->set_text("a longer text");
+  EXPECT_NE(field->getBounds(nullptr), measured);
+  EXPECT_EQ(field->get_bitmap()->get_bitmapData(), picture);
+  field->render(data, VltMatrix());
+  EXPECT_NE(field->get_bitmap()->get_bitmapData(), picture);
+  EXPECT_EQ(field->get_bitmap()->get_bitmapData()->width(), field->getBounds(nullptr).width);
+  field->dispose();
+  data.dispose();
+}
+
 TEST(VltTextFieldNME, AnEmptyTextGetsATransparentPictureOfOneUnit) {
   test::ScopedTextEngine engine;
   auto field = create<VltTextFieldNME>(2.0);
@@ -216,7 +255,8 @@ TEST(VltTextFieldNME, LockedTextsAreNotShown) {
   field->render(data, VltMatrix());
   VltTextFieldNME::LOCK_TEXT = false;
   EXPECT_EQ(data.textsPlace->numChildren(), 0);
-  EXPECT_FALSE(field->get_changed()) << "the matrix rebuild still redrew it";
+  EXPECT_FALSE(field->get_changed()) << "the matrix rebuild still measured it";
+  EXPECT_FALSE(field->get_pictureChanged()) << "and the rendering drew it";
   field->dispose();
   data.dispose();
 }
