@@ -5,11 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TileSheet.h"
 
@@ -57,10 +60,18 @@ class TurnedPicture : public ::testing::Test {
     stage->root()->addChild(layer);
   }
 
-  std::shared_ptr<BitmapData> draw(const std::vector<double>& record) {
+  // The frame with one tile record drawn; kept in the test artifacts under
+  // `keep` when one is given.
+  std::shared_ptr<BitmapData> draw(const std::vector<double>& record, const char* keep = nullptr) {
     layer->graphics().clear();
     layer->graphics().drawTiles(sheet, record, false, Graphics::TILE_TRANS_2X2);
-    return stage->capture();
+    auto frame = stage->capture();
+    if (keep != nullptr) {
+      const std::filesystem::path artifact = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / keep;
+      std::filesystem::create_directories(artifact.parent_path());
+      EXPECT_TRUE(frame->savePng(artifact.string()));
+    }
+    return frame;
   }
 
   // Every pixel of the frame whose centre comes from well inside one of the
@@ -99,19 +110,20 @@ TEST_F(TurnedPicture, ShowsAsTheUprightPictureAtAnyPlaceAndScale) {
   struct Case {
     double x, y, scale;
     const char* what;
+    const char* keep;
   };
   const Case cases[] = {
-      {0, 0, 0.5, "at the corner"},
-      {-20, 0, 0.5, "a little left of the corner"},
-      {-37.5, -61.25, 0.5, "up and left by fractions"},
-      {300, 200, 0.5, "over the right and bottom edges"},
-      {-500, -300, 1, "larger than the screen"},
-      {-2100, -1900, 3, "three times over, its middle on screen"},
-      {600, 500, 0.125, "small"},
+      {0, 0, 0.5, "at the corner", "turned_picture_corner.png"},
+      {-20, 0, 0.5, "a little left of the corner", nullptr},
+      {-37.5, -61.25, 0.5, "up and left by fractions", nullptr},
+      {300, 200, 0.5, "over the right and bottom edges", "turned_picture_edges.png"},
+      {-500, -300, 1, "larger than the screen", nullptr},
+      {-2100, -1900, 3, "three times over, its middle on screen", "turned_picture_3x.png"},
+      {600, 500, 0.125, "small", nullptr},
   };
   for (const Case& c : cases) {
     // The turned tile's texel (u, v) is the picture's (v, TALL - u).
-    const auto turned = draw({c.x, c.y + c.scale * TALL, 1, 0, -c.scale, c.scale, 0});
+    const auto turned = draw({c.x, c.y + c.scale * TALL, 1, 0, -c.scale, c.scale, 0}, c.keep);
     expectPicture(*turned, c.x, c.y, c.scale, std::string("turned, ") + c.what);
     const auto upright = draw({c.x, c.y, 0, c.scale, 0, 0, c.scale});
     expectPicture(*upright, c.x, c.y, c.scale, std::string("upright, ") + c.what);
@@ -125,7 +137,7 @@ TEST_F(TurnedPicture, ALargeSlantedPictureFromFarIntoItsPageLiesWhereItsMatrixPu
   const double a = -std::sin(angle) * scale, b = -std::cos(angle) * scale;
   const double c = std::cos(angle) * scale, d = -std::sin(angle) * scale;
   const double tx = 180, ty = 700;
-  const auto frame = draw({tx, ty, 1, a, b, c, d});
+  const auto frame = draw({tx, ty, 1, a, b, c, d}, "turned_picture_slanted.png");
   // Picture (px, py) = turned texel (TALL - py, px): screen = M (TALL - py, px).
   const double margin = 2 + 1 / scale;
   int wrong = 0, probed = 0;
