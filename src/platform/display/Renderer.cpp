@@ -119,15 +119,44 @@ void Renderer::pushVertex(const Point& p, SDL_Color color, float u, float v) {
   m_vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {u, v}});
 }
 
+namespace {
+
+// SDL's software renderer fills a textured triangle with its fixed-point
+// edge functions (coordinates in half pixels) and multiplies the texel
+// coordinates of one corner by twice the triangle's area in a 32-bit int:
+// past that range the picture comes out squeezed and out of place, and its
+// pixels are read from outside the texture (a crash). A 700-pixel picture
+// stored a quarter turn far into a 4000-texel atlas page is enough. The
+// geometry handed to it keeps every triangle under half that range.
+constexpr double SDL_TRIANGLE_LIMIT = 1 << 30;
+
+// The largest area in pixels a textured triangle may have on a texture whose
+// larger side is `texels`: its area in half pixels, doubled, times a texel
+// coordinate stays under the limit.
+double largestTriangle(int texels) { return SDL_TRIANGLE_LIMIT / (8.0 * std::max(texels, 1)); }
+
+}  // namespace
+
 void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color,
-                        double s0, double t0, double s1, double t1) {
+                        double s0, double t0, double s1, double t1, int texels) {
+  const bool quarter = std::abs(m.a) + std::abs(m.d) < 1e-6 * (std::abs(m.b) + std::abs(m.c));
+  const bool turned = std::abs(m.b) + std::abs(m.c) > 1e-6 * (std::abs(m.a) + std::abs(m.d));
+  if (turned) {
+    // Unturned quads reach SDL's software renderer as copies; turned ones as
+    // triangles (a quarter-turned quad as four about its centre).
+    const double area = std::abs((u1 - u0) * (v1 - v0) * (m.a * m.d - m.b * m.c));
+    if (area / (quarter ? 4 : 2) > largestTriangle(texels)) {
+      pushLargeTurnedQuad(m, quarter, u0, v0, u1, v1, color, s0, t0, s1, t1, texels);
+      return;
+    }
+  }
   const auto base = static_cast<int>(m_vertices.size());
   const auto f = [](double value) { return static_cast<float>(value); };
   pushVertex(m.transformPoint(u0, v0), color, f(s0), f(t0));
   pushVertex(m.transformPoint(u1, v0), color, f(s1), f(t0));
   pushVertex(m.transformPoint(u0, v1), color, f(s0), f(t1));
   pushVertex(m.transformPoint(u1, v1), color, f(s1), f(t1));
-  if (std::abs(m.a) + std::abs(m.d) < 1e-6 * (std::abs(m.b) + std::abs(m.c))) {
+  if (quarter) {
     // A quarter-turned quad is still an axis-aligned rectangle, and SDL's
     // software renderer turns such two-triangle rectangles into a plain copy
     // that can mirror but not turn its texture. Four triangles around the
@@ -143,8 +172,71 @@ void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double
   // two triangles as one rectangle and copies it instead of rasterising two
   // textured triangles (several times slower).
   m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
-  const bool turned = std::abs(m.b) + std::abs(m.c) > 1e-6 * (std::abs(m.a) + std::abs(m.d));
   if (turned) splitLongQuad(m, u0, v0, u1, v1, color, s0, t0, s1, t1);
+}
+
+void Renderer::pushLargeTurnedQuad(const Matrix& m, bool quarter, double u0, double v0, double u1, double v1,
+                                   SDL_Color color, double s0, double t0, double s1, double t1, int texels) {
+  // Only the part of the quad over the view (and a pixel or two around it)
+  // is queued, so that a picture far larger than the screen makes no more
+  // pieces than the screen holds: the quad's range cut to the range that
+  // the view's corners come from.
+  Matrix inverse;
+  if (!m.invert(inverse)) return;
+  int viewW = 0, viewH = 0;
+  SDL_GetRendererOutputSize(m_sdl, &viewW, &viewH);
+  constexpr double MARGIN = 2;
+  double lowU = 0, highU = 0, lowV = 0, highV = 0;
+  for (int corner = 0; corner < 4; ++corner) {
+    const Point p = inverse.transformPoint(corner % 2 ? viewW + MARGIN : -MARGIN,
+                                           corner / 2 ? viewH + MARGIN : -MARGIN);
+    lowU = corner ? std::min(lowU, p.x) : p.x, highU = corner ? std::max(highU, p.x) : p.x;
+    lowV = corner ? std::min(lowV, p.y) : p.y, highV = corner ? std::max(highV, p.y) : p.y;
+  }
+  // (u0, v0)-(u1, v1) may run either way; k0..k1 is the part kept, as
+  // shares of the quad along u and along v.
+  const auto keep = [](double from, double to, double low, double high, double& k0, double& k1) {
+    const double ka = (low - from) / (to - from), kb = (high - from) / (to - from);
+    k0 = std::max(0.0, std::min(ka, kb));
+    k1 = std::min(1.0, std::max(ka, kb));
+    return k0 < k1;
+  };
+  double ku0 = 0, ku1 = 0, kv0 = 0, kv1 = 0;
+  if (!keep(u0, u1, lowU, highU, ku0, ku1) || !keep(v0, v1, lowV, highV, kv0, kv1)) return;
+  // Nearly square pieces, each cut into triangles under the limit: two per
+  // piece, or four about its centre for a quarter turn.
+  const double side = std::sqrt(largestTriangle(texels) * (quarter ? 4 : 2));
+  const double along = std::abs(u1 - u0) * (ku1 - ku0) * std::hypot(m.a, m.b);
+  const double across = std::abs(v1 - v0) * (kv1 - kv0) * std::hypot(m.c, m.d);
+  const int columns = std::max(1, static_cast<int>(std::ceil(along / side)));
+  const int rows = std::max(1, static_cast<int>(std::ceil(across / side)));
+  const auto f = [](double value) { return static_cast<float>(value); };
+  const auto vertex = [&](double ku, double kv) {
+    pushVertex(m.transformPoint(u0 + (u1 - u0) * ku, v0 + (v1 - v0) * kv), color, f(s0 + (s1 - s0) * ku),
+               f(t0 + (t1 - t0) * kv));
+  };
+  const auto shareU = [&](int column) { return ku0 + (ku1 - ku0) * column / columns; };
+  const auto shareV = [&](int row) { return kv0 + (kv1 - kv0) * row / rows; };
+  // The grid's corners row by row, shared by the pieces that meet there so
+  // that no pixel is drawn twice or missed.
+  const auto base = static_cast<int>(m_vertices.size());
+  for (int row = 0; row <= rows; ++row) {
+    for (int column = 0; column <= columns; ++column) vertex(shareU(column), shareV(row));
+  }
+  const auto corner = [&](int column, int row) { return base + row * (columns + 1) + column; };
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const int a = corner(column, row), b = corner(column + 1, row), c = corner(column, row + 1),
+                d = corner(column + 1, row + 1);
+      if (quarter) {
+        const auto centre = static_cast<int>(m_vertices.size());
+        vertex((shareU(column) + shareU(column + 1)) / 2, (shareV(row) + shareV(row + 1)) / 2);
+        m_indices.insert(m_indices.end(), {a, b, centre, b, d, centre, d, c, centre, c, a, centre});
+      } else {
+        m_indices.insert(m_indices.end(), {a, b, d, a, d, c});
+      }
+    }
+  }
 }
 
 void Renderer::splitLongQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color,
@@ -714,6 +806,7 @@ void Renderer::drawTiles(const Graphics::Command& command, const Matrix& m, doub
   const SDL_Color color{255, 255, 255, byteOf(alpha)};
   SDL_Surface* source = directSource(*sheet.bitmap, texture);
   const std::uint64_t stamp = sheet.bitmap->textureStamp();
+  const int texels = std::max(sheet.bitmap->width(), sheet.bitmap->height());
   bool drawn = false;
   forEachTile(command, sheet, m, [&](std::size_t tile, const Matrix& full) {
     const Rectangle& rect = sheet.rects[tile];
@@ -721,7 +814,7 @@ void Renderer::drawTiles(const Graphics::Command& command, const Matrix& m, doub
     const Point& center = sheet.centers[tile];
     const double u0 = -center.x, v0 = -center.y, u1 = rect.width - center.x, v1 = rect.height - center.y;
     const std::size_t first = m_vertices.size(), firstIndex = m_indices.size();
-    pushQuad(full, u0, v0, u1, v1, color, uv.x, uv.y, uv.width, uv.height);
+    pushQuad(full, u0, v0, u1, v1, color, uv.x, uv.y, uv.width, uv.height, texels);
     placeQuad(texture, source, stamp, command.smooth, first, firstIndex);
     drawn = true;
   });
@@ -759,7 +852,7 @@ void Renderer::drawBitmap(BitmapData& data, bool smoothing, const Matrix& m, dou
   const double w = data.width(), h = data.height();
   ++m_drawCalls;
   const std::size_t first = m_vertices.size(), firstIndex = m_indices.size();
-  pushQuad(m, 0, 0, w, h, color, 0, 0, 1, 1);
+  pushQuad(m, 0, 0, w, h, color, 0, 0, 1, 1, std::max(data.width(), data.height()));
   placeQuad(texture, directSource(data, texture), data.textureStamp(), smoothing, first, firstIndex);
   submitGeometry(texture);
 }

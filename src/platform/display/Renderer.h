@@ -57,9 +57,14 @@ class Renderer {
   void drawTilesPerCopy(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawBitmap(BitmapData& data, bool smoothing, const Matrix& m, double alpha);
   void pushVertex(const Point& p, SDL_Color color, float u = 0, float v = 0);
-  // The rectangle (u0, v0)-(u1, v1) through m, textured (s0, t0)-(s1, t1).
+  // The rectangle (u0, v0)-(u1, v1) through m, textured (s0, t0)-(s1, t1)
+  // of a texture whose larger side is `texels` pixels.
   void pushQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color, double s0,
-                double t0, double s1, double t1);
+                double t0, double s1, double t1, int texels);
+  // A turned quad too large for SDL's software triangle filler: the part
+  // over the view, cut into a grid of pieces small enough (see Renderer.cpp).
+  void pushLargeTurnedQuad(const Matrix& m, bool quarter, double u0, double v0, double u1, double v1,
+                           SDL_Color color, double s0, double t0, double s1, double t1, int texels);
   // A turned quad that pushQuad just queued, when it is long and thin: cut
   // into shorter pieces across its length (see Renderer.cpp).
   void splitLongQuad(const Matrix& m, double u0, double v0, double u1, double v1, SDL_Color color, double s0,
