@@ -119,11 +119,17 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
   keep("e2e-04-level.png");
   click(map->m_btnStartDay->get_image());
+  // The mission, maybe already under the encyclopedia windows it opens.
+  const auto missionScreen = [&] {
+    for (const auto& screen : game().screenManager->m_screensPool)
+      if (auto found = std::dynamic_pointer_cast<ScreenMission>(screen)) return found;
+    return std::shared_ptr<ScreenMission>();
+  };
   ASSERT_TRUE(runUntil([&] {
-    auto mission = topAs<ScreenMission>();
+    auto mission = missionScreen();
     return mission && mission->missionApp && settled();
   }));
-  auto mission = topAs<ScreenMission>();
+  auto mission = missionScreen();
   auto controller = mission->missionApp;
 
   // Level 1 played by the auto-player at the HUD's fast speed; whatever
