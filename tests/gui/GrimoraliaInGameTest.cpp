@@ -11,6 +11,7 @@
 #include "gui/item/TextButton.h"
 #include "media/SoundConst.h"
 #include "purchases/PremiumCurrency.h"
+#include "veltmark/gui/VltButton.h"
 #include "veltmark/tween/Tween.h"
 
 namespace gui {
