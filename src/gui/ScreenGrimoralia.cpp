@@ -225,6 +225,9 @@ void ScreenGrimoralia::initAfterLoading() {
 void ScreenGrimoralia::addAllLayersAtDisplay() {
   GameScreen::addAllLayersAtDisplay();
   visualManger->addRenderLayer(renderLayer2);
+  // The loading asked for the first layer's atlases only; shown before it
+  // is built, the screen waits for the upper layer's ("scrgrimoralia1") too.
+  if (state == STATE_LOADING) visualManger->reloadAtlases(&renderLayer->get_atlasNames());
 }
 
 void ScreenGrimoralia::setTabButtonParams(item::TabButton& tab, const Json& up, const Json& down, int x, int y,

@@ -253,6 +253,18 @@ TEST_F(GrimoraliaWholeGame, ANewPlayerFindsEntriesLocked) {
   locked = 0;
   for (const auto& elem : *screen->m_buttons) locked += elem.btn->get_enable() ? 0 : 1;
   EXPECT_EQ(locked, 43) << "no enemy has come yet";
+  for (const auto& elem : *screen->m_buttons)
+    EXPECT_EQ(elem.btn->get_state(), veltmark::gui::VltButton::STATE_DISABLED) << "the question mark of " << elem.name;
+  clickTab(screen->m_tab4);
+  keep("grimoralia-10b-new-buildings.png");
+  locked = 0;
+  for (const auto& elem : *screen->m_buttons) locked += elem.btn->get_enable() ? 0 : 1;
+  EXPECT_GT(locked, 0) << "buildings to come";
+  // A locked entry's button leaves the sheet as it was.
+  const auto sheetTitle = screen->m_spSheet->getChildAt(1);
+  click(screen->m_buttons->front().btn);
+  stage->runFrames(2, FRAME_MS);
+  EXPECT_EQ(screen->m_spSheet->getChildAt(1), sheetTitle);
 }
 
 TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {

@@ -21,6 +21,8 @@ using Frame = test::GrimoraliaScreen;
 TEST_F(Frame, OpensOnTheFirstTipInTheIPadGeometry) {
   open();
   EXPECT_TRUE(opening.empty()) << "no sound opens the full screen";
+  for (const char* atlas : {"scrgrimoralia", "scrgrimoralia1", "interface"})
+    EXPECT_TRUE(vm->getAtlasData(atlas)) << atlas << " is loaded before the screen is built";
   ASSERT_TRUE(screen->m_tab1);
   EXPECT_EQ(screen->m_currTab, screen->m_tab1.get());
   EXPECT_EQ(screen->m_tab1->get_state(), item::TabButton::STATE_DOWN);
