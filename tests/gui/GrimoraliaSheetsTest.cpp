@@ -197,6 +197,25 @@ TEST_F(Sheets, ThreeSmallTowerSheetsSideBySide) {
   EXPECT_TRUE(screen->m_scrollerLeft->enable);
 }
 
+TEST_F(Sheets, MissingRecordsAreLeftOutAndNothingThrows) {
+  const json rows = json::array({json{{"name", "damage"}, {"value", "1"}}, json{{"name", "bogus"}, {"value", "2"}}});
+  const auto column = screen->createStats(rows);
+  EXPECT_EQ(column->get_numChildren(), 1) << "a statistic without its layout is left out";
+  column->dispose();
+
+  // Tables the program lacks read as empty: every key missing.
+  screen->m_grimoralia = json::object();
+  screen->m_unitStats = json::object();
+  screen->m_towersStats = json::object();
+  EXPECT_NO_THROW(screen->createEnemySheet("peasant"));
+  EXPECT_NO_THROW(screen->createTowerSheet("denTower"));
+  EXPECT_NO_THROW(screen->createTipSheet("1"));
+  EXPECT_NO_THROW(screen->changeTipSheet("g0"));
+  EXPECT_NO_THROW(screen->createDropSheet("terrorSpell"));
+  EXPECT_NO_THROW(screen->createBuildingSheet("tavern"));
+  EXPECT_NO_THROW(frame());
+}
+
 TEST_F(Sheets, ResetLeftLeavesTheMarkerAtRest) {
   screen->m_spSheet->set_y(-300);
   screen->m_scrollerLeft->enable = false;
