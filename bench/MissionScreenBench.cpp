@@ -42,6 +42,9 @@ bool isA(const std::shared_ptr<app::GameScreen>& screen) {
 // Runs body on the game showing the map of a fresh profile.
 void withMap(benchmark::State& state, const std::function<void(platform::display::Stage&)>& body) {
   bench::withHeadlessGame("veltmark-mission-screen-bench", [&](platform::display::Stage& stage) {
+    // The encyclopedia windows level 1 opens over its mission are timed
+    // with the encyclopedia.
+    app::GameApp::screenFactories.grimoralia = nullptr;
     if (!runUntil(stage, [] { return isA<gui::ScreenTitle>(bench::topScreen()); })) {
       state.SkipWithError("the title did not come up");
       return;

@@ -25,6 +25,7 @@
 #include "platform/display/Stage.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
+#include "purchases/PremiumCurrency.h"
 #include "tutorial/TutorialManager.h"
 #include "render/KX5VisualManager.h"
 #include "text/TextRes.h"
@@ -281,7 +282,27 @@ std::string videoTrace(const char* head, const std::string& event, const std::an
 }  // namespace
 
 void GameApp::onScreenMissionGrimoralia(std::string code, bool full) {
-  platform::trace("GameApp.onScreenMissionGrimoralia " + code + (full ? " full" : ""));
+  if (const ScreenPtr screen = createScreenGrimoralia(std::move(code), full)) {
+    addScreen(screen);
+    m_inGameGrimoralia = true;
+  }
+}
+
+GameApp::ScreenPtr GameApp::createScreenGrimoralia(std::optional<std::string> code, bool full) {
+  if (!screenFactories.grimoralia) return nullptr;
+  ScreenPtr screen = screenFactories.grimoralia(*this, std::move(code), full);
+  if (screen) media::SoundConst::set_lockGamplaySounds(true);
+  return screen;
+}
+
+void GameApp::onScreenGrimoraliaOk(GameScreen* screen, std::optional<std::string> code) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  if (screen != nullptr) screen->dispose();
+  if (!m_inGameGrimoralia) return;
+  m_inGameGrimoralia = false;
+  if (code != SKULL_GIFT_CODE || !profile || !profile->premiumCurrency) return;
+  profile->premiumCurrency->addSkulls(SKULL_GIFT);
+  if (screenFactories.skullGiftMessage) addOverlay(screenFactories.skullGiftMessage(*this));
 }
 
 void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp) {
@@ -406,10 +427,7 @@ void GameApp::onScreenMapScreenSkills() { addOverlay(createScreenSkills()); }
 
 void GameApp::onScreenMapScreenBadges() { addOverlay(createScreenBadges()); }
 
-void GameApp::onScreenMapScreenGrimoralia() {
-  // The encyclopedia is not built yet.
-  platform::trace("GameApp.onScreenMapScreenGrimoralia");
-}
+void GameApp::onScreenMapScreenGrimoralia() { addOverlay(createScreenGrimoralia(std::nullopt, true)); }
 
 void GameApp::addOverlay(const ScreenPtr& screen) {
   if (screen) addScreen(screen);

@@ -111,6 +111,12 @@ class GameApp : public veltmark::core::VltBaseObject {
     // The advert offers: keep the last gem; extra experience (xp).
     std::function<ScreenPtr(GameApp& app)> safeLastGemMessage;
     std::function<ScreenPtr(GameApp& app, std::int32_t xp)> extraXPMessage;
+    // The encyclopedia: in full over the map or the mission (an entry's
+    // subtype name or none), or one entry code's window (full false). Its
+    // close reaches onScreenGrimoraliaOk with the code it was opened on.
+    std::function<ScreenPtr(GameApp& app, std::optional<std::string> code, bool full)> grimoralia;
+    // The message that the player has been given skulls.
+    std::function<ScreenPtr(GameApp& app)> skullGiftMessage;
   };
   static inline ScreenFactories screenFactories;
 
@@ -198,9 +204,15 @@ class GameApp : public veltmark::core::VltBaseObject {
   void onScreenMissionMenuQuit(GameScreen* menu);
   // Disposes the results, then the map (or first an advert video).
   void onScreenStatisticOk(GameScreen* screen);
-  // The encyclopedia over a mission or its results; it comes with the
-  // encyclopedia screens (and their skull gift).
+  // The encyclopedia over a mission or its results.
   void onScreenMissionGrimoralia(std::string code, bool full);
+  // The encyclopedia screen, connected to onScreenGrimoraliaOk; the
+  // gameplay sounds stay locked until it closes.
+  ScreenPtr createScreenGrimoralia(std::optional<std::string> code, bool full = true);
+  // Closes the encyclopedia and unlocks the gameplay sounds. Closing the
+  // in-mission window of SKULL_GIFT_CODE gives the player SKULL_GIFT skulls
+  // and tells so, every time.
+  void onScreenGrimoraliaOk(GameScreen* screen, std::optional<std::string> code);
   // The power-up dealer over a mission.
   void onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp);
   void onVideoFinish(std::string event, std::any value);
@@ -224,6 +236,11 @@ class GameApp : public veltmark::core::VltBaseObject {
   // The extra-experience offer's answer (no flow opens that offer).
   void onButtonYesNo(std::int32_t button, std::any value);
   void onXPVideoFinish(std::string event, std::any value);
+
+  static constexpr const char* SKULL_GIFT_CODE = "aa13";
+  static constexpr std::int32_t SKULL_GIFT = 100;
+  // True while the encyclopedia is open over a mission or its results.
+  bool m_inGameGrimoralia = false;
 
   // The last-gem offer was made in this mission.
   bool m_lastGemOffered = false;

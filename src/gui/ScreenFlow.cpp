@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "gui/ScreenBadges.h"
+#include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
 #include "gui/ScreenMissionMenu.h"
@@ -140,6 +141,19 @@ GameApp::ScreenPtr createExtraXPMessage(GameApp& app, std::int32_t xp) {
   return screen;
 }
 
+GameApp::ScreenPtr createGrimoralia(GameApp& app, std::optional<std::string> code, bool full) {
+  auto screen = veltmark::core::create<ScreenGrimoralia>(app.m_def->vManager, app.m_def->devCtrl, app.profile,
+                                                         std::move(code), full);
+  GameApp* owner = &app;
+  screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenGrimoralia*>::closure(
+      [owner](ScreenGrimoralia* closed) { owner->onScreenGrimoraliaOk(closed, closed->getCode()); }));
+  return screen;
+}
+
+GameApp::ScreenPtr createSkullGiftMessage(GameApp& app) {
+  return ScreenMessage::createSkullGiftMessage(app.m_def->vManager);
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -162,6 +176,8 @@ void ScreenFlow::install() {
   GameApp::screenFactories.inAppMessage = &createInAppMessage;
   GameApp::screenFactories.safeLastGemMessage = &createSafeLastGemMessage;
   GameApp::screenFactories.extraXPMessage = &createExtraXPMessage;
+  GameApp::screenFactories.grimoralia = &createGrimoralia;
+  GameApp::screenFactories.skullGiftMessage = &createSkullGiftMessage;
   // A mission plays under the real HUD, which asks the pause menu whether
   // it is open.
   hud::installMissionHud();

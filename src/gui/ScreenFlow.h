@@ -5,7 +5,8 @@ namespace gui {
 // Gives the game application its front-end screens: the fade through black
 // of its screen changes and the factories of the title, the campaign map,
 // the night-level message, the options window (pause menu), the settings
-// window and the skills and badges screens, each connected to the
+// window, the skills and badges screens, the mission and its results, the
+// power-up dealer, the encyclopedia and the messages, each connected to the
 // application's handlers.
 // The program installs them once at start; tests install and uninstall.
 class ScreenFlow {

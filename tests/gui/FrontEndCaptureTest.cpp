@@ -39,6 +39,12 @@ namespace fs = std::filesystem;
 
 class FrontEndCapture : public test::GameCapture {
  protected:
+  void SetUp() override {
+    GameCapture::SetUp();
+    // The encyclopedia windows a level opens over its mission have their
+    // own captures.
+    app::GameApp::screenFactories.grimoralia = nullptr;
+  }
   std::filesystem::path userFolder() const override { return storage.path(); }
 
   render::test::TempFolder storage;

@@ -82,6 +82,9 @@ class MissionFlow : public test::FrontEnd {
  protected:
   void SetUp() override {
     FrontEnd::SetUp();
+    // The encyclopedia windows the level opens over the mission are tested
+    // with the encyclopedia; here the mission stays on top.
+    app::GameApp::screenFactories.grimoralia = nullptr;
     profile = veltmark::core::create<progress::Profile>(true);
     profile->path = "kx5_profile1";
   }

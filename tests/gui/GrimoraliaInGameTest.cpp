@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GrimoraliaFixture.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
+#include "gui/item/ScrollBar.h"
+#include "gui/item/ScrollLimiter.h"
+#include "gui/item/TextButton.h"
+#include "media/SoundConst.h"
+#include "purchases/PremiumCurrency.h"
+#include "veltmark/gui/VltButton.h"
+#include "veltmark/tween/Tween.h"
+
+namespace gui {
+namespace {
+
+using test::SOUND_CLICK;
+using test::SOUND_HIDE_WINDOW;
+
+using InGame = test::GrimoraliaScreen;
+
+struct Window {
+  const char* code;
+  const char* header;
+  const char* back;  // empty: none
+  const char* sheetTitle;
+};
+
+TEST_F(InGame, HeaderFollowsTheCategory) {
+  const auto& texts = text::TextRes::instance();
+  const Window windows[] = {
+      {"ca1", "NEW ENEMY!", "GrimoraliaInGameEnemyBack", "peasant"},
+      {"ab0", "BASIC TOWERS", "GrimoraliaInGameBasicsBack", nullptr},
+      {"ab1", "NEW UPGRADES!", "GrimoraliaInGameBasicsBack", nullptr},
+      {"aa11", "BASICS!", "GrimoraliaInGameBasicsBack", "11"},
+      {"ea2", "NEW SPELL!", "GrimoraliaInGameSpellBack", "terrorSpell"},
+      {"fa1", "NEW ITEM!", "GrimoraliaInGameItemBack", "goldCoin"},
+      {"db1", "NEW BUILDING!", "GrimoraliaInGameBuildingBack", "goldMineBuilding"},
+      {"ba1", "NEW TOWERS!", "GrimoraliaInGameTowerBack", "denTower"},
+      {"zz1", "", "", nullptr},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.code);
+    open(w.code, false);
+    ASSERT_TRUE(screen->m_spInGameRoot2);
+    const auto front = childBox(screen->m_spInGameRoot2, 0);
+    const bool withBack = *w.back != '\0';
+    // Title, two curtains, bottom, [header back,] OK button.
+    ASSERT_EQ(front->get_numChildren(), withBack ? 6 : 5);
+    EXPECT_EQ(textOf(front->getChildAt(0)), w.header);
+    if (withBack) {
+      EXPECT_TRUE(shows(front->getChildAt(4), w.back));
+    }
+    EXPECT_EQ(front->getChildAt(front->get_numChildren() - 1), screen->m_btnOk->get_image());
+    EXPECT_EQ(screen->m_btnOk->get_text(), texts.BUTTON_OK());
+    const auto back = childBox(screen->m_spInGameRoot1, 0);
+    ASSERT_EQ(back->get_numChildren(), 3) << "window back, sheet, scroll bar";
+    EXPECT_EQ(back->getChildAt(1), screen->m_spSheet);
+    if (w.sheetTitle != nullptr) {
+      const std::string name = w.sheetTitle;
+      const std::string title = name == "peasant"       ? text::TextRes::getUnitName(name)
+                                : name == "11"          ? text::TextRes::getTipName(name)
+                                : name == "denTower"    ? text::TextRes::getTowerName(name)
+                                : name == "goldMineBuilding" ? text::TextRes::getBuildingName(name)
+                                                        : text::TextRes::getDropName(name);
+      EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), title);
+      // Everything on the sheet stands 20 higher than on the full screen.
+      EXPECT_EQ(screen->m_spSheet->getChildAt(0)->get_y(), -20);
+    }
+    if (std::string(w.code) == "ab0") {
+      EXPECT_EQ(screen->m_spSheet->get_numChildren(), 4) << "three small tower sheets";
+      EXPECT_FALSE(screen->m_scrollerLeft->enable);
+    }
+    if (std::string(w.code) == "zz1") {
+      EXPECT_EQ(screen->m_spSheet->get_numChildren(), 0);
+    }
+    screen->dispose();
+    screen.reset();
+  }
+}
+
+TEST_F(InGame, GrowsInAndShrinksAway) {
+  open("ca1", false);
+  // The building frame applied the tween's start.
+  EXPECT_EQ(screen->m_spInGameRoot1->get_scaleX(), 0);
+  EXPECT_EQ(screen->m_spInGameRoot2->get_scaleY(), 0);
+  // Each root stands at the window's x plus half its width.
+  const auto back = childBox(screen->m_spInGameRoot1, 0);
+  EXPECT_EQ(screen->m_spInGameRoot1->get_x(), 158 - back->get_x());
+  EXPECT_EQ(screen->m_spInGameRoot1->get_y(), 0);
+  EXPECT_EQ(back->get_y(), 60);
+
+  double highest = 0;
+  int frames = 0;
+  while (screen->m_tween && frames < 100) {
+    frame();
+    ++frames;
+    highest = std::max(highest, screen->m_spInGameRoot2->get_scaleX());
+    if (screen->get_lifetime() < 0.5) {
+      EXPECT_LT(screen->m_spInGameRoot1->get_scaleX(), 1.5);
+    }
+  }
+  EXPECT_GT(highest, 1.0) << "an elastic overshoot";
+  EXPECT_EQ(screen->m_spInGameRoot1->get_scaleX(), 1);
+  EXPECT_EQ(screen->m_spInGameRoot2->get_scaleY(), 1);
+  EXPECT_LE(frames, 17) << "full size 0.5 s after the start";
+
+  int closes = 0;
+  screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenGrimoralia*>::closure([&](ScreenGrimoralia*) { ++closes; }));
+  screen->m_btnOk->signalTouch.dispatch(screen->m_btnOk.get(), 0, 0, 0);
+  EXPECT_EQ(sounds->ids(), (std::vector<int>{SOUND_CLICK, SOUND_HIDE_WINDOW}));
+  EXPECT_TRUE(screen->m_bExit);
+  frames = 0;
+  double previous = 1;
+  while (closes == 0 && frames < 100) {
+    frame();
+    ++frames;
+    EXPECT_LE(screen->m_spInGameRoot1->get_scaleX(), previous);
+    previous = screen->m_spInGameRoot1->get_scaleX();
+    if (closes == 0) {
+      EXPECT_TRUE(screen->m_tween) << "no close before the tween has ended";
+    }
+  }
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(screen->m_tween);
+  EXPECT_EQ(screen->m_spInGameRoot1->get_scaleX(), 0);
+  EXPECT_LE(frames, 8) << "gone 0.2 s after OK";
+}
+
+TEST_F(InGame, OkTwiceRestartsTheClosingAndEscapeClosesAtOnce) {
+  open("ca1", false);
+  frame();
+  screen->onClickInGameOk(nullptr, 0, 0, 0);
+  frame();
+  frame();
+  EXPECT_LT(screen->m_spInGameRoot1->get_scaleX(), 1);
+  screen->onClickInGameOk(nullptr, 0, 0, 0);
+  frame();
+  EXPECT_EQ(screen->m_spInGameRoot1->get_scaleX(), 1) << "the new tween starts from full size";
+
+  int closes = 0;
+  screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenGrimoralia*>::closure([&](ScreenGrimoralia*) { ++closes; }));
+  sounds->plays.clear();
+  screen->onPressEsc();
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(sounds->ids().empty());
+}
+
+TEST_F(InGame, LockedEntryGetsTheWindowWithoutSheet) {
+  reach(0, -2);
+  open("cb1", false);
+  const auto front = childBox(screen->m_spInGameRoot2, 0);
+  EXPECT_EQ(textOf(front->getChildAt(0)), "NEW ENEMY!");
+  EXPECT_EQ(screen->m_spSheet->get_numChildren(), 0);
+}
+
+// --- the game application's share ---------------------------------------------
+
+class GameAppGrimoralia : public test::GrimoraliaScreen {
+ protected:
+  void toMap() {
+    start();
+    ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+    game->onScreenTitleStart(profile);
+    ASSERT_TRUE(stepUntil([&] { return topAs<ScreenMap>() && !game->transitionOn; }));
+  }
+  std::shared_ptr<ScreenGrimoralia> openedGrimoralia() {
+    std::shared_ptr<ScreenGrimoralia> opened;
+    EXPECT_TRUE(stepUntil([&] {
+      opened = topAs<ScreenGrimoralia>();
+      return opened && opened->state == app::GameScreen::STATE_READY;
+    }));
+    return opened;
+  }
+  int messages() const {
+    int count = 0;
+    for (const auto& s : game->screenManager->m_screensPool) count += std::dynamic_pointer_cast<ScreenMessage>(s) ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(GameAppGrimoralia, FromTheMapLocksTheGameplaySoundsUntilClosed) {
+  toMap();
+  game->onScreenMapScreenGrimoralia();
+  const auto opened = openedGrimoralia();
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(opened->m_full);
+  EXPECT_FALSE(opened->getCode());
+  EXPECT_TRUE(media::SoundConst::get_lockGamplaySounds());
+  opened->onPressEsc();
+  EXPECT_TRUE(opened->get_disposed());
+  EXPECT_FALSE(media::SoundConst::get_lockGamplaySounds());
+  EXPECT_TRUE(topAs<ScreenMap>());
+  EXPECT_EQ(profile->premiumCurrency->getSkulls(), 0);
+}
+
+TEST_F(GameAppGrimoralia, ClosingTheSkullGiftWindowGivesSkullsEveryTime) {
+  toMap();
+  const int skulls = profile->premiumCurrency->getSkulls();
+  for (int round = 1; round <= 2; ++round) {
+    game->onScreenMissionGrimoralia("aa13", false);
+    EXPECT_TRUE(game->m_inGameGrimoralia);
+    const auto opened = openedGrimoralia();
+    ASSERT_TRUE(opened);
+    opened->onPressEsc();
+    EXPECT_FALSE(game->m_inGameGrimoralia);
+    EXPECT_FALSE(media::SoundConst::get_lockGamplaySounds());
+    EXPECT_EQ(profile->premiumCurrency->getSkulls(), skulls + 100 * round);
+    EXPECT_EQ(messages(), round);
+  }
+  for (const char* code : {"jd71", "aa12"}) {
+    game->onScreenMissionGrimoralia(code, false);
+    const auto opened = openedGrimoralia();
+    ASSERT_TRUE(opened);
+    opened->onPressEsc();
+    EXPECT_EQ(profile->premiumCurrency->getSkulls(), skulls + 200) << code;
+    EXPECT_EQ(messages(), 2) << code;
+  }
+}
+
+}  // namespace
+}  // namespace gui
