@@ -311,8 +311,10 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   EXPECT_EQ(towers->m_spInGameRoot1->get_scaleX(), 1) << "full size after 0.5 s";
   const auto three = keep("grimoralia-12-window-ab0.png");
   for (int i = 1; i <= 3; ++i) {
-    const auto slot = box(towers->m_spSheet->getChildAt(i));
-    EXPECT_TRUE(near(three, inset(slot->getChildAt(0), 12, 12), SMALL_SHEET_BACK)) << "small sheet " << i;
+    // Low on the sheet, clear of the header's rim and of the texts.
+    const auto back = box(towers->m_spSheet->getChildAt(i))->getChildAt(0);
+    const double low = back->getBounds(back.get()).height * 0.78;
+    EXPECT_TRUE(near(three, inset(back, 12, low), SMALL_SHEET_BACK)) << "small sheet " << i;
   }
   click(towers->m_btnOk->get_image());
   EXPECT_TRUE(runUntil([&] { return towers->get_disposed(); }, 8));

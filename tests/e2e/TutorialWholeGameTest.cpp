@@ -178,10 +178,10 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
   click(map->m_btnStartDay->get_image());
   ASSERT_TRUE(runUntil([&] {
-    auto mission = topAs<ScreenMission>();
+    auto mission = onStack<ScreenMission>();
     return mission && mission->missionApp && settled();
   }));
-  const auto mission = topAs<ScreenMission>();
+  const auto mission = onStack<ScreenMission>();
   const auto controller = mission->missionApp;
   auto* hud = dynamic_cast<hud::MissionControl*>(controller->missionControl.get());
   ASSERT_TRUE(hud);

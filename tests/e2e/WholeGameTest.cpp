@@ -104,17 +104,11 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
             0.3)
       << "night locked";
   click(map->m_btnStartDay->get_image());
-  // The mission, maybe already under the encyclopedia windows it opens.
-  const auto missionScreen = [&] {
-    for (const auto& screen : game().screenManager->m_screensPool)
-      if (auto found = std::dynamic_pointer_cast<ScreenMission>(screen)) return found;
-    return std::shared_ptr<ScreenMission>();
-  };
   ASSERT_TRUE(runUntil([&] {
-    auto mission = missionScreen();
+    auto mission = onStack<ScreenMission>();
     return mission && mission->missionApp && settled();
   }));
-  auto mission = missionScreen();
+  auto mission = onStack<ScreenMission>();
   auto controller = mission->missionApp;
   const auto spawner = controller->mission->get_spawner();
   const int waves = spawner->get_wavesLimit();

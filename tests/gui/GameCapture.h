@@ -55,6 +55,14 @@ class GameCapture : public ::testing::Test {
   std::shared_ptr<Screen> topAs() const {
     return std::dynamic_pointer_cast<Screen>(top());
   }
+  // The first screen of that kind anywhere on the stack, e.g. the mission
+  // while the encyclopedia windows it opens lie over it.
+  template <class Screen>
+  std::shared_ptr<Screen> onStack() const {
+    for (const auto& screen : game().screenManager->m_screensPool)
+      if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
+    return nullptr;
+  }
 
   // Frames until the condition holds (at most limit); answers whether it did.
   bool runUntil(const std::function<bool()>& done, int limit = 600) {

@@ -29,6 +29,8 @@
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/SliderBar.h"
 #include "gui/item/WndYesNo.h"
+#include "media/MusicConst.h"
+#include "media/SoundConst.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
 #include "platform/display/BitmapData.h"
@@ -75,6 +77,10 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
     return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
            top()->state == app::GameScreen::STATE_READY;
   }));
+  // The knobs are probed at full volume, whatever an earlier case of this
+  // process left in the sound settings.
+  media::SoundConst::set_volume(1.0);
+  media::MusicConst::set_volume(1.0);
   auto profile = veltmark::core::create<progress::Profile>(true);
   profile->path = "kx5_profile1";
   profile->set_xp(progress::XPConverter::getXpByRank(6));
