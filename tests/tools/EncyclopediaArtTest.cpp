@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -31,7 +30,6 @@
 
 namespace encyclopedia_art_test {
 
-namespace fs = std::filesystem;
 using gui::SubtypeConverter;
 using nlohmann::json;
 using tools::atlasgen::ArtCategory;
@@ -71,12 +69,8 @@ class EncyclopediaArt : public testing::Test {
   static void SetUpTestSuite() {
     s_catalogue = new tools::atlasgen::ArtCatalogue(view_art::artCatalogue());
     s_atlases = new std::map<std::string, atlas_reader::Atlas>();
-    for (const char* name : {"scrgrimoralia", "scrgrimoralia1", "interface"}) {
-      const auto* spec = s_catalogue->findAtlas(name);
-      ASSERT_NE(spec, nullptr) << name;
-      const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec->gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-      s_atlases->emplace(name, atlas_reader::readAtlas(folder, name));
-    }
+    for (const char* name : {"scrgrimoralia", "scrgrimoralia1", "interface"})
+      s_atlases->emplace(name, view_art::writtenAtlas(*s_catalogue, name));
   }
   static void TearDownTestSuite() {
     delete s_catalogue;

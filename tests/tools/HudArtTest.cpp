@@ -4,19 +4,14 @@
 // the windows place it by.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "atlasgen/ArtCatalogue.h"
-#include "ids/IMG_ID.h"
 #include "tools/AtlasReader.h"
+#include "tools/ViewArt.h"
 
 namespace hud_art_test {
-
-namespace fs = std::filesystem;
 
 struct HudArt {
   const char* id;
@@ -38,27 +33,13 @@ const HudArt HUD_ART[] = {
 const char* const POWER_UP_ART[] = {"InAppConfirm", "InAppConfirm_over", "DisabledInAppConfirm",
                                     "DisabledInAppConfirm_over"};
 
-std::string readCatalogue(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 class HudArtTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    tools::atlasgen::IdTables ids;
-    for (const auto& entry : ids::IMG_ID::ALL) ids["IMG_ID"].emplace_back(entry.value);
-    s_catalogue = new tools::atlasgen::ArtCatalogue(
-        tools::atlasgen::parseArtCatalogue(readCatalogue(VELTMARK_ART_CATALOGUE), ids));
+    s_catalogue = new tools::atlasgen::ArtCatalogue(view_art::artCatalogue());
     s_atlases = new std::map<std::string, atlas_reader::Atlas>();
-    for (const char* name : {"interface", "object", "object_d", "scrinapp"}) {
-      const auto* spec = s_catalogue->findAtlas(name);
-      ASSERT_NE(spec, nullptr) << name;
-      const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec->gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-      s_atlases->emplace(name, atlas_reader::readAtlas(folder, name));
-    }
+    for (const char* name : {"interface", "object", "object_d", "scrinapp"})
+      s_atlases->emplace(name, view_art::writtenAtlas(*s_catalogue, name));
   }
   static void TearDownTestSuite() {
     delete s_catalogue;

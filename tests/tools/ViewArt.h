@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "atlasgen/ArtCatalogue.h"
@@ -31,6 +32,15 @@ inline tools::atlasgen::ArtCatalogue artCatalogue() {
   for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
   std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
   return tools::atlasgen::parseArtCatalogue(std::string(std::istreambuf_iterator<char>(in), {}), tables);
+}
+
+// The written atlas of that name, from the folder its catalogue row gives.
+inline atlas_reader::Atlas writtenAtlas(const tools::atlasgen::ArtCatalogue& catalogue, const std::string& name) {
+  const auto* spec = catalogue.findAtlas(name);
+  if (!spec) throw std::runtime_error("the catalogue lists no atlas " + name);
+  const std::filesystem::path folder =
+      std::filesystem::path(VELTMARK_ART_DIR) / (spec->gui ? "imgIPadRetina" : "imgIPadRetinaObj");
+  return atlas_reader::readAtlas(folder, name);
 }
 
 // Kind 0 is a still picture, 1 and 2 are frame and parts animations.
