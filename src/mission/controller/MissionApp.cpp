@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,7 @@ namespace {
 
 using veltmark::graphic::IVltViewObjectContainer;
 using veltmark::graphic::VltViewObject;
+using veltmark::graphic::VltViewObjectContainer;
 using veltmark::signal::dispatchIfAny;
 using veltmark::signal::disposeSignal;
 using veltmark::xml::XmlDocument;
@@ -371,8 +373,18 @@ void MissionApp::processMissionBlock(double dt) {
 
   if (!mapView) return;
   if (IVltViewObjectContainer* objects = containerOf(mapView->getLayer(OBJECTS_LAYER))) {
-    objects->sortChildren(
-        [this](const ViewPtr& a, const ViewPtr& b) { return (a && b) ? __sort(*a, *b) : 0; });
+    // Each tick sorts every object's view: the keyed sort reads each y once
+    // and gives the same order.
+    if (auto* plain = dynamic_cast<VltViewObjectContainer*>(objects)) {
+      plain->sortChildrenByKey(
+          [](const VltViewObject* view) {
+            return view != nullptr ? view->get_y() : std::numeric_limits<double>::quiet_NaN();
+          },
+          &MissionApp::sortsBefore);
+    } else {
+      objects->sortChildren(
+          [this](const ViewPtr& a, const ViewPtr& b) { return (a && b) ? __sort(*a, *b) : 0; });
+    }
   }
 }
 
@@ -387,6 +399,13 @@ int MissionApp::__sort(const VltViewObject& a, const VltViewObject& b) const {
   const double difference = a.get_y() - b.get_y();
   if (!std::isfinite(difference)) return 0;
   return static_cast<int>(std::clamp(std::trunc(difference), -2147483647.0, 2147483647.0));
+}
+
+bool MissionApp::sortsBefore(double ay, double by) {
+  // A difference that is no number, or not finite, sorts as equal; a finite
+  // one truncates below zero from -1 down.
+  const double difference = ay - by;
+  return std::isfinite(difference) && difference <= -1;
 }
 
 // ---- Speed-up and the forced attack ----------------------------------------------------

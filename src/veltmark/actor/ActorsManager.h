@@ -97,13 +97,17 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
   }
 
   void customProcess(double dt) override {
+    // The loops read the lists through plain pointers: process, dispose and
+    // checkLifeTime keep their object alive for their own run, and a step
+    // only ever appends to the lists, so copying a shared pointer per entry
+    // and step would buy nothing.
     const std::size_t propertyCount = m_properties.size();
     for (std::size_t i = 0; i < propertyCount && i < m_properties.size(); ++i) {
-      const std::shared_ptr<Property> property = m_properties[i];
+      Property* property = m_properties[i].get();
       if (!property->get_disposed()) property->process(dt);
     }
     for (std::size_t i = 0; i < m_actors.size();) {
-      const std::shared_ptr<T> actor = m_actors[i];
+      T* actor = m_actors[i].get();
       if (actor->get_disposed()) {
         onActorDropped(*actor);
         m_actors.erase(m_actors.begin() + static_cast<std::ptrdiff_t>(i));
@@ -113,8 +117,13 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
       ++i;
     }
     for (std::size_t i = 0; i < m_properties.size();) {
-      const std::shared_ptr<Property> property = m_properties[i];
-      if (!property->get_disposed()) property->checkLifeTime();
+      Property* property = m_properties[i].get();
+      if (!property->get_disposed() && property->lifeTimeIsOver()) {
+        // Read after its disposal: held, whatever the listeners drop.
+        const std::shared_ptr<Property> held = m_properties[i];
+        property->checkLifeTime();
+        if (i >= m_properties.size()) break;
+      }
       if (property->get_disposed()) {
         m_properties.erase(m_properties.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
@@ -123,8 +132,7 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
     }
     const std::size_t actorCount = m_actors.size();
     for (std::size_t i = 0; i < actorCount && i < m_actors.size(); ++i) {
-      const std::shared_ptr<T> actor = m_actors[i];
-      actor->checkLifeTime();
+      m_actors[i]->checkLifeTime();
     }
   }
 

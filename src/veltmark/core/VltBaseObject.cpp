@@ -8,7 +8,7 @@ void VltBaseObject::process(double dt) {
   if (get_disposed() || m_paused) return;
   if (!std::isfinite(dt) || dt < 0) return;
   // A step may drop the last owner of this object.
-  const std::shared_ptr<VltDisposableObject> keepAlive = weak_from_this().lock();
+  const std::shared_ptr<VltDisposableObject> held = keepAlive();
 
   m_accumulator += dt;
   double period = processPeriod;

@@ -37,6 +37,12 @@ class VltViewObjectContainer : public VltViewObject, public virtual IVltViewObje
   // Fails with "No implementation".
   void setChildIndex(const ViewPtr& child, int index) override;
   void sortChildren(const Compare& compare) override;
+  // Sorts exactly as sortChildren with compare(a, b) < 0 meaning
+  // before(key(a), key(b)), but reads each child's key once beforehand, so
+  // that every comparison is two plain numbers. The comparisons come in the
+  // same order with the same answers, so the children end in the same order
+  // even for a comparison that is no strict weak order.
+  void sortChildrenByKey(double (*key)(const VltViewObject*), bool (*before)(double, double));
   void swapChildren(const VltViewObject* a, const VltViewObject* b) override;
   void swapChildrenAt(int i, int j) override;
 
