@@ -380,7 +380,7 @@ void MissionApp::processMissionBlock(double dt) {
           [](const VltViewObject* view) {
             return view != nullptr ? view->get_y() : std::numeric_limits<double>::quiet_NaN();
           },
-          &MissionApp::sortsBefore);
+          [](double ay, double by) { return sortsBefore(ay, by); });
     } else {
       objects->sortChildren(
           [this](const ViewPtr& a, const ViewPtr& b) { return (a && b) ? __sort(*a, *b) : 0; });
@@ -399,13 +399,6 @@ int MissionApp::__sort(const VltViewObject& a, const VltViewObject& b) const {
   const double difference = a.get_y() - b.get_y();
   if (!std::isfinite(difference)) return 0;
   return static_cast<int>(std::clamp(std::trunc(difference), -2147483647.0, 2147483647.0));
-}
-
-bool MissionApp::sortsBefore(double ay, double by) {
-  // A difference that is no number, or not finite, sorts as equal; a finite
-  // one truncates below zero from -1 down.
-  const double difference = ay - by;
-  return std::isfinite(difference) && difference <= -1;
 }
 
 // ---- Speed-up and the forced attack ----------------------------------------------------

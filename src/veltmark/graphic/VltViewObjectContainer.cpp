@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 namespace veltmark::graphic {
 
@@ -126,21 +125,6 @@ void VltViewObjectContainer::setChildIndex(const ViewPtr&, int) {
 void VltViewObjectContainer::sortChildren(const Compare& compare) {
   std::stable_sort(m_childrens.begin(), m_childrens.end(),
                    [&compare](const ViewPtr& a, const ViewPtr& b) { return compare(a, b) < 0; });
-}
-
-void VltViewObjectContainer::sortChildrenByKey(double (*key)(const VltViewObject*),
-                                               bool (*before)(double, double)) {
-  std::vector<std::pair<double, ViewPtr>> keyed;
-  keyed.reserve(m_childrens.size());
-  for (ViewPtr& child : m_childrens) {
-    const double value = key(child.get());
-    keyed.emplace_back(value, std::move(child));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [before](const std::pair<double, ViewPtr>& a, const std::pair<double, ViewPtr>& b) {
-                     return before(a.first, b.first);
-                   });
-  for (std::size_t i = 0; i < keyed.size(); ++i) m_childrens[i] = std::move(keyed[i].second);
 }
 
 void VltViewObjectContainer::swapChildren(const VltViewObject* a, const VltViewObject* b) {

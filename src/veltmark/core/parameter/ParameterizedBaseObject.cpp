@@ -1,5 +1,7 @@
 #include "veltmark/core/parameter/ParameterizedBaseObject.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,13 +23,35 @@ std::shared_ptr<Parameter> ParameterizedBaseObject::getParameter(std::string_vie
   return entry == nullptr ? nullptr : entry->second;
 }
 
+namespace {
+
+// Whether two texts of the same length are equal. Parameter names are short,
+// and this runs several times per actor and step: words compared in place
+// cost less than a call to memcmp.
+bool sameText(const char* a, const char* b, std::size_t length) {
+  if (length < 8 || length > 16) return std::memcmp(a, b, length) == 0;
+  std::uint64_t headA = 0;
+  std::uint64_t headB = 0;
+  std::uint64_t tailA = 0;
+  std::uint64_t tailB = 0;
+  std::memcpy(&headA, a, 8);
+  std::memcpy(&headB, b, 8);
+  std::memcpy(&tailA, a + length - 8, 8);
+  std::memcpy(&tailB, b + length - 8, 8);
+  return headA == headB && tailA == tailB;
+}
+
+}  // namespace
+
 const ParameterizedBaseObject::ParameterMap::value_type* ParameterizedBaseObject::findParameterEntry(
     std::string_view parameterName) const {
   LookupTable::Slot& slot = m_lookups.slotFor(parameterName.data());
   if (slot.entry != nullptr) {
-    if (std::string_view(slot.entry->first) == parameterName) return slot.entry;
+    const std::string& stored = slot.entry->first;
+    if (stored.size() == parameterName.size() && sameText(stored.data(), parameterName.data(), stored.size()))
+      return slot.entry;
   } else if (slot.absentLength != 0 && slot.absentLength == parameterName.size() &&
-             std::memcmp(slot.absentName.data(), parameterName.data(), parameterName.size()) == 0) {
+             sameText(slot.absentName.data(), parameterName.data(), parameterName.size())) {
     return nullptr;
   }
   const auto it = m_parameters.find(parameterName);

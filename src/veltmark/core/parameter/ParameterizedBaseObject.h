@@ -46,7 +46,7 @@ class ParameterizedBaseObject : public VltBaseObject {
   // Copies and moves start empty: remembered entries belong to the source's map.
   class LookupTable {
    public:
-    static constexpr std::size_t SIZE = 16;
+    static constexpr std::size_t SIZE = 32;
     // Longer names are looked up in the map each time they are missing.
     static constexpr std::size_t ABSENT_NAME_MAX = 22;
     struct Slot {
@@ -66,11 +66,11 @@ class ParameterizedBaseObject : public VltBaseObject {
       // Names are mostly strings laid out side by side: mix the address so
       // that neighbours do not share a slot.
       const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ULL;
-      return m_slots[mixed >> 60];
+      return m_slots[mixed >> 59];
     }
 
    private:
-    static_assert(SIZE == 16, "slotFor keeps the top four bits");
+    static_assert(SIZE == 32, "slotFor keeps the top five bits");
     std::array<Slot, SIZE> m_slots{};
   };
   mutable LookupTable m_lookups;
