@@ -28,17 +28,28 @@ namespace {
 // Whether two texts of the same length are equal. Parameter names are short,
 // and this runs several times per actor and step: words compared in place
 // cost less than a call to memcmp.
-bool sameText(const char* a, const char* b, std::size_t length) {
-  if (length < 8 || length > 16) return std::memcmp(a, b, length) == 0;
-  std::uint64_t headA = 0;
-  std::uint64_t headB = 0;
-  std::uint64_t tailA = 0;
-  std::uint64_t tailB = 0;
-  std::memcpy(&headA, a, 8);
-  std::memcpy(&headB, b, 8);
-  std::memcpy(&tailA, a + length - 8, 8);
-  std::memcpy(&tailB, b + length - 8, 8);
+template <class Word>
+bool sameHeadAndTail(const char* a, const char* b, std::size_t length) {
+  // Two words that overlap when the text is shorter than both.
+  Word headA = 0;
+  Word headB = 0;
+  Word tailA = 0;
+  Word tailB = 0;
+  std::memcpy(&headA, a, sizeof(Word));
+  std::memcpy(&headB, b, sizeof(Word));
+  std::memcpy(&tailA, a + length - sizeof(Word), sizeof(Word));
+  std::memcpy(&tailB, b + length - sizeof(Word), sizeof(Word));
   return headA == headB && tailA == tailB;
+}
+
+bool sameText(const char* a, const char* b, std::size_t length) {
+  if (length >= 8 && length <= 16) return sameHeadAndTail<std::uint64_t>(a, b, length);
+  if (length >= 4 && length < 8) return sameHeadAndTail<std::uint32_t>(a, b, length);
+  if (length > 16) return std::memcmp(a, b, length) == 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace

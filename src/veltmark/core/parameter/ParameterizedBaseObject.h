@@ -48,7 +48,7 @@ class ParameterizedBaseObject : public VltBaseObject {
    public:
     static constexpr std::size_t SIZE = 32;
     // Longer names are looked up in the map each time they are missing.
-    static constexpr std::size_t ABSENT_NAME_MAX = 22;
+    static constexpr std::size_t ABSENT_NAME_MAX = 31;
     struct Slot {
       const ParameterMap::value_type* entry = nullptr;
       // A name found missing: its length (0 for none) and its text.
