@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,7 @@ namespace {
 
 using veltmark::graphic::IVltViewObjectContainer;
 using veltmark::graphic::VltViewObject;
+using veltmark::graphic::VltViewObjectContainer;
 using veltmark::signal::dispatchIfAny;
 using veltmark::signal::disposeSignal;
 using veltmark::xml::XmlDocument;
@@ -371,8 +373,18 @@ void MissionApp::processMissionBlock(double dt) {
 
   if (!mapView) return;
   if (IVltViewObjectContainer* objects = containerOf(mapView->getLayer(OBJECTS_LAYER))) {
-    objects->sortChildren(
-        [this](const ViewPtr& a, const ViewPtr& b) { return (a && b) ? __sort(*a, *b) : 0; });
+    // Each tick sorts every object's view: the keyed sort reads each y once
+    // and gives the same order.
+    if (auto* plain = dynamic_cast<VltViewObjectContainer*>(objects)) {
+      plain->sortChildrenByKey(
+          [](const VltViewObject* view) {
+            return view != nullptr ? view->get_y() : std::numeric_limits<double>::quiet_NaN();
+          },
+          [](double ay, double by) { return sortsBefore(ay, by); });
+    } else {
+      objects->sortChildren(
+          [this](const ViewPtr& a, const ViewPtr& b) { return (a && b) ? __sort(*a, *b) : 0; });
+    }
   }
 }
 

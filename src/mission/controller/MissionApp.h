@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -207,6 +208,13 @@ class MissionApp : public veltmark::core::VltBaseObject {
   bool isSkullValueUpdated() const;
   // Depth order of the "objects" layer: a.y - b.y truncated toward zero.
   virtual int __sort(const veltmark::graphic::VltViewObject& a, const veltmark::graphic::VltViewObject& b) const;
+  // What __sort(a, b) < 0 means, of the two views' y.
+  static bool sortsBefore(double ay, double by) {
+    // A difference that is no number, or not finite, sorts as equal; a
+    // finite one truncates below zero from -1 down.
+    const double difference = ay - by;
+    return std::isfinite(difference) && difference <= -1;
+  }
 
   // ---- Floating messages and effects --------------------------------------------
   void createMessageBlock();

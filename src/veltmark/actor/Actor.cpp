@@ -215,6 +215,7 @@ void Actor::transformTo(const std::shared_ptr<ActorDef>& def) {
       existing->def = existing->def->clone();
       fresh->copyTo(*existing);
     } else {
+      forgetParameterLookups();
       m_parameters[parameterDef->name] = fresh;
     }
   }

@@ -97,24 +97,39 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
   }
 
   void customProcess(double dt) override {
+    // The loops read the lists through plain pointers, and the lists are the
+    // owners process needs: an entry leaves them only in these loops, or,
+    // when the manager is disposed mid-step, at the end of the step. So no
+    // shared pointer is copied per entry and step.
+    const StepGuard guard(*this);
     const std::size_t propertyCount = m_properties.size();
     for (std::size_t i = 0; i < propertyCount && i < m_properties.size(); ++i) {
-      const std::shared_ptr<Property> property = m_properties[i];
-      if (!property->get_disposed()) property->process(dt);
+      Property* property = m_properties[i].get();
+      if (property->get_disposed()) continue;
+      markOwnerHeld(property);
+      property->process(dt);
+      markOwnerHeld(nullptr);
     }
     for (std::size_t i = 0; i < m_actors.size();) {
-      const std::shared_ptr<T> actor = m_actors[i];
+      T* actor = m_actors[i].get();
       if (actor->get_disposed()) {
         onActorDropped(*actor);
         m_actors.erase(m_actors.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
+      markOwnerHeld(actor);
       actor->process(dt);
+      markOwnerHeld(nullptr);
       ++i;
     }
     for (std::size_t i = 0; i < m_properties.size();) {
-      const std::shared_ptr<Property> property = m_properties[i];
-      if (!property->get_disposed()) property->checkLifeTime();
+      Property* property = m_properties[i].get();
+      if (!property->get_disposed() && property->lifeTimeIsOver()) {
+        // Read after its disposal: held, whatever the listeners drop.
+        const std::shared_ptr<Property> held = m_properties[i];
+        property->checkLifeTime();
+        if (i >= m_properties.size()) break;
+      }
       if (property->get_disposed()) {
         m_properties.erase(m_properties.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
@@ -123,8 +138,7 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
     }
     const std::size_t actorCount = m_actors.size();
     for (std::size_t i = 0; i < actorCount && i < m_actors.size(); ++i) {
-      const std::shared_ptr<T> actor = m_actors[i];
-      actor->checkLifeTime();
+      m_actors[i]->checkLifeTime();
     }
   }
 
@@ -133,6 +147,12 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
 
   void customDispose() override {
     m_dataBase.reset();
+    if (m_stepDepth > 0) {
+      // Disposed in a step of one of its objects: the lists keep owning
+      // their objects until the step is over.
+      m_retiredActors.insert(m_retiredActors.end(), m_actors.begin(), m_actors.end());
+      m_retiredProperties.insert(m_retiredProperties.end(), m_properties.begin(), m_properties.end());
+    }
     m_actors.clear();
     m_properties.clear();
     core::VltBaseObject::customDispose();
@@ -140,6 +160,25 @@ class ActorsManager : public core::VltBaseObject, public IActorsManager {
 
   std::vector<std::shared_ptr<T>> m_actors;
   std::vector<std::shared_ptr<Property>> m_properties;
+  // Counts a step while it runs; the last one to end lets go of what a
+  // disposal during the steps took out of the lists.
+  struct StepGuard {
+    explicit StepGuard(ActorsManager& manager) : owner(manager) { ++owner.m_stepDepth; }
+    ~StepGuard() {
+      if (--owner.m_stepDepth > 0) return;
+      owner.m_retiredActors.clear();
+      owner.m_retiredProperties.clear();
+    }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+    ActorsManager& owner;
+  };
+
+  // Nested steps running now, and what a disposal during one of them took
+  // out of the lists.
+  int m_stepDepth = 0;
+  std::vector<std::shared_ptr<T>> m_retiredActors;
+  std::vector<std::shared_ptr<Property>> m_retiredProperties;
   std::map<std::string, ActorClass> m_typeClasses;
   std::map<std::string, std::map<std::string, ActorClass>> m_subTypeClasses;
   std::unique_ptr<database::ActorsDataBase> m_dataBase;

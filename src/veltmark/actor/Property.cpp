@@ -52,7 +52,7 @@ void Property::trigger() {
 }
 
 void Property::checkLifeTime() {
-  if (m_lifetime > m_duration) dispose();
+  if (lifeTimeIsOver()) dispose();
 }
 
 const Property::Operations* Property::getParameterOperation(const std::string& parameterName) const {

@@ -40,6 +40,8 @@ class Property : public core::VltBaseObject {
   void refreshDuration();
   void trigger();
   void checkLifeTime();
+  // Whether checkLifeTime would end the property now.
+  bool lifeTimeIsOver() const { return m_lifetime > m_duration; }
 
   // The stored list of amount-carrying operations for a parameter, or null.
   const Operations* getParameterOperation(const std::string& parameterName) const;

@@ -4,11 +4,15 @@
 
 namespace veltmark::core {
 
+thread_local const VltBaseObject* VltBaseObject::t_ownerHeld = nullptr;
+
 void VltBaseObject::process(double dt) {
+  const bool ownerHeld = t_ownerHeld == this;
+  t_ownerHeld = nullptr;
   if (get_disposed() || m_paused) return;
   if (!std::isfinite(dt) || dt < 0) return;
   // A step may drop the last owner of this object.
-  const std::shared_ptr<VltDisposableObject> keepAlive = weak_from_this().lock();
+  const std::shared_ptr<VltDisposableObject> held = ownerHeld ? nullptr : keepAlive();
 
   m_accumulator += dt;
   double period = processPeriod;

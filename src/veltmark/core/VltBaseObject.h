@@ -33,6 +33,18 @@ class VltBaseObject : public VltDisposableObject, public virtual IVltBaseObject 
  protected:
   virtual void customProcess(double /*dt*/) {}
 
+  // For a caller that holds an owner of the object for the whole of its next
+  // process call, such as a list that lets its objects go only between their
+  // steps: that call then takes no owner of its own, which a list stepping
+  // hundreds of objects many times a second would pay for each of them. The
+  // mark is for that one object and one call; every process call clears it.
+  static void markOwnerHeld(const VltBaseObject* object) { t_ownerHeld = object; }
+
+ private:
+  static thread_local const VltBaseObject* t_ownerHeld;
+
+ protected:
+
   bool m_paused = false;
   double m_lifetime = 0;
   double m_accumulator = 0;

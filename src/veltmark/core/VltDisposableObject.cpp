@@ -13,7 +13,7 @@ VltDisposableObject::~VltDisposableObject() {
 void VltDisposableObject::dispose() {
   if (disposed) return;
   // A listener may drop the last owner; stay alive until the hook has run.
-  const std::shared_ptr<VltDisposableObject> keepAlive = weak_from_this().lock();
+  const std::shared_ptr<VltDisposableObject> held = keepAlive();
   disposed = true;
   if (signalDisposed) {
     signalDisposed->dispatch(this);

@@ -40,6 +40,17 @@ class VltDisposableObject : public virtual IVltDisposable,
   // last, by dispose.
   virtual void customDispose() {}
 
+  // An owner of this object for the current call, empty when no shared_ptr
+  // owns it. Cheaper than locking a copy of the weak self-link, which the
+  // step of every actor and property would otherwise pay twice over.
+  std::shared_ptr<VltDisposableObject> keepAlive() {
+    try {
+      return shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+      return nullptr;
+    }
+  }
+
  private:
   std::shared_ptr<VltDisposableReference> m_reference;
   bool disposed = false;

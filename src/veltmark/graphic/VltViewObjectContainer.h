@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "veltmark/graphic/IVltViewObjectContainer.h"
@@ -37,6 +40,26 @@ class VltViewObjectContainer : public VltViewObject, public virtual IVltViewObje
   // Fails with "No implementation".
   void setChildIndex(const ViewPtr& child, int index) override;
   void sortChildren(const Compare& compare) override;
+  // Sorts exactly as sortChildren with compare(a, b) < 0 meaning
+  // before(key(a), key(b)), but reads each child's key once beforehand, so
+  // that every comparison is two plain numbers. The comparisons come in the
+  // same order with the same answers, so the children end in the same order
+  // even for a comparison that is no strict weak order.
+  template <class Key, class Before>
+  void sortChildrenByKey(const Key& key, const Before& before) {
+    // Keys with the children's places: the sort then moves plain pairs.
+    std::vector<std::pair<double, std::size_t>> keyed;
+    keyed.reserve(m_childrens.size());
+    for (std::size_t i = 0; i < m_childrens.size(); ++i) keyed.emplace_back(key(m_childrens[i].get()), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&before](const std::pair<double, std::size_t>& a, const std::pair<double, std::size_t>& b) {
+                       return before(a.first, b.first);
+                     });
+    std::vector<ViewPtr> sorted;
+    sorted.reserve(m_childrens.size());
+    for (const auto& entry : keyed) sorted.push_back(std::move(m_childrens[entry.second]));
+    m_childrens.swap(sorted);
+  }
   void swapChildren(const VltViewObject* a, const VltViewObject* b) override;
   void swapChildrenAt(int i, int j) override;
 

@@ -383,5 +383,14 @@ TEST(Actor, TransformReadsTheSelfDisposeTimeOfTheNewType) {
   EXPECT_EQ(tower->get_selfDisposeTime(), 2);
 }
 
+// A parameter read while missing is found once a transformation brings it.
+TEST(Actor, AParameterReadWhileMissingIsFoundOnceATransformationBringsIt) {
+  World world;
+  const std::shared_ptr<Actor> tower = world.make("tower", "rank2");
+  ASSERT_EQ(tower->getParameter("speed"), nullptr);
+  tower->transformTo(world.db().getActorTypeDefCopy("tower", "rank1"));
+  EXPECT_NE(tower->getParameter("speed"), nullptr);
+}
+
 }  // namespace
 }  // namespace veltmark::actor

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,44 @@ TEST(ActorsManager, PropertyCreatedDuringThePropertyPassWaitsForTheNextStep) {
   ASSERT_TRUE(late);
   EXPECT_EQ(late->get_lifetime(), 0);  // not processed in the step that made it...
   EXPECT_TRUE(late->get_disposed());   // ...but its lifetime was checked in it
+}
+
+// An actor whose step disposes the manager: the manager lets go of its
+// objects, but only once the step is over.
+class ManagerBreaker : public Actor {
+ public:
+  using Actor::Actor;
+  static inline int s_stepsFinished = 0;
+
+ protected:
+  void customProcess(double dt) override {
+    Actor::customProcess(dt);
+    const std::shared_ptr<IActorsManager> manager = get_actorsManager();
+    if (auto* disposable = dynamic_cast<core::VltDisposableObject*>(manager.get())) disposable->dispose();
+    m_afterDisposal = get_lifetime();
+    ++s_stepsFinished;
+  }
+
+ private:
+  double m_afterDisposal = 0;
+};
+
+TEST(ActorsManager, AnActorThatDisposesTheManagerInItsStepOutlivesTheStep) {
+  World world;
+  world.manager->setActorClass(ActorsManager<Actor>::classOf<ManagerBreaker>(), "unit", "orc");
+  std::weak_ptr<Actor> breaker = world.make("unit", "orc");
+  const std::shared_ptr<Property> lasting = world.manager->createPropertyByDef(
+      std::make_shared<PropertyDef>("p", &PropertyState::ACTIVE, 1, 1, 100, 0));
+  ASSERT_FALSE(breaker.expired());
+  ManagerBreaker::s_stepsFinished = 0;
+  world.step();
+  EXPECT_EQ(ManagerBreaker::s_stepsFinished, 1);
+  EXPECT_TRUE(world.manager->get_disposed());
+  EXPECT_TRUE(world.manager->get_actors().empty());
+  EXPECT_TRUE(world.manager->get_propertiesList().empty());
+  // Nothing keeps them once the step is over.
+  EXPECT_TRUE(breaker.expired());
+  lasting->dispose();
 }
 
 TEST(ActorsManager, UnknownTypesGiveNullAndBindingsChooseTheClass) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -164,6 +165,40 @@ TEST_F(ContainerTest, ChildrenAreReorderedByAStableSortAndBySwaps) {
     EXPECT_STREQ(error.what(), "No implementation");
   }
   EXPECT_EQ(childList(*root), (std::vector<VltViewObject*>{b.get(), c.get(), a.get()}));
+}
+
+// The keyed sort must leave the children exactly where sortChildren leaves
+// them, also for a depth comparison that truncates (no strict weak order:
+// 0 and 0.6 tie, 0.6 and 1.2 tie, 0 comes before 1.2) and for depths that
+// are no number.
+TEST_F(ContainerTest, TheKeyedSortOrdersAsTheSortWithTheSameComparison) {
+  const auto before = [](double a, double b) {
+    const double difference = a - b;
+    return std::isfinite(difference) && difference <= -1;
+  };
+  const auto key = [](const VltViewObject* view) { return view->get_y(); };
+  auto keyed = core::create<VltSpriteNME>();
+  for (const int count : {5, 31, 200}) {
+    root->removeChildren();
+    keyed->removeChildren();
+    std::vector<std::shared_ptr<VltViewObject>> views;
+    for (int i = 0; i < count; ++i) {
+      auto view = core::create<BoxView>();
+      const double y = i % 17 == 5 ? std::nan("") : ((i * 37) % 23) * 0.6 - (i % 3 == 0 ? 4.9 : 0);
+      view->set_y(y);
+      views.push_back(view);
+    }
+    for (const auto& view : views) root->addChild(view);
+    root->sortChildren([&before](const std::shared_ptr<VltViewObject>& a, const std::shared_ptr<VltViewObject>& b) {
+      return before(a->get_y(), b->get_y()) ? -1 : 0;
+    });
+    const std::vector<VltViewObject*> expected = childList(*root);
+    for (const auto& view : views) keyed->addChild(view);
+    EXPECT_NE(childList(*keyed), expected) << count;
+    keyed->sortChildrenByKey(key, before);
+    EXPECT_EQ(childList(*keyed), expected) << count;
+  }
+  keyed->dispose();
 }
 
 TEST_F(ContainerTest, BoundsUniteVisibleChildrenAndAreEmptyAtThePositionWithoutOne) {

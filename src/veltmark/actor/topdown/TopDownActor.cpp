@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "veltmark/actor/topdown/TopDownActorsManager.h"
@@ -19,7 +20,8 @@ const char* const Z_CHANGE_MODE = "zChangeMode";
 const char* const TARGET_SEARCH_MODE = "targetSearchMode";
 const char* const BALLISTIC_HEIGHT = "zChangeModeBallisticHeight";
 const char* const SEEK_PASSING_TARGETS_RADIUS = "seekPassingTargetsRadius";
-const char* const ELIGIBLE_TARGETS = "eligibleTargets";
+// A std::string: looked up each target search, it must not build one each time.
+const std::string ELIGIBLE_TARGETS = "eligibleTargets";
 constexpr double DEFAULT_BALLISTIC_HEIGHT = 3.0;
 
 // The whole part of a parameter holding a mode code; 0 when that is no usable int.
@@ -203,7 +205,16 @@ void TopDownActor::updateGlobalPosition() {
   }
 }
 
-double TopDownActor::get_angle() const { return math::MathUtils::normalizeAngle(m_speed.getAngle()); }
+double TopDownActor::get_angle() const {
+  const double sx = m_speed.get_x();
+  const double sy = m_speed.get_y();
+  // Equal components give the same angle, the sign of a zero included.
+  if (sx == m_angleOfX && sy == m_angleOfY) return m_angleMemo;
+  m_angleMemo = math::MathUtils::normalizeAngle(m_speed.getAngle());
+  m_angleOfX = sx;
+  m_angleOfY = sy;
+  return m_angleMemo;
+}
 
 double TopDownActor::set_angle(double a) {
   m_speed.setAngle(a);
@@ -211,14 +222,17 @@ double TopDownActor::set_angle(double a) {
 }
 
 double TopDownActor::get_globalAngle() const {
-  if (const std::shared_ptr<TopDownActor> parent = std::dynamic_pointer_cast<TopDownActor>(get_parent())) {
+  // Cast in place: a second shared copy per read costs more than the read.
+  const std::shared_ptr<Actor> held = get_parent();
+  if (const auto* parent = dynamic_cast<const TopDownActor*>(held.get())) {
     return math::MathUtils::normalizeAngle(parent->get_angle() + get_angle());
   }
   return get_angle();
 }
 
 double TopDownActor::get_globalZAngle() const {
-  if (const std::shared_ptr<TopDownActor> parent = std::dynamic_pointer_cast<TopDownActor>(get_parent())) {
+  const std::shared_ptr<Actor> held = get_parent();
+  if (const auto* parent = dynamic_cast<const TopDownActor*>(held.get())) {
     return math::MathUtils::normalizeAngle(parent->m_zAngle + m_zAngle);
   }
   return m_zAngle;
@@ -268,8 +282,13 @@ void TopDownActor::customProcess(double dt) {
 
   double moveBudget = parameterValue(SPEED, 0) * dt;
   double turnBudget = parameterValue(TURN_SPEED, 0) * dt;
-  Vector2D heading(1, 0);
-  heading.rotate(get_globalAngle());
+  const double globalAngle = get_globalAngle();
+  if (!(globalAngle == m_headingAngle)) {
+    m_heading = Vector2D(1, 0);
+    m_heading.rotate(globalAngle);
+    m_headingAngle = globalAngle;
+  }
+  Vector2D heading = m_heading;
 
   for (int pass = 0; pass < MAX_PASSES_PER_STEP; ++pass) {
     if (moveBudget <= 0 && turnBudget <= 0) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,6 +113,15 @@ class TopDownActor : public Actor, public ITarget {
 
   std::weak_ptr<TopDownActor> ref_topDownParent;
   math::Vector2D m_speed{0.0000001, 0};
+  // The angle last worked out of m_speed and the speed it came from: guns
+  // and towers read their angles many times per step and turn seldom. Not a
+  // number at first, so that the first read works it out.
+  mutable double m_angleOfX = std::numeric_limits<double>::quiet_NaN();
+  mutable double m_angleOfY = 0;
+  mutable double m_angleMemo = 0;
+  // The unit heading last made for the step and the angle it was made for.
+  double m_headingAngle = std::numeric_limits<double>::quiet_NaN();
+  math::Vector2D m_heading{1, 0};
   double m_zAngle = 0;
   double m_turnTargetTolerance = DEFAULT_TURN_TARGET_TOLERANCE;
   double m_moveTargetTolerance = DEFAULT_MOVE_TARGET_TOLERANCE;

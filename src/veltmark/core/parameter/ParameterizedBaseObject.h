@@ -31,10 +31,12 @@ class ParameterizedBaseObject : public VltBaseObject {
   using ParameterMap = std::map<std::string, std::shared_ptr<Parameter>, std::less<>>;
 
   // The map's entry of that name, or null. Each step reads the same few
-  // names many times per actor; a small table remembers the entries last found
-  // and confirms each hit by comparing the stored name, so it never answers
-  // for a different name. Entries live until erased: whoever erases from
-  // m_parameters calls forgetParameterLookups() first.
+  // names many times per actor, many of them names the actor lacks; a small
+  // table remembers the answers last found, confirming each by the stored
+  // name, so it never answers for a different name. Entries live until
+  // erased and absences until something is added: whoever erases from or
+  // adds to m_parameters other than through addParameter calls
+  // forgetParameterLookups() first.
   const ParameterMap::value_type* findParameterEntry(std::string_view parameterName) const;
   void forgetParameterLookups() const { m_lookups.clear(); }
 
@@ -44,20 +46,32 @@ class ParameterizedBaseObject : public VltBaseObject {
   // Copies and moves start empty: remembered entries belong to the source's map.
   class LookupTable {
    public:
-    static constexpr std::size_t SIZE = 16;
+    static constexpr std::size_t SIZE = 32;
+    // Longer names are looked up in the map each time they are missing.
+    static constexpr std::size_t ABSENT_NAME_MAX = 31;
+    struct Slot {
+      const ParameterMap::value_type* entry = nullptr;
+      // A name found missing: its length (0 for none) and its text.
+      std::uint8_t absentLength = 0;
+      std::array<char, ABSENT_NAME_MAX> absentName{};
+    };
     LookupTable() = default;
     LookupTable(const LookupTable&) {}
     LookupTable& operator=(const LookupTable&) {
       clear();
       return *this;
     }
-    void clear() { m_entries.fill(nullptr); }
-    const ParameterMap::value_type*& slotFor(const char* name) {
-      return m_entries[(reinterpret_cast<std::uintptr_t>(name) >> 3) % SIZE];
+    void clear() { m_slots.fill(Slot{}); }
+    Slot& slotFor(const char* name) {
+      // Names are mostly strings laid out side by side: mix the address so
+      // that neighbours do not share a slot.
+      const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ULL;
+      return m_slots[mixed >> 59];
     }
 
    private:
-    std::array<const ParameterMap::value_type*, SIZE> m_entries{};
+    static_assert(SIZE == 32, "slotFor keeps the top five bits");
+    std::array<Slot, SIZE> m_slots{};
   };
   mutable LookupTable m_lookups;
 };

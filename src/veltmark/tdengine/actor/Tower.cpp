@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "ids/RACE_ID.h"
 #include "platform/Trace.h"
@@ -18,7 +19,8 @@ const char* const TRACE_NO_UPGRADE_TYPE = "Tower.upgrade(): the database has no 
 const char* const XP = "xp";
 const char* const XP_MUL = "xpMul";
 const char* const RACE_ID_PARAM = "raceId";
-const char* const UPGRADE_TO = "upgradeTo";
+// A std::string: read whenever the upgrade buttons are checked.
+const std::string UPGRADE_TO = "upgradeTo";
 
 // Toward zero, within int; NaN reads as 0.
 int truncated(double value) {

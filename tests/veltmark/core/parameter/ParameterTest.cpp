@@ -247,5 +247,35 @@ TEST(ParameterizedBaseObject, HoldsParametersByName) {
   object->dispose();
 }
 
+// Lookups remember names found missing as well as found: the answer must
+// change once the name is added, and a lookup through a buffer that held
+// another name must not get that name's answer.
+TEST(ParameterizedBaseObject, LookupsFollowAddedNamesAndReusedNameBuffers) {
+  auto object = create<ParameterizedBaseObject>();
+  EXPECT_EQ(object->getParameter("speed"), nullptr);
+  const auto speed = object->addParameter(std::make_shared<ParameterDef>("speed", 0, 10, 3));
+  EXPECT_EQ(object->getParameter("speed"), speed);
+
+  const auto recharge = object->addParameter(std::make_shared<ParameterDef>("rechargeTime", 0, 10, 1));
+  std::string name = "rechargeTime";
+  EXPECT_EQ(object->getParameter(name), recharge);
+  name = "rechargeXime";  // same length and buffer, one letter apart in the middle
+  EXPECT_EQ(object->getParameter(name), nullptr);
+  name = "speed";
+  EXPECT_EQ(object->getParameter(name), speed);
+  name = "armour";
+  EXPECT_EQ(object->getParameter(name), nullptr);
+  const auto armour = object->addParameter(std::make_shared<ParameterDef>("armour", 0, 10, 2));
+  EXPECT_EQ(object->getParameter(name), armour);
+
+  const std::string longName = "aNameLongerThanAnyRememberedAbsence";
+  EXPECT_EQ(object->getParameter(longName), nullptr);
+  const auto longOne = object->addParameter(std::make_shared<ParameterDef>(longName, 0, 1, 1));
+  EXPECT_EQ(object->getParameter(longName), longOne);
+  object->removeParameter("armour");
+  EXPECT_EQ(object->getParameter("armour"), nullptr);
+  object->dispose();
+}
+
 }  // namespace
 }  // namespace veltmark::core::parameter
