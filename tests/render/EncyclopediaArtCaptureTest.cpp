@@ -247,6 +247,22 @@ TEST_F(EncyclopediaArtCapture, TheFullScreenOnTheTowersTab) {
   const auto [overX, overY] = shelfPoint(0);
   expectColour(*frame, overX - 42, overY, fillOf(entries.at("grimoralia_right_panel_button_over")),
                "highlight");
+  // The pictures the atlases hold turned, copied by the stage itself, show
+  // exactly as SDL's own triangles draw them.
+  stage->setDirectCopies(false);
+  const auto sdl = stage->capture();
+  stage->setDirectCopies(true);
+  ASSERT_TRUE(sdl);
+  int differ = 0;
+  for (int y = 0; y < sdl->height(); ++y) {
+    for (int x = 0; x < sdl->width(); ++x) {
+      if (frame->getPixel32(x, y) != sdl->getPixel32(x, y) && ++differ <= 3) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << frame->getPixel32(x, y)
+                      << ", SDL drew " << sdl->getPixel32(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(EncyclopediaArtCapture, TheWindowOverAMissionWithThreeSmallSheets) {

@@ -307,8 +307,11 @@ void Renderer::submitGeometry(SDL_Texture* texture) {
 // the frame. On that renderer, when the frame surface is known, the renderer
 // makes the same copies itself with SDL's own surface functions, in the same
 // steps, so that the pixels are the same; a scaled piece is kept while it is
-// drawn frame after frame instead of being scaled anew. Turned or mirrored
-// quads, and everything on other renderers, still go to SDL_RenderGeometry.
+// drawn frame after frame instead of being scaled anew. A quarter-turned
+// quad on whole pixels, which SDL fills as triangles, slowly, is copied
+// through a kept upright piece of the texels SDL's triangles take (see
+// placeTurnedQuad). Other turned or mirrored quads, and everything on other
+// renderers, still go to SDL_RenderGeometry.
 
 std::size_t Renderer::PieceKeyHash::operator()(const PieceKey& key) const {
   std::size_t hash = std::hash<std::uint64_t>{}(key.stamp);
@@ -380,7 +383,12 @@ bool plainRect(const SDL_Vertex* q, int texw, int texh, SDL_Rect& src, SDL_FRect
 
 void Renderer::placeQuad(SDL_Texture* texture, SDL_Surface* source, std::uint64_t stamp, bool smooth,
                          std::size_t first, std::size_t firstIndex) {
-  if (source == nullptr || m_vertices.size() - first != 4) return;
+  if (source == nullptr) return;
+  if (m_vertices.size() - first == 5) {
+    placeTurnedQuad(texture, source, stamp, first, firstIndex);
+    return;
+  }
+  if (m_vertices.size() - first != 4) return;
   SDL_Rect src;
   SDL_FRect dst;
   if (!plainRect(&m_vertices[first], source->w, source->h, src, dst)) return;
@@ -390,6 +398,227 @@ void Renderer::placeQuad(SDL_Texture* texture, SDL_Surface* source, std::uint64_
   // What was queued before this quad lies under it.
   submitGeometry(texture);
   copyRect(source, stamp, smooth, src, dst, color);
+}
+
+namespace {
+
+// A quad as pushQuad makes it for a quarter turn (the four corners, then the
+// centre) on whole pixels. SDL's
+// software renderer takes every corner to whole pixels and whole texels by
+// truncation and fills the four triangles with one texel per pixel, though
+// not always the texel under the pixel's centre (its integer arithmetic
+// repeats one in the middle); which texel each pixel takes depends only on
+// those whole corners, taken from the quad's place, so it is learnt from SDL
+// once per shape.
+struct TurnedShape {
+  SDL_Rect to;                      // on screen
+  SDL_Point texel;                  // the texels' top-left corner in the texture
+  int texw, texh;                   // the texels' size
+  std::array<SDL_Vertex, 5> local;  // the quad with both corners at the origin
+};
+
+bool turnedShape(const SDL_Vertex* q, int texw, int texh, TurnedShape& shape) {
+  const auto same = [](SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  std::array<SDL_Point, 5> at{}, tex{};
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (!same(q[0].color, q[i].color)) return false;
+    const SDL_FPoint& p = q[i].position;
+    if (!(std::abs(p.x) < 1e6f && std::abs(p.y) < 1e6f) || p.x != std::floor(p.x) || p.y != std::floor(p.y))
+      return false;
+    at[i] = {static_cast<int>(p.x), static_cast<int>(p.y)};
+    tex[i] = {static_cast<int>(q[i].tex_coord.x * static_cast<float>(texw)),
+              static_cast<int>(q[i].tex_coord.y * static_cast<float>(texh))};
+  }
+  // Corners 0 to 1 run along screen y, 0 to 2 along screen x; in the
+  // texture, 0 to 1 runs along x and 0 to 2 along y.
+  if (at[0].x != at[1].x || at[2].x != at[3].x || at[0].y != at[2].y || at[1].y != at[3].y) return false;
+  if (tex[0].y != tex[1].y || tex[2].y != tex[3].y || tex[0].x != tex[2].x || tex[1].x != tex[3].x)
+    return false;
+  const int alongY = at[1].y - at[0].y, alongX = at[2].x - at[0].x;
+  const int texX = tex[1].x - tex[0].x, texY = tex[2].y - tex[0].y;
+  // The texels' span may be a texel short of the pixels' where the texel
+  // places truncate unevenly: SDL then stretches them, and so does the map.
+  constexpr int LARGEST = 4000;
+  if (alongY == 0 || alongX == 0 || texX == 0 || texY == 0 || std::abs(texX) > LARGEST ||
+      std::abs(texY) > LARGEST || std::abs(alongX) > LARGEST || std::abs(alongY) > LARGEST)
+    return false;
+  const auto between = [](int value, int a, int b) {
+    return value >= std::min(a, b) && value <= std::max(a, b);
+  };
+  if (!between(at[4].x, at[0].x, at[3].x) || !between(at[4].y, at[0].y, at[3].y) ||
+      !between(tex[4].x, tex[0].x, tex[3].x) || !between(tex[4].y, tex[0].y, tex[3].y))
+    return false;
+  shape.to = {std::min(at[0].x, at[3].x), std::min(at[0].y, at[3].y), std::abs(alongX), std::abs(alongY)};
+  shape.texel = {std::min(tex[0].x, tex[3].x), std::min(tex[0].y, tex[3].y)};
+  shape.texw = std::abs(texX);
+  shape.texh = std::abs(texY);
+  if (shape.texel.x < 0 || shape.texel.y < 0 || shape.texel.x + shape.texw > texw ||
+      shape.texel.y + shape.texh > texh)
+    return false;
+  for (std::size_t i = 0; i < 5; ++i) {
+    shape.local[i] = {
+        {static_cast<float>(at[i].x - shape.to.x), static_cast<float>(at[i].y - shape.to.y)},
+        {255, 255, 255, 255},
+        {static_cast<float>(tex[i].x - shape.texel.x), static_cast<float>(tex[i].y - shape.texel.y)}};
+  }
+  return true;
+}
+
+// The same blend as SDL's own per-pixel blit (which its triangles use):
+// the source, modulated by the colour, blended over the target.
+Uint32 blendPixel(Uint32 src, Uint32 dst, SDL_Color color) {
+  unsigned srcA = src >> 24, srcR = (src >> 16) & 0xFF, srcG = (src >> 8) & 0xFF, srcB = src & 0xFF;
+  const unsigned dstA = dst >> 24, dstR = (dst >> 16) & 0xFF, dstG = (dst >> 8) & 0xFF, dstB = dst & 0xFF;
+  if (color.r != 255 || color.g != 255 || color.b != 255) {
+    srcR = srcR * color.r / 255;
+    srcG = srcG * color.g / 255;
+    srcB = srcB * color.b / 255;
+  }
+  if (color.a != 255) srcA = srcA * color.a / 255;
+  if (srcA < 255) {
+    srcR = srcR * srcA / 255;
+    srcG = srcG * srcA / 255;
+    srcB = srcB * srcA / 255;
+  }
+  const unsigned keep = 255 - srcA;
+  return ((srcA + keep * dstA / 255) << 24) | ((srcR + keep * dstR / 255) << 16) |
+         ((srcG + keep * dstG / 255) << 8) | (srcB + keep * dstB / 255);
+}
+
+}  // namespace
+
+bool Renderer::learnTurn(const TurnedShapeView& view, std::vector<std::uint32_t>& map) {
+  // A texture whose every texel holds its own place, one texel of margin
+  // around the quad's texels and sides of powers of two so that SDL's
+  // truncations of texel places land where they land in the real texture.
+  const int side = [&] {
+    int value = 1;
+    while (value < std::max(view.texw, view.texh) + 2) value *= 2;
+    return value;
+  }();
+  SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (probe == nullptr) return false;
+  bool learnt = false;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(probe);
+  SDL_Texture* places = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                                SDL_TEXTUREACCESS_STREAMING, side, side)
+                                            : nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (places != nullptr && SDL_LockTexture(places, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < side; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+      for (int x = 0; x < side; ++x)
+        row[x] = 0xFF000000u | (static_cast<Uint32>(y) << 12) | static_cast<Uint32>(x);
+    }
+    SDL_UnlockTexture(places);
+    SDL_SetTextureBlendMode(places, SDL_BLENDMODE_NONE);
+    std::array<SDL_Vertex, 5> vertices = view.local;
+    for (SDL_Vertex& vertex : vertices) {
+      vertex.tex_coord.x = (vertex.tex_coord.x + 1) / static_cast<float>(side);
+      vertex.tex_coord.y = (vertex.tex_coord.y + 1) / static_cast<float>(side);
+    }
+    const std::array<int, 12> indices{0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+    SDL_FillRect(probe, nullptr, 0);
+    if (SDL_RenderGeometry(renderer, places, vertices.data(), 5, indices.data(), 12) == 0) {
+      SDL_RenderFlush(renderer);
+      map.resize(static_cast<std::size_t>(view.w) * view.h);
+      learnt = true;
+      for (int y = 0; y < view.h && learnt; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(probe->pixels) + y * probe->pitch);
+        for (int x = 0; x < view.w; ++x) {
+          const Uint32 value = row[x];
+          const int tx = static_cast<int>(value & 0xFFF) - 1,
+                    ty = static_cast<int>((value >> 12) & 0xFFF) - 1;
+          // Every pixel filled, from the quad's own texels.
+          if ((value >> 24) != 0xFF || tx < 0 || ty < 0 || tx >= view.texw || ty >= view.texh) {
+            learnt = false;
+            break;
+          }
+          map[static_cast<std::size_t>(y) * view.w + x] = static_cast<std::uint32_t>(ty * view.texw + tx);
+        }
+      }
+    }
+  }
+  if (places != nullptr) SDL_DestroyTexture(places);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(probe);
+  return learnt;
+}
+
+void Renderer::placeTurnedQuad(SDL_Texture* texture, SDL_Surface* source, std::uint64_t stamp,
+                               std::size_t first, std::size_t firstIndex) {
+  TurnedShape shape;
+  if (source->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      !turnedShape(&m_vertices[first], source->w, source->h, shape))
+    return;
+  const SDL_Color color = m_vertices[first].color;
+  m_vertices.resize(first);
+  m_indices.resize(firstIndex);
+  // What was queued before this quad lies under it.
+  submitGeometry(texture);
+  SDL_Rect to;
+  const SDL_Rect view{0, 0, m_target->w, m_target->h};
+  if (!SDL_IntersectRect(&shape.to, &view, &to)) return;
+  // The shape's texels put upright, kept while it is drawn. The key holds
+  // the turn, the texels' size and the centre as negative sizes, never a
+  // scaled piece's.
+  const SDL_Vertex& a = shape.local[0];
+  const SDL_Vertex& d = shape.local[3];
+  const SDL_Vertex& c = shape.local[4];
+  const int code = (a.position.x < d.position.x ? 1 : 0) + (a.position.y < d.position.y ? 2 : 0) +
+                   (a.tex_coord.x < d.tex_coord.x ? 4 : 0) + (a.tex_coord.y < d.tex_coord.y ? 8 : 0);
+  const int centre = static_cast<int>(c.tex_coord.x) * 4096 + static_cast<int>(c.tex_coord.y);
+  const PieceKey key{stamp,
+                     shape.texel.x,
+                     shape.texel.y,
+                     -1 - (code + 16 * centre),
+                     -1 - (shape.texw * 4096 + shape.texh),
+                     shape.to.w,
+                     shape.to.h,
+                     false};
+  SDL_Surface* piece = nullptr;
+  if (const auto found = m_pieces.find(key); found != m_pieces.end()) {
+    found->second.frame = m_frame;
+    piece = found->second.surface;
+  } else {
+    std::vector<std::uint32_t> map;
+    if (!learnTurn({shape.to.w, shape.to.h, shape.texw, shape.texh, shape.local}, map)) return;
+    piece = SDL_CreateRGBSurfaceWithFormat(0, shape.to.w, shape.to.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (piece == nullptr) return;
+    for (int y = 0; y < shape.to.h; ++y) {
+      auto* into = reinterpret_cast<Uint32*>(static_cast<Uint8*>(piece->pixels) + y * piece->pitch);
+      for (int x = 0; x < shape.to.w; ++x) {
+        const std::uint32_t texel = map[static_cast<std::size_t>(y) * shape.to.w + x];
+        const int tx = shape.texel.x + static_cast<int>(texel % static_cast<std::uint32_t>(shape.texw));
+        const int ty = shape.texel.y + static_cast<int>(texel / static_cast<std::uint32_t>(shape.texw));
+        into[x] = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
+                                                   ty * source->pitch + tx * 4);
+      }
+    }
+    m_pieces[key] = {piece, m_frame};
+  }
+  if (m_sdlPending) {
+    SDL_RenderFlush(m_sdl);
+    SDL_SetClipRect(m_target, nullptr);
+    m_sdlPending = false;
+  }
+  if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) return;
+  const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  for (int y = to.y; y < to.y + to.h; ++y) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(piece->pixels) +
+                                                       (y - shape.to.y) * piece->pitch) -
+                       shape.to.x;
+    auto* into = reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_target->pixels) + y * m_target->pitch);
+    for (int x = to.x; x < to.x + to.w; ++x) {
+      // An opaque texel at full colour is copied as it is.
+      into[x] = plain && (from[x] >> 24) == 0xFF ? from[x] : blendPixel(from[x], into[x], color);
+    }
+  }
+  if (SDL_MUSTLOCK(m_target)) SDL_UnlockSurface(m_target);
 }
 
 void Renderer::copyRect(SDL_Surface* source, std::uint64_t stamp, bool smooth, SDL_Rect src,

@@ -98,6 +98,21 @@ class Renderer {
   // quads queued before it; any other quad stays queued for SDL.
   void placeQuad(SDL_Texture* texture, SDL_Surface* source, std::uint64_t stamp, bool smooth,
                  std::size_t first, std::size_t firstIndex);
+  // The same for a quarter-turned quad (five vertices) on whole pixels: its
+  // texels put upright as SDL's triangles place them, kept, and blended in
+  // as SDL blends them.
+  void placeTurnedQuad(SDL_Texture* texture, SDL_Surface* source, std::uint64_t stamp, std::size_t first,
+                       std::size_t firstIndex);
+  // A turned quad's shape: its size on screen, its texels' size and its five
+  // vertices placed from the origin in pixels and texels.
+  struct TurnedShapeView {
+    int w, h, texw, texh;
+    std::array<SDL_Vertex, 5> local;
+  };
+  // Which of the shape's texels (row by row) SDL's triangles put at each of
+  // its pixels (row by row), drawn once by SDL on a renderer of its own;
+  // false when that cannot be learnt.
+  static bool learnTurn(const TurnedShapeView& view, std::vector<std::uint32_t>& map);
   void copyRect(SDL_Surface* source, std::uint64_t stamp, bool smooth, SDL_Rect src, const SDL_FRect& dst,
                 SDL_Color color);
   SDL_Surface* scaledPiece(SDL_Surface* source, const PieceKey& key);

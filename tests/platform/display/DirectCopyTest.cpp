@@ -1,6 +1,7 @@
-// The headless stage copies unturned tiles and pictures into its frame itself
-// (keeping scaled pieces between frames); SDL's renderer, which it bypasses,
-// must have drawn exactly the same pixels.
+// The headless stage copies unturned tiles and pictures, and quarter-turned
+// ones on whole pixels, into its frame itself (keeping scaled and turned
+// pieces between frames); SDL's renderer, which it bypasses, must have drawn
+// exactly the same pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,6 +56,8 @@ class DirectCopy : public ::testing::Test {
     sheet->addTileRect({0, 0, 32, 32});
     sheet->addTileRect({32, 0, 32, 24});
     sheet->addTileRect({5, 33, 17, 15});
+    // Texel places that float arithmetic does not hit exactly.
+    sheet->addTileRect({7, 5, 20, 26});
     layer = std::make_shared<Sprite>();
     stage->root()->addChild(layer);
   }
@@ -124,6 +127,49 @@ TEST_F(DirectCopy, ScaledBlendedMirroredAndTurnedTilesMatchSdl) {
   stage->resizeWindow(100, 70);
   expectSameFrames("resized");
   EXPECT_EQ(stage->capture()->width(), 100);
+}
+
+TEST_F(DirectCopy, QuarterTurnedTilesOnWholePixelsMatchSdl) {
+  // x, y, id, a, b, c, d: a quarter turn either way, and turned and mirrored
+  // both ways, at whole pixels inside and across every edge of the frame,
+  // from texel places that truncate unevenly, and scaled onto whole pixels;
+  // the odd-sized tile (its centre off whole pixels) and a fractional place
+  // stay with SDL's triangles and must match as well.
+  const std::vector<double> records = {
+      40,  4,   0, 0, 1,    -1,   0,  //
+      90,  4,   1, 0, -1,   1,    0,  //
+      100, 40,  0, 0, 1,    1,    0,  //
+      40,  40,  1, 0, -1,   -1,   0,  //
+      -7,  70,  1, 0, 1,    -1,   0,  //
+      150, 60,  0, 0, -1,   1,    0,  //
+      70,  -9,  1, 0, 1,    -1,   0,  //
+      120, 110, 0, 0, 1,    -1,   0,  //
+      20,  90,  2, 0, 1,    -1,   0,  //
+      60,  80,  2, 0, -1,   1,    0,  //
+      80,  95,  0, 0, 1,    -1,   0,  //
+      130, 20,  3, 0, -1,   1,    0,  //
+      10,  30,  3, 0, 1,    1,    0,  //
+      30.5, 60, 1, 0, 1,    -1,   0,  //
+      5,   100, 0, 0, 1.25, -1.25, 0, //
+  };
+  for (const bool smooth : {true, false}) {
+    for (const double alpha : {1.0, 0.6}) {
+      layer->graphics().clear();
+      layer->graphics().drawTiles(sheet, records, smooth, Graphics::TILE_TRANS_2X2);
+      layer->set_alpha(alpha);
+      expectSameFrames(smooth ? (alpha < 1 ? "smooth, alpha 0.6" : "smooth")
+                              : (alpha < 1 ? "sharp, alpha 0.6" : "sharp"));
+    }
+  }
+  // A whole picture turned by its own matrix, over the tiles.
+  auto picture = std::make_shared<Bitmap>(pattern(30, 20, 9));
+  picture->set_rotation(90);
+  picture->set_x(60);
+  picture->set_y(30);
+  layer->addChild(picture);
+  expectSameFrames("turned picture");
+  picture->set_rotation(-90);
+  expectSameFrames("picture turned back");
 }
 
 TEST_F(DirectCopy, ChangedPicturesAreNotDrawnFromKeptPieces) {
