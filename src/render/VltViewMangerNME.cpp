@@ -75,6 +75,7 @@ VltViewMangerNME::ViewPtr VltViewMangerNME::createBitmap(const std::string& name
     if (ViewPtr view = descriptor->createViewObject(name)) return view;
   }
   if (name == UNKNOWN_CLIP_CLASS) return unknownPlaceholder("createBitmap");
+  missingArt.insert(name);
   // Named after what it stands for, so that a missing picture can be found.
   ViewPtr placeholder = createBitmap(getUnknowClipClass(name));
   placeholder->set_name(UNKNOWN_CLIP_CLASS);
@@ -87,6 +88,7 @@ VltViewMangerNME::ViewPtr VltViewMangerNME::createAnimation(const std::string& n
   ViewPtr view = descriptor ? descriptor->createViewObject(name) : nullptr;
   if (!view) {
     if (name == UNKNOWN_CLIP_CLASS) return unknownPlaceholder("createAnimation");
+    missingArt.insert(name);
     ViewPtr placeholder = createAnimation(getUnknowClipClass(name));
     placeholder->set_name(UNKNOWN_CLIP_CLASS);
     return placeholder;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ class VltViewMangerNME : public veltmark::core::VltBaseObject,
 
   std::map<std::int32_t, AtlasPtr> m_atlas;
   std::map<std::string, DescriptorPtr> additionalDescriptions;
+  // Every name asked for that no loaded atlas held, each once: what the
+  // player saw as the "unknown image" stand-in (checked by the tests).
+  std::set<std::string> missingArt;
 
  protected:
   void customDispose() override;

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/IDeviceControl.h"
@@ -29,16 +31,19 @@
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/TabButton.h"
 #include "gui/item/TextButton.h"
+#include "metagame/MissionRestrictions.h"
 #include "mission/controller/MissionApp.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
 #include "render/RenderFixtures.h"
+#include "render/VltViewMangerNME.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/VltButton.h"
+#include "veltmark/signal/VltSlot.h"
 
 namespace gui {
 namespace {
@@ -347,6 +352,113 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   EXPECT_TRUE(near(helpShot, inset(help->m_spSheet->getChildAt(3), 12, 12), TIP_PICTURE)) << "tip 12's picture";
   stage->injectKey(false, 27);
   EXPECT_TRUE(runUntil([&] { return help->get_disposed(); }, 3));
+}
+
+// Every entry code the campaign's schedule and the first drops can bring:
+// those that come as letters, and all of them, since a letter opens the
+// same window when it is clicked.
+struct CampaignCodes {
+  std::set<std::string> letters;
+  std::set<std::string> windows;
+};
+
+CampaignCodes campaignCodes(progress::Profile& profile) {
+  CampaignCodes codes;
+  auto restrictions = veltmark::core::create<metagame::MissionRestrictions>();
+  using Note = veltmark::signal::VltSlot<std::int32_t, double, std::string>;
+  restrictions->signalShowLetter.addSlot(
+      Note::closure([&](std::int32_t, double, std::string code) { codes.letters.insert(code); }));
+  restrictions->signalShowWindow.addSlot(
+      Note::closure([&](std::int32_t, double, std::string code) { codes.windows.insert(code); }));
+  for (int mission = 1; mission <= 24; ++mission)
+    for (int wave = 0; wave <= 60; ++wave)
+      for (const int flag : {0, metagame::MissionRestrictions::FINISH_WAVE})
+        restrictions->makeMessages(mission, wave, flag);
+  restrictions->dispose();
+  for (const char* item : {"scrollRoots", "scrollPolymorph", "scrollNova", "skull", "goldCoin", "manaPotion"}) {
+    if (const std::string code = profile.checkLetterItem(item); !code.empty()) codes.letters.insert(code);
+    if (const std::string code = profile.checkWindowItem(item); !code.empty()) codes.windows.insert(code);
+  }
+  // The night mode's help and the first gem picked up.
+  codes.windows.insert("aa11");
+  codes.windows.insert("aa12");
+  codes.windows.insert(codes.letters.begin(), codes.letters.end());
+  return codes;
+}
+
+// What the player would see as the "unknown image" square: every picture a
+// screen asked for that no loaded atlas held, named. The whole encyclopedia
+// from the map (every entry of every tab), then in a mission every letter
+// and every window the campaign can bring, with the skull gift's message.
+TEST_F(GrimoraliaWholeGame, EveryPictureOfTheLettersWindowsAndEntriesIsInTheAtlases) {
+  auto map = openMap();
+  ASSERT_TRUE(map);
+  auto* views = dynamic_cast<render::VltViewMangerNME*>(map->visualManger.get());
+  ASSERT_TRUE(views);
+  game().profile->levelsStats->bestLevelIndex = 24;
+  game().profile->levelsStats->bestLevelWave = 100;
+  auto screen = openFromMap(map);
+  ASSERT_TRUE(screen);
+  int entries = 0;
+  for (const auto& tab : {screen->m_tab1, screen->m_tab2, screen->m_tab3, screen->m_tab4, screen->m_tab5}) {
+    clickTab(tab);
+    ASSERT_TRUE(screen->m_buttons);
+    std::vector<std::string> names;
+    for (const ButtonElem& elem : *screen->m_buttons) names.push_back(elem.name);
+    for (const std::string& name : names) {
+      screen->createSheet(name);
+      stage->runFrames(1, FRAME_MS);
+      ++entries;
+    }
+  }
+  EXPECT_GT(entries, 90);
+  stage->injectKey(false, 27);
+  ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() != nullptr && settled(); }));
+
+  // Level 1 by day.
+  runUntil([&] { return map->m_flags[0]->flagNew->get_parent() != nullptr; }, 60);
+  stage->runFrames(2, FRAME_MS);
+  click(map->m_flags[0]->btnFlag->get_image());
+  ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
+  click(map->m_btnStartDay->get_image());
+  ASSERT_TRUE(runUntil([&] { return topAs<ScreenMission>() != nullptr || topAs<ScreenGrimoralia>() != nullptr; },
+                       900));
+  // Closes whatever lies over the mission until the mission is on top again.
+  const auto backToMission = [&] {
+    return runUntil(
+        [&] {
+          if (topAs<ScreenMission>() && settled()) return true;
+          auto over = top();
+          if (over && over->state == app::GameScreen::STATE_READY && !topAs<ScreenMission>()) {
+            // A window ignores Escape while it pops up: give it time.
+            stage->runFrames(20, FRAME_MS);
+            stage->injectKey(false, 27);
+          }
+          return false;
+        },
+        2000);
+  };
+  ASSERT_TRUE(backToMission());
+  auto mission = topAs<ScreenMission>();
+  ASSERT_TRUE(mission);
+
+  const CampaignCodes codes = campaignCodes(*game().profile);
+  EXPECT_GT(codes.letters.size(), 40u);
+  EXPECT_GT(codes.windows.size(), 70u);
+  for (const std::string& code : codes.letters) mission->showLetter(code);
+  for (const std::string& code : codes.windows) mission->showWindow(code);
+  // The mission opens one window a frame, each over it until closed.
+  while (!mission->m_windows.empty()) {
+    const std::string code = mission->m_windows.front().code;
+    ASSERT_TRUE(runUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 60)) << code;
+    ASSERT_TRUE(backToMission()) << code;
+  }
+  stage->runFrames(20, FRAME_MS);
+  keep("grimoralia-15-every-letter.png");
+
+  std::string missing;
+  for (const std::string& id : views->missingArt) missing += " " + id;
+  EXPECT_TRUE(views->missingArt.empty()) << "no atlas holds:" << missing;
 }
 
 }  // namespace

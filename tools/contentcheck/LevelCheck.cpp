@@ -61,8 +61,8 @@ constexpr int LEVELS_PER_CHAPTER = 3;
 constexpr int TOWER_CELLS_BY_DAY = 12;
 constexpr int LIT_TOWER_CELLS_AT_NIGHT = 4;
 constexpr double TOWER_REACH = 5;
-// More waves than any level could have.
-constexpr double MOST_WAVES = 1000;
+// More waves than any level could have (the spawner refuses them too).
+constexpr double MOST_WAVES = veltmark::tdengine::spawner::UnitSpawner::MOST_WAVES;
 // The campaign's latest point to probe the schedule with.
 constexpr int LAST_SCHEDULED_WAVE = 60;
 

@@ -169,7 +169,11 @@ std::shared_ptr<veltmark::xml::XmlDocument> Global::createXML(const std::string&
   }
   std::string error;
   std::shared_ptr<veltmark::xml::XmlDocument> document = veltmark::xml::XmlDocument::parse(*text, &error);
-  if (!document) GlobalText::trace(BAD_XML_PREFIX + path + BAD_XML_INFIX + error);
+  if (!document) {
+    GlobalText::trace(BAD_XML_PREFIX + path + BAD_XML_INFIX + error);
+    return nullptr;
+  }
+  document->set_name(path);
   return document;
 }
 

@@ -346,10 +346,13 @@ void MissionApp::processMissionBlock(double dt) {
     if (t <= 0) {
       // Brought down to the end of the wave timer. A timer of exactly one
       // tick would give a step of 0 again and again, and the wave would
-      // never come: such a step is one tick.
+      // never come: such a step is one tick. A timer already past its end
+      // (a world without a wave left to bring) would give a step longer
+      // than the tick, and the next one longer still: never more than the
+      // tick.
       m_processTimeModifer = 1;
       step = -t;
-      if (!(step > 0)) step = dt;
+      if (!(step > 0) || step > dt) step = dt;
     }
   }
   mission->process(step);

@@ -30,6 +30,7 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(std::string_view text, std::stri
 std::shared_ptr<XmlDocument> XmlDocument::load(const std::string& path, std::string* error) {
   auto document = std::make_shared<XmlDocument>();
   const pugi::xml_parse_result result = document->m_document->load_file(path.c_str());
+  document->set_name(path);
   return answer(std::move(document), result, path, error);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "veltmark/xml/XmlElement.h"
 
@@ -28,8 +29,14 @@ class XmlDocument {
   // The top-level element; its elements stay valid while this document lives.
   XmlElement root() const;
 
+  // The file the document was read from ("maps/Enemies_3.xml"), for readers
+  // whose errors name it; empty for a document parsed from text.
+  const std::string& get_name() const { return m_name; }
+  void set_name(std::string name) { m_name = std::move(name); }
+
  private:
   std::unique_ptr<pugi::xml_document> m_document;
+  std::string m_name;
 };
 
 }  // namespace veltmark::xml

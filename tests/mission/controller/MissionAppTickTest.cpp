@@ -174,6 +174,27 @@ TEST_F(TickTest, TheLastForcedStepIsShortenedAndNeverZero) {
   }
 }
 
+// A world whose wave timer has run past its end with no wave left to bring:
+// each forced step stays within its tick instead of covering twice the time
+// of the one before.
+TEST_F(TickTest, AForcedStepStaysWithinItsTickWhenTheWorldHasNoWaveLeft) {
+  MissionApp& app = build();
+  const auto& spawner = app.mission->get_spawner();
+  ASSERT_TRUE(spawner);
+  while (spawner->spawnWave()) {
+  }
+  app.startForceAttack();
+  WaveTimer::set(*app.mission, -1.0);
+  double timer = app.mission->get_spawnTimer();
+  for (int i = 0; i < 20; ++i) {
+    tick();
+    const double now = app.mission->get_spawnTimer();
+    EXPECT_GE(now, timer - TICK - 1e-9) << "tick " << i;
+    timer = now;
+  }
+  EXPECT_FALSE(app.mission->get_attackInProgress());
+}
+
 TEST_F(TickTest, NoForcedAttackWhileOneRunsAWaveAttacksTheMissionIsOverOrTheTutorialLocks) {
   const struct {
     const char* name;

@@ -21,6 +21,8 @@ const char* const TRACE_NO_UNITS_START = "tdengine. UnitSpawner. No ";
 const char* const TRACE_NO_UNITS_MIDDLE = " units to draw for spawner '";
 const char* const TRACE_NO_UNITS_END = "': the squad is left out";
 
+const char* const ERROR_WAVE_COUNT = "\" is not a number of waves from ";
+
 const char* const FAMILY_NAMES[] = {"main", "support", "champion", "boss"};
 
 using actor::database::ActorReference;
@@ -56,6 +58,15 @@ std::shared_ptr<SpawnWave> readCustomWave(const XmlElement& element) {
   return wave;
 }
 
+void requireWaveCount(const xml::XmlDocument& document, const XmlElement& element, const char* attributeName,
+                      int value, int least) {
+  if (value >= least && value <= UnitSpawner::MOST_WAVES) return;
+  const std::string& file = document.get_name();
+  throw std::runtime_error((file.empty() ? std::string() : file + ": ") + element.name() + ": " + attributeName +
+                           " \"" + XmlReader::requireAttribute(element, attributeName) + ERROR_WAVE_COUNT +
+                           std::to_string(least) + " to " + std::to_string(UnitSpawner::MOST_WAVES));
+}
+
 bool sameUnit(const SpawnSquad& a, const SpawnSquad& b) {
   return a.unit->name == b.unit->name && a.unit->subName == b.unit->subName;
 }
@@ -72,6 +83,11 @@ void UnitSpawner::setData(const xml::XmlDocument& document) {
   const XmlElement wavesNumber = XmlReader::requireChild(root, "wavesNumber");
   m_wavesLimit = readInt(wavesNumber, "limit");
   m_wavesAddPortion = readInt(wavesNumber, "addPortion");
+  // Every wave of the limit is made now, and the mission waits for the last
+  // one: a count beyond any level would fill the memory, and no wave at all
+  // (without waves added ahead) leaves a level that can never end.
+  requireWaveCount(document, wavesNumber, "addPortion", m_wavesAddPortion, 0);
+  requireWaveCount(document, wavesNumber, "limit", m_wavesLimit, m_wavesAddPortion > 0 ? 0 : 1);
 
   const XmlElement difficulty = XmlReader::requireChild(root, "difficulty");
   m_diffInitial = XmlReader::requireNumber(difficulty, "initial");

@@ -24,12 +24,16 @@ namespace veltmark::tdengine::spawner {
 class UnitSpawner {
  public:
   static constexpr int MAX_SQUAD_SIZE = 32000;
+  // The most waves an enemies file may ask for, at the start or ahead.
+  static constexpr int MOST_WAVES = 1000;
 
   explicit UnitSpawner(std::shared_ptr<const SpawnerDef> def);
 
   const std::shared_ptr<const SpawnerDef>& get_def() const { return ref_def; }
 
-  // Reads a level's enemies file, then runs init.
+  // Reads a level's enemies file, then runs init. A wave limit or a number
+  // of waves ahead outside [0, MOST_WAVES], or no wave at all, is refused
+  // with the file and the element named.
   void setData(const xml::XmlDocument& document);
   // Seeds the generators, finds the families (a missing one throws) and
   // generates the first waves.

@@ -313,11 +313,6 @@ TEST(WaveGenerator, FixedLengthLevelRunsOutWithoutRunningTheIndexAway) {
   EXPECT_EQ(spawner.m_waves.size(), 3u);
   // The last wave stays current for the families' getters.
   EXPECT_NE(spawner.get_curMainUnits(), nullptr);
-
-  UnitSpawner none = spawnerFor(levelWith([](Level& l) { l.limit = "0"; }));
-  EXPECT_EQ(none.spawnWave(), nullptr);
-  EXPECT_EQ(none.get_curWaveIndex(), -1);
-  EXPECT_EQ(none.get_curMainUnits(), nullptr);
 }
 
 TEST(WaveGenerator, WavesAddedAheadNeverRunOut) {
@@ -378,6 +373,46 @@ TEST(WaveGeneratorReading, BadFilesFailWithTheirOwnText) {
     EXPECT_EQ(errorOf([&] { spawner.setData(*document); }), c.error) << c.xml;
     EXPECT_TRUE(spawner.m_waves.empty()) << c.xml;
   }
+}
+
+// Every wave of the limit is made while the level loads, and a level with no
+// wave can never end: such counts are refused, naming the file and element.
+TEST(WaveGeneratorReading, WaveCountsNoLevelCouldPlayAreRefused) {
+  const struct {
+    const char* limit;
+    const char* addPortion;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {"0", "0", "maps/Enemies_7.xml: wavesNumber: limit \"0\" is not a number of waves from 1 to 1000"},
+      {"-3", "0", "maps/Enemies_7.xml: wavesNumber: limit \"-3\" is not a number of waves from 1 to 1000"},
+      {"ten", "0", "maps/Enemies_7.xml: wavesNumber: limit \"ten\" is not a number of waves from 1 to 1000"},
+      {"2000000000", "0",
+       "maps/Enemies_7.xml: wavesNumber: limit \"2000000000\" is not a number of waves from 1 to 1000"},
+      {"-1", "2", "maps/Enemies_7.xml: wavesNumber: limit \"-1\" is not a number of waves from 0 to 1000"},
+      {"5", "-1", "maps/Enemies_7.xml: wavesNumber: addPortion \"-1\" is not a number of waves from 0 to 1000"},
+      {"5", "2000000000",
+       "maps/Enemies_7.xml: wavesNumber: addPortion \"2000000000\" is not a number of waves from 0 to 1000"},
+      {"1000", "0", ""},
+      {"1", "0", ""},
+      // Waves added ahead: the level goes on without any made at the start.
+      {"0", "3", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.limit) + " " + c.addPortion);
+    const std::shared_ptr<xml::XmlDocument> document =
+        parse(levelWith([&](Level& l) { l.limit = c.limit, l.addPortion = c.addPortion; }).xml());
+    ASSERT_TRUE(document);
+    document->set_name("maps/Enemies_7.xml");
+    UnitSpawner spawner(definitions());
+    EXPECT_EQ(errorOf([&] { spawner.setData(*document); }), c.error);
+    if (!c.error.empty()) EXPECT_TRUE(spawner.m_waves.empty());
+  }
+  // A document read from text names no file.
+  const std::shared_ptr<xml::XmlDocument> unnamed = parse(levelWith([](Level& l) { l.limit = "0"; }).xml());
+  ASSERT_TRUE(unnamed);
+  UnitSpawner spawner(definitions());
+  EXPECT_EQ(errorOf([&] { spawner.setData(*unnamed); }),
+            "wavesNumber: limit \"0\" is not a number of waves from 1 to 1000");
 }
 
 TEST(WaveGeneratorReading, EveryMissingFamilyIsNamed) {
