@@ -10,6 +10,7 @@
 #include "gui/Views.h"
 #include "mission/MissionStats.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/gui/VltButton.h"
 
 namespace gui {
 namespace {

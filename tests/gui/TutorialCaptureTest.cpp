@@ -37,6 +37,7 @@
 #include "progress/ProfileHelper.h"
 #include "progress/XPConverter.h"
 #include "render/RenderFixtures.h"
+#include "render/RenderLayerNME.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialStep.h"
 #include "tutorial/TutorialView.h"

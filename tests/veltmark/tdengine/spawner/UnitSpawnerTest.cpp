@@ -381,7 +381,7 @@ TEST(WaveGeneratorReading, WaveCountsNoLevelCouldPlayAreRefused) {
   const struct {
     const char* limit;
     const char* addPortion;
-    std::string error;  // empty: accepted
+    std::string error;  // "no error": accepted
   } cases[] = {
       {"0", "0", "maps/Enemies_7.xml: wavesNumber: limit \"0\" is not a number of waves from 1 to 1000"},
       {"-3", "0", "maps/Enemies_7.xml: wavesNumber: limit \"-3\" is not a number of waves from 1 to 1000"},
@@ -392,10 +392,10 @@ TEST(WaveGeneratorReading, WaveCountsNoLevelCouldPlayAreRefused) {
       {"5", "-1", "maps/Enemies_7.xml: wavesNumber: addPortion \"-1\" is not a number of waves from 0 to 1000"},
       {"5", "2000000000",
        "maps/Enemies_7.xml: wavesNumber: addPortion \"2000000000\" is not a number of waves from 0 to 1000"},
-      {"1000", "0", ""},
-      {"1", "0", ""},
+      {"1000", "0", "no error"},
+      {"1", "0", "no error"},
       // Waves added ahead: the level goes on without any made at the start.
-      {"0", "3", ""},
+      {"0", "3", "no error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.limit) + " " + c.addPortion);
@@ -405,7 +405,7 @@ TEST(WaveGeneratorReading, WaveCountsNoLevelCouldPlayAreRefused) {
     document->set_name("maps/Enemies_7.xml");
     UnitSpawner spawner(definitions());
     EXPECT_EQ(errorOf([&] { spawner.setData(*document); }), c.error);
-    if (!c.error.empty()) EXPECT_TRUE(spawner.m_waves.empty());
+    EXPECT_EQ(spawner.m_waves.empty(), c.error != "no error");
   }
   // A document read from text names no file.
   const std::shared_ptr<xml::XmlDocument> unnamed = parse(levelWith([](Level& l) { l.limit = "0"; }).xml());
