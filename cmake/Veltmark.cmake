@@ -20,9 +20,10 @@ endif()
 option(VELTMARK_TEST_PER_PROGRAM "Register one CTest test per test program instead of one per TEST" OFF)
 # Unity builds: the sources of a target are compiled a batch at a time, so the
 # heavy headers (GoogleTest, nlohmann/json, SDL, the standard library) are
-# read once per batch instead of once per file. scripts/test and CI switch it
-# on; the default build keeps one translation unit per file, so that a file
-# that does not include what it uses still fails to compile there.
+# read once per batch instead of once per file. scripts/test and CI's
+# optimised build switch it on; the default build and CI's sanitizer build
+# keep one translation unit per file, so that a file that does not include
+# what it uses still fails to compile there.
 option(VELTMARK_UNITY "Compile the sources of each target in batches (unity build)" OFF)
 set(VELTMARK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 if(VELTMARK_UNITY)
