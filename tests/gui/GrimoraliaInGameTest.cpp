@@ -95,9 +95,11 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     const char* name;
     std::optional<std::string> code;
     bool full;
+    std::vector<std::string> entries;  // the full screen: the first entry taller than the window
   };
-  const Case cases[] = {{"full screen, a tower", std::string("denTower"), true},
-                        {"help window of the results", std::string("aa12"), false}};
+  const Case cases[] = {
+      {"full screen", std::nullopt, true, {"templeOfBlackSunTower", "cryptOfSplittingSoulsTower", "rocketDenTower", "1", "2"}},
+      {"help window of the results", std::string("aa12"), false, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (screen) screen->dispose();
@@ -105,7 +107,13 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     for (int i = 0; i < 60; ++i) frame();
     const ContainerPtr sheet = screen->m_spSheet;
     ASSERT_TRUE(sheet && sheet->clipRect);
-    const auto* parent = sheet->get_parent();
+    for (const std::string& entry : c.entries) {
+      screen->createSheet(entry);
+      frame();
+      if (sheet->get_height() > sheet->clipRect->height + 150) break;
+    }
+    ASSERT_GT(sheet->get_height(), sheet->clipRect->height + 150) << "an entry taller than its window";
+    auto* parent = sheet->get_parent();
     const platform::display::Point topLeft = parent->localToGlobal({sheet->clipRect->x, sheet->clipRect->y});
     const platform::display::Point bottomRight =
         parent->localToGlobal({sheet->clipRect->right(), sheet->clipRect->bottom()});
@@ -115,8 +123,11 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     const auto bare = stage->capture();
     sheet->set_visible(true);
     const double restY = sheet->get_y();
-    pointer->x = (topLeft.x + bottomRight.x) / 2;
-    pointer->y = (topLeft.y + bottomRight.y) / 2;
+    // Over the sheet's own pictures, where the wheel finds it.
+    const platform::display::Point over = centre(sheet);
+    pointer->x = over.x;
+    pointer->y = over.y;
+    ASSERT_TRUE(sheet->hitTest(over.x, over.y));
     for (int i = 0; i < 40; ++i) {
       screen->OnWheel(-3);
       frame();

@@ -72,9 +72,9 @@ class Widgets : public test::FrontEnd {
   }
   // The volume slider as the settings block builds it: track at (100, 200),
   // knob range 10 to 350.
-  std::shared_ptr<SliderBar> slider() {
+  std::shared_ptr<SliderBar> slider(std::shared_ptr<app::IDeviceControl> device = nullptr) {
     auto bar = keep(veltmark::core::create<SliderBar>(
-        pointer, vm->createBitmap("SettingsProgressFront"), vm->createBitmap("SettingsProgress"),
+        device ? std::move(device) : pointer, vm->createBitmap("SettingsProgressFront"), vm->createBitmap("SettingsProgress"),
         vm->createBitmap("SettingsProgressBack"), vm->createBitmap("SettingsSlider"), vm->createBitmap("slider_over"),
         vm));
     bar->image->set_x(100);
@@ -280,15 +280,7 @@ TEST_F(Widgets, ADragFromTheKnobMovesItAndOneFromBesideItDoesNot) {
 // only once the pointer has moved away from the press.
 TEST_F(Widgets, AMouseDragBegunOnTheKnobMovesItWhereverThePanIsFirstReported) {
   auto mouse = keep(veltmark::core::create<app::MouseDeviceControl>(stage->root()));
-  auto bar = keep(veltmark::core::create<SliderBar>(
-      mouse, vm->createBitmap("SettingsProgressFront"), vm->createBitmap("SettingsProgress"),
-      vm->createBitmap("SettingsProgressBack"), vm->createBitmap("SettingsSlider"), vm->createBitmap("slider_over"), vm));
-  bar->image->set_x(100);
-  bar->image->set_y(200);
-  bar->beginX = 10;
-  bar->endX = 350;
-  bar->set_value(0.2);
-  layer->addChild(bar->image);
+  auto bar = slider(mouse);
   const double knobWidth = bar->get_slider()->get_width();
   ASSERT_GT(knobWidth, 0);
   const auto step = [&] {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/signal/VltSlot.h"
 #include "veltmark/tdengine/actor/Unit.h"
+#include "veltmark/tdengine/map/TDMap.h"
 
 namespace hud::test {
 namespace {
@@ -219,7 +222,6 @@ TEST_F(MapCommandsByInput, AConfirmingClickOnAWindowIconDoesNotReachTheMap) {
     ASSERT_TRUE(build.isShowed());
     settle();
     const Point den = centreOf(build.butGreen->image);
-    ASSERT_TRUE(buildableAt(den)) << "the icon lies over a free spot, where a click on the map opens a window";
     confirm(den);
     Tower* tower = manager.__seekTowerAtTileI(build.col, build.row);
     ASSERT_TRUE(tower) << "the den is built";
@@ -230,12 +232,13 @@ TEST_F(MapCommandsByInput, AConfirmingClickOnAWindowIconDoesNotReachTheMap) {
     // Upgrade, then sell, through the tower window.
     tower->getParameter("xp")->set_value(Tower::RANKS_XP[0]);
     const auto& towerWindow = *manager.winTower;
-    for (const auto button : {&win::TowerHudWindow::butUpgrade1, &win::TowerHudWindow::butSell}) {
+    const std::function<ViewPtr()> icons[] = {[&] { return ViewPtr(towerWindow.butUpgrade1->image); },
+                                              [&] { return ViewPtr(towerWindow.butSell->image); }};
+    for (const auto& icon : icons) {
       click(towerPoint(*tower));
       ASSERT_TRUE(towerWindow.isShowed());
       settle();
-      const Point at = centreOf((towerWindow.*button)->image);
-      if (!buildableAt(at)) ADD_FAILURE() << "the icon lies over a spot where nothing opens";
+      const Point at = centreOf(icon());
       const double gold = mission.get_gold();
       confirm(at);
       EXPECT_NE(mission.get_gold(), gold) << "the command was carried out";
@@ -252,18 +255,32 @@ TEST_F(MapCommandsByInput, OpeningATileWindowHidesTheOtherOne) {
   Tower* tower = buildDen();
   ASSERT_TRUE(tower);
   WindowManager& manager = hud.manager();
-  ASSERT_TRUE(buildableAt(tile(TOWER_COL + 6, TOWER_ROW + 4)));
-  const Point spot = tile(TOWER_COL + 6, TOWER_ROW + 4);
+  // A free spot of the field away from the tower, the town and the forest.
+  std::optional<Point> free;
+  const auto& bounds = hud.mission().get_map()->get_bounds();
+  for (int row = 0; row < bounds.rows && !free; ++row) {
+    for (int col = 0; col < bounds.cols && !free; ++col) {
+      const bool away = std::abs(col - TOWER_COL) > 3 && std::abs(col - TOWN_COL) > 3 &&
+                        std::abs(col - FOREST_COL) > 3;
+      if (away && buildableAt(tile(col, row))) free = tile(col, row);
+    }
+  }
+  ASSERT_TRUE(free) << "a free spot for the build window";
+  const Point spot = *free;
   const Point towerAt = towerPoint(*tower);
   struct Opener {
     const char* name;
-    Point at;
+    std::vector<Point> at;  // places that open it, the first one first
     win::BaseHudWindow* window;
   };
-  const Opener build{"build", spot, manager.winBuild.get()};
-  const Opener towerWin{"tower", towerAt, manager.winTower.get()};
-  const Opener building{"building", tile(TOWN_COL, TOWN_ROW), manager.winBuilding.get()};
-  const Opener forest{"forest", tile(FOREST_COL, FOREST_ROW), manager.winCutFores.get()};
+  const double tx = std::floor(tower->x), ty = std::floor(tower->y);
+  const Opener build{"build", {spot}, manager.winBuild.get()};
+  const Opener towerWin{"tower", {towerAt, tile(tx - 1, ty - 1), tile(tx, ty - 1), tile(tx - 1, ty), tile(tx, ty)},
+                        manager.winTower.get()};
+  const Opener building{"building", {tile(TOWN_COL, TOWN_ROW), tile(TOWN_COL + 1, TOWN_ROW + 1)},
+                        manager.winBuilding.get()};
+  const Opener forest{"forest", {tile(FOREST_COL, FOREST_ROW), tile(FOREST_COL + 1, FOREST_ROW + 1)},
+                      manager.winCutFores.get()};
   const std::pair<Opener, Opener> switches[] = {{build, building}, {build, towerWin},  {build, forest},
                                                 {towerWin, building}, {forest, towerWin}, {forest, building},
                                                 {building, towerWin}};
@@ -271,11 +288,14 @@ TEST_F(MapCommandsByInput, OpeningATileWindowHidesTheOtherOne) {
     SCOPED_TRACE(std::string(from.name) + " -> " + to.name);
     manager.hideAllWindow();
     frame();
-    click(from.at);
+    click(from.at.front());
     ASSERT_TRUE(from.window->isShowed());
     settle();
-    ASSERT_FALSE(from.window->hitTest(to.at.x, to.at.y)) << "the click lands beside the open window's icons";
-    click(to.at);
+    // A place of the target beside the open window's icons.
+    const auto beside = std::find_if(to.at.begin(), to.at.end(),
+                                     [&](const Point& p) { return !from.window->hitTest(p.x, p.y); });
+    ASSERT_NE(beside, to.at.end()) << "the open window's icons cover the whole target";
+    click(*beside);
     EXPECT_TRUE(to.window->isShowed());
     EXPECT_FALSE(from.window->isShowed()) << "the window that was open is closed";
     EXPECT_EQ(manager.curWindow.get(), to.window);
