@@ -19,6 +19,11 @@ class IDeviceControl : public virtual veltmark::core::IVltProcessable {
   virtual bool get_isPinchChanged() const = 0;
   virtual bool get_isPinchEnded() const = 0;
   virtual double get_pinchScale() const = 0;
+  // Where the press that a pan grows out of was made (stage coordinates, as
+  // x and y): a pan is only reported once the pointer has left that point.
+  // A device that keeps no such point answers the pointer's position.
+  virtual double get_pressX() const { return get_x(); }
+  virtual double get_pressY() const { return get_y(); }
   // Forgets a tap, pan or pinch in progress.
   virtual void reset() = 0;
 };

@@ -46,6 +46,8 @@ class MouseDeviceControl : public veltmark::core::VltBaseObject, public virtual 
   bool get_isPinchChanged() const override { return m_isPinchChanged; }
   bool get_isPinchEnded() const override { return m_isPinchEnded; }
   double get_pinchScale() const override { return m_pinchScale; }
+  double get_pressX() const override { return X(m_down.x); }
+  double get_pressY() const override { return Y(m_down.y); }
   void reset() override;
 
   void onMouseDown(platform::display::Event& event);

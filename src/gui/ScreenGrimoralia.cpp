@@ -54,6 +54,13 @@ void place(const views::ViewPtr& view, const nlohmann::json& at) {
   view->set_y(views::num(at, "y"));
 }
 
+// The window a scrolled container shows its content in: a layout record's
+// x, y, width and height.
+Rectangle windowOf(const nlohmann::json& options) {
+  return {views::num(options, "x"), views::num(options, "y"), views::num(options, "width"),
+          views::num(options, "height")};
+}
+
 }  // namespace
 
 ScreenGrimoralia::ScreenGrimoralia(const std::shared_ptr<render::KX5VisualManager>& visualManager,
@@ -114,6 +121,9 @@ void ScreenGrimoralia::initAfterLoading() {
   m_sheetPoint = {views::num(options, "x"), views::num(options, "y")};
   m_spSheet->set_x(m_sheetPoint.x);
   m_spSheet->set_y(m_sheetPoint.y);
+  // A sheet scrolled past its window is cut at the window's edges, not
+  // drawn over the tabs and the frame.
+  m_spSheet->clipRect = windowOf(options);
   renderLayer->addChild(m_spSheet);
 
   left_scroll_bar_ =
@@ -147,6 +157,7 @@ void ScreenGrimoralia::initAfterLoading() {
   m_scrollPoint = {views::num(towersOptions, "x"), views::num(towersOptions, "y")};
   m_spScroll->set_x(m_scrollPoint.x);
   m_spScroll->set_y(m_scrollPoint.y);
+  m_spScroll->clipRect = windowOf(towersOptions);
   renderLayer->addChild(m_spScroll);
 
   m_scrollerRight = veltmark::core::create<item::ScrollLimiter>(m_devCtrl);
@@ -489,6 +500,11 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
 
   m_spSheet = views::sprite(vm);
   m_sheetPoint = {views::num(textOpts, "x"), 0};
+  // The text window starts at the top of the window's back: the record's y
+  // moves the entry's views, not the window.
+  Rectangle textWindow = windowOf(textOpts);
+  textWindow.y = 0;
+  m_spSheet->clipRect = textWindow;
   back->addChild(m_spSheet);
 
   left_scroll_bar_ =

@@ -225,8 +225,11 @@ void ScreenMission::processScreen(double dt) {
     GameScreen::processScreen(dt);
     return;
   }
-  if (auto* control = missionControl(); control && control->get_skipDeviceProces() && m_devCtrl &&
-                                        m_devCtrl->get_isTap())
+  // A tap frees the pointer that an earlier frame left skipped. A skip set by
+  // this very click, as a tile window's command sets it when its icon takes
+  // the release, keeps the click off the map.
+  if (auto* control = missionControl(); control && control->get_skipDeviceProces() && m_skipLeftOver &&
+                                        m_devCtrl && m_devCtrl->get_isTap())
     control->set_skipDeviceProces(false);
   processLetterDrag();
   const auto& tutorial = ref_profile->tutorialManager;
@@ -243,6 +246,8 @@ void ScreenMission::processScreen(double dt) {
   if (get_disposed()) return;
   updateLetters(dt);
   updateWindows(dt);
+  const hud::MissionControl* control = missionControl();
+  m_skipLeftOver = control != nullptr && control->get_skipDeviceProces();
   if (renderLayerHud) renderLayerHud->process(dt);
   if (renderLayer2) renderLayer2->process(dt);
   GameScreen::processScreen(dt);

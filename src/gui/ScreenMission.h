@@ -124,6 +124,8 @@ class ScreenMission : public app::GameScreen {
   std::optional<std::pair<double, double>> m_prevPos;
   bool fireballAvailable = false;
   bool terrorAvailable = false;
+  // Whether the HUD's skip flag was still set when the last frame ended.
+  bool m_skipLeftOver = false;
 
  protected:
   void customDispose() override;

@@ -190,14 +190,21 @@ void WindowManager::customProcess(double dt) {
   ControlLayer::customProcess(dt);
 }
 
+std::array<std::shared_ptr<win::BaseHudWindow>, 4> WindowManager::allWindows() const {
+  return {winCutFores, winBuilding, winTower, winBuild};
+}
+
 void WindowManager::followOpenWindow(double dt) {
   if (curWindow && !curWindow->isShowed()) {
     hideAllHints();
     curWindow.reset();
   } else if (curWindow) {
-    if (winBuild && winBuild != curWindow && winBuild->isShowed()) {
-      winBuild->hide();
-      buildMask = 0;
+    // From the end of a frame on at most one window is shown: the one that
+    // took the last click.
+    for (const std::shared_ptr<win::BaseHudWindow>& window : allWindows()) {
+      if (!window || window == curWindow || !window->isShowed()) continue;
+      window->hide();
+      if (window == winBuild) buildMask = 0;
     }
     curWindow->process(dt);
   }

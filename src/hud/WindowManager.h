@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,8 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   // The pointer stays taken through the next frame as well.
   void lockForTwoFrames();
   void followOpenWindow(double dt);
+  // The four tile windows, in the order the follow-up hides them.
+  std::array<std::shared_ptr<win::BaseHudWindow>, 4> allWindows() const;
   void hideAllHints();
   // The open-close rule of the tower, building and forest blocks.
   template <class Window, class Target>

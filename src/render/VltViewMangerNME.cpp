@@ -168,7 +168,8 @@ int VltViewMangerNME::render(platform::display::Sprite& sprite,
     // An atlas that is gone or still loading has no complete tile sheet yet.
     if (found == m_atlas.end() || !found->second->isLoaded() || !found->second->tileSheet) continue;
     sprite.graphics().drawTiles(found->second->tileSheet, renderData.renderData[i], found->second->smooth,
-                                platform::display::Graphics::TILE_TRANS_2X2, count);
+                                platform::display::Graphics::TILE_TRANS_2X2, count,
+                                i < renderData.clips.size() ? renderData.clips[i] : std::nullopt);
     ++draws;
   }
   return draws;

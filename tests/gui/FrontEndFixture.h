@@ -106,10 +106,11 @@ class FrontEnd : public ::testing::Test {
     stage.reset();
   }
 
-  void start() {
+  // control: the game's pointer device (the still one when none is given).
+  void start(std::shared_ptr<app::IDeviceControl> control = nullptr) {
     auto def = std::make_shared<app::GameAppDef>();
     def->vManager = vm;
-    def->devCtrl = device;
+    def->devCtrl = control ? std::move(control) : device;
     game = veltmark::core::create<app::GameApp>(def);
   }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "media/SoundConst.h"
 #include "purchases/PremiumCurrency.h"
 #include "veltmark/gui/VltButton.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "veltmark/tween/Tween.h"
 
 namespace gui {
@@ -79,6 +84,70 @@ TEST_F(InGame, HeaderFollowsTheCategory) {
     }
     screen->dispose();
     screen.reset();
+  }
+}
+
+// A sheet scrolled with the wheel as far as it goes stays inside its window:
+// above and below the window the screen shows what it shows without the
+// sheet, inside it the sheet shows. The encyclopedia's full sheet and the
+// results screen's help window over the mission.
+TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> code;
+    bool full;
+    ContainerPtr ScreenGrimoralia::*scrolled;
+  };
+  const Case cases[] = {{"help window of the results", std::string("aa12"), false, &ScreenGrimoralia::m_spSheet},
+                        {"full screen, the towers' shelves", std::string("denTower"), true, &ScreenGrimoralia::m_spScroll}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (screen) screen->dispose();
+    open(c.code, c.full);
+    for (int i = 0; i < 60; ++i) frame();
+    const ContainerPtr sheet = (*screen).*c.scrolled;
+    ASSERT_TRUE(sheet && sheet->clipRect);
+    auto* parent = sheet->get_parent();
+    const platform::display::Point topLeft = parent->localToGlobal({sheet->clipRect->x, sheet->clipRect->y});
+    const platform::display::Point bottomRight =
+        parent->localToGlobal({sheet->clipRect->right(), sheet->clipRect->bottom()});
+
+    sheet->set_visible(false);
+    frame();
+    const auto bare = stage->capture();
+    sheet->set_visible(true);
+    const double restY = sheet->get_y();
+    // Over the sheet's own pictures, where the wheel finds it.
+    const platform::display::Point over = centre(sheet);
+    pointer->x = over.x;
+    pointer->y = over.y;
+    ASSERT_TRUE(sheet->hitTest(over.x, over.y));
+    for (int i = 0; i < 40; ++i) {
+      screen->OnWheel(-3);
+      frame();
+    }
+    ASSERT_LT(sheet->get_y(), restY - 10) << "the wheel scrolled the sheet up";
+    const auto scrolled = stage->capture();
+    const std::string file = std::string("grimoralia/scrolled_") + (c.full ? "full" : "help") + ".png";
+    const std::filesystem::path artifact = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / file;
+    std::filesystem::create_directories(artifact.parent_path());
+    EXPECT_TRUE(scrolled->savePng(artifact.string()));
+
+    // The columns of the sheet's text, clear of the scroll bar at the right.
+    const int left = static_cast<int>(std::ceil(topLeft.x)) + 10;
+    const int right = static_cast<int>(std::floor(bottomRight.x)) - 40;
+    const int top = static_cast<int>(std::floor(topLeft.y));
+    const int bottom = static_cast<int>(std::ceil(bottomRight.y));
+    int outside = 0, inside = 0;
+    for (int y = 0; y < bare->height(); ++y) {
+      for (int x = left; x < right; ++x) {
+        const bool changed = bare->getPixel32(x, y) != scrolled->getPixel32(x, y);
+        if (y < top || y >= bottom) outside += changed ? 1 : 0;
+        else inside += changed ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(outside, 0) << "pixels of the sheet drawn over the header or past the window's edge";
+    EXPECT_GT(inside, 1000) << "the sheet shows inside its window";
   }
 }
 

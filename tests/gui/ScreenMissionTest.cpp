@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MouseDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "gui/Letter.h"
 #include "gui/ScreenMap.h"
@@ -28,7 +29,17 @@
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
 #include "purchases/PremiumCurrency.h"
+#include "hud/MissionControl.h"
+#include "hud/WindowManager.h"
 #include "hud/item/HWCompleteIcon.h"
+#include "hud/item/HWCompleteSmartIcon.h"
+#include "hud/win/BuildHudWindow.h"
+#include "hud/win/BuildingHudWindow.h"
+#include "hud/win/CutForesHudWindow.h"
+#include "hud/win/TowerHudWindow.h"
+#include "mission/mapview/MapView.h"
+#include "veltmark/core/parameter/Parameter.h"
+#include "veltmark/tdengine/map/TDMap.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/gui/VltButton.h"
@@ -101,8 +112,8 @@ class MissionFlow : public test::FrontEnd {
   }
 
   // The map, then level 1 by the given mode, until its screen is built.
-  void openMission(const std::string& mode = "day") {
-    start();
+  void openMission(const std::string& mode = "day", std::shared_ptr<app::IDeviceControl> control = nullptr) {
+    start(std::move(control));
     ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
     game->onScreenTitleStart(profile);
     ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
@@ -535,6 +546,77 @@ TEST_F(MissionFlow, ALetterDraggedMoreThanTenPixelsLeftGoesOthersStay) {
     }
   }
   EXPECT_TRUE(opened.empty()) << "a swipe opens nothing";
+}
+
+// The player's mouse on the mission screen: the release that confirms a
+// tower is the icon's, and the screen's own handling of taps lets none of it
+// reach the map: the tower is built, the windows close, and no build window
+// opens on the spot under the icon.
+TEST_F(MissionFlow, AConfirmingClickBuildsTheTowerAndOpensNothingUnderTheIcon) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  hud::MissionControl* root = mission->missionControl();
+  ASSERT_NE(root, nullptr);
+  hud::WindowManager& manager = *root->m_winManager;
+  hud::win::BuildHudWindow& window = *manager.winBuild;
+  mission::Mission& world = *mission->missionApp->mission;
+  manager.get_goldParameter()->set_value(5000);
+  mission::MapView& view = *mission->missionApp->mapView;
+  const double side = mission::MapView::MAP_TILE_SIDE;
+  const auto buildableAt = [&](const platform::display::Point& p) {
+    if (!veltmark::graphic::VltViewObject::containsPoint(*view.viewport, p)) return false;
+    const double x = view.getMapX(p.x) / side, y = view.getMapY(p.y) / side;
+    if (x < 0 || y < 0) return false;
+    const int mask = window.getTileMaskForBuild(static_cast<int>(x), static_cast<int>(y));
+    return mask != 0 && world.checkNearCellForBuildTower(x, y, "denTower");
+  };
+  const auto shown = [&] {
+    int n = 0;
+    for (const hud::win::BaseHudWindow* w : {static_cast<hud::win::BaseHudWindow*>(manager.winCutFores.get()),
+                                             static_cast<hud::win::BaseHudWindow*>(manager.winBuilding.get()),
+                                             static_cast<hud::win::BaseHudWindow*>(manager.winTower.get()),
+                                             static_cast<hud::win::BaseHudWindow*>(manager.winBuild.get())})
+      n += w->isShowed() ? 1 : 0;
+    return n;
+  };
+  const auto click = [&](const platform::display::Point& p) {
+    stage->injectMouseMove(p.x, p.y);
+    stage->injectMouseButton(true, 0, p.x, p.y);
+    step();
+    stage->injectMouseButton(false, 0, p.x, p.y);
+    step();
+  };
+  // A free spot whose den icon also lies over a free spot.
+  std::optional<platform::display::Point> icon;
+  const auto& bounds = world.get_map()->get_bounds();
+  for (int row = 0; row < bounds.rows && !icon; ++row) {
+    for (int col = 0; col < bounds.cols && !icon; ++col) {
+      const platform::display::Point spot{view.getScreenX((col + 0.5) * side), view.getScreenY((row + 0.5) * side)};
+      if (!buildableAt(spot)) continue;
+      manager.hideAllWindow();
+      step();
+      click(spot);
+      if (!window.isShowed() || !window.butGreen->image->get_visible()) continue;
+      step(25);
+      const auto den = window.butGreen->image->localToGlobal({0, 0});
+      if (buildableAt(den)) icon = den;
+    }
+  }
+  ASSERT_TRUE(icon) << "a spot whose den icon lies over free ground";
+  const int col = window.col, row = window.row;
+  click(*icon);
+  ASSERT_TRUE(window.butGreen->get_selected());
+  click(*icon);
+  EXPECT_TRUE(manager.__seekTowerAtTileI(col, row)) << "the den is built";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(shown(), 0) << "no window opened under the icon, frame " << i;
+    step();
+  }
+  EXPECT_EQ(manager.curWindow, nullptr);
+  EXPECT_EQ(manager.buildMask, 0);
+  game->dispose();
+  game.reset();
+  mouse->dispose();
 }
 
 TEST_F(MissionFlow, ASpellUnlockedDuringTheMissionIsAnnouncedOnce) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrontEndFixture.h"
+#include "app/MouseDeviceControl.h"
 #include "app/base/GlobalRes.h"
 #include "gui/item/ProgressBar.h"
 #include "gui/item/SliderBar.h"
@@ -71,9 +72,9 @@ class Widgets : public test::FrontEnd {
   }
   // The volume slider as the settings block builds it: track at (100, 200),
   // knob range 10 to 350.
-  std::shared_ptr<SliderBar> slider() {
+  std::shared_ptr<SliderBar> slider(std::shared_ptr<app::IDeviceControl> device = nullptr) {
     auto bar = keep(veltmark::core::create<SliderBar>(
-        pointer, vm->createBitmap("SettingsProgressFront"), vm->createBitmap("SettingsProgress"),
+        device ? std::move(device) : pointer, vm->createBitmap("SettingsProgressFront"), vm->createBitmap("SettingsProgress"),
         vm->createBitmap("SettingsProgressBack"), vm->createBitmap("SettingsSlider"), vm->createBitmap("slider_over"),
         vm));
     bar->image->set_x(100);
@@ -272,6 +273,67 @@ TEST_F(Widgets, ADragFromTheKnobMovesItAndOneFromBesideItDoesNot) {
   EXPECT_NEAR(changes[2].first, 0.3, 1e-9);
   EXPECT_NEAR(changes[3].first, 0.5, 1e-9);
   for (const auto& change : changes) EXPECT_FALSE(change.second);
+}
+
+// The player's mouse: the press and the moves reach the slider through the
+// stage's own events and the game's pointer device, which reports the pan
+// only once the pointer has moved away from the press.
+TEST_F(Widgets, AMouseDragBegunOnTheKnobMovesItWhereverThePanIsFirstReported) {
+  auto mouse = keep(veltmark::core::create<app::MouseDeviceControl>(stage->root()));
+  auto bar = slider(mouse);
+  const double knobWidth = bar->get_slider()->get_width();
+  ASSERT_GT(knobWidth, 0);
+  const auto step = [&] {
+    mouse->process(test::STEP);
+    bar->process(test::STEP);
+  };
+  struct Case {
+    const char* name;
+    double firstMove;  // how far the pointer is when the pan is first reported
+  };
+  // A slow drag is reported while still over the knob, a quick one already beside it.
+  for (const Case& c : {Case{"slow", 13}, Case{"quick", knobWidth + 20}}) {
+    SCOPED_TRACE(c.name);
+    bar->set_value(0.2);
+    const auto knob = centre(bar->get_slider());
+    stage->injectMouseMove(knob.x, knob.y);
+    stage->injectMouseButton(true, 0, knob.x, knob.y);
+    step();
+    stage->injectMouseMove(knob.x + c.firstMove, knob.y);
+    step();
+    ASSERT_TRUE(mouse->get_isPanBegan());
+    EXPECT_TRUE(bar->panning) << "the drag belongs to the knob it was begun on";
+    stage->injectMouseMove(knob.x + 68, knob.y + 40);
+    step();
+    stage->injectMouseButton(false, 0, knob.x + 68, knob.y + 40);
+    step();
+    EXPECT_FALSE(bar->panning);
+    const double rangeX = bar->image->localToGlobal({10, 0}).x;
+    EXPECT_NEAR(bar->get_value(), (knob.x + 68 - rangeX) / 340, 1e-9) << "the knob followed the pointer's x";
+    EXPECT_GT(bar->get_value(), 0.3);
+  }
+  // A drag begun beside the knob still leaves it where it is, even across it.
+  bar->set_value(0.2);
+  const auto knob = centre(bar->get_slider());
+  const double besideX = knob.x + knobWidth + 40;
+  stage->injectMouseMove(besideX, knob.y);
+  stage->injectMouseButton(true, 0, besideX, knob.y);
+  step();
+  stage->injectMouseMove(knob.x, knob.y);
+  step();
+  ASSERT_TRUE(mouse->get_isPanBegan());
+  EXPECT_FALSE(bar->panning);
+  stage->injectMouseButton(false, 0, knob.x - 50, knob.y);
+  step();
+  EXPECT_NEAR(bar->get_value(), 0.2, 1e-9);
+  // A tap on the track still makes the knob jump there.
+  const double trackX = bar->image->localToGlobal({0, 0}).x;
+  stage->injectMouseMove(trackX + 180, knob.y);
+  stage->injectMouseButton(true, 0, trackX + 180, knob.y);
+  step();
+  stage->injectMouseButton(false, 0, trackX + 180, knob.y);
+  step();
+  EXPECT_NEAR(bar->get_value(), 0.5, 1e-9);
 }
 
 TEST_F(Widgets, ASliderUnderACoveredOrHiddenLayerTakesNoInput) {

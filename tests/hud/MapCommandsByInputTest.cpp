@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/signal/VltSlot.h"
 #include "veltmark/tdengine/actor/Unit.h"
+#include "veltmark/tdengine/map/TDMap.h"
 
 namespace hud::test {
 namespace {
@@ -78,17 +81,47 @@ class MapCommandsByInput : public ::testing::Test {
     if (unit && !unit->get_disposed()) unit->dispose();
   }
 
+  // One frame of the mission, after which at most one tile window is shown.
+  void frame() {
+    hud.runner().frame();
+    EXPECT_LE(shownWindows(), 1) << "tile windows left shown together after a frame";
+  }
+  int shownWindows() {
+    WindowManager& manager = hud.manager();
+    int shown = 0;
+    const win::BaseHudWindow* windows[] = {manager.winCutFores.get(), manager.winBuilding.get(),
+                                           manager.winTower.get(), manager.winBuild.get()};
+    for (const win::BaseHudWindow* window : windows) shown += window->isShowed() ? 1 : 0;
+    return shown;
+  }
   void click(double x, double y) {
     hud.stage().injectMouseMove(x, y);
     hud.stage().injectMouseButton(true, 0, x, y);
-    hud.runner().frame();
+    frame();
     hud.stage().injectMouseButton(false, 0, x, y);
-    hud.runner().frame();
+    frame();
   }
   void click(const Point& p) { click(p.x, p.y); }
+  // A quick click: the press and the release reach the stage between the
+  // same two frames.
+  void quickClick(const Point& p) {
+    hud.stage().injectMouseMove(p.x, p.y);
+    hud.stage().injectMouseButton(true, 0, p.x, p.y);
+    hud.stage().injectMouseButton(false, 0, p.x, p.y);
+    frame();
+  }
   // The pop-ups run their course before the icons take taps.
   void settle() {
-    for (int i = 0; i < 25; ++i) hud.runner().frame();
+    for (int i = 0; i < 25; ++i) frame();
+  }
+  // Whether a click at the stage point would open the build window there.
+  bool buildableAt(const Point& p) {
+    const mission::MapView& view = hud.mapView();
+    const double side = mission::MapView::MAP_TILE_SIDE;
+    const double x = view.getMapX(p.x) / side;
+    const double y = view.getMapY(p.y) / side;
+    const int mask = hud.manager().winBuild->getTileMaskForBuild(static_cast<int>(x), static_cast<int>(y));
+    return mask != 0 && hud.mission().checkNearCellForBuildTower(x, y, "denTower");
   }
   static Point centreOf(const ViewPtr& view) { return view->localToGlobal({0, 0}); }
   Point tile(double col, double row) { return hud.tileCentre(col, row); }
@@ -98,8 +131,9 @@ class MapCommandsByInput : public ::testing::Test {
     return {hud.mapView().getScreenX(tower.x * side), hud.mapView().getScreenY(tower.y * side)};
   }
   // A den built through the build window, as in the build window's own test.
-  Tower* buildDen() {
-    click(tile(TOWER_COL, TOWER_ROW));
+  Tower* buildDen() { return buildDenAt(TOWER_COL, TOWER_ROW); }
+  Tower* buildDenAt(int col, int row) {
+    click(tile(col, row));
     auto& window = *hud.manager().winBuild;
     EXPECT_TRUE(window.isShowed());
     settle();
@@ -162,6 +196,126 @@ TEST_F(MapCommandsByInput, TheTowerWindowUpgradesAndSellsByTwoTaps) {
   EXPECT_EQ(mission.get_gold(), before + price);
   EXPECT_EQ(hud.manager().__seekTowerAtTileI(TOWER_COL, TOWER_ROW), nullptr) << "the tower is gone";
   EXPECT_FALSE(window.isShowed());
+}
+
+// Each command icon takes the confirming click for itself: the command is
+// carried out, the windows close, and the map under the icon, a free spot,
+// opens nothing in the same frame or the next ones, whether the press and the
+// release come in two frames or in one.
+TEST_F(MapCommandsByInput, AConfirmingClickOnAWindowIconDoesNotReachTheMap) {
+  mission::Mission& mission = hud.mission();
+  WindowManager& manager = hud.manager();
+  struct Case {
+    const char* name;
+    bool quick;
+  };
+  for (const Case& c : {Case{"press and release in two frames", false}, Case{"quick click", true}}) {
+    SCOPED_TRACE(c.name);
+    const auto confirm = [&](const Point& at) {
+      click(at);
+      if (c.quick) quickClick(at); else click(at);
+      for (int i = 0; i < 3; ++i) frame();
+    };
+    // Build: the den's confirm mark stands over free ground.
+    click(tile(TOWER_COL, TOWER_ROW));
+    auto& build = *manager.winBuild;
+    ASSERT_TRUE(build.isShowed());
+    settle();
+    const Point den = centreOf(build.butGreen->image);
+    confirm(den);
+    Tower* tower = manager.__seekTowerAtTileI(build.col, build.row);
+    ASSERT_TRUE(tower) << "the den is built";
+    EXPECT_EQ(shownWindows(), 0) << "no window opens under the icon";
+    EXPECT_EQ(manager.curWindow, nullptr);
+    EXPECT_EQ(manager.buildMask, 0);
+
+    // Upgrade, then sell, through the tower window.
+    tower->getParameter("xp")->set_value(Tower::RANKS_XP[0]);
+    const auto& towerWindow = *manager.winTower;
+    const std::function<ViewPtr()> icons[] = {[&] { return ViewPtr(towerWindow.butUpgrade1->image); },
+                                              [&] { return ViewPtr(towerWindow.butSell->image); }};
+    for (const auto& icon : icons) {
+      click(towerPoint(*tower));
+      ASSERT_TRUE(towerWindow.isShowed());
+      settle();
+      const Point at = centreOf(icon());
+      const double gold = mission.get_gold();
+      confirm(at);
+      EXPECT_NE(mission.get_gold(), gold) << "the command was carried out";
+      EXPECT_EQ(shownWindows(), 0) << "no window opens under the icon";
+      EXPECT_EQ(manager.curWindow, nullptr);
+    }
+    EXPECT_EQ(manager.__seekTowerAtTileI(TOWER_COL, TOWER_ROW), nullptr) << "the tower is sold";
+  }
+}
+
+// Opening a tile window closes the one that was open, whichever kinds they
+// are; the closed one takes no command afterwards.
+TEST_F(MapCommandsByInput, OpeningATileWindowHidesTheOtherOne) {
+  Tower* tower = buildDen();
+  ASSERT_TRUE(tower);
+  WindowManager& manager = hud.manager();
+  // A free spot of the field away from the tower, the town and the forest.
+  std::optional<Point> free;
+  const auto& bounds = hud.mission().get_map()->get_bounds();
+  for (int row = 0; row < bounds.rows && !free; ++row) {
+    for (int col = 0; col < bounds.cols && !free; ++col) {
+      const bool away = std::abs(col - TOWER_COL) > 3 && std::abs(col - TOWN_COL) > 3 &&
+                        std::abs(col - FOREST_COL) > 3;
+      if (away && buildableAt(tile(col, row))) free = tile(col, row);
+    }
+  }
+  ASSERT_TRUE(free) << "a free spot for the build window";
+  const Point spot = *free;
+  const Point towerAt = towerPoint(*tower);
+  struct Opener {
+    const char* name;
+    std::vector<Point> at;  // places that open it, the first one first
+    win::BaseHudWindow* window;
+  };
+  const double tx = std::floor(tower->x), ty = std::floor(tower->y);
+  const Opener build{"build", {spot}, manager.winBuild.get()};
+  const Opener towerWin{"tower", {towerAt, tile(tx - 1, ty - 1), tile(tx, ty - 1), tile(tx - 1, ty), tile(tx, ty)},
+                        manager.winTower.get()};
+  const Opener building{"building", {tile(TOWN_COL, TOWN_ROW), tile(TOWN_COL + 1, TOWN_ROW + 1)},
+                        manager.winBuilding.get()};
+  const Opener forest{"forest", {tile(FOREST_COL, FOREST_ROW), tile(FOREST_COL + 1, FOREST_ROW + 1)},
+                      manager.winCutFores.get()};
+  const std::pair<Opener, Opener> switches[] = {{build, building}, {build, towerWin},  {build, forest},
+                                                {towerWin, building}, {forest, towerWin}, {forest, building},
+                                                {building, towerWin}};
+  for (const auto& [from, to] : switches) {
+    SCOPED_TRACE(std::string(from.name) + " -> " + to.name);
+    manager.hideAllWindow();
+    frame();
+    click(from.at.front());
+    ASSERT_TRUE(from.window->isShowed());
+    settle();
+    // A place of the target beside the open window's icons.
+    const auto beside = std::find_if(to.at.begin(), to.at.end(),
+                                     [&](const Point& p) { return !from.window->hitTest(p.x, p.y); });
+    ASSERT_NE(beside, to.at.end()) << "the open window's icons cover the whole target";
+    click(*beside);
+    EXPECT_TRUE(to.window->isShowed());
+    EXPECT_FALSE(from.window->isShowed()) << "the window that was open is closed";
+    EXPECT_EQ(manager.curWindow.get(), to.window);
+    EXPECT_EQ(shownWindows(), 1);
+    EXPECT_EQ(manager.buildMask != 0, to.window == manager.winBuild.get());
+  }
+
+  // Two taps where the tower window's sell icon was, while the building
+  // window is current, sell nothing.
+  manager.hideAllWindow();
+  frame();
+  click(towerAt);
+  settle();
+  const Point sell = centreOf(manager.winTower->butSell->image);
+  click(tile(TOWN_COL, TOWN_ROW));
+  ASSERT_TRUE(manager.winBuilding->isShowed());
+  ASSERT_FALSE(manager.winBuilding->hitTest(sell.x, sell.y));
+  click(sell);
+  click(sell);
+  EXPECT_EQ(manager.__seekTowerAtTileI(TOWER_COL, TOWER_ROW), tower) << "the tower stands";
 }
 
 TEST_F(MapCommandsByInput, TheBuildingWindowSeizesOneStepInItsResource) {

@@ -92,7 +92,10 @@ void SliderBar::customProcess(double dt) {
   }
   if (device.get_isPanBegan()) {
     updateGlobals();
-    _pnt = {device.get_x(), device.get_y()};
+    // The pan is reported only once the pointer has left the press point, by
+    // then often off a knob this narrow: the drag belongs to the knob when
+    // the press was made on it.
+    _pnt = {device.get_pressX(), device.get_pressY()};
     if (VltViewObject::containsPoint(m_globalSliderRect, _pnt)) panning = true;
     return;
   }

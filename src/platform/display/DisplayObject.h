@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/display/BitmapData.h"
@@ -47,6 +48,12 @@ class DisplayObject {
   const std::string& get_name() const { return m_name; }
   void set_name(const std::string& name) { m_name = name; }
 
+  // A rectangle in the parent's coordinates outside which nothing of this
+  // object and its children is drawn (a sheet scrolled inside a frame); none
+  // by default. It is not a hit mask.
+  const std::optional<Rectangle>& get_clipRect() const { return m_clipRect; }
+  void set_clipRect(const std::optional<Rectangle>& rect) { m_clipRect = rect; }
+
   Sprite* parent() const { return m_parent; }
 
   // The transform from this object to the stage's space (the root's parent
@@ -70,6 +77,7 @@ class DisplayObject {
   bool m_visible = true;
   BlendMode m_blendMode = BlendMode::NORMAL;
   std::string m_name;
+  std::optional<Rectangle> m_clipRect;
   Sprite* m_parent = nullptr;
 };
 

@@ -270,7 +270,7 @@ Rectangle Graphics::bounds() const {
 }
 
 void Graphics::drawTiles(const std::shared_ptr<TileSheet>& sheet, const std::vector<double>& data,
-                         bool smooth, int flags, int count) {
+                         bool smooth, int flags, int count, const std::optional<Rectangle>& clip) {
   if (flags != 0 && flags != TILE_TRANS_2X2) throw std::invalid_argument("drawTiles: unsupported flags");
   m_pathOpen = false;
   if (!sheet) return;
@@ -280,6 +280,7 @@ void Graphics::drawTiles(const std::shared_ptr<TileSheet>& sheet, const std::vec
   command.data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
   command.smooth = smooth;
   command.flags = flags;
+  command.clip = clip;
 }
 
 }  // namespace platform::display

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/Geometry.h"
@@ -56,6 +57,9 @@ class Graphics {
     std::vector<double> data;
     bool smooth = false;
     int flags = 0;
+    // TILES: the rectangle (in the sprite's coordinates) outside which none
+    // of the tiles is drawn; none draws them whole.
+    std::optional<Rectangle> clip;
     // PATH: contours (filled even-odd, each closed for the fill) and the
     // segments that are stroked (a contour is stroked as drawn).
     std::vector<std::vector<Point>> contours;
@@ -100,8 +104,10 @@ class Graphics {
   // One batched draw of `count` values of `data` (all of it when count < 0).
   // Records whose tile id is negative or not in the sheet draw nothing.
   // Flags other than 0 and TILE_TRANS_2X2 throw std::invalid_argument.
+  // clip: the rectangle outside which none of these tiles is drawn.
   void drawTiles(const std::shared_ptr<TileSheet>& sheet, const std::vector<double>& data,
-                 bool smooth = false, int flags = 0, int count = -1);
+                 bool smooth = false, int flags = 0, int count = -1,
+                 const std::optional<Rectangle>& clip = std::nullopt);
 
   const Command* begin() const { return m_commands.data(); }
   const Command* end() const { return m_commands.data() + m_used; }

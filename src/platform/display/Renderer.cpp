@@ -96,12 +96,54 @@ void Renderer::resetStats() {
   std::erase_if(m_spans, [this](const auto& entry) { return entry.second.frame + 2 < m_frame; });
 }
 
+SDL_Rect Renderer::clipWithin(const Rectangle& rect, const Matrix& m) const {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool first = true;
+  for (const Point& corner : {Point{rect.x, rect.y}, Point{rect.right(), rect.y}, Point{rect.x, rect.bottom()},
+                              Point{rect.right(), rect.bottom()}}) {
+    const Point p = m.transformPoint(corner.x, corner.y);
+    left = first ? p.x : std::min(left, p.x);
+    right = first ? p.x : std::max(right, p.x);
+    top = first ? p.y : std::min(top, p.y);
+    bottom = first ? p.y : std::max(bottom, p.y);
+    first = false;
+  }
+  // A pixel is inside when its centre is.
+  SDL_Rect clip{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0, 0};
+  clip.w = std::max(0, static_cast<int>(std::lround(right)) - clip.x);
+  clip.h = std::max(0, static_cast<int>(std::lround(bottom)) - clip.y);
+  if (m_clip) {
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&clip, &*m_clip, &both)) return {0, 0, 0, 0};
+    return both;
+  }
+  return clip;
+}
+
+void Renderer::setClip(const std::optional<SDL_Rect>& clip) {
+  if (clip.has_value() == m_clip.has_value() && (!clip || SDL_RectEquals(&*clip, &*m_clip))) return;
+  // Every draw hands its geometry to SDL before it ends: nothing queued here
+  // belongs to the other clip.
+  SDL_RenderSetClipRect(m_sdl, clip ? &*clip : nullptr);
+  m_sdlPending = true;
+  m_clip = clip;
+}
+
 void Renderer::drawTree(const DisplayObject& node, const Matrix& world, double alpha) {
   if (!node.get_visible() || alpha <= 0) return;
   if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
     for (const Graphics::Command& command : sprite->graphics()) drawCommand(command, world, alpha);
     for (const auto& child : sprite->children()) {
+      if (!child->get_clipRect()) {
+        drawTree(*child, child->get_matrix().concat(world), alpha * child->get_alpha());
+        continue;
+      }
+      const SDL_Rect clip = clipWithin(*child->get_clipRect(), world);
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      const std::optional<SDL_Rect> outer = m_clip;
+      setClip(clip);
       drawTree(*child, child->get_matrix().concat(world), alpha * child->get_alpha());
+      setClip(outer);
     }
   } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     if (bitmap->get_bitmapData())
@@ -321,7 +363,7 @@ std::size_t Renderer::PieceKeyHash::operator()(const PieceKey& key) const {
 }
 
 SDL_Surface* Renderer::directSource(BitmapData& data, SDL_Texture* texture) {
-  if (m_target == nullptr || !m_direct || texture == nullptr) return nullptr;
+  if (m_target == nullptr || !directNow() || texture == nullptr) return nullptr;
   const std::uint64_t stamp = data.textureStamp();
   if (stamp == 0) return nullptr;
   if (const auto found = m_sources.find(stamp); found != m_sources.end()) {
@@ -803,7 +845,7 @@ const Renderer::FillTable* Renderer::fillTable(SDL_Color color) {
 }
 
 bool Renderer::fillRect(float x0, float y0, float x1, float y1, SDL_Color color) {
-  if (m_target == nullptr || !m_direct || m_target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (m_target == nullptr || !directNow() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   const auto whole = [](float value) { return std::isfinite(value) && value == std::floor(value); };
   if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || !(x0 < x1 && y0 < y1)) return false;
   const FillTable* table = fillTable(color);
@@ -844,11 +886,18 @@ bool Renderer::fillRect(float x0, float y0, float x1, float y1, SDL_Color color)
 
 void Renderer::drawCommand(const Graphics::Command& command, const Matrix& m, double alpha) {
   if (command.kind == Graphics::CommandKind::TILES) {
+    const std::optional<SDL_Rect> outer = m_clip;
+    if (command.clip) {
+      const SDL_Rect clip = clipWithin(*command.clip, m);
+      if (clip.w <= 0 || clip.h <= 0) return;
+      setClip(clip);
+    }
     if (m_tileMode == TileDrawMode::BATCHED) {
       drawTiles(command, m, alpha);
     } else {
       drawTilesPerCopy(command, m, alpha);
     }
+    setClip(outer);
   } else if (command.kind == Graphics::CommandKind::PATH) {
     drawPath(command, m, alpha);
   } else {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,6 +50,14 @@ class Renderer {
 
  private:
   void drawCommand(const Graphics::Command& command, const Matrix& m, double alpha);
+  // The target pixels that `rect`, in the space that `m` maps to the
+  // target, covers within the current clip (empty when they share none).
+  SDL_Rect clipWithin(const Rectangle& rect, const Matrix& m) const;
+  // Makes `clip` the current clip (none: the whole target).
+  void setClip(const std::optional<SDL_Rect>& clip);
+  // Whether the renderer may copy into its target itself now: only SDL
+  // keeps to a clip.
+  bool directNow() const { return m_direct && !m_clip; }
   void drawShape(const Graphics::Command& command, const Matrix& m, double alpha);
   void drawPath(const Graphics::Command& command, const Matrix& m, double alpha);
   // A path far larger than the screen: the part on screen, drawn for this frame only.
@@ -141,6 +150,8 @@ class Renderer {
   SDL_Renderer* m_sdl;
   SDL_Surface* m_target;
   bool m_direct = true;
+  // The clip of the node or tiles being drawn, in target pixels.
+  std::optional<SDL_Rect> m_clip;
   // SDL may hold drawing commands not yet run on the target.
   bool m_sdlPending = true;
   std::uint64_t m_frame = 0;

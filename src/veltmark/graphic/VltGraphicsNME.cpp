@@ -147,6 +147,7 @@ void VltGraphicsNME::render(VltRenderData& renderData, const VltMatrix& parentMa
   __matrix2 = __tmpMatrix.toDisplayMatrix();
   sprite->set_visible(true);
   sprite->set_matrix(__matrix2);
+  sprite->set_clipRect(renderData.clip);
   if (sprite->parent() == nullptr && renderData.drawPlace) renderData.drawPlace->addChild(sprite);
 }
 

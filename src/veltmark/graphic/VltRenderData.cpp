@@ -11,15 +11,21 @@ VltRenderData::VltRenderData(std::shared_ptr<platform::display::Sprite> textsPla
 void VltRenderData::addData(std::int32_t key, std::int32_t tileId, double x, double y, double a, double b,
                             double c, double d) {
   const auto size = [this] { return static_cast<int>(dataKeys.size()); };
-  if (m_curLayer < size() && dataKeys[static_cast<std::size_t>(m_curLayer)] != key) {
+  const auto differs = [&](int index) {
+    const auto i = static_cast<std::size_t>(index);
+    return dataKeys[i] != key || clips[i] != clip;
+  };
+  if (m_curLayer < size() && differs(m_curLayer)) {
     ++m_curLayer;
-    if (m_curLayer < size() && dataKeys[static_cast<std::size_t>(m_curLayer)] != key) {
+    if (m_curLayer < size() && differs(m_curLayer)) {
       dataKeys[static_cast<std::size_t>(m_curLayer)] = key;
+      clips[static_cast<std::size_t>(m_curLayer)] = clip;
     }
   }
   if (m_curLayer >= size()) {
     renderData.emplace_back();
     dataKeys.push_back(key);
+    clips.push_back(clip);
     m_useCounter.push_back(0);
     m_curLayer = size() - 1;
   }
@@ -39,6 +45,7 @@ int VltRenderData::reset() {
     count = 0;
   }
   m_curLayer = 0;
+  clip.reset();
   return static_cast<int>(total / VALUES_PER_TILE);
 }
 
@@ -57,6 +64,8 @@ int VltRenderData::getTilesCountAtLayer(int index) const {
 void VltRenderData::dispose() {
   renderData.clear();
   dataKeys.clear();
+  clips.clear();
+  clip.reset();
   // The counters go with their batches, so that a late call cannot index a
   // batch that is gone.
   m_useCounter.clear();

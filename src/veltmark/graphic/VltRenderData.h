@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/display/Geometry.h"
 
 namespace platform::display {
 class Sprite;
@@ -13,7 +16,9 @@ namespace veltmark::graphic {
 // The tile batches of one render layer. A batch is a run of consecutive
 // tiles, in painter's order, from one atlas; each tile is seven values x, y,
 // tile id, a, b, c, d. Batches, keys and counters are reused by position from
-// frame to frame and only grow, so a steady frame allocates nothing.
+// frame to frame and only grow, so a steady frame allocates nothing. A batch
+// also keeps the clip its tiles were added under (see `clip`): a change of
+// clip starts a new batch, as a change of atlas does.
 class VltRenderData {
  public:
   static constexpr int VALUES_PER_TILE = 7;
@@ -33,6 +38,13 @@ class VltRenderData {
 
   std::vector<std::vector<double>> renderData;
   std::vector<std::int32_t> dataKeys;
+  // Per batch, the rectangle (layer coordinates) outside which its tiles are
+  // not drawn; none draws them whole.
+  std::vector<std::optional<platform::display::Rectangle>> clips;
+  // The clip of the views being rendered now: set by a clipping container
+  // for its children, read by the tiles and the text and vector pictures
+  // that they add.
+  std::optional<platform::display::Rectangle> clip;
   int m_curLayer = 0;
   std::vector<int> m_useCounter;
   std::shared_ptr<platform::display::Sprite> textsPlace;

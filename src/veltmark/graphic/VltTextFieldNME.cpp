@@ -406,6 +406,9 @@ void VltTextFieldNME::render(VltRenderData& renderData, const VltMatrix& parentM
   }
   m_bitmap->set_matrix(__matrix2);
   m_bitmap->set_visible(m_visible);
+  // The text place lies in the layer's coordinates, as the clip does.
+  m_bitmap->set_clipRect(renderData.clip);
+  if (m_bitmapFull) m_bitmapFull->set_clipRect(renderData.clip);
 }
 
 void VltTextFieldNME::customDispose() {

@@ -9,6 +9,7 @@ namespace {
 constexpr const char* ERROR_CONTAINER_NO_IMPLEMENTATION = "No implementation";
 }  // namespace
 
+using platform::display::Point;
 using platform::display::Rectangle;
 
 void VltViewObjectContainer::onChildTouch(VltViewObject*, double x, double y, int button) {
@@ -158,9 +159,34 @@ Rectangle VltViewObjectContainer::getBounds(VltViewObject* targetSpace) {
 
 void VltViewObjectContainer::renderChildren(VltRenderData& renderData, const VltMatrix& parentMatrix) {
   if (!m_visible || m_alpha == 0) return;
+  const std::optional<Rectangle> outer = renderData.clip;
+  if (clipRect) {
+    // The rectangle in the layer's coordinates, within the clip of the
+    // containers around this one.
+    const platform::display::Matrix toLayer = parentMatrix.toDisplayMatrix();
+    Rectangle box;
+    bool first = true;
+    for (const Point& corner : {Point{clipRect->x, clipRect->y}, Point{clipRect->right(), clipRect->y},
+                                Point{clipRect->x, clipRect->bottom()}, Point{clipRect->right(), clipRect->bottom()}}) {
+      const Point p = toLayer.transformPoint(corner.x, corner.y);
+      if (first) {
+        box = {p.x, p.y, 0, 0};
+        first = false;
+      } else {
+        increaseRectangle(box, p);
+      }
+    }
+    if (outer) {
+      const double left = std::max(box.x, outer->x), top = std::max(box.y, outer->y);
+      const double right = std::min(box.right(), outer->right()), bottom = std::min(box.bottom(), outer->bottom());
+      box = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+    }
+    renderData.clip = box;
+  }
   __tmpMatrix.copyMatrixFrom(get_transformMatrix());
   __tmpMatrix.concat(parentMatrix);
   for (std::size_t i = 0; i < m_childrens.size(); ++i) m_childrens[i]->render(renderData, __tmpMatrix);
+  renderData.clip = outer;
 }
 
 void VltViewObjectContainer::customProcess(double dt) {

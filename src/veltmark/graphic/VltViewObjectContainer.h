@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,11 @@ class VltViewObjectContainer : public VltViewObject, public virtual IVltViewObje
   platform::display::Rectangle getBounds(VltViewObject* targetSpace) override;
 
   const std::vector<ViewPtr>& children() const { return m_childrens; }
+
+  // A rectangle in the parent's coordinates outside which nothing of the
+  // children is drawn (a sheet scrolled inside its window); none by default.
+  // It does not change what the children's hit tests answer.
+  std::optional<platform::display::Rectangle> clipRect;
 
  protected:
   void customProcess(double dt) override;
