@@ -60,7 +60,7 @@ class FolderStore final : public IProfileStore {
   void fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
     std::error_code error;
     std::filesystem::create_directories(folder(), error);
-    if (error) fail("Cannot create the folder", folder(), error.message());
+    if (error) throw std::runtime_error("Cannot create the folder: " + error.message());
     platform::writeFileAtomically(path(name), bytes);
   }
   void fileDelete(const std::string& name) override {
@@ -82,6 +82,16 @@ class FolderStore final : public IProfileStore {
     return folder() / name;
   }
 };
+
+// The reason as the player reads it beside the folder: file names without
+// the folder they lie in.
+std::string withoutFolder(std::string reason, const std::string& folder) {
+  if (folder.empty()) return reason;
+  const std::string prefix = (std::filesystem::path(folder) / "").string();
+  for (std::size_t at = reason.find(prefix); at != std::string::npos; at = reason.find(prefix, at))
+    reason.erase(at, prefix.size());
+  return reason;
+}
 
 std::shared_ptr<IProfileStore>& storeOverride() {
   static std::shared_ptr<IProfileStore> store;
@@ -224,7 +234,7 @@ SaveResult ProfileHelper::write(const std::shared_ptr<Profile>& profile, const s
     result.ok = false;
     result.slot = slot;
     result.folder = store->location();
-    result.reason = error.what();
+    result.reason = withoutFolder(error.what(), result.folder);
     platform::trace(std::string(SAVE_FAILED) + slot + EXCEPTION + result.reason);
     // A profile refused by its slot is no progress of that slot.
     if (profile && !slot.empty() && result.refusedSlots.empty()) unsaved()[slot] = std::move(map);

@@ -392,14 +392,23 @@ TEST_F(Title, ASaveThatFailsIsShownAndTheProgressIsKeptUntilASaveSucceeds) {
   EXPECT_TRUE(contains(texts, "PROGRESS NOT SAVED!"));
   EXPECT_TRUE(mentions(texts, remote.string())) << "the folder is named";
   EXPECT_TRUE(mentions(texts, "Cannot create the folder")) << "and the reason";
-  step(30);
-  key(27);
-  ASSERT_TRUE(stepUntil([&] { return message->get_disposed(); }));
+  const auto closeMessage = [&] {
+    step(30);
+    key(27);
+    return stepUntil([&] { return message->get_disposed(); });
+  };
+  ASSERT_TRUE(closeMessage());
   ASSERT_TRUE(topAs<ScreenMap>());
 
-  // A won level that cannot be saved is still there after QUIT to the title.
+  // A won level that cannot be saved is shown at once, and is still there
+  // after QUIT to the title.
   playing->set_xp(2550);
   EXPECT_FALSE(progress::ProfileHelper::saveProfile(playing));
+  step();
+  message = topAs<ScreenMessage>();
+  ASSERT_TRUE(message);
+  ASSERT_TRUE(stepUntil([&] { return message->state == app::GameScreen::STATE_READY; }));
+  ASSERT_TRUE(closeMessage());
   game->onScreenMapQuit();
   ASSERT_TRUE(stepUntil([&] { return topAs<ScreenTitle>() && !game->transitionOn; }));
   title = topAs<ScreenTitle>();
