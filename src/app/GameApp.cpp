@@ -123,6 +123,8 @@ GameApp::GameApp(std::shared_ptr<GameAppDef> def) {
   createSystemMessageBlock();
 
   addScreen(createScreenTitle(false));
+  progress::ProfileHelper::setSaveFailureListener(
+      [this](const progress::SaveResult& failure) { onSaveFailed(failure); });
 
   resize();
 }
@@ -563,9 +565,29 @@ void GameApp::customProcess(double dt) {
   updateAchivement(dt);
   // The tutorial steps tick on every screen, during screen changes too.
   if (profile && profile->tutorialManager) profile->tutorialManager->process(dt);
+  showSaveFailure();
+}
+
+void GameApp::onSaveFailed(const progress::SaveResult& failure) {
+  m_saveFailure = std::make_shared<progress::SaveResult>(failure);
+}
+
+void GameApp::showSaveFailure() {
+  if (!m_saveFailure || transitionOn || m_pendingScreen || get_disposed()) return;
+  const std::shared_ptr<progress::SaveResult> failure = std::move(m_saveFailure);
+  m_saveFailure = nullptr;
+  const ScreenPtr open = m_saveFailedScreen.lock();
+  if (open && !open->get_disposed()) return;
+  if (!screenFactories.saveFailedMessage) return;
+  if (const ScreenPtr message = screenFactories.saveFailedMessage(*this, *failure)) {
+    m_saveFailedScreen = message;
+    addScreen(message);
+  }
 }
 
 void GameApp::customDispose() {
+  progress::ProfileHelper::setSaveFailureListener(nullptr);
+  m_saveFailure = nullptr;
   if (m_pendingScreen) {
     m_pendingScreen->dispose();
     m_pendingScreen = nullptr;

@@ -34,6 +34,7 @@ class MissionApp;
 
 namespace progress {
 class Profile;
+struct SaveResult;
 }
 
 namespace mission {
@@ -117,6 +118,8 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app, std::optional<std::string> code, bool full)> grimoralia;
     // The message that the player has been given skulls.
     std::function<ScreenPtr(GameApp& app)> skullGiftMessage;
+    // The message that a save of the player's profiles failed.
+    std::function<ScreenPtr(GameApp& app, const progress::SaveResult& failure)> saveFailedMessage;
   };
   static inline ScreenFactories screenFactories;
 
@@ -241,6 +244,14 @@ class GameApp : public veltmark::core::VltBaseObject {
   static constexpr std::int32_t SKULL_GIFT = 100;
   // True while the encyclopedia is open over a mission or its results.
   bool m_inGameGrimoralia = false;
+  // A failed save waiting to be shown: once no screen change runs, so that
+  // the change does not take the message away with the old screen.
+  std::shared_ptr<progress::SaveResult> m_saveFailure;
+  // The message shown for the last one; another failure while it is open
+  // adds no second message.
+  std::weak_ptr<GameScreen> m_saveFailedScreen;
+  void onSaveFailed(const progress::SaveResult& failure);
+  void showSaveFailure();
 
   // The last-gem offer was made in this mission.
   bool m_lastGemOffered = false;

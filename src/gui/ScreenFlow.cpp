@@ -19,6 +19,7 @@
 #include "hud/MissionControl.h"
 #include "hud/MissionHud.h"
 #include "mission/MissionStats.h"
+#include "progress/ProfileHelper.h"
 #include "render/KX5VisualManager.h"
 
 namespace gui {
@@ -154,6 +155,10 @@ GameApp::ScreenPtr createSkullGiftMessage(GameApp& app) {
   return ScreenMessage::createSkullGiftMessage(app.m_def->vManager);
 }
 
+GameApp::ScreenPtr createSaveFailedMessage(GameApp& app, const progress::SaveResult& failure) {
+  return ScreenMessage::createSaveFailedMessage(app.m_def->vManager, failure.folder, failure.reason);
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -178,6 +183,7 @@ void ScreenFlow::install() {
   GameApp::screenFactories.extraXPMessage = &createExtraXPMessage;
   GameApp::screenFactories.grimoralia = &createGrimoralia;
   GameApp::screenFactories.skullGiftMessage = &createSkullGiftMessage;
+  GameApp::screenFactories.saveFailedMessage = &createSaveFailedMessage;
   // A mission plays under the real HUD, which asks the pause menu whether
   // it is open.
   hud::installMissionHud();

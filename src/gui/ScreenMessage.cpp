@@ -59,6 +59,25 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSkullGiftMessage(
                                                texts.WIN_MASSAGE_SKULL_GIFT_DESCRIPTION());
 }
 
+std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
+    std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder, const std::string& reason) {
+  const auto& texts = text::TextRes::instance();
+  nlohmann::json record = app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE);
+  if (record.contains("wnd") && record["wnd"].is_object()) {
+    nlohmann::json& wnd = record["wnd"];
+    wnd.erase("icon");
+    // The description takes the width the title has, where the picture was.
+    if (wnd.contains("txtTitle") && wnd.contains("txtDescription")) {
+      wnd["txtDescription"]["textX"] = wnd["txtTitle"]["textX"];
+      wnd["txtDescription"]["textWidth"] = wnd["txtTitle"]["textWidth"];
+    }
+  }
+  const std::string description =
+      app::GlobalText::formatStr(texts.PROFILE_NOT_SAVED_DESCRIPTION(), folder, reason).value_or(std::string());
+  return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record),
+                                               texts.PROFILE_NOT_SAVED_TITLE(), description);
+}
+
 void ScreenMessage::createTweenBlock() {
   m_tweenShow = pausedTween(&Transition::elasticOut, 0.0, 1.0, SHOW_TIME);
   m_tweenHide = pausedTween(&Transition::linear, 1.0, 0.0, HIDE_TIME);

@@ -1,5 +1,6 @@
 #include "gui/ScreenTitle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -326,9 +327,13 @@ bool ScreenTitle::processCommand(const std::string& command, const std::string& 
   }
   const auto slot = views::parseInt(param);
   if (slot && *slot >= 1 && *slot <= 3) {
-    const ProfilePtr removed = std::exchange(m_profiles[static_cast<std::size_t>(*slot - 1)], nullptr);
-    progress::ProfileHelper::saveProfiles(m_profiles);
-    if (removed && removed != m_chosenProfile) removed->dispose();
+    const auto index = static_cast<std::size_t>(*slot - 1);
+    const ProfilePtr removed = std::exchange(m_profiles[index], nullptr);
+    markUnreadable(progress::ProfileHelper::saveProfiles(m_profiles));
+    if (slotUnreadable(index))
+      m_profiles[index] = removed;
+    else if (removed && removed != m_chosenProfile)
+      removed->dispose();
     updateProfiles();
   }
   return true;
@@ -356,11 +361,19 @@ void ScreenTitle::updateProfiles() {
   clearProfileButtons();
   m_profilesButtons.clear();
   for (std::size_t i = 0; i < m_profiles.size(); ++i) {
-    const auto view = createProfileButton(m_profiles[i]);
+    const auto view = createProfileButton(m_profiles[i], false, slotUnreadable(i));
     m_profilesButtons.push_back(view);
     placeSlot(static_cast<int>(i), view);
   }
 }
+
+void ScreenTitle::markUnreadable(const progress::SaveResult& saved) {
+  for (std::size_t i = 0; i < progress::ProfileHelper::SLOTS.size() && i < m_unreadable.size(); ++i)
+    m_unreadable[i] = std::find(saved.refusedSlots.begin(), saved.refusedSlots.end(),
+                                progress::ProfileHelper::SLOTS[i]) != saved.refusedSlots.end();
+}
+
+bool ScreenTitle::slotUnreadable(std::size_t index) const { return index < m_unreadable.size() && m_unreadable[index]; }
 
 void ScreenTitle::placeSlot(int index, const std::shared_ptr<ProfileButton>& view) {
   const nlohmann::json& options =
@@ -389,7 +402,8 @@ void ScreenTitle::clearProfileButtons() {
   }
 }
 
-std::shared_ptr<ProfileButton> ScreenTitle::createProfileButton(const ProfilePtr& profile, bool deleteMode) {
+std::shared_ptr<ProfileButton> ScreenTitle::createProfileButton(const ProfilePtr& profile, bool deleteMode,
+                                                                bool unreadable) {
   auto& vm = *visual_manager_;
   const nlohmann::json& el = views::sub(views::sub(m_params, "wndProfiles"), "btnProfile");
   const nlohmann::json& allow = views::sub(el, "wndProfileInfoAllow");
@@ -411,7 +425,8 @@ std::shared_ptr<ProfileButton> ScreenTitle::createProfileButton(const ProfilePtr
                                                        {this, &ScreenTitle::onClickDeleteProfileYes}));
 
   if (!profile) {
-    view->btnWnd = createNewButton(views::sub(el, "btnNew"));
+    view->btnWnd = createNewButton(views::sub(el, "btnNew"),
+                                   unreadable ? text::TextRes::instance().PROFILE_SLOT_UNREADABLE() : "");
     view->spWnd->addChild(view->btnWnd);
     view->btnWnd->signalTouch.addSlot(this, &ScreenTitle::onClickNew);
     return view;
@@ -437,13 +452,14 @@ std::shared_ptr<ProfileButton> ScreenTitle::createProfileButton(const ProfilePtr
   return view;
 }
 
-std::shared_ptr<veltmark::gui::VltButton> ScreenTitle::createNewButton(const nlohmann::json& element) {
+std::shared_ptr<veltmark::gui::VltButton> ScreenTitle::createNewButton(const nlohmann::json& element,
+                                                                       const std::string& caption) {
   auto& vm = *visual_manager_;
-  const auto up = createNewButtonSprite(element);
-  const auto down = createNewButtonSprite(element, NEW_BACK_OVER);
+  const auto up = createNewButtonSprite(element, "", caption);
+  const auto down = createNewButtonSprite(element, NEW_BACK_OVER, caption);
   down->set_scaleX(0.96);
   down->set_scaleY(0.9);
-  const auto over = createNewButtonSprite(element, NEW_BACK_OVER);
+  const auto over = createNewButtonSprite(element, NEW_BACK_OVER, caption);
   return std::dynamic_pointer_cast<veltmark::gui::VltButton>(vm.createButton(up, down, over, nullptr, nullptr));
 }
 
@@ -459,7 +475,8 @@ std::shared_ptr<veltmark::gui::VltButton> ScreenTitle::createAllowButton(const n
 }
 
 ScreenTitle::ContainerPtr ScreenTitle::createNewButtonSprite(const nlohmann::json& element,
-                                                             const std::string& backName) {
+                                                             const std::string& backName,
+                                                             const std::string& caption) {
   auto& vm = *visual_manager_;
   auto outer = views::sprite(vm);
   auto inner = views::sprite(vm);
@@ -468,7 +485,8 @@ ScreenTitle::ContainerPtr ScreenTitle::createNewButtonSprite(const nlohmann::jso
   back->set_x(views::num(element, "x"));
   back->set_y(views::num(element, "y"));
   inner->addChild(back);
-  addTo(inner, app::GlobalText::createFullTextFieldFromDynamic(element, text::TextRes::instance().BUTTON_NEW(), vm));
+  addTo(inner, app::GlobalText::createFullTextFieldFromDynamic(
+                   element, caption.empty() ? text::TextRes::instance().BUTTON_NEW() : caption, vm));
   app::GlobalText::alignCenter(*outer, *inner, 0, 0);
   return outer;
 }
@@ -538,7 +556,18 @@ void ScreenTitle::onClickNew(veltmark::graphic::VltViewObject* button, double /*
   if (i < 0) return;
   const auto index = static_cast<std::size_t>(i);
   m_profiles[index] = veltmark::core::create<progress::Profile>(true);
-  progress::ProfileHelper::saveProfiles(m_profiles);
+  // Every slot is written; a failure is shown to the player by the game.
+  // Only a slot whose file can neither be read nor kept aside refuses the
+  // new game: the new profile could never be saved there.
+  const progress::SaveResult saved = progress::ProfileHelper::saveProfiles(m_profiles);
+  markUnreadable(saved);
+  if (slotUnreadable(index)) {
+    std::exchange(m_profiles[index], nullptr)->dispose();
+    retire(m_profilesButtons[index]);
+    m_profilesButtons[index] = createProfileButton(nullptr, false, true);
+    placeSlot(i, m_profilesButtons[index]);
+    return;
+  }
   for (std::size_t other = 0; other < m_profiles.size(); ++other) {
     if (other != index && m_profiles[other]) m_profiles[other]->dispose();
   }
@@ -574,9 +603,14 @@ void ScreenTitle::onClickDeleteProfileYes(item::TextButton* button, double /*x*/
   const auto index = static_cast<std::size_t>(i);
   retire(m_profilesButtons[index]);
   const ProfilePtr removed = std::exchange(m_profiles[index], nullptr);
-  progress::ProfileHelper::saveProfiles(m_profiles);
-  if (removed) removed->dispose();
-  m_profilesButtons[index] = createProfileButton(nullptr);
+  markUnreadable(progress::ProfileHelper::saveProfiles(m_profiles));
+  if (slotUnreadable(index)) {
+    // The file stays, and so does the profile read from it.
+    m_profiles[index] = removed;
+  } else if (removed) {
+    removed->dispose();
+  }
+  m_profilesButtons[index] = createProfileButton(m_profiles[index]);
   placeSlot(i, m_profilesButtons[index]);
 }
 

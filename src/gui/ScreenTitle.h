@@ -13,6 +13,7 @@
 
 namespace progress {
 class Profile;
+struct SaveResult;
 }
 
 namespace render {
@@ -90,11 +91,16 @@ class ScreenTitle : public app::GameScreen {
   // The profile slots.
   void updateProfiles();
   void clearProfileButtons();
-  std::shared_ptr<ProfileButton> createProfileButton(const ProfilePtr& profile, bool deleteMode = false);
-  std::shared_ptr<veltmark::gui::VltButton> createNewButton(const nlohmann::json& element);
+  // unreadable: an empty slot whose file can neither be read nor kept aside;
+  // its new-game button says so.
+  std::shared_ptr<ProfileButton> createProfileButton(const ProfilePtr& profile, bool deleteMode = false,
+                                                     bool unreadable = false);
+  std::shared_ptr<veltmark::gui::VltButton> createNewButton(const nlohmann::json& element,
+                                                            const std::string& caption = "");
   std::shared_ptr<veltmark::gui::VltButton> createAllowButton(const nlohmann::json& element,
                                                               const ProfilePtr& profile);
-  ContainerPtr createNewButtonSprite(const nlohmann::json& element, const std::string& backName = "");
+  ContainerPtr createNewButtonSprite(const nlohmann::json& element, const std::string& backName = "",
+                                     const std::string& caption = "");
   ContainerPtr createAllowButtonSprite(const nlohmann::json& element, const ProfilePtr& profile,
                                        const std::string& backName = "");
   int getProfileIdByWndButton(const veltmark::graphic::VltViewObject* button) const;
@@ -106,6 +112,9 @@ class ScreenTitle : public app::GameScreen {
   void onClickDeleteProfileNo(item::TextButton* button, double x, double y, int touchId);
 
   std::vector<ProfilePtr> m_profiles;
+  // Slots whose file refused to be replaced: it can neither be read nor kept
+  // aside. They stay empty, and NEW GAME there tries again.
+  std::vector<bool> m_unreadable = std::vector<bool>(3, false);
   ViewPtr m_anStartHighlight;
   TextButtonPtr m_btnQuit, m_btnStart, m_btnSettings;
   veltmark::signal::VltSignal1<ProfilePtr> signalStart;
@@ -137,6 +146,9 @@ class ScreenTitle : public app::GameScreen {
 
  private:
   void placeSlot(int index, const std::shared_ptr<ProfileButton>& view);
+  // Notes which slots refused the save (see m_unreadable).
+  void markUnreadable(const progress::SaveResult& saved);
+  bool slotUnreadable(std::size_t index) const;
   // Takes a slot view off the window; it is disposed at the next step, since
   // the button whose click replaced it is still answering that click.
   void retire(std::shared_ptr<ProfileButton>& view);

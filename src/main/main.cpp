@@ -14,6 +14,8 @@
 #include "gui/ScreenFlow.h"
 #include "platform/CommandLine.h"
 #include "platform/ExitHook.h"
+#include "platform/InstanceLock.h"
+#include "platform/Storage.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/display/Stage.h"
 #include "text/FormatStr.h"
@@ -45,6 +47,15 @@ int main(int argc, char** argv) {
   }
   std::error_code error;
   options.folder = std::filesystem::absolute(argv[0], error).parent_path();
+
+  // One copy per per-user folder: a second one would write the profile slots
+  // from its own, older memory.
+  platform::InstanceLock instance;
+  if (!instance.acquire(platform::userStorageFolder())) {
+    std::fprintf(stderr, "ashen_td2: the game is already running (%s)\n",
+                 platform::userStorageFolder().string().c_str());
+    return 0;
+  }
 
   data::registerLayoutTables();
   gui::ScreenFlow::install();

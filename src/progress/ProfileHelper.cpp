@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -24,19 +25,14 @@ namespace {
 constexpr const char* LOAD_FAILED = "loadProfile '";
 constexpr const char* SAVE_FAILED = "saveProfile '";
 constexpr const char* EXCEPTION = "' exception: ";
+constexpr const char* LOAD_UNSAVED = "': its last save failed; the game's unsaved copy is used";
 constexpr const char* UNREADABLE_KEPT = "profile slot '";
 constexpr const char* UNREADABLE_KEPT_AS = "' does not load; kept as '";
 
 constexpr const char* ERROR_NO_FILE = "the slot holds no profile file";
 constexpr const char* ERROR_NOT_A_MAP = "the stored value is not a map";
 constexpr const char* ERROR_NO_SLOT = "the profile has no slot";
-constexpr const char* ERROR_WRITE_REFUSED = "the store refused the write";
-constexpr const char* ERROR_DELETE_REFUSED = "the store refused the delete";
-constexpr const char* ERROR_COPY_REFUSED = "the unreadable file could not be kept";
-
-constexpr const char* LOCAL_READ_FAILED = "profile store: cannot read ";
-constexpr const char* LOCAL_WRITE_FAILED = "profile store: cannot write ";
-constexpr const char* LOCAL_DELETE_FAILED = "profile store: cannot delete ";
+constexpr const char* ERROR_NOT_KEPT = "the file that does not load could not be kept aside: ";
 
 bool validName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -44,81 +40,103 @@ bool validName(const std::string& name) {
   return name.find('\0') == std::string::npos;
 }
 
-// The remote files of the platform service.
-class SteamStore final : public IProfileStore {
- public:
-  bool fileExists(const std::string& name) override { return platform::steam::Steam::fileExists(name); }
-  std::optional<std::vector<std::uint8_t>> fileRead(const std::string& name) override {
-    return platform::steam::Steam::fileRead(name);
-  }
-  bool fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
-    return platform::steam::Steam::fileWrite(name, bytes);
-  }
-  bool fileDelete(const std::string& name) override { return platform::steam::Steam::fileDelete(name); }
-};
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, const std::string& why) {
+  throw std::runtime_error(what + " '" + path.string() + "': " + why);
+}
 
-// The same files without the platform service: the folder of its remote
-// files, every write atomic.
-class LocalStore final : public IProfileStore {
+// The platform's remote files: the same folder whether or not the platform
+// service runs, every write atomic.
+class FolderStore final : public IProfileStore {
  public:
   bool fileExists(const std::string& name) override {
     if (!validName(name)) return false;
     std::error_code error;
-    return std::filesystem::is_regular_file(folder() / name, error);
+    return std::filesystem::exists(std::filesystem::symlink_status(path(name), error));
   }
   std::optional<std::vector<std::uint8_t>> fileRead(const std::string& name) override {
     if (!validName(name)) return std::nullopt;
-    try {
-      return platform::readWholeFile(folder() / name);
-    } catch (const std::exception& error) {
-      platform::trace(std::string(LOCAL_READ_FAILED) + (folder() / name).string() + ": " + error.what());
-      return std::nullopt;
-    }
+    return platform::readWholeFile(path(name));
   }
-  bool fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
-    if (!validName(name)) return false;
-    try {
-      std::filesystem::create_directories(folder());
-      platform::writeFileAtomically(folder() / name, bytes);
-      return true;
-    } catch (const std::exception& error) {
-      platform::trace(std::string(LOCAL_WRITE_FAILED) + (folder() / name).string() + ": " + error.what());
-      return false;
-    }
-  }
-  bool fileDelete(const std::string& name) override {
-    if (!validName(name)) return false;
+  void fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
     std::error_code error;
-    const bool removed = std::filesystem::remove(folder() / name, error);
-    if (error)
-      platform::trace(std::string(LOCAL_DELETE_FAILED) + (folder() / name).string() + ": " + error.message());
-    return removed && !error;
+    std::filesystem::create_directories(folder(), error);
+    if (error) throw std::runtime_error("Cannot create the folder: " + error.message());
+    platform::writeFileAtomically(path(name), bytes);
   }
+  void fileDelete(const std::string& name) override {
+    std::error_code error;
+    std::filesystem::remove(path(name), error);
+    if (error) fail("Cannot delete", path(name), error.message());
+  }
+  void fileMove(const std::string& from, const std::string& to) override {
+    std::error_code error;
+    std::filesystem::rename(path(from), path(to), error);
+    if (error) fail("Cannot rename", path(from), error.message());
+  }
+  std::string location() const override { return folder().string(); }
 
  private:
   static std::filesystem::path folder() { return platform::steam::Steam::remoteFolder(); }
+  static std::filesystem::path path(const std::string& name) {
+    if (!validName(name)) fail("Not a file name", name, "refused");
+    return folder() / name;
+  }
 };
+
+// The reason as the player reads it beside the folder: file names without
+// the folder they lie in.
+std::string withoutFolder(std::string reason, const std::string& folder) {
+  if (folder.empty()) return reason;
+  const std::string prefix = (std::filesystem::path(folder) / "").string();
+  for (std::size_t at = reason.find(prefix); at != std::string::npos; at = reason.find(prefix, at))
+    reason.erase(at, prefix.size());
+  return reason;
+}
 
 std::shared_ptr<IProfileStore>& storeOverride() {
   static std::shared_ptr<IProfileStore> store;
   return store;
 }
 
-void traceSaveError(const std::string& slot, std::string_view text) {
-  platform::trace(std::string(SAVE_FAILED) + slot + EXCEPTION + std::string(text));
+// What failed saves were asked to write, by slot.
+std::map<std::string, nlohmann::json>& unsaved() {
+  static std::map<std::string, nlohmann::json> maps;
+  return maps;
+}
+
+ProfileHelper::SaveFailureListener& failureListener() {
+  static ProfileHelper::SaveFailureListener listener;
+  return listener;
+}
+
+void reportFailure(const SaveResult& result) {
+  if (result.ok || !failureListener()) return;
+  // A copy: the listener may replace itself.
+  const ProfileHelper::SaveFailureListener listener = failureListener();
+  listener(result);
+}
+
+std::shared_ptr<Profile> profileOf(const nlohmann::json& map, const std::string& slot) {
+  auto profile = veltmark::core::create<Profile>(true);
+  profile->deserializeMap(map);
+  profile->path = slot;
+  return profile;
 }
 
 }  // namespace
 
-void ProfileHelper::setStore(std::shared_ptr<IProfileStore> store) { storeOverride() = std::move(store); }
+void ProfileHelper::setStore(std::shared_ptr<IProfileStore> store) {
+  storeOverride() = std::move(store);
+  unsaved().clear();
+}
+
+void ProfileHelper::setSaveFailureListener(SaveFailureListener listener) { failureListener() = std::move(listener); }
 
 IProfileStore* ProfileHelper::currentStore() {
   if (ids::Flag::LOCK_SAVES) return nullptr;
   if (storeOverride()) return storeOverride().get();
-  static SteamStore steam;
-  static LocalStore local;
-  if (platform::steam::Steam::isActive()) return &steam;
-  return &local;
+  static FolderStore folder;
+  return &folder;
 }
 
 std::vector<std::uint8_t> ProfileHelper::encode(const nlohmann::json& map) {
@@ -144,14 +162,14 @@ std::shared_ptr<Profile> ProfileHelper::loadProfile(const std::string& slot) {
   IProfileStore* store = currentStore();
   if (store == nullptr) return nullptr;
   try {
+    if (const auto found = unsaved().find(slot); found != unsaved().end()) {
+      platform::trace(std::string(LOAD_FAILED) + slot + LOAD_UNSAVED);
+      return profileOf(found->second, slot);
+    }
     std::optional<std::vector<std::uint8_t>> bytes;
     if (store->fileExists(slot)) bytes = store->fileRead(slot);
     if (!bytes) throw std::runtime_error(ERROR_NO_FILE);
-    const nlohmann::json map = decode(*bytes);
-    auto profile = veltmark::core::create<Profile>(true);
-    profile->deserializeMap(map);
-    profile->path = slot;
-    return profile;
+    return profileOf(decode(*bytes), slot);
   } catch (const std::exception& error) {
     platform::trace(std::string(LOAD_FAILED) + slot + EXCEPTION + error.what());
     return nullptr;
@@ -164,48 +182,91 @@ std::vector<std::shared_ptr<Profile>> ProfileHelper::loadProfiles() {
   return profiles;
 }
 
-bool ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot) {
-  if (!store.fileExists(slot)) return true;
-  const std::optional<std::vector<std::uint8_t>> bytes = store.fileRead(slot);
-  if (!bytes) return true;
-  try {
-    decode(*bytes);
-    return true;
-  } catch (const std::exception&) {
-  }
+void ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result) {
+  if (!store.fileExists(slot)) return;
   const std::string copy = slot + UNREADABLE_SUFFIX;
-  if (!store.fileWrite(copy, *bytes)) return false;
-  platform::trace(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
-  return true;
-}
-
-void ProfileHelper::_saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot) {
-  IProfileStore* store = currentStore();
-  if (store == nullptr) return;
   try {
-    if (slot.empty()) throw std::runtime_error(ERROR_NO_SLOT);
-    if (!keepUnreadable(*store, slot)) throw std::runtime_error(ERROR_COPY_REFUSED);
-    if (!profile) {
-      if (store->fileExists(slot) && !store->fileDelete(slot)) throw std::runtime_error(ERROR_DELETE_REFUSED);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+      bytes = store.fileRead(slot);
+    } catch (const std::exception&) {
+      // What cannot be read cannot be copied: the file itself goes aside.
+      store.fileMove(slot, copy);
+      platform::trace(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
       return;
     }
-    if (!store->fileWrite(slot, encode(profile->serializeMap())))
-      throw std::runtime_error(ERROR_WRITE_REFUSED);
-    profile->path = slot;
+    if (!bytes) return;
+    try {
+      decode(*bytes);
+      return;
+    } catch (const std::exception&) {
+    }
+    store.fileWrite(copy, *bytes);
+    platform::trace(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
   } catch (const std::exception& error) {
-    traceSaveError(slot, error.what());
+    result.refusedSlots.push_back(slot);
+    throw std::runtime_error(ERROR_NOT_KEPT + std::string(error.what()));
   }
 }
 
-void ProfileHelper::saveProfile(const std::shared_ptr<Profile>& profile) {
-  if (!profile) return;
-  _saveProfile(profile, profile->path);
+SaveResult ProfileHelper::write(const std::shared_ptr<Profile>& profile, const std::string& slot) {
+  SaveResult result;
+  IProfileStore* store = currentStore();
+  if (store == nullptr) return result;
+  nlohmann::json map;
+  if (profile) {
+    profile->path = slot;
+    map = profile->serializeMap();
+  }
+  try {
+    if (slot.empty()) throw std::runtime_error(ERROR_NO_SLOT);
+    if (!profile) {
+      // The player asked the slot gone: no unsaved copy brings it back.
+      unsaved().erase(slot);
+      keepUnreadable(*store, slot, result);
+      if (store->fileExists(slot)) store->fileDelete(slot);
+      return result;
+    }
+    keepUnreadable(*store, slot, result);
+    store->fileWrite(slot, encode(map));
+    unsaved().erase(slot);
+  } catch (const std::exception& error) {
+    result.ok = false;
+    result.slot = slot;
+    result.folder = store->location();
+    result.reason = withoutFolder(error.what(), result.folder);
+    platform::trace(std::string(SAVE_FAILED) + slot + EXCEPTION + result.reason);
+    // A profile refused by its slot is no progress of that slot.
+    if (profile && !slot.empty() && result.refusedSlots.empty()) unsaved()[slot] = std::move(map);
+  }
+  return result;
 }
 
-void ProfileHelper::saveProfiles(const std::vector<std::shared_ptr<Profile>>& profiles) {
+SaveResult ProfileHelper::_saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot) {
+  SaveResult result = write(profile, slot);
+  reportFailure(result);
+  return result;
+}
+
+SaveResult ProfileHelper::saveProfile(const std::shared_ptr<Profile>& profile) {
+  if (!profile) return {};
+  return _saveProfile(profile, profile->path);
+}
+
+SaveResult ProfileHelper::saveProfiles(const std::vector<std::shared_ptr<Profile>>& profiles) {
+  SaveResult first;
   for (std::size_t i = 0; i < SLOTS.size(); ++i) {
-    _saveProfile(i < profiles.size() ? profiles[i] : nullptr, SLOTS[i]);
+    SaveResult result = write(i < profiles.size() ? profiles[i] : nullptr, SLOTS[i]);
+    if (first.ok && !result.ok) {
+      first.ok = false;
+      first.slot = std::move(result.slot);
+      first.folder = std::move(result.folder);
+      first.reason = std::move(result.reason);
+    }
+    first.refusedSlots.insert(first.refusedSlots.end(), result.refusedSlots.begin(), result.refusedSlots.end());
   }
+  reportFailure(first);
+  return first;
 }
 
 }  // namespace progress

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,24 +15,52 @@ namespace progress {
 class Profile;
 
 // The file store behind the profile slots: the four remote-storage
-// operations of the platform service.
+// operations of the platform service, and a move that keeps a file aside
+// without reading it. Every failure throws std::runtime_error with the
+// reason, in words a player can act on.
 class IProfileStore {
  public:
   virtual ~IProfileStore() = default;
+  // Whether anything is stored under the name (a file, or whatever stands
+  // in its way).
   virtual bool fileExists(const std::string& name) = 0;
-  // Nothing when there is no such file or it cannot be read.
+  // The whole content; nothing when there is no such file. Throws when
+  // something is there but cannot be read.
   virtual std::optional<std::vector<std::uint8_t>> fileRead(const std::string& name) = 0;
-  // Replaces the whole content; false when the store refuses.
-  virtual bool fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
-  virtual bool fileDelete(const std::string& name) = 0;
+  // Replaces the whole content, or leaves the old content in place and throws.
+  virtual void fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
+  // Removes the file; nothing to do when there is none. Throws when it stays.
+  virtual void fileDelete(const std::string& name) = 0;
+  // Gives the file the name to, replacing what is there. Throws when it cannot.
+  virtual void fileMove(const std::string& from, const std::string& to) = 0;
+  // Where the files are kept, as the player can find them.
+  virtual std::string location() const = 0;
+};
+
+// The outcome of a save, for its caller and for the player.
+struct SaveResult {
+  bool ok = true;
+  // The first slot that failed, the folder of the files and the reason.
+  std::string slot;
+  std::string folder;
+  std::string reason;
+  // The slots holding a file that does not load and could not be kept
+  // aside: they refused to be replaced or removed.
+  std::vector<std::string> refusedSlots;
+
+  explicit operator bool() const { return ok; }
 };
 
 // Loads and saves the player's three profile slots. A slot file holds the
-// profile map as a tagged value stream, written as Base64 text. While Steam
-// is active the slots are its remote files; otherwise the same files in the
-// same folder are read and written directly, each write atomic.
-// Flag::LOCK_SAVES switches all storage off. Failures are traced, never
-// thrown.
+// profile map as a tagged value stream, written as Base64 text, in the
+// folder of the platform's remote files, every write atomic.
+// Flag::LOCK_SAVES switches all storage off. Failures are traced and
+// answered, never thrown.
+//
+// A save that fails keeps what it was asked to write: until a later save of
+// that slot succeeds, loading the slot answers the unsaved profile rather
+// than the older file, so nothing the player did is lost while the game
+// runs (the title screen reloads the slots).
 class ProfileHelper {
  public:
   static constexpr std::array<const char*, 3> SLOTS = {"kx5_profile1", "kx5_profile2", "kx5_profile3"};
@@ -45,26 +74,38 @@ class ProfileHelper {
   static std::shared_ptr<Profile> loadProfile(const std::string& slot);
   static std::vector<std::shared_ptr<Profile>> loadProfiles();
   // Writes the profile into the slot, or deletes the slot's file for a null
-  // profile. The profile's path becomes the slot only after a successful
-  // write. A slot file that does not load is first copied beside it.
-  static void _saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot);
-  static void saveProfile(const std::shared_ptr<Profile>& profile);
+  // profile. The profile's path becomes the slot whether or not the write
+  // succeeds, so that the next save tries the same slot again. A slot file
+  // that does not load is first kept beside it ("<slot>.unreadable"): copied
+  // when it can be read, moved when it cannot; when neither works the slot
+  // is left as it is and the save fails.
+  static SaveResult _saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot);
+  static SaveResult saveProfile(const std::shared_ptr<Profile>& profile);
   // Entry i into slot i + 1; missing or null entries delete their slot.
-  static void saveProfiles(const std::vector<std::shared_ptr<Profile>>& profiles);
+  // Every slot is tried; the result names the first that failed.
+  static SaveResult saveProfiles(const std::vector<std::shared_ptr<Profile>>& profiles);
+
+  // Told of every save that fails (the game shows it to the player); null
+  // removes the listener.
+  using SaveFailureListener = std::function<void(const SaveResult&)>;
+  static void setSaveFailureListener(SaveFailureListener listener);
 
   // The bytes of a slot file for the map, and back. decode throws
   // std::runtime_error for anything encode would not have written.
   static std::vector<std::uint8_t> encode(const nlohmann::json& map);
   static nlohmann::json decode(const std::vector<std::uint8_t>& bytes);
 
-  // Tests: a store used in place of the platform's; null restores it.
+  // Tests: a store used in place of the platform's; null restores it. Either
+  // way the unsaved profiles kept from failed saves are dropped.
   static void setStore(std::shared_ptr<IProfileStore> store);
 
  private:
   static IProfileStore* currentStore();
-  // Copies a slot file that exists but does not load to "<slot>.unreadable";
-  // false when that copy was needed and failed.
-  static bool keepUnreadable(IProfileStore& store, const std::string& slot);
+  // One slot's save, without telling the listener.
+  static SaveResult write(const std::shared_ptr<Profile>& profile, const std::string& slot);
+  // Keeps a slot file that exists but does not load beside it; throws
+  // (the slot added to result.refusedSlots) when that is needed and fails.
+  static void keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result);
 };
 
 }  // namespace progress

@@ -202,8 +202,10 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
     const bool whole = entry.is_number_integer() || (entry.is_number_float() && std::isfinite(entry.get<double>()) &&
                                                      std::trunc(entry.get<double>()) == entry.get<double>());
     if (!whole) {
+      // The entry comes from the player's file: it may hold any bytes, and
+      // the line that reports it must not fail the profile.
       platform::trace("TutorialManager.deserializeMap: skipped a completed step that is no whole number: " +
-                      entry.dump());
+                      entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       continue;
     }
     m_completed.push_back(veltmark::core::mapvalue::toInt32(entry.get<double>()));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,6 +118,36 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
   ASSERT_TRUE(runUntil([&] { return !message->m_lockOK; }));
   const auto night = keep("message-night.png");
   EXPECT_FALSE(isDark(night->getPixel32(512, 384 + 102))) << "OK";
+}
+
+// NEW GAME where the profiles cannot be written (a file stands in place of
+// their folder): the map opens and the message says where and why.
+TEST_F(FrontEndCapture, SaveFailedMessageOverTheMap) {
+  stage = &app::ApplicationEntry::main(options);
+  const fs::path remote = platform::steam::Steam::remoteFolder();
+  fs::remove_all(remote);
+  fs::create_directories(remote.parent_path());
+  std::ofstream(remote) << "in the way";
+  ASSERT_TRUE(runUntil([&] {
+    return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
+           top()->state == app::GameScreen::STATE_READY;
+  }));
+  auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
+  stage->injectKey(false, 32);
+  stage->injectKey(false, 32);
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
+  click(title->m_btnStart->get_image());
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
+  click(title->m_profilesButtons[0]->btnWnd);
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(runUntil([&] {
+    message = std::dynamic_pointer_cast<ScreenMessage>(top());
+    return message && !message->m_lockOK;
+  }));
+  const auto shot = keep("message-save-failed.png");
+  ASSERT_TRUE(shot);
+  EXPECT_FALSE(isDark(shot->getPixel32(512, 384 + 102))) << "OK";
+  fs::remove(remote);
 }
 
 // From the map's level 1 by day into its mission under the HUD, then its

@@ -27,6 +27,7 @@
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/display/Stage.h"
 #include "platform/steam/Steam.h"
+#include "progress/ProfileHelper.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
 #include "veltmark/graphic/VltViewObject.h"
@@ -102,6 +103,8 @@ class FrontEnd : public ::testing::Test {
     media::MusicConst::destroy();
     app::GlobalAPI::init(nullptr);
     platform::steam::Steam::setActive(true);
+    // What failed saves kept belongs to this test's folder.
+    progress::ProfileHelper::setStore(nullptr);
     platform::setUserStorageFolder({});
     stage.reset();
   }

@@ -11,6 +11,7 @@
 
 #include "FrontEndFixture.h"
 #include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
 #include "gui/ScreenTitle.h"
 #include "badges/Badges.h"
 #include "platform/ExitHook.h"
@@ -355,6 +356,108 @@ TEST_F(Title, DelslotEmptiesAValidSlotAndIgnoresOtherArguments) {
   EXPECT_FALSE(title->m_profiles[1]);
   EXPECT_TRUE(contains(textsOf(title->m_profilesButtons[1]->sp), "NEW GAME"));
   EXPECT_FALSE(title->processCommand("other", "1"));
+}
+
+// The texts of the message window on top, once it is built.
+std::vector<std::string> messageTexts(const std::shared_ptr<ScreenMessage>& message) {
+  return message && message->m_message ? textsOf(message->m_message) : std::vector<std::string>{};
+}
+
+bool mentions(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+// A folder that cannot be written (a file stands in its place): NEW GAME
+// still opens the map, the player is told at once where and why, the
+// profile keeps its slot and the progress survives the return to the title
+// until a save succeeds.
+TEST_F(Title, ASaveThatFailsIsShownAndTheProgressIsKeptUntilASaveSucceeds) {
+  const std::filesystem::path remote = platform::steam::Steam::remoteFolder();
+  std::filesystem::remove_all(remote);
+  std::ofstream(remote) << "in the way";
+  startTitle();
+  toMenu();
+  openWindow();
+  click(title->m_profilesButtons[0]->btnWnd);
+  ASSERT_TRUE(game->profile);
+  const auto playing = game->profile;
+  EXPECT_EQ(playing->path, "kx5_profile1");
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(stepUntil([&] {
+    message = topAs<ScreenMessage>();
+    return message && message->state == app::GameScreen::STATE_READY;
+  }));
+  EXPECT_TRUE(game->screenManager->m_screensPool.size() >= 2u);
+  const auto texts = messageTexts(message);
+  EXPECT_TRUE(contains(texts, "PROGRESS NOT SAVED!"));
+  EXPECT_TRUE(mentions(texts, remote.string())) << "the folder is named";
+  EXPECT_TRUE(mentions(texts, "Cannot create the folder")) << "and the reason";
+  const auto closeMessage = [&] {
+    step(30);
+    key(27);
+    return stepUntil([&] { return message->get_disposed(); });
+  };
+  ASSERT_TRUE(closeMessage());
+  ASSERT_TRUE(topAs<ScreenMap>());
+
+  // A won level that cannot be saved is shown at once, and is still there
+  // after QUIT to the title.
+  playing->set_xp(2550);
+  EXPECT_FALSE(progress::ProfileHelper::saveProfile(playing));
+  step();
+  message = topAs<ScreenMessage>();
+  ASSERT_TRUE(message);
+  ASSERT_TRUE(stepUntil([&] { return message->state == app::GameScreen::STATE_READY; }));
+  ASSERT_TRUE(closeMessage());
+  game->onScreenMapQuit();
+  ASSERT_TRUE(stepUntil([&] { return topAs<ScreenTitle>() && !game->transitionOn; }));
+  title = topAs<ScreenTitle>();
+  ASSERT_TRUE(title->m_profiles[0]);
+  EXPECT_EQ(title->m_profiles[0]->get_xp(), 2550);
+
+  // The folder can be written again: the next save writes it all.
+  std::filesystem::remove(remote);
+  EXPECT_TRUE(progress::ProfileHelper::saveProfile(title->m_profiles[0]));
+  const auto stored = progress::ProfileHelper::loadProfile("kx5_profile1");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->get_xp(), 2550);
+  stored->dispose();
+}
+
+// A slot file that cannot be read (a folder in its place) nor moved aside
+// (the name it would take is a full folder): the slot refuses NEW GAME with
+// a message and says it is unreadable; the file is left as it is.
+TEST_F(Title, ASlotThatCanNeitherBeReadNorKeptAsideRefusesNewGame) {
+  std::filesystem::create_directories(slotFile(2) / "inside");
+  std::filesystem::create_directories(slotFile(2).string() + ".unreadable/inside");
+  startTitle();
+  toMenu();
+  openWindow();
+  std::shared_ptr<progress::Profile> started;
+  title->signalStart.addSlot(veltmark::signal::VltSlot<std::shared_ptr<progress::Profile>>::closure(
+      [&](std::shared_ptr<progress::Profile> profile) { started = std::move(profile); }));
+  click(title->m_profilesButtons[1]->btnWnd);
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(title->m_profiles[1]);
+  EXPECT_TRUE(std::filesystem::exists(slotFile(2) / "inside"));
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(stepUntil([&] {
+    message = topAs<ScreenMessage>();
+    return message && message->state == app::GameScreen::STATE_READY;
+  }));
+  EXPECT_TRUE(mentions(messageTexts(message), "could not be kept aside"));
+  EXPECT_TRUE(contains(textsOf(title->m_profilesButtons[1]->sp), "UNREADABLE FILE"));
+  EXPECT_TRUE(contains(textsOf(title->m_profilesButtons[0]->sp), "NEW GAME"));
+
+  // Once the way is clear the same button keeps the file aside and starts.
+  step(30);
+  key(27);
+  ASSERT_TRUE(stepUntil([&] { return message->get_disposed(); }));
+  std::filesystem::remove_all(slotFile(2).string() + ".unreadable");
+  click(title->m_profilesButtons[1]->btnWnd);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(std::filesystem::exists(slotFile(2).string() + ".unreadable/inside"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(slotFile(2)));
 }
 
 TEST_F(Title, NoViewOfTheTitleIsThePlaceholder) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,34 +90,56 @@ class ProfileHelperTest : public ::testing::Test {
   std::vector<std::shared_ptr<Profile>> created;
 };
 
-// Counts every call and can refuse writes and deletes; the files go to the
-// local folder.
+// The files of the local folder, behind a store that counts every call and
+// can refuse to write, delete and move, or to read some files, as a full
+// disk, a read-only folder or a damaged file would.
 class SpyStore : public IProfileStore {
  public:
+  static constexpr const char* FULL = "No space left on device";
+  static constexpr const char* DAMAGED = "Input/output error";
+
   bool fileExists(const std::string& name) override {
     ++calls;
-    return fs::is_regular_file(Steam::remoteFolder() / name);
+    return fs::exists(fs::symlink_status(Steam::remoteFolder() / name));
   }
   std::optional<Bytes> fileRead(const std::string& name) override {
     ++calls;
+    if (unreadable.contains(name)) throw std::runtime_error(DAMAGED);
     std::ifstream in(Steam::remoteFolder() / name, std::ios::binary);
     if (!in) return std::nullopt;
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  bool fileWrite(const std::string& name, const Bytes& bytes) override {
+  void fileWrite(const std::string& name, const Bytes& bytes) override {
     ++calls;
-    if (refuse) return false;
+    if (refuse) throw std::runtime_error(FULL);
     fs::create_directories(Steam::remoteFolder());
     std::ofstream out(Steam::remoteFolder() / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return true;
   }
-  bool fileDelete(const std::string& name) override {
+  void fileDelete(const std::string& name) override {
     ++calls;
-    return !refuse && fs::remove(Steam::remoteFolder() / name);
+    if (refuse) throw std::runtime_error(FULL);
+    fs::remove(Steam::remoteFolder() / name);
   }
+  void fileMove(const std::string& from, const std::string& to) override {
+    ++calls;
+    if (refuse) throw std::runtime_error(FULL);
+    fs::rename(Steam::remoteFolder() / from, Steam::remoteFolder() / to);
+  }
+  std::string location() const override { return Steam::remoteFolder().string(); }
+
   int calls = 0;
   bool refuse = false;
+  std::set<std::string> unreadable;
+};
+
+// Records what the game would show the player.
+struct FailureSpy {
+  FailureSpy() {
+    ProfileHelper::setSaveFailureListener([this](const SaveResult& failure) { shown.push_back(failure); });
+  }
+  ~FailureSpy() { ProfileHelper::setSaveFailureListener(nullptr); }
+  std::vector<SaveResult> shown;
 };
 
 TEST_F(ProfileHelperTest, SavedSlotLoadsBackWithEveryKey) {
@@ -207,33 +231,77 @@ TEST_F(ProfileHelperTest, CorruptSlotReadsNullAndOthersLoad) {
   }
 }
 
-TEST_F(ProfileHelperTest, RefusedWriteKeepsOldFileAndPath) {
+// A save that fails says so to its caller and to the player, keeps the old
+// file, and keeps the progress: the slot loads the unsaved profile, and the
+// next save of the profile tries the same slot again.
+TEST_F(ProfileHelperTest, FailedSaveIsReportedKeptAndTriedAgain) {
   auto saved = profile(300);
-  ProfileHelper::_saveProfile(saved, "kx5_profile1");
+  ASSERT_TRUE(ProfileHelper::_saveProfile(saved, "kx5_profile1"));
   const std::string before = content("kx5_profile1");
   auto spy = std::make_shared<SpyStore>();
   spy->refuse = true;
   ProfileHelper::setStore(spy);
+  FailureSpy player;
 
-  auto other = profile(700);
+  // A new profile whose first save fails still belongs to its slot.
+  auto fresh = profile(0);
   platform::TraceCapture trace;
-  ProfileHelper::_saveProfile(other, "kx5_profile1");
+  const SaveResult first = ProfileHelper::saveProfiles({fresh, nullptr, nullptr});
+  EXPECT_FALSE(first);
+  EXPECT_EQ(first.slot, "kx5_profile1");
+  EXPECT_EQ(first.folder, Steam::remoteFolder().string());
+  EXPECT_EQ(first.reason, SpyStore::FULL);
+  EXPECT_TRUE(first.refusedSlots.empty());
+  EXPECT_EQ(fresh->path, "kx5_profile1");
   EXPECT_EQ(content("kx5_profile1"), before);
-  EXPECT_TRUE(other->path.empty());
-  EXPECT_NE(trace.text().find("saveProfile 'kx5_profile1' exception: the store refused the write"),
+  EXPECT_NE(trace.text().find(std::string("saveProfile 'kx5_profile1' exception: ") + SpyStore::FULL),
             std::string::npos);
+  ASSERT_EQ(player.shown.size(), 1u);  // one message for the three slots
+  EXPECT_EQ(player.shown[0].reason, SpyStore::FULL);
 
-  trace.clear();
-  ProfileHelper::saveProfiles({});
-  EXPECT_TRUE(fs::exists(file("kx5_profile1")));
-  EXPECT_NE(trace.text().find("saveProfile 'kx5_profile1' exception: the store refused the delete"),
-            std::string::npos);
+  // The won level is not lost with the title screen's reload.
+  fresh->set_xp(2550);
+  EXPECT_FALSE(ProfileHelper::saveProfile(fresh));
+  EXPECT_EQ(player.shown.size(), 2u);
+  auto reloaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(reloaded->get_xp(), 2550);
+  EXPECT_EQ(reloaded->path, "kx5_profile1");
+
+  // Once the store takes it again the next save writes it.
+  spy->refuse = false;
+  const SaveResult retried = ProfileHelper::saveProfile(reloaded);
+  EXPECT_TRUE(retried);
+  EXPECT_EQ(player.shown.size(), 2u);
+  ProfileHelper::setStore(nullptr);  // drops what the game kept: the file speaks
+  auto stored = keep(ProfileHelper::loadProfile("kx5_profile1"));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->get_xp(), 2550);
 
   // A profile that was never loaded or saved has no slot to go to.
   trace.clear();
-  spy->refuse = false;
-  ProfileHelper::saveProfile(profile(5));
+  EXPECT_FALSE(ProfileHelper::saveProfile(profile(5)));
   EXPECT_NE(trace.text().find("saveProfile '' exception: "), std::string::npos);
+}
+
+// The real folder, made unwritable by a file standing where it should be.
+TEST_F(ProfileHelperTest, FolderThatCannotBeWrittenFailsWithItsReason) {
+  fs::create_directories(Steam::remoteFolder().parent_path());
+  std::ofstream(Steam::remoteFolder()) << "in the way";
+  FailureSpy player;
+  auto fresh = profile(40);
+  const SaveResult result = ProfileHelper::_saveProfile(fresh, "kx5_profile3");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.folder, Steam::remoteFolder().string());
+  EXPECT_NE(result.reason.find("Cannot create the folder"), std::string::npos) << result.reason;
+  EXPECT_EQ(fresh->path, "kx5_profile3");
+  ASSERT_EQ(player.shown.size(), 1u);
+
+  // A deleted slot is not brought back by an unsaved copy (there is no file
+  // to delete).
+  EXPECT_TRUE(ProfileHelper::_saveProfile(nullptr, "kx5_profile3"));
+  fs::remove(Steam::remoteFolder());
+  EXPECT_EQ(keep(ProfileHelper::loadProfile("kx5_profile3")), nullptr);
 }
 
 TEST_F(ProfileHelperTest, UnreadableSlotIsKeptBeforeItIsReplaced) {
@@ -255,6 +323,62 @@ TEST_F(ProfileHelperTest, UnreadableSlotIsKeptBeforeItIsReplaced) {
   fs::remove(file("kx5_profile2.unreadable"));
   ProfileHelper::saveProfiles({profile(1), profile(3)});
   EXPECT_FALSE(fs::exists(file("kx5_profile2.unreadable")));
+}
+
+// A slot whose file is there but cannot be read at all (here a folder in its
+// place) is not an empty slot: it is moved aside, never replaced or removed.
+TEST_F(ProfileHelperTest, SlotThatCannotBeReadIsMovedAside) {
+  fs::create_directories(file("kx5_profile1") / "inside");
+  fs::create_directories(file("kx5_profile3") / "inside");
+  platform::TraceCapture trace;
+  const auto loaded = keep(ProfileHelper::loadProfiles());
+  EXPECT_EQ(loaded, (std::vector<std::shared_ptr<Profile>>{nullptr, nullptr, nullptr}));
+  EXPECT_NE(trace.text().find("loadProfile 'kx5_profile1' exception: Cannot read"), std::string::npos)
+      << trace.text();
+
+  EXPECT_TRUE(ProfileHelper::saveProfiles({profile(7)}));
+  EXPECT_TRUE(fs::exists(file("kx5_profile1.unreadable") / "inside"));
+  EXPECT_TRUE(fs::exists(file("kx5_profile3.unreadable") / "inside"));
+  EXPECT_FALSE(fs::exists(file("kx5_profile3")));
+  auto saved = keep(ProfileHelper::loadProfile("kx5_profile1"));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->get_xp(), 7);
+}
+
+// When the file can neither be read nor kept aside the slot refuses: the
+// file stays as it is, and the refused profile is no progress of the slot.
+TEST_F(ProfileHelperTest, SlotThatCanNeitherBeReadNorKeptRefuses) {
+  writeRaw("kx5_profile2", asBytes("someone's profile"));
+  auto spy = std::make_shared<SpyStore>();
+  spy->unreadable = {"kx5_profile2"};
+  spy->refuse = true;
+  ProfileHelper::setStore(spy);
+  FailureSpy player;
+  for (const bool remove : {false, true}) {
+    const SaveResult result = remove ? ProfileHelper::_saveProfile(nullptr, "kx5_profile2")
+                                     : ProfileHelper::_saveProfile(profile(9), "kx5_profile2");
+    EXPECT_FALSE(result) << remove;
+    EXPECT_EQ(result.refusedSlots, std::vector<std::string>{"kx5_profile2"}) << remove;
+    EXPECT_NE(result.reason.find("could not be kept aside"), std::string::npos) << result.reason;
+    EXPECT_EQ(content("kx5_profile2"), "someone's profile") << remove;
+    EXPECT_FALSE(fs::exists(file("kx5_profile2.unreadable"))) << remove;
+    EXPECT_EQ(keep(ProfileHelper::loadProfile("kx5_profile2")), nullptr) << remove;
+  }
+  EXPECT_EQ(player.shown.size(), 2u);
+}
+
+// A completed tutorial step stored as text that is not UTF-8 is skipped;
+// the profile loads with everything else.
+TEST_F(ProfileHelperTest, BadTutorialEntryIsSkippedNotTheProfile) {
+  json map = profile(1234)->serializeMap();
+  map["tutman"]["showed"] = json::array({1, std::string("\xff\xfe step"), 5});
+  writeRaw("kx5_profile1", ProfileHelper::encode(map));
+  platform::TraceCapture trace;
+  auto loaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
+  ASSERT_NE(loaded, nullptr) << trace.text();
+  EXPECT_EQ(loaded->get_xp(), 1234);
+  EXPECT_EQ(loaded->tutorialManager->get_showed(), (std::vector<std::int32_t>{1, 5}));
+  EXPECT_NE(trace.text().find("skipped a completed step"), std::string::npos);
 }
 
 TEST_F(ProfileHelperTest, StoredProfileOfThisVersionStillLoads) {

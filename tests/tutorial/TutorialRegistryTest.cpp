@@ -136,12 +136,13 @@ class CountingStore : public progress::IProfileStore {
     if (found == files.end()) return std::nullopt;
     return found->second;
   }
-  bool fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
+  void fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
     ++writes;
     files[name] = bytes;
-    return true;
   }
-  bool fileDelete(const std::string& name) override { return files.erase(name) > 0; }
+  void fileDelete(const std::string& name) override { files.erase(name); }
+  void fileMove(const std::string& from, const std::string& to) override { files[to] = files.extract(from).mapped(); }
+  std::string location() const override { return "memory"; }
 
   std::map<std::string, std::vector<std::uint8_t>> files;
   int writes = 0;
