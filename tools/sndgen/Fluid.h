@@ -30,13 +30,18 @@ class FluidRender {
   FluidRender(const FluidRender&) = delete;
   FluidRender& operator=(const FluidRender&) = delete;
 
-  // Plays the events (stably sorted by frame here) from a fresh synthesiser
-  // state and returns `frames` frames of stereo.
+  // Plays the events (stably sorted by frame here) on a fresh synthesiser and
+  // returns `frames` frames of stereo. Not to be called from two threads at once.
   Audio render(std::vector<MidiEvent> events, std::size_t frames);
 
  private:
   fluid_settings_t* m_settings = nullptr;
-  fluid_synth_t* m_synth = nullptr;
+  void applyEffects(fluid_synth_t* synth) const;
+
+  fluid_synth_t* m_synth = nullptr;  // holds the loaded SoundFont
+  bool m_effects;
+  double m_reverbRoom;
+  double m_reverbLevel;
 };
 
 }  // namespace sndgen
