@@ -204,7 +204,7 @@ std::vector<double> sourcePartials(const json& layer, const Mods& m, std::size_t
   return out;
 }
 
-std::vector<double> sourceNotes(const json& layer, const Mods& m, FluidRender& fluid, double& seconds) {
+std::vector<double> sourceNotes(const json& layer, const Mods& m, FluidRender* fluid, double& seconds) {
   const int bank = static_cast<int>(num(layer, "bank", 0));
   const int channel = bank == 128 ? 9 : 0;
   const int transpose = bank == 128 ? 0 : static_cast<int>(std::lround(12 * std::log2(m.pitch)));
@@ -222,7 +222,8 @@ std::vector<double> sourceNotes(const json& layer, const Mods& m, FluidRender& f
   }
   seconds = end + num(layer, "tail", 1.2);
   const auto frames = static_cast<std::size_t>(seconds * RATE);
-  const Audio stereo = fluid.render(std::move(events), frames);
+  if (!fluid) throw std::runtime_error("its notes need the SoundFont");
+  const Audio stereo = fluid->render(std::move(events), frames);
   std::vector<double> out(frames);
   for (std::size_t i = 0; i < frames; ++i) out[i] = 0.5 * (stereo.samples[2 * i] + stereo.samples[2 * i + 1]);
   return out;
@@ -267,7 +268,7 @@ double envelope(const json& layer, const Mods& m, double t, double seconds) {
 }
 
 // One pass of a layer, starting at its own time zero.
-std::vector<double> renderOnce(const json& layer, const Mods& m, Rng& rng, FluidRender& fluid) {
+std::vector<double> renderOnce(const json& layer, const Mods& m, Rng& rng, FluidRender* fluid) {
   const std::string type = layer.value("type", "osc");
   double seconds = num(layer, "length", 0.3) * m.time;
   std::vector<double> x;
@@ -298,7 +299,7 @@ void mixInto(std::vector<double>& mix, const std::vector<double>& x, double at) 
   for (std::size_t i = 0; i < x.size(); ++i) mix[offset + i] += x[i];
 }
 
-void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidRender& fluid, std::vector<double>& mix) {
+void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidRender* fluid, std::vector<double>& mix) {
   const json repeat = layer.value("repeat", json::object());
   const int count = static_cast<int>(num(repeat, "count", 1));
   const double every = num(repeat, "every", 0.1) * base.time;
@@ -364,7 +365,7 @@ bool soundLoops(const json& recipes, const std::string& name) {
   return !loop.is_null();
 }
 
-Audio renderSound(const json& recipes, const std::string& name, FluidRender& fluid) {
+Audio renderSound(const json& recipes, const std::string& name, FluidRender* fluid) {
   try {
     const json& sound = soundOf(recipes, name);
     const json& family = familyOf(recipes, name, sound);

@@ -14,9 +14,9 @@ namespace sndgen {
 class FluidRender;
 
 // Finished, loudness-evened mono samples of the sound `name` per the recipes
-// file; `notes` plays the SoundFont layers. Throws std::runtime_error naming the
+// file; `notes` plays the SoundFont layers (none for recipes without notes). Throws std::runtime_error naming the
 // sound when its recipe is missing or wrong.
-Audio renderSound(const nlohmann::json& recipes, const std::string& name, FluidRender& notes);
+Audio renderSound(const nlohmann::json& recipes, const std::string& name, FluidRender* notes);
 
 // The loudness the recipes ask of the sound `name` (its family's target), in dB of full scale.
 double soundTargetDb(const nlohmann::json& recipes, const std::string& name);

@@ -88,7 +88,7 @@ int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& 
           sndgen::writeOgg(file, sndgen::renderTrack(*job.track, soundFont), job.serial, 0.2f);
         } else {
           if (!notes) notes = std::make_unique<sndgen::FluidRender>(soundFont, false);
-          sndgen::writeOgg(file, sndgen::renderSound(recipes, job.name, *notes), job.serial, 0.3f);
+          sndgen::writeOgg(file, sndgen::renderSound(recipes, job.name, notes.get()), job.serial, 0.3f);
         }
       } catch (const std::exception& error) {
         const std::lock_guard lock(failure);
