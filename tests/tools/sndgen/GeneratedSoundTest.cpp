@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,21 @@ std::vector<Item> items() {
   return out;
 }
 
+// The event sounds, decoded once per test program (the music, minutes long, is read where used).
+const Audio& decodedSound(const std::string& name) {
+  static std::map<std::string, Audio> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) it = cache.emplace(name, test::decodeOgg(SND / (name + ".ogg")).value_or(Audio{})).first;
+  return it->second;
+}
+
+std::optional<Audio> decoded(const Item& item) {
+  if (item.family == "music") return test::decodeOgg(SND / (item.name + ".ogg"));
+  const Audio& audio = decodedSound(item.name);
+  if (audio.samples.empty()) return std::nullopt;
+  return audio;
+}
+
 double edgeLevel(const Audio& a, bool end) {
   const auto channels = static_cast<std::size_t>(a.channels);
   const std::size_t n = std::min<std::size_t>(16, a.frames()) * channels;
@@ -75,7 +91,7 @@ TEST(GeneratedSounds, EveryFileDecodesStartsAndEndsQuietlyStaysUnderFullScaleAtI
   ASSERT_EQ(all.size(), 209u + 5u) << "every sound of the table (two ids share a file) and the five tracks";
   for (const Item& item : all) {
     SCOPED_TRACE(item.name);
-    const auto audio = test::decodeOgg(SND / (item.name + ".ogg"));
+    const auto audio = decoded(item);
     ASSERT_TRUE(audio) << "does not decode";
     ASSERT_GT(audio->frames(), static_cast<std::size_t>(RATE / 50));
     EXPECT_LT(edgeLevel(*audio, false), EDGE_LEVEL) << "clicks at its start";
@@ -110,7 +126,7 @@ TEST(GeneratedSounds, MembersOfAFamilyDifferFromEachOther) {
   std::map<std::string, std::vector<std::pair<std::string, Audio>>> families;
   for (const Item& item : items())
     if (item.family != "music")
-      if (auto audio = test::decodeOgg(SND / (item.name + ".ogg"))) families[item.family].emplace_back(item.name, *audio);
+      if (auto audio = decoded(item)) families[item.family].emplace_back(item.name, std::move(*audio));
   for (const auto& [family, members] : families) {
     std::vector<double> centroids;
     for (const auto& m : members) centroids.push_back(test::centroidHz(m.second));
@@ -130,13 +146,13 @@ TEST(GeneratedSounds, SpectrogramsOfEveryFamilyAndTrack) {
   std::map<std::string, std::vector<Audio>> families;
   std::vector<std::pair<std::string, Audio>> tracks;
   for (const Item& item : items()) {
-    auto audio = test::decodeOgg(SND / (item.name + ".ogg"));
+    auto audio = decoded(item);
     ASSERT_TRUE(audio) << item.name;
     if (item.family == "music") tracks.emplace_back(item.name, std::move(*audio));
     else families[item.family].push_back(std::move(*audio));
   }
   for (const auto& [family, members] : families)
-    EXPECT_TRUE(test::writeSpectrogram(PICTURES / ("family_" + family + ".png"), members, 300, 160)) << family;
+    EXPECT_TRUE(test::writeSpectrogram(PICTURES / ("family_" + family + ".png"), members, 150, 160)) << family;
   for (const auto& [name, audio] : tracks)
     EXPECT_TRUE(test::writeSpectrogram(PICTURES / ("music" + name + ".png"), {audio}, 12, 200)) << name;
 }

@@ -20,6 +20,8 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
   }
   Audio audio;
   audio.channels = info->channels;
+  if (const ogg_int64_t total = ov_pcm_total(&vorbis, -1); total > 0)
+    audio.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(audio.channels));
   for (;;) {
     float** pcm = nullptr;
     int section = 0;
@@ -99,6 +101,29 @@ void colour(double level, png_byte* rgb) {
   for (int c = 0; c < 3; ++c) rgb[c] = static_cast<png_byte>(STOPS[i][c] + (STOPS[i + 1][c] - STOPS[i][c]) * f);
 }
 
+// Nothing here changes after setjmp, so libpng's error jump clobbers nothing.
+bool savePng(const std::filesystem::path& file, const std::vector<png_byte>& image, const png_uint_32 width,
+             const png_uint_32 height) {
+  std::filesystem::create_directories(file.parent_path());
+  FILE* const out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, &image[static_cast<std::size_t>(y) * width * 3]);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 double centroidHz(const Audio& audio) {
@@ -139,24 +164,7 @@ bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio
     }
     x0 += widths[s] + 2;
   }
-  std::filesystem::create_directories(file.parent_path());
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, &image[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3]);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
+  return savePng(file, image, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height));
 }
 
 }  // namespace sndgen::test
