@@ -1,0 +1,170 @@
+#include "SoundFile.h"
+
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+
+namespace sndgen::test {
+
+std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
+  OggVorbis_File vorbis;
+  if (ov_fopen(file.c_str(), &vorbis) != 0) return std::nullopt;
+  const vorbis_info* info = ov_info(&vorbis, -1);
+  if (!info || info->rate != RATE || info->channels < 1 || info->channels > 2) {
+    ov_clear(&vorbis);
+    return std::nullopt;
+  }
+  Audio audio;
+  audio.channels = info->channels;
+  if (const ogg_int64_t total = ov_pcm_total(&vorbis, -1); total > 0)
+    audio.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(audio.channels));
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
+    if (frames < 0) {
+      ov_clear(&vorbis);
+      return std::nullopt;
+    }
+    if (frames == 0) break;
+    for (long i = 0; i < frames; ++i)
+      for (int c = 0; c < audio.channels; ++c) audio.samples.push_back(pcm[c][i]);
+  }
+  ov_clear(&vorbis);
+  return audio;
+}
+
+double rmsDb(const Audio& audio, std::size_t from, std::size_t count) {
+  const auto channels = static_cast<std::size_t>(audio.channels);
+  double energy = 0;
+  std::size_t n = 0;
+  for (std::size_t i = from * channels; i < std::min(audio.samples.size(), (from + count) * channels); ++i, ++n)
+    energy += static_cast<double>(audio.samples[i]) * audio.samples[i];
+  return n == 0 || energy <= 0 ? -120.0 : 10 * std::log10(energy / static_cast<double>(n));
+}
+
+namespace {
+
+constexpr std::size_t FFT = 1024;
+
+void fft(std::vector<std::complex<double>>& a) {
+  static const std::vector<std::complex<double>> TWIDDLES = [] {
+    std::vector<std::complex<double>> w(FFT / 2);
+    for (std::size_t k = 0; k < FFT / 2; ++k) w[k] = std::polar(1.0, -2 * PI * static_cast<double>(k) / FFT);
+    return w;
+  }();
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const std::size_t stride = FFT / len;
+    for (std::size_t i = 0; i < n; i += len)
+      for (std::size_t k = 0; k < len / 2; ++k) {
+        const auto u = a[i + k], v = a[i + k + len / 2] * TWIDDLES[k * stride];
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+  }
+}
+
+// Magnitudes (FFT / 2 bins) of the Hann-windowed mono mix starting at frame.
+std::vector<double> spectrum(const Audio& audio, std::size_t frame) {
+  std::vector<std::complex<double>> a(FFT);
+  const auto channels = static_cast<std::size_t>(audio.channels);
+  for (std::size_t i = 0; i < FFT; ++i) {
+    double v = 0;
+    if (frame + i < audio.frames())
+      for (std::size_t c = 0; c < channels; ++c) v += audio.samples[(frame + i) * channels + c];
+    const double hann = 0.5 - 0.5 * std::cos(2 * PI * static_cast<double>(i) / FFT);
+    a[i] = v / static_cast<double>(channels) * hann;
+  }
+  fft(a);
+  std::vector<double> out(FFT / 2);
+  for (std::size_t k = 0; k < FFT / 2; ++k) out[k] = std::abs(a[k]) * 4.0 / FFT;
+  return out;
+}
+
+// Black through purple and red to yellow and white, as level rises.
+void colour(double level, png_byte* rgb) {
+  static const double STOPS[][3] = {{0, 0, 0}, {60, 0, 110}, {200, 20, 60}, {255, 150, 0}, {255, 255, 200}};
+  const double x = std::clamp(level, 0.0, 1.0) * 4;
+  const int i = std::min(3, static_cast<int>(x));
+  const double f = x - i;
+  for (int c = 0; c < 3; ++c) rgb[c] = static_cast<png_byte>(STOPS[i][c] + (STOPS[i + 1][c] - STOPS[i][c]) * f);
+}
+
+// Nothing here changes after setjmp, so libpng's error jump clobbers nothing.
+bool savePng(const std::filesystem::path& file, const std::vector<png_byte>& image, const png_uint_32 width,
+             const png_uint_32 height) {
+  std::filesystem::create_directories(file.parent_path());
+  FILE* const out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, &image[static_cast<std::size_t>(y) * width * 3]);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(out) == 0;
+}
+
+}  // namespace
+
+double centroidHz(const Audio& audio) {
+  double weighted = 0, total = 0;
+  for (std::size_t frame = 0; frame + FFT / 2 < audio.frames() || frame == 0; frame += FFT) {
+    const auto s = spectrum(audio, frame);
+    for (std::size_t k = 1; k < s.size(); ++k) {
+      const double e = s[k] * s[k];
+      weighted += e * static_cast<double>(k) * RATE / FFT;
+      total += e;
+    }
+    if (frame > 40 * FFT) break;  // the first two seconds are enough
+  }
+  return total > 0 ? weighted / total : 0;
+}
+
+bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio>& sounds, double pixelsPerSecond,
+                      int height) {
+  std::vector<int> widths;
+  int width = 0;
+  for (const Audio& a : sounds) {
+    widths.push_back(std::max(8, static_cast<int>(static_cast<double>(a.frames()) / RATE * pixelsPerSecond)));
+    width += widths.back() + 2;
+  }
+  std::vector<png_byte> image(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 255);
+  int x0 = 0;
+  for (std::size_t s = 0; s < sounds.size(); ++s) {
+    const Audio& a = sounds[s];
+    for (int x = 0; x < widths[s]; ++x) {
+      const auto frame = static_cast<std::size_t>(static_cast<double>(x) / pixelsPerSecond * RATE);
+      const auto mag = spectrum(a, frame >= FFT / 2 ? frame - FFT / 2 : 0);
+      for (int y = 0; y < height; ++y) {
+        const double hz = 40 * std::pow(16000.0 / 40, static_cast<double>(height - 1 - y) / (height - 1));
+        const auto bin = std::min(mag.size() - 1, static_cast<std::size_t>(hz * FFT / RATE));
+        const double db = 20 * std::log10(mag[bin] + 1e-9);
+        colour((db + 100) / 100, &image[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0 + x)) * 3]);
+      }
+    }
+    x0 += widths[s] + 2;
+  }
+  return savePng(file, image, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height));
+}
+
+}  // namespace sndgen::test

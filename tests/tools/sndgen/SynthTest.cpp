@@ -1,0 +1,91 @@
+// The pieces the sound files are made with, on small inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "Mix.h"
+#include "Recipe.h"
+#include "Score.h"
+
+namespace sndgen {
+namespace {
+
+using nlohmann::json;
+
+Audio sine(double hz, double seconds, double amplitude) {
+  Audio a;
+  for (int i = 0; i < static_cast<int>(seconds * RATE); ++i)
+    a.samples.push_back(static_cast<float>(amplitude * std::sin(2 * PI * hz * i / RATE)));
+  return a;
+}
+
+TEST(Mix, NormaliseReachesTheTargetAndLimitKeepsPeaksUnderTheCeiling) {
+  Audio a = sine(440, 0.5, 0.1);
+  a.samples[1000] = 0.9f;  // one spike that would pass full scale once raised
+  normalise(a, -12.0, CEILING);
+  EXPECT_NEAR(loudnessDb(a), -12.0, 0.3);
+  EXPECT_LE(peak(a), CEILING + 1e-6);
+}
+
+TEST(Mix, AFoldedLoopJoinsItsEndToItsStart) {
+  // 1.05 s of a 3.25 Hz wobble cut at 1 s: without the fold the seam steps.
+  Audio a = sine(3.25, 1.05, 0.5);
+  const std::size_t loop = RATE;
+  const double stepBefore = std::fabs(a.samples[0] - a.samples[loop - 1]);
+  foldLoop(a, loop);
+  ASSERT_EQ(a.frames(), loop);
+  EXPECT_GT(stepBefore, 0.2);
+  EXPECT_LT(std::fabs(a.samples[0] - a.samples[loop - 1]), 0.01);
+}
+
+TEST(Score, ATrackBecomesNotesInTimeAndAFaultNamesTheTrack) {
+  const json track = {{"name", "t"}, {"tempo", 120}, {"beats", 4},
+                      {"instruments", {{"lead", {{"channel", 0}, {"program", 0}}}}},
+                      {"sections", {{"A", {{"chords", {"Am", "F G"}},
+                                           {"parts", {{"lead", {{"bars", {"A4:2 r:1 C5+E5:1"}}}}}}}}}},
+                      {"form", {"A", "A"}}};
+  const TrackNotes notes = trackNotes(track);
+  EXPECT_EQ(notes.frames, static_cast<std::size_t>(4 * 4 * 0.5 * RATE));  // four bars of 4 beats at 120 a minute
+  int ons = 0;
+  for (const MidiEvent& e : notes.events) ons += e.kind == MidiEvent::NOTE_ON;
+  EXPECT_EQ(ons, 2 * 2 * 3);  // two sections of two bars of three notes
+  json bad = track;
+  bad["sections"]["A"]["chords"][0] = "Hm";
+  try {
+    trackNotes(bad);
+    FAIL() << "a chord that is not one was read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("track t"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("Hm"), std::string::npos) << error.what();
+  }
+}
+
+TEST(Recipe, ASoundWithoutARecipeOrWithAnUnknownLayerIsNamedInTheError) {
+  const json recipes = {{"families", {{"f", {{"target", -20}, {"layers", {{{"type", "kazoo"}}}}}}}},
+                        {"sounds", {{"Odd", {{"family", "f"}}}}}};
+  for (const char* name : {"Missing", "Odd"}) {
+    try {
+      renderSound(recipes, name, nullptr);
+      FAIL() << name;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(std::string("sound ") + name), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(Recipe, TakesOfOneRecipeDifferAndTheSameTakeRepeats) {
+  const json layer = {{"type", "noise"}, {"length", 0.2}, {"decay", 0.05}};
+  const json recipes = {{"families", {{"f", {{"target", -20}, {"vary", {{"pitch", 0.1}}}, {"layers", {layer}}}}}},
+                        {"sounds", {{"A", {{"family", "f"}, {"take", 1}}}, {"B", {{"family", "f"}, {"take", 2}}}}}};
+  const Audio a = renderSound(recipes, "A", nullptr), again = renderSound(recipes, "A", nullptr);
+  const Audio b = renderSound(recipes, "B", nullptr);
+  EXPECT_EQ(a.samples, again.samples);
+  EXPECT_NE(a.samples, b.samples);
+  EXPECT_NEAR(loudnessDb(a), -20.0, 0.5);
+}
+
+}  // namespace
+}  // namespace sndgen
