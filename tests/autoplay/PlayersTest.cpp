@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <cstdint>
@@ -161,20 +162,29 @@ TEST(SimplePlayer, UpgradesWhateverTheTowerWindowOffersAndKeepsMissionOnesLocks)
 TEST(SimplePlayer, WithoutUpgradesOnlyBuildsAndCountsTheGoldItSpent) {
   MissionRunner runner(fieldLevel(5));
   SimplePlayer player(false);
-  const double start = runner.mission().get_gold();
-  runner.beforeFrame = [&player](MissionRunner& played) {
-    played.mission().addGameResource(app::GameResource::GOLD, 50);
+  int actsCounted = 0;
+  int miscounted = 0;
+  runner.beforeFrame = [&](MissionRunner& played) {
+    Mission& mission = played.mission();
+    mission.addGameResource(app::GameResource::GOLD, 50);
     for (const auto& tower : player.towers())
       if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
+    const double gold = mission.get_gold();
+    const double spent = player.goldSpent;
+    const int picked = player.itemsPicked;
     player(played);
+    // An act that picked nothing up changed the gold by what it spent.
+    if (player.itemsPicked != picked) return;
+    ++actsCounted;
+    if (std::abs((gold - mission.get_gold()) - (player.goldSpent - spent)) > 1e-9) ++miscounted;
   };
   runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 4);
   ASSERT_GE(player.towersBuilt, 2);
   EXPECT_EQ(player.upgrades, 0);
   for (const auto& tower : player.towers()) EXPECT_EQ(tower->get_rank(), 1);
-  // Everything given, less what is left, went into the towers.
-  const double given = start + 50.0 * static_cast<double>(runner.ticks());
-  EXPECT_NEAR(player.goldSpent, given - runner.mission().get_gold(), 1e-6);
+  EXPECT_GT(actsCounted, 0);
+  EXPECT_EQ(miscounted, 0);
+  EXPECT_GT(player.goldSpent, 0);
 }
 
 // The random player's draws come from the mission's source: one seed plays
