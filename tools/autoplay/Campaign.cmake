@@ -59,19 +59,19 @@ if(VELTMARK_CAMPAIGN)
         _campaign_case(campaign_seed${_seed}_${_level} won
           --level ${_level} --mode day --player simple --seed ${_seed})
       endforeach()
-      # The weaker players must win the first levels; later they only give rows.
-      set(_expect any)
-      if(_level LESS_EQUAL 3)
-        set(_expect won)
-      endif()
-      _campaign_case(campaign_noupgrade_${_level} ${_expect}
-        --level ${_level} --mode day --player noupgrade --seed 1)
-      set(_expect any)
-      if(_level LESS_EQUAL 2)
-        set(_expect won)
-      endif()
-      _campaign_case(campaign_random_${_level} ${_expect}
-        --level ${_level} --mode day --player random --seed 1)
+      # The weaker players must win the first levels (noupgrade three,
+      # random two); later they only give rows.
+      foreach(_weaker noupgrade:3 random:2)
+        string(REPLACE ":" ";" _weaker "${_weaker}")
+        list(GET _weaker 0 _player)
+        list(GET _weaker 1 _wins)
+        set(_expect any)
+        if(_level LESS_EQUAL _wins)
+          set(_expect won)
+        endif()
+        _campaign_case(campaign_${_player}_${_level} ${_expect}
+          --level ${_level} --mode day --player ${_player} --seed 1)
+      endforeach()
     endif()
   endforeach()
 
