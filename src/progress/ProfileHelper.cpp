@@ -244,7 +244,9 @@ SaveResult ProfileHelper::write(const std::shared_ptr<Profile>& profile, const s
 
 SaveResult ProfileHelper::_saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot) {
   SaveResult result = write(profile, slot);
-  reportFailure(result);
+  // A profile that no slot was ever chosen for (the application's empty
+  // start profile) has nothing the player could be told about.
+  if (!slot.empty()) reportFailure(result);
   return result;
 }
 

@@ -278,10 +278,12 @@ TEST_F(ProfileHelperTest, FailedSaveIsReportedKeptAndTriedAgain) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->get_xp(), 2550);
 
-  // A profile that was never loaded or saved has no slot to go to.
+  // A profile that was never loaded or saved has no slot to go to: traced,
+  // not shown.
   trace.clear();
   EXPECT_FALSE(ProfileHelper::saveProfile(profile(5)));
   EXPECT_NE(trace.text().find("saveProfile '' exception: "), std::string::npos);
+  EXPECT_EQ(player.shown.size(), 2u);
 }
 
 // The real folder, made unwritable by a file standing where it should be.
