@@ -118,6 +118,10 @@ TEST(GameProcess, SignalsEndItCleanlyAndTheTraceGoesToItsLog) {
     ASSERT_TRUE(game.started());
     // The configuration is read once the window exists, and with it SDL's
     // handling of the two signals.
+    // The log of the run before moves aside before this run writes its own.
+    if (run == 1) {
+      ASSERT_TRUE(waitForText(old, "load cfg path", 120s));
+    }
     ASSERT_TRUE(waitForText(log, "load cfg path", 120s)) << readText(terminal);
     game.signal(c.signal);
     const std::optional<int> status = game.waitFor(120s);

@@ -22,6 +22,9 @@
 
 extern char** environ;
 
+// SDL's X11 video starts D-Bus, which keeps a buffer of its own for the run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace platform::display {
 namespace {
 
