@@ -126,7 +126,7 @@ void Main::LoadConfig() {
   }
   if (!config.is_object()) config = defaultConfig();
   config["system_cursor"] = true;
-  if (!first_launch) refuseUnfitSize();
+  if (bytes) refuseUnfitSize();
 }
 
 void Main::UpdateResolution() {

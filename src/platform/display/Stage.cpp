@@ -264,7 +264,9 @@ void Stage::readBackSize() {
   if (SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
   // The picture is drawn from the top-left corner: of the two sizes, what
   // both the picture and the window hold is what the player sees.
+  m_sizesDisagree = false;
   if (const auto real = x11WindowSize(m_window)) {
+    m_sizesDisagree = real->width != w || real->height != h;
     w = std::min(w, real->width);
     h = std::min(h, real->height);
   }
@@ -469,8 +471,8 @@ void Stage::render() {
 }
 
 void Stage::frame() {
-  if (m_readBackFrames > 0) {
-    --m_readBackFrames;
+  if (m_readBackFrames > 0 || m_sizesDisagree) {
+    if (m_readBackFrames > 0) --m_readBackFrames;
     readBackSize();
   }
   pollTimers();

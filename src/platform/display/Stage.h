@@ -192,6 +192,9 @@ class Stage {
   // Frames left in which the size is read back after a switch of mode or
   // size, for window systems that settle it late without telling.
   int m_readBackFrames = 0;
+  // The window system's size and SDL's differed at the last read: read
+  // again at every frame until they agree (a window manager may still act).
+  bool m_sizesDisagree = false;
   int m_headlessX = 0;
   int m_headlessY = 0;
   double m_mouseX = 0;
