@@ -79,12 +79,16 @@ int ApplicationEntry::run() {
   if (!s.stage) return 1;
   std::optional<int> code;
   // Ending the process is a request to leave the frame loop; the caller then
-  // shuts the game down in order.
+  // shuts the game down in order, which is where a quit saves what it saves.
   platform::ExitHook previous = platform::setExitHook([&code](int requested) {
     code = requested;
     if (state().stage) state().stage->close();
   });
-  s.stage->run();
+  if (s.stage->headless()) {
+    while (!code && !s.stage->quitRequested()) s.stage->step();
+  } else {
+    s.stage->run();
+  }
   platform::setExitHook(previous);
   return code.value_or(0);
 }

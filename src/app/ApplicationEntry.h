@@ -40,7 +40,9 @@ class ApplicationEntry {
   // Throws std::runtime_error when the window cannot be opened.
   static platform::display::Stage& main(const Options& options);
   // Runs frames until the window closes or the game asks to end; answers
-  // the exit code asked for (0 when the window was closed).
+  // the exit code asked for (0 when the window was closed, or when SIGINT
+  // or SIGTERM asked the program to end: SDL turns them into its quit event).
+  // Headless, nothing paces the frames: they run back to back.
   static int run();
   // Takes the document off the stage, ends the game's objects and closes
   // the window.

@@ -130,7 +130,7 @@ void DefaultAssetLibrary::onLiveReloadTick() {
 void DefaultAssetLibrary::loadManifest() {
   const std::optional<Bytes> bytes = readFile(m_manifestPath);
   if (!bytes) {
-    platform::trace(WARNING_NO_BYTES);
+    platform::warn(WARNING_NO_BYTES);
     return;
   }
   if (bytes->empty()) return;
@@ -148,7 +148,7 @@ void DefaultAssetLibrary::loadManifest() {
       type[id] = *kind;
     }
   } catch (const std::exception& error) {
-    platform::trace(std::string(WARNING_PREFIX) + error.what() + ")");
+    platform::warn(std::string(WARNING_PREFIX) + error.what() + ")");
   }
 }
 
@@ -305,7 +305,7 @@ void DefaultAssetLibrary::__doWork() {
       if (message.getter) result = message.getter(message.id);
     } catch (const std::exception& error) {
       // A failed load answers nothing rather than ending the worker.
-      platform::trace(std::string("DefaultAssetLibrary: loading ") + message.id + " failed: " + error.what());
+      platform::warn(std::string("DefaultAssetLibrary: loading ") + message.id + " failed: " + error.what());
     }
     state.results.push({std::move(result), std::move(message.handler)});
   }

@@ -88,7 +88,7 @@ void GlobalSettings::_load(const std::string& name) {
     readNumber(value, name, "music", music);
     if (const auto entry = value.find("speedUp"); entry != value.end()) speedUp = asBool(*entry);
   } catch (const std::exception& error) {
-    GlobalText::trace(LOAD_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
+    platform::warn(LOAD_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
   }
 }
 
@@ -104,7 +104,7 @@ void GlobalSettings::_save(const std::string& name) {
     // The flush stores the bytes; closing this stream would only flush again.
     output.flush();
   } catch (const std::exception& error) {
-    GlobalText::trace(SAVE_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
+    platform::warn(SAVE_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
   }
 }
 

@@ -25,6 +25,9 @@ constexpr const char* TRACE_LOAD = "load cfg path";
 constexpr const char* TRACE_SAVE = "save cfg path";
 constexpr const char* TRACE_PARSE_ERROR = "Config parse error, use default";
 constexpr const char* TRACE_SAVE_ERROR = "Error while saving config";
+constexpr const char* TRACE_SIZE_REFUSED = "Config window size ";
+constexpr const char* TRACE_SIZE_REFUSED_WHY = " does not fit the display (at least 1024 x 768, at most ";
+constexpr const char* TRACE_SIZE_REFUSED_USE = "), use default 1024 x 768";
 
 std::string configPath(const std::filesystem::path& folder) { return folder.string() + Main::CONFIG_NAME; }
 
@@ -55,6 +58,51 @@ int Main::sizeOf(const nlohmann::json& record, const char* key, int fallback) {
   return static_cast<int>(value);
 }
 
+bool Main::windowSizeFits(double width, double height) {
+  if (!(width >= MIN_WIDTH && height >= MIN_HEIGHT)) return false;
+  const platform::display::Stage* stage = platform::display::Stage::current();
+  if (stage == nullptr) return true;
+  const platform::display::Rectangle usable = stage->usableBounds();
+  return width <= std::max(static_cast<double>(MIN_WIDTH), usable.width) &&
+         height <= std::max(static_cast<double>(MIN_HEIGHT), usable.height);
+}
+
+namespace {
+
+// A windowed size from the file that the display cannot take (a window
+// larger than the desktop, or one SDL cannot even allocate) would keep the
+// game from starting at every start: the design size replaces it, and the
+// file is rewritten with what is used.
+void refuseUnfitSize() {
+  nlohmann::json& config = Main::config;
+  if (Main::isSet(config, "full_screen")) return;
+  if (!config.contains("width") && !config.contains("height")) return;
+  // Numbers as the file holds them (an absent or wordy size is taken as the
+  // design size when applied, and fits).
+  const auto size = [&](const char* key, int fallback) {
+    const auto found = config.find(key);
+    return found != config.end() && found->is_number() ? std::trunc(found->get<double>())
+                                                       : static_cast<double>(fallback);
+  };
+  if (Main::windowSizeFits(size("width", Main::MIN_WIDTH), size("height", Main::MIN_HEIGHT))) return;
+  std::string limit = "the display";
+  if (const auto* stage = platform::display::Stage::current()) {
+    const platform::display::Rectangle usable = stage->usableBounds();
+    limit = std::to_string(static_cast<int>(usable.width)) + " x " + std::to_string(static_cast<int>(usable.height));
+  }
+  const auto shown = [&](const char* key) {
+    const auto found = config.find(key);
+    return found == config.end() ? std::string("?") : found->dump();
+  };
+  platform::warn(std::string(TRACE_SIZE_REFUSED) + shown("width") + " x " + shown("height") + TRACE_SIZE_REFUSED_WHY +
+                 limit + TRACE_SIZE_REFUSED_USE);
+  config["width"] = Main::MIN_WIDTH;
+  config["height"] = Main::MIN_HEIGHT;
+  Main::SaveConfig();
+}
+
+}  // namespace
+
 void Main::LoadConfig() {
   std::optional<std::vector<std::uint8_t>> bytes;
   try {
@@ -71,13 +119,14 @@ void Main::LoadConfig() {
     nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     // Only an object can be a configuration; anything else keeps the defaults.
     if (parsed.is_discarded() || !parsed.is_object()) {
-      platform::trace(TRACE_PARSE_ERROR);
+      platform::warn(TRACE_PARSE_ERROR);
     } else {
       config = std::move(parsed);
     }
   }
   if (!config.is_object()) config = defaultConfig();
   config["system_cursor"] = true;
+  if (bytes) refuseUnfitSize();
 }
 
 void Main::UpdateResolution() {
@@ -100,7 +149,7 @@ void Main::SaveConfig() {
     platform::writeFileAtomically(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   } catch (const std::exception&) {
-    platform::trace(TRACE_SAVE_ERROR);
+    platform::warn(TRACE_SAVE_ERROR);
   }
 }
 

@@ -46,6 +46,11 @@ class Main : public platform::display::Sprite, public std::enable_shared_from_th
   // The integer part of the number under key, or fallback.
   static int sizeOf(const nlohmann::json& record, const char* key, int fallback);
 
+  // Whether a window of that size fits the display: at least the design
+  // size, at most the usable desktop (or the design size, when the desktop is
+  // smaller). Without a stage every size from the design size up fits.
+  static bool windowSizeFits(double width, double height);
+
   static void LoadConfig();
   static void UpdateResolution();
   static void SaveConfig();

@@ -192,16 +192,33 @@ void ScreenMissionMenu::InitResolutions() {
 
   const nlohmann::json& entry = views::sub(wnd, "btnResolution");
   const double step = views::num(entry, "step_y");
+  // Rows follow one another; each keeps its entry's index as its name.
+  std::size_t row = 0;
   for (std::size_t i = 0; i < RESOLUTIONS.size(); ++i) {
     const Resolution& r = RESOLUTIONS[i];
+    if (!IsOffered(r)) continue;
     auto button = CreateResolutionBtn(entry, GetResolutionString(r.full_screen, r.width, r.height),
                                       {this, &ScreenMissionMenu::onClickResolution});
     button->get_image()->set_name(std::to_string(i));
-    button->get_image()->set_y(button->get_image()->get_y() + static_cast<double>(i) * step);
+    button->get_image()->set_y(button->get_image()->get_y() + static_cast<double>(row) * step);
     resolutions_wnd_->addChild(button->get_image());
     m_resolutionButtons.push_back(button);
+    ++row;
   }
+  // The list's back ends under its last row.
+  const double backHeight = resolutions_wnd_back_->get_height();
+  const double unused = static_cast<double>(RESOLUTIONS.size() - row) * step;
+  if (backHeight > unused && unused > 0) resolutions_wnd_back_->set_scaleY((backHeight - unused) / backHeight);
   UpdateResolutionsCombo();
+}
+
+bool ScreenMissionMenu::IsOffered(const Resolution& resolution) {
+  if (resolution.full_screen) return true;
+  const nlohmann::json& config = app::Main::config;
+  const bool current = !app::Main::isSet(config, "full_screen") &&
+                       app::Main::sizeOf(config, "width", 0) == resolution.width &&
+                       app::Main::sizeOf(config, "height", 0) == resolution.height;
+  return current || app::Main::windowSizeFits(resolution.width, resolution.height);
 }
 
 app::GameScreen::TextButtonPtr ScreenMissionMenu::CreateResolutionBtn(const nlohmann::json& element,

@@ -74,6 +74,9 @@ class ScreenMissionMenu : public app::GameScreen {
   void onPressEsc() override;
 
   static std::string GetResolutionString(bool fullScreen, int width, int height);
+  // Whether the list offers the entry: full screen, a window the desktop
+  // can show, or the size in force, whatever it is.
+  static bool IsOffered(const Resolution& resolution);
   void InitResolutions();
   TextButtonPtr CreateResolutionBtn(const nlohmann::json& element, const std::string& text, const TouchSlot& onTouch);
   void ShowResolutions();

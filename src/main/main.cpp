@@ -1,6 +1,7 @@
 // Ashen TD2: the game. Options: --headless (no window: SDL's offscreen
 // driver), --frames N (end with exit code 0 after N frames),
-// --analytics-endpoint URL (send the usage events there; off by default).
+// --analytics-endpoint URL (send the usage events there; off by default),
+// --verbose (the trace lines on the terminal too, not only in "trace.log").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +14,10 @@
 #include "data/LayoutTables.h"
 #include "gui/ScreenFlow.h"
 #include "platform/CommandLine.h"
-#include "platform/ExitHook.h"
 #include "platform/InstanceLock.h"
 #include "platform/Storage.h"
+#include "platform/Trace.h"
 #include "platform/analytics/AnalyticsClient.h"
-#include "platform/display/Stage.h"
 #include "text/FormatStr.h"
 
 namespace {
@@ -35,6 +35,7 @@ std::string formatWithGlobalText(const std::string& t, const text::FormatValue& 
 int main(int argc, char** argv) {
   platform::setCommandLine(argc, argv);
   app::ApplicationEntry::Options options;
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--headless") == 0) {
@@ -43,11 +44,10 @@ int main(int argc, char** argv) {
       options.frames = std::strtol(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--analytics-endpoint") == 0 && hasValue) {
       platform::analytics::AnalyticsClient::setEndpoint(argv[++i]);
+    } else if (std::strcmp(argv[i], "--verbose") == 0) {
+      verbose = true;
     }
   }
-  std::error_code error;
-  options.folder = std::filesystem::absolute(argv[0], error).parent_path();
-
   // One copy per per-user folder: a second one would write the profile slots
   // from its own, older memory.
   platform::InstanceLock instance;
@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
                  platform::userStorageFolder().string().c_str());
     return 0;
   }
+  // The trace goes to the per-user folder; the terminal shows warnings. It is
+  // opened after the lock, so that a second copy leaves the running one's log
+  // alone.
+  platform::openTraceLog(platform::userStorageFolder(), verbose);
+  std::error_code error;
+  options.folder = std::filesystem::absolute(argv[0], error).parent_path();
 
   data::registerLayoutTables();
   gui::ScreenFlow::install();
@@ -63,22 +69,14 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
-    auto& stage = app::ApplicationEntry::main(options);
-    if (options.headless) {
-      // Without a window nothing paces the frames: run them back to back
-      // until the game asks to end.
-      code = -1;
-      platform::ExitHook previous = platform::setExitHook([&code](int requested) { code = requested; });
-      while (code < 0) stage.step();
-      platform::setExitHook(previous);
-    } else {
-      code = app::ApplicationEntry::run();
-    }
+    app::ApplicationEntry::main(options);
+    code = app::ApplicationEntry::run();
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "ashen_td2: %s\n", failure.what());
+    platform::warn(std::string("ashen_td2: ") + failure.what());
     code = 1;
   }
   app::ApplicationEntry::shutdown();
   platform::analytics::AnalyticsClient::stop();
+  platform::closeTraceLog();
   return code;
 }

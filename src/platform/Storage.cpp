@@ -32,7 +32,7 @@ std::filesystem::path userStorageFolder() {
   std::filesystem::path folder = overrideFolder().empty() ? defaultFolder() : overrideFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) trace("platform: cannot create the storage folder " + folder.string() + ": " + error.message());
+  if (error) warn("platform: cannot create the storage folder " + folder.string() + ": " + error.message());
   return folder;
 }
 

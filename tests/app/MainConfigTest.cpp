@@ -130,7 +130,52 @@ TEST_F(MainConfigTest, UnreadableOrIncompleteConfigurationsStartWindowedAtTheDes
     Main::UpdateResolution();
     EXPECT_FALSE(stage->isFullScreen());
     EXPECT_EQ(stage->get_stageHeight(), 768) << c.text;
-    EXPECT_EQ(stage->get_stageWidth(), std::string(c.text) == R"({"width":800})" ? 800 : 1024) << c.text;
+    EXPECT_EQ(stage->get_stageWidth(), 1024) << c.text;
+  }
+}
+
+// A window size the display cannot take (the headless desktop is 1920 x
+// 1080) never reaches the window: the design size is used, a line says why,
+// and the file is rewritten with it. Sizes that fit stay as they are.
+TEST_F(MainConfigTest, WindowSizesThatDoNotFitTheDisplayAreReplacedByTheDefault) {
+  struct Case {
+    const char* text;
+    int width, height;
+    bool refused;
+  };
+  const Case cases[] = {
+      {R"({"width":1000000,"height":1000000,"full_screen":false})", 1024, 768, true},
+      {R"({"width":1e12,"height":768})", 1024, 768, true},
+      {R"({"width":2000,"height":1200})", 1024, 768, true},
+      {R"({"width":1920,"height":1081})", 1024, 768, true},
+      {R"({"width":800,"height":600})", 1024, 768, true},
+      {R"({"width":1280,"height":700})", 1024, 768, true},
+      {R"({"width":-5,"height":-5})", 1024, 768, true},
+      {R"({"width":1920,"height":1080})", 1920, 1080, false},
+      {R"({"width":1280.9,"height":800})", 1280, 800, false},
+      {R"({"width":1024,"height":768})", 1024, 768, false},
+      // Full screen does not use the size: it is left alone.
+      {R"({"width":-1,"height":-1,"full_screen":true})", 1920, 1080, false},
+  };
+  for (const Case& c : cases) {
+    write(c.text);
+    Main::config = Main::defaultConfig();
+    platform::TraceCapture trace;
+    Main::LoadConfig();
+    Main::UpdateResolution();
+    EXPECT_EQ(stage->get_stageWidth(), c.width) << c.text;
+    EXPECT_EQ(stage->get_stageHeight(), c.height) << c.text;
+    const bool traced = trace.text().find("does not fit the display") != std::string::npos;
+    EXPECT_EQ(traced, c.refused) << c.text << trace.text();
+    if (c.refused) {
+      const auto saved = nlohmann::json::parse(read());
+      EXPECT_EQ(saved["width"], 1024) << c.text;
+      EXPECT_EQ(saved["height"], 768) << c.text;
+      EXPECT_NE(trace.text().find("1920 x 1080"), std::string::npos) << trace.text();
+    } else {
+      EXPECT_EQ(read(), c.text) << "a size that fits is not rewritten";
+    }
+    stage->setFullScreen(false);
   }
 }
 

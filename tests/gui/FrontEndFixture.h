@@ -72,7 +72,7 @@ class FrontEnd : public ::testing::Test {
   }
 
   void SetUp() override {
-    platform::display::StageOptions options;
+    platform::display::StageOptions options = stageOptions;
     options.headless = true;
     stage = platform::display::Stage::create(options);
     app::Global::init(1024, 768);
@@ -180,6 +180,8 @@ class FrontEnd : public ::testing::Test {
   platform::ManualTimerScope clock{5000};
   render::test::TempFolder folder;
   render::test::ScopedAssets assets{VELTMARK_ASSET_DIR};
+  // What a fixture of its own sets before SetUp (a smaller desktop).
+  platform::display::StageOptions stageOptions;
   std::unique_ptr<platform::display::Stage> stage;
   std::shared_ptr<media::testing::RecordingSoundManager> sounds =
       veltmark::core::create<media::testing::RecordingSoundManager>();

@@ -322,6 +322,57 @@ TEST_F(Overlays, TheResolutionListOpensClosesAndAppliesAChoice) {
   }
 }
 
+// On a desktop of 1280 x 800 the list offers full screen and the windows
+// that fit, rows one under the other on a back that ends under the last;
+// the size in force stays whatever it is.
+class OverlaysOnASmallDesktop : public Overlays {
+ protected:
+  void SetUp() override {
+    stageOptions.desktopWidth = 1280;
+    stageOptions.desktopHeight = 800;
+    Overlays::SetUp();
+  }
+};
+
+TEST_F(OverlaysOnASmallDesktop, TheResolutionListLeavesOutWindowsLargerThanTheDesktop) {
+  struct Case {
+    nlohmann::json config;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {app::Main::defaultConfig(), {"FULLSCREEN", "1280x800 (WINDOWED)", "1024x768 (WINDOWED)"}},
+      {{{"full_screen", false}, {"width", 1600}, {"height", 900}},
+       {"FULLSCREEN", "1600x900 (WINDOWED)", "1280x800 (WINDOWED)", "1024x768 (WINDOWED)"}},
+  };
+  openMap();
+  for (const Case& c : cases) {
+    app::Main::config = c.config;
+    auto menu = openOptions();
+    click(menu->resolution_combo_->get_image());
+    step();
+    std::vector<std::string> rows;
+    std::vector<double> ys;
+    for (const auto& button : menu->m_resolutionButtons) {
+      rows.push_back(button->get_text());
+      ys.push_back(button->get_image()->get_y());
+    }
+    EXPECT_EQ(rows, c.rows);
+    ASSERT_FALSE(ys.empty());
+    EXPECT_EQ(ys.front(), 4);
+    for (std::size_t i = 1; i < ys.size(); ++i) EXPECT_EQ(ys[i] - ys[i - 1], 35) << rows[i];
+    const double lastY = ys.back();
+    // The back holds the rows and no more: a touch just under the last row
+    // is outside the list.
+    const auto back = menu->resolutions_wnd_back_->getBounds(menu->resolutions_wnd_.get());
+    EXPECT_GT(back.bottom(), lastY + 35);
+    EXPECT_LT(back.bottom(), lastY + 35 + 12);
+    // A row chooses its own entry.
+    click(menu->m_resolutionButtons[1]->get_image());
+    EXPECT_EQ(menu->resolution_combo_->get_text(), c.rows[1]);
+    key(27);
+  }
+}
+
 TEST_F(Overlays, TheComboShowsTheConfigurationNotAListEntry) {
   struct Case {
     nlohmann::json config;

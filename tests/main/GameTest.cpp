@@ -152,8 +152,8 @@ TEST_F(GameTest, TheFrameLoopCapsTheStepAndTheDesignAreaFollowsTheWindow) {
 }
 
 TEST_F(GameTest, AWindowSmallerThanTheDesignAreaStartsTheStartScreenAtTheDesignSize) {
-  std::ofstream(storage.path() / "kx5-config.sav") << R"({"width":800,"height":600,"full_screen":false})";
   platform::display::Stage& stage = ApplicationEntry::main(options);
+  stage.resizeWindow(800, 600);
   EXPECT_EQ(stage.get_stageWidth(), 800);
   EXPECT_EQ(stage.get_stageHeight(), 600);
   stage.runFrames(16, FRAME_MS);
@@ -163,6 +163,21 @@ TEST_F(GameTest, AWindowSmallerThanTheDesignAreaStartsTheStartScreenAtTheDesignS
   EXPECT_EQ(ScreenConst::screen_window.width, 1024.0);
   EXPECT_EQ(ScreenConst::screen_window.height, 768.0);
   EXPECT_EQ(ScreenConst::level_scale, 1.0);
+}
+
+// A size no display can take used to ask SDL for a picture of terabytes at
+// every start: the game starts at the design size and rewrites the file.
+TEST_F(GameTest, AStartWithAWindowSizeTheDisplayCannotTakeUsesTheDesignSize) {
+  std::ofstream(storage.path() / "kx5-config.sav") << R"({"width":1000000,"height":1000000,"full_screen":false})";
+  platform::display::Stage& stage = ApplicationEntry::main(options);
+  EXPECT_EQ(stage.get_stageWidth(), 1024);
+  EXPECT_EQ(stage.get_stageHeight(), 768);
+  stage.runFrames(16, FRAME_MS);
+  ASSERT_NE(ApplicationEntry::document()->startScreen, nullptr);
+  std::ifstream saved(storage.path() / "kx5-config.sav");
+  const auto config = nlohmann::json::parse(saved);
+  EXPECT_EQ(config["width"], 1024);
+  EXPECT_EQ(config["height"], 768);
 }
 
 TEST_F(GameTest, AStartAfterTheFirstIsNoFirstLaunch) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <set>
 
 #include "platform/Clock.h"
@@ -24,6 +27,65 @@ TEST(Trace, CaptureTakesOneLinePerMessageAndRestores) {
     trace("back to outer");
     EXPECT_EQ(outer.text(), "back to outer\n");
   }
+}
+
+std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Trace, WarningsAndTraceLinesReachTheSink) {
+  TraceCapture capture;
+  trace("a trace line");
+  warn("a warning");
+  EXPECT_EQ(capture.text(), "a trace line\na warning\n");
+}
+
+// The game's terminal shows warnings only (everything when verbose); every
+// line goes to "trace.log", and the log of the run before is kept.
+TEST(Trace, TheLogFileTakesEveryLineAndTheTerminalTheWarnings) {
+  const auto folder = std::filesystem::temp_directory_path() / "veltmark-trace-log-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  struct Run {
+    bool verbose;
+    const char* expectedTerminal;
+  };
+  const Run runs[] = {{false, "warning 1\n"}, {true, "trace 2\nwarning 2\n"}, {false, "warning 3\n"}};
+  int number = 0;
+  for (const Run& run : runs) {
+    ++number;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(openTraceLog(folder, run.verbose));
+    trace("trace " + std::to_string(number));
+    warn("warning " + std::to_string(number));
+    closeTraceLog();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), run.expectedTerminal) << number;
+    const std::string n = std::to_string(number);
+    EXPECT_EQ(readText(folder / TRACE_LOG_NAME), "trace " + n + "\nwarning " + n + "\n");
+  }
+  // Only the last two runs are kept.
+  EXPECT_EQ(readText(folder / TRACE_OLD_LOG_NAME), "trace 2\nwarning 2\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+
+  // Without a log every line goes to the terminal, as before the game opens it.
+  testing::internal::CaptureStderr();
+  trace("plain");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "plain\n");
+
+  // A log that cannot be written warns on the terminal; the game goes on.
+  const auto blocker = folder / "blocker";
+  std::ofstream(blocker) << "x";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(openTraceLog(blocker, false));
+  trace("lost");
+  warn("shown");
+  closeTraceLog();
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_NE(terminal.find("trace: cannot write the log"), std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find("lost"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("shown"), std::string::npos) << terminal;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Clock, ManualTimerIsDrivenByTheTest) {

@@ -11,11 +11,14 @@
 #include "platform/Timer.h"
 #include "platform/display/KeyCodes.h"
 #include "platform/display/Renderer.h"
+#include "platform/display/X11Window.h"
 
 namespace platform::display {
 namespace {
 
 constexpr const char* ERROR_TWO_STAGES = "Stage: a stage exists already";
+// Frames in which the size is read back after a switch.
+constexpr int READ_BACK_FRAMES = 30;
 
 Stage*& currentStage() {
   static Stage* stage = nullptr;
@@ -127,6 +130,8 @@ Stage::Stage(const StageOptions& options)
     throw;
   }
   if (m_options.headless && m_fullScreen) applySize(m_options.desktopWidth, m_options.desktopHeight);
+  if (m_options.headless && !m_fullScreen) centreWindow();
+  if (!m_options.headless) m_readBackFrames = READ_BACK_FRAMES;
   currentStage() = this;
 }
 
@@ -226,13 +231,16 @@ void Stage::setFullScreen(bool on) {
   m_fullScreen = on;
   if (m_options.headless) {
     applySize(on ? m_options.desktopWidth : m_windowedWidth, on ? m_options.desktopHeight : m_windowedHeight);
+    if (!on) centreWindow();
     return;
   }
   SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!on) SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
-  applySize(w, h);
+  if (!on) {
+    SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+    centreWindow();
+  }
+  m_readBackFrames = READ_BACK_FRAMES;
+  readBackSize();
 }
 
 void Stage::resizeWindow(int width, int height) {
@@ -241,12 +249,62 @@ void Stage::resizeWindow(int width, int height) {
   if (m_fullScreen) return;
   if (m_options.headless) {
     applySize(m_windowedWidth, m_windowedHeight);
+    centreWindow();
     return;
   }
   SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+  centreWindow();
+  m_readBackFrames = READ_BACK_FRAMES;
+  readBackSize();
+}
+
+void Stage::readBackSize() {
+  if (m_options.headless || m_sdlRenderer == nullptr) return;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+  if (SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  // The picture is drawn from the top-left corner: of the two sizes, what
+  // both the picture and the window hold is what the player sees.
+  m_sizesDisagree = false;
+  if (const auto real = x11WindowSize(m_window)) {
+    m_sizesDisagree = real->width != w || real->height != h;
+    w = std::min(w, real->width);
+    h = std::min(h, real->height);
+  }
   applySize(w, h);
+}
+
+void Stage::centreWindow() {
+  if (m_options.headless) {
+    m_headlessX = (m_options.desktopWidth - m_width) / 2;
+    m_headlessY = (m_options.desktopHeight - m_height) / 2;
+    return;
+  }
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+  SDL_SetWindowPosition(m_window, static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                        static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+}
+
+Rectangle Stage::usableBounds() const {
+  if (m_options.headless) {
+    return {0, 0, static_cast<double>(m_options.desktopWidth), static_cast<double>(m_options.desktopHeight)};
+  }
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+    SDL_GetDisplayBounds(display, &bounds);
+  }
+  return {static_cast<double>(bounds.x), static_cast<double>(bounds.y), static_cast<double>(bounds.w),
+          static_cast<double>(bounds.h)};
+}
+
+Point Stage::windowPosition() const {
+  if (m_options.headless) {
+    if (m_fullScreen) return {0, 0};
+    return {static_cast<double>(m_headlessX), static_cast<double>(m_headlessY)};
+  }
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(m_window, &x, &y);
+  return {static_cast<double>(x), static_cast<double>(y)};
 }
 
 void Stage::showPointer(bool visible) {
@@ -308,6 +366,7 @@ void Stage::handleSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       m_running = false;
+      m_quitRequested = true;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -340,14 +399,11 @@ void Stage::handleSdlEvent(const SDL_Event& event) {
           injectFocus(true);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (m_sdlRenderer != nullptr && !m_options.headless) {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
-            applySize(w, h);
-          }
+          readBackSize();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           m_running = false;
+          m_quitRequested = true;
           break;
         default:
           break;
@@ -415,6 +471,10 @@ void Stage::render() {
 }
 
 void Stage::frame() {
+  if (m_readBackFrames > 0 || m_sizesDisagree) {
+    if (m_readBackFrames > 0) --m_readBackFrames;
+    readBackSize();
+  }
   pollTimers();
   Event enterFrame(EventType::ENTER_FRAME);
   dispatchEvent(enterFrame);

@@ -9,6 +9,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Event.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TileDrawMode.h"
 
@@ -38,7 +39,8 @@ struct StageOptions {
   // rendering (no GPU driver: a virtual frame buffer, a plain frame-buffer
   // driver), where the software renderer draws straight to the window.
   std::string renderDriver;
-  // Headless only: the size full screen takes.
+  // Headless only: the size full screen takes, which is also the usable
+  // desktop.
   int desktopWidth = 1920;
   int desktopHeight = 1080;
 };
@@ -70,12 +72,21 @@ class Stage {
   double get_mouseY() const { return m_mouseY; }
 
   // Desktop full screen on or off; leaving it restores the windowed size.
-  // A change of size dispatches RESIZE.
+  // A change of size dispatches RESIZE. The stage takes the size the window
+  // has once the switch is done: the one SDL reads back at once, and any
+  // other the window system settles on later (its resize event, or the
+  // size read back at the next frames).
   bool isFullScreen() const { return m_fullScreen; }
   void setFullScreen(bool on);
-  // The windowed size (applied at once unless full screen). Sizes below 1
-  // count as 1.
+  // The windowed size (applied at once unless full screen), the window
+  // centred on its display. Sizes below 1 count as 1.
   void resizeWindow(int width, int height);
+  // The part of the window's display that windows may take (without panels
+  // and docks), in desktop pixels. Headless: the desktop of the options.
+  Rectangle usableBounds() const;
+  // The window's top-left corner on the desktop. Headless: where a window of
+  // the stage's size, centred on the desktop, would stand.
+  Point windowPosition() const;
   void showPointer(bool visible);
   bool pointerVisible() const { return m_pointerVisible; }
 
@@ -90,6 +101,10 @@ class Stage {
   // called.
   void run();
   void close() { m_running = false; }
+  // Whether the window system or a signal (SIGINT, SIGTERM) asked the
+  // program to end: the window was closed, or SDL turned the signal into its
+  // quit event. Headless loops stop on it as run() does.
+  bool quitRequested() const { return m_quitRequested; }
   // One frame: input, timers (platform::pollTimers), ENTER_FRAME, drawing.
   void step();
   // Headless helper: n frames; with advanceMs > 0 the manual clock advances
@@ -138,6 +153,9 @@ class Stage {
   void createRenderer();
   void destroyRenderer();
   void applySize(int width, int height);
+  // Takes the size the renderer draws now, when it is another.
+  void readBackSize();
+  void centreWindow();
   void handleSdlEvent(const SDL_Event& event);
   // Timers, ENTER_FRAME, drawing and presenting: a frame after its input.
   void frame();
@@ -170,6 +188,15 @@ class Stage {
   bool m_fullScreen = false;
   bool m_pointerVisible = true;
   bool m_running = false;
+  bool m_quitRequested = false;
+  // Frames left in which the size is read back after a switch of mode or
+  // size, for window systems that settle it late without telling.
+  int m_readBackFrames = 0;
+  // The window system's size and SDL's differed at the last read: read
+  // again at every frame until they agree (a window manager may still act).
+  bool m_sizesDisagree = false;
+  int m_headlessX = 0;
+  int m_headlessY = 0;
   double m_mouseX = 0;
   double m_mouseY = 0;
   std::array<bool, 3> m_pressed{};

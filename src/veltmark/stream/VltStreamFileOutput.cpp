@@ -39,7 +39,7 @@ VltStreamFileOutput::~VltStreamFileOutput() {
   try {
     close();
   } catch (const std::exception& failure) {
-    platform::trace(failure.what());
+    platform::warn(failure.what());
   }
 }
 

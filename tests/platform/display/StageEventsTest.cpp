@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +191,38 @@ TEST_F(StageEvents, ResizeAndFullScreenChangeTheStageSize) {
   EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{800, 600}, {1920, 1080}, {640, 480}, {1, 1}}));
   EXPECT_FALSE(stage->isFullScreen());
   EXPECT_EQ(stage->capture()->width(), 1);
+}
+
+// Headless, the desktop of the options is the usable one, and a window that
+// changes size stands centred on it.
+TEST_F(StageEvents, AResizedWindowIsCentredOnTheUsableDesktop) {
+  EXPECT_EQ(stage->usableBounds(), (Rectangle{0, 0, 1920, 1080}));
+  EXPECT_EQ(stage->windowPosition().x, (1920 - 320) / 2);
+  stage->resizeWindow(1280, 800);
+  EXPECT_EQ(stage->windowPosition().x, 320);
+  EXPECT_EQ(stage->windowPosition().y, 140);
+  stage->setFullScreen(true);
+  EXPECT_EQ(stage->windowPosition().x, 0);
+  stage->resizeWindow(1024, 768);
+  stage->setFullScreen(false);
+  EXPECT_EQ(stage->windowPosition().x, 448);
+  EXPECT_EQ(stage->windowPosition().y, 156);
+}
+
+// SDL turns SIGINT and SIGTERM into its quit event: a headless loop sees the
+// request as a windowed one sees a closed window.
+TEST_F(StageEvents, SigintAndSigtermAreQuitRequests) {
+  for (const int number : {SIGTERM, SIGINT}) {
+    stage.reset();
+    StageOptions options;
+    options.headless = true;
+    stage = Stage::create(options);
+    stage->step();
+    EXPECT_FALSE(stage->quitRequested());
+    std::raise(number);
+    stage->step();
+    EXPECT_TRUE(stage->quitRequested()) << number;
+  }
 }
 
 TEST_F(StageEvents, PointerCanBeHiddenAndShown) {

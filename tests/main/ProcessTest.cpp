@@ -1,0 +1,149 @@
+// The game as a player's terminal and the system see it: the program itself,
+// headless, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "render/RenderFixtures.h"
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The game started headless on a user folder of its own, its terminal output
+// kept in a file.
+class GameProcess {
+ public:
+  GameProcess(const fs::path& userFolder, const fs::path& terminal, std::vector<std::string> arguments) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::string(*entry).rfind("VELTMARK_USER_DIR=", 0) != 0) environment.emplace_back(*entry);
+    }
+    environment.push_back("VELTMARK_USER_DIR=" + userFolder.string());
+    arguments.insert(arguments.begin(), VELTMARK_GAME_BINARY);
+    std::vector<char*> argv, envp;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    m_started = posix_spawn(&m_pid, VELTMARK_GAME_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~GameProcess() {
+    if (m_started && !m_status) {
+      ::kill(m_pid, SIGKILL);
+      int status = 0;
+      ::waitpid(m_pid, &status, 0);
+    }
+  }
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  bool started() const { return m_started; }
+  void signal(int number) const { ::kill(m_pid, number); }
+  // The wait status once the process has ended within the time, else nothing.
+  std::optional<int> waitFor(std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!m_status && std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_status = status;
+      } else {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    return m_status;
+  }
+
+ private:
+  pid_t m_pid = 0;
+  bool m_started = false;
+  std::optional<int> m_status;
+};
+
+// Waits until the file holds the text (the game has come that far).
+bool waitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (readText(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// SIGTERM and SIGINT end the game as a quit does, with exit code 0; the
+// terminal stays quiet while the trace goes to "trace.log" of the user
+// folder, which keeps the log of the run before.
+TEST(GameProcess, SignalsEndItCleanlyAndTheTraceGoesToItsLog) {
+  render::test::TempFolder folder;
+  const fs::path user = folder.path() / "user";
+  const fs::path log = user / "trace.log";
+  const fs::path old = user / "trace.old.log";
+  struct Case {
+    int signal;
+    const char* name;
+  };
+  int run = 0;
+  for (const Case& c : {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path terminal = folder.path() / (std::string(c.name) + ".out");
+    GameProcess game(user, terminal, {"--headless"});
+    ASSERT_TRUE(game.started());
+    // The configuration is read once the window exists, and with it SDL's
+    // handling of the two signals.
+    // The log of the run before moves aside before this run writes its own.
+    if (run == 1) {
+      ASSERT_TRUE(waitForText(old, "load cfg path", 120s));
+    }
+    ASSERT_TRUE(waitForText(log, "load cfg path", 120s)) << readText(terminal);
+    game.signal(c.signal);
+    const std::optional<int> status = game.waitFor(120s);
+    ASSERT_TRUE(status) << "the game did not end on " << c.name;
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(readText(terminal), "") << "the terminal shows warnings and errors only";
+    EXPECT_NE(readText(log).find("load cfg path"), std::string::npos);
+    if (++run == 2) {
+      EXPECT_NE(readText(old).find("load cfg path"), std::string::npos) << "the run before is kept";
+    }
+  }
+
+  // Verbose, the terminal shows the trace as well.
+  const fs::path terminal = folder.path() / "verbose.out";
+  GameProcess verbose(user, terminal, {"--headless", "--frames", "20", "--verbose"});
+  ASSERT_TRUE(verbose.started());
+  const std::optional<int> status = verbose.waitFor(120s);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_NE(readText(terminal).find("load cfg path"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
