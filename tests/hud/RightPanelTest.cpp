@@ -554,6 +554,28 @@ TEST_F(Panel, TheWaveHintFollowsThePointerAcrossTheLineAndBackOntoIt) {
 
 // ---- Build markers -----------------------------------------------------------
 
+// The encyclopedia button takes the build markers away with the windows,
+// even while a tower kind stays selected on the panel.
+TEST_F(Panel, TheEncyclopediaButtonClearsTheBuildMarkers) {
+  MissionControl& root = hud.root();
+  const auto markers = [&] {
+    return childCount(root.get_buildMarkersLayer()) + childCount(root.get_buildMarkersLayerUp());
+  };
+  click(centreOf("denTower"));
+  hud.runner().frame();
+  ASSERT_NE(panel().buildMask, 0);
+  ASSERT_GT(markers(), 0) << "the selected den's markers";
+  int opened = 0;
+  hud.app().signalGrimoralia->addSlot(
+      veltmark::signal::VltSlot<std::string, bool>::closure([&](std::string, bool) { ++opened; }));
+  // The button's completed click, straight: a click on the screen would
+  // first end the panel's selection.
+  root.onButtonTouch(root.m_grimButton.get(), 0, 0, 0);
+  EXPECT_EQ(opened, 1) << "the encyclopedia is asked for";
+  EXPECT_NE(panel().buildMask, 0) << "the den stays selected";
+  EXPECT_EQ(markers(), 0) << "no marker is left on the map";
+}
+
 TEST_F(Panel, TheMarkersFollowTheSelectedKind) {
   MissionControl& root = hud.root();
   root.updateBuildLayerView(4);
