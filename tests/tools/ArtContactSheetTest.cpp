@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "atlasgen/ArtGenerator.h"
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
@@ -78,7 +79,8 @@ TEST(ArtContactSheets, InterfaceKit) {
   for (const auto& atlas : catalogue.atlases) {
     if (!atlases.contains(atlas.name)) continue;
     for (const auto& entry : atlas.entries) {
-      if (entry.recipe.empty() || entry.kind == ArtKind::Shared || !seen.insert(entry.id).second) continue;
+      if (entry.recipe.empty() || findScenePainter(entry.recipe.painter) != nullptr || !seen.insert(entry.id).second)
+        continue;
       entries.push_back(&entry);
     }
   }

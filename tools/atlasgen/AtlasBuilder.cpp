@@ -78,6 +78,29 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
     const ArtEntry& entry = atlas.entries[r];
     const double ax = entry.anchorX * ART_SCALE, ay = entry.anchorY * ART_SCALE;
     res.push_back(static_cast<std::int32_t>(r));
+    // A parts or shared animation drawn as a scene of placed pictures.
+    if (entry.kind == ArtKind::Parts || entry.kind == ArtKind::Shared) {
+      if (const ScenePainter* scene = entry.recipe.empty() ? nullptr : findScenePainter(entry.recipe.painter)) {
+        const Scene drawn = (*scene)(entry);
+        if (static_cast<int>(drawn.frames.size()) != entry.frames) {
+          throw std::runtime_error(entry.id + ": the scene has " + std::to_string(drawn.frames.size()) +
+                                   " frames, the catalogue " + std::to_string(entry.frames));
+        }
+        std::vector<std::int32_t> layerImages;
+        for (const auto& layer : drawn.layers) layerImages.push_back(addImage(layer.picture, layer.anchorX, layer.anchorY));
+        res.push_back(2);
+        res.push_back(entry.frames);
+        for (const auto& parts : drawn.frames) {
+          res.push_back(static_cast<std::int32_t>(parts.size()));
+          for (const auto& part : parts) {
+            res.push_back(static_cast<std::int32_t>(frames.size() / 7));
+            frames.insert(frames.end(), {static_cast<double>(layerImages.at(static_cast<std::size_t>(part.layer))),
+                                         part.a, part.b, part.c, part.d, part.tx, part.ty});
+          }
+        }
+        continue;
+      }
+    }
     switch (entry.kind) {
       case ArtKind::Picture:
         res.push_back(0);
@@ -111,26 +134,6 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
         break;
       }
       case ArtKind::Shared: {
-        if (const ScenePainter* scene = entry.recipe.empty() ? nullptr : findScenePainter(entry.recipe.painter)) {
-          const Scene drawn = (*scene)(entry);
-          if (static_cast<int>(drawn.frames.size()) != entry.frames) {
-            throw std::runtime_error(entry.id + ": the scene has " + std::to_string(drawn.frames.size()) +
-                                     " frames, the catalogue " + std::to_string(entry.frames));
-          }
-          std::vector<std::int32_t> layerImages;
-          for (const auto& layer : drawn.layers) layerImages.push_back(addImage(layer.picture, layer.anchorX, layer.anchorY));
-          res.push_back(2);
-          res.push_back(entry.frames);
-          for (const auto& parts : drawn.frames) {
-            res.push_back(static_cast<std::int32_t>(parts.size()));
-            for (const auto& part : parts) {
-              res.push_back(static_cast<std::int32_t>(frames.size() / 7));
-              frames.insert(frames.end(), {static_cast<double>(layerImages.at(static_cast<std::size_t>(part.layer))),
-                                           part.a, part.b, part.c, part.d, part.tx, part.ty});
-            }
-          }
-          break;
-        }
         // Each frame: the one body, and a pip that moves along its bottom
         // edge, inside what a frame drawn over it covers.
         const std::int32_t body = addImage(paintArt(entry, 0), ax, ay);

@@ -51,10 +51,14 @@ void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::stri
     parchmentFill(cr, x, y, w, h, pale, seed);
   } else if (material == "dark") {
     // Near black, so that warm mid-tone text on it still reads.
+    // Plain black but for a faint warm bloom at its top: the reading stays on black.
     cairo_rectangle(cr, x, y, w, h);
     setColour(cr, rgb(0x000000));
     cairo_fill(cr);
-    noise(cr, x, y, w, h, rgb(0x1A1410), 0.6, 30, seed);
+    linearGradient(cr, 0, y, 0, y + std::min(h, 24.0), {{0, rgb(0x3A2410, 0.5)}, {1, rgb(0x000000, 0)}});
+    cairo_rectangle(cr, x, y, w, std::min(h, 24.0));
+    cairo_fill(cr);
+    (void)seed;
   } else if (material == "slate") {
     stoneFill(cr, x, y, w, h, palette("slate"), seed);
   } else if (material == "stone") {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "atlasgen/DrawKit.h"
+#include "atlasgen/ArtPainter.h"
 #include "atlasgen/InterfaceKit.h"
 #include "atlasgen/Painters.h"
 
@@ -286,43 +287,50 @@ void paintCursor(cairo_t* cr, const PaintJob& job) {
   }
 }
 
-// The meteor's full-screen frame: a thin fiery edge around the field, the
-// field itself left clear.
-void paintFireFrame(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height;
-  const double edge = num(job, "edge", 14);
-  const std::uint32_t seed = seedOf(job.entry.id);
-  for (int side = 0; side < 4; ++side) {
-    const bool vertical = side >= 2;
-    const double length = vertical ? h : w;
-    for (int layer = 0; layer < 3; ++layer) {
-      const double depth = edge * (1.0 - layer * 0.3);
-      const Colour colour = layer == 0 ? rgb(0x8A1A04, 0.55) : layer == 1 ? rgb(0xE85A10, 0.7) : rgb(0xFFD060, 0.8);
-      cairo_new_path(cr);
-      const int steps = static_cast<int>(length / 6);
-      for (int i = 0; i <= steps; ++i) {
-        const double t = i * length / steps;
-        const double flame = depth * (0.35 + 0.65 * fractalNoise(t / 18, layer * 3.0 + side, seed, 2));
-        double x = 0, y = 0;
-        switch (side) {
-          case 0: x = t, y = flame; break;
-          case 1: x = t, y = h - flame; break;
-          case 2: x = flame, y = t; break;
-          default: x = w - flame, y = t; break;
-        }
-        cairo_line_to(cr, x, y);
-      }
-      switch (side) {
-        case 0: cairo_line_to(cr, w, 0), cairo_line_to(cr, 0, 0); break;
-        case 1: cairo_line_to(cr, w, h), cairo_line_to(cr, 0, h); break;
-        case 2: cairo_line_to(cr, 0, h), cairo_line_to(cr, 0, 0); break;
-        default: cairo_line_to(cr, w, h), cairo_line_to(cr, w, 0); break;
-      }
-      cairo_close_path(cr);
-      setColour(cr, colour);
-      cairo_fill(cr);
+// One edge of the grand spells' full-screen frames: flames along a strip
+// `length` long, licking `depth` into the field from its upper edge. The
+// meteor's burn; the terror's (cold) glow violet.
+void drawFlameStrip(cairo_t* cr, double length, double depth, bool cold, std::uint32_t seed) {
+  for (int layer = 0; layer < 3; ++layer) {
+    const double reach = depth * (1.0 - layer * 0.3);
+    const Colour colour = cold ? (layer == 0 ? rgb(0x2A0A4A, 0.6) : layer == 1 ? rgb(0x7A30C0, 0.7) : rgb(0xD0A0FF, 0.8))
+                               : (layer == 0 ? rgb(0x8A1A04, 0.55) : layer == 1 ? rgb(0xE85A10, 0.7) : rgb(0xFFD060, 0.8));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    const int steps = std::max(2, static_cast<int>(length / 6));
+    for (int i = 0; i <= steps; ++i) {
+      const double t = i * length / steps;
+      cairo_line_to(cr, t, reach * (0.35 + 0.65 * fractalNoise(t / 18, layer * 3.0, seed, 2)));
     }
+    cairo_line_to(cr, length, 0);
+    cairo_close_path(cr);
+    setColour(cr, colour);
+    cairo_fill(cr);
   }
+}
+
+// The full-screen frame as four strips placed round the field (a parts
+// animation of one frame): a thin edge, the field itself left clear, and a
+// page no larger than the strips.
+Scene flameFrame(const ArtEntry& entry) {
+  const bool cold = entry.recipe.flag("cold");
+  const double depth = entry.recipe.number("edge", 14);
+  const double W = entry.width, H = entry.height, S = ART_SCALE;
+  const std::uint32_t seed = seedOf(entry.id);
+  Scene scene;
+  for (double length : {W, H}) {
+    scene.layers.push_back({paintSurface(static_cast<int>(length * S), static_cast<int>(depth * S), S,
+                                         [&](cairo_t* cr) { drawFlameStrip(cr, length, depth, cold, seed + static_cast<std::uint32_t>(length)); }),
+                            0, 0});
+  }
+  const double ax = entry.anchorX * S, ay = entry.anchorY * S;
+  std::vector<ScenePart> parts;
+  parts.push_back({0, 1, 0, 0, 1, -ax, -ay});                 // top
+  parts.push_back({0, -1, 0, 0, -1, W * S - ax, H * S - ay});  // bottom, turned half round
+  parts.push_back({1, 0, -1, 1, 0, -ax, H * S - ay});          // left, a quarter turn back
+  parts.push_back({1, 0, 1, -1, 0, W * S - ax, -ay});          // right, a quarter turn on
+  scene.frames.assign(static_cast<std::size_t>(entry.frames), parts);
+  return scene;
 }
 
 // A fill of one material over the whole picture, for backs that are
@@ -347,6 +355,8 @@ void paintMaterial(cairo_t* cr, const PaintJob& job) {
 
 }  // namespace
 
+void addInterfaceScenes(SceneTable& table) { table.emplace("fireframe", flameFrame); }
+
 void addInterfacePainters(PainterTable& table) {
   table.emplace("panel", paintPanel);
   table.emplace("button", paintButton);
@@ -359,7 +369,6 @@ void addInterfacePainters(PainterTable& table) {
   table.emplace("divider", paintDivider);
   table.emplace("header", paintHeader);
   table.emplace("cursor", paintCursor);
-  table.emplace("fireframe", paintFireFrame);
   table.emplace("material", paintMaterial);
 }
 

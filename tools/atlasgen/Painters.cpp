@@ -21,6 +21,7 @@ PainterTable makeTable() {
 SceneTable makeScenes() {
   SceneTable table;
   addTitleScenes(table);
+  addInterfaceScenes(table);
   return table;
 }
 

@@ -66,6 +66,7 @@ using SceneTable = std::map<std::string, ScenePainter, std::less<>>;
 // The scene painter of that name (for entries of the shared kind), or nullptr.
 const ScenePainter* findScenePainter(std::string_view name);
 void addTitleScenes(SceneTable& table);
+void addInterfaceScenes(SceneTable& table);
 
 // What an entry without a recipe shows until its art is drawn: a plain
 // shape of its category in its colour, no text.

@@ -345,13 +345,9 @@ void paintHalo(cairo_t* cr, const PaintJob& job) {
   cairo_translate(cr, w / 2, h / 2);
   cairo_scale(cr, w / 2, h / 2);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_save(cr);
-  cairo_translate(cr, w / 2, h / 2);
-  cairo_scale(cr, w / 2, h / 2);
   radialGradient(cr, 0, 0, 0.3, 1, {{0, rgb(0xFFB040, 0.55)}, {1, rgb(0xFF6010, 0)}});
-  cairo_restore(cr);
   cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 }  // namespace
