@@ -223,11 +223,24 @@ class WholeGame : public test::GameCapture {
             const auto bounds = field->getBounds(field.get());
             const Point from = onStage(field->localToGlobal({bounds.x, bounds.y}));
             const Point to = onStage(field->localToGlobal({bounds.x + bounds.width, bounds.y + bounds.height}));
-            const int x0 = std::max(0, static_cast<int>(from.x)), y0 = std::max(0, static_cast<int>(from.y));
-            const int x1 = std::min(frame.width(), static_cast<int>(to.x)), y1 = std::min(frame.height(), static_cast<int>(to.y));
+            int x0 = std::max(0, static_cast<int>(from.x)), y0 = std::max(0, static_cast<int>(from.y));
+            int x1 = std::min(frame.width(), static_cast<int>(to.x)), y1 = std::min(frame.height(), static_cast<int>(to.y));
             if (x1 - x0 < 2 || y1 - y0 < 2) return;
+            // The text's own rectangle inside its box (boxes are often far wider
+            // than their text): where pixels near the text's colour lie, a few
+            // pixels round; the whole box when none is found.
+            const std::uint32_t ink = static_cast<std::uint32_t>(format->color) & 0xFFFFFF;
+            int tx0 = x1, ty0 = y1, tx1 = x0, ty1 = y0;
+            for (int y = y0; y < y1; ++y)
+              for (int x = x0; x < x1; ++x)
+                if (hud::test::capture::nearRgb(frame.getPixel32(x, y), ink, 24)) {
+                  tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1), ty1 = std::max(ty1, y + 1);
+                }
+            if (tx1 - tx0 >= 2 && ty1 - ty0 >= 2) {
+              x0 = std::max(x0, tx0 - 4), y0 = std::max(y0, ty0 - 4), x1 = std::min(x1, tx1 + 4), y1 = std::min(y1, ty1 + 4);
+            }
             const std::uint32_t back = medianColour(frame, x0, y0, x1, y1);
-            const double ratio = contrast(static_cast<std::uint32_t>(format->color) & 0xFFFFFF, back);
+            const double ratio = contrast(ink, back);
             const double minimum = format->size >= 24 ? 3.0 : 4.5;
             ++checked;
             if (ratio < minimum) {

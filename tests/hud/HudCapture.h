@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -79,10 +80,16 @@ using ArtPalette = std::set<std::uint32_t>;
 inline std::uint32_t coarse(std::uint32_t rgb) { return (rgb >> 4) & 0x0F0F0F; }
 
 inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
-  const tools::atlasgen::Canvas picture =
-      tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1);
+  // A scene's pictures are its layers; any other entry is one picture.
+  std::vector<tools::atlasgen::Canvas> pictures;
+  if (const auto* scene = entry.recipe.empty() ? nullptr : tools::atlasgen::findScenePainter(entry.recipe.painter)) {
+    for (auto& layer : (*scene)(entry).layers) pictures.push_back(std::move(layer.picture));
+  } else {
+    pictures.push_back(tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1));
+  }
   std::map<std::uint32_t, int> counts;
   int opaque = 0;
+  for (const auto& picture : pictures)
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
       const auto p = picture.pixel(x, y);
@@ -95,6 +102,18 @@ inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
   for (const auto& [colour, count] : counts)
     if (count * 1000 >= opaque) palette.insert(colour);
   return palette;
+}
+
+// The colours of an atlas's picture id.
+inline ArtPalette artPaletteOf(const std::string& atlasName, const std::string& id) {
+  const tools::atlasgen::ArtCatalogue art = artCatalogue();
+  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(atlasName)) {
+    for (const auto& entry : atlas->entries) {
+      if (entry.id == id) return artPalette(entry);
+    }
+  }
+  ADD_FAILURE() << "no art for " << id << " in " << atlasName;
+  return {};
 }
 
 // Whether a pixel's colour is one of the palette's or next to one (one step a channel).

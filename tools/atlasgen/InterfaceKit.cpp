@@ -51,12 +51,9 @@ void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::stri
     parchmentFill(cr, x, y, w, h, pale, seed);
   } else if (material == "dark") {
     // Near black, so that warm mid-tone text on it still reads.
-    // Plain black but for a faint warm bloom at its top: the reading stays on black.
+    // Plain black: warm mid-tone text reads on nothing else.
     cairo_rectangle(cr, x, y, w, h);
     setColour(cr, rgb(0x000000));
-    cairo_fill(cr);
-    linearGradient(cr, 0, y, 0, y + std::min(h, 24.0), {{0, rgb(0x3A2410, 0.5)}, {1, rgb(0x000000, 0)}});
-    cairo_rectangle(cr, x, y, w, std::min(h, 24.0));
     cairo_fill(cr);
     (void)seed;
   } else if (material == "slate") {

@@ -353,6 +353,21 @@ void paintMaterial(cairo_t* cr, const PaintJob& job) {
   }
 }
 
+// The plate under an icon of the attack line: dark slate in an iron rim;
+// its second frame, the hovered icon's, has the rim lit gold.
+void paintIconBack(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const bool lit = job.frame == 2;
+  roundedRect(cr, 1, 1, w - 2, h - 2, 4);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  drawMaterial(cr, 0, 0, w, h, "slate", seedOf(job.entry.id));
+  cairo_restore(cr);
+  setColour(cr, lit ? rgb(0xFFE070) : rgb(0x5A5C64));
+  cairo_set_line_width(cr, lit ? 2.5 : 1.5);
+  cairo_stroke(cr);
+}
+
 }  // namespace
 
 void addInterfaceScenes(SceneTable& table) { table.emplace("fireframe", flameFrame); }
@@ -370,6 +385,7 @@ void addInterfacePainters(PainterTable& table) {
   table.emplace("header", paintHeader);
   table.emplace("cursor", paintCursor);
   table.emplace("material", paintMaterial);
+  table.emplace("iconback", paintIconBack);
 }
 
 }  // namespace tools::atlasgen

@@ -261,7 +261,7 @@ Scene titleScene(const ArtEntry& entry) {
     at(parts, land, W / 2, H / 2, S);  // the landscape is half resolution
     // The moon rises through the first part.
     const double rise = ease(std::min(f, static_cast<int>(walkEnd)) / walkEnd);
-    at(parts, moon, W * 0.26, H * (0.5 - 0.3 * rise), 1.0);
+    at(parts, moon, W * 0.88, H * (0.42 - 0.3 * rise), 1.0);
     // The figure walks in from the left until the footsteps end, then stands.
     const double walked = std::min(1.0, f / walkEnd);
     const double x = -40 + (standX + 40) * walked;
