@@ -333,7 +333,7 @@ void parchmentFill(cairo_t* cr, double x, double y, double w, double h, const Pa
     // Darker towards the edges, as old paper is.
     const double ex = std::min(u, w - u) / std::max(1.0, std::min(w, h) * 0.5);
     const double ey = std::min(v, h - v) / std::max(1.0, std::min(w, h) * 0.5);
-    const double edge = std::clamp(std::min(ex, ey) * 12, 0.0, 1.0);
+    const double edge = std::clamp(std::min(ex, ey) * 40, 0.0, 1.0);
     const double t = 0.55 + (cloud - 0.5) * 0.35 + (fibre - 0.5) * 0.08 - (1 - edge) * 0.35;
     return t > 0.5 ? mix(paper.base, paper.glow, std::clamp((t - 0.5) * 2, 0.0, 1.0))
                    : mix(paper.accent, paper.base, std::clamp(t * 2, 0.0, 1.0));

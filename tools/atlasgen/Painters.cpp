@@ -25,6 +25,20 @@ SceneTable makeScenes() {
   return table;
 }
 
+// A block with a pointed roof, the stand-in of towers and buildings: the
+// block's sides `inset` of the width in, its top at `top` of the height, the
+// roof's eaves `eaves` of the width in.
+void roofedBlock(cairo_t* cr, double w, double h, double inset, double top, double eaves, kit::Colour base,
+                 kit::Colour dark) {
+  cairo_rectangle(cr, w * inset, h * top, w * (1 - 2 * inset), h * (1 - top) - 1);
+  kit::fillAndOutline(cr, base, dark, 1);
+  cairo_move_to(cr, w * eaves, h * (top + 0.02));
+  cairo_line_to(cr, w / 2, 1);
+  cairo_line_to(cr, w * (1 - eaves), h * (top + 0.02));
+  cairo_close_path(cr);
+  kit::fillAndOutline(cr, dark, dark, 1);
+}
+
 }  // namespace
 
 const ScenePainter* findScenePainter(std::string_view name) {
@@ -52,22 +66,10 @@ void paintPlaceholder(cairo_t* cr, const PaintJob& job) {
       fillAndOutline(cr, light, dark, 1);
       break;
     case ArtCategory::Tower:
-      cairo_rectangle(cr, w * 0.2, h * 0.3, w * 0.6, h * 0.7 - 1);
-      fillAndOutline(cr, base, dark, 1);
-      cairo_move_to(cr, w * 0.08, h * 0.32);
-      cairo_line_to(cr, w / 2, 1);
-      cairo_line_to(cr, w * 0.92, h * 0.32);
-      cairo_close_path(cr);
-      fillAndOutline(cr, dark, dark, 1);
+      roofedBlock(cr, w, h, 0.2, 0.3, 0.08, base, dark);
       break;
     case ArtCategory::Building:
-      cairo_rectangle(cr, w * 0.1, h * 0.45, w * 0.8, h * 0.55 - 1);
-      fillAndOutline(cr, base, dark, 1);
-      cairo_move_to(cr, w * 0.04, h * 0.47);
-      cairo_line_to(cr, w / 2, 1);
-      cairo_line_to(cr, w * 0.96, h * 0.47);
-      cairo_close_path(cr);
-      fillAndOutline(cr, dark, dark, 1);
+      roofedBlock(cr, w, h, 0.1, 0.45, 0.04, base, dark);
       break;
     case ArtCategory::Item:
       cairo_move_to(cr, w / 2, 1);
