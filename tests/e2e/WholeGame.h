@@ -233,7 +233,7 @@ class WholeGame : public test::GameCapture {
             int tx0 = x1, ty0 = y1, tx1 = x0, ty1 = y0;
             for (int y = y0; y < y1; ++y)
               for (int x = x0; x < x1; ++x)
-                if (hud::test::capture::nearRgb(frame.getPixel32(x, y), ink, 24)) {
+                if (hud::test::capture::nearRgb(frame.getPixel32(x, y), ink, 10)) {
                   tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1), ty1 = std::max(ty1, y + 1);
                 }
             if (tx1 - tx0 >= 2 && ty1 - ty0 >= 2) {
