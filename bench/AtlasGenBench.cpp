@@ -15,7 +15,6 @@ AtlasSpec makeUnitAtlas() {
   for (int i = 0; i < 500; ++i) {
     ArtEntry entry;
     entry.id = "UNIT_Bench" + std::to_string(i / 5) + (i % 5 == 4 ? "_Death" : "_WalkingSE");
-    entry.label = entry.id;
     entry.kind = ArtKind::Frames;
     entry.frames = i % 5 == 4 ? 8 : 4;
     entry.width = entry.height = 32;

@@ -83,6 +83,7 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   for (const auto& slot : title->m_profilesButtons)
     EXPECT_GT(artShare(*slotsShot, shifted(centreOnStage(slot->btnWnd), -250, 0), "SlotNewGame", 10), 0.5)
         << "NEW GAME at " << centreOnStage(slot->btnWnd).x << ", " << centreOnStage(slot->btnWnd).y;
+  EXPECT_TRUE(legible(*slotsShot, title->m_spWndProfiles)) << "the slots";
   click(title->m_profilesButtons[0]->btnWnd);
   ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() && settled(); }));
   EXPECT_TRUE(fs::exists(slotFile(1))) << "the new game is saved at once";
@@ -103,6 +104,7 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   EXPECT_GT(artShare(*levelShot, centreOnStage(map->m_btnStartNight->get_image()), "ButtNight_disabled", 20),
             0.3)
       << "night locked";
+  EXPECT_TRUE(legible(*levelShot, map->m_spWndInfo)) << "the level window";
   click(map->m_btnStartDay->get_image());
   ASSERT_TRUE(runUntil([&] {
     auto mission = onStack<ScreenMission>();
@@ -152,6 +154,7 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
       EXPECT_TRUE(showsButton(*pauseShot, menu->m_btnRestart, "MissionMenuButtonRestart"));
       EXPECT_TRUE(showsButton(*pauseShot, menu->m_btnQuit, "MissionMenuButtonQuit"));
       EXPECT_FALSE(menu->m_btnOk->get_image()->get_visible());
+      EXPECT_TRUE(legible(*pauseShot, menu->m_spWnd)) << "the pause window";
       EXPECT_EQ(menu->m_btnResume->get_text(), "Resume");
       EXPECT_EQ(menu->m_btnRestart->get_text(), "Restart");
       EXPECT_EQ(menu->m_btnQuit->get_text(), "QUIT");
@@ -171,6 +174,8 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   EXPECT_TRUE(showsButton(*resultsShot, results->m_btnOk, "ScrTitleStartButton")) << "OK";
   EXPECT_TRUE(showsButton(*resultsShot, results->m_btnHelp, "buttonRoundHelpClass")) << "help";
   EXPECT_GT(artShare(*resultsShot, {512 - 120, 60}, "HeaderAnimVictory", 10), 0.5) << "Victory";
+  EXPECT_LT(artShare(*resultsShot, {512, 80}, "HeaderAnimDefeat", 20), 0.3) << "not the defeat's header";
+  EXPECT_TRUE(legible(*resultsShot, results->m_spWnd)) << "the results";
 
   {
     const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
@@ -234,6 +239,7 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   EXPECT_TRUE(showsButton(*optionsShot, menu->m_btnQuitGame, "MissionMenuButtonQuitGame"));
   EXPECT_EQ(menu->m_btnQuitGame->get_text(), "QUIT GAME");
   EXPECT_FALSE(menu->m_btnResume->get_image()->get_visible());
+  EXPECT_TRUE(legible(*optionsShot, menu->m_spWnd)) << "the options";
   click(menu->resolution_combo_);
   stage->runFrames(2, FRAME_MS);
   ASSERT_EQ(menu->m_resolutionButtons.front()->get_text(), "FULLSCREEN");
@@ -298,6 +304,7 @@ TEST_F(WholeGame, RestartKeepsTheProgress) {
   EXPECT_GT(artShare(*slotsShot, shifted(centreOnStage(title->m_profilesButtons[1]->btnWnd), -250, 0),
                      "SlotNewGame", 10),
             0.5);
+  EXPECT_TRUE(legible(*slotsShot, title->m_spWndProfiles)) << "the slots with a game";
   click(slot.btnWnd);
   ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() && settled(); }));
   auto map = topAs<ScreenMap>();

@@ -107,7 +107,8 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
       << "beside the icons: " << backArea.x << ".." << backArea.right() << " against " << iconsLeft << ".."
       << iconsRight;
   EXPECT_LT(backArea.y, window.butRed->image->localToGlobal({0, 0}).y) << "level with them";
-  EXPECT_GT(share(*frame, backArea, artColour("HintBackClass")), 0.4) << "the hint back";
+  EXPECT_GT(capture::shareOfArt(*frame, backArea, capture::artPaletteOf("object", "HintBackClass")), 0.4)
+      << "the hint back";
 
   // The map far from the window is as it was.
   for (const Point& far : {hud.tileCentre(25, 16), hud.tileCentre(1, 18), hud.tileCentre(27, 1)}) {

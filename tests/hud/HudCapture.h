@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
 #include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/ArtPainter.h"
 #include "ids/IMG_ID.h"
 #include "platform/display/BitmapData.h"
 
@@ -61,6 +65,80 @@ inline double shareOf(const platform::display::BitmapData& frame, const platform
     for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x) {
       ++all;
       if (nearRgb(frame.getPixel32(x, y), rgb, tolerance)) ++shown;
+    }
+  }
+  return all == 0 ? 0 : static_cast<double>(shown) / all;
+}
+
+// The colours a drawn picture shows, coarsely: each opaque colour of its
+// still picture (its first frame for an animation) that covers at least a
+// thousandth of it, 4 bits a channel. A capture is then probed for the share
+// of an area whose colours the picture has, which follows the art's own
+// textures and gradients rather than one flat colour.
+using ArtPalette = std::set<std::uint32_t>;
+
+inline std::uint32_t coarse(std::uint32_t rgb) { return (rgb >> 4) & 0x0F0F0F; }
+
+inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
+  // A scene's pictures are its layers; any other entry is one picture.
+  std::vector<tools::atlasgen::Canvas> pictures;
+  if (const auto* scene = entry.recipe.empty() ? nullptr : tools::atlasgen::findScenePainter(entry.recipe.painter)) {
+    for (auto& layer : (*scene)(entry).layers) pictures.push_back(std::move(layer.picture));
+  } else {
+    pictures.push_back(tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1));
+  }
+  std::map<std::uint32_t, int> counts;
+  int opaque = 0;
+  for (const auto& picture : pictures)
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const auto p = picture.pixel(x, y);
+      if (p.a < 200) continue;
+      ++opaque;
+      ++counts[coarse((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b)];
+    }
+  }
+  ArtPalette palette;
+  for (const auto& [colour, count] : counts)
+    if (count * 1000 >= opaque) palette.insert(colour);
+  return palette;
+}
+
+// The colours of an atlas's picture id.
+inline ArtPalette artPaletteOf(const std::string& atlasName, const std::string& id) {
+  const tools::atlasgen::ArtCatalogue art = artCatalogue();
+  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(atlasName)) {
+    for (const auto& entry : atlas->entries) {
+      if (entry.id == id) return artPalette(entry);
+    }
+  }
+  ADD_FAILURE() << "no art for " << id << " in " << atlasName;
+  return {};
+}
+
+// Whether a pixel's colour is one of the palette's or next to one (one step a channel).
+inline bool inPalette(std::uint32_t pixel, const ArtPalette& palette) {
+  const std::uint32_t c = coarse(pixel);
+  const int r = (c >> 16) & 0xF, g = (c >> 8) & 0xF, b = c & 0xF;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dg = -1; dg <= 1; ++dg)
+      for (int db = -1; db <= 1; ++db) {
+        const int rr = r + dr, gg = g + dg, bb = b + db;
+        if (rr < 0 || gg < 0 || bb < 0 || rr > 15 || gg > 15 || bb > 15) continue;
+        if (palette.contains(static_cast<std::uint32_t>((rr << 16) | (gg << 8) | bb))) return true;
+      }
+  return false;
+}
+
+// The share of a stage rectangle's pixels whose colours the picture shows.
+inline double shareOfArt(const platform::display::BitmapData& frame, const platform::display::Rectangle& area,
+                         const ArtPalette& palette) {
+  int shown = 0;
+  int all = 0;
+  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y) {
+    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x) {
+      ++all;
+      if (inPalette(frame.getPixel32(x, y), palette)) ++shown;
     }
   }
   return all == 0 ? 0 : static_cast<double>(shown) / all;

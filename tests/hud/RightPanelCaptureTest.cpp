@@ -37,7 +37,7 @@ using platform::display::Point;
 using platform::display::Rectangle;
 
 // The colour the art draws its frame numbers and frame marks in.
-constexpr std::uint32_t FRAME_MARK = 0xFFE840;
+constexpr std::uint32_t FRAME_MARK = 0xFFE070;  // the lit rim of an icon back
 
 // Some red text pixels: the warning colour of a price.
 bool hasRed(const BitmapData& frame, const Rectangle& area) {
@@ -134,14 +134,14 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   const auto frame = capture("hud_meteor_targeted.png");
   ASSERT_TRUE(frame);
 
-  // The overlay spans the map area from its top-left corner: its star's
-  // upper arm, above the cursor's place, and nothing of it right of the map.
+  // The overlay is a thin fiery edge round the map area: flames along its
+  // top edge, the field in its middle clear, nothing of it right of the map.
   auto& overlay = *panel().frameMeteor;
   EXPECT_EQ(overlay.getBounds(hud.root().image.get()).right(), 896) << "the map area's width";
-  const std::uint32_t overlayColour = capture::artColour("interface_2", "FrameMeteorClass");
-  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(overlay.localToGlobal({448, 120}), 8), overlayColour), 0.9)
-      << "the overlay over the map";
-  EXPECT_LT(capture::shareOf(*frame, {900, 0, 124, 640}, overlayColour), 0.01) << "no overlay over the panel";
+  const auto flames = capture::artPaletteOf("interface_2", "FrameMeteorClass");
+  EXPECT_GT(capture::shareOfArt(*frame, {400, 0, 96, 5}, flames), 0.6) << "the flames along the top";
+  EXPECT_LT(capture::shareOfArt(*frame, capture::boxAround(overlay.localToGlobal({448, 300}), 30), flames), 0.3)
+      << "the field clear";
 
   EXPECT_GT(capture::shareOf(*frame, capture::boxAround({target.x + 12, target.y}, 1),
                              capture::objectColour("MeteorCursorRadClass")),
@@ -156,8 +156,8 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
       << "the meteor's button lit";
   EXPECT_LT(capture::shareOf(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10), light), 0.02)
       << "the terror's button dark";
-  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10),
-                             capture::objectColour("RPSIconBlueClass")),
+  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10),
+                                capture::artPaletteOf("interface", "RPSIconBlueClass")),
             0.2)
       << "the terror's picture";
 
@@ -170,8 +170,8 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   const Point meteorPrice = icon("meteorSpell").text->image->localToGlobal({0, 0});
   EXPECT_FALSE(hasRed(*frame, {meteorPrice.x - 10, meteorPrice.y - 2, 60, 20})) << "the meteor's price";
 
-  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(panel().touchMe->localToGlobal({0, 0}), 6),
-                             capture::objectColour("TouchMeClass")),
+  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(panel().touchMe->localToGlobal({0, 0}), 6),
+                                capture::artPaletteOf("object", "TouchMeClass")),
             0.5)
       << "the power-up marker";
   const Point skull = panel().skull->icon->localToGlobal({0, 0});
@@ -238,22 +238,20 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
   auto* back = dynamic_cast<veltmark::graphic::IVltAnimation*>(hovered.backs_[0].get());
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->get_currentFrame(), 2) << "the hovered icon highlighted";
-  // The back's frame mark runs along its bottom edge: at the right end on
-  // the lit frame, at the left end on the plain one of the next icon.
-  const auto markShare = [&frame](const item::AttackLineIcon& icon, double x) {
+  // The lit frame of the back has a gold rim along its bottom edge; the
+  // plain one of the next icon has not.
+  const auto rimShare = [&frame](const item::AttackLineIcon& icon) {
     const Point corner = icon.image->localToGlobal({0, 0});
-    return capture::shareOf(*frame, {corner.x + x, corner.y + 35, 4, 5}, FRAME_MARK, 40);
+    return capture::shareOf(*frame, {corner.x + 6, corner.y + 37, 22, 3}, FRAME_MARK, 48);
   };
   ASSERT_GE(line.m_allIcons.size(), 3u);
-  EXPECT_GT(markShare(hovered, 30), 0.1) << "the hovered icon's back lit";
-  EXPECT_LT(markShare(hovered, 0), 0.05);
-  EXPECT_GT(markShare(*line.m_allIcons[2], 0), 0.1) << "the next icon's back plain";
-  EXPECT_LT(markShare(*line.m_allIcons[2], 30), 0.05);
+  EXPECT_GT(rimShare(hovered), 0.1) << "the hovered icon's back lit";
+  EXPECT_LT(rimShare(*line.m_allIcons[2]), 0.05) << "the next icon's back plain";
   const Point hintAt = hint->get_image()->localToGlobal({0, 0});
   const Point iconAt = hovered.image->localToGlobal({0, 0});
   EXPECT_LT(hintAt.x, iconAt.x) << "the hint beside the icon, on its left";
-  EXPECT_GT(capture::shareOf(*frame, capture::boxAround({hintAt.x + 10, hintAt.y + 10}, 3),
-                             capture::objectColour("HintBackClass")),
+  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround({hintAt.x + 10, hintAt.y + 10}, 3),
+                                capture::artPaletteOf("object", "HintBackClass")),
             0.5)
       << "the hint's back";
   EXPECT_EQ(hovered.hintText.rfind("Attack Wave: #2/", 0), 0u);

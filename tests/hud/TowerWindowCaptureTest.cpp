@@ -152,7 +152,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
     ASSERT_GT(area.width, 0);
     EXPECT_LT(shareOf(*frame, area, catalogueColour("StatusPanel_left")), 0.99) << "an amount's digits";
   }
-  EXPECT_GT(shareOf(*frame, box({1024 - 87, 32}, 6), catalogueColour("MenuButtonClass_up")), 0.5) << "menu";
+  EXPECT_GT(capture::shareOfArt(*frame, box({1024 - 87, 32}, 6), capture::artPaletteOf("interface", "MenuButtonClass_up")), 0.5)
+      << "menu";
   EXPECT_GT(shareOf(*frame, box({20, 768 - 25}, 4), catalogueColour("InfoPediaButtonClass_up")), 0.5)
       << "grim";
   EXPECT_GT(

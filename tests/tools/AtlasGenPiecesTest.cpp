@@ -40,11 +40,11 @@ const char* const FIXTURE = R"(
 atlas ui     gui
 atlas world  obj
 atlas night  obj
-art   ui     cursor{,_1}  pic  1  16x16 topleft interface #FF0000 Arrow
+art   ui     cursor{,_1}  pic  1  16x16 topleft interface #FF0000 placeholder:a, size = 2 ,text=Big Arrow
 art   ui     Spinner      anim 8  40x20 center  interface -
 rule  T world,night  *_Death   anim 6 32x32 bottom unit -
 rule  T world,night  UNIT_*    anim 4 32x32 bottom unit -
-rule  T world,night  Gem_      pic  1 10x10 center item #00FFFF {1..2}
+rule  T world,night  Gem_      pic  1 10x10 center item #00FFFF {1..2} placeholder
 rule  T world        *Class    parts 5 24x24 center effect -
 comp  Both UNIT_A_Death UNIT_A
 )";
@@ -58,10 +58,14 @@ TEST(ArtCatalogueParse, RowsAndRulesPlaceEveryTableValue) {
   EXPECT_TRUE(ui.gui);
   ASSERT_EQ(ui.entries.size(), 3u);
   EXPECT_EQ(ui.entries[1].id, "cursor_1");
-  EXPECT_EQ(ui.entries[1].label, "Arrow");
+  // A recipe's items keep their order; blanks about them go, blanks inside a value stay.
+  EXPECT_EQ(ui.entries[1].recipe.painter, "placeholder");
+  EXPECT_EQ(ui.entries[1].recipe.positional, (std::vector<std::string>{"a"}));
+  EXPECT_DOUBLE_EQ(ui.entries[1].recipe.number("size", 0), 2);
+  EXPECT_EQ(ui.entries[1].recipe.text("text"), "Big Arrow");
   EXPECT_EQ(ui.entries[1].colour, 0xFF0000u);
   EXPECT_EQ(ui.entries[2].kind, ArtKind::Frames);
-  EXPECT_EQ(ui.entries[2].label, "Spinner");
+  EXPECT_TRUE(ui.entries[2].recipe.empty());
   EXPECT_DOUBLE_EQ(ui.entries[2].anchorX, 20);
   EXPECT_DOUBLE_EQ(ui.entries[2].anchorY, 10);
 
@@ -73,6 +77,8 @@ TEST(ArtCatalogueParse, RowsAndRulesPlaceEveryTableValue) {
   EXPECT_EQ(ids, (std::vector<std::string>{"UNIT_A", "UNIT_A_Death", "Gem_1", "Gem_2", "FlashClass"}));
   EXPECT_EQ(world.entries[0].frames, 4);
   EXPECT_EQ(world.entries[1].frames, 6);
+  EXPECT_EQ(world.entries[2].recipe.painter, "placeholder");
+  EXPECT_TRUE(world.entries[0].recipe.empty());
   EXPECT_EQ(world.entries[4].kind, ArtKind::Parts);
   EXPECT_EQ(catalogue.atlases[2].entries.size(), 4u);
 
@@ -102,6 +108,12 @@ TEST(ArtCatalogueParse, FaultsNameTheirLine) {
       {"atlas a obj\nrule T a UNIT_* pic 1 8x8 center unit -", "no rule places \"Odd\" of T"},
       {"atlas a obj\nrule T a * pic 1 8x8 center unit -\nrule T a Odd pic 1 8x8 center unit -",
        "line 3: rule \"Odd\" places nothing"},
+      // What was once a label is no recipe: no row can put its id or a word on its picture.
+      {"atlas a gui\nart a Quit pic 1 8x8 center unit - Quit", "line 2: unknown painter \"Quit\""},
+      {"atlas a gui\nart a x pic 1 8x8 center unit - .", "line 2: unknown painter \".\""},
+      {"atlas a obj\nrule T a * pic 1 8x8 center unit - UNIT_A", "line 2: unknown painter \"UNIT_A\""},
+      {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:,a", "line 2: empty item in \"placeholder:,a\""},
+      {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:=2", "line 2: empty name in \"placeholder:=2\""},
   };
   for (const auto& c : cases) {
     try {
@@ -113,14 +125,18 @@ TEST(ArtCatalogueParse, FaultsNameTheirLine) {
   }
 }
 
-TEST(ArtLabels, WrapAtUnderscoresThenCamelCaseThenAnywhere) {
-  EXPECT_EQ(wrapLabel("UNIT_Peasant_WalkingSE", 10),
-            (std::vector<std::string>{"UNIT_", "Peasant_", "WalkingSE"}));
-  EXPECT_EQ(wrapLabel("GFX_Stun", 10), (std::vector<std::string>{"GFX_Stun"}));
-  EXPECT_EQ(wrapLabel("UNIT_DwarfEngeneer_Death_2", 10),
-            (std::vector<std::string>{"UNIT_Dwarf", "Engeneer_", "Death_2"}));
-  EXPECT_EQ(wrapLabel("ABCDEFGHIJKL", 5), (std::vector<std::string>{"ABCDE", "FGHIJ", "KL"}));
-  EXPECT_EQ(wrapLabel("PLEASE WAIT", 20), (std::vector<std::string>{"PLEASE WAIT"}));
+TEST(ArtRecipes, ValuesReadAsTheirTypeOrFallBack) {
+  const Recipe recipe = parseRecipe("button:iron,face=down,tint=#80A0C0,radius=4.5");
+  EXPECT_EQ(recipe.arg(0), "iron");
+  EXPECT_EQ(recipe.arg(1, "none"), "none");
+  EXPECT_TRUE(recipe.flag("iron"));
+  EXPECT_FALSE(recipe.flag("face"));
+  EXPECT_EQ(recipe.text("face"), "down");
+  EXPECT_DOUBLE_EQ(recipe.number("radius", 0), 4.5);
+  EXPECT_DOUBLE_EQ(recipe.number("width", 7), 7);
+  EXPECT_EQ(recipe.colour("tint", 0), 0x80A0C0u);
+  EXPECT_THROW(recipe.number("face", 0), std::invalid_argument);
+  EXPECT_THROW(recipe.colour("face", 0), std::invalid_argument);
 }
 
 TEST(SheetPacking, TilesStayInsideTheSheetWithoutOverlapAndTallOnesLieDown) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -108,10 +109,33 @@ Png readPng(const std::filesystem::path& path) {
   // Room for every row at once: growing row by row copied a large sheet's
   // pixels several times over, slow under the address sanitizer.
   png.rgba.reserve(static_cast<std::size_t>(png.width) * 4 * static_cast<std::size_t>(png.height));
+  // Each row is undone from its filter (none, sub, up, average, Paeth) against
+  // the row above, already undone.
+  const std::size_t rowBytes = stride - 1;
   for (int y = 0; y < png.height; ++y) {
-    if (raw[y * stride] != 0) throw std::runtime_error("filtered rows are not expected");
-    png.rgba.insert(png.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * stride + 1),
-                    raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
+    const std::uint8_t filter = raw[y * stride];
+    if (filter > 4) throw std::runtime_error("bad row filter");
+    std::uint8_t* row = raw.data() + y * stride + 1;
+    const std::uint8_t* above = y > 0 ? png.rgba.data() + (y - 1) * rowBytes : nullptr;
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const int a = i >= 4 ? row[i - 4] : 0;
+      const int b = above != nullptr ? above[i] : 0;
+      const int c = above != nullptr && i >= 4 ? above[i - 4] : 0;
+      int predicted = 0;
+      switch (filter) {
+        case 1: predicted = a; break;
+        case 2: predicted = b; break;
+        case 3: predicted = (a + b) / 2; break;
+        case 4: {
+          const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+          predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default: break;
+      }
+      row[i] = static_cast<std::uint8_t>(row[i] + predicted);
+    }
+    png.rgba.insert(png.rgba.end(), row, row + rowBytes);
   }
   return png;
 }

@@ -176,13 +176,13 @@ TEST_F(LayoutArt, TheFrontEndScreensArtIsThereWithItsFrames) {
   }
   // The fade's gems are drawn before any screen's atlases load.
   for (int gem = 1; gem <= 5; ++gem) EXPECT_EQ(s_atlasOf->at("Gem" + std::to_string(gem) + "Class"), "interface");
-  // The title animation is drawn once and marked per frame: every frame is
-  // the same picture and a marker of its own.
+  // The title animation is a scene of placed pictures: the intro's first
+  // frame holds fewer of them than the menu pose (the name, the embers).
   EXPECT_EQ(entry("ScreenTitleIPad").kind, tools::atlasgen::ArtKind::Shared);
   const auto& frames = s_held->at("ScreenTitleIPad").frames;
-  ASSERT_EQ(frames[0].size(), 2u);
-  EXPECT_EQ(frames[0][0], frames.back()[0]);
-  EXPECT_NE(frames[0][1], frames.back()[1]);
+  ASSERT_EQ(frames.size(), 340u);
+  EXPECT_GE(frames[0].size(), 2u);
+  EXPECT_GT(frames[314].size(), frames[0].size());
   EXPECT_EQ(entry("ScreenTitleIPad").width, 1024);
   EXPECT_EQ(entry("ScreenTitleIPad").height, 768);
 }
@@ -264,9 +264,12 @@ TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize)
     std::string art;
     json options;
   } windows[] = {
-      {title.at("winBack").get<std::string>(), title.at("wndProfiles").at("options")},
-      {map.at("wndLevelInfo").at("wndBackID").get<std::string>(), map.at("wndLevelInfo").at("options")},
       {statistic.at("wnd").at("paperBack").at("id").get<std::string>(), statistic.at("wnd").at("options")}};
+  // The profile window's and the level window's backs are sized and placed
+  // to cover their content, which reaches past their options' size (the
+  // layout-fit test checks them).
+  (void)title;
+  (void)map;
   for (const auto& w : windows) {
     const ArtEntry& back = entry(w.art);
     EXPECT_EQ(back.width, w.options.at("width").get<int>()) << w.art;

@@ -1,5 +1,7 @@
 #include "atlasgen/ArtCatalogue.h"
 
+#include "atlasgen/Painters.h"
+
 #include <algorithm>
 #include <charconv>
 #include <set>
@@ -174,26 +176,41 @@ class Parser {
     m_catalogue.atlases.push_back({tokens[1], tokens[2] == "gui", {}});
   }
 
+  // The recipe: the rest of the row from tokens[first], blanks kept as one.
+  Recipe readRecipe(const std::vector<std::string>& tokens, std::size_t first) const {
+    std::string text;
+    for (std::size_t i = first; i < tokens.size(); ++i) text += (text.empty() ? "" : " ") + tokens[i];
+    if (text.empty()) return {};
+    Recipe recipe;
+    try {
+      recipe = parseRecipe(text);
+    } catch (const std::invalid_argument& error) {
+      fail(error.what());
+    }
+    if (findPainter(recipe.painter) == nullptr && findScenePainter(recipe.painter) == nullptr) {
+      fail("unknown painter \"" + recipe.painter + "\"");
+    }
+    return recipe;
+  }
+
   void readArt(const std::vector<std::string>& tokens) {
     if (tokens.size() < 9)
-      fail("expected: art <atlases> <id> <kind> <frames> <WxH> <anchor> <category> <colour> [label]");
+      fail("expected: art <atlases> <id> <kind> <frames> <WxH> <anchor> <category> <colour> [recipe]");
     const auto atlases = atlasList(tokens[1]);
-    const ArtEntry look = readLook(tokens, 3);
-    std::string label;
-    for (std::size_t i = 9; i < tokens.size(); ++i) label += (label.empty() ? "" : " ") + tokens[i];
+    ArtEntry look = readLook(tokens, 3);
+    look.recipe = readRecipe(tokens, 9);
     for (const std::string& id : expandBraces(tokens[2])) {
       ArtEntry entry = look;
       entry.id = id;
-      entry.label = label.empty() ? id : label;
       for (const auto& atlas : atlases) add(atlas, entry);
     }
   }
 
   void readRule(const std::vector<std::string>& tokens) {
-    if (tokens.size() != 10 && tokens.size() != 11) {
+    if (tokens.size() < 10) {
       fail(
           "expected: rule <table> <atlases> <pattern> <kind> <frames> <WxH> <anchor> <category> <colour> "
-          "[suffixes]");
+          "[suffixes] [recipe]");
     }
     if (!m_tables.contains(tokens[1])) fail("unknown identifier table \"" + tokens[1] + "\"");
     Rule rule;
@@ -202,7 +219,9 @@ class Parser {
     rule.atlases = atlasList(tokens[2]);
     rule.pattern = tokens[3];
     rule.prototype = readLook(tokens, 4);
-    rule.suffixes = tokens.size() == 11 ? tokens[10] : "";
+    const bool suffixes = tokens.size() > 10 && tokens[10].front() == '{';
+    rule.suffixes = suffixes ? tokens[10] : "";
+    rule.prototype.recipe = readRecipe(tokens, suffixes ? 11 : 10);
     m_rules.push_back(std::move(rule));
   }
 
@@ -246,7 +265,6 @@ class Parser {
         for (const auto& suffix : expandBraces(match->suffixes)) {
           ArtEntry entry = match->prototype;
           entry.id = value + suffix;
-          entry.label = entry.id;
           for (const auto& atlas : match->atlases) add(atlas, entry);
         }
       }

@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "atlasgen/Recipe.h"
+
 namespace tools::atlasgen {
 
 // How an atlas serves a resource: a still picture, a frame-by-frame
 // animation, a parts animation (frames made of transformed pictures), or an
-// animation whose frames share one picture and differ only by a small
-// marker with the frame number (long full-screen animations, which could
-// not be drawn whole frame by frame into one sheet).
+// animation whose frames are made of shared pictures (long full-screen
+// animations, which could not be drawn whole frame by frame into one sheet).
 enum class ArtKind { Picture, Frames, Parts, Shared };
 
 // What a picture stands for; it chooses the shape and the default colour.
@@ -22,7 +23,7 @@ enum class ArtCategory { Unit, Tower, Building, Item, Effect, Interface, Frame }
 
 struct ArtEntry {
   std::string id;
-  std::string label;
+  Recipe recipe;  // how it is drawn; empty: the neutral placeholder
   ArtKind kind = ArtKind::Picture;
   int frames = 1;
   int width = 0;  // design units; the pictures are drawn at twice this size

@@ -1,25 +1,20 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/Canvas.h"
+#include "atlasgen/Painters.h"
 
 namespace tools::atlasgen {
 
-// Art is drawn at twice its design size, the scale of the game's art.
-constexpr int ART_SCALE = 2;
-
-// One picture of an entry: its category's shape in its colour, a border, its
-// label, and on animation frames (frame 1 and up) the frame number and a
-// marker that moves along the bottom edge. Frame 0 is the still picture.
+// One picture of an entry, drawn by its recipe's painter (the placeholder
+// without a recipe) at ART_SCALE times its design size. Frame 0 is the still
+// picture, 1 and up the frames of an animation. Throws std::runtime_error
+// naming the entry when its painter is unknown or fails.
 Canvas paintArt(const ArtEntry& entry, int frame);
 
-// The marker of one frame of a shared-picture animation: the frame number
-// on a dark plate.
-Canvas paintFrameMarker(int frame);
+// The small mark that moves along the bottom of a shared-picture animation
+// without a scene, so that its frames differ: a plain pip, no number.
+Canvas paintFrameMarker();
 
 // The small part that circles the body of a parts animation.
 Canvas paintPartsMarker(const ArtEntry& entry);
@@ -27,9 +22,8 @@ Canvas paintPartsMarker(const ArtEntry& entry);
 // The launch picture shown while the first atlases load.
 Canvas paintLaunchPicture();
 
-// Splits a label into lines of at most maxChars characters, breaking after
-// underscores and spaces, then between a lower-case letter or digit and a
-// capital, then anywhere.
-std::vector<std::string> wrapLabel(std::string_view label, int maxChars);
+// Draws with `paint` on a transparent surface of width x height pixels,
+// scaled by `scale`, and returns its pixels.
+Canvas paintSurface(int width, int height, double scale, const std::function<void(cairo_t*)>& paint);
 
 }  // namespace tools::atlasgen

@@ -1,10 +1,12 @@
 #include "atlasgen/AtlasBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "atlasgen/ArtPainter.h"
@@ -76,6 +78,29 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
     const ArtEntry& entry = atlas.entries[r];
     const double ax = entry.anchorX * ART_SCALE, ay = entry.anchorY * ART_SCALE;
     res.push_back(static_cast<std::int32_t>(r));
+    // A parts or shared animation drawn as a scene of placed pictures.
+    if (entry.kind == ArtKind::Parts || entry.kind == ArtKind::Shared) {
+      if (const ScenePainter* scene = entry.recipe.empty() ? nullptr : findScenePainter(entry.recipe.painter)) {
+        const Scene drawn = (*scene)(entry);
+        if (static_cast<int>(drawn.frames.size()) != entry.frames) {
+          throw std::runtime_error(entry.id + ": the scene has " + std::to_string(drawn.frames.size()) +
+                                   " frames, the catalogue " + std::to_string(entry.frames));
+        }
+        std::vector<std::int32_t> layerImages;
+        for (const auto& layer : drawn.layers) layerImages.push_back(addImage(layer.picture, layer.anchorX, layer.anchorY));
+        res.push_back(2);
+        res.push_back(entry.frames);
+        for (const auto& parts : drawn.frames) {
+          res.push_back(static_cast<std::int32_t>(parts.size()));
+          for (const auto& part : parts) {
+            res.push_back(static_cast<std::int32_t>(frames.size() / 7));
+            frames.insert(frames.end(), {static_cast<double>(layerImages.at(static_cast<std::size_t>(part.layer))),
+                                         part.a, part.b, part.c, part.d, part.tx, part.ty});
+          }
+        }
+        continue;
+      }
+    }
     switch (entry.kind) {
       case ArtKind::Picture:
         res.push_back(0);
@@ -109,22 +134,22 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
         break;
       }
       case ArtKind::Shared: {
-        // Each frame: the one body, and the frame's number near its
-        // bottom-left corner, inside what a frame drawn over it covers.
+        // Each frame: the one body, and a pip that moves along its bottom
+        // edge, inside what a frame drawn over it covers.
         const std::int32_t body = addImage(paintArt(entry, 0), ax, ay);
+        const std::int32_t pip = addImage(paintFrameMarker(), 0, 0);
         const double left = -ax + entry.width * ART_SCALE * 0.08;
-        const double bottom = -ay + entry.height * ART_SCALE * 0.92;
+        const double travel = entry.width * ART_SCALE * 0.84;
+        const double top = -ay + entry.height * ART_SCALE * 0.92 - 8;
         res.push_back(2);
         res.push_back(entry.frames);
         for (int f = 1; f <= entry.frames; ++f) {
-          Canvas marker = paintFrameMarker(f);
-          const double markerHeight = marker.height();
-          const std::int32_t markerImage = addImage(std::move(marker), 0, 0);
+          const double along = entry.frames > 1 ? travel * (f - 1) / (entry.frames - 1) : 0;
           res.push_back(2);
           res.push_back(static_cast<std::int32_t>(frames.size() / 7));
           frames.insert(frames.end(), {static_cast<double>(body), 1, 0, 0, 1, 0, 0});
           res.push_back(static_cast<std::int32_t>(frames.size() / 7));
-          frames.insert(frames.end(), {static_cast<double>(markerImage), 1, 0, 0, 1, left, bottom - markerHeight});
+          frames.insert(frames.end(), {static_cast<double>(pip), 1, 0, 0, 1, left + along, top});
         }
         break;
       }
@@ -135,7 +160,8 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
   for (const auto& image : images) sizes.push_back({image.picture.width(), image.picture.height()});
   const SheetLayout layout = packSheet(sizes);
 
-  Canvas sheet(layout.width, layout.height);
+  // An empty atlas still has a page: PNG has no empty pictures.
+  Canvas sheet(std::max(layout.width, 1), std::max(layout.height, 1));
   std::string json = "{\"elements\":[";
   for (std::size_t i = 0; i < images.size(); ++i) {
     const PackedTile& tile = layout.tiles[i];

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "atlasgen/BitmapFont.h"
 
 namespace tools::atlasgen {
 
@@ -28,67 +27,27 @@ void Canvas::setPixel(int x, int y, Rgba colour) {
   m_rgba[i + 3] = colour.a;
 }
 
-void Canvas::fillRect(int x, int y, int w, int h, Rgba colour) {
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, m_width), y1 = std::min(y + h, m_height);
-  for (int py = y0; py < y1; ++py) {
-    for (int px = x0; px < x1; ++px) setPixel(px, py, colour);
-  }
-}
-
-void Canvas::strokeRect(int x, int y, int w, int h, int thickness, Rgba colour) {
-  fillRect(x, y, w, thickness, colour);
-  fillRect(x, y + h - thickness, w, thickness, colour);
-  fillRect(x, y, thickness, h, colour);
-  fillRect(x + w - thickness, y, thickness, h, colour);
-}
-
-void Canvas::fillEllipse(double cx, double cy, double rx, double ry, Rgba colour) {
-  if (rx <= 0 || ry <= 0) return;
-  const int y0 = std::max(0, static_cast<int>(std::floor(cy - ry)));
-  const int y1 = std::min(m_height - 1, static_cast<int>(std::ceil(cy + ry)));
-  const int x0 = std::max(0, static_cast<int>(std::floor(cx - rx)));
-  const int x1 = std::min(m_width - 1, static_cast<int>(std::ceil(cx + rx)));
-  for (int py = y0; py <= y1; ++py) {
-    for (int px = x0; px <= x1; ++px) {
-      const double dx = (px + 0.5 - cx) / rx, dy = (py + 0.5 - cy) / ry;
-      if (dx * dx + dy * dy <= 1.0) setPixel(px, py, colour);
+Canvas Canvas::fromSurface(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  Canvas canvas(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < canvas.m_height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    std::uint8_t* out = canvas.m_rgba.data() + static_cast<std::size_t>(y) * canvas.m_width * 4;
+    for (int x = 0; x < canvas.m_width; ++x, out += 4) {
+      // Cairo keeps native-endian words, alpha on top, colour premultiplied.
+      const std::uint32_t argb = row[x];
+      const std::uint32_t a = argb >> 24;
+      if (a == 0) continue;
+      auto straight = [a](std::uint32_t c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+      out[0] = straight((argb >> 16) & 0xFF);
+      out[1] = straight((argb >> 8) & 0xFF);
+      out[2] = straight(argb & 0xFF);
+      out[3] = static_cast<std::uint8_t>(a);
     }
   }
-}
-
-void Canvas::fillPolygon(const std::vector<PointF>& points, Rgba colour) {
-  if (points.size() < 3) return;
-  std::vector<double> crossings;
-  for (int py = 0; py < m_height; ++py) {
-    const double sy = py + 0.5;
-    crossings.clear();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const PointF& a = points[i];
-      const PointF& b = points[(i + 1) % points.size()];
-      if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy)) {
-        crossings.push_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y));
-      }
-    }
-    std::sort(crossings.begin(), crossings.end());
-    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      const int x0 = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5)));
-      const int x1 = std::min(m_width - 1, static_cast<int>(std::floor(crossings[i + 1] - 0.5)));
-      for (int px = x0; px <= x1; ++px) setPixel(px, py, colour);
-    }
-  }
-}
-
-void Canvas::drawText(int x, int y, std::string_view text, Rgba colour, int scale) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int gx = x + static_cast<int>(i) * BitmapFont::ADVANCE * scale;
-    for (int row = 0; row < BitmapFont::GLYPH_HEIGHT; ++row) {
-      for (int col = 0; col < BitmapFont::GLYPH_WIDTH; ++col) {
-        if (BitmapFont::pixel(text[i], col, row))
-          fillRect(gx + col * scale, y + row * scale, scale, scale, colour);
-      }
-    }
-  }
+  return canvas;
 }
 
 void Canvas::blit(const Canvas& src, int x, int y, bool rotated) {

@@ -1,26 +1,27 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace tools::atlasgen {
 
-// A colour with alpha, 8 bits per channel.
+// A colour with alpha, 8 bits per channel, not premultiplied.
 struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
   bool operator==(const Rgba&) const = default;
 };
 
-struct PointF {
-  double x = 0, y = 0;
-};
-
-// A picture in memory, RGBA, rows top first, starting fully transparent.
-// Drawing replaces pixels (no blending): placeholder art is flat colours.
+// A picture in memory, RGBA, rows top first, starting fully transparent: the
+// page type the packer fills and the PNG writer writes. Pictures are drawn
+// with Cairo and taken over with fromSurface().
 class Canvas {
  public:
   Canvas(int width, int height);
+
+  // The pixels of a Cairo ARGB32 image surface, un-premultiplied.
+  static Canvas fromSurface(cairo_surface_t* surface);
 
   int width() const { return m_width; }
   int height() const { return m_height; }
@@ -28,13 +29,6 @@ class Canvas {
 
   Rgba pixel(int x, int y) const;
   void setPixel(int x, int y, Rgba colour);
-
-  void fillRect(int x, int y, int w, int h, Rgba colour);
-  void strokeRect(int x, int y, int w, int h, int thickness, Rgba colour);
-  void fillEllipse(double cx, double cy, double rx, double ry, Rgba colour);
-  // Even-odd fill of a closed polygon, sampled at pixel centres.
-  void fillPolygon(const std::vector<PointF>& points, Rgba colour);
-  void drawText(int x, int y, std::string_view text, Rgba colour, int scale = 1);
 
   // Copies src with its top-left corner at (x, y). Rotated, src is stored a
   // quarter turn so that it fills an area src.height() wide and src.width()

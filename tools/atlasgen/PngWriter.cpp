@@ -1,8 +1,7 @@
 #include "atlasgen/PngWriter.h"
 
-#include <zlib.h>
+#include <png.h>
 
-#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -10,55 +9,49 @@ namespace tools::atlasgen {
 
 namespace {
 
-void putU32(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value >> 24));
-  out.push_back(static_cast<char>(value >> 16));
-  out.push_back(static_cast<char>(value >> 8));
-  out.push_back(static_cast<char>(value));
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
 }
 
-void putChunk(std::string& out, const char type[4], const std::string& data) {
-  putU32(out, static_cast<std::uint32_t>(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  out += body;
-  const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-  putU32(out, static_cast<std::uint32_t>(crc));
-}
+void noFlush(png_structp) {}
+
+[[noreturn]] void fail(png_structp, png_const_charp message) { throw std::runtime_error(message); }
+
+void ignoreWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
 std::string encodePng(const Canvas& canvas) {
-  // PNG has no empty pictures; an empty canvas becomes one transparent pixel.
-  const int width = canvas.width() > 0 && canvas.height() > 0 ? canvas.width() : 1;
-  const int height = canvas.width() > 0 && canvas.height() > 0 ? canvas.height() : 1;
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-
-  std::vector<std::uint8_t> raw((rowBytes + 1) * static_cast<std::size_t>(height), 0);
-  if (canvas.width() > 0 && canvas.height() > 0) {
-    for (int y = 0; y < height; ++y) {
-      const auto* src = canvas.rgba().data() + static_cast<std::size_t>(y) * rowBytes;
-      std::copy(src, src + rowBytes, raw.begin() + static_cast<std::ptrdiff_t>(y * (rowBytes + 1) + 1));
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignoreWarning);
+  if (png == nullptr) throw std::runtime_error("cannot start the PNG writer");
+  png_infop info = png_create_info_struct(png);
+  // libpng reports errors through fail(), which throws through its C frames;
+  // the structures are freed on both paths.
+  try {
+    if (info == nullptr) throw std::runtime_error("cannot start the PNG writer");
+    png_set_write_fn(png, &out, appendBytes, noFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()), static_cast<png_uint_32>(canvas.height()),
+                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Painted pages compress well with the adaptive filters; a middle level
+    // keeps the art step fast.
+    png_set_compression_level(png, 6);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_write_info(png, info);
+    const auto stride = static_cast<std::size_t>(canvas.width()) * 4;
+    const std::uint8_t* pixels = canvas.rgba().data();
+    for (int y = 0; y < canvas.height(); ++y) {
+      png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * stride));
     }
+    png_write_end(png, nullptr);
+  } catch (...) {
+    png_destroy_write_struct(&png, &info);
+    throw;
   }
-
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, raw.data(),
-                static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("PNG compression failed");
-  }
-  packed.resize(packedSize);
-
-  std::string header;
-  putU32(header, static_cast<std::uint32_t>(width));
-  putU32(header, static_cast<std::uint32_t>(height));
-  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter set, no interlace
-
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  putChunk(png, "IHDR", header);
-  putChunk(png, "IDAT", packed);
-  putChunk(png, "IEND", "");
-  return png;
+  png_destroy_write_struct(&png, &info);
+  return out;
 }
 
 }  // namespace tools::atlasgen

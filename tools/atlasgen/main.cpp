@@ -1,6 +1,7 @@
-// Draws the placeholder art of the game from the art catalogue:
+// Draws the art of the game from the art catalogue:
 //   veltmark_atlasgen --catalogue data/art_catalogue.txt --out <program folder>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
       std::printf("atlasgen: %-16s %5d x %-5d %6.1f %% covered\n", page.atlas.c_str(), page.width,
                   page.height, page.coverage * 100);
     }
-    std::printf("atlasgen: %zu atlases, %zu files in %s\n", catalogue.atlases.size(), files.size(),
-                outDir.c_str());
+    std::printf("atlasgen: %zu atlases, %zu files in %s, %.1f s of processor time\n", catalogue.atlases.size(),
+                files.size(), outDir.c_str(), static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", cataloguePath.c_str(), error.what());
     return 1;

@@ -1,0 +1,217 @@
+// Contact sheets of the drawn art, kept in the build's test pictures for a
+// look: the interface kit (every picture of the front-end and HUD atlases
+// that has a recipe, its four button faces side by side) and the title's
+// intro at its cue frames. The checks hold what a look would also see:
+// every recipe draws something, the four faces of a button differ, the
+// intro comes out of black, shows the name from its second part on and
+// dims under the profile window.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "atlasgen/ArtGenerator.h"
+#include "atlasgen/ArtPainter.h"
+#include "atlasgen/DrawKit.h"
+#include "atlasgen/Painters.h"
+#include "atlasgen/PngWriter.h"
+#include "tools/ViewArt.h"
+
+namespace {
+
+using namespace tools::atlasgen;
+namespace fs = std::filesystem;
+
+// A Cairo surface holding the canvas's pixels (premultiplied); the caller destroys it.
+cairo_surface_t* surfaceOf(const Canvas& canvas) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvas.width(), canvas.height());
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < canvas.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < canvas.width(); ++x) {
+      const Rgba p = canvas.pixel(x, y);
+      auto pre = [&](std::uint8_t c) { return static_cast<std::uint32_t>((c * p.a + 127) / 255); };
+      row[x] = (std::uint32_t(p.a) << 24) | (pre(p.r) << 16) | (pre(p.g) << 8) | pre(p.b);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+void keepSheet(const Canvas& sheet, const std::string& name) {
+  const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
+  fs::create_directories(path.parent_path());
+  writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
+}
+
+double meanBrightness(const Canvas& canvas, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Rgba p = canvas.pixel(x, y);
+      sum += (p.r + p.g + p.b) / 3.0 * p.a / 255.0;
+      ++count;
+    }
+  }
+  return count == 0 ? 0 : sum / count;
+}
+
+bool drawsSomething(const Canvas& canvas) {
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (canvas.pixel(x, y).a > 0) return true;
+  return false;
+}
+
+TEST(ArtContactSheets, InterfaceKit) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  const std::set<std::string> atlases = {"interface", "interface_2", "scrtitle1", "scrmap",
+                                         "scrstatistic", "scrgrimoralia", "scrgrimoralia1", "scrbadges", "scrskills"};
+  std::vector<const ArtEntry*> entries;
+  std::set<std::string> seen;
+  for (const auto& atlas : catalogue.atlases) {
+    if (!atlases.contains(atlas.name)) continue;
+    for (const auto& entry : atlas.entries) {
+      if (entry.recipe.empty() || findScenePainter(entry.recipe.painter) != nullptr || !seen.insert(entry.id).second)
+        continue;
+      entries.push_back(&entry);
+    }
+  }
+  ASSERT_FALSE(entries.empty());
+  constexpr int CELL_W = 240, CELL_H = 180, COLUMNS = 8;
+  const int rows = (static_cast<int>(entries.size()) + COLUMNS - 1) / COLUMNS;
+  std::map<std::string, Canvas> faces;
+  const Canvas sheet = paintSurface(COLUMNS * CELL_W, rows * CELL_H, 1, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.16, 0.17, 0.18);
+    cairo_paint(cr);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const ArtEntry& entry = *entries[i];
+      const Canvas picture = paintArt(entry, entry.kind == ArtKind::Picture ? 0 : 1);
+      EXPECT_TRUE(drawsSomething(picture)) << entry.id << " draws nothing";
+      for (const char* face : {"_up", "_over", "_down", "_disabled"}) {
+        if (entry.id.ends_with(face)) faces.emplace(entry.id, picture);
+      }
+      const double cx = (i % COLUMNS) * CELL_W, cy = (i / COLUMNS) * CELL_H;
+      const double scale = std::min({1.0, (CELL_W - 16.0) / picture.width(), (CELL_H - 36.0) / picture.height()});
+      // A checkerboard under each picture, so that see-through parts show.
+      for (int by = 0; by < 8; ++by)
+        for (int bx = 0; bx < 12; ++bx) {
+          cairo_rectangle(cr, cx + 8 + bx * 18.67, cy + 8 + by * 18, 18.67, 18);
+          cairo_set_source_rgb(cr, (bx + by) % 2 ? 0.30 : 0.36, (bx + by) % 2 ? 0.30 : 0.36, (bx + by) % 2 ? 0.32 : 0.38);
+          cairo_fill(cr);
+        }
+      cairo_surface_t* surface = surfaceOf(picture);
+      cairo_save(cr);
+      cairo_translate(cr, cx + (CELL_W - picture.width() * scale) / 2, cy + 8 + (CELL_H - 36 - picture.height() * scale) / 2);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_surface(cr, surface, 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      cairo_surface_destroy(surface);
+      kit::drawText(cr, entry.id.substr(0, 34), cx + CELL_W / 2.0, cy + CELL_H - 10,
+                    {.font = "sans", .size = 11, .fill = kit::rgb(0xE0E0E0)}, kit::Align::Centre);
+    }
+  });
+  keepSheet(sheet, "art-interface-kit.png");
+
+  // A button's four faces are four pictures: hovered lighter, pressed and disabled not the raised one.
+  for (const auto& [id, up] : faces) {
+    if (!id.ends_with("_up")) continue;
+    const std::string base = id.substr(0, id.size() - 3);
+    for (const char* face : {"_over", "_down", "_disabled"}) {
+      const auto other = faces.find(base + face);
+      if (other == faces.end()) continue;
+      EXPECT_NE(up.rgba(), other->second.rgba()) << base << face << " looks like " << id;
+    }
+    const auto over = faces.find(base + "_over");
+    if (over != faces.end()) {
+      EXPECT_GT(meanBrightness(over->second, 0, 0, up.width(), up.height()),
+                meanBrightness(up, 0, 0, up.width(), up.height()))
+          << base << ": the hovered face is lit";
+    }
+  }
+}
+
+// The intro drawn as the atlas holds it: each frame's pictures placed by their matrices.
+Canvas sceneFrame(const ArtEntry& entry, const Scene& scene, int frame, double scale) {
+  const int w = static_cast<int>(entry.width * ART_SCALE * scale), h = static_cast<int>(entry.height * ART_SCALE * scale);
+  return paintSurface(w, h, 1, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 0, 1);  // whatever no picture covers shows magenta
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, entry.anchorX * ART_SCALE, entry.anchorY * ART_SCALE);
+    for (const auto& part : scene.frames.at(static_cast<std::size_t>(frame - 1))) {
+      const SceneLayer& layer = scene.layers.at(static_cast<std::size_t>(part.layer));
+      cairo_surface_t* surface = surfaceOf(layer.picture);
+      cairo_save(cr);
+      cairo_matrix_t matrix;
+      cairo_matrix_init(&matrix, part.a, part.b, part.c, part.d, part.tx, part.ty);
+      cairo_transform(cr, &matrix);
+      cairo_set_source_surface(cr, surface, -layer.anchorX, -layer.anchorY);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      cairo_surface_destroy(surface);
+    }
+  });
+}
+
+TEST(ArtContactSheets, TitleCueFrames) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  const ArtEntry* title = nullptr;
+  for (const auto& entry : catalogue.findAtlas("scrtitle2")->entries)
+    if (entry.id == "ScreenTitleIPad") title = &entry;
+  ASSERT_NE(title, nullptr);
+  const ScenePainter* painter = findScenePainter(title->recipe.painter);
+  ASSERT_NE(painter, nullptr);
+  const Scene scene = (*painter)(*title);
+  ASSERT_EQ(static_cast<int>(scene.frames.size()), title->frames);
+
+  // The cues of the title screen, the frames between and the window opening's end.
+  const int cues[] = {1, 60, 150, 197, 222, 240, 260, 270, 290, 315, 330, 340};
+  constexpr double SCALE = 0.25;
+  std::map<int, Canvas> shots;
+  for (int cue : cues) shots.emplace(cue, sceneFrame(*title, scene, cue, SCALE));
+  const int w = shots.at(1).width(), h = shots.at(1).height();
+  const Canvas sheet = paintSurface(4 * (w + 8) + 8, 3 * (h + 28) + 8, 1, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.16, 0.17, 0.18);
+    cairo_paint(cr);
+    int i = 0;
+    for (int cue : cues) {
+      const double x = 8 + (i % 4) * (w + 8), y = 8 + (i / 4) * (h + 28);
+      cairo_surface_t* surface = surfaceOf(shots.at(cue));
+      cairo_set_source_surface(cr, surface, x, y);
+      cairo_paint(cr);
+      cairo_surface_destroy(surface);
+      kit::drawText(cr, "frame " + std::to_string(cue), x + w / 2.0, y + h + 18,
+                    {.font = "sans", .size = 13, .fill = kit::rgb(0xE0E0E0)}, kit::Align::Centre);
+      ++i;
+    }
+  });
+  keepSheet(sheet, "art-title-cues.png");
+
+  // Every frame covers the whole screen: no magenta shows.
+  for (const auto& [cue, shot] : shots) {
+    int magenta = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (shot.pixel(x, y) == Rgba{255, 0, 255, 255}) ++magenta;
+    EXPECT_EQ(magenta, 0) << "frame " << cue;
+  }
+  const double all1 = meanBrightness(shots.at(1), 0, 0, w, h), all197 = meanBrightness(shots.at(197), 0, 0, w, h);
+  EXPECT_LT(all1 * 3, all197) << "the intro comes out of black";
+  // The name's band, upper middle of the screen: dark before the second part, bright from its flash on.
+  const auto band = [&](int cue) { return meanBrightness(shots.at(cue), w / 5, h / 5, w * 4 / 5, h * 2 / 5); };
+  EXPECT_GT(band(315), band(222) + 15) << "the name shows at the menu pose";
+  EXPECT_GT(band(270), band(315)) << "the flash of the second part";
+  EXPECT_LT(meanBrightness(shots.at(340), 0, h / 2, w, h), meanBrightness(shots.at(315), 0, h / 2, w, h))
+      << "the window opening dims the scene";
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+// The title: the launch picture, the intro scene that builds up a dark
+// landscape, walks a hooded figure to the ridge and reveals the game's name,
+// the profile window and its slots.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "atlasgen/ArtPainter.h"
+#include "atlasgen/DrawKit.h"
+#include "atlasgen/InterfaceKit.h"
+#include "atlasgen/Painters.h"
+
+namespace tools::atlasgen {
+
+using namespace kit;
+
+namespace {
+
+// The sky, the far ranges, the fortress on its crag and the ridge the
+// figure walks, in a w x h design box.
+void drawLandscape(cairo_t* cr, double w, double h, std::uint32_t seed) {
+  linearGradient(cr, 0, 0, 0, h,
+                 {{0, rgb(0x06040A)}, {0.45, rgb(0x1A0C16)}, {0.68, rgb(0x4A1A14)}, {0.78, rgb(0x2A0E0C)}, {1, rgb(0x0A0606)}});
+  cairo_paint(cr);
+  // Stars in the upper sky.
+  for (int i = 0; i < 160; ++i) {
+    const double x = unit(i, seed, 1) * w, y = unit(i, seed, 2) * h * 0.5;
+    const double r = 0.4 + unit(i, seed, 3) * 0.9;
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    setColour(cr, rgb(0xE8E0F0, 0.25 + 0.6 * unit(i, seed, 4) * (1 - y / (h * 0.5))));
+    cairo_fill(cr);
+  }
+  // Smoke drifting over the horizon.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, h * 0.35, w, h * 0.4);
+  cairo_clip(cr);
+  noise(cr, 0, h * 0.35, w, h * 0.4, rgb(0x6A3A34), 0.35, w / 8, seed + 9);
+  cairo_restore(cr);
+  // Two mountain ranges, the far one paler.
+  for (int range = 0; range < 2; ++range) {
+    const double base = h * (range == 0 ? 0.62 : 0.7), height = h * (range == 0 ? 0.2 : 0.16);
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 128; ++i) {
+      const double x = w * i / 128.0;
+      const double n = fractalNoise(x / (w * 0.12), range * 5.0, seed + 31 + range, 4);
+      cairo_line_to(cr, x, base - n * height);
+    }
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    setColour(cr, range == 0 ? rgb(0x24121A) : rgb(0x150A0E));
+    cairo_fill(cr);
+  }
+  // The fortress on its crag, at the right: keep, towers and a lit window.
+  const double fx = w * 0.74, fy = h * 0.6;
+  cairo_move_to(cr, fx - w * 0.14, h * 0.78);
+  cairo_curve_to(cr, fx - w * 0.09, fy + h * 0.05, fx - w * 0.05, fy + h * 0.02, fx, fy);
+  cairo_curve_to(cr, fx + w * 0.06, fy + h * 0.02, fx + w * 0.1, fy + h * 0.06, fx + w * 0.16, h * 0.78);
+  cairo_close_path(cr);
+  setColour(cr, rgb(0x0C0608));
+  cairo_fill(cr);
+  auto tower = [&](double x, double top, double tw) {
+    cairo_rectangle(cr, x - tw / 2, top, tw, fy - top + 6);
+    for (int m = 0; m < 3; ++m) cairo_rectangle(cr, x - tw / 2 + m * tw / 2.5, top - tw * 0.25, tw / 5, tw * 0.25);
+    cairo_move_to(cr, x - tw * 0.6, top - tw * 0.25);
+    cairo_line_to(cr, x, top - tw * 1.3);
+    cairo_line_to(cr, x + tw * 0.6, top - tw * 0.25);
+    cairo_close_path(cr);
+  };
+  tower(fx - w * 0.045, fy - h * 0.12, w * 0.022);
+  tower(fx, fy - h * 0.2, w * 0.03);
+  tower(fx + w * 0.05, fy - h * 0.1, w * 0.02);
+  cairo_rectangle(cr, fx - w * 0.05, fy - h * 0.07, w * 0.1, h * 0.08);
+  setColour(cr, rgb(0x0A0507));
+  cairo_fill(cr);
+  for (int i = 0; i < 4; ++i) {
+    const double wx = fx - w * 0.03 + i * w * 0.018, wy = fy - h * (0.04 + 0.05 * (i % 2));
+    cairo_rectangle(cr, wx, wy, w * 0.004, h * 0.012);
+    setColour(cr, rgb(0xFF9A30, 0.85));
+    cairo_fill(cr);
+  }
+  // The ridge in front, with the path the figure walks and dead trees.
+  cairo_move_to(cr, 0, h);
+  cairo_line_to(cr, 0, h * 0.8);
+  for (int i = 0; i <= 64; ++i) {
+    const double x = w * i / 64.0;
+    cairo_line_to(cr, x, h * 0.8 - std::sin(x / w * M_PI) * h * 0.03 + fractalNoise(x / 40, 0, seed + 5, 2) * 8);
+  }
+  cairo_line_to(cr, w, h);
+  cairo_close_path(cr);
+  linearGradient(cr, 0, h * 0.76, 0, h, {{0, rgb(0x2A1812)}, {1, rgb(0x0A0604)}});
+  cairo_fill(cr);
+  for (int t = 0; t < 3; ++t) {
+    const double tx = w * (0.08 + t * 0.09), ty = h * 0.8 + 2;
+    cairo_move_to(cr, tx, ty);
+    cairo_line_to(cr, tx + 2, ty - h * 0.12);
+    cairo_move_to(cr, tx + 1.5, ty - h * 0.07);
+    cairo_line_to(cr, tx + 18, ty - h * 0.11);
+    cairo_move_to(cr, tx + 1.8, ty - h * 0.09);
+    cairo_line_to(cr, tx - 14, ty - h * 0.14);
+    setColour(cr, rgb(0x0A0606));
+    cairo_set_line_width(cr, 3 - t * 0.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  }
+}
+
+void drawMoon(cairo_t* cr, double size) {
+  const double c = size / 2, r = size * 0.2;
+  radialGradient(cr, c, c, r * 0.9, c, {{0, rgb(0xFF7040, 0.45)}, {1, rgb(0xFF4020, 0)}});
+  cairo_paint(cr);
+  cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+  radialGradient(cr, c - r * 0.3, c - r * 0.3, 0, r * 1.3, {{0, rgb(0xFFD8B0)}, {0.7, rgb(0xE07850)}, {1, rgb(0x8A3020)}});
+  cairo_fill(cr);
+  for (int i = 0; i < 5; ++i) {
+    cairo_arc(cr, c + (unit(i, 3) - 0.5) * r, c + (unit(i, 4) - 0.5) * r, r * (0.1 + unit(i, 5) * 0.12), 0, 2 * M_PI);
+    setColour(cr, rgb(0x8A3A24, 0.35));
+    cairo_fill(cr);
+  }
+}
+
+// The hooded figure with his staff; `stride` -1 to 1 swings the legs.
+void drawWalker(cairo_t* cr, double w, double h, double stride) {
+  const double cx = w / 2;
+  auto body = [&](cairo_t* c) {
+    // Legs under the cloak.
+    for (int side = -1; side <= 1; side += 2) {
+      const double swing = side * stride * w * 0.14;
+      cairo_move_to(c, cx - w * 0.06 + side * w * 0.04, h * 0.7);
+      cairo_line_to(c, cx + swing - w * 0.05, h * 0.98);
+      cairo_line_to(c, cx + swing + w * 0.07, h * 0.98);
+      cairo_line_to(c, cx + w * 0.06 + side * w * 0.04, h * 0.7);
+      cairo_close_path(c);
+    }
+    // Cloak and hood.
+    cairo_move_to(c, cx, h * 0.06);
+    cairo_curve_to(c, cx + w * 0.2, h * 0.06, cx + w * 0.22, h * 0.22, cx + w * 0.18, h * 0.3);
+    cairo_curve_to(c, cx + w * 0.32, h * 0.5, cx + w * 0.34, h * 0.7, cx + w * 0.3, h * 0.82);
+    cairo_line_to(c, cx - w * 0.36, h * 0.84);
+    cairo_curve_to(c, cx - w * 0.36, h * 0.6, cx - w * 0.28, h * 0.4, cx - w * 0.16, h * 0.3);
+    cairo_curve_to(c, cx - w * 0.22, h * 0.2, cx - w * 0.18, h * 0.06, cx, h * 0.06);
+    cairo_close_path(c);
+  };
+  body(cr);
+  setColour(cr, rgb(0x080406));
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
+  // The rim of moonlight on the cloak's upper-left edge.
+  body(cr);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  cairo_translate(cr, 1.5, 1.5);
+  setColour(cr, rgb(0x8A3A2A, 0.7));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  // The staff with its ember.
+  cairo_move_to(cr, cx + w * 0.34, h * 0.98);
+  cairo_line_to(cr, cx + w * 0.3, h * 0.12);
+  setColour(cr, rgb(0x140A06));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  radialGradient(cr, cx + w * 0.3, h * 0.1, 0, w * 0.16, {{0, rgb(0xFFE0A0)}, {0.3, rgb(0xFF7020, 0.8)}, {1, rgb(0xFF3000, 0)}});
+  cairo_arc(cr, cx + w * 0.3, h * 0.1, w * 0.16, 0, 2 * M_PI);
+  cairo_fill(cr);
+  // The eyes in the hood.
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_arc(cr, cx + side * w * 0.045, h * 0.16, w * 0.018, 0, 2 * M_PI);
+    setColour(cr, rgb(0xFF5020));
+    cairo_fill(cr);
+  }
+}
+
+void drawGlow(cairo_t* cr, double size, Colour inner, Colour outer) {
+  radialGradient(cr, size / 2, size / 2, 0, size / 2, {{0, inner}, {0.35, outer}, {1, withAlpha(outer, 0)}});
+  cairo_paint(cr);
+}
+
+// The game's name, burning: glowing letters with a dark outline.
+void drawName(cairo_t* cr, double w, double h, const std::string& name) {
+  const double size = std::min(h * 0.62, w / (name.size() * 0.55));
+  TextLook glow{.font = "title", .size = size, .fill = rgb(0xFF5A10, 0.25), .outline = rgb(0xFF4000, 0.18),
+                .outlineWidth = size * 0.12};
+  drawText(cr, name, w / 2, h * 0.68, glow, Align::Centre);
+  cairo_save(cr);
+  textPath(cr, name, w / 2, h * 0.68, {.font = "title", .size = size}, Align::Centre);
+  setColour(cr, rgb(0x1A0604));
+  cairo_set_line_width(cr, size * 0.09);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  linearGradient(cr, 0, h * 0.68 - size * 0.75, 0, h * 0.68,
+                 {{0, rgb(0xFFF4C0)}, {0.45, rgb(0xFFB040)}, {0.8, rgb(0xE04A10)}, {1, rgb(0x8A1A06)}});
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+constexpr const char* GAME_NAME = "Ashen TD2";
+
+}  // namespace
+
+Canvas paintLaunchPicture() {
+  return paintSurface(640, 240, 1, [](cairo_t* cr) {
+    drawLandscape(cr, 640, 240, 11);
+    cairo_rectangle(cr, 0, 0, 640, 240);
+    setColour(cr, rgb(0x000000, 0.35));
+    cairo_fill(cr);
+    drawName(cr, 640, 200, GAME_NAME);
+  });
+}
+
+namespace {
+
+// The intro of the title: frames 1 to 315, cues at 197 (the footsteps end),
+// 222 (the breath ends), 260 (the second part: the name) and 315 (the menu
+// pose); then the window opening darkens the scene to its last frame.
+Scene titleScene(const ArtEntry& entry) {
+  const std::string name(entry.recipe.text("name", GAME_NAME));
+  const double W = entry.width, H = entry.height;  // design units
+  const double S = ART_SCALE;
+  Scene scene;
+  auto layer = [&](int w, int h, double scale, const std::function<void(cairo_t*)>& paint) {
+    scene.layers.push_back({paintSurface(w, h, scale, paint), w / 2.0, h / 2.0});
+    return static_cast<int>(scene.layers.size() - 1);
+  };
+  // The landscape at design size, shown doubled: soft night needs no detail
+  // at the finer scale, and the title's page stays small.
+  const int land = layer(static_cast<int>(W), static_cast<int>(H), 1, [&](cairo_t* cr) { drawLandscape(cr, W, H, 3); });
+  const int moon = layer(320, 320, 1, [](cairo_t* cr) { drawMoon(cr, 320); });
+  const int walkA = layer(100, 160, 1, [](cairo_t* cr) { drawWalker(cr, 100, 160, 1); });
+  const int walkB = layer(100, 160, 1, [](cairo_t* cr) { drawWalker(cr, 100, 160, -1); });
+  const int stand = layer(100, 160, 1, [](cairo_t* cr) { drawWalker(cr, 100, 160, 0.15); });
+  const int glow = layer(256, 256, 1, [](cairo_t* cr) { drawGlow(cr, 256, rgb(0xFFC060, 0.9), rgb(0xFF4010, 0.5)); });
+  const int flash = layer(256, 256, 1, [](cairo_t* cr) { drawGlow(cr, 256, rgb(0xFFFFF0), rgb(0xFFD080, 0.8)); });
+  const int ember = layer(12, 12, 1, [](cairo_t* cr) { drawGlow(cr, 12, rgb(0xFFE0A0), rgb(0xFF6010, 0.9)); });
+  const int title = layer(static_cast<int>(W * 0.8 * S), static_cast<int>(H * 0.3 * S), S,
+                          [&](cairo_t* cr) { drawName(cr, W * 0.8, H * 0.3, name); });
+  // Veils of black: the fade from black, and the dimming under the window.
+  std::vector<int> veils;
+  for (double alpha : {0.9, 0.7, 0.5, 0.3, 0.12, 0.55}) {
+    veils.push_back(layer(16, 16, 1, [alpha](cairo_t* cr) {
+      cairo_set_source_rgba(cr, 0, 0, 0, alpha);
+      cairo_paint(cr);
+    }));
+  }
+
+  // Placing: (x, y) in design units from the screen's top-left; the entry's anchor is its centre.
+  auto at = [&](std::vector<ScenePart>& parts, int which, double x, double y, double scale) {
+    parts.push_back({which, scale, 0, 0, scale, (x - entry.anchorX) * S, (y - entry.anchorY) * S});
+  };
+  auto ease = [](double t) { t = std::clamp(t, 0.0, 1.0); return t * t * (3 - 2 * t); };
+  auto overshoot = [](double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    const double c = 1.70158;
+    return 1 + (c + 1) * std::pow(t - 1, 3) + c * std::pow(t - 1, 2);
+  };
+  const double walkEnd = 197, breathEnd = 222, second = 260, intro = 315;
+  const double ridgeY = H * 0.8 - H * 0.03;
+  const double standX = W * 0.42;
+  for (int f = 1; f <= entry.frames; ++f) {
+    std::vector<ScenePart> parts;
+    at(parts, land, W / 2, H / 2, S);  // the landscape is half resolution
+    // The moon rises through the first part.
+    const double rise = ease(std::min(f, static_cast<int>(walkEnd)) / walkEnd);
+    at(parts, moon, W * 0.88, H * (0.42 - 0.3 * rise), 1.0);
+    // The figure walks in from the left until the footsteps end, then stands.
+    const double walked = std::min(1.0, f / walkEnd);
+    const double x = -40 + (standX + 40) * walked;
+    const bool walking = f < walkEnd;
+    const int pose = walking ? ((f / 7) % 2 == 0 ? walkA : walkB) : stand;
+    const double bob = walking ? std::abs(std::sin(f * M_PI / 7)) * 2 : 0;
+    // The breath: the staff's light swells and sinks until the breath ends,
+    // then keeps glowing as the embers rise.
+    if (f >= walkEnd - 10) {
+      const double t = f - (walkEnd - 10);
+      const double swell = f < breathEnd ? 0.5 + 0.35 * std::sin(t * 2 * M_PI / 24) : 0.6 + 0.5 * ease((f - breathEnd) / (second - breathEnd));
+      at(parts, glow, x + 15, ridgeY - 70, std::min(1.6, swell));
+    }
+    at(parts, pose, x, ridgeY - 40 - bob, 1.0);
+    // Embers rise from the ridge from the end of the breath on.
+    if (f >= breathEnd) {
+      for (int i = 0; i < 18; ++i) {
+        const double start = breathEnd + unit(i, 91) * 40;
+        if (f < start) continue;
+        const double life = std::fmod((f - start) / (50 + unit(i, 92) * 40), 1.0);
+        const double ex = standX + (unit(i, 93) - 0.5) * 420 + std::sin(life * 6 + i) * 16;
+        const double ey = ridgeY - 30 - life * 420;
+        at(parts, ember, ex, ey, 1.2 - life * 0.8);
+      }
+    }
+    // The second part: a flash, and the name rises out of it.
+    if (f >= second) {
+      const double t = f - second;
+      if (t < 30) at(parts, flash, W / 2, H * 0.3, t < 8 ? 0.5 + t * 0.45 : std::max(0.0, 4.1 - (t - 8) * 0.19));
+      const double grow = overshoot((t - 2) / 26);
+      // When the profile window opens, the name rises above it.
+      const double lift = f > intro ? ease((f - intro) / double(entry.frames - intro)) : 0;
+      if (t >= 2) at(parts, title, W / 2, H * 0.3 - lift * H * 0.16, std::max(0.05, grow) * (1 - lift * 0.25));
+    }
+    // The fade from black over the first second.
+    if (f <= 50) at(parts, veils[static_cast<std::size_t>(std::min(4, (f - 1) / 10))], W / 2, H / 2, W * 1.2 / 16 * S);
+    // The dimming under the profile window.
+    if (f > intro) {
+      const double t = ease((f - intro) / double(entry.frames - intro));
+      const int which = t < 0.33 ? veils[4] : t < 0.66 ? veils[3] : veils[5];
+      at(parts, which, W / 2, H / 2, W * 1.2 / 16 * S);
+    }
+    scene.frames.push_back(std::move(parts));
+  }
+  return scene;
+}
+
+// A bar of a profile slot: pale paper in a dark wooden frame with iron caps.
+void paintSlot(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const bool lit = job.recipe.flag("lit");
+  const bool warn = job.recipe.flag("warn");
+  PanelLook look;
+  look.fill = "paper";
+  look.frame = "wood";
+  look.border = std::clamp(h * 0.1, 4.0, 9.0);
+  look.radius = h * 0.3;
+  look.margin = 2;
+  look.corners = false;
+  look.seed = seedOf(job.entry.id);
+  if (warn) look.tint = rgb(0xC03020, 0.12);
+  drawPanel(cr, 0, 0, w, h, look);
+  // Iron caps on both ends.
+  const Palette& iron = palette("iron");
+  for (int side = 0; side < 2; ++side) {
+    const double cx = side == 0 ? look.border + 6 : w - look.border - 6;
+    rivet(cr, cx, h / 2, std::max(2.0, h * 0.05), iron);
+  }
+  if (lit) {
+    roundedRect(cr, 3, 3, w - 6, h - 6, look.radius);
+    setColour(cr, rgb(0xFFD060, 0.9));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+}
+
+// The halo under START.
+void paintHalo(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  cairo_save(cr);
+  cairo_translate(cr, w / 2, h / 2);
+  cairo_scale(cr, w / 2, h / 2);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  radialGradient(cr, 0, 0, 0.3, 1, {{0, rgb(0xFFB040, 0.55)}, {1, rgb(0xFF6010, 0)}});
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void addTitlePainters(PainterTable& table) {
+  table.emplace("slot", paintSlot);
+  table.emplace("halo", paintHalo);
+}
+
+void addTitleScenes(SceneTable& table) { table.emplace("titlescene", titleScene); }
+
+}  // namespace tools::atlasgen
