@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "atlasgen/ArtGenerator.h"
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"

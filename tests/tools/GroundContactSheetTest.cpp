@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "atlasgen/ArtGenerator.h"
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
 #include "tools/ViewArt.h"
 
-namespace {
+namespace ground_sheets {
 
 using namespace tools::atlasgen;
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 const std::set<std::string> GROUND_PAINTERS = {"earth", "wang",   "strip", "cliff",      "shore",
                                                "water", "cave",   "forest", "highground", "holy"};
 
-void keepSheet(const Canvas& sheet, const std::string& name) {
+void keepGroundSheet(const Canvas& sheet, const std::string& name) {
   const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
   fs::create_directories(path.parent_path());
   writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
@@ -107,7 +108,7 @@ TEST(GroundContactSheets, GroundKit) {
                     {.font = "sans", .size = 10, .fill = kit::rgb(0xE0E0E0)}, kit::Align::Centre);
     }
   });
-  keepSheet(sheet, "art-ground-kit.png");
+  keepGroundSheet(sheet, "art-ground-kit.png");
 
   // Wang tiles: where the right edge colour of one is the left edge colour
   // of the next, the two meet as smoothly as a tile's own neighbouring
@@ -181,7 +182,7 @@ TEST(GroundContactSheets, CampaignMap) {
       drawCanvas(cr, stars, flags[i].first - star->anchorX, flags[i].second + 4 - star->anchorY, 1.0 / ART_SCALE);
     }
   });
-  keepSheet(sheet, "art-campaign-map.png");
+  keepGroundSheet(sheet, "art-campaign-map.png");
 }
 
-}  // namespace
+}  // namespace ground_sheets

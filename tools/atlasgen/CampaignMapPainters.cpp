@@ -83,7 +83,7 @@ Colour landColour(Land land, double n, double fine) {
       // Cooled black rock with glowing cracks.
       const double crack = 1 - std::abs(n - 0.5) * 2;
       const Colour rock = kit::mix(rgb(0x1E1A1C), rgb(0x4A3E3E), fine);
-      return crack > 0.93 ? kit::mix(rock, rgb(0xF07020), (crack - 0.93) / 0.07) : rock;
+      return crack > 0.96 ? kit::mix(rock, rgb(0xE06018), (crack - 0.96) / 0.04 * 0.8) : rock;
     }
   }
   return rgb(0x808080);

@@ -26,7 +26,7 @@ struct Soil {
 };
 
 Soil soilOf(std::string_view kind) {
-  if (kind == "rock") return {rgb(0x6E5C4C), rgb(0x9A8470), rgb(0x7E6A5A), rgb(0x3E3028), rgb(0xB8A48E)};
+  if (kind == "rock") return {rgb(0x5C5A58), rgb(0x96928A), rgb(0x6E6660), rgb(0x2E2C2C), rgb(0xC4C0B8)};
   if (kind == "snow") return {rgb(0xB4C4D6), rgb(0xEEF4FA), rgb(0xC8D4E4), rgb(0x8A9CB4), rgb(0xFFFFFF)};
   return {rgb(0x3A6A2A), rgb(0x5E9440), rgb(0x6E8A34), rgb(0x264A1C), rgb(0x86B85A)};  // grass
 }
@@ -200,8 +200,8 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
     const double mixAt = clamp01((across - 0.5) * 3 + (n - 0.5) * 1.6 + 0.5);
     const double shade = ground::tileNoise(along, across * 0.375, 8, seed + 3, 2);
     Colour c = kit::mix(kit::mix(a.low, a.high, shade), kit::mix(b.low, b.high, shade), mixAt);
-    const double fade = 1 - std::pow(std::abs(across - 0.5) * 2, 2);
-    return kit::withAlpha(c, clamp01(fade * 1.3));
+    const double fade = 1 - std::abs(across - 0.5) * 2;
+    return kit::withAlpha(c, clamp01(fade * fade * (1.2 + (n - 0.5))));
   });
 }
 
@@ -224,7 +224,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height, mid = w / 2;
   const kit::Palette& stone = kit::palette("stone");
   const Colour face = kit::mix(rgb(0x5A4A3C), stone.base, 0.3), faceDark = rgb(0x2E241C);
-  constexpr double FACE = 7, SIDE = 4.5, LIP = 1.6, SHADOW = 5;
+  constexpr double FACE = 7, SIDE = 4.5, LIP = 1.6, SHADOW = 5, DROP = 5, SIDE_DROP = 3;
   const std::uint32_t seed = kit::seedOf("cliff");
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
     const auto up = [&](double dx, double dy) { return quadrantIs(key, 'u', x + dx, y + dy, mid); };
@@ -255,9 +255,19 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
       if (lip) return kit::withAlpha(rgb(0xFFF4D8), 0.35);
       return Colour{0, 0, 0, 0};
     }
-    // Low ground: the shadow the upland casts to the lower right.
+    // Low ground: the foot of the face that falls onto it below and to the
+    // right of the upland, then the shadow the upland casts to the lower right.
+    for (double d = 0.5; d <= DROP; d += 0.5) {
+      if (up(0, -d)) {
+        const double strata = 0.5 + 0.5 * std::sin((y + grain * 3) * 2.2);
+        return kit::mix(kit::mix(face, faceDark, 0.75 + strata * 0.1), rgb(0x181410), d / DROP * 0.5);
+      }
+    }
+    for (double d = 0.5; d <= SIDE_DROP; d += 0.5) {
+      if (up(-d, 0)) return kit::mix(face, faceDark, 0.8);
+    }
     for (double d = 1; d <= SHADOW; d += 1) {
-      if (up(-d * 0.8, -d)) return kit::withAlpha(rgb(0x100C08), 0.42 * (1 - (d - 1) / SHADOW));
+      if (up(-d * 0.8 - SIDE_DROP, -d - DROP)) return kit::withAlpha(rgb(0x100C08), 0.42 * (1 - (d - 1) / SHADOW));
     }
     return Colour{0, 0, 0, 0};
   });
@@ -359,7 +369,10 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
     double x, y, r;
   };
   std::vector<Tree> placed;
-  for (int i = 0; i < trees; ++i) {
+  // One tree stands in the middle, so that the plot reads as a forest
+  // whatever the others do; the rest gather about it.
+  placed.push_back({w / 2, h / 2, 8});
+  for (int i = 1; i < trees; ++i) {
     const double r = 5.5 + kit::unit(seed, i, 2) * 3;
     placed.push_back({r + 1 + kit::unit(seed, i, 3) * (w - 2 * r - 3), r + 3 + kit::unit(seed, i, 4) * (h - 2 * r - 6), r});
   }
