@@ -113,12 +113,16 @@ TEST(GroundContactSheets, GroundKit) {
   // Wang tiles: where the right edge colour of one is the left edge colour
   // of the next, the two meet as smoothly as a tile's own neighbouring
   // columns; where the colours differ they need not.
+  // The map enlarges them from their corner and the next tile covers the
+  // overlap: the seam lies where the enlarged tile's view ends.
   std::map<int, Canvas> grass;
+  double enlarged = 1;
   for (int h = 0; h < 4; ++h) {
     const std::string id = "MapGrass_" + std::to_string(h) + "0";
     const ArtEntry* entry = findEntry(catalogue, "object", id);
     ASSERT_NE(entry, nullptr) << id;
     grass.emplace(h, paintArt(*entry, 0));
+    enlarged = entry->recipe.number("scale", 1);
   }
   const auto rightColour = [](int h) { return ((h + 1) % 4) / 2; };
   for (int a = 0; a < 4; ++a) {
@@ -126,8 +130,9 @@ TEST(GroundContactSheets, GroundKit) {
       if (rightColour(a) != b / 2) continue;
       const Canvas& left = grass.at(a);
       const Canvas& right = grass.at(b);
-      const double seam = columnDifference(left, left.width() - 1, right, 0);
-      const double inside = columnDifference(left, left.width() - 2, left, left.width() - 1);
+      const int last = static_cast<int>(std::floor(left.width() / enlarged)) - 1;
+      const double seam = columnDifference(left, last, right, 0);
+      const double inside = columnDifference(left, last - 1, left, last);
       EXPECT_LT(seam, inside * 2.5 + 3) << "MapGrass_" << a << "0 meets MapGrass_" << b << "0 with a seam";
     }
   }

@@ -161,9 +161,14 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
   const std::uint32_t kindSeed = kit::seedOf(kind);
   const std::uint32_t own = kit::seedOf(id);
   const double w = job.width, ht = job.height;
+  // The map draws its tiles enlarged by "scale" from their top-left corner,
+  // each covering the overlap of its left and upper neighbours: the picture
+  // holds the texture as the enlarged tile shows it, so that the parts left
+  // in view meet without a seam.
+  const double enlarged = job.recipe.number("scale", 1);
   ground::pixelField(cr, 0, 0, w, ht, ART_SCALE, [&](double x, double y) {
-    const double u = x / w, t = y / ht;
-    const std::array<double, 4> distance = {u, 1 - u, t, 1 - t};
+    const double u = x * enlarged / w, t = y * enlarged / ht;
+    const std::array<double, 4> distance = {u, std::max(0.0, 1 - u), t, std::max(0.0, 1 - t)};
     double sum = 0, weight = 0;
     double nearest = 1;
     for (int e = 0; e < 4; ++e) {
@@ -183,6 +188,7 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
     Colour c = kit::mix(soil.low, soil.high, clamp01((n - 0.5) * 2.2 + 0.5 + (fine - 0.5) * 0.35));
     return kit::mix(c, soil.patch, clamp01(patch - 0.5) * 0.6);
   });
+  cairo_scale(cr, 1 / enlarged, 1 / enlarged);
   drawDetails(cr, kind, soil, w, ht, own, 5 + static_cast<int>(kit::unit(own, 1) * 4));
 }
 
