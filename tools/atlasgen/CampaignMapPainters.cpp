@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -226,10 +228,8 @@ void drawFeature(cairo_t* cr, Land land, double x, double y, double size, std::u
   }
 }
 
-// The back of the campaign map: "layout=<name>" of the table, "dusk" for
-// the darker second back.
-void paintCampaignMap(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height;
+// The landscape of a layout, drawn on cr (design units).
+void paintLandscape(cairo_t* cr, const PaintJob& job, double w, double h) {
   const std::vector<Point> flags = flagsOf(std::string(job.recipe.text("layout", "iPad")));
   const double scale = w / 1024.0;  // the phone layouts are the same map drawn smaller
   const std::vector<Point> road = roadOf(flags);
@@ -331,6 +331,33 @@ void paintCampaignMap(cairo_t* cr, const PaintJob& job) {
     cairo_stroke(cr);
   }
 
+}
+
+// The back of the campaign map: "layout=<name>" of the table, "dusk" for
+// the darker second back. The landscape of a layout is painted once and
+// kept for the other back of the same layout and size.
+void paintCampaignMap(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  };
+  static std::map<std::string, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> landscapes;
+  const std::string key = std::string(job.recipe.text("layout", "iPad")) + " " + std::to_string(w) + "x" +
+                          std::to_string(h);
+  auto& landscape = landscapes[key];
+  if (!landscape) {
+    landscape.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w * ART_SCALE),
+                                               static_cast<int>(h * ART_SCALE)));
+    cairo_t* painter = cairo_create(landscape.get());
+    cairo_scale(painter, ART_SCALE, ART_SCALE);
+    paintLandscape(painter, job, w, h);
+    cairo_destroy(painter);
+  }
+  cairo_save(cr);
+  cairo_scale(cr, 1.0 / ART_SCALE, 1.0 / ART_SCALE);
+  cairo_set_source_surface(cr, landscape.get(), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
   if (job.recipe.flag("dusk")) {
     cairo_rectangle(cr, 0, 0, w, h);
     kit::setColour(cr, rgb(0x101838, 0.45));

@@ -150,7 +150,8 @@ void paintEarth(cairo_t* cr, const PaintJob& job) {
 // its edges (left h / 2, right ((h + 1) mod 4) / 2, top v / 2, bottom
 // ((v + 1) mod 4) / 2): near an edge the texture is that of the edge's
 // colour, which wraps with the tile's period, so two tiles that share an
-// edge colour meet without a seam; the middle is the tile's own.
+// edge colour meet without a seam; the middle is the tile's own, and the
+// corners show the kind's common texture.
 void paintWang(cairo_t* cr, const PaintJob& job) {
   const std::string kind(job.recipe.arg(0, "grass"));
   const Soil soil = soilOf(kind);
@@ -169,12 +170,18 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
   ground::pixelField(cr, 0, 0, w, ht, ART_SCALE, [&](double x, double y) {
     const double u = x * enlarged / w, t = y * enlarged / ht;
     const std::array<double, 4> distance = {u, std::max(0.0, 1 - u), t, std::max(0.0, 1 - t)};
-    double sum = 0, weight = 0;
+    // How far along each edge the point lies: an edge's texture fades out
+    // towards its ends, where the tiles about the corner share the kind's
+    // common texture.
+    const std::array<double, 4> along = {t, t, u, u};
+    const std::uint32_t common = kindSeed + 999;
+    double sum = 0.04 * ground::tileNoise(u, t, 3, common, 3), weight = 0.04;
     double nearest = 1;
     for (int e = 0; e < 4; ++e) {
       const double d = distance[static_cast<std::size_t>(e)];
       nearest = std::min(nearest, d);
-      const double k = std::pow(std::max(0.0, 1 - d * 2.2), 2);
+      const double a = along[static_cast<std::size_t>(e)];
+      const double k = std::pow(std::max(0.0, 1 - d * 2.2), 2) * std::clamp(std::min(a, 1 - a) * 5, 0.0, 1.0);
       if (k <= 0) continue;
       sum += k * ground::tileNoise(u, t, 3, kindSeed + 101u * static_cast<std::uint32_t>(edge[static_cast<std::size_t>(e)]), 3);
       weight += k;
