@@ -1,5 +1,6 @@
 #include "tools/AtlasReader.h"
 
+#include <cstdlib>
 #include <zlib.h>
 
 #include <cstring>
@@ -108,10 +109,32 @@ Png readPng(const std::filesystem::path& path) {
   // Room for every row at once: growing row by row copied a large sheet's
   // pixels several times over, slow under the address sanitizer.
   png.rgba.reserve(static_cast<std::size_t>(png.width) * 4 * static_cast<std::size_t>(png.height));
+  // Each row starts with its filter type (the writer lets libpng choose per
+  // row): None, Sub, Up, Average or Paeth, undone against the row above.
+  const std::size_t rowBytes = stride - 1;
+  std::vector<std::uint8_t> previous(rowBytes, 0);
   for (int y = 0; y < png.height; ++y) {
-    if (raw[y * stride] != 0) throw std::runtime_error("filtered rows are not expected");
-    png.rgba.insert(png.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * stride + 1),
-                    raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
+    const std::uint8_t filter = raw[y * stride];
+    std::uint8_t* row = raw.data() + y * stride + 1;
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const int left = i >= 4 ? row[i - 4] : 0, up = previous[i], upLeft = i >= 4 ? previous[i - 4] : 0;
+      int predicted = 0;
+      switch (filter) {
+        case 0: break;
+        case 1: predicted = left; break;
+        case 2: predicted = up; break;
+        case 3: predicted = (left + up) / 2; break;
+        case 4: {
+          const int p = left + up - upLeft, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+          predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+          break;
+        }
+        default: throw std::runtime_error("unknown row filter");
+      }
+      row[i] = static_cast<std::uint8_t>(row[i] + predicted);
+    }
+    png.rgba.insert(png.rgba.end(), row, row + rowBytes);
+    previous.assign(row, row + rowBytes);
   }
   return png;
 }
