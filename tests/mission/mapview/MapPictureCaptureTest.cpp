@@ -1,6 +1,7 @@
 // The picture of the 28 x 23 fixture map drawn headless by the game's visual
 // manager over the generated atlases, kept in the build tree for a look
-// (tests/artifacts/mapview_28x23.png) and probed at a few known places.
+// (tests/artifacts/mapview_28x23.png, the ground kit laid out as a map) and
+// probed at a few known places.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +23,6 @@
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/VltRenderData.h"
-#include "veltmark/graphic/util/VltWangTiles4x4.h"
 
 namespace mission {
 namespace {
@@ -70,6 +70,27 @@ std::uint32_t lighter(std::uint32_t rgb, double t) {
   return ::testing::AssertionSuccess();
 }
 
+// What a player tells a place by: its colour's kind, from the pixel's
+// channels (the art is textured, so probes test kinds, not exact colours).
+struct Channels {
+  int r, g, b;
+  int brightness() const { return (r + g + b) / 3; }
+};
+Channels channels(std::uint32_t pixel) {
+  return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+          static_cast<int>(pixel & 0xFF)};
+}
+
+::testing::AssertionResult looks(bool kind, std::uint32_t pixel, const char* what) {
+  if (kind) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": pixel " << std::hex << (pixel & 0xFFFFFF);
+}
+// Packed earth: warm, red over green over blue.
+bool isEarth(Channels c) { return c.r > c.g && c.g > c.b && c.r - c.b > 20 && c.brightness() > 70; }
+bool isGrass(Channels c) { return c.g > c.r + 15 && c.g > c.b + 25; }
+bool isWater(Channels c) { return c.b > c.r + 15 && c.brightness() < 110; }
+bool isDark(Channels c) { return c.brightness() < 80; }
+
 // The 28 x 23 fixture map built by the game's visual manager into one render
 // layer of a headless stage.
 class MapPictureCapture : public ::testing::Test, protected render::test::HeadlessLayerScene {
@@ -106,26 +127,25 @@ TEST_F(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
   EXPECT_TRUE(frame->savePng(artifact.string()));
   auto pixel = [&](int x, int y) { return frame->getPixel32(x, y); };
 
-  // The ground between the ground tiles' labels, at the centre of road tile (13, 10).
-  EXPECT_TRUE(near(pixel(13 * 32 + 16, 10 * 32 + 16), catalogueColour("MapGround"), "road"));
-  // Grass tiles (7, 1) and (8, 1) show the shades of their Wang variants.
-  const veltmark::graphic::util::VltWangTiles4x4 wang(28 + 12, 23, 1234567);
-  for (int col : {7, 8}) {
-    const int k = wang.getTileIndex(6 + col, 1);
-    const std::string id = "MapGrass_" + std::to_string(k % 4) + std::to_string(k / 4);
-    EXPECT_TRUE(near(pixel(col * 32 + 6, 32 + 28), catalogueColour(id), id.c_str()));
-  }
-  // Water in the hole (4, 8), away from its label and frame marks.
-  EXPECT_TRUE(near(pixel(4 * 32 + 26, 8 * 32 + 9), catalogueColour("MapHole"), "hole"));
-  // The south wall under the grass of row 5, about the corner (96, 192).
-  EXPECT_TRUE(near(pixel(104, 200), catalogueColour("MapWallSideSouth"), "wall"));
-  // The floor of the cave on (9, 13), inside its walls.
-  EXPECT_TRUE(near(pixel(9 * 32 + 50, 13 * 32 + 40), catalogueColour("MapCaveBase"), "cave floor"));
-  // The forest on the rock tile (18, 1): the body of its picture.
-  const std::uint32_t forest = pixel(18 * 32 + 7, 32 + 28);
-  EXPECT_TRUE(near(forest, catalogueColour("MapForestRed1"), "forest") ||
-              near(forest, catalogueColour("MapForestRed2"), "forest"))
-      << std::hex << forest;
+  // The road: the packed earth of the ground, at the centre of road tile (13, 10).
+  const auto at = [&](int x, int y) { return channels(pixel(x, y)); };
+  EXPECT_TRUE(looks(isEarth(at(13 * 32 + 16, 10 * 32 + 16)), pixel(13 * 32 + 16, 10 * 32 + 16), "road"));
+  // Grass tiles (7, 1) and (8, 1), whatever their Wang variants, are grass
+  // where they meet: no seam of another colour.
+  for (int x : {7 * 32 + 6, 8 * 32 - 1, 8 * 32, 8 * 32 + 6})
+    EXPECT_TRUE(looks(isGrass(at(x, 32 + 28)), pixel(x, 32 + 28), "grass"));
+  // Water in the hole (4, 8).
+  EXPECT_TRUE(looks(isWater(at(4 * 32 + 16, 8 * 32 + 16)), pixel(4 * 32 + 16, 8 * 32 + 16), "hole"));
+  // The south wall under the grass of row 5, about the corner (96, 192): its
+  // dark face just above the corner and falling onto the road below it.
+  EXPECT_TRUE(looks(isDark(at(104, 188)), pixel(104, 188), "wall face"));
+  EXPECT_TRUE(looks(isDark(at(104, 194)), pixel(104, 194), "wall foot"));
+  // The floor of the cave on (9, 13), inside its walls: dark earth.
+  EXPECT_TRUE(looks(at(9 * 32 + 60, 13 * 32 + 60).brightness() < 110, pixel(9 * 32 + 60, 13 * 32 + 60),
+                    "cave floor"));
+  // The forest on the rock tile (18, 1): the tree in its middle, green over the grey rock.
+  const Channels forest = at(18 * 32 + 16, 32 + 16);
+  EXPECT_TRUE(looks(forest.g > forest.b + 12, pixel(18 * 32 + 16, 32 + 16), "forest"));
   // The fog strip right of the map: the light middle of its picture.
   EXPECT_TRUE(near(pixel(896 + 64, 92), lighter(catalogueColour("fog"), 0.35), "fog"));
 

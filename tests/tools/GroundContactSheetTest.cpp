@@ -1,0 +1,193 @@
+// Contact sheets of the ground and the campaign map, kept in the build's test
+// pictures for a look: every piece of the ground kit (tiles, Wang variants,
+// strips, wall and shore corners, water, caves, forests, high ground, holy
+// places), and the campaign map's back with its flags and stars where the
+// layout puts them. The checks hold what a look would also see: Wang tiles
+// that share an edge colour meet without a seam, a wall piece shows its face
+// on the upland side, the road runs under every flag.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "atlasgen/ArtGenerator.h"
+#include "atlasgen/ArtPainter.h"
+#include "atlasgen/DrawKit.h"
+#include "atlasgen/Painters.h"
+#include "atlasgen/PngWriter.h"
+#include "tools/ViewArt.h"
+
+namespace ground_sheets {
+
+using namespace tools::atlasgen;
+namespace fs = std::filesystem;
+
+const std::set<std::string> GROUND_PAINTERS = {"earth", "wang",   "strip", "cliff",      "shore",
+                                               "water", "cave",   "forest", "highground", "holy"};
+
+void keepGroundSheet(const Canvas& sheet, const std::string& name) {
+  const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
+  fs::create_directories(path.parent_path());
+  writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
+}
+
+// Draws the canvas with its top-left corner at (x, y), scaled.
+void drawCanvas(cairo_t* cr, const Canvas& canvas, double x, double y, double scale) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvas.width(), canvas.height());
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int py = 0; py < canvas.height(); ++py) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride);
+    for (int px = 0; px < canvas.width(); ++px) {
+      const Rgba p = canvas.pixel(px, py);
+      auto pre = [&](std::uint8_t c) { return static_cast<std::uint32_t>((c * p.a + 127) / 255); };
+      row[px] = (std::uint32_t(p.a) << 24) | (pre(p.r) << 16) | (pre(p.g) << 8) | pre(p.b);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(surface);
+}
+
+const ArtEntry* findEntry(const ArtCatalogue& catalogue, const std::string& atlas, const std::string& id) {
+  for (const auto& spec : catalogue.atlases) {
+    if (spec.name != atlas) continue;
+    for (const auto& entry : spec.entries)
+      if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+// The mean difference per channel between column xa of a and column xb of b.
+double columnDifference(const Canvas& a, int xa, const Canvas& b, int xb) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const Rgba p = a.pixel(xa, y), q = b.pixel(xb, y);
+    sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+  }
+  return sum / (3.0 * a.height());
+}
+
+TEST(GroundContactSheets, GroundKit) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  std::vector<const ArtEntry*> entries;
+  for (const auto& spec : catalogue.atlases) {
+    if (spec.name != "object") continue;
+    for (const auto& entry : spec.entries)
+      if (GROUND_PAINTERS.contains(entry.recipe.painter)) entries.push_back(&entry);
+  }
+  // Every kind of the map's ground and objects has its art.
+  std::set<std::string> painters;
+  for (const ArtEntry* entry : entries) painters.insert(entry->recipe.painter);
+  EXPECT_EQ(painters, GROUND_PAINTERS);
+
+  constexpr int CELL = 150, COLUMNS = 12;
+  const int rows = (static_cast<int>(entries.size()) + COLUMNS - 1) / COLUMNS;
+  const Canvas sheet = paintSurface(COLUMNS * CELL, rows * CELL, 1, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.16, 0.17, 0.18);
+    cairo_paint(cr);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const ArtEntry& entry = *entries[i];
+      const Canvas picture = paintArt(entry, entry.kind == ArtKind::Picture ? 0 : 1);
+      const double cx = (i % COLUMNS) * CELL, cy = (i / COLUMNS) * CELL;
+      const double scale = std::min(2.0, std::min((CELL - 12.0) / picture.width(), (CELL - 30.0) / picture.height()));
+      drawCanvas(cr, picture, cx + (CELL - picture.width() * scale) / 2, cy + 6, scale);
+      kit::drawText(cr, entry.id.substr(0, 24), cx + CELL / 2.0, cy + CELL - 8,
+                    {.font = "sans", .size = 10, .fill = kit::rgb(0xE0E0E0)}, kit::Align::Centre);
+    }
+  });
+  keepGroundSheet(sheet, "art-ground-kit.png");
+
+  // Wang tiles: where the right edge colour of one is the left edge colour
+  // of the next, the two meet as smoothly as a tile's own neighbouring
+  // columns; where the colours differ they need not.
+  // The map enlarges them from their corner and the next tile covers the
+  // overlap: the seam lies where the enlarged tile's view ends.
+  std::map<int, Canvas> grass;
+  double enlarged = 1;
+  for (int h = 0; h < 4; ++h) {
+    const std::string id = "MapGrass_" + std::to_string(h) + "0";
+    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    ASSERT_NE(entry, nullptr) << id;
+    grass.emplace(h, paintArt(*entry, 0));
+    enlarged = entry->recipe.number("scale", 1);
+  }
+  const auto rightColour = [](int h) { return ((h + 1) % 4) / 2; };
+  for (int a = 0; a < 4; ++a) {
+    for (int b = 0; b < 4; ++b) {
+      if (rightColour(a) != b / 2) continue;
+      const Canvas& left = grass.at(a);
+      const Canvas& right = grass.at(b);
+      const int last = static_cast<int>(std::floor(left.width() / enlarged)) - 1;
+      const double seam = columnDifference(left, last, right, 0);
+      const double inside = columnDifference(left, last - 1, left, last);
+      EXPECT_LT(seam, inside * 2.5 + 3) << "MapGrass_" << a << "0 meets MapGrass_" << b << "0 with a seam";
+    }
+  }
+
+  // The south wall piece shows a face on the upland side of its corner
+  // (darker than the lit grass) and leaves the low ground mostly clear.
+  const ArtEntry* wall = findEntry(catalogue, "object", "MapWallSideSouth");
+  ASSERT_NE(wall, nullptr);
+  const Canvas piece = paintArt(*wall, 0);
+  const Rgba face = piece.pixel(piece.width() / 2, piece.height() / 2 - 6);
+  EXPECT_EQ(face.a, 255);
+  EXPECT_LT(face.r + face.g + face.b, 3 * 120);
+  EXPECT_LT(piece.pixel(piece.width() / 2, piece.height() - 2).a, 40);
+}
+
+TEST(GroundContactSheets, CampaignMap) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  const ArtEntry* back = findEntry(catalogue, "scrmapback", "MapBackClassIPad");
+  const ArtEntry* star = findEntry(catalogue, "scrmap", "LevelIconDayStar");
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(star, nullptr);
+  // The flags of the iPad layout.
+  std::ifstream in(VELTMARK_LAYOUT_DIR "/ScrMap.json");
+  const std::string layout(std::istreambuf_iterator<char>(in), {});
+  const std::size_t flagsAt = layout.find("\"flags\"", layout.find("\"iPad\""));
+  const std::string list = layout.substr(flagsAt, layout.find(']', flagsAt) - flagsAt);
+  std::vector<std::pair<double, double>> flags;
+  for (std::size_t at = list.find("\"x\""); at != std::string::npos; at = list.find("\"x\"", at + 1)) {
+    const double x = std::stod(list.substr(list.find(':', at) + 1));
+    const std::size_t yAt = list.find("\"y\"", at);
+    flags.emplace_back(x, std::stod(list.substr(list.find(':', yAt) + 1)));
+  }
+  ASSERT_EQ(flags.size(), 24u);
+
+  const Canvas map = paintArt(*back, 0);
+  // Under each flag the road's trodden clearing, a light earth colour.
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    const Rgba p = map.pixel(static_cast<int>(flags[i].first * ART_SCALE), static_cast<int>(flags[i].second * ART_SCALE));
+    EXPECT_NEAR(p.r, 0xC8, 30) << "flag " << i + 1;
+    EXPECT_NEAR(p.g, 0xAC, 30) << "flag " << i + 1;
+    EXPECT_NEAR(p.b, 0x78, 40) << "flag " << i + 1;
+  }
+  // The sheet: the back at design size, each flag on its point, its stars below.
+  const Canvas sheet = paintSurface(back->width, back->height, 1, [&](cairo_t* cr) {
+    drawCanvas(cr, map, 0, 0, 1.0 / ART_SCALE);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      const ArtEntry* flag = findEntry(catalogue, "scrmap", "LevelIcon_" + std::to_string(i + 1) + "level");
+      ASSERT_NE(flag, nullptr);
+      const Canvas picture = paintArt(*flag, 0);
+      drawCanvas(cr, picture, flags[i].first - flag->anchorX, flags[i].second - flag->anchorY, 1.0 / ART_SCALE);
+      const Canvas stars = paintArt(*star, static_cast<int>(i % 4) + 1);
+      drawCanvas(cr, stars, flags[i].first - star->anchorX, flags[i].second + 4 - star->anchorY, 1.0 / ART_SCALE);
+    }
+  });
+  keepGroundSheet(sheet, "art-campaign-map.png");
+}
+
+}  // namespace ground_sheets
