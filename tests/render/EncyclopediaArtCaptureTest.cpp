@@ -20,6 +20,7 @@
 #include "data/LayoutTables.h"
 #include "data/grimoralia/GrimoraliaData.h"
 #include "gui/codes/SubtypeConverter.h"
+#include "hud/HudCapture.h"
 #include "ids/IMG_ID.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
@@ -37,9 +38,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using tools::atlasgen::ArtEntry;
 
-// The colour a catalogue picture of the interface kind fills its inside
-// with, and what the missing-picture stand-in shows.
-std::uint32_t fillOf(const ArtEntry& art) { return art.colour & 0xFFFFFF; }
+// The colours a catalogue picture is drawn with, and what the
+// missing-picture stand-in shows.
+hud::test::capture::ArtPalette fillOf(const ArtEntry& art) { return hud::test::capture::artPalette(art); }
 constexpr std::uint32_t STAND_IN = 0xE020E0;
 
 class EncyclopediaArtCapture : public testing::Test {
@@ -116,9 +117,12 @@ class EncyclopediaArtCapture : public testing::Test {
     return frame;
   }
 
-  void expectColour(const platform::display::BitmapData& frame, int x, int y, std::uint32_t rgb,
-                    const std::string& what) {
-    EXPECT_EQ(frame.getPixel32(x, y) & 0xFFFFFF, rgb) << what << " at " << x << ", " << y;
+  // The pixel shows one of the picture's own colours, which follows the art's
+  // textures and gradients rather than one flat colour.
+  void expectColour(const platform::display::BitmapData& frame, int x, int y,
+                    const hud::test::capture::ArtPalette& palette, const std::string& what) {
+    EXPECT_TRUE(hud::test::capture::inPalette(frame.getPixel32(x, y), palette)) << what << " at " << x << ", " << y << " shows "
+                          << std::hex << (frame.getPixel32(x, y) & 0xFFFFFF);
   }
 
   test::ScopedAssets assets{VELTMARK_ART_DIR};
@@ -245,7 +249,8 @@ TEST_F(EncyclopediaArtCapture, TheFullScreenOnTheTowersTab) {
   const auto [lockX, lockY] = shelfPoint(2);
   expectColour(*frame, lockX - 30, lockY + 40, fillOf(entries.at("ButtonBackLock")), "lock face");
   const auto [overX, overY] = shelfPoint(0);
-  expectColour(*frame, overX - 42, overY, fillOf(entries.at("grimoralia_right_panel_button_over")),
+  // The highlight's rim is a bright line inside its glow.
+  expectColour(*frame, overX - 39, overY, fillOf(entries.at("grimoralia_right_panel_button_over")),
                "highlight");
   // The pictures the atlases hold turned, copied by the stage itself, show
   // exactly as SDL's own triangles draw them.
