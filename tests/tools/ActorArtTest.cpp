@@ -184,7 +184,23 @@ TEST(ActorArt, BuildingFramesAndWalls) {
     };
     EXPECT_GT(opaque(row.front().second), opaque(row.back().second) * 1.5) << id << " is not broken by its last frame";
   }
-  keepSheet(rows, "art-building-frames.png", 90, 100);
+  // The markers: the upgrade arrow (on and off), the rank badges, the
+  // capture icons (a step taken, a step to take) and their highlighters.
+  SheetRow markers;
+  for (const char* id : {"LevelUpOnClass", "LevelUpOffClass"})
+    for (int frame = 1; frame <= 4; ++frame) markers.emplace_back(std::to_string(frame), paintArt(entryOf(catalogue, id), frame));
+  for (int rank = 2; rank <= 5; ++rank)
+    markers.emplace_back("rank " + std::to_string(rank), paintArt(entryOf(catalogue, "TowerLevelMarker" + std::to_string(rank) + "Class"), 0));
+  EXPECT_NE(markers[8].second.rgba(), markers[11].second.rgba()) << "the rank badges tell their ranks";
+  rows.push_back(markers);
+  SheetRow capture;
+  for (const char* id : {"StructureIconGoldClass", "StructureIconManaClass"})
+    for (int frame = 1; frame <= 2; ++frame) capture.emplace_back(std::to_string(frame), paintArt(entryOf(catalogue, id), frame));
+  EXPECT_NE(capture[0].second.rgba(), capture[1].second.rgba()) << "a step taken and a step to take look alike";
+  for (const char* id : {"StructureIconGoldBlinkClass", "StructureIconManaBlinkClass"})
+    for (int frame = 1; frame <= 6; frame += 2) capture.emplace_back(std::to_string(frame), paintArt(entryOf(catalogue, id), frame));
+  rows.push_back(capture);
+  keepSheet(rows, "art-building-frames.png", 140, 130);
 }
 
 // The phase gun: four pictures per set serve six sectors of 60 degrees; the
