@@ -15,6 +15,8 @@ PainterTable makeTable() {
   addTitlePainters(table);
   addGroundPainters(table);
   addCampaignMapPainters(table);
+  addTowerPainters(table);
+  addBuildingPainters(table);
   return table;
 }
 

@@ -77,5 +77,7 @@ void addInterfacePainters(PainterTable& table);
 void addTitlePainters(PainterTable& table);
 void addGroundPainters(PainterTable& table);
 void addCampaignMapPainters(PainterTable& table);
+void addTowerPainters(PainterTable& table);
+void addBuildingPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen
