@@ -20,6 +20,7 @@
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
+#include "tools/ArtSheet.h"
 #include "tools/ViewArt.h"
 
 namespace {
@@ -27,28 +28,8 @@ namespace {
 using namespace tools::atlasgen;
 namespace fs = std::filesystem;
 
-// A Cairo surface holding the canvas's pixels (premultiplied); the caller destroys it.
-cairo_surface_t* surfaceOf(const Canvas& canvas) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvas.width(), canvas.height());
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < canvas.height(); ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < canvas.width(); ++x) {
-      const Rgba p = canvas.pixel(x, y);
-      auto pre = [&](std::uint8_t c) { return static_cast<std::uint32_t>((c * p.a + 127) / 255); };
-      row[x] = (std::uint32_t(p.a) << 24) | (pre(p.r) << 16) | (pre(p.g) << 8) | pre(p.b);
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  return surface;
-}
-
-void keepSheet(const Canvas& sheet, const std::string& name) {
-  const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
-  fs::create_directories(path.parent_path());
-  writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
-}
+using art_sheet::keepSheet;
+using art_sheet::surfaceOf;
 
 double meanBrightness(const Canvas& canvas, int x0, int y0, int x1, int y1) {
   double sum = 0;

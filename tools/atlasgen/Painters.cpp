@@ -15,6 +15,7 @@ PainterTable makeTable() {
   addTitlePainters(table);
   addGroundPainters(table);
   addCampaignMapPainters(table);
+  addHeroPainters(table);
   return table;
 }
 

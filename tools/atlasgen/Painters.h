@@ -77,5 +77,6 @@ void addInterfacePainters(PainterTable& table);
 void addTitlePainters(PainterTable& table);
 void addGroundPainters(PainterTable& table);
 void addCampaignMapPainters(PainterTable& table);
+void addHeroPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen
