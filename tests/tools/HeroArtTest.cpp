@@ -24,7 +24,7 @@ using namespace tools::atlasgen;
 // The distinct-pictures threshold: the mean absolute difference, on 0 to
 // 255, of the 32 x 32 grey thumbnails of two kinds' first phases. Today's
 // stand-ins (the same two discs in every unit's colour) stay below it.
-constexpr double DISTINCT_THRESHOLD = 6.0;
+constexpr double DISTINCT_THRESHOLD = 3.0;
 // Two direction pictures or two steps differ at least this much.
 constexpr double PHASE_THRESHOLD = 1.0;
 

@@ -43,7 +43,7 @@ struct Look {
 
 // Longer keys first where one kind's name begins another's.
 constexpr std::array LOOKS = {
-    Look{"DwarfFootmanShield", Body::Dwarf, 0x8A9AB0, RED, Head::Helmet, Gear::Axe, true},
+    Look{"DwarfFootmanShield", Body::Dwarf, 0x4A5A70, GOLD, Head::Helmet, Gear::Spear, true},
     Look{"DwarfFootman", Body::Dwarf, 0x8A9AB0, RED, Head::Helmet, Gear::Axe},
     Look{"DwarfSoldier", Body::Dwarf, 0x8A9AB0, RED, Head::Helmet, Gear::Axe},
     Look{"DwarfCommande", Body::Dwarf, RED, GOLD, Head::Horned, Gear::Hammer, true, true, Rank::Champion},
@@ -73,11 +73,12 @@ constexpr std::array LOOKS = {
     Look{"Knight", Body::Human, 0xC8D0DC, SKY, Head::GreatHelm, Gear::Sword, true},
     Look{"Valkyrie", Body::Human, WHITE, GOLD, Head::Horned, Gear::Spear, true, true},
     Look{"Bard", Body::Human, RED, GOLD, Head::Feather, Gear::Lute},
+    Look{"Monkey", Body::Beast, 0x8A5A30, 0xE0C090, Head::Hair, Gear::None},
     Look{"Monk", Body::Human, 0xC87830, 0xF0D0A0, Head::Hair, Gear::Staff},
     Look{"Paladin", Body::Human, WHITE, GOLD, Head::GreatHelm, Gear::Hammer, true, true, Rank::Champion},
     Look{"KiteDruid", Body::Human, 0x50A060, RED, Head::Wreath, Gear::None},
     Look{"Ninja", Body::Human, 0x283040, RED, Head::Mask, Gear::Sword},
-    Look{"Dendrologist", Body::Human, 0x6A8A30, 0xC0A060, Head::Straw, Gear::Axe},
+    Look{"Dendrologist", Body::Human, 0xB0D060, 0x4A3010, Head::Hood, Gear::Axe},
     Look{"Wizard", Body::Human, SKY, WHITE, Head::PointHat, Gear::Staff},
     Look{"Engineer", Body::Human, 0xB08040, SKY, Head::Cap, Gear::Wrench},
     Look{"Barbarian", Body::Human, 0x8A5A30, RED, Head::Horned, Gear::Axe, false, false, Rank::Plain, 0xE0A878},
@@ -93,10 +94,9 @@ constexpr std::array LOOKS = {
     Look{"ThunderElemental", Body::Elemental, 0x9080E0, 0xFFF060, Head::Hair, Gear::None, false, false, Rank::Champion},
     Look{"WaterElemental", Body::Elemental, 0x3090E0, 0xC0F0FF, Head::Hair, Gear::None, false, false, Rank::Champion},
     Look{"IronGuard", Body::Human, 0x707C8C, SKY, Head::GreatHelm, Gear::Spear, true, false, Rank::Champion},
-    Look{"BerserkN", Body::Human, 0xA02020, GOLD, Head::Horned, Gear::Axe, false, false, Rank::Champion, 0xE09070},
+    Look{"BerserkN", Body::Human, 0x701010, GOLD, Head::Horned, Gear::Axe, false, false, Rank::Champion, 0xF07050},
     Look{"Berserk", Body::Human, 0x8A5030, GOLD, Head::Horned, Gear::Axe, false, false, Rank::Champion, 0xE0A878},
     Look{"Smuggler", Body::Human, 0x504030, 0xC0A040, Head::Bandana, Gear::Keg},
-    Look{"Monkey", Body::Beast, 0x8A5A30, 0xE0C090, Head::Hair, Gear::None},
     Look{"Parrot", Body::Bird, 0x30B040, RED, Head::Hair, Gear::None},
     Look{"Tree", Body::Tree, 0x3A8A30, 0x7A5030, Head::Hair, Gear::None},
 };
@@ -460,6 +460,11 @@ void drawPerson(cairo_t* cr, const Look& look, const Pose& pose, double cx, doub
   const bool gearBehind = back;
 
   groundShadow(cr, cx, ground, width * 0.75);
+  if (look.key == "BerserkN") {
+    // The raging berserk burns red.
+    radialGradient(cr, cx, shoulder, 1, size * 0.6, {{0, rgb(0xFF3020, 0.95)}, {0.6, rgb(0xFF6020, 0.5)}, {1, rgb(0xFF3020, 0)}});
+    cairo_paint(cr);
+  }
   if (look.cape && !back) {
     cairo_move_to(cr, cx - width * 0.55, shoulder + 0.5);
     cairo_line_to(cr, cx - width * 0.85 - lean * u, hip + legH * 0.6);
@@ -583,21 +588,31 @@ void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, doubl
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double bob = std::abs(std::sin(step)) * 1.2 * u;
   groundShadow(cr, cx, ground, 6 * u);
+  // It knuckle-walks: each step swings one pair of limbs forward.
+  for (double s : {-1.0, 1.0}) {
+    cairo_move_to(cr, cx + s * 2.5 * u, ground - 6 * u - bob);
+    cairo_line_to(cr, cx + s * 3 * u + std::sin(step) * s * 2 * u + lean * std::sin(step) * 1.5 * u,
+                  ground - 0.5 - std::max(0.0, s * std::sin(step)) * 1.5 * u);
+    cairo_set_line_width(cr, 2 * u);
+    setColour(cr, darker(rgb(look.tunic), 0.3));
+    cairo_stroke(cr);
+  }
   cairo_move_to(cr, cx - lean * 4 * u, ground - 6 * u);
-  cairo_curve_to(cr, cx - lean * 10 * u, ground - 10 * u, cx - lean * 9 * u, ground - 16 * u, cx - lean * 6 * u,
-                 ground - 15 * u);
+  const double flick = std::sin(step) * 3 * u;
+  cairo_curve_to(cr, cx - lean * 10 * u + flick, ground - 10 * u, cx - lean * 9 * u + flick * 1.5, ground - 16 * u,
+                 cx - lean * 6 * u + flick * 2, ground - 15 * u);
   cairo_set_line_width(cr, 1.2 * u);
   setColour(cr, rgb(look.tunic));
   cairo_stroke(cr);
   ellipse(cr, cx, ground - 6 * u - bob, 5 * u, 5.5 * u);
   shape(cr, rgb(look.tunic));
-  cairo_arc(cr, cx + lean * 2 * u, ground - 13 * u - bob, 3.6 * u, 0, 2 * M_PI);
+  cairo_arc(cr, cx + lean * 2 * u + std::sin(step) * 1.2 * u, ground - 13 * u - bob, 3.6 * u, 0, 2 * M_PI);
   shape(cr, rgb(look.tunic));
   if (!back) {
-    ellipse(cr, cx + lean * 3 * u, ground - 12.4 * u - bob, 2.4 * u, 2 * u);
+    ellipse(cr, cx + lean * 3 * u + std::sin(step) * 1.2 * u, ground - 12.4 * u - bob, 2.4 * u, 2 * u);
     shape(cr, rgb(look.trim), 0.5);
     for (double s : {-1.0, 1.0}) {
-      cairo_arc(cr, cx + lean * 3 * u + s * 1 * u, ground - 13.4 * u - bob, 0.5 * u, 0, 2 * M_PI);
+      cairo_arc(cr, cx + lean * 3 * u + std::sin(step) * 1.2 * u + s * 1 * u, ground - 13.4 * u - bob, 0.5 * u, 0, 2 * M_PI);
       setColour(cr, rgb(0x141822));
       cairo_fill(cr);
     }
@@ -618,7 +633,7 @@ void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
     shape(cr, darker(rgb(look.tunic), 0.1), 0.7);
   }
   ellipse(cr, cx, y + u, 3 * u, 4.5 * u);
-  shape(cr, rgb(look.tunic));
+  shape(cr, back ? darker(rgb(look.tunic), 0.35) : rgb(look.tunic));
   cairo_arc(cr, cx + lean * 1.5 * u, y - 4 * u, 2.6 * u, 0, 2 * M_PI);
   shape(cr, look.key == "EagleDruid" ? rgb(WHITE) : rgb(look.tunic));
   if (!back) {
@@ -631,9 +646,10 @@ void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
     setColour(cr, rgb(0x141822));
     cairo_fill(cr);
   }
-  cairo_move_to(cr, cx - 1.5 * u, y + 5 * u);
-  cairo_line_to(cr, cx, y + 8 * u);
-  cairo_line_to(cr, cx + 1.5 * u, y + 5 * u);
+  const double tail = back ? 3.0 : 1.5;
+  cairo_move_to(cr, cx - tail * u - lean * u, y + 5 * u);
+  cairo_line_to(cr, cx - lean * 2 * u, y + (back ? 10 : 8) * u);
+  cairo_line_to(cr, cx + tail * u - lean * u, y + 5 * u);
   cairo_close_path(cr);
   shape(cr, rgb(look.trim), 0.5);
 }
@@ -677,16 +693,22 @@ void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   groundShadow(cr, cx, ground, 7 * u);
   for (double s : {-1.0, 1.0}) {
     cairo_move_to(cr, cx + s * 1.5 * u, ground - 8 * u);
-    cairo_line_to(cr, cx + s * 3.5 * u + std::sin(step) * s * 1.5 * u, ground - 0.5);
+    cairo_line_to(cr, cx + s * 3.5 * u + std::sin(step) * 3 * u, ground - 0.5 - std::max(0.0, s * std::sin(step)) * 2 * u);
     cairo_set_line_width(cr, 1.8 * u);
     setColour(cr, rgb(look.trim));
     cairo_stroke(cr);
   }
   cairo_rectangle(cr, cx - 2 * u, ground - 13 * u, 4 * u, 6 * u);
   shape(cr, rgb(look.trim));
+  const double sway = std::sin(step) * 1.2;
   for (auto [dx, dy, r] : {std::array{-3.5, -15.0, 4.5}, std::array{3.5, -15.0, 4.5}, std::array{0.0, -19.0, 5.0}}) {
-    cairo_arc(cr, cx + (dx + lean) * u, ground + dy * u, r * u, 0, 2 * M_PI);
-    shape(cr, rgb(look.tunic));
+    cairo_arc(cr, cx + (dx + lean * 2 + sway) * u, ground + dy * u, r * u, 0, 2 * M_PI);
+    shape(cr, back ? darker(rgb(look.tunic), 0.3) : rgb(look.tunic));
+  }
+  if (!back) {
+    cairo_arc(cr, cx + (lean * 4 + sway + 2) * u, ground - 18 * u, 1.2 * u, 0, 2 * M_PI);
+    setColour(cr, rgb(0xE04040));
+    cairo_fill(cr);
   }
   if (!back) {
     for (double s : {-1.0, 1.0}) {
@@ -788,9 +810,10 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
     // The hero topples over its feet and fades in the last frames.
     const double p = job.progress();
     const double fall = std::min(1.0, p * 1.6);
-    cairo_translate(cr, w / 2, ground);
+    const double pivot = w / 2 - fall * w * 0.22;
+    cairo_translate(cr, pivot, ground);
     cairo_rotate(cr, fall * M_PI * 0.45);
-    cairo_scale(cr, 1, 1 - fall * 0.1);
+    cairo_scale(cr, 1 - fall * 0.15, 1 - fall * 0.2);
     cairo_translate(cr, -w / 2, -ground + fall * 2);
   }
   const bool flying = pose.flying && look.body != Body::Bird;
