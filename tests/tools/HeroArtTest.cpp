@@ -175,3 +175,40 @@ TEST(HeroArt, ContactSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The loot and the missiles, every drawn one at each of its frames.
+TEST(HeroArt, LootAndMissilesSheet) {
+  using namespace tools::atlasgen;
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  std::vector<const ArtEntry*> entries;
+  for (const auto& entry : catalogue.findAtlas("object")->entries)
+    if (entry.recipe.painter == "loot" || entry.recipe.painter == "missile") entries.push_back(&entry);
+  ASSERT_GE(entries.size(), 40u);
+  constexpr int CELL = 56, LABEL = 230, COLUMNS = 8;
+  const Canvas sheet = paintSurface(LABEL + COLUMNS * CELL, static_cast<int>(entries.size()) * CELL, 1, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.36, 0.48, 0.30);
+    cairo_paint(cr);
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+      const ArtEntry& entry = *entries[row];
+      const double y = static_cast<double>(row) * CELL;
+      kit::drawText(cr, entry.id, 6, y + CELL / 2.0 + 4, {.font = "sans", .size = 12, .fill = kit::rgb(0xFFFFFF)});
+      const int frames = entry.kind == ArtKind::Picture ? 1 : std::min(entry.frames, COLUMNS);
+      for (int frame = 0; frame < frames; ++frame) {
+        const Canvas picture = paintArt(entry, entry.kind == ArtKind::Picture ? 0 : frame + 1);
+        bool drawn = false;
+        for (std::uint8_t a : picture.rgba()) drawn = drawn || a != 0;
+        EXPECT_TRUE(drawn) << entry.id << " draws nothing";
+        cairo_surface_t* surface = art_sheet::surfaceOf(picture);
+        cairo_set_source_surface(cr, surface, LABEL + frame * CELL + (CELL - picture.width()) / 2.0,
+                                 y + (CELL - picture.height()) / 2.0);
+        cairo_paint(cr);
+        cairo_surface_destroy(surface);
+      }
+    }
+  });
+  art_sheet::keepSheet(sheet, "art-loot-and-missiles.png");
+}
+
+}  // namespace

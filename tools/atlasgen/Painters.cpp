@@ -16,6 +16,7 @@ PainterTable makeTable() {
   addGroundPainters(table);
   addCampaignMapPainters(table);
   addHeroPainters(table);
+  addItemPainters(table);
   return table;
 }
 

@@ -78,5 +78,6 @@ void addTitlePainters(PainterTable& table);
 void addGroundPainters(PainterTable& table);
 void addCampaignMapPainters(PainterTable& table);
 void addHeroPainters(PainterTable& table);
+void addItemPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen
