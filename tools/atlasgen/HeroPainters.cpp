@@ -459,20 +459,22 @@ void drawPerson(cairo_t* cr, const Look& look, const Pose& pose, double cx, doub
   const double handX = cx + handSide * (width / 2 + 1.2 * u), handY = shoulder + 5 * u + swing * 0.8 * u;
   const bool gearBehind = back;
 
+  // A cape: behind the body seen from the front, over it seen from the back.
+  auto cape = [&](double top, double spread, double fall) {
+    cairo_move_to(cr, cx - width * top, shoulder);
+    cairo_line_to(cr, cx - width * spread - lean * u, hip + legH * fall);
+    cairo_line_to(cr, cx + width * spread - lean * u, hip + legH * fall);
+    cairo_line_to(cr, cx + width * top, shoulder);
+    cairo_close_path(cr);
+    shape(cr, rgb(look.tunic == RED ? GOLD : RED), 0.7);
+  };
   groundShadow(cr, cx, ground, width * 0.75);
   if (look.key == "BerserkN") {
     // The raging berserk burns red.
     radialGradient(cr, cx, shoulder, 1, size * 0.6, {{0, rgb(0xFF3020, 0.95)}, {0.6, rgb(0xFF6020, 0.5)}, {1, rgb(0xFF3020, 0)}});
     cairo_paint(cr);
   }
-  if (look.cape && !back) {
-    cairo_move_to(cr, cx - width * 0.55, shoulder + 0.5);
-    cairo_line_to(cr, cx - width * 0.85 - lean * u, hip + legH * 0.6);
-    cairo_line_to(cr, cx + width * 0.85 - lean * u, hip + legH * 0.6);
-    cairo_line_to(cr, cx + width * 0.55, shoulder + 0.5);
-    cairo_close_path(cr);
-    shape(cr, rgb(look.tunic == RED ? GOLD : RED), 0.7);
-  }
+  if (look.cape && !back) cape(0.55, 0.85, 0.6);
   if (gearBehind) drawGear(cr, look.gear, handX, handY, handSide, look);
   // Legs: in profile they swing fore and aft; seen from the front or back
   // one foot lifts.
@@ -498,14 +500,12 @@ void drawPerson(cairo_t* cr, const Look& look, const Pose& pose, double cx, doub
   cairo_line_to(cr, cx + width * 0.6, hip + 1.2 * u);
   cairo_line_to(cr, cx - width * 0.6, hip + 1.2 * u);
   cairo_close_path(cr);
-  shape(cr, tunic);
-  cairo_move_to(cr, cx - width * 0.45, shoulder);
-  cairo_line_to(cr, cx + width * 0.45, shoulder);
-  cairo_line_to(cr, cx + width * 0.6, hip + 1.2 * u);
-  cairo_line_to(cr, cx - width * 0.6, hip + 1.2 * u);
-  cairo_close_path(cr);
+  setColour(cr, tunic);
+  cairo_fill_preserve(cr);
   rimLight(cr, 1.2 * u);
-  cairo_new_path(cr);
+  setColour(cr, rgb(0x141822));
+  cairo_set_line_width(cr, 0.9);
+  cairo_stroke(cr);
   cairo_rectangle(cr, cx - width * 0.52, hip - 1.6 * u, width * 1.04, 1.2 * u);
   setColour(cr, trim);
   cairo_fill(cr);
@@ -514,14 +514,7 @@ void drawPerson(cairo_t* cr, const Look& look, const Pose& pose, double cx, doub
     setColour(cr, withAlpha(trim, 0.85));
     cairo_fill(cr);
   }
-  if (look.cape && back) {
-    cairo_move_to(cr, cx - width * 0.5, shoulder);
-    cairo_line_to(cr, cx - width * 0.7 - lean * u, hip + legH * 0.7);
-    cairo_line_to(cr, cx + width * 0.7 - lean * u, hip + legH * 0.7);
-    cairo_line_to(cr, cx + width * 0.5, shoulder);
-    cairo_close_path(cr);
-    shape(cr, rgb(look.tunic == RED ? GOLD : RED), 0.7);
-  }
+  if (look.cape && back) cape(0.5, 0.7, 0.7);
   // Arms: the free one swings against the step.
   const double freeSide = -handSide;
   const double freeX = cx + freeSide * (width / 2 + 0.6 * u), freeY = shoulder + 5.5 * u - swing * 0.9 * u;
