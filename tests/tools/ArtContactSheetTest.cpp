@@ -20,20 +20,16 @@
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
-#include "tools/CanvasSurface.h"
+#include "tools/ArtSheet.h"
 #include "tools/ViewArt.h"
 
 namespace {
 
 using namespace tools::atlasgen;
-using view_art::surfaceOf;
 namespace fs = std::filesystem;
 
-void keepSheet(const Canvas& sheet, const std::string& name) {
-  const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
-  fs::create_directories(path.parent_path());
-  writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
-}
+using art_sheet::keepSheet;
+using art_sheet::surfaceOf;
 
 double meanBrightness(const Canvas& canvas, int x0, int y0, int x1, int y1) {
   double sum = 0;

@@ -17,6 +17,8 @@ PainterTable makeTable() {
   addCampaignMapPainters(table);
   addTowerPainters(table);
   addBuildingPainters(table);
+  addHeroPainters(table);
+  addItemPainters(table);
   return table;
 }
 

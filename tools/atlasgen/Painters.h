@@ -79,5 +79,7 @@ void addGroundPainters(PainterTable& table);
 void addCampaignMapPainters(PainterTable& table);
 void addTowerPainters(PainterTable& table);
 void addBuildingPainters(PainterTable& table);
+void addHeroPainters(PainterTable& table);
+void addItemPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen

@@ -1,0 +1,255 @@
+// The loot and the missiles: coins, mana potions, skulls, chests and gems
+// lying on the field or carried, and what the towers and heroes throw or
+// shoot. The picture is chosen from the art id; a missile points right (the
+// view turns it along its flight) with a short trail behind it.
+#include <cairo.h>
+
+#include <array>
+#include <utility>
+#include <cmath>
+#include <string_view>
+
+#include "atlasgen/DrawKit.h"
+#include "atlasgen/Painters.h"
+
+namespace tools::atlasgen {
+
+namespace {
+
+using namespace kit;
+
+const Colour INK = rgb(0x141822);
+
+bool has(std::string_view id, std::string_view word) { return id.find(word) != std::string_view::npos; }
+
+void disc(cairo_t* cr, double x, double y, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+}
+
+// A four-pointed glint.
+void glint(cairo_t* cr, double x, double y, double r, double alpha) {
+  if (alpha <= 0) return;
+  cairo_move_to(cr, x - r, y);
+  cairo_line_to(cr, x, y - r * 0.18);
+  cairo_line_to(cr, x + r, y);
+  cairo_line_to(cr, x, y + r * 0.18);
+  cairo_close_path(cr);
+  cairo_move_to(cr, x, y - r);
+  cairo_line_to(cr, x + r * 0.18, y);
+  cairo_line_to(cr, x, y + r);
+  cairo_line_to(cr, x - r * 0.18, y);
+  cairo_close_path(cr);
+  setColour(cr, Colour{1, 1, 1, alpha});
+  cairo_fill(cr);
+}
+
+// The gems' colours, by the number that ends their art id.
+Colour gemColour(std::string_view id) {
+  static constexpr std::array<std::uint32_t, 9> COLOURS = {0xE02030, 0xF08020, 0xF0D020, 0x30C040, 0x30D0E0,
+                                                           0x3050F0, 0x9040E0, 0xF060C0, 0xF0F0F8};
+  const char last = id.empty() ? '1' : id.back();
+  const int index = last >= '1' && last <= '9' ? last - '1' : 0;
+  return rgb(COLOURS[static_cast<std::size_t>(index)]);
+}
+
+void gem(cairo_t* cr, double cx, double cy, double r, Colour c, double sparkle) {
+  cairo_move_to(cr, cx - r, cy - r * 0.3);
+  cairo_line_to(cr, cx - r * 0.5, cy - r * 0.8);
+  cairo_line_to(cr, cx + r * 0.5, cy - r * 0.8);
+  cairo_line_to(cr, cx + r, cy - r * 0.3);
+  cairo_line_to(cr, cx, cy + r);
+  cairo_close_path(cr);
+  fillAndOutline(cr, c, darker(c, 0.6), r * 0.14);
+  cairo_move_to(cr, cx - r, cy - r * 0.3);
+  cairo_line_to(cr, cx + r, cy - r * 0.3);
+  cairo_move_to(cr, cx - r * 0.3, cy - r * 0.3);
+  cairo_line_to(cr, cx, cy + r);
+  cairo_line_to(cr, cx + r * 0.3, cy - r * 0.3);
+  cairo_set_line_width(cr, r * 0.08);
+  setColour(cr, withAlpha(darker(c, 0.4), 0.7));
+  cairo_stroke(cr);
+  cairo_move_to(cr, cx - r * 0.5, cy - r * 0.8);
+  cairo_line_to(cr, cx - r * 0.3, cy - r * 0.3);
+  cairo_line_to(cr, cx - r, cy - r * 0.3);
+  cairo_close_path(cr);
+  setColour(cr, withAlpha(lighter(c, 0.7), 0.9));
+  cairo_fill(cr);
+  glint(cr, cx - r * 0.35, cy - r * 0.55, r * 0.7 * sparkle, sparkle);
+}
+
+void paintItem(cairo_t* cr, const PaintJob& job) {
+  const std::string_view id = job.entry.id;
+  const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.38;
+  const double t = job.progress();
+  if (has(id, "Gem")) {
+    // Lying, carried (the indicator over the carrier) or clipped to a
+    // tower: one gem with a glint that comes and goes through the frames.
+    const double sparkle = job.entry.frames > 1 ? 0.35 + 0.65 * std::abs(std::sin(t * M_PI)) : 0.8;
+    const double bob = has(id, "Indicator") ? std::sin(t * 2 * M_PI) * h * 0.06 : 0;
+    if (!has(id, "Indicator")) {
+      cairo_save(cr);
+      cairo_translate(cr, cx, cy + r * 0.95);
+      cairo_scale(cr, r * 0.8, r * 0.25);
+      disc(cr, 0, 0, 1);
+      cairo_restore(cr);
+      setColour(cr, Colour{0, 0, 0, 0.3});
+      cairo_fill(cr);
+    }
+    gem(cr, cx, cy + bob, r, gemColour(id), sparkle);
+  } else if (has(id, "Gold")) {
+    for (auto [dx, dy] : {std::array{-0.35, 0.25}, std::array{0.3, 0.2}, std::array{0.0, -0.15}}) {
+      cairo_save(cr);
+      cairo_translate(cr, cx + dx * r, cy + dy * r);
+      cairo_scale(cr, 1, 0.8);
+      disc(cr, 0, 0, r * 0.6);
+      cairo_restore(cr);
+      fillAndOutline(cr, rgb(0xF0C030), rgb(0x6A4A08), 0.8);
+      cairo_save(cr);
+      cairo_translate(cr, cx + dx * r, cy + dy * r);
+      cairo_scale(cr, 1, 0.8);
+      disc(cr, 0, 0, r * 0.38);
+      cairo_restore(cr);
+      setColour(cr, rgb(0xFFE070));
+      cairo_fill(cr);
+    }
+    glint(cr, cx - r * 0.2, cy - r * 0.45, r * 0.6, 0.9);
+  } else if (has(id, "Mana")) {
+    cairo_move_to(cr, cx - r * 0.25, cy - r * 0.7);
+    cairo_line_to(cr, cx - r * 0.25, cy - r * 0.3);
+    cairo_curve_to(cr, cx - r * 1.0, cy - r * 0.1, cx - r * 1.0, cy + r * 0.95, cx, cy + r * 0.95);
+    cairo_curve_to(cr, cx + r * 1.0, cy + r * 0.95, cx + r * 1.0, cy - r * 0.1, cx + r * 0.25, cy - r * 0.3);
+    cairo_line_to(cr, cx + r * 0.25, cy - r * 0.7);
+    cairo_close_path(cr);
+    radialGradient(cr, cx - r * 0.3, cy + r * 0.2, 0.5, r, {{0, rgb(0x9AF0FF)}, {1, rgb(0x1070E0)}});
+    cairo_fill_preserve(cr);
+    setColour(cr, INK);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, cx - r * 0.32, cy - r * 1.0, r * 0.64, r * 0.35);
+    fillAndOutline(cr, rgb(0xA07040), INK, 0.6);
+    glint(cr, cx - r * 0.35, cy + r * 0.2, r * 0.45, 0.9);
+  } else if (has(id, "Skull")) {
+    disc(cr, cx, cy - r * 0.15, r * 0.8);
+    fillAndOutline(cr, rgb(0xECE8DC), INK, 0.8);
+    cairo_rectangle(cr, cx - r * 0.45, cy + r * 0.4, r * 0.9, r * 0.5);
+    fillAndOutline(cr, rgb(0xECE8DC), INK, 0.8);
+    for (double s : {-1.0, 1.0}) disc(cr, cx + s * r * 0.32, cy - r * 0.1, r * 0.22);
+    setColour(cr, INK);
+    cairo_fill(cr);
+  } else if (has(id, "Chest")) {
+    cairo_rectangle(cr, cx - r, cy - r * 0.1, r * 2, r * 0.95);
+    fillAndOutline(cr, rgb(0x9A6A30), INK, 0.8);
+    cairo_move_to(cr, cx - r, cy - r * 0.1);
+    cairo_curve_to(cr, cx - r, cy - r * 0.9, cx + r, cy - r * 0.9, cx + r, cy - r * 0.1);
+    cairo_close_path(cr);
+    fillAndOutline(cr, rgb(0xB07A38), INK, 0.8);
+    for (double x : {-0.6, 0.6}) {
+      cairo_rectangle(cr, cx + x * r - r * 0.1, cy - r * 0.7, r * 0.2, r * 1.55);
+      setColour(cr, rgb(0xF0C030));
+      cairo_fill(cr);
+    }
+    cairo_rectangle(cr, cx - r * 0.15, cy - r * 0.2, r * 0.3, r * 0.35);
+    fillAndOutline(cr, rgb(0xF0C030), INK, 0.5);
+  }
+}
+
+void trail(cairo_t* cr, double x0, double x1, double y, double width, Colour c) {
+  cairo_move_to(cr, x0, y);
+  cairo_line_to(cr, x1, y - width / 2);
+  cairo_line_to(cr, x1, y + width / 2);
+  cairo_close_path(cr);
+  linearGradient(cr, x0, y, x1, y, {{0, withAlpha(c, 0)}, {1, withAlpha(c, 0.7)}});
+  cairo_fill(cr);
+}
+
+void paintMissile(cairo_t* cr, const PaintJob& job) {
+  const std::string_view id = job.entry.id;
+  const double w = job.width, h = job.height, cy = h / 2;
+  const double pulse = job.entry.frames > 1 ? 0.85 + 0.15 * std::sin(job.progress() * 2 * M_PI) : 1.0;
+  Colour tint = rgb(job.entry.colour);
+  // The magic missiles take the colour of their school.
+  for (auto [word, colour] : {std::pair{"Ice", 0x80E0FFu}, {"Frozen", 0x80E0FFu}, {"Chilling", 0x80E0FFu},
+                              {"Ifrit", 0xFF8020u}, {"Wisp", 0x80FF90u}, {"Splinter", 0xC070FFu},
+                              {"Energy", 0xFFF060u}, {"Heal", 0x60F070u}, {"Protection", 0xF0D040u},
+                              {"ReturnGem", 0x40D8F0u}, {"Eye", 0xFF4040u}, {"Temple", 0xFFE080u},
+                              {"Lighthouse", 0xFFF0B0u}, {"Smoke", 0x909090u}, {"Sprint", 0xF0A0F0u}})
+    if (has(id, word)) {
+      tint = rgb(colour);
+      break;
+    }
+  if (has(id, "Arrow") || has(id, "Bolt")) {
+    const bool bolt = has(id, "Bolt");
+    trail(cr, 0.5, w * 0.35, cy, 1.2, rgb(0xFFFFFF));
+    cairo_move_to(cr, w * 0.18, cy);
+    cairo_line_to(cr, w * 0.82, cy);
+    cairo_set_line_width(cr, bolt ? 1.4 : 0.9);
+    setColour(cr, rgb(0x7A5020));
+    cairo_stroke(cr);
+    cairo_move_to(cr, w - 0.5, cy);
+    cairo_line_to(cr, w * 0.74, cy - (bolt ? 2 : 1.5));
+    cairo_line_to(cr, w * 0.74, cy + (bolt ? 2 : 1.5));
+    cairo_close_path(cr);
+    fillAndOutline(cr, rgb(0xD8DEE8), INK, 0.4);
+    for (double s : {-1.0, 1.0}) {
+      cairo_move_to(cr, w * 0.2, cy);
+      cairo_line_to(cr, w * 0.12, cy + s * 1.8);
+      cairo_line_to(cr, w * 0.3, cy);
+      cairo_close_path(cr);
+      setColour(cr, has(id, "Snipers") ? rgb(0x40E060) : rgb(0xC02030));
+      cairo_fill(cr);
+    }
+  } else if (has(id, "Bottle")) {
+    trail(cr, 0.5, w * 0.4, cy, 2, rgb(0xFFFFFF));
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.6, cy);
+    cairo_rotate(cr, job.progress() * 2 * M_PI);
+    cairo_rectangle(cr, -2.2, -1.6, 3.2, 3.2);
+    cairo_rectangle(cr, 1.0, -0.7, 2.0, 1.4);
+    fillAndOutline(cr, rgb(0x3A9A40), INK, 0.5);
+    cairo_restore(cr);
+  } else if (has(id, "Shell") || has(id, "Shrapnel") || has(id, "Bomb") || has(id, "Meat") || has(id, "Food")) {
+    trail(cr, 0.5, w * 0.45, cy, 3, rgb(0xC0C0C0));
+    disc(cr, w * 0.62, cy, has(id, "Shrapnel") ? 1.6 : 2.8);
+    fillAndOutline(cr, has(id, "Meat") || has(id, "Food") ? rgb(0xB05A40) : rgb(0x505058), INK, 0.5);
+    if (has(id, "Bomb")) {
+      disc(cr, w * 0.62 + 1.5, cy - 2.6, 0.8);
+      setColour(cr, rgb(0xFFB030));
+      cairo_fill(cr);
+    }
+  } else if (has(id, "Missile")) {
+    trail(cr, 0.5, w * 0.35, cy, 3, rgb(0xFFA030));
+    cairo_move_to(cr, w * 0.3, cy - 1.3);
+    cairo_line_to(cr, w * 0.78, cy - 1.3);
+    cairo_line_to(cr, w - 0.5, cy);
+    cairo_line_to(cr, w * 0.78, cy + 1.3);
+    cairo_line_to(cr, w * 0.3, cy + 1.3);
+    cairo_close_path(cr);
+    fillAndOutline(cr, rgb(0xC02030), INK, 0.5);
+  } else if (has(id, "Beam") || has(id, "Ray")) {
+    // A beam is stretched along its length by the view: a bright core in a glow.
+    cairo_rectangle(cr, 0, cy - h * 0.3 * pulse, w, h * 0.6 * pulse);
+    linearGradient(cr, 0, cy - h * 0.3, 0, cy + h * 0.3,
+                   {{0, withAlpha(tint, 0)}, {0.5, withAlpha(lighter(tint, 0.3), 0.9)}, {1, withAlpha(tint, 0)}});
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, cy - 0.6, w, 1.2);
+    setColour(cr, rgb(0xFFFFFF, 0.9));
+    cairo_fill(cr);
+  } else {
+    // Orbs, wisps, charges, hearts of light: a glowing ball with a tail.
+    trail(cr, 0.5, w * 0.55, cy, 3.5, lighter(tint, 0.2));
+    disc(cr, w * 0.62, cy, 3.6 * pulse);
+    radialGradient(cr, w * 0.6, cy - 0.6, 0.3, 3.6 * pulse,
+                   {{0, rgb(0xFFFFFF)}, {0.45, lighter(tint, 0.2)}, {1, withAlpha(tint, 0)}});
+    cairo_fill(cr);
+  }
+}
+
+}  // namespace
+
+void addItemPainters(PainterTable& table) {
+  table.emplace("loot", paintItem);
+  table.emplace("missile", paintMissile);
+}
+
+}  // namespace tools::atlasgen
