@@ -17,13 +17,13 @@
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
-#include "tools/CanvasSurface.h"
+#include "tools/ArtSheet.h"
 #include "tools/ViewArt.h"
 
 namespace {
 
 using namespace tools::atlasgen;
-using view_art::surfaceOf;
+using art_sheet::surfaceOf;
 namespace fs = std::filesystem;
 
 // Two thumbnails of different actors closer than this (mean absolute
@@ -81,7 +81,7 @@ const std::vector<std::pair<std::string, std::string>> BUILDINGS = {
 
 // A sheet of labelled pictures in rows; each row a list of (label, picture).
 using SheetRow = std::vector<std::pair<std::string, Canvas>>;
-void keepSheet(const std::vector<SheetRow>& rows, const std::string& name, int cellW, int cellH) {
+void keepRows(const std::vector<SheetRow>& rows, const std::string& name, int cellW, int cellH) {
   std::size_t columns = 0;
   for (const auto& row : rows) columns = std::max(columns, row.size());
   const Canvas sheet = paintSurface(static_cast<int>(columns) * cellW, static_cast<int>(rows.size()) * cellH, 1,
@@ -101,9 +101,7 @@ void keepSheet(const std::vector<SheetRow>& rows, const std::string& name, int c
                                        tools::atlasgen::kit::Align::Centre);
       }
   });
-  const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
-  fs::create_directories(path.parent_path());
-  writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
+  art_sheet::keepSheet(sheet, name);
 }
 
 std::string shortName(const std::string& id) {
@@ -120,7 +118,7 @@ TEST(ActorArt, EveryTowerHasItsOwnPicture) {
     thumbs.push_back(thumbnail(picture));
     rows[i / 9].emplace_back(shortName(TOWERS[i]), picture);
   }
-  keepSheet(rows, "art-towers.png", 120, 150);
+  keepRows(rows, "art-towers.png", 120, 150);
   for (std::size_t a = 0; a < TOWERS.size(); ++a)
     for (std::size_t b = a + 1; b < TOWERS.size(); ++b)
       EXPECT_GE(meanAbsDifference(thumbs[a], thumbs[b]), LOOK_ALIKE) << TOWERS[a] << " looks like " << TOWERS[b];
@@ -156,7 +154,7 @@ TEST(ActorArt, SeizedBuildingsDifferFromWholeOnes) {
     rows[0].emplace_back(shortName(whole), a);
     rows[1].emplace_back(shortName(seized), b);
   }
-  keepSheet(rows, "art-buildings.png", 150, 140);
+  keepRows(rows, "art-buildings.png", 150, 140);
 }
 
 TEST(ActorArt, BuildingFramesAndWalls) {
@@ -200,7 +198,7 @@ TEST(ActorArt, BuildingFramesAndWalls) {
   for (const char* id : {"StructureIconGoldBlinkClass", "StructureIconManaBlinkClass"})
     for (int frame = 1; frame <= 6; frame += 2) capture.emplace_back(std::to_string(frame), paintArt(entryOf(catalogue, id), frame));
   rows.push_back(capture);
-  keepSheet(rows, "art-building-frames.png", 140, 130);
+  keepRows(rows, "art-building-frames.png", 140, 130);
 }
 
 // The phase gun: four pictures per set serve six sectors of 60 degrees; the
@@ -260,7 +258,7 @@ TEST(ActorArt, PhaseGunTurnsThroughItsPhases) {
     EXPECT_NE(row[0].second.rgba(), row[1].second.rgba()) << id << " does not fire on frame 2";
     rows.push_back(row);
   }
-  keepSheet(rows, "art-guns.png", 110, 80);
+  keepRows(rows, "art-guns.png", 110, 80);
 }
 
 }  // namespace
