@@ -48,6 +48,23 @@ class FrontEndCapture : public test::GameCapture {
   }
   std::filesystem::path userFolder() const override { return storage.path(); }
 
+  // Starts the game, skips the title's intro, opens the slots and clicks the
+  // first slot's NEW GAME.
+  void newGameInTheFirstSlot() {
+    stage = &app::ApplicationEntry::main(options);
+    ASSERT_TRUE(runUntil([&] {
+      return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
+             top()->state == app::GameScreen::STATE_READY;
+    }));
+    auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
+    stage->injectKey(false, 32);
+    stage->injectKey(false, 32);
+    ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
+    click(title->m_btnStart->get_image());
+    ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
+    click(title->m_profilesButtons[0]->btnWnd);
+  }
+
   render::test::TempFolder storage;
 };
 
@@ -123,22 +140,12 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
 // NEW GAME where the profiles cannot be written (a file stands in place of
 // their folder): the map opens and the message says where and why.
 TEST_F(FrontEndCapture, SaveFailedMessageOverTheMap) {
-  stage = &app::ApplicationEntry::main(options);
   const fs::path remote = platform::steam::Steam::remoteFolder();
   fs::remove_all(remote);
   fs::create_directories(remote.parent_path());
   std::ofstream(remote) << "in the way";
-  ASSERT_TRUE(runUntil([&] {
-    return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
-           top()->state == app::GameScreen::STATE_READY;
-  }));
-  auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
-  stage->injectKey(false, 32);
-  stage->injectKey(false, 32);
-  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
-  click(title->m_btnStart->get_image());
-  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
-  click(title->m_profilesButtons[0]->btnWnd);
+  newGameInTheFirstSlot();
+  if (HasFatalFailure()) return;
   std::shared_ptr<ScreenMessage> message;
   ASSERT_TRUE(runUntil([&] {
     message = std::dynamic_pointer_cast<ScreenMessage>(top());
@@ -154,18 +161,8 @@ TEST_F(FrontEndCapture, SaveFailedMessageOverTheMap) {
 // results over the mission (the level ended by the debug command), and OK
 // back to the map.
 TEST_F(FrontEndCapture, LevelOneMissionResultsAndBackToTheMap) {
-  stage = &app::ApplicationEntry::main(options);
-  ASSERT_TRUE(runUntil([&] {
-    return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
-           top()->state == app::GameScreen::STATE_READY;
-  }));
-  auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
-  stage->injectKey(false, 32);
-  stage->injectKey(false, 32);
-  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
-  click(title->m_btnStart->get_image());
-  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
-  click(title->m_profilesButtons[0]->btnWnd);
+  newGameInTheFirstSlot();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(runUntil([&] {
     auto map = std::dynamic_pointer_cast<ScreenMap>(top());
     return map && !app::StartScreen::m_gameApp->transitionOn;

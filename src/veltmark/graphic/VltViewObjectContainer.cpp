@@ -1,7 +1,10 @@
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+
+#include "veltmark/graphic/VltRenderData.h"
 
 namespace veltmark::graphic {
 
