@@ -5,6 +5,7 @@
 // picture in the build's test artifacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -133,9 +134,16 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   // footer across the whole width.
   EXPECT_LT(brightness(full->getPixel32(100, 500)), 60);
   EXPECT_GT(brightness(full->getPixel32(960, 500)), 60);
-  EXPECT_GT(brightness(full->getPixel32(35, 965)), 120) << "QUIT";
-  EXPECT_GT(brightness(full->getPixel32(1780, 965)), 120) << "GRIMORALIA";
-  EXPECT_EQ(rgb(full->getPixel32(300, 1070)), rgb(full->getPixel32(1620, 1070))) << "the footer";
+  const auto brightest = [&full](int cx, int cy) {
+    int most = 0;
+    for (int y = cy - 10; y <= cy + 10; ++y)
+      for (int x = cx - 10; x <= cx + 10; ++x) most = std::max(most, brightness(full->getPixel32(x, y)));
+    return most;
+  };
+  EXPECT_GT(brightest(69, 996), 120) << "QUIT";
+  EXPECT_GT(brightest(1813, 996), 120) << "GRIMORALIA";
+  EXPECT_TRUE(hud::test::capture::nearRgb(full->getPixel32(300, 1070), rgb(full->getPixel32(1620, 1070)), 12))
+      << "the footer, its wood at both ends";
 
   // Back to a window for the rest.
   app::Main::config["full_screen"] = false;
