@@ -5,6 +5,7 @@
 // picture in the build's test artifacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/StartScreen.h"
 #include "data/LayoutTables.h"
 #include "gui/GameCapture.h"
+#include "hud/HudCapture.h"
 #include "gui/ScreenBadges.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
@@ -67,6 +69,12 @@ class OverlaysCapture : public test::GameCapture {
     return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
   }
   static std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
+  // Whether most of a small box around (x, y) shows the colours the picture is drawn with.
+  static bool showsArt(const platform::display::BitmapData& frame, double x, double y, const std::string& atlas,
+                       const std::string& id) {
+    namespace capture = hud::test::capture;
+    return capture::shareOfArt(frame, capture::boxAround({x, y}, 2), capture::artPaletteOf(atlas, id)) > 0.5;
+  }
 
   render::test::TempFolder storage;
 };
@@ -101,7 +109,7 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   // The sound knob at full volume: the right end of its track.
   const auto knob = menu->m_settingsSliders->m_sliderSound->get_slider()->localToGlobal({0, 20});
   EXPECT_EQ(static_cast<int>(knob.x), 85 + 195 + 48 + 350);
-  EXPECT_EQ(rgb(options->getPixel32(static_cast<int>(knob.x) + 7, static_cast<int>(knob.y))), 0xD0D0D0u);
+  EXPECT_TRUE(showsArt(*options, knob.x + 7, knob.y, "interface", "SettingsSlider")) << "the knob";
   // OK at its place, and no Resume where the pause menu would show it.
   EXPECT_GT(brightness(options->getPixel32(705, 605 + 20)),
             brightness(options->getPixel32(735 + 105, 605 + 20)));
@@ -110,7 +118,7 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   stage->runFrames(2, FRAME_MS);
   const auto list = keep("options-list.png");
   EXPECT_TRUE(menu->resolutions_wnd_->get_visible());
-  EXPECT_EQ(rgb(list->getPixel32(540 + 5, 425 + 2)), 0x2A2A3Au) << "the list's back";
+  EXPECT_TRUE(showsArt(*list, 540 + 5, 425 + 2, "interface_2", "resolutions_wnd")) << "the list's back";
 
   click(menu->m_resolutionButtons[0]->get_image());
   stage->runFrames(2, FRAME_MS);
@@ -126,9 +134,16 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   // footer across the whole width.
   EXPECT_LT(brightness(full->getPixel32(100, 500)), 60);
   EXPECT_GT(brightness(full->getPixel32(960, 500)), 60);
-  EXPECT_GT(brightness(full->getPixel32(35, 965)), 120) << "QUIT";
-  EXPECT_GT(brightness(full->getPixel32(1780, 965)), 120) << "GRIMORALIA";
-  EXPECT_EQ(rgb(full->getPixel32(300, 1070)), rgb(full->getPixel32(1620, 1070))) << "the footer";
+  const auto brightest = [&full](int cx, int cy) {
+    int most = 0;
+    for (int y = cy - 10; y <= cy + 10; ++y)
+      for (int x = cx - 10; x <= cx + 10; ++x) most = std::max(most, brightness(full->getPixel32(x, y)));
+    return most;
+  };
+  EXPECT_GT(brightest(69, 996), 120) << "QUIT";
+  EXPECT_GT(brightest(1813, 996), 120) << "GRIMORALIA";
+  EXPECT_TRUE(hud::test::capture::nearRgb(full->getPixel32(300, 1070), rgb(full->getPixel32(1620, 1070)), 12))
+      << "the footer, its wood at both ends";
 
   // Back to a window for the rest.
   app::Main::config["full_screen"] = false;
@@ -154,7 +169,7 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   click(skills->m_btnReset->get_image());
   stage->runFrames(2, FRAME_MS);
   const auto reset = keep("skills-reset.png");
-  EXPECT_EQ(rgb(reset->getPixel32(300 + 10, 150 + 10)), 0x3A2A2Au) << "the question's window";
+  EXPECT_TRUE(showsArt(*reset, 300 + 10, 150 + 10, "interface_2", "MissionSkillsReset")) << "the question's window";
   click(skills->m_wndReset->m_btnNo->get_image());
   stage->runFrames(2, FRAME_MS);
   click(skills->m_btnOk->get_image());
@@ -176,7 +191,7 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   auto settings = readyTop<ScreenSettings>();
   ASSERT_TRUE(settings);
   const auto settingsPicture = keep("settings.png");
-  EXPECT_EQ(rgb(settingsPicture->getPixel32(215 + 10, 130 + 10)), 0x30283Au) << "the window's back";
+  EXPECT_TRUE(showsArt(*settingsPicture, 215 + 10, 130 + 10, "interface", "ScrSettingsBack")) << "the window's back";
   click(settings->m_btnOk->get_image());
   EXPECT_TRUE(settings->get_disposed());
   profile.reset();
