@@ -338,6 +338,57 @@ void paintSlot(cairo_t* cr, const PaintJob& job) {
   }
 }
 
+// The emblems of a profile slot's figures: a pennant for the levels done, a
+// star for the stars won and a medal for the badges. The figures are written
+// over the emblems' lower half in the slot's brown ink, so the emblems are
+// stamped in pale tints with a thin dark line, light enough for that ink.
+void paintSlotStat(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height, cx = w / 2;
+  const Colour line = rgb(0x5A3418);
+  const Colour tint = lighter(rgb(job.entry.colour), 0.8);
+  const std::string_view what = job.recipe.arg(0, "star");
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  if (what == "levels") {
+    // A pole with a swallow-tailed pennant.
+    cairo_rectangle(cr, w * 0.22, h * 0.08, w * 0.07, h * 0.84);
+    fillAndOutline(cr, rgb(0xE8D2A8), line, 0.8);
+    cairo_move_to(cr, w * 0.29, h * 0.1);
+    cairo_curve_to(cr, w * 0.5, h * 0.04, w * 0.65, h * 0.2, w * 0.86, h * 0.12);
+    cairo_line_to(cr, w * 0.7, h * 0.34);
+    cairo_line_to(cr, w * 0.86, h * 0.58);
+    cairo_curve_to(cr, w * 0.65, h * 0.64, w * 0.5, h * 0.5, w * 0.29, h * 0.56);
+    cairo_close_path(cr);
+    fillAndOutline(cr, tint, line, 0.9);
+  } else if (what == "badges") {
+    // A medal on its ribbon.
+    cairo_move_to(cr, w * 0.3, h * 0.04);
+    cairo_line_to(cr, w * 0.46, h * 0.04);
+    cairo_line_to(cr, cx, h * 0.4);
+    cairo_line_to(cr, w * 0.54, h * 0.04);
+    cairo_line_to(cr, w * 0.7, h * 0.04);
+    cairo_line_to(cr, w * 0.58, h * 0.44);
+    cairo_line_to(cr, w * 0.42, h * 0.44);
+    cairo_close_path(cr);
+    fillAndOutline(cr, rgb(0xF2E4D8), line, 0.8);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, h * 0.64, w * 0.3, 0, 2 * M_PI);
+    fillAndOutline(cr, tint, line, 0.9);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, h * 0.64, w * 0.18, 0, 2 * M_PI);
+    setColour(cr, withAlpha(line, 0.5));
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
+  } else {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 10; ++i) {
+      const double a = -M_PI / 2 + i * M_PI / 5, r = (i % 2 == 0 ? 0.46 : 0.2) * std::min(w, h);
+      cairo_line_to(cr, cx + std::cos(a) * r, h * 0.52 + std::sin(a) * r);
+    }
+    cairo_close_path(cr);
+    fillAndOutline(cr, tint, line, 0.9);
+  }
+}
+
 // The halo under START.
 void paintHalo(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
@@ -355,6 +406,7 @@ void paintHalo(cairo_t* cr, const PaintJob& job) {
 void addTitlePainters(PainterTable& table) {
   table.emplace("slot", paintSlot);
   table.emplace("halo", paintHalo);
+  table.emplace("slotstat", paintSlotStat);
 }
 
 void addTitleScenes(SceneTable& table) { table.emplace("titlescene", titleScene); }
