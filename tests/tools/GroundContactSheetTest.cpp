@@ -29,8 +29,8 @@ namespace ground_sheets {
 using namespace tools::atlasgen;
 namespace fs = std::filesystem;
 
-const std::set<std::string> GROUND_PAINTERS = {"earth", "wang",   "strip", "cliff",      "shore",
-                                               "water", "cave",   "forest", "highground", "holy"};
+const std::set<std::string> GROUND_PAINTERS = {"earth",  "wang",       "strip", "cliff", "shore", "water",
+                                               "cave",   "forest",     "highground", "holy", "fog", "prop"};
 
 void keepGroundSheet(const Canvas& sheet, const std::string& name) {
   const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
@@ -188,6 +188,41 @@ TEST(GroundContactSheets, CampaignMap) {
     }
   });
   keepGroundSheet(sheet, "art-campaign-map.png");
+}
+
+
+// The fog strips stand in a column beside the map and loop over their
+// frames: a strip's bottom row meets the next strip's top row, its last
+// frame leads back into its first, and the mist thickens away from the map.
+TEST(GroundContactSheets, FogStripsMeetWithoutSeamsAndThickenAwayFromTheMap) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  const ArtEntry* fog = findEntry(catalogue, "object", "fog");
+  ASSERT_NE(fog, nullptr);
+  const auto rowDifference = [](const Canvas& a, int ya, const Canvas& b, int yb) {
+    double sum = 0;
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgba p = a.pixel(x, ya), q = b.pixel(x, yb);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) + std::abs(p.a - q.a);
+    }
+    return sum / (4.0 * a.width());
+  };
+  const Canvas first = paintArt(*fog, 1);
+  const int last = first.height() - 1;
+  EXPECT_LT(rowDifference(first, last, first, 0), 3.0) << "the strips of a column meet at a seam";
+  EXPECT_LT(rowDifference(first, 1, first, 0), 3.0);
+  // Frames differ (the wisps roll) and the last one comes back to the first.
+  const Canvas second = paintArt(*fog, 2);
+  EXPECT_GT(rowDifference(first, first.height() / 2, second, first.height() / 2), 1.0);
+  const Canvas lastFrame = paintArt(*fog, fog->frames);
+  double loop = 0, step = 0;
+  for (int y = 0; y < first.height(); y += 4) {
+    loop += rowDifference(lastFrame, y, first, y);
+    step += rowDifference(first, y, second, y);
+  }
+  EXPECT_LE(loop, step * 1.1) << "the last frame jumps back to the first";
+  const int y = first.height() / 3;
+  EXPECT_LT(first.pixel(1, y).a, 16) << "the mist covers the map's edge";
+  EXPECT_GT(first.pixel(first.width() - 2, y).a, 200) << "the mist leaves the dark beyond the map open";
 }
 
 }  // namespace ground_sheets

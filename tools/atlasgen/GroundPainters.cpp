@@ -500,6 +500,133 @@ void paintHoly(cairo_t* cr, const PaintJob& job) {
   cairo_stroke(cr);
 }
 
+
+// The fog strips beside the map: mist that thickens away from the map's
+// edge (the strip's left side) into the dark beyond it. Wisps roll upwards
+// over the frames; every wave is a whole number of periods over the strip's
+// height and over the frames, so strips stacked in a column meet without a
+// seam and the animation loops.
+void paintFog(cairo_t* cr, const PaintJob& job) {
+  const int pw = static_cast<int>(job.width * ART_SCALE), ph = static_cast<int>(job.height * ART_SCALE);
+  cairo_surface_t* mist = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  const int stride = cairo_image_surface_get_stride(mist);
+  unsigned char* data = cairo_image_surface_get_data(mist);
+  const Colour deep = rgb(0x1C2026), pale = kit::mix(rgb(job.entry.colour), rgb(0xB8C0CC), 0.3);
+  const int frames = std::max(job.entry.frames, 1);
+  const double t = job.frame > 0 ? double(job.frame - 1) / frames : 0;
+  const double tau = 2 * M_PI;
+  for (int py = 0; py < ph; ++py) {
+    const double v = (py + 0.5) / ph;
+    for (int px = 0; px < pw; ++px) {
+      const double u = (px + 0.5) / pw;
+      const double ramp = clamp01((u - 0.02) / 0.7);
+      const double density = ramp * ramp * (3 - 2 * ramp);
+      const double wisp = 0.5 + 0.25 * std::sin(tau * (2 * v + t) + 5 * u) +
+                          0.25 * std::sin(tau * (3 * v - 2 * t) - 7 * u + 1.3);
+      const double alpha = clamp01(density * (0.78 + 0.22 * wisp));
+      const Colour c = kit::mix(deep, pale, clamp01(wisp * 0.45 * (1.2 - u)));
+      unsigned char* at = data + py * stride + px * 4;
+      // Cairo's pixels are premultiplied, blue first in memory on this byte order.
+      at[0] = static_cast<unsigned char>(std::lround(c.b * alpha * 255));
+      at[1] = static_cast<unsigned char>(std::lround(c.g * alpha * 255));
+      at[2] = static_cast<unsigned char>(std::lround(c.r * alpha * 255));
+      at[3] = static_cast<unsigned char>(std::lround(alpha * 255));
+    }
+  }
+  cairo_surface_mark_dirty(mist);
+  cairo_save(cr);
+  cairo_scale(cr, 1.0 / ART_SCALE, 1.0 / ART_SCALE);
+  cairo_set_source_surface(cr, mist, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(mist);
+}
+
+// The scattered props of the last chapter's scorched ground: "rocks", a
+// cluster of dark boulders with ember-lit cracks, and "snag", a burnt shrub
+// over a few bones. Both sit on a soft shadow and stay inside the tile so
+// that they read over any ground.
+void paintProp(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const std::uint32_t seed = kit::seedOf(job.entry.id);
+  const Colour tint = rgb(job.entry.colour);
+  if (job.recipe.arg(0) == "snag") {
+    for (int i = 0; i < 3; ++i) {
+      const double bx = w * (0.3 + 0.2 * i) + (kit::unit(seed, i) - 0.5) * 4, by = h * 0.72 + (kit::unit(seed, i, 1) - 0.5) * 4;
+      const double a = kit::unit(seed, i, 2) * M_PI;
+      cairo_save(cr);
+      cairo_translate(cr, bx, by);
+      cairo_rotate(cr, a);
+      kit::roundedRect(cr, -4, -0.9, 8, 1.8, 0.9);
+      kit::fillAndOutline(cr, rgb(0xD8D0BC), rgb(0x3A3430), 0.6);
+      cairo_restore(cr);
+    }
+    auto branches = [&](cairo_t* c) {
+      cairo_move_to(c, w * 0.5, h * 0.78);
+      cairo_line_to(c, w * 0.48, h * 0.45);
+      for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + (i - 2) * 0.55 + (kit::unit(seed, i, 3) - 0.5) * 0.3;
+        const double len = h * (0.22 + 0.12 * kit::unit(seed, i, 4));
+        cairo_move_to(c, w * 0.49, h * (0.62 - 0.05 * i));
+        cairo_rel_line_to(c, std::cos(a) * len, std::sin(a) * len);
+      }
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_save(cr);
+    cairo_translate(cr, 2, 2.5);
+    branches(cr);
+    kit::setColour(cr, rgb(0x000000, 0.35));
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    branches(cr);
+    kit::setColour(cr, rgb(0x120C0A));
+    cairo_set_line_width(cr, 2.8);
+    cairo_stroke_preserve(cr);
+    kit::setColour(cr, kit::mix(tint, rgb(0x2A1E18), 0.6));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    return;
+  }
+  struct Rock {
+    double x, y, r;
+  };
+  const std::array<Rock, 3> rocks{{{w * 0.42, h * 0.55, w * 0.26}, {w * 0.68, h * 0.62, w * 0.17}, {w * 0.3, h * 0.72, w * 0.13}}};
+  for (std::size_t i = 0; i < rocks.size(); ++i) {
+    const Rock& k = rocks[i];
+    auto outline = [&](cairo_t* c) {
+      const int corners = 7;
+      for (int p = 0; p < corners; ++p) {
+        const double a = p * 2 * M_PI / corners;
+        const double rad = k.r * (0.8 + 0.25 * kit::unit(seed, static_cast<std::uint32_t>(i), p));
+        cairo_line_to(c, k.x + std::cos(a) * rad, k.y + std::sin(a) * rad * 0.8);
+      }
+      cairo_close_path(c);
+    };
+    kit::softShadow(cr, outline);
+    outline(cr);
+    cairo_path_t* shape = cairo_copy_path(cr);
+    kit::radialGradient(cr, k.x - k.r * 0.4, k.y - k.r * 0.45, 0, k.r * 1.4,
+                        {{0, rgb(0x6A605C)}, {0.55, rgb(0x3E3634)}, {1, rgb(0x1E1818)}});
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Ember light in a crack across the boulder.
+    cairo_move_to(cr, k.x - k.r * 0.6, k.y + k.r * (kit::unit(seed, 9, i) - 0.5) * 0.5);
+    cairo_line_to(cr, k.x - k.r * 0.1, k.y + k.r * 0.1);
+    cairo_line_to(cr, k.x + k.r * 0.6, k.y - k.r * 0.2);
+    kit::setColour(cr, kit::withAlpha(tint, 0.9));
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_append_path(cr, shape);
+    cairo_path_destroy(shape);
+    kit::setColour(cr, rgb(0x100C0C));
+    cairo_set_line_width(cr, kit::OUTLINE);
+    cairo_stroke(cr);
+  }
+}
 }  // namespace
 
 void addGroundPainters(PainterTable& table) {
@@ -513,6 +640,8 @@ void addGroundPainters(PainterTable& table) {
   table.emplace("forest", paintForest);
   table.emplace("highground", paintHighGround);
   table.emplace("holy", paintHoly);
+  table.emplace("fog", paintFog);
+  table.emplace("prop", paintProp);
 }
 
 }  // namespace tools::atlasgen

@@ -245,11 +245,28 @@ void paintMissile(cairo_t* cr, const PaintJob& job) {
   }
 }
 
+
+// The soft shadow a standing thing casts on the ground: an ellipse filling
+// the picture, darkest in its middle and fading to nothing at its rim, so
+// that it never shows an edge on any ground.
+void paintGroundShadow(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  cairo_save(cr);
+  cairo_translate(cr, w / 2, h / 2);
+  cairo_scale(cr, w / 2, h / 2);
+  radialGradient(cr, 0, 0, 0, 1,
+                 {{0, withAlpha(rgb(job.entry.colour), 0.55)}, {0.6, withAlpha(rgb(job.entry.colour), 0.35)},
+                  {1, withAlpha(rgb(job.entry.colour), 0)}});
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
 }  // namespace
 
 void addItemPainters(PainterTable& table) {
   table.emplace("loot", paintItem);
   table.emplace("missile", paintMissile);
+  table.emplace("groundshadow", paintGroundShadow);
 }
 
 }  // namespace tools::atlasgen
