@@ -200,4 +200,26 @@ TEST(LayoutFit, Results) {
   expectCovers(back, content);
 }
 
+// The encyclopedia's frame: the left back under the left sheet's window, the
+// tab strip's back and the bottom bar across the whole screen.
+TEST(LayoutFit, EncyclopediaFrame) {
+  const json screen = [] {
+    std::ifstream in(std::string(VELTMARK_LAYOUT_DIR) + "/../grimoralia/GrimoraliaData.json");
+    return json::parse(in).at("iPad").at("screen");
+  }();
+  const auto placed = [&](const char* key) {
+    const json& record = screen.at(key);
+    return picture(record.at("id").get<std::string>(), num(record, "x"), num(record, "y"));
+  };
+  const json& sheet = screen.at("wndLeft").at("options");
+  const double x = num(sheet, "x"), y = num(sheet, "y");
+  expectCovers(placed("leftBack"), {{x, y, x + num(sheet, "width"), y + num(sheet, "height"), "the left sheet"}});
+  const Box screenWidth{0, 0, 1024, 0, "the screen's width"};
+  for (const char* bar : {"tabsBack", "bottomFore"}) {
+    Box back = placed(bar);
+    back.top = back.bottom = 0;
+    expectCovers(back, {screenWidth});
+  }
+}
+
 }  // namespace
