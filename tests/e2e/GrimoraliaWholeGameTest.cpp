@@ -32,6 +32,7 @@
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/TabButton.h"
 #include "gui/item/TextButton.h"
+#include "hud/HudCapture.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/controller/MissionApp.h"
 #include "platform/display/BitmapData.h"
@@ -67,7 +68,6 @@ constexpr Rgb ENEMY_BACK{0x50, 0x38, 0x38};
 constexpr Rgb TOWERS_BACK{0x3A, 0x30, 0x40};
 constexpr Rgb STAT_BACK{0x4A, 0x2A, 0x2A};
 constexpr Rgb ABILITY_BACK{0x8A, 0x4A, 0x4A};
-constexpr Rgb SMALL_SHEET_BACK{0x3A, 0x2C, 0x22};
 
 int brightness(std::uint32_t argb) {
   return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
@@ -317,11 +317,27 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   stage->runFrames(17, FRAME_MS);
   EXPECT_EQ(towers->m_spInGameRoot1->get_scaleX(), 1) << "full size after 0.5 s";
   const auto three = keep("grimoralia-12-window-ab0.png");
+  // The sheets are seen through the window's text frame: the outer two
+  // only in part.
+  ASSERT_TRUE(towers->m_spSheet->clipRect);
+  const auto frameRect = *towers->m_spSheet->clipRect;
+  auto* frameParent = towers->m_spSheet->get_parent();
+  ASSERT_TRUE(frameParent);
+  const double frameLeft = frameParent->localToGlobal({frameRect.x, frameRect.y}).x;
+  const double frameRight = frameParent->localToGlobal({frameRect.right(), frameRect.y}).x;
+  const auto parchment = hud::test::capture::artPaletteOf("scrgrimoralia", "GrimoraliaInGameBackSmall");
   for (int i = 1; i <= 3; ++i) {
-    // Low on the sheet, clear of the header's rim and of the texts.
+    // Low on the sheet, clear of the header's rim and of the texts, in the
+    // middle of what the frame shows of it.
     const auto back = box(towers->m_spSheet->getChildAt(i))->getChildAt(0);
-    const double low = back->getBounds(back.get()).height * 0.78;
-    EXPECT_TRUE(near(three, inset(back, 12, low), SMALL_SHEET_BACK)) << "small sheet " << i;
+    const auto bounds = back->getBounds(back.get());
+    const double low = bounds.height * 0.78;
+    const double left = std::max(inset(back, 0, low).x, frameLeft);
+    const double right = std::min(inset(back, bounds.width, low).x, frameRight);
+    ASSERT_GT(right - left, 40) << "small sheet " << i << " in sight";
+    const platform::display::Point at{(left + right) / 2, inset(back, 0, low).y};
+    EXPECT_GT(hud::test::capture::shareOfArt(*three, hud::test::capture::boxAround(at, 6), parchment), 0.8)
+        << "small sheet " << i << " at " << at.x << ", " << at.y;
   }
   click(towers->m_btnOk->get_image());
   EXPECT_TRUE(runUntil([&] { return towers->get_disposed(); }, 8));

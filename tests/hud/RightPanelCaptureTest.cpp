@@ -36,8 +36,8 @@ using platform::display::BitmapData;
 using platform::display::Point;
 using platform::display::Rectangle;
 
-// The colour the art draws its frame numbers and frame marks in.
-constexpr std::uint32_t FRAME_MARK = 0xFFE070;  // the lit rim of an icon back
+// The gold the hovered wave's icon back draws its lit rim in.
+constexpr std::uint32_t FRAME_MARK = 0xFFE070;
 
 // Some red text pixels: the warning colour of a price.
 bool hasRed(const BitmapData& frame, const Rectangle& area) {

@@ -360,9 +360,11 @@ void paintIconBack(cairo_t* cr, const PaintJob& job) {
   const bool lit = job.frame == 2;
   roundedRect(cr, 1, 1, w - 2, h - 2, 4);
   cairo_save(cr);
-  cairo_clip_preserve(cr);
+  cairo_clip(cr);
   drawMaterial(cr, 0, 0, w, h, "slate", seedOf(job.entry.id));
   cairo_restore(cr);
+  // The material's drawing used up the path: the rim is traced again.
+  roundedRect(cr, 1, 1, w - 2, h - 2, 4);
   setColour(cr, lit ? rgb(0xFFE070) : rgb(0x5A5C64));
   cairo_set_line_width(cr, lit ? 2.5 : 1.5);
   cairo_stroke(cr);

@@ -310,6 +310,8 @@ Scene titleScene(const ArtEntry& entry) {
 }
 
 // A bar of a profile slot: pale paper in a dark wooden frame with iron caps.
+// A slot holding a game writes its figures low on the bar, so its recipe
+// asks for a thin frame that leaves paper under them.
 void paintSlot(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const bool lit = job.recipe.flag("lit");
@@ -317,7 +319,7 @@ void paintSlot(cairo_t* cr, const PaintJob& job) {
   PanelLook look;
   look.fill = "paper";
   look.frame = "wood";
-  look.border = std::clamp(h * 0.1, 4.0, 9.0);
+  look.border = job.recipe.number("border", std::clamp(h * 0.1, 4.0, 9.0));
   look.radius = h * 0.3;
   look.margin = 2;
   look.corners = false;

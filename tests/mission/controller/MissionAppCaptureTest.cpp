@@ -6,17 +6,16 @@
 // kill's gold message above its spot and a meteor over the map picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "atlasgen/ArtCatalogue.h"
-#include "ids/IMG_ID.h"
+#include "hud/HudCapture.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
 #include "mission/mapview/MapView.h"
@@ -36,22 +35,17 @@ namespace fs = std::filesystem;
 using platform::display::Point;
 using veltmark::signal::VltSlot;
 
-// The colour the generated art gives an id, from the catalogue itself.
-std::uint32_t artColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
+// The art the generated atlas holds for an id, from the catalogue itself.
+tools::atlasgen::ArtEntry artEntry(const std::string& id) {
+  const tools::atlasgen::ArtCatalogue art = hud::test::capture::artCatalogue();
   const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(missionAtlasOf(21));
   if (atlas != nullptr) {
     for (const auto& entry : atlas->entries) {
-      if (entry.id == id) return entry.colour;
+      if (entry.id == id) return entry;
     }
   }
   ADD_FAILURE() << "no art for " << id;
-  return 0;
+  return {};
 }
 
 // rgb seen through a black darkness of the given alpha.
@@ -60,6 +54,18 @@ std::uint32_t darkened(std::uint32_t rgb, std::uint32_t alpha) {
   for (int shift : {16, 8, 0}) {
     const double channel = (rgb >> shift) & 0xFF;
     result |= static_cast<std::uint32_t>(std::lround(channel * (255.0 - alpha) / 255.0)) << shift;
+  }
+  return result;
+}
+
+// The colour a pixel had before a black darkness of the given alpha lay over
+// it (the inverse of the blend, to within its rounding).
+std::uint32_t undarkened(std::uint32_t pixel, std::uint32_t alpha) {
+  if (alpha >= 0xFF) return pixel & 0xFFFFFF;
+  std::uint32_t result = 0;
+  for (int shift : {16, 8, 0}) {
+    const double channel = (pixel >> shift) & 0xFF;
+    result |= static_cast<std::uint32_t>(std::min(255L, std::lround(channel * 255.0 / (255.0 - alpha)))) << shift;
   }
   return result;
 }
@@ -133,9 +139,20 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
     return frame->getPixel32(static_cast<int>(at.x), static_cast<int>(at.y));
   };
 
-  // The pixels of a picture rectangle that show rgb through the darkness
-  // above them; the generated art's shading and label make up the rest.
-  auto countShowing = [&](const platform::display::Rectangle& area, std::uint32_t rgb, int tolerance) {
+  // The pixels of a picture rectangle that show a picture's colours
+  // through the darkness above them.
+  auto countShowing = [&](const platform::display::Rectangle& area, const hud::test::capture::ArtPalette& art) {
+    int shown = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+      for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+        if (hud::test::capture::inPalette(undarkened(pixel(x, y), maskAlpha(x, y)), art)) ++shown;
+      }
+    }
+    return shown;
+  };
+  // The pixels of a picture rectangle that show one flat colour through the
+  // darkness, for the pictures drawn in their catalogue colour.
+  auto countShowingColour = [&](const platform::display::Rectangle& area, std::uint32_t rgb, int tolerance) {
     int shown = 0;
     for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
       for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
@@ -147,10 +164,24 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
 
   // Away from the lights, on the road of the top-left corner.
   EXPECT_EQ(maskAlpha(6, 26), 0xCCu);
-  EXPECT_TRUE(near(pixel(6, 26), darkened(artColour("MapGround"), 0xCC), "darkness"));
+  // The ground's own colours show there once the darkness is taken off, and
+  // the picture is as dark as that darkness makes it.
+  const platform::display::Rectangle road{2, 22, 8, 8};
+  const auto ground = hud::test::capture::artPalette(artEntry("MapGround"));
+  const int roadPixels = static_cast<int>(road.width * road.height);
+  EXPECT_GT(countShowing(road, ground), roadPixels * 3 / 4) << "the road under the darkness";
+  int brightest = 0;
+  for (int y = 22; y < 30; ++y)
+    for (int x = 2; x < 10; ++x)
+      for (int shift : {16, 8, 0}) brightest = std::max(brightest, static_cast<int>((pixel(x, y) >> shift) & 0xFF));
+  EXPECT_LE(brightest, 0xFF - 0xCC + 4) << "darkness";
   // The cave's light: its centre (19, 11) is fully lit, its floor shows unshaded.
   EXPECT_EQ(maskAlpha(19 * 32, 11 * 32), 0u);
-  EXPECT_TRUE(near(pixel(19 * 32 + 12, 11 * 32 - 2), artColour("MapCaveBase"), "cave floor"));
+  const auto caveFloor = hud::test::capture::artPalette(artEntry("MapCaveBase"));
+  int floorShown = 0;
+  for (int y = 11 * 32 - 6; y < 11 * 32 + 2; ++y)
+    for (int x = 19 * 32 + 8; x < 19 * 32 + 16; ++x) floorShown += hud::test::capture::inPalette(pixel(x, y), caveFloor);
+  EXPECT_GT(floorShown, 48) << "cave floor";
 
   // The gold message's icon, above the spot of the kill.
   const auto messages = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
@@ -167,15 +198,22 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   EXPECT_LT(iconArea.y + iconArea.height / 2, killSpot->get_y());
   EXPECT_NEAR(iconArea.x + iconArea.width / 2, killSpot->get_x(), 1) << "centred on the spot";
   // Gold shows there, and nowhere else near the spot.
-  const std::uint32_t gold = artColour("GoldDropClass");
-  EXPECT_GE(countShowing(iconArea, gold, 12), 8) << "the gold icon is drawn there";
-  EXPECT_EQ(countShowing({iconArea.x, killSpot->get_y(), iconArea.width, iconArea.height}, gold, 12), 0)
+  // The coin's bright gold tones (its outline and shade are earth-like and
+  // would match the road below it).
+  hud::test::capture::ArtPalette gold;
+  for (const std::uint32_t colour : hud::test::capture::artPalette(artEntry("GoldDropClass"))) {
+    const int r = static_cast<int>(colour >> 16), b = static_cast<int>(colour & 0xF);
+    if (r >= 0xB && r - b >= 6) gold.insert(colour);
+  }
+  ASSERT_FALSE(gold.empty());
+  EXPECT_GE(countShowing(iconArea, gold), 8) << "the gold icon is drawn there";
+  EXPECT_EQ(countShowing({iconArea.x, killSpot->get_y(), iconArea.width, iconArea.height}, gold), 0)
       << "and not below its spot";
 
   // The meteor at (96, 128), in the dark, drawn over the ground and the
   // holy places there.
   EXPECT_EQ(maskAlpha(96, 128), 0xCCu);
-  EXPECT_GE(countShowing({96 - 16, 128 - 16, 32, 32}, artColour("GFX_Meteor"), 8), 60) << "the meteor is on top";
+  EXPECT_GE(countShowingColour({96 - 16, 128 - 16, 32, 32}, artEntry("GFX_Meteor").colour, 8), 60) << "the meteor is on top";
 }
 
 }  // namespace
