@@ -151,10 +151,8 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   // of the "off" marker's grey; the badge of rank 3 over the body, drawn
   // over the tower: hidden, those pixels change to the tower's own.
   const view_capture::ArtPalette on = view_capture::objectPalette("LevelUpOnClass");
-  view_capture::ArtPalette offOnly;
-  for (const std::uint32_t colour : view_capture::objectPalette("LevelUpOffClass")) {
-    if (!hud::test::capture::inPalette(colour << 4, on)) offOnly.insert(colour);
-  }
+  const view_capture::ArtPalette offOnly = view_capture::onlyIn(view_capture::objectPalette("LevelUpOffClass"), {on});
+  ASSERT_FALSE(offOnly.empty());
   const view_capture::ArtPalette badge = view_capture::objectPalette(*TowerView::rankBadgeArt()[1]);
   for (const auto& view : towerViews) view->get_rankIcon()->set_visible(false);
   layer->processRender(*HeadlessLayerScene::manager);

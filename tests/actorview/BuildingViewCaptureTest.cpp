@@ -116,25 +116,36 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   // The academy: its picture stands on its point; the icons, gold, mana,
   // gold, lie in a row under it, 20 pixels down, 12 apart.
   const int ax = 4 * 32, ay = 8 * 32;
-  const std::uint32_t gold = view_capture::ruleColour("StructureIconGoldClass");
-  const std::uint32_t mana = view_capture::ruleColour("StructureIconManaClass");
+  const view_capture::ArtPalette gold = view_capture::paletteOverBlack("StructureIconGoldClass");
+  const view_capture::ArtPalette mana = view_capture::paletteOverBlack("StructureIconManaClass");
   EXPECT_GT(view_capture::artShare(*frame, ax - 20, ay - 20, ax + 20, ay - 4,
                                    view_capture::objectPalette("BUILDING_Academy")),
             0.3)
       << "the picture above the point";
   const int iconY = ay + 20;
-  EXPECT_GT(view_capture::share(*frame, ax - 12 - 3, iconY - 3, ax - 12 + 3, iconY + 3, gold, 30), 0.2);
-  EXPECT_GT(view_capture::share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, mana, 30), 0.2);
-  EXPECT_GT(view_capture::share(*frame, ax + 12 - 3, iconY - 3, ax + 12 + 3, iconY + 3, gold, 30), 0.2);
-  EXPECT_EQ(view_capture::share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, gold, 30), 0);
+  // The share of an icon's box, 9 pixels square about its point, that shows
+  // the palette.
+  auto icon = [&](int x, const view_capture::ArtPalette& palette) {
+    return view_capture::artShare(*frame, x - 5, iconY - 5, x + 4, iconY + 4, palette);
+  };
+  EXPECT_GT(icon(ax - 12, gold), 0.2);
+  EXPECT_GT(icon(ax, mana), 0.2);
+  EXPECT_GT(icon(ax + 12, gold), 0.2);
+  const view_capture::ArtPalette goldOnly = view_capture::onlyIn(gold, {mana});
+  const view_capture::ArtPalette manaOnly = view_capture::onlyIn(mana, {gold});
+  ASSERT_FALSE(goldOnly.empty() || manaOnly.empty());
+  EXPECT_EQ(icon(ax - 12, manaOnly) + icon(ax, goldOnly) + icon(ax + 12, manaOnly), 0);
   // The gold highlighter a tile to the right and a third of a tile up; no
   // mana highlighter anywhere near.
-  const std::uint32_t goldBlink = view_capture::ruleColour("StructureIconGoldBlinkClass");
-  EXPECT_GT(view_capture::share(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink, 40),
-            0.2);
-  EXPECT_EQ(view_capture::share(*frame, ax, ay - 40, ax + 64, ay + 10,
-                                view_capture::ruleColour("StructureIconManaBlinkClass"), 20),
-            0);
+  const view_capture::ArtPalette goldBlink = view_capture::paletteOverBlack("StructureIconGoldBlinkClass");
+  EXPECT_GT(view_capture::artShare(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink), 0.5);
+  // Colours of the mana highlighter that neither the academy nor the gold
+  // highlighter has.
+  const view_capture::ArtPalette manaBlink = view_capture::onlyIn(
+      view_capture::paletteOverBlack("StructureIconManaBlinkClass"),
+      {goldBlink, view_capture::paletteOverBlack("BUILDING_Academy")});
+  ASSERT_FALSE(manaBlink.empty());
+  EXPECT_EQ(view_capture::artShare(*frame, ax, ay - 40, ax + 64, ay + 10, manaBlink), 0);
 
   // The coin is still well above its place (y 224); the egg lies on its
   // place with the hand over it.

@@ -71,6 +71,39 @@ inline double share(const platform::display::BitmapData& frame, int x0, int y0, 
   return double(hits) / double((x1 - x0) * (y1 - y0));
 }
 
+// The colours a resource's frames show over the black ground of these
+// captures, each pixel blended over black by its opacity: the palette of a
+// picture drawn smaller than the atlas holds it, or fading as it plays.
+inline ArtPalette paletteOverBlack(const std::string& resource) {
+  ArtPalette palette;
+  const auto found = objectAtlas().resources.find(resource);
+  if (found == objectAtlas().resources.end()) {
+    ADD_FAILURE() << "no " << resource << " in the object atlas";
+    return palette;
+  }
+  for (int index = 0; index < static_cast<int>(found->second.frames.size()); ++index) {
+    for (const std::uint32_t pixel : atlas_reader::framePicture(objectAtlas(), resource, index).pixels) {
+      const std::uint32_t alpha = pixel & 0xFF;
+      std::uint32_t rgb = 0;
+      for (int shift : {24, 16, 8}) rgb = (rgb << 8) | (((pixel >> shift) & 0xFF) * alpha + 127) / 255;
+      palette.insert(hud::test::capture::coarse(rgb));
+    }
+  }
+  return palette;
+}
+
+// The colours of the palette that none of the others has, nor next to one:
+// what tells its picture from theirs.
+inline ArtPalette onlyIn(const ArtPalette& palette, const std::vector<ArtPalette>& others) {
+  ArtPalette own;
+  for (const std::uint32_t colour : palette) {
+    bool shared = false;
+    for (const ArtPalette& other : others) shared = shared || hud::test::capture::inPalette(colour << 4, other);
+    if (!shared) own.insert(colour);
+  }
+  return own;
+}
+
 // The share of the box's pixels that show the palette's colours, the black
 // ground aside: the art's outlines are near black too, and would count the
 // empty ground as the picture.
