@@ -119,11 +119,17 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
     EXPECT_LT(look.unlikeness, 8) << look;
   }
 
-  // The chicken: its own pale picture, none of the amazon's.
+  // The chicken: its own pale picture, none of the amazon's; each told by
+  // the colours the other lacks.
   const int chickenX = static_cast<int>(CHICKEN_X * 32), lowerY = static_cast<int>(LOWER_Y * 32);
-  EXPECT_GT(view_capture::share(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4,
-                                view_capture::ruleColour("UNIT_Chicken_*")),
-            0.3);
+  const view_capture::ArtPalette hen = view_capture::paletteOverBlack("UNIT_Chicken_WalkingSE");
+  const view_capture::ArtPalette amazon = view_capture::paletteOverBlack("UNIT_Amazon_WalkingSE");
+  auto chickenShare = [&](const view_capture::ArtPalette& palette) {
+    return view_capture::artShare(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, palette);
+  };
+  // Drawn at half the atlas's size, a few edge pixels blend into anything.
+  EXPECT_GT(chickenShare(view_capture::onlyIn(hen, {amazon})), 0.15);
+  EXPECT_LT(chickenShare(view_capture::onlyIn(amazon, {hen})), 0.05);
   EXPECT_EQ(chickenView->get_curPhase()->get_numPhases(), 12) << "the chicken's walking set";
 
   // The knight: health half full, drawn below the shield stripe (half
