@@ -18,9 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "actorview/IGunView.h"
@@ -28,7 +26,6 @@
 #include "actorview/TowerView.h"
 #include "actorview/UnitHpBar.h"
 #include "actorview/UnitView.h"
-#include "atlasgen/ArtCatalogue.h"
 #include "hud/HudCapture.h"
 #include "ids/IMG_ID.h"
 #include "mission/Mission.h"
@@ -62,19 +59,7 @@ using platform::display::Point;
 
 // The colour the generated art gives an id in the last levels' atlas.
 std::uint32_t artColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
-  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(autoplay::missionAtlasOf(23))) {
-    for (const auto& entry : atlas->entries) {
-      if (entry.id == id) return entry.colour;
-    }
-  }
-  ADD_FAILURE() << "no art for " << id;
-  return 0;
+  return hud::test::capture::artColour(autoplay::missionAtlasOf(23), id);
 }
 
 // The colours the generated art draws an id of the last levels' atlas with.
