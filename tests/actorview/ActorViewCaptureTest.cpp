@@ -1,8 +1,9 @@
 // The actor views drawn headless by the game's visual manager over the
 // generated atlases, kept in the build tree for a look
 // (tests/artifacts/actorviews.png) and probed: three catapult dens of rank 3
-// with their guns at three headings and the "on" marker; the temple of
-// Ifrit's gun at its six headings; health bars at 1, 0.5 and 0.
+// with their guns at three headings, the "on" marker and the rank badge; the
+// temple of Ifrit's gun at its six headings, read off against the atlas;
+// health bars at 1, 0.5 and 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ class ActorViewCapture : public testing::ViewTest, protected render::test::Headl
 
   render::test::ScopedAssets assets{VELTMARK_ART_DIR};
   std::vector<std::shared_ptr<veltmark::core::IVltDisposable>> disposables;
+  std::vector<std::shared_ptr<TowerView>> towerViews;
 };
 
 TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
@@ -71,6 +73,7 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
     view->addGunView(gun.get(), gunView.get());
     view->addToViewContainer(*objects, *icons);
     view->processLevelUpBlock(true, true);
+    towerViews.push_back(view);
     disposables.push_back(view);
     disposables.push_back(gunView);
   }
@@ -126,52 +129,49 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   EXPECT_TRUE(view_capture::near(frame->getPixel32(256 - 3, row), front));
   EXPECT_TRUE(view_capture::near(frame->getPixel32(256 + 2, row), back));
 
-  // The phases: a mirrored phase shows its partner's picture mirrored about
-  // the gun's point. The art's frame number (top) and frame mark (bottom),
-  // both left of the picture's middle, are compared: the renderer samples a
-  // flipped picture's thin label strokes a pixel apart here and there, but
-  // these blocks land exactly mirrored.
-  const std::uint32_t frameMarks = view_capture::FRAME_MARK;
-  auto markCentre = [&](int phase, int dy0, int dy1) {
-    const int x = 96 + phase * 96, y = static_cast<int>(PHASE_Y);
-    double sum = 0;
-    int count = 0;
-    for (int dy = dy0; dy < dy1; ++dy) {
-      for (int dx = -24; dx < 24; ++dx) {
-        if (!view_capture::near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
-        sum += dx + 0.5;
-        ++count;
-      }
-    }
-    EXPECT_GT(count, 4) << "phase " << phase;
-    return count == 0 ? 0.0 : sum / count;
+  // The phases: each shows, pixel for pixel, the idle picture of its
+  // direction, the south-east and north-west pictures mirrored for the
+  // south-west and north-east.
+  struct Phase {
+    const char* picture;
+    bool mirrored;
   };
-  auto mirrored = [&](int phase, int partner) {
-    for (const auto& [dy0, dy1] : {std::pair{-24, -12}, std::pair{12, 24}}) {
-      const double partnerCentre = markCentre(partner, dy0, dy1);
-      EXPECT_LT(partnerCentre, -3) << "left of the middle in the art";
-      EXPECT_NEAR(markCentre(phase, dy0, dy1), -partnerCentre, 0.5) << phase << " mirrors " << partner;
-    }
-    // The unmirrored phase after the partner keeps the art's side.
-    EXPECT_NEAR(markCentre(partner + 1, -24, -12), markCentre(partner, -24, -12), 0.5);
-  };
-  mirrored(2, 0);
-  mirrored(5, 3);
+  const Phase phases[6] = {{"SE", false}, {"S", false}, {"SE", true}, {"NW", false}, {"N", false}, {"NW", true}};
+  const std::vector<std::string> idle = {"GUN_TempleOfIfrit_IdleSE", "GUN_TempleOfIfrit_IdleNW",
+                                         "GUN_TempleOfIfrit_IdleS", "GUN_TempleOfIfrit_IdleN"};
+  for (int phase = 0; phase < 6; ++phase) {
+    SCOPED_TRACE(phase);
+    const view_capture::Look look = view_capture::closestLook(*frame, idle, 96 + phase * 96, static_cast<int>(PHASE_Y));
+    EXPECT_EQ(look.resource, std::string("GUN_TempleOfIfrit_Idle") + phases[phase].picture) << look;
+    EXPECT_EQ(look.mirrored, phases[phase].mirrored) << look;
+    EXPECT_LT(look.unlikeness, 8) << look;
+  }
 
-  // The towers: the "on" marker above the head, the badge of rank 3 over
-  // the body, both drawn over the tower.
+  // The towers: the "on" marker above the head, in its own colours and none
+  // of the "off" marker's grey; the badge of rank 3 over the body, drawn
+  // over the tower: hidden, those pixels change to the tower's own.
+  const view_capture::ArtPalette on = view_capture::objectPalette("LevelUpOnClass");
+  const view_capture::ArtPalette offOnly = view_capture::onlyIn(view_capture::objectPalette("LevelUpOffClass"), {on});
+  ASSERT_FALSE(offOnly.empty());
+  const view_capture::ArtPalette badge = view_capture::objectPalette(*TowerView::rankBadgeArt()[1]);
+  for (const auto& view : towerViews) view->get_rankIcon()->set_visible(false);
+  layer->processRender(*HeadlessLayerScene::manager);
+  stage->step();
+  const auto withoutBadges = stage->capture();
+  ASSERT_TRUE(withoutBadges);
   for (const int col : towerCols) {
     SCOPED_TRACE(col);
     const int x = col * 32, y = 5 * 32;
-    EXPECT_GT(
-        view_capture::share(*frame, x - 8, y - 82, x + 8, y - 66, view_capture::ruleColour("LevelUpOnClass")),
-        0.2);
-    EXPECT_EQ(view_capture::share(*frame, x - 8, y - 82, x + 8, y - 66,
-                                  view_capture::ruleColour("LevelUpOffClass")),
-              0);
-    EXPECT_GT(view_capture::share(*frame, x - 5, y - 13, x + 5, y - 3,
-                                  view_capture::ruleColour("TowerLevelMarker?Class")),
-              0.25);
+    EXPECT_GT(view_capture::artShare(*frame, x - 8, y - 82, x + 8, y - 66, on), 0.2);
+    EXPECT_EQ(view_capture::artShare(*frame, x - 8, y - 82, x + 8, y - 66, offOnly), 0);
+    int badgeShown = 0;
+    for (int by = y - 13; by < y - 3; ++by) {
+      for (int bx = x - 5; bx < x + 5; ++bx) {
+        const std::uint32_t pixel = frame->getPixel32(bx, by);
+        badgeShown += pixel != withoutBadges->getPixel32(bx, by) && hud::test::capture::inPalette(pixel, badge);
+      }
+    }
+    EXPECT_GT(badgeShown, 25) << "of 100 pixels";
   }
 }
 

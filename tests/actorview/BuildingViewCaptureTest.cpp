@@ -3,7 +3,7 @@
 // (tests/artifacts/buildingviews.png) and probed: an academy with its three
 // capture icons under it and the gold highlighter, a gold coin in mid-drop
 // beside an egg with its pointing hand, a wall at its seventh damage frame,
-// and an elevator with its door open.
+// and an elevator with its door open, both read off against the atlas.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,22 +46,6 @@ class BuildingViewCapture : public testing::BuildingWorldTest, protected render:
     }
     return double(hits) / double((x1 - x0) * (y1 - y0));
   }
-  // The mean x, relative to cx, of the frame-mark pixels in rows y0 to y1
-  // within 40 pixels of cx.
-  static double markCentre(const platform::display::BitmapData& frame, int cx, int y0, int y1) {
-    double sum = 0;
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int dx = -40; dx < 40; ++dx) {
-        if (!view_capture::near(frame.getPixel32(cx + dx, y), view_capture::FRAME_MARK, 40)) continue;
-        sum += dx + 0.5;
-        ++count;
-      }
-    }
-    EXPECT_GT(count, 4) << "no frame mark near " << cx;
-    return count == 0 ? -1000 : sum / count;
-  }
-
   render::test::ScopedAssets assets{VELTMARK_ART_DIR};
   std::vector<std::shared_ptr<veltmark::core::IVltDisposable>> disposables;
 };
@@ -94,7 +78,7 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   }
 
   // A wall on (14, 7) at 40 of 100, at the atlas's own resolution so that its
-  // frame mark lands whole.
+  // picture lands pixel for pixel.
   auto wallActor = make<veltmark::tdengine::Obstacle>("obstacle", "wall", 14, 7);
   wallActor->getParameter("durability")->set_value(40);
   auto wall = createView<ObstacleView>(views, wallActor);
@@ -132,23 +116,36 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   // The academy: its picture stands on its point; the icons, gold, mana,
   // gold, lie in a row under it, 20 pixels down, 12 apart.
   const int ax = 4 * 32, ay = 8 * 32;
-  const std::uint32_t gold = view_capture::ruleColour("StructureIconGoldClass");
-  const std::uint32_t mana = view_capture::ruleColour("StructureIconManaClass");
-  EXPECT_GT(view_capture::share(*frame, ax - 20, ay - 20, ax + 20, ay - 4, 0xA8844C, 40), 0.3)
+  const view_capture::ArtPalette gold = view_capture::paletteOverBlack("StructureIconGoldClass");
+  const view_capture::ArtPalette mana = view_capture::paletteOverBlack("StructureIconManaClass");
+  EXPECT_GT(view_capture::artShare(*frame, ax - 20, ay - 20, ax + 20, ay - 4,
+                                   view_capture::objectPalette("BUILDING_Academy")),
+            0.3)
       << "the picture above the point";
   const int iconY = ay + 20;
-  EXPECT_GT(view_capture::share(*frame, ax - 12 - 3, iconY - 3, ax - 12 + 3, iconY + 3, gold, 30), 0.2);
-  EXPECT_GT(view_capture::share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, mana, 30), 0.2);
-  EXPECT_GT(view_capture::share(*frame, ax + 12 - 3, iconY - 3, ax + 12 + 3, iconY + 3, gold, 30), 0.2);
-  EXPECT_EQ(view_capture::share(*frame, ax - 3, iconY - 3, ax + 3, iconY + 3, gold, 30), 0);
+  // The share of an icon's box, 9 pixels square about its point, that shows
+  // the palette.
+  auto icon = [&](int x, const view_capture::ArtPalette& palette) {
+    return view_capture::artShare(*frame, x - 5, iconY - 5, x + 4, iconY + 4, palette);
+  };
+  EXPECT_GT(icon(ax - 12, gold), 0.2);
+  EXPECT_GT(icon(ax, mana), 0.2);
+  EXPECT_GT(icon(ax + 12, gold), 0.2);
+  const view_capture::ArtPalette goldOnly = view_capture::onlyIn(gold, {mana});
+  const view_capture::ArtPalette manaOnly = view_capture::onlyIn(mana, {gold});
+  ASSERT_FALSE(goldOnly.empty() || manaOnly.empty());
+  EXPECT_EQ(icon(ax - 12, manaOnly) + icon(ax, goldOnly) + icon(ax + 12, manaOnly), 0);
   // The gold highlighter a tile to the right and a third of a tile up; no
   // mana highlighter anywhere near.
-  const std::uint32_t goldBlink = view_capture::ruleColour("StructureIconGoldBlinkClass");
-  EXPECT_GT(view_capture::share(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink, 40),
-            0.2);
-  EXPECT_EQ(view_capture::share(*frame, ax, ay - 40, ax + 64, ay + 10,
-                                view_capture::ruleColour("StructureIconManaBlinkClass"), 20),
-            0);
+  const view_capture::ArtPalette goldBlink = view_capture::paletteOverBlack("StructureIconGoldBlinkClass");
+  EXPECT_GT(view_capture::artShare(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink), 0.5);
+  // Colours of the mana highlighter that neither the academy nor the gold
+  // highlighter has.
+  const view_capture::ArtPalette manaBlink = view_capture::onlyIn(
+      view_capture::paletteOverBlack("StructureIconManaBlinkClass"),
+      {goldBlink, view_capture::paletteOverBlack("BUILDING_Academy")});
+  ASSERT_FALSE(manaBlink.empty());
+  EXPECT_EQ(view_capture::artShare(*frame, ax, ay - 40, ax + 64, ay + 10, manaBlink), 0);
 
   // The coin is still well above its place (y 224); the egg lies on its
   // place with the hand over it.
@@ -164,14 +161,23 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   EXPECT_EQ(view_capture::share(*frame, coinX - 4, coinY - 26, coinX + 4, coinY - 13, hand, 30), 0)
       << "no hand over a coin";
 
-  // The wall's frame mark travels along its bottom edge: at frame 7 of 11 it
-  // sits right of the middle (frame 1 sits at the left edge).
+  // The wall shows, pixel for pixel, frame 7 of its 11 (each breaks it more).
   const int wallX = 14 * 32;
-  EXPECT_NEAR(markCentre(*frame, wallX, placeY + 25, placeY + 30), 5.5, 1.0);
+  const view_capture::Look wallLook = view_capture::closestLook(*frame, {"WallObstacleClass"}, wallX, placeY);
+  EXPECT_EQ(wallLook.frame, 6) << wallLook;
+  EXPECT_FALSE(wallLook.mirrored) << wallLook;
+  EXPECT_LT(wallLook.unlikeness, 4) << wallLook;
 
-  // The elevator's mark at frame 90 of 96: near its right edge.
+  // The elevator shows, pixel for pixel, frame 90 of its 96, its door open:
+  // unlike the closed door of its first frame.
   const int ex = 18 * 32, ey = 8 * 32;
-  EXPECT_NEAR(markCentre(*frame, ex, ey - 6, ey - 2), 17, 1.5);
+  const view_capture::Look elevatorLook = view_capture::closestLook(*frame, {"BuildingElevator"}, ex, ey);
+  EXPECT_LT(elevatorLook.unlikeness, 4) << elevatorLook;
+  EXPECT_FALSE(elevatorLook.mirrored) << elevatorLook;
+  const atlas_reader::Picture open = atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 89);
+  const atlas_reader::Picture closed = atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 0);
+  EXPECT_LT(view_capture::unlikeness(*frame, open, ex, ey, false), elevatorLook.unlikeness + 1) << elevatorLook;
+  EXPECT_GT(view_capture::unlikeness(*frame, closed, ex, ey, false), 20) << "the door open";
 }
 
 }  // namespace

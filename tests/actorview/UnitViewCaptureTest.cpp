@@ -1,7 +1,8 @@
 // Unit views drawn headless by the game's visual manager over the generated
 // atlases, kept in the build tree for a look (tests/artifacts/unitviews.png)
 // and probed: the amazon at the middle of each of the twelve sectors in a row
-// (drawn at the atlas's own resolution), an amazon turned into a chicken, and
+// (drawn at the atlas's own resolution, so that the picture each shows is
+// read off against the atlas), an amazon turned into a chicken, and
 // a wounded knight with its shield up carrying two gems, its bars and gem row
 // on a layer above the pictures as the mission puts them.
 #include <gtest/gtest.h>
@@ -95,38 +96,40 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   ASSERT_TRUE(frame);
   EXPECT_TRUE(view_capture::keepPng(*frame, "unitviews.png"));
 
-  // The headings: the frame number the art carries at its top-left corner
-  // stands right of the unit's point exactly in the mirrored sectors (the
-  // south-east picture's three towards the left, the north-west one's
-  // towards the upper right), equally far on either side.
-  const std::uint32_t frameMarks = view_capture::FRAME_MARK;
-  auto markCentre = [&](int sector) {
-    const int x = static_cast<int>((1 + sector * 2.5) * 32), y = static_cast<int>(ROW_Y * 32);
-    double sum = 0;
-    int count = 0;
-    for (int dy = -64; dy < -48; ++dy) {
-      for (int dx = -32; dx < 32; ++dx) {
-        if (!view_capture::near(frame->getPixel32(x + dx, y + dy), frameMarks, 40)) continue;
-        sum += dx + 0.5;
-        ++count;
-      }
-    }
-    EXPECT_GT(count, 4) << "sector " << sector;
-    return count == 0 ? 0.0 : sum / count;
+  // The headings: each sector shows, pixel for pixel, the walking picture
+  // of its direction, the side views mirrored to face left: right and
+  // down-right the south-east picture, down the south one, left the
+  // south-east one mirrored, up-left the north-west one, up the north one,
+  // up-right the north-west one mirrored.
+  struct Heading {
+    const char* picture;
+    bool mirrored;
   };
-  const double drawn = markCentre(0);
-  EXPECT_LT(drawn, -16);
+  const Heading headings[12] = {{"SE", false}, {"SE", false}, {"S", false}, {"S", false},
+                                {"SE", true},  {"SE", true},  {"SE", true}, {"NW", false},
+                                {"N", false},  {"N", false},  {"NW", true}, {"SE", false}};
+  const std::vector<std::string> walking = {"UNIT_Amazon_WalkingSE", "UNIT_Amazon_WalkingNW",
+                                            "UNIT_Amazon_WalkingS", "UNIT_Amazon_WalkingN"};
   for (int sector = 0; sector < 12; ++sector) {
     SCOPED_TRACE(sector);
-    const bool mirrored = sector == 4 || sector == 5 || sector == 6 || sector == 10;
-    EXPECT_NEAR(markCentre(sector), mirrored ? -drawn : drawn, 1.0);
+    const view_capture::Look look = view_capture::closestLook(
+        *frame, walking, static_cast<int>((1 + sector * 2.5) * 32), static_cast<int>(ROW_Y * 32));
+    EXPECT_EQ(look.resource, std::string("UNIT_Amazon_Walking") + headings[sector].picture) << look;
+    EXPECT_EQ(look.mirrored, headings[sector].mirrored) << look;
+    EXPECT_LT(look.unlikeness, 8) << look;
   }
 
-  // The chicken: its own pale picture, none of the amazon's.
+  // The chicken: its own pale picture, none of the amazon's; each told by
+  // the colours the other lacks.
   const int chickenX = static_cast<int>(CHICKEN_X * 32), lowerY = static_cast<int>(LOWER_Y * 32);
-  EXPECT_GT(view_capture::share(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4,
-                                view_capture::ruleColour("UNIT_Chicken_*")),
-            0.3);
+  const view_capture::ArtPalette hen = view_capture::paletteOverBlack("UNIT_Chicken_WalkingSE");
+  const view_capture::ArtPalette amazon = view_capture::paletteOverBlack("UNIT_Amazon_WalkingSE");
+  auto chickenShare = [&](const view_capture::ArtPalette& palette) {
+    return view_capture::artShare(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, palette);
+  };
+  // Drawn at half the atlas's size, a few edge pixels blend into anything.
+  EXPECT_GT(chickenShare(view_capture::onlyIn(hen, {amazon})), 0.15);
+  EXPECT_LT(chickenShare(view_capture::onlyIn(amazon, {hen})), 0.05);
   EXPECT_EQ(chickenView->get_curPhase()->get_numPhases(), 12) << "the chicken's walking set";
 
   // The knight: health half full, drawn below the shield stripe (half
@@ -146,19 +149,20 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
     EXPECT_EQ(view_capture::share(*frame, knightX - 14, top + 2, knightX + 14, lowerY, stripe), 0)
         << "not over the picture";
   }
-  const std::uint32_t gem = view_capture::ruleColour("Gem_Indicator_");
-  // Drawn small, the indicator's shades spread: any of them counts.
-  auto gemShare = [&](int x0, int x1) {
-    int hits = 0;
-    for (int y = top - 16; y < top - 10; ++y) {
-      for (int x = x0; x < x1; ++x) hits += view_capture::near(frame->getPixel32(x, y), gem, 70);
-    }
-    return hits;
+  // Drawn small, the indicators' shades spread: any colour of their pictures
+  // counts, the first gem's left, the second's right.
+  const view_capture::ArtPalette gems[2] = {view_capture::objectPalette("Gem_Indicator_1"),
+                                            view_capture::objectPalette("Gem_Indicator_2")};
+  auto gemShare = [&](int x0, int x1, const view_capture::ArtPalette& gem) {
+    return view_capture::artShare(*frame, x0, top - 16, x1, top - 10, gem);
   };
-  EXPECT_GT(gemShare(knightX - 8, knightX - 2), 4);
-  EXPECT_GT(gemShare(knightX + 2, knightX + 8), 4);
-  EXPECT_EQ(gemShare(knightX - 1, knightX + 1), 0) << "a gap between them";
-  EXPECT_EQ(gemShare(knightX - 20, knightX - 10) + gemShare(knightX + 10, knightX + 20), 0) << "two only";
+  EXPECT_GT(gemShare(knightX - 8, knightX - 2, gems[0]), 0.1);
+  EXPECT_GT(gemShare(knightX + 2, knightX + 8, gems[1]), 0.1);
+  for (const auto& gem : gems) {
+    EXPECT_EQ(gemShare(knightX - 1, knightX + 1, gem), 0) << "a gap between them";
+    EXPECT_EQ(gemShare(knightX - 20, knightX - 10, gem) + gemShare(knightX + 10, knightX + 20, gem), 0)
+        << "two only";
+  }
 }
 
 }  // namespace

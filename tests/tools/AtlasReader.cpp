@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace atlas_reader {
 
@@ -209,6 +210,31 @@ Atlas readAtlas(const std::filesystem::path& folder, const std::string& name) {
     atlas.resources[names[number]] = resource;
   }
   return atlas;
+}
+
+Picture framePicture(const Atlas& atlas, const std::string& resource, int frame) {
+  const auto found = atlas.resources.find(resource);
+  if (found == atlas.resources.end()) throw std::runtime_error("no resource " + resource);
+  const auto& frames = found->second.frames;
+  if (frame < 0 || frame >= static_cast<int>(frames.size()) || frames[static_cast<std::size_t>(frame)].size() != 1)
+    throw std::runtime_error("no single picture at frame " + std::to_string(frame) + " of " + resource);
+  const Image& image = atlas.images.at(static_cast<std::size_t>(frames[static_cast<std::size_t>(frame)][0]));
+  const Tile& tile = atlas.tiles.at(static_cast<std::size_t>(image.tile));
+  Picture picture;
+  picture.anchorX = image.anchorX;
+  picture.anchorY = image.anchorY;
+  picture.width = tile.rotated ? tile.h : tile.w;
+  picture.height = tile.rotated ? tile.w : tile.h;
+  picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      // A rotated tile keeps the picture a quarter turn clockwise: the
+      // picture's (x, y) lies at the tile's (w - 1 - y, x).
+      picture.pixels.push_back(tile.rotated ? atlas.sheet.pixel(tile.x + tile.w - 1 - y, tile.y + x)
+                                            : atlas.sheet.pixel(tile.x + x, tile.y + y));
+    }
+  }
+  return picture;
 }
 
 }  // namespace atlas_reader

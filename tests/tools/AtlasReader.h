@@ -45,10 +45,23 @@ struct Atlas {
   std::map<std::string, Resource> resources;
 };
 
+// A picture of an atlas the right way up, as the game draws it, and the point
+// of it that stands on its view's origin.
+struct Picture {
+  int width = 0, height = 0;
+  int anchorX = 0, anchorY = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row by row
+  std::uint32_t pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
 Png readPng(const std::filesystem::path& path);
 
 // Reads folder/name.png, folder/name.json and folder/name_data.bin. Throws
 // std::runtime_error on anything the loader could not read.
 Atlas readAtlas(const std::filesystem::path& folder, const std::string& name);
+
+// The picture of a resource's frame (from 0) of one image. Throws
+// std::runtime_error when the atlas has no such resource or frame.
+Picture framePicture(const Atlas& atlas, const std::string& resource, int frame);
 
 }  // namespace atlas_reader

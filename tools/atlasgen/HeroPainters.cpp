@@ -24,7 +24,7 @@ using namespace kit;
 
 constexpr std::uint32_t SKY = 0x4AA8F0, WHITE = 0xF4F2EA, GOLD = 0xF0C030, RED = 0xC0202C;
 
-enum class Body { Human, Dwarf, Beast, Bird, Elemental, Tree, Ship };
+enum class Body { Human, Dwarf, Beast, Bird, Fowl, Elemental, Tree, Ship };
 enum class Head { Hair, Hood, Helmet, GreatHelm, Crown, PointHat, Mitre, Horned, Straw, Bandana, Chef, Mask, Feather, Wreath, Cap };
 enum class Gear { None, Sword, Bow, Staff, Hammer, Pick, Spear, Axe, Lute, Ladle, Fork, Dagger, Banner, Book, Keg, Bomb, Wrench };
 enum class Rank { Plain, Champion, Boss };
@@ -98,6 +98,8 @@ constexpr std::array LOOKS = {
     Look{"Berserk", Body::Human, 0x8A5030, GOLD, Head::Horned, Gear::Axe, false, false, Rank::Champion, 0xE0A878},
     Look{"Smuggler", Body::Human, 0x504030, 0xC0A040, Head::Bandana, Gear::Keg},
     Look{"Parrot", Body::Bird, 0x30B040, RED, Head::Hair, Gear::None},
+    // What a hero is turned into: a white hen, not one of the invaders' colours.
+    Look{"Chicken", Body::Fowl, 0xF4EED8, RED, Head::Hair, Gear::None},
     Look{"Tree", Body::Tree, 0x3A8A30, 0x7A5030, Head::Hair, Gear::None},
 };
 
@@ -647,6 +649,67 @@ void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   shape(cr, rgb(look.trim), 0.5);
 }
 
+// A hen on two legs: a plump body with its tail up behind, a red comb and
+// wattle and a yellow beak in front; flying, it flutters up with its legs
+// tucked and its wing raised.
+void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
+  const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
+  const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
+  const double flap = std::sin(step);
+  const double lift = pose.flying ? (5 + 1.5 * flap) * u : 0;
+  const double y = ground - 8 * u - lift;
+  const Colour feathers = rgb(look.tunic), legs = rgb(0xE0A020);
+  groundShadow(cr, cx, ground, 5 * u, pose.flying ? 0.2 : 0.3);
+  for (double s : {-1.0, 1.0}) {
+    const double hip = cx + s * 1.6 * u, swing = pose.flying ? 0 : s * flap * 1.6 * u;
+    cairo_move_to(cr, hip, y + 3.5 * u);
+    cairo_line_to(cr, hip + swing, pose.flying ? y + 5.5 * u : ground - 0.6);
+    cairo_line_to(cr, hip + swing + (lean == 0 ? 0 : lean * 1.4 * u), pose.flying ? y + 6 * u : ground - 0.4);
+    setColour(cr, legs);
+    cairo_set_line_width(cr, 0.9 * u);
+    cairo_stroke(cr);
+  }
+  // The tail behind: to the side facing away, or up behind a hen seen from
+  // the front or the back.
+  const double tailX = cx - (lean == 0 ? 0 : lean * 5 * u);
+  cairo_move_to(cr, tailX - 2.2 * u, y - 1 * u);
+  cairo_line_to(cr, tailX - lean * 1.5 * u, y - 7 * u);
+  cairo_line_to(cr, tailX + 2.2 * u, y - 1 * u);
+  cairo_close_path(cr);
+  shape(cr, darker(feathers, 0.12), 0.7);
+  ellipse(cr, cx, y, (lean == 0 ? 5 : 6) * u, 4.6 * u);
+  shape(cr, feathers);
+  ellipse(cr, cx - lean * 1 * u, y + 0.6 * u - (pose.flying ? 2 * u * flap : 0), 3.4 * u, 2.2 * u);
+  shape(cr, darker(feathers, 0.1), 0.6);
+  const double hx = cx + lean * 4.4 * u, hy = y - 5 * u;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, hx, hy, 2.5 * u, 0, 2 * M_PI);
+  shape(cr, feathers);
+  // The comb on the crown.
+  for (int i = -1; i <= 1; ++i) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, hx + i * 0.9 * u - lean * 0.6 * u, hy - 2.6 * u - (i == 0 ? 0.4 * u : 0), 0.9 * u, 0, 2 * M_PI);
+  }
+  shape(cr, rgb(look.trim), 0.5);
+  if (back) return;
+  // The beak points where the hen walks: aside, or down at the viewer.
+  const double bx = hx + lean * 2.2 * u, by = hy + (lean == 0 ? 1.2 * u : 0.2 * u);
+  cairo_move_to(cr, bx - (lean == 0 ? 1 : 0) * u, by - (lean == 0 ? 0 : 0.9) * u);
+  cairo_line_to(cr, bx + lean * 2 * u, by + (lean == 0 ? 1.8 : 0.4) * u);
+  cairo_line_to(cr, bx + (lean == 0 ? 1 : 0) * u, by + (lean == 0 ? 0 : 0.9) * u);
+  cairo_close_path(cr);
+  shape(cr, rgb(GOLD), 0.4);
+  ellipse(cr, bx - lean * 0.4 * u, by + 2 * u, 0.7 * u, 1 * u);
+  setColour(cr, rgb(look.trim));
+  cairo_fill(cr);
+  for (double s : lean == 0 ? std::array<double, 2>{-1.0, 1.0} : std::array<double, 2>{0.0, 0.0}) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, hx + (lean == 0 ? s * 1.1 * u : lean * 0.9 * u), hy - 0.5 * u, 0.5 * u, 0, 2 * M_PI);
+  }
+  setColour(cr, rgb(0x141822));
+  cairo_fill(cr);
+}
+
 void drawElemental(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
@@ -809,7 +872,7 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
     cairo_scale(cr, 1 - fall * 0.15, 1 - fall * 0.2);
     cairo_translate(cr, -w / 2, -ground + fall * 2);
   }
-  const bool flying = pose.flying && look.body != Body::Bird;
+  const bool flying = pose.flying && look.body != Body::Bird && look.body != Body::Fowl;
   const double lift = flying ? 6 : 0;
   if (flying) groundShadow(cr, w / 2, ground, 5, 0.3);
   if (pose.swimming) {
@@ -836,6 +899,7 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
       break;
     case Body::Beast: drawBeast(cr, look, pose, w / 2, base, size, step); break;
     case Body::Bird: drawBird(cr, look, pose, w / 2, base, size, step); break;
+    case Body::Fowl: drawFowl(cr, look, pose, w / 2, base, size, step); break;
     case Body::Elemental: drawElemental(cr, look, pose, w / 2, base, size, step); break;
     case Body::Tree: drawTree(cr, look, pose, w / 2, base, size, step); break;
     case Body::Ship: break;

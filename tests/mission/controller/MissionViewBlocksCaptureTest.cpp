@@ -18,9 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "actorview/IGunView.h"
@@ -28,7 +26,7 @@
 #include "actorview/TowerView.h"
 #include "actorview/UnitHpBar.h"
 #include "actorview/UnitView.h"
-#include "atlasgen/ArtCatalogue.h"
+#include "hud/HudCapture.h"
 #include "ids/IMG_ID.h"
 #include "mission/Mission.h"
 #include "mission/controller/FieldMission.h"
@@ -61,19 +59,12 @@ using platform::display::Point;
 
 // The colour the generated art gives an id in the last levels' atlas.
 std::uint32_t artColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  tools::atlasgen::IdTables tables;
-  for (const auto& entry : ids::IMG_ID::ALL) tables["IMG_ID"].emplace_back(entry.value);
-  const tools::atlasgen::ArtCatalogue art = tools::atlasgen::parseArtCatalogue(text.str(), tables);
-  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(autoplay::missionAtlasOf(23))) {
-    for (const auto& entry : atlas->entries) {
-      if (entry.id == id) return entry.colour;
-    }
-  }
-  ADD_FAILURE() << "no art for " << id;
-  return 0;
+  return hud::test::capture::artColour(autoplay::missionAtlasOf(23), id);
+}
+
+// The colours the generated art draws an id of the last levels' atlas with.
+hud::test::capture::ArtPalette artPalette(const std::string& id) {
+  return hud::test::capture::artPaletteOf(autoplay::missionAtlasOf(23), id);
 }
 
 bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
@@ -230,19 +221,6 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
     }
     return platform::display::Rectangle{left, top, right - left, bottom - top};
   };
-  // Pixels of a square around the middle of a picture's box that show rgb.
-  auto countShowingAt = [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture, int half,
-                            std::uint32_t rgb) {
-    int shown = 0;
-    const auto box = globalBox(picture);
-    const Point centre{box.x + box.width / 2, box.y + box.height / 2};
-    for (int dy = -half; dy <= half; ++dy) {
-      for (int dx = -half; dx <= half; ++dx) {
-        if (near(pixel(frame, {centre.x + dx, centre.y + dy}), rgb, 10)) ++shown;
-      }
-    }
-    return shown;
-  };
   // Whether a stage point lies in a picture's box.
   auto inBox = [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture, const Point& at) {
     const auto box = globalBox(picture);
@@ -266,6 +244,30 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
     runner.visualManager()->process(MissionRunner::TICK);
     return stage->capture();
   };
+  // Pixels of a square of the stage, centred on a point, that a picture
+  // draws in its own colours: they change when it is hidden. A picture
+  // drawn elsewhere, or under another, draws none there.
+  auto drawnBy = [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture, const Point& centre,
+                     int half, const hud::test::capture::ArtPalette& palette) {
+    const bool shown = picture->get_visible();
+    const auto with = redraw();
+    picture->set_visible(false);
+    const auto without = redraw();
+    picture->set_visible(shown);
+    int drawn = 0;
+    for (int dy = -half; dy <= half; ++dy) {
+      for (int dx = -half; dx <= half; ++dx) {
+        const Point at{centre.x + dx, centre.y + dy};
+        drawn += pixel(with, at) != pixel(without, at) && hud::test::capture::inPalette(pixel(with, at), palette);
+      }
+    }
+    return drawn;
+  };
+  // The middle of a picture's box on the stage.
+  auto middleOf = [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture) {
+    const auto box = globalBox(picture);
+    return Point{box.x + box.width / 2, box.y + box.height / 2};
+  };
 
   // The ballista's gun: at its own point, not a holder's offset away from it.
   std::shared_ptr<actorview::IGunView> gunView;
@@ -277,11 +279,13 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
     }
   }
   ASSERT_TRUE(gun);
-  const std::uint32_t gunColour = artColour(ids::IMG_ID::GunBallistaDen);
+  const auto gunColours = artPalette(ids::IMG_ID::GunBallistaDen);
   const double gunX = side * gun->xGlobal;
   const double gunY = side * (gun->yGlobal - gun->zGlobal);
-  EXPECT_GE(countShowing(gunX, gunY, 6, gunColour), 20) << "the gun is drawn at its point";
-  EXPECT_EQ(countShowing(2 * gunX, 2 * gunY, 6, gunColour), 0) << "and not once more a holder away";
+  EXPECT_GE(drawnBy(gunView->get_image(), world->localToGlobal({gunX, gunY}), 6, gunColours), 20)
+      << "the gun is drawn at its point";
+  EXPECT_EQ(drawnBy(gunView->get_image(), world->localToGlobal({2 * gunX, 2 * gunY}), 6, gunColours), 0)
+      << "and not once more a holder away";
 
   // Its rank badge, the third rank's.
   std::shared_ptr<actorview::TowerView> ballistaView;
@@ -291,8 +295,8 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   ASSERT_TRUE(ballistaView);
   ASSERT_EQ(ballista->get_rank(), 3);
   ASSERT_TRUE(ballistaView->get_rankIcon());
-  EXPECT_GE(countShowingAt(ballistaView->get_rankIcon(), 3,
-                           artColour(*actorview::TowerView::rankBadgeArt()[1])),
+  EXPECT_GE(drawnBy(ballistaView->get_rankIcon(), middleOf(ballistaView->get_rankIcon()), 3,
+                    artPalette(*actorview::TowerView::rankBadgeArt()[1])),
             10)
       << "the rank badge";
 
@@ -324,8 +328,8 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   const auto indicatorBox = globalBox(indicator);
   ASSERT_TRUE(inBox(denPicture, {indicatorBox.x + indicatorBox.width / 2, indicatorBox.y + indicatorBox.height / 2}))
       << "the probe lies over the den";
-  EXPECT_GE(countShowingAt(indicator, 2,
-                           artColour(ids::IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gemObject->number))),
+  EXPECT_GE(drawnBy(indicator, middleOf(indicator), 2,
+                    artPalette(ids::IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gemObject->number))),
             2)
       << "the gem row above the den";
 
@@ -336,7 +340,7 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   const auto arrowBox = globalBox(arrowPicture);
   ASSERT_TRUE(inBox(cryptPicture, {arrowBox.x + arrowBox.width / 2, arrowBox.y + arrowBox.height / 2}))
       << "the probe lies over the crypt";
-  EXPECT_GE(countShowingAt(arrowPicture, 1, artColour(projectileArtOf("denArrow"))), 5)
+  EXPECT_GE(drawnBy(arrowPicture, middleOf(arrowPicture), 2, artPalette(projectileArtOf("denArrow"))), 5)
       << "the projectile above the object";
 
   // The beam reaches from the temple's top to its head, its middle drawn.
