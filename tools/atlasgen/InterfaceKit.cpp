@@ -456,14 +456,23 @@ void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   const double size = std::min(bh * 0.72, bw / (text.size() * 0.75 + 1));
+  const TextLook words{.font = "title", .size = size, .fill = victory ? rgb(0xFFF6D8) : rgb(0xB8B0A8),
+                       .outline = victory ? rgb(0x5A2E04) : rgb(0x000000), .outlineWidth = size * 0.06,
+                       .letterSpacing = size * 0.08};
   if (!icon.empty()) {
-    // The emblem at both ends, between the word and the banner's tails.
-    const double side = bh * 0.82;
+    // The emblem at both ends, in the room between the word and the
+    // banner's ends: it shows once the banner has unrolled far enough.
+    const double gap = bh * 0.06;
+    const double inner = textWidth(cr, text, words) / 2 + gap;
+    const double outer = bw / 2 - (victory ? bh * 0.35 : bh * 0.1);
+    const double side = std::min(bh * 0.82, outer - inner);
     const IconLook look{.fill = victory ? rgb(0x4A7A2A) : rgb(0xD8D0B8),
                         .outline = victory ? rgb(0x1A2A0A) : rgb(0x080204), .shadow = 0.35};
-    for (int end = -1; end <= 1; end += 2) {
-      const double ix = cx + end * (bw / 2 - bh * (victory ? 0.42 : 0.12)) - (end > 0 ? side : 0);
-      drawIcon(cr, icon, ix, cy - side / 2, side, look);
+    if (side >= bh * 0.45) {
+      for (int end = -1; end <= 1; end += 2) {
+        const double middle = cx + end * (inner + outer) / 2;
+        drawIcon(cr, icon, middle - side / 2, cy - side / 2, side, look);
+      }
     }
   } else if (victory) {
     // Laurel sprigs at both ends.
@@ -481,10 +490,7 @@ void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::
       }
     }
   }
-  TextLook look{.font = "title", .size = size, .fill = victory ? rgb(0xFFF6D8) : rgb(0xB8B0A8),
-                .outline = victory ? rgb(0x5A2E04) : rgb(0x000000), .outlineWidth = size * 0.06,
-                .letterSpacing = size * 0.08};
-  drawText(cr, text, cx, cy + size * 0.33, look, Align::Centre);
+  drawText(cr, text, cx, cy + size * 0.33, words, Align::Centre);
 }
 
 }  // namespace tools::atlasgen
