@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "atlasgen/IconKit.h"
+
 namespace tools::atlasgen {
 
 using namespace kit;
@@ -233,9 +235,14 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
   cairo_set_line_width(cr, over ? 1.4 : 0.9);
   cairo_stroke(cr);
 
-  if (look.glyph != "none") {
+  const Colour ink = off ? rgb(0x8A8A8A) : over ? rgb(0xFFF0C0) : rgb(0xF0E0B8);
+  if (!look.icon.empty()) {
+    const double size = std::min(fw, fh) * 0.72;
+    drawIcon(cr, look.icon, fx + (fw - size) / 2, fy + (fh - size) / 2, size,
+             {.fill = ink, .outline = rgb(0x120A04), .outlineWidth = std::max(1.0, size * 0.05),
+              .shadow = down ? 0.2 : 0.4});
+  } else if (look.glyph != "none") {
     const double size = std::min(fw, fh) * 0.62;
-    const Colour ink = off ? rgb(0x8A8A8A) : over ? rgb(0xFFF0C0) : rgb(0xF0E0B8);
     drawGlyph(cr, look.glyph, fx + fw / 2, fy + fh / 2, size, ink, rgb(0x120A04));
   }
 }
@@ -405,7 +412,8 @@ void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double
   cairo_restore(cr);
 }
 
-void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::string& text, double progress) {
+void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::string& text, double progress,
+                      std::string_view icon) {
   const double cx = w / 2, cy = h / 2;
   // The banner unrolls over the first half of the animation.
   const double open = std::clamp(0.55 + progress * 0.9, 0.0, 1.0);
@@ -447,7 +455,26 @@ void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::
   setColour(cr, victory ? rgb(0x3A2206) : rgb(0x080204));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  if (victory) {
+  const double size = std::min(bh * 0.72, bw / (text.size() * 0.75 + 1));
+  const TextLook words{.font = "title", .size = size, .fill = victory ? rgb(0xFFF6D8) : rgb(0xB8B0A8),
+                       .outline = victory ? rgb(0x5A2E04) : rgb(0x000000), .outlineWidth = size * 0.06,
+                       .letterSpacing = size * 0.08};
+  if (!icon.empty()) {
+    // The emblem at both ends, in the room between the word and the
+    // banner's ends: it shows once the banner has unrolled far enough.
+    const double gap = bh * 0.06;
+    const double inner = textWidth(cr, text, words) / 2 + gap;
+    const double outer = bw / 2 - (victory ? bh * 0.35 : bh * 0.1);
+    const double side = std::min(bh * 0.82, outer - inner);
+    const IconLook look{.fill = victory ? rgb(0x4A7A2A) : rgb(0xD8D0B8),
+                        .outline = victory ? rgb(0x1A2A0A) : rgb(0x080204), .shadow = 0.35};
+    if (side >= bh * 0.45) {
+      for (int end = -1; end <= 1; end += 2) {
+        const double middle = cx + end * (inner + outer) / 2;
+        drawIcon(cr, icon, middle - side / 2, cy - side / 2, side, look);
+      }
+    }
+  } else if (victory) {
     // Laurel sprigs at both ends.
     for (int side = -1; side <= 1; side += 2) {
       for (int i = 0; i < 5; ++i) {
@@ -463,11 +490,7 @@ void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::
       }
     }
   }
-  const double size = std::min(bh * 0.72, bw / (text.size() * 0.75 + 1));
-  TextLook look{.font = "title", .size = size, .fill = victory ? rgb(0xFFF6D8) : rgb(0xB8B0A8),
-                .outline = victory ? rgb(0x5A2E04) : rgb(0x000000), .outlineWidth = size * 0.06,
-                .letterSpacing = size * 0.08};
-  drawText(cr, text, cx, cy + size * 0.33, look, Align::Centre);
+  drawText(cr, text, cx, cy + size * 0.33, words, Align::Centre);
 }
 
 }  // namespace tools::atlasgen

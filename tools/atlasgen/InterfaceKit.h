@@ -47,6 +47,7 @@ struct ButtonLook {
   std::string_view shape = "rect";        // "rect", "round", "bevel", "shield"
   std::string_view material = "lacquer";  // "lacquer" (the tint, glazed), "wood", "iron", "gold", "stone"
   std::string_view glyph = "none";
+  std::string_view icon;  // a silhouette of the Game Icons set, in place of the glyph
   kit::Colour tint = kit::rgb(0x6A4A2A);
   std::uint32_t seed = 0;
 };
@@ -61,8 +62,10 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
 void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double size, kit::Colour fill,
                kit::Colour outline);
 
-// The results' header: the word on a banner of its kind; `progress` (0 to 1)
-// runs its entrance.
-void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::string& text, double progress);
+// The results' header: the word on a banner of its kind, with the emblem
+// `icon` (a silhouette of the Game Icons set; none when empty) at both ends;
+// `progress` (0 to 1) runs its entrance.
+void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::string& text, double progress,
+                      std::string_view icon = {});
 
 }  // namespace tools::atlasgen

@@ -5,11 +5,13 @@
 // material, shape and glyph each picture takes.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "atlasgen/DrawKit.h"
 #include "atlasgen/ArtPainter.h"
+#include "atlasgen/DrawKit.h"
+#include "atlasgen/IconKit.h"
 #include "atlasgen/InterfaceKit.h"
 #include "atlasgen/Painters.h"
 
@@ -86,6 +88,14 @@ void paintPanel(cairo_t* cr, const PaintJob& job) {
              {.font = "serif-bold", .size = at[2], .fill = rgb(0xF4D189), .outline = rgb(0x1A0E06), .outlineWidth = 1.2},
              Align::Centre);
   }
+  // Marks beside the labels: "icon=NAME:x:y:size" (x, y the centre), several with icon2...
+  for (const auto& [key, value] : job.recipe.named) {
+    if (key.rfind("icon", 0) != 0) continue;
+    std::vector<std::string> words;
+    const auto at = numbers(value, &words);
+    if (at.size() < 3 || words.empty()) throw std::invalid_argument("\"" + key + "\" is not NAME:x:y:size");
+    drawIcon(cr, words[0], at[0] - at[2] / 2, at[1] - at[2] / 2, at[2], {.fill = rgb(0xF4D189)});
+  }
 }
 
 void paintButton(cairo_t* cr, const PaintJob& job) {
@@ -94,6 +104,7 @@ void paintButton(cairo_t* cr, const PaintJob& job) {
   look.shape = job.recipe.text("shape", "rect");
   look.material = job.recipe.arg(0, "lacquer");
   look.glyph = job.recipe.text("glyph", "none");
+  look.icon = job.recipe.text("icon");
   look.tint = rgb(job.entry.colour);
   look.seed = seedOf(job.entry.id) & ~0xFu;  // the four faces share their grain
   drawButton(cr, 0, 0, job.width, job.height, look);
@@ -255,7 +266,21 @@ void paintDivider(cairo_t* cr, const PaintJob& job) {
 void paintHeader(cairo_t* cr, const PaintJob& job) {
   const bool victory = job.recipe.arg(0) == "victory";
   drawResultHeader(cr, job.width, job.height, victory, std::string(job.recipe.text("text", victory ? "VICTORY" : "DEFEAT")),
-                   job.progress());
+                   job.progress(), job.recipe.text("icon"));
+}
+
+// A silhouette of the Game Icons set filling the picture: "icon:NAME", in the
+// entry's colour or in a palette's ("palette=gold").
+void paintIcon(cairo_t* cr, const PaintJob& job) {
+  const std::string_view name = job.recipe.arg(0);
+  if (name.empty()) throw std::invalid_argument("no icon named");
+  const std::string_view paletteName = job.recipe.text("palette");
+  if (!paletteName.empty() && !knownPalette(paletteName)) {
+    throw std::invalid_argument("unknown palette \"" + std::string(paletteName) + "\"");
+  }
+  IconLook look = paletteName.empty() ? IconLook{.fill = rgb(job.entry.colour)} : iconLook(palette(paletteName));
+  const double size = std::min(job.width, job.height);
+  drawIcon(cr, name, (job.width - size) / 2, (job.height - size) / 2, size, look);
 }
 
 void paintCursor(cairo_t* cr, const PaintJob& job) {
@@ -388,6 +413,7 @@ void addInterfacePainters(PainterTable& table) {
   table.emplace("cursor", paintCursor);
   table.emplace("material", paintMaterial);
   table.emplace("iconback", paintIconBack);
+  table.emplace("icon", paintIcon);
 }
 
 }  // namespace tools::atlasgen
