@@ -451,9 +451,9 @@ void paintShade(cairo_t* cr, const PaintJob& job) {
 }
 
 // Light: "edge" a glow along the inside of the picture's edges with a sheen
-// from above (the light over a ready icon); otherwise a soft round glow with
-// a glint in its middle (an attention mark). "pulse" swells and fades it
-// over the frames.
+// from above and a faint wash over the whole (the light over a ready icon);
+// otherwise a glowing orb with a glint on it in a soft halo (an attention
+// mark). "pulse" swells and fades the halo over the frames.
 void paintGlow(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const Colour tint = rgb(job.entry.colour);
@@ -465,6 +465,8 @@ void paintGlow(cairo_t* cr, const PaintJob& job) {
     roundedRect(cr, 0, 0, w, h, r);
     cairo_save(cr);
     cairo_clip_preserve(cr);
+    setColour(cr, withAlpha(tint, 0.18 * k));
+    cairo_fill_preserve(cr);
     for (int i = 4; i >= 1; --i) {
       setColour(cr, withAlpha(tint, 0.16 * k));
       cairo_set_line_width(cr, std::min(w, h) * 0.06 * i);
@@ -476,17 +478,24 @@ void paintGlow(cairo_t* cr, const PaintJob& job) {
     cairo_restore(cr);
     return;
   }
-  const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 * (0.8 + 0.2 * k);
-  radialGradient(cr, cx, cy, 0, r,
-                 {{0, withAlpha(lighter(tint, 0.6), 0.95 * k)}, {0.35, withAlpha(tint, 0.7 * k)}, {1, withAlpha(tint, 0)}});
+  const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+  radialGradient(cr, cx, cy, r * 0.3, r * (0.75 + 0.25 * k),
+                 {{0, withAlpha(tint, 0.8 * k)}, {1, withAlpha(tint, 0)}});
   cairo_paint(cr);
-  const double g = r * 0.75;
+  const double core = r * 0.5;
+  cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
+  radialGradient(cr, cx - core * 0.3, cy - core * 0.3, 0, core * 1.3, {{0, lighter(tint, 0.7)}, {0.6, tint}, {1, darker(tint, 0.2)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, darker(tint, 0.5));
+  cairo_set_line_width(cr, std::max(0.6, core * 0.12));
+  cairo_stroke(cr);
+  const double g = core * 0.8;
   cairo_move_to(cr, cx, cy - g);
   cairo_curve_to(cr, cx + g * 0.12, cy - g * 0.12, cx + g * 0.12, cy - g * 0.12, cx + g, cy);
   cairo_curve_to(cr, cx + g * 0.12, cy + g * 0.12, cx + g * 0.12, cy + g * 0.12, cx, cy + g);
   cairo_curve_to(cr, cx - g * 0.12, cy + g * 0.12, cx - g * 0.12, cy + g * 0.12, cx - g, cy);
   cairo_curve_to(cr, cx - g * 0.12, cy - g * 0.12, cx - g * 0.12, cy - g * 0.12, cx, cy - g);
-  setColour(cr, rgb(0xFFFFF0, 0.9 * k));
+  setColour(cr, rgb(0xFFFFF0));
   cairo_fill(cr);
 }
 
