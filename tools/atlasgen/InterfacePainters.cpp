@@ -634,6 +634,99 @@ void paintShelf(cairo_t* cr, const PaintJob& job) {
   }
 }
 
+// The power-up dealer beside his window: a hooded figure in a robe of the
+// entry's colour, eyes glowing in the hood's shadow, a bag of wares in his
+// hands. Over the frames his eyes flare and dim and he sways a little.
+void paintDealer(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height, cx = w / 2;
+  const Colour robe = rgb(job.entry.colour);
+  const double phase = job.entry.frames > 1 ? 2 * M_PI * (job.frame - 1) / job.entry.frames : 0;
+  const double sway = std::sin(phase) * w * 0.01, glow = 0.7 + 0.3 * std::cos(phase);
+  // The shadow he stands on.
+  cairo_save(cr);
+  cairo_translate(cr, cx, h * 0.96);
+  cairo_scale(cr, w * 0.4, h * 0.035);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  setColour(cr, rgb(0x000000, 0.45));
+  cairo_fill(cr);
+  // The robe: a wide bell from the shoulders down.
+  const double top = h * 0.3, hem = h * 0.95;
+  auto body = [&](cairo_t* c) {
+    cairo_move_to(c, cx - w * 0.16 + sway, top);
+    cairo_curve_to(c, cx - w * 0.3, h * 0.5, cx - w * 0.4, h * 0.8, cx - w * 0.38, hem);
+    cairo_line_to(c, cx + w * 0.38, hem);
+    cairo_curve_to(c, cx + w * 0.4, h * 0.8, cx + w * 0.3, h * 0.5, cx + w * 0.16 + sway, top);
+    cairo_close_path(c);
+  };
+  softShadow(cr, body, 3, 4, 4, 0.5);
+  body(cr);
+  linearGradient(cr, cx - w * 0.4, 0, cx + w * 0.4, 0, {{0, lighter(robe, 0.25)}, {0.5, robe}, {1, darker(robe, 0.5)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, darker(robe, 0.7));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // The folds and the gilt hem.
+  for (double x : {-0.2, 0.0, 0.18}) {
+    cairo_move_to(cr, cx + w * x * 0.5 + sway, h * 0.5);
+    cairo_curve_to(cr, cx + w * x * 0.8, h * 0.7, cx + w * x, h * 0.85, cx + w * x * 1.1, hem);
+  }
+  setColour(cr, withAlpha(darker(robe, 0.6), 0.7));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, cx - w * 0.38, hem - h * 0.02, w * 0.76, h * 0.02);
+  setColour(cr, rgb(0xC89A30));
+  cairo_fill(cr);
+  // The hood, its opening dark, two eyes in it.
+  const double hx = cx + sway * 1.5, hy = h * 0.2, hr = w * 0.17;
+  cairo_move_to(cr, hx - hr * 1.1, hy + hr * 1.2);
+  cairo_curve_to(cr, hx - hr * 1.3, hy - hr * 0.2, hx - hr * 0.6, hy - hr * 1.4, hx + hr * 0.1, hy - hr * 1.3);
+  cairo_curve_to(cr, hx + hr * 0.9, hy - hr * 1.1, hx + hr * 1.3, hy - hr * 0.1, hx + hr * 1.1, hy + hr * 1.2);
+  cairo_close_path(cr);
+  linearGradient(cr, hx - hr, 0, hx + hr, 0, {{0, lighter(robe, 0.2)}, {1, darker(robe, 0.45)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, darker(robe, 0.7));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, hx, hy + hr * 0.25);
+  cairo_scale(cr, hr * 0.72, hr * 0.82);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  setColour(cr, rgb(0x0C0608));
+  cairo_fill(cr);
+  for (double side : {-1.0, 1.0}) {
+    const double ex = hx + side * hr * 0.3, ey = hy + hr * 0.15;
+    radialGradient(cr, ex, ey, 0, hr * 0.35, {{0, rgb(0xFFE070, glow)}, {1, rgb(0xF08020, 0)}});
+    cairo_arc(cr, ex, ey, hr * 0.35, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_arc(cr, ex, ey, hr * 0.08, 0, 2 * M_PI);
+    setColour(cr, rgb(0xFFF8D0));
+    cairo_fill(cr);
+  }
+  // The bag of wares held before him, its neck tied with a cord.
+  const double bx = cx + sway, by = h * 0.58, br = w * 0.13;
+  cairo_move_to(cr, bx - br * 0.35, by - br * 0.9);
+  cairo_curve_to(cr, bx - br * 1.3, by - br * 0.2, bx - br * 1.2, by + br, bx, by + br);
+  cairo_curve_to(cr, bx + br * 1.2, by + br, bx + br * 1.3, by - br * 0.2, bx + br * 0.35, by - br * 0.9);
+  cairo_close_path(cr);
+  radialGradient(cr, bx - br * 0.4, by - br * 0.2, 0, br * 1.5, {{0, rgb(0xC8A070)}, {1, rgb(0x6A4A28)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, rgb(0x2A1808));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_move_to(cr, bx - br * 0.4, by - br * 0.75);
+  cairo_line_to(cr, bx + br * 0.4, by - br * 0.75);
+  setColour(cr, rgb(0xC89A30));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  // The hands about it.
+  for (double side : {-1.0, 1.0}) {
+    cairo_arc(cr, bx + side * br * 0.95, by + br * 0.1, br * 0.28, 0, 2 * M_PI);
+    fillAndOutline(cr, rgb(0x7A9A5A), rgb(0x2A3A1A), 1.2);
+  }
+}
+
 // A pop-up window that swells in: the panel drawn once (the recipe's panel
 // items), placed at a third of its size on the first frame and growing
 // about its middle to full size at frame "grow" (default 10), where it stays.
@@ -680,6 +773,7 @@ void addInterfacePainters(PainterTable& table) {
   table.emplace("marker", paintMarker);
   table.emplace("jewel", paintJewel);
   table.emplace("shelf", paintShelf);
+  table.emplace("dealer", paintDealer);
 }
 
 }  // namespace tools::atlasgen
