@@ -66,9 +66,15 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
   // The range circle, half its radius below the centre, clear of the build place.
   const double radius = window.get_radius() * side;
   ASSERT_GT(radius, 2 * side);
-  EXPECT_GT(share(*frame, around({centre.x, centre.y + radius * 0.5}, 4), artColour("TowerRadiusClass")), 0.9)
-      << "the circle inside its radius";
-  EXPECT_GT(share(*frame, around(centre, side * 0.7), artColour("BuidCursorClass")), 0.5)
+  EXPECT_GT(capture::tintedTowards(*frame, *before, around({centre.x, centre.y + radius * 0.5}, 4),
+                                   artColour("TowerRadiusClass")),
+            10)
+      << "the circle tints the field inside its radius";
+  // The build place's corner brackets: the upper arm of its upper-left one,
+  // 19 of its 64 units left of the middle and 3 in from its top.
+  EXPECT_GT(capture::shareOfArt(*frame, around({centre.x - 19 * scale, centre.y - 28.8 * scale}, 1),
+                                capture::artPaletteOf("object", "BuidCursorClass")),
+            0.5)
       << "the build place";
 
   // Sector 4: green at -90, blue at -50, red at -10 degrees, 4.5 tiles out.
@@ -84,7 +90,9 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
     EXPECT_NEAR(at.y - centre.y, std::sin(radians) * win::BaseHudWindow::WINDOW_BUT_RAD * side, 1.0)
         << icon.angle;
     if (icon.button == window.butGreen) {
-      EXPECT_GT(share(*frame, around({at.x, at.y + 22 * scale}, 3), artColour("HWIconOKBackClass")), 0.9)
+      EXPECT_GT(capture::shareOfArt(*frame, around({at.x, at.y + 22 * scale}, 3),
+                                    capture::artPaletteOf("object", "HWIconOKBackClass")),
+                0.7)
           << "the confirm plate in the den's place";
       EXPECT_GT(share(*frame, around({at.x, at.y + 10 * scale}, 2), artColour("HWIconOKClass")), 0.9)
           << "its mark";

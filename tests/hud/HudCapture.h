@@ -79,14 +79,8 @@ using ArtPalette = std::set<std::uint32_t>;
 
 inline std::uint32_t coarse(std::uint32_t rgb) { return (rgb >> 4) & 0x0F0F0F; }
 
-inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
-  // A scene's pictures are its layers; any other entry is one picture.
-  std::vector<tools::atlasgen::Canvas> pictures;
-  if (const auto* scene = entry.recipe.empty() ? nullptr : tools::atlasgen::findScenePainter(entry.recipe.painter)) {
-    for (auto& layer : (*scene)(entry).layers) pictures.push_back(std::move(layer.picture));
-  } else {
-    pictures.push_back(tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1));
-  }
+// The colours that cover at least a thousandth of the pictures' opaque pixels.
+inline ArtPalette paletteOf(const std::vector<tools::atlasgen::Canvas>& pictures) {
   std::map<std::uint32_t, int> counts;
   int opaque = 0;
   for (const auto& picture : pictures)
@@ -102,6 +96,55 @@ inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
   for (const auto& [colour, count] : counts)
     if (count * 1000 >= opaque) palette.insert(colour);
   return palette;
+}
+
+inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
+  // A scene's pictures are its layers; any other entry is one picture.
+  std::vector<tools::atlasgen::Canvas> pictures;
+  if (const auto* scene = entry.recipe.empty() ? nullptr : tools::atlasgen::findScenePainter(entry.recipe.painter)) {
+    for (auto& layer : (*scene)(entry).layers) pictures.push_back(std::move(layer.picture));
+  } else {
+    pictures.push_back(tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1));
+  }
+  return paletteOf(pictures);
+}
+
+// How far an area's colours moved towards a see-through picture's colour
+// from what the same area showed without it: the mean, over the area, of
+// the distance to the colour before less the distance after (0 unchanged,
+// positive when the picture tints what it lies on).
+inline double tintedTowards(const platform::display::BitmapData& frame, const platform::display::BitmapData& without,
+                            const platform::display::Rectangle& area, std::uint32_t rgb) {
+  const auto distance = [rgb](std::uint32_t pixel) {
+    const double dr = double((pixel >> 16) & 0xFF) - ((rgb >> 16) & 0xFF);
+    const double dg = double((pixel >> 8) & 0xFF) - ((rgb >> 8) & 0xFF);
+    const double db = double(pixel & 0xFF) - (rgb & 0xFF);
+    return std::sqrt(dr * dr + dg * dg + db * db);
+  };
+  double sum = 0;
+  int all = 0;
+  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y) {
+    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x) {
+      ++all;
+      sum += distance(without.getPixel32(x, y)) - distance(frame.getPixel32(x, y));
+    }
+  }
+  return all == 0 ? 0 : sum / all;
+}
+
+// The colours of every frame of an animation (a bar whose frames fill it).
+inline ArtPalette artPaletteOfFrames(const std::string& atlasName, const std::string& id) {
+  const tools::atlasgen::ArtCatalogue art = artCatalogue();
+  if (const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(atlasName)) {
+    for (const auto& entry : atlas->entries) {
+      if (entry.id != id) continue;
+      std::vector<tools::atlasgen::Canvas> pictures;
+      for (int frame = 1; frame <= entry.frames; ++frame) pictures.push_back(tools::atlasgen::paintArt(entry, frame));
+      return paletteOf(pictures);
+    }
+  }
+  ADD_FAILURE() << "no art for " << id << " in " << atlasName;
+  return {};
 }
 
 // The colours of an atlas's picture id.

@@ -5,6 +5,7 @@
 // pointer on the attack line (tests/artifacts/hud_den_markers.png).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "hud/RightPanel.h"
 #include "hud/item/AttackLineIcon.h"
 #include "hud/item/IRPIcon.h"
+#include "hud/item/RPIcon.h"
 #include "hud/item/IconAndText.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -143,18 +145,29 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   EXPECT_LT(capture::shareOfArt(*frame, capture::boxAround(overlay.localToGlobal({448, 300}), 30), flames), 0.3)
       << "the field clear";
 
-  EXPECT_GT(capture::shareOf(*frame, capture::boxAround({target.x + 12, target.y}, 1),
-                             capture::objectColour("MeteorCursorRadClass")),
-            0.4)
+  // The cursor and the buttons' lights are see-through: the next frame
+  // drawn without them shows what each one tints.
+  const auto lightOf = [this](const char* name) { return dynamic_cast<item::RPIcon&>(icon(name)).sunlight; };
+  const std::shared_ptr<veltmark::graphic::VltViewObject> tints[] = {panel().cursorPlace, lightOf("meteorSpell"),
+                                                                     lightOf("terrorSpell")};
+  for (const auto& view : tints) view->set_alpha(0);
+  hud.runner().frame();
+  const auto bare = capture("hud_meteor_targeted_bare.png");
+  ASSERT_TRUE(bare);
+  for (const auto& view : tints) view->set_alpha(1);
+  EXPECT_GT(capture::tintedTowards(*frame, *bare, capture::boxAround({target.x + 12, target.y}, 1),
+                                   capture::objectColour("MeteorCursorRadClass")),
+            10)
       << "the cursor";
 
   // The meteor's light lies over its picture; the terror's button, not lit,
   // shows its own picture.
   const auto buttonCentre = [this](const char* name) { return icon(name).image->localToGlobal({25, 32}); };
   const std::uint32_t light = capture::artColour("interface", "RIconSunlightClass");
-  EXPECT_GT(capture::shareOf(*frame, capture::boxAround(buttonCentre("meteorSpell"), 10), light), 0.2)
+  EXPECT_GT(capture::tintedTowards(*frame, *bare, capture::boxAround(buttonCentre("meteorSpell"), 10), light), 10)
       << "the meteor's button lit";
-  EXPECT_LT(capture::shareOf(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10), light), 0.02)
+  EXPECT_LT(std::abs(capture::tintedTowards(*frame, *bare, capture::boxAround(buttonCentre("terrorSpell"), 10), light)),
+            0.5)
       << "the terror's button dark";
   EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10),
                                 capture::artPaletteOf("interface", "RPSIconBlueClass")),

@@ -98,15 +98,18 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   // The window: circle, bar, rank, sell icon and its price, the upgrades.
   const double radius = window.get_radius() * side * scale;
   ASSERT_GT(radius, 2 * side * scale);
-  EXPECT_GT(shareOf(*frame, box({centre.x + radius * 0.7, centre.y}, 3), catalogueColour("TowerRadiusClass")),
-            0.9)
-      << "the range circle";
-  EXPECT_GT(shareOf(*frame, box(at(window.xpIndicator), 2), catalogueColour("ClassTowerWindowXpBar")), 0.3)
+  EXPECT_GT(capture::tintedTowards(*frame, *before, box({centre.x + radius * 0.7, centre.y}, 3),
+                                   catalogueColour("TowerRadiusClass")),
+            10)
+      << "the range circle tints the field";
+  EXPECT_GT(capture::shareOfArt(*frame, box(at(window.xpIndicator), 2),
+                                capture::artPaletteOfFrames("object", "ClassTowerWindowXpBar")),
+            0.3)
       << "the experience bar";
   const Rectangle rank = onStage(window.txtRank);
   EXPECT_GT(changed(*frame, *before, rank), 0.05) << "the rank's digits";
-  EXPECT_GT(shareOf(*frame, box({at(window.butSell->image).x, at(window.butSell->image).y - 10 * scale}, 3),
-                    catalogueColour("HWSellTowerClass")),
+  EXPECT_GT(capture::shareOfArt(*frame, box({at(window.butSell->image).x, at(window.butSell->image).y - 10 * scale}, 3),
+                                capture::artPaletteOf("object", "HWSellTowerClass")),
             0.5)
       << "the sell icon";
   const auto& label = window.butSell->icon->icText->image;
@@ -156,8 +159,9 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
       << "menu";
   EXPECT_GT(shareOf(*frame, box({20, 768 - 25}, 4), catalogueColour("InfoPediaButtonClass_up")), 0.5)
       << "grim";
-  EXPECT_GT(
-      shareOf(*frame, box({1024 - 10 - 20, 768 - 57 + 40}, 4), catalogueColour("SpeedButtonBack3Class")), 0.5)
+  EXPECT_GT(capture::shareOfArt(*frame, box({1024 - 10 - 20, 768 - 57 + 40}, 4),
+                                capture::artPaletteOf("object", "SpeedButtonBack3Class")),
+            0.5)
       << "the speed button's lock face before the waves";
   EXPECT_GT(shareOf(*frame, box({1024 - 80 - 50, 768 - 87}, 4), catalogueColour("AttackButtonBackClass_up")),
             0.5)

@@ -307,12 +307,12 @@ TEST_F(EncyclopediaArtCapture, TheWindowOverAMissionWithThreeSmallSheets) {
 
   const auto frame = capture("encyclopedia_art_window.png");
   ASSERT_TRUE(frame);
-  // The header's back is a rim; the window's back shows between the slots.
+  // The header's back lies over the curtain's roll; the window's back shows between the slots.
   const double titleX = windowX + left.at("/inGameTitleBack/x"_json_pointer).get<double>();
   const double titleY = windowY + left.at("/inGameTitleBack/y"_json_pointer).get<double>();
   const ArtEntry& headerBack = entries.at("GrimoraliaInGameTowerBack");
-  expectColour(*frame, static_cast<int>(titleX - headerBack.anchorX + 2), static_cast<int>(titleY + 10),
-               fillOf(headerBack), "header back's rim");
+  expectColour(*frame, static_cast<int>(titleX - headerBack.anchorX + 12), static_cast<int>(titleY + 10),
+               fillOf(headerBack), "header back");
   const json& middleSlot = three.at("geometry").at(1);
   expectColour(*frame,
                static_cast<int>(windowX + middleSlot.at("x").get<double>() +

@@ -2,7 +2,7 @@
 // look: the interface kit (every picture of the front-end and HUD atlases
 // that has a recipe, its four button faces side by side) and the title's
 // intro at its cue frames. The checks hold what a look would also see:
-// every recipe draws something, the four faces of a button differ, the
+// every recipe but a hit area's draws something, the four faces of a button differ, the
 // intro comes out of black, shows the name from its second part on and
 // dims under the profile window.
 #include <cairo.h>
@@ -75,7 +75,12 @@ TEST(ArtContactSheets, InterfaceKit) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const ArtEntry& entry = *entries[i];
       const Canvas picture = paintArt(entry, entry.kind == ArtKind::Picture ? 0 : 1);
-      EXPECT_TRUE(drawsSomething(picture)) << entry.id << " draws nothing";
+      // Hit areas are touched, never seen: their recipe draws nothing at all.
+      if (entry.recipe.painter == "clear") {
+        EXPECT_FALSE(drawsSomething(picture)) << entry.id << " shows";
+      } else {
+        EXPECT_TRUE(drawsSomething(picture)) << entry.id << " draws nothing";
+      }
       for (const char* face : {"_up", "_over", "_down", "_disabled"}) {
         if (entry.id.ends_with(face)) faces.emplace(entry.id, picture);
       }

@@ -6,6 +6,7 @@
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/Canvas.h"
+#include "atlasgen/Painters.h"
 #include "atlasgen/SheetPacker.h"
 
 namespace {
@@ -203,6 +204,60 @@ TEST(CanvasBlit, UprightPictureIsCopiedAsIsAndClippedAtTheEdges) {
   sheet.blit(picture, -1, -2, false);
   EXPECT_EQ(sheet.pixel(0, 0), picture.pixel(1, 2));
   EXPECT_EQ(sheet.pixel(1, 0).a, 0);
+}
+
+// Kit pictures whose frames stand for a state: a bar that fills with its
+// frames, an icon frame shaded, plain and lit, a pop-up that swells in and
+// then holds, and a hit area that never shows.
+TEST(KitPainters, FramesShowTheStateTheyStandFor) {
+  const ArtCatalogue catalogue = parseArtCatalogue(R"(
+atlas ui gui
+art ui Bar  anim  5 60x8   center interface #60C060 barfill:steps
+art ui Rim  anim  3 52x4   0,0    interface #C8A050 rim:ledge,states
+art ui Pop  parts 12 100x40 topleft interface #402830 popup:darkwood,frame=gold,grow=10
+art ui Hit  pic   1 20x20  topleft frame #202020 clear
+)",
+                                                   {});
+  const auto& entries = catalogue.atlases.at(0).entries;
+  const auto count = [](const Canvas& c, auto&& test) {
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x) n += test(c.pixel(x, y)) ? 1 : 0;
+    return n;
+  };
+  const auto greenFill = [](const Rgba& p) { return p.a > 200 && p.g > p.r + 40 && p.g > p.b + 40; };
+  const auto brightness = [&](const Canvas& c) {
+    double sum = 0;
+    count(c, [&sum](const Rgba& p) { sum += (p.r + p.g + p.b) * p.a / 255.0; return false; });
+    return sum;
+  };
+
+  const ArtEntry& bar = entries.at(0);
+  EXPECT_EQ(count(paintArt(bar, 1), greenFill), 0) << "empty at first";
+  for (int frame = 2; frame <= bar.frames; ++frame)
+    EXPECT_GT(count(paintArt(bar, frame), greenFill), count(paintArt(bar, frame - 1), greenFill)) << frame;
+
+  const ArtEntry& rim = entries.at(1);
+  EXPECT_LT(brightness(paintArt(rim, 1)), brightness(paintArt(rim, 2))) << "shaded below plain";
+  EXPECT_LT(brightness(paintArt(rim, 2)), brightness(paintArt(rim, 3))) << "plain below lit";
+
+  const ArtEntry& pop = entries.at(2);
+  const ScenePainter* popup = findScenePainter(pop.recipe.painter);
+  ASSERT_NE(popup, nullptr);
+  const Scene scene = (*popup)(pop);
+  ASSERT_EQ(static_cast<int>(scene.frames.size()), pop.frames);
+  ASSERT_EQ(scene.layers.size(), 1u);
+  EXPECT_LT(scene.frames.at(0).at(0).a, 0.5) << "small at first";
+  for (int frame = 2; frame <= 10; ++frame)
+    EXPECT_GT(scene.frames.at(frame - 1).at(0).a, scene.frames.at(frame - 2).at(0).a) << frame;
+  for (int frame = 10; frame <= pop.frames; ++frame) {
+    const ScenePart& part = scene.frames.at(frame - 1).at(0);
+    EXPECT_DOUBLE_EQ(part.a, 1) << frame;
+    EXPECT_DOUBLE_EQ(part.tx, 0) << frame;
+    EXPECT_DOUBLE_EQ(part.ty, 0) << frame;
+  }
+
+  EXPECT_EQ(count(paintArt(entries.at(3), 0), [](const Rgba& p) { return p.a > 0; }), 0) << "a hit area shows";
 }
 
 }  // namespace

@@ -404,6 +404,34 @@ void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double
     cairo_new_sub_path(cr);
     cairo_arc(cr, s * 0.4, -s * 0.25, s * 0.7, 0, 2 * M_PI);
     finish();
+  } else if (glyph == "lock") {
+    // A padlock: a shackle over a body with a keyhole.
+    cairo_set_line_width(cr, s * 0.22);
+    cairo_arc(cr, 0, -s * 0.15, s * 0.42, M_PI, 2 * M_PI);
+    setColour(cr, outline);
+    cairo_set_line_width(cr, s * 0.34);
+    cairo_stroke_preserve(cr);
+    setColour(cr, fill);
+    cairo_set_line_width(cr, s * 0.18);
+    cairo_stroke(cr);
+    roundedRect(cr, -s * 0.7, -s * 0.15, s * 1.4, s * 1.05, s * 0.15);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, s * 0.25, s * 0.14, 0, 2 * M_PI);
+    cairo_rectangle(cr, -s * 0.06, s * 0.25, s * 0.12, s * 0.38);
+    finish();
+  } else if (glyph == "coin") {
+    // A coin with a raised rim: gold whatever the ink, for money reads as
+    // gold, unless the ink is grey (a disabled face).
+    const bool grey = std::abs(fill.r - fill.g) < 0.02 && std::abs(fill.g - fill.b) < 0.02;
+    cairo_arc(cr, 0, 0, s * 0.85, 0, 2 * M_PI);
+    fillAndOutline(cr, grey ? fill : rgb(0xE8B830), outline, std::max(1.0, size * 0.06));
+    cairo_arc(cr, 0, 0, s * 0.58, 0, 2 * M_PI);
+    setColour(cr, grey ? darker(fill, 0.3) : rgb(0xA87818));
+    cairo_set_line_width(cr, std::max(1.0, size * 0.05));
+    cairo_stroke(cr);
+    cairo_arc(cr, -s * 0.25, -s * 0.3, s * 0.18, 0, 2 * M_PI);
+    setColour(cr, rgb(0xFFF0B0, 0.8));
+    cairo_fill(cr);
   } else if (glyph == "menu") {
     for (int i = -1; i <= 1; ++i) roundedRect(cr, -s * 0.8, i * s * 0.55 - s * 0.14, s * 1.6, s * 0.28, s * 0.1);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);

@@ -58,7 +58,7 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
 // A symbol drawn as shapes in the box: "gear", "cross", "plus", "minus",
 // "left", "right", "up", "down", "question", "check", "power", "book",
 // "skull", "people", "tree", "badge", "scroll", "sun", "moon", "menu",
-// "door", "none".
+// "door", "lock", "coin", "none".
 void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double size, kit::Colour fill,
                kit::Colour outline);
 

@@ -43,7 +43,29 @@ std::vector<double> numbers(std::string_view text, std::vector<std::string>* res
   return values;
 }
 
+// The colours of the three races' frames (orcs, undead, demons), the order
+// in which the windows pick a frame by race.
+Colour raceColour(int frame) {
+  return frame == 2 ? rgb(0x3A6AD0) : frame == 3 ? rgb(0xC83A2A) : rgb(0x3A9A3A);
+}
+
+void paintPanelBody(cairo_t* cr, const PaintJob& job);
+
+// "fade": an animated panel comes in over the first fifth of its frames and
+// goes out over the last fifth.
 void paintPanel(cairo_t* cr, const PaintJob& job) {
+  if (!job.recipe.flag("fade") || job.frame <= 0) {
+    paintPanelBody(cr, job);
+    return;
+  }
+  const double p = job.progress();
+  cairo_push_group(cr);
+  paintPanelBody(cr, job);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, std::min(std::clamp(p / 0.2, 0.15, 1.0), std::clamp((1 - p) / 0.2, 0.15, 1.0)));
+}
+
+void paintPanelBody(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   PanelLook look;
   look.fill = job.recipe.arg(0, "wood");
@@ -54,7 +76,22 @@ void paintPanel(cairo_t* cr, const PaintJob& job) {
   look.corners = !job.recipe.flag("plain");
   look.tint = job.recipe.text("tint").empty() ? Colour{0, 0, 0, 0} : rgb(job.recipe.colour("tint", 0));
   look.seed = seedOf(job.entry.id);
+  // "wash=A": the entry's colour laid over the fill at opacity A, so that
+  // panels of one material tell their kinds apart ("wash=race": the race of the frame).
+  if (const std::string_view wash = job.recipe.text("wash"); !wash.empty()) {
+    look.tint = wash == "race" ? withAlpha(raceColour(job.frame), 0.4) : withAlpha(rgb(job.entry.colour), num(job, "wash", 0.3));
+  }
   drawPanel(cr, 0, 0, w, h, look);
+  // A symbol on the panel: "glyph=NAME:x:y:size" (x, y its centre).
+  if (const std::string_view glyph = job.recipe.text("glyph"); !glyph.empty()) {
+    std::vector<std::string> words;
+    const auto at = numbers(glyph, &words);
+    if (!words.empty()) {
+      const double gx = at.size() > 0 ? at[0] : w / 2, gy = at.size() > 1 ? at[1] : h / 2;
+      const double size = at.size() > 2 ? at[2] : std::min(w, h) * 0.5;
+      drawGlyph(cr, words[0], gx, gy, size, rgb(0xE8D8B0), rgb(0x120A04));
+    }
+  }
   // Inner wells: "well=x:y:w:h:material", several with well2, well3...
   for (const auto& [key, value] : job.recipe.named) {
     if (key.rfind("well", 0) != 0) continue;
@@ -157,7 +194,15 @@ void paintTrack(cairo_t* cr, const PaintJob& job) {
 
 // The fill of a progress bar: the entry's colour, lit from above, with a gloss.
 void paintBarFill(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height, r = std::min(h, w) / 2;
+  double w = job.width;
+  const double h = job.height, r = std::min(h, w) / 2;
+  // "steps": a bar whose frames show its progress, an empty groove on the
+  // first frame, full on the last.
+  if (job.recipe.flag("steps")) {
+    paintTrack(cr, job);
+    w = job.entry.frames > 1 ? 3 + (w - 3) * job.progress() : w;
+    if (job.progress() <= 0) return;
+  }
   const Colour tint = rgb(job.entry.colour);
   roundedRect(cr, 1.5, 1.5, w - 3, h - 3, r - 1);
   linearGradient(cr, 0, 0, 0, h, {{0, lighter(tint, 0.45)}, {0.45, tint}, {1, darker(tint, 0.45)}});
@@ -222,9 +267,24 @@ void paintKnob(cairo_t* cr, const PaintJob& job) {
 // A highlight rim over a face: glowing edges, open in the middle.
 void paintRim(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
-  const Colour glow = rgb(job.entry.colour);
+  Colour glow = rgb(job.entry.colour);
   const double radius = num(job, "radius", std::min(w, h) * 0.12);
-  const double width = num(job, "width", std::clamp(std::min(w, h) * 0.05, 1.5, 5.0));
+  double width = num(job, "width", std::clamp(std::min(w, h) * 0.05, 1.5, 5.0));
+  // "states": the three frames of an icon's frame, shaded (waiting), plain, lit (ready).
+  if (job.recipe.flag("states") && job.frame > 0) {
+    if (job.frame == 1) glow = mix(glow, rgb(0x5A5650), 0.7);
+    if (job.frame == 3) glow = lighter(glow, 0.35), width *= 1.3;
+  }
+  if (job.recipe.flag("ledge")) {
+    // A thin ledge under an icon: a gilt bar, lit along its top.
+    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, std::min(h / 2, 2.0));
+    linearGradient(cr, 0, 0, 0, h, {{0, lighter(glow, 0.45)}, {0.5, glow}, {1, darker(glow, 0.45)}});
+    cairo_fill_preserve(cr);
+    setColour(cr, darker(glow, 0.65));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    return;
+  }
   if (job.recipe.flag("round")) {
     cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - width, 0, 2 * M_PI);
   } else {
@@ -382,11 +442,18 @@ void paintMaterial(cairo_t* cr, const PaintJob& job) {
 // its second frame, the hovered icon's, has the rim lit gold.
 void paintIconBack(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
-  const bool lit = job.frame == 2;
+  const bool lit = job.frame == 2 && !job.recipe.flag("races");
   roundedRect(cr, 1, 1, w - 2, h - 2, 4);
   cairo_save(cr);
   cairo_clip(cr);
   drawMaterial(cr, 0, 0, w, h, "slate", seedOf(job.entry.id));
+  // "races": a frame per race, washed in its colour; "wash": the entry's colour.
+  if (job.recipe.flag("races") || job.recipe.flag("wash")) {
+    radialGradient(cr, w / 2, h * 0.4, 0, std::hypot(w, h) * 0.6,
+                   {{0, withAlpha(lighter(job.recipe.flag("races") ? raceColour(job.frame) : rgb(job.entry.colour), 0.2), 0.6)},
+                    {1, withAlpha(job.recipe.flag("races") ? raceColour(job.frame) : rgb(job.entry.colour), 0.25)}});
+    cairo_paint(cr);
+  }
   cairo_restore(cr);
   // The material's drawing used up the path: the rim is traced again.
   roundedRect(cr, 1, 1, w - 2, h - 2, 4);
@@ -395,9 +462,322 @@ void paintIconBack(cairo_t* cr, const PaintJob& job) {
   cairo_stroke(cr);
 }
 
+// Nothing at all: hit areas and the pixels that stretch a container's
+// bounds, which are touched or measured but never seen.
+void paintClear(cairo_t*, const PaintJob&) {}
+
+// A translucent shade in the entry's colour laid over a picture: a waiting
+// icon's, an unlearnt skill's. "alpha" its opacity at the bottom.
+void paintShade(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const Colour tint = rgb(job.entry.colour);
+  const double alpha = num(job, "alpha", 0.6);
+  roundedRect(cr, 0, 0, w, h, num(job, "radius", std::min(w, h) * 0.08));
+  linearGradient(cr, 0, 0, 0, h, {{0, withAlpha(tint, alpha * 0.75)}, {1, withAlpha(tint, alpha)}});
+  cairo_fill(cr);
+}
+
+// Light: "edge" a glow along the inside of the picture's edges with a sheen
+// from above and a faint wash over the whole (the light over a ready icon);
+// otherwise a glowing orb with a glint on it in a soft halo (an attention
+// mark). "pulse" swells and fades the halo over the frames.
+void paintGlow(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const Colour tint = rgb(job.entry.colour);
+  const double k = job.recipe.flag("pulse") && job.entry.frames > 1
+                       ? 0.65 + 0.35 * std::sin(2 * M_PI * (job.frame - 1) / job.entry.frames)
+                       : 1.0;
+  if (job.recipe.flag("edge")) {
+    const double r = std::min(w, h) * 0.1;
+    roundedRect(cr, 0, 0, w, h, r);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    setColour(cr, withAlpha(tint, 0.18 * k));
+    cairo_fill_preserve(cr);
+    for (int i = 4; i >= 1; --i) {
+      setColour(cr, withAlpha(tint, 0.16 * k));
+      cairo_set_line_width(cr, std::min(w, h) * 0.06 * i);
+      cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+    linearGradient(cr, 0, 0, 0, h * 0.45, {{0, withAlpha(lighter(tint, 0.5), 0.45 * k)}, {1, withAlpha(tint, 0)}});
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return;
+  }
+  const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+  radialGradient(cr, cx, cy, r * 0.3, r * (0.75 + 0.25 * k),
+                 {{0, withAlpha(tint, 0.8 * k)}, {1, withAlpha(tint, 0)}});
+  cairo_paint(cr);
+  const double core = r * 0.5;
+  cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
+  radialGradient(cr, cx - core * 0.3, cy - core * 0.3, 0, core * 1.3, {{0, lighter(tint, 0.7)}, {0.6, tint}, {1, darker(tint, 0.2)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, darker(tint, 0.5));
+  cairo_set_line_width(cr, std::max(0.6, core * 0.12));
+  cairo_stroke(cr);
+  const double g = core * 0.8;
+  cairo_move_to(cr, cx, cy - g);
+  cairo_curve_to(cr, cx + g * 0.12, cy - g * 0.12, cx + g * 0.12, cy - g * 0.12, cx + g, cy);
+  cairo_curve_to(cr, cx + g * 0.12, cy + g * 0.12, cx + g * 0.12, cy + g * 0.12, cx, cy + g);
+  cairo_curve_to(cr, cx - g * 0.12, cy + g * 0.12, cx - g * 0.12, cy + g * 0.12, cx - g, cy);
+  cairo_curve_to(cr, cx - g * 0.12, cy - g * 0.12, cx - g * 0.12, cy - g * 0.12, cx, cy - g);
+  setColour(cr, rgb(0xFFFFF0));
+  cairo_fill(cr);
+}
+
+// A circle on the ground: a tower's reach, a spell's aim, the drag spot. A
+// see-through disc in the entry's colour, denser towards its bright edge;
+// "dashed" breaks the edge into dashes that turn over the frames, "dot"
+// marks the middle, "fill" sets the disc's opacity.
+void paintRing(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height, cx = w / 2, cy = h / 2;
+  const Colour tint = rgb(job.entry.colour);
+  const double width = num(job, "width", std::clamp(std::min(w, h) * 0.02, 1.5, 3.0));
+  const double r = std::min(w, h) / 2 - width;
+  const double fill = num(job, "fill", 0.22);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  radialGradient(cr, cx, cy, 0, r, {{0, withAlpha(tint, fill * 0.6)}, {0.85, withAlpha(tint, fill)}, {1, withAlpha(tint, fill * 1.6)}});
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  setColour(cr, withAlpha(darker(tint, 0.4), 0.7));
+  cairo_set_line_width(cr, width * 2);
+  cairo_stroke_preserve(cr);
+  if (job.recipe.flag("dashed")) {
+    const double dash = 2 * M_PI * r / 16;
+    const double dashes[] = {dash * 0.6, dash * 0.4};
+    cairo_set_dash(cr, dashes, 2, dash * job.progress());
+  }
+  setColour(cr, lighter(tint, 0.45));
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  if (job.recipe.flag("dot")) {
+    cairo_arc(cr, cx, cy, std::max(1.5, r * 0.18), 0, 2 * M_PI);
+    fillAndOutline(cr, lighter(tint, 0.3), darker(tint, 0.5), 0.8);
+  }
+}
+
+// A tile marker: a see-through square in the entry's colour with bright
+// corner brackets; "fill" sets the square's opacity (0 brackets alone), an
+// animation breathes.
+void paintMarker(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const Colour tint = rgb(job.entry.colour);
+  const double k = job.entry.frames > 1 ? 0.7 + 0.3 * std::cos(2 * M_PI * (job.frame - 1) / job.entry.frames) : 1.0;
+  const double e = std::max(1.5, std::min(w, h) * 0.05), fill = num(job, "fill", 0.35);
+  if (fill > 0) {
+    roundedRect(cr, e, e, w - 2 * e, h - 2 * e, e);
+    setColour(cr, withAlpha(tint, fill * k));
+    cairo_fill(cr);
+  }
+  const double arm = std::min(w, h) * 0.3;
+  for (int corner = 0; corner < 4; ++corner) {
+    const double x = corner % 2 == 0 ? e : w - e, y = corner < 2 ? e : h - e;
+    const double dx = corner % 2 == 0 ? arm : -arm, dy = corner < 2 ? arm : -arm;
+    cairo_move_to(cr, x + dx, y);
+    cairo_line_to(cr, x, y);
+    cairo_line_to(cr, x, y + dy);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColour(cr, withAlpha(darker(tint, 0.5), 0.8));
+  cairo_set_line_width(cr, e * 1.8);
+  cairo_stroke_preserve(cr);
+  setColour(cr, withAlpha(lighter(tint, 0.4), 0.6 + 0.4 * k));
+  cairo_set_line_width(cr, e);
+  cairo_stroke(cr);
+}
+
+// A cut gem set into an icon's frame; its frames the three races' colours.
+void paintJewel(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 0.8;
+  const Colour tint = job.frame > 0 ? raceColour(job.frame) : rgb(job.entry.colour);
+  cairo_move_to(cr, cx, cy - r);
+  cairo_line_to(cr, cx + r, cy);
+  cairo_line_to(cr, cx, cy + r);
+  cairo_line_to(cr, cx - r, cy);
+  cairo_close_path(cr);
+  radialGradient(cr, cx - r * 0.3, cy - r * 0.3, 0, r * 1.4, {{0, lighter(tint, 0.6)}, {0.5, tint}, {1, darker(tint, 0.45)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, rgb(0x6A4A18));
+  cairo_set_line_width(cr, std::max(0.8, r * 0.25));
+  cairo_stroke(cr);
+  cairo_arc(cr, cx - r * 0.25, cy - r * 0.25, r * 0.2, 0, 2 * M_PI);
+  setColour(cr, rgb(0xFFFFFF, 0.8));
+  cairo_fill(cr);
+}
+
+// A shelf of the encyclopedia: a dark recess between two posts with a plank
+// along its bottom that the entries stand on. "header=H" tops it with a
+// signboard H high for the group's caption; "end" closes the case with a
+// footboard.
+void paintShelf(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const std::uint32_t seed = seedOf(job.entry.id);
+  const double header = num(job, "header", 0), foot = job.recipe.flag("end") ? 14 : 0;
+  const double post = 9, plank = 14;
+  const double rowTop = header, rowBottom = h - foot;
+  // The recess.
+  drawMaterial(cr, 0, rowTop, w, rowBottom - rowTop, "darkwood", seed);
+  linearGradient(cr, 0, rowTop, 0, rowBottom, {{0, rgb(0x000000, 0.55)}, {0.5, rgb(0x000000, 0.2)}, {1, rgb(0x000000, 0.45)}});
+  cairo_rectangle(cr, 0, rowTop, w, rowBottom - rowTop);
+  cairo_fill(cr);
+  // The plank, lit along its front edge, its shadow on the wall above.
+  const double py = rowBottom - plank;
+  linearGradient(cr, 0, py - 10, 0, py, {{0, rgb(0x000000, 0)}, {1, rgb(0x000000, 0.45)}});
+  cairo_rectangle(cr, 0, py - 10, w, 10);
+  cairo_fill(cr);
+  drawMaterial(cr, 0, py, w, plank, "wood", seed + 3);
+  cairo_rectangle(cr, 0, py, w, 2);
+  setColour(cr, rgb(0xF0C890, 0.5));
+  cairo_fill(cr);
+  cairo_rectangle(cr, 0, rowBottom - 2, w, 2);
+  setColour(cr, rgb(0x140A04, 0.8));
+  cairo_fill(cr);
+  // The posts.
+  for (double x : {0.0, w - post}) {
+    drawMaterial(cr, x, rowTop, post, rowBottom - rowTop, "wood", seed + 5, true);
+    cairo_rectangle(cr, x + 0.5, rowTop, post - 1, rowBottom - rowTop);
+    setColour(cr, rgb(0x140A04));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  if (header > 0) {
+    PanelLook board;
+    board.fill = "darkwood";
+    board.frame = "gold";
+    board.border = 4;
+    board.radius = 5;
+    board.corners = false;
+    board.seed = seed + 7;
+    drawPanel(cr, 0, 0, w, header, board);
+  }
+  if (foot > 0) {
+    drawMaterial(cr, 0, rowBottom, w, foot, "darkwood", seed + 9);
+    cairo_rectangle(cr, 0.5, rowBottom + 0.5, w - 1, foot - 1);
+    setColour(cr, rgb(0x140A04));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+}
+
+// The power-up dealer beside his window: a hooded figure in a robe of the
+// entry's colour, eyes glowing in the hood's shadow, a bag of wares in his
+// hands. Over the frames his eyes flare and dim and he sways a little.
+void paintDealer(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height, cx = w / 2;
+  const Colour robe = rgb(job.entry.colour);
+  const double phase = job.entry.frames > 1 ? 2 * M_PI * (job.frame - 1) / job.entry.frames : 0;
+  const double sway = std::sin(phase) * w * 0.01, glow = 0.7 + 0.3 * std::cos(phase);
+  // The shadow he stands on.
+  cairo_save(cr);
+  cairo_translate(cr, cx, h * 0.96);
+  cairo_scale(cr, w * 0.4, h * 0.035);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  setColour(cr, rgb(0x000000, 0.45));
+  cairo_fill(cr);
+  // The robe: a wide bell from the shoulders down.
+  const double top = h * 0.3, hem = h * 0.95;
+  auto body = [&](cairo_t* c) {
+    cairo_move_to(c, cx - w * 0.16 + sway, top);
+    cairo_curve_to(c, cx - w * 0.3, h * 0.5, cx - w * 0.4, h * 0.8, cx - w * 0.38, hem);
+    cairo_line_to(c, cx + w * 0.38, hem);
+    cairo_curve_to(c, cx + w * 0.4, h * 0.8, cx + w * 0.3, h * 0.5, cx + w * 0.16 + sway, top);
+    cairo_close_path(c);
+  };
+  softShadow(cr, body, 3, 4, 4, 0.5);
+  body(cr);
+  linearGradient(cr, cx - w * 0.4, 0, cx + w * 0.4, 0, {{0, lighter(robe, 0.25)}, {0.5, robe}, {1, darker(robe, 0.5)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, darker(robe, 0.7));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // The folds and the gilt hem.
+  for (double x : {-0.2, 0.0, 0.18}) {
+    cairo_move_to(cr, cx + w * x * 0.5 + sway, h * 0.5);
+    cairo_curve_to(cr, cx + w * x * 0.8, h * 0.7, cx + w * x, h * 0.85, cx + w * x * 1.1, hem);
+  }
+  setColour(cr, withAlpha(darker(robe, 0.6), 0.7));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, cx - w * 0.38, hem - h * 0.02, w * 0.76, h * 0.02);
+  setColour(cr, rgb(0xC89A30));
+  cairo_fill(cr);
+  // The hood, its opening dark, two eyes in it.
+  const double hx = cx + sway * 1.5, hy = h * 0.2, hr = w * 0.17;
+  cairo_move_to(cr, hx - hr * 1.1, hy + hr * 1.2);
+  cairo_curve_to(cr, hx - hr * 1.3, hy - hr * 0.2, hx - hr * 0.6, hy - hr * 1.4, hx + hr * 0.1, hy - hr * 1.3);
+  cairo_curve_to(cr, hx + hr * 0.9, hy - hr * 1.1, hx + hr * 1.3, hy - hr * 0.1, hx + hr * 1.1, hy + hr * 1.2);
+  cairo_close_path(cr);
+  linearGradient(cr, hx - hr, 0, hx + hr, 0, {{0, lighter(robe, 0.2)}, {1, darker(robe, 0.45)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, darker(robe, 0.7));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, hx, hy + hr * 0.25);
+  cairo_scale(cr, hr * 0.72, hr * 0.82);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  setColour(cr, rgb(0x0C0608));
+  cairo_fill(cr);
+  for (double side : {-1.0, 1.0}) {
+    const double ex = hx + side * hr * 0.3, ey = hy + hr * 0.15;
+    radialGradient(cr, ex, ey, 0, hr * 0.35, {{0, rgb(0xFFE070, glow)}, {1, rgb(0xF08020, 0)}});
+    cairo_arc(cr, ex, ey, hr * 0.35, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_arc(cr, ex, ey, hr * 0.08, 0, 2 * M_PI);
+    setColour(cr, rgb(0xFFF8D0));
+    cairo_fill(cr);
+  }
+  // The bag of wares held before him, its neck tied with a cord.
+  const double bx = cx + sway, by = h * 0.58, br = w * 0.13;
+  cairo_move_to(cr, bx - br * 0.35, by - br * 0.9);
+  cairo_curve_to(cr, bx - br * 1.3, by - br * 0.2, bx - br * 1.2, by + br, bx, by + br);
+  cairo_curve_to(cr, bx + br * 1.2, by + br, bx + br * 1.3, by - br * 0.2, bx + br * 0.35, by - br * 0.9);
+  cairo_close_path(cr);
+  radialGradient(cr, bx - br * 0.4, by - br * 0.2, 0, br * 1.5, {{0, rgb(0xC8A070)}, {1, rgb(0x6A4A28)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, rgb(0x2A1808));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_move_to(cr, bx - br * 0.4, by - br * 0.75);
+  cairo_line_to(cr, bx + br * 0.4, by - br * 0.75);
+  setColour(cr, rgb(0xC89A30));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  // The hands about it.
+  for (double side : {-1.0, 1.0}) {
+    cairo_arc(cr, bx + side * br * 0.95, by + br * 0.1, br * 0.28, 0, 2 * M_PI);
+    fillAndOutline(cr, rgb(0x7A9A5A), rgb(0x2A3A1A), 1.2);
+  }
+}
+
+// A pop-up window that swells in: the panel drawn once (the recipe's panel
+// items), placed at a third of its size on the first frame and growing
+// about its middle to full size at frame "grow" (default 10), where it stays.
+Scene popupScene(const ArtEntry& entry) {
+  const double W = entry.width, H = entry.height, S = ART_SCALE;
+  Scene scene;
+  scene.layers.push_back({paintSurface(static_cast<int>(W * S), static_cast<int>(H * S), S,
+                                       [&](cairo_t* cr) { paintPanelBody(cr, PaintJob{entry, entry.recipe, 0, W, H}); }),
+                          entry.anchorX * S, entry.anchorY * S});
+  const double grow = std::max(1.0, entry.recipe.number("grow", 10));
+  const double cx = (W / 2 - entry.anchorX) * S, cy = (H / 2 - entry.anchorY) * S;
+  for (int f = 1; f <= entry.frames; ++f) {
+    const double k = f >= grow ? 1.0 : 0.35 + 0.65 * (f - 1) / (grow - 1);
+    scene.frames.push_back({{0, k, 0, 0, k, (1 - k) * cx, (1 - k) * cy}});
+  }
+  return scene;
+}
+
 }  // namespace
 
-void addInterfaceScenes(SceneTable& table) { table.emplace("fireframe", flameFrame); }
+void addInterfaceScenes(SceneTable& table) {
+  table.emplace("fireframe", flameFrame);
+  table.emplace("popup", popupScene);
+}
 
 void addInterfacePainters(PainterTable& table) {
   table.emplace("panel", paintPanel);
@@ -414,6 +794,14 @@ void addInterfacePainters(PainterTable& table) {
   table.emplace("material", paintMaterial);
   table.emplace("iconback", paintIconBack);
   table.emplace("icon", paintIcon);
+  table.emplace("clear", paintClear);
+  table.emplace("shade", paintShade);
+  table.emplace("glow", paintGlow);
+  table.emplace("ring", paintRing);
+  table.emplace("marker", paintMarker);
+  table.emplace("jewel", paintJewel);
+  table.emplace("shelf", paintShelf);
+  table.emplace("dealer", paintDealer);
 }
 
 }  // namespace tools::atlasgen
