@@ -41,6 +41,7 @@
 #include "progress/ProfileHelper.h"
 #include "progress/XPConverter.h"
 #include "text/TextRes.h"
+#include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialMission1BuildHere.h"
 #include "tutorial/TutorialStep.h"
@@ -69,24 +70,21 @@ class TutorialGame : public WholeGame {
   bool standing(std::int32_t id) const { return panel(id) && panel(id)->get_scale() == 1; }
 
   // A stage point of the panel's art that no text covers (its lower left
-  // corner), and whether the picture shows the art's colour there.
+  // corner): where the panel stands.
   static Point backSpot(const TutorialView& view) {
     const auto art = view.imageTutorView->getChildAt(0);
     const auto bounds = art->getBounds(view.imageTutorView.get());
     return onStage(view.imageTutorView->localToGlobal({bounds.x + 10, bounds.y + bounds.height - 8}));
   }
-  static bool showsPanel(const BitmapData& frame, const Point& spot, const std::string& back) {
-    return artShare(frame, spot, back, 2) > 0.5;
+  // Where the picture shows the panel's art best, in the art's own colours
+  // (what the arrow points at may cover a corner).
+  static ::tutorial::test::panel::Sight sight(const BitmapData& frame, const TutorialView& view) {
+    return ::tutorial::test::panel::sight(frame, view, onStage);
   }
-  // The panel's art at its lower left or lower right corner (what the arrow
-  // points at may cover one).
-  static bool showsPanel(const BitmapData& frame, const TutorialView& view) {
-    const auto art = view.imageTutorView->getChildAt(0);
-    const auto bounds = art->getBounds(view.imageTutorView.get());
-    const Point right = onStage(
-        view.imageTutorView->localToGlobal({bounds.x + bounds.width - 10, bounds.y + bounds.height - 8}));
-    const std::string back = view.tutorialData.value("back", "");
-    return showsPanel(frame, backSpot(view), back) || showsPanel(frame, right, back);
+  static bool showsPanel(const BitmapData& frame, const TutorialView& view) { return sight(frame, view).share > 0.5; }
+  // Whether the picture still shows the panel where it was seen.
+  static bool showsPanel(const BitmapData& frame, const ::tutorial::test::panel::Sight& seen) {
+    return ::tutorial::test::panel::stillShows(frame, seen);
   }
   static std::vector<std::string> texts(const TutorialView& view) {
     std::vector<std::string> found;
@@ -168,6 +166,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_GE(*std::max_element(xs.begin(), xs.end()) - *std::min_element(xs.begin(), xs.end()), 6);
   const auto startShot = keep("e2e-tutorial-01-start-here.png");
   EXPECT_TRUE(showsPanel(*startShot, *panel(1)));
+  EXPECT_TRUE(legible(*startShot, panel(1)->imageTutorView));
   EXPECT_EQ(texts(*panel(1)).front(), "START HERE!");
   EXPECT_GT(backSpot(*panel(1)).x + 10, centreOnStage(map->m_flags[0]->btnFlag->get_image()).x)
       << "right of the flag";
@@ -208,7 +207,9 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   const auto buildShot = keep("e2e-tutorial-02-build-here.png");
   for (const auto& point : points)
     EXPECT_GT(artShare(*buildShot, markerAt(point), "TileMarkerBlueClass", 8), 0.2) << point.first;
-  EXPECT_TRUE(showsPanel(*buildShot, *panel(8)));
+  const auto buildSight = sight(*buildShot, *panel(8));
+  EXPECT_GT(buildSight.share, 0.5);
+  EXPECT_TRUE(legible(*buildShot, panel(8)->imageTutorView));
   EXPECT_EQ(texts(*panel(8)).front(), "BUILD HERE!");
   const Point buildSpot = backSpot(*panel(8));
   EXPECT_GT(buildSpot.x, markerAt(points.front()).x) << "beside the markers";
@@ -230,12 +231,14 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   closeOverlays(mission);
   moveAway(OFF_THE_HUD);
   const auto battleShot = keep("e2e-tutorial-03-start-battle.png");
-  EXPECT_TRUE(showsPanel(*battleShot, *panel(9)));
+  const auto battleSight = sight(*battleShot, *panel(9));
+  EXPECT_GT(battleSight.share, 0.5);
+  EXPECT_TRUE(legible(*battleShot, panel(9)->imageTutorView));
   EXPECT_EQ(texts(*panel(9)).front(), "START BATTLE!");
   const Point battleSpot = backSpot(*panel(9));
   EXPECT_GT(battleSpot.x, 512) << "near the lower right";
   EXPECT_GT(battleSpot.y, 384);
-  EXPECT_FALSE(showsPanel(*battleShot, buildSpot, "TutorialSmallRLC")) << "the build panel has gone";
+  EXPECT_FALSE(showsPanel(*battleShot, buildSight)) << "the build panel has gone";
   for (const auto& point : points)
     EXPECT_LT(artShare(*battleShot, markerAt(point), "TileMarkerBlueClass", 12), 0.05)
         << "the marker has gone";
@@ -253,7 +256,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   ASSERT_TRUE(runInMission(
       mission, [&] { return tutorials().checkShowed(9); }, 60));
   stage->runFrames(1, FRAME_MS);
-  EXPECT_FALSE(showsPanel(*stage->capture(), battleSpot, "TutorialSmallRight1")) << "shrunk away";
+  EXPECT_FALSE(showsPanel(*stage->capture(), battleSight)) << "shrunk away";
 
   // The mission's first letter: "CLICK HERE" near the top left.
   autoplay::SimplePlayer player;
@@ -275,6 +278,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   closeOverlays(mission);
   const auto letterShot = keep("e2e-tutorial-02-click-here.png");
   EXPECT_TRUE(showsPanel(*letterShot, *panel(10)));
+  EXPECT_TRUE(legible(*letterShot, panel(10)->imageTutorView));
   EXPECT_EQ(texts(*panel(10)).front(), "CLICK HERE");
   EXPECT_LT(backSpot(*panel(10)).x, 300) << "near the top left";
   EXPECT_LT(backSpot(*panel(10)).y, 200);
@@ -290,7 +294,9 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   controller->enableFastSpeed(false);
   closeOverlays(mission);
   const auto spellShot = keep("e2e-tutorial-04-new-spell.png");
-  EXPECT_TRUE(showsPanel(*spellShot, *panel(11)));
+  const auto spellSight = sight(*spellShot, *panel(11));
+  EXPECT_GT(spellSight.share, 0.5);
+  EXPECT_TRUE(legible(*spellShot, panel(11)->imageTutorView)) << "the instructions read";
   const auto& gameTexts = text::TextRes::instance();
   EXPECT_EQ(texts(*panel(11)), (std::vector<std::string>{gameTexts.TUTORIAL_NEW_SPELL_METEOR_TITLE(),
                                                          gameTexts.TUTORIAL_NEW_SPELL_METEOR_INFO()}));
@@ -310,7 +316,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   ASSERT_TRUE(runInMission(
       mission, [&] { return tutorials().checkShowed(11); }, 60));
   stage->runFrames(1, FRAME_MS);
-  EXPECT_FALSE(showsPanel(*stage->capture(), spellSpot, "TutorialSmallDown")) << "shrunk away";
+  EXPECT_FALSE(showsPanel(*stage->capture(), spellSight)) << "shrunk away";
 
   // 5. The mission ended; the map at rank 2: "LEARN NEW SKILLS!" above the
   // skills button.
@@ -328,6 +334,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   ASSERT_TRUE(runUntil([&] { return standing(2); }));
   const auto skillsButtonShot = keep("e2e-tutorial-05-learn-new-skills.png");
   EXPECT_TRUE(showsPanel(*skillsButtonShot, *panel(2)));
+  EXPECT_TRUE(legible(*skillsButtonShot, panel(2)->imageTutorView)) << "the explanation reads";
   EXPECT_EQ(texts(*panel(2)).front(), "LEARN NEW SKILLS!");
   EXPECT_LT(backSpot(*panel(2)).y, centreOnStage(map->m_btnSkills->get_image()).y)
       << "above the skills button";
@@ -341,10 +348,11 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_TRUE(runUntil([&] { return tutorials().checkShowed(2); }, 60)) << "the skills button hid its panel";
   ASSERT_TRUE(runUntil([&] { return standing(3) && standing(4) && standing(5); }));
   const auto treesShot = keep("e2e-tutorial-06-skills.png");
-  std::vector<Point> treeSpots;
+  std::vector<::tutorial::test::panel::Sight> treeSights;
   for (std::int32_t id : {3, 4, 5}) {
-    EXPECT_TRUE(showsPanel(*treesShot, *panel(id))) << id;
-    treeSpots.push_back(backSpot(*panel(id)));
+    treeSights.push_back(sight(*treesShot, *panel(id)));
+    EXPECT_GT(treeSights.back().share, 0.5) << id;
+    EXPECT_TRUE(legible(*treesShot, panel(id)->imageTutorView)) << id;
   }
   EXPECT_EQ(texts(*panel(3)).front(), "CLICK HERE...");
   EXPECT_EQ(texts(*panel(4)).front(), "... OR HERE");
@@ -355,14 +363,15 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
       60));
   ASSERT_TRUE(runUntil([&] { return standing(7); }, 60));
   const auto improveShot = keep("e2e-tutorial-07-improve.png");
-  EXPECT_TRUE(showsPanel(*improveShot, *panel(7)));
+  const auto improveSight = sight(*improveShot, *panel(7));
+  EXPECT_GT(improveSight.share, 0.5);
+  EXPECT_TRUE(legible(*improveShot, panel(7)->imageTutorView));
   EXPECT_EQ(texts(*panel(7)).front(), "CLICK TO IMPROVE");
-  const Point improveSpot = backSpot(*panel(7));
-  for (const auto& spot : treeSpots) EXPECT_FALSE(showsPanel(*improveShot, spot, "TutorialSmallLeft"));
+  for (const auto& tree : treeSights) EXPECT_FALSE(showsPanel(*improveShot, tree));
   for (int i = 0; i < 3; ++i) click(skills->m_btnIncSkill);
   ASSERT_TRUE(runUntil([&] { return tutorials().checkShowed(7); }, 60));
   stage->runFrames(1, FRAME_MS);
-  EXPECT_FALSE(showsPanel(*stage->capture(), improveSpot, "TutorialSmallUpRight")) << "shrunk away";
+  EXPECT_FALSE(showsPanel(*stage->capture(), improveSight)) << "shrunk away";
   stage->injectKey(false, KEY_ESCAPE);
   ASSERT_TRUE(runUntil([&] { return top() == map && settled(); }, 120));
 

@@ -40,6 +40,7 @@
 #include "render/RenderLayerNME.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialStep.h"
+#include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialView.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/signal/VltSlot.h"
@@ -48,16 +49,7 @@
 namespace gui::tutorial_capture {
 namespace {
 
-// The colour of the panel backs in the placeholder art.
-constexpr std::uint32_t PANEL = 0xE0C890;
-
-bool near(std::uint32_t argb, std::uint32_t rgb) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 40)
-      return false;
-  }
-  return true;
-}
+namespace probe = ::tutorial::test::panel;
 
 class TutorialCapture : public test::GameCapture {
  protected:
@@ -108,6 +100,10 @@ class TutorialCapture : public test::GameCapture {
     const auto bounds = art->getBounds(view.imageTutorView.get());
     return onStage(view.imageTutorView->localToGlobal({bounds.x + 10, bounds.y + bounds.height - 8}));
   }
+  // Where the capture shows the panel's picture best, in its own colours.
+  static probe::Sight sight(const platform::display::BitmapData& frame, const ::tutorial::TutorialView& view) {
+    return probe::sight(frame, view, onStage);
+  }
 
   std::vector<std::int32_t> savedShowed() const {
     const auto bytes = platform::steam::Steam::remoteFolder() / "kx5_profile1";
@@ -138,8 +134,7 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
   EXPECT_GE(*std::max_element(xs.begin(), xs.end()) - *std::min_element(xs.begin(), xs.end()), 6);
   const auto startShot = keep("tutorial-map-start-here.png");
   const auto spot = backSpot(*start);
-  EXPECT_TRUE(near(startShot->getPixel32(static_cast<int>(spot.x), static_cast<int>(spot.y)), PANEL))
-      << std::hex << startShot->getPixel32(static_cast<int>(spot.x), static_cast<int>(spot.y));
+  EXPECT_GT(sight(*startShot, *start).share, 0.5) << "the panel's picture";
   const auto flag = map->m_flags[0]->btnFlag->get_image()->localToGlobal({0, 0});
   EXPECT_GT(spot.x + 10, flag.x) << "right of the flag";
   EXPECT_EQ(panel(2), nullptr);
@@ -156,8 +151,7 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
   stage->runFrames(2, FRAME_MS);
   const auto skillsShot = keep("tutorial-map-learn-new-skills.png");
   const auto skillsSpot = backSpot(*panel(2));
-  EXPECT_TRUE(
-      near(skillsShot->getPixel32(static_cast<int>(skillsSpot.x), static_cast<int>(skillsSpot.y)), PANEL));
+  EXPECT_GT(sight(*skillsShot, *panel(2)).share, 0.5) << "the panel's picture";
   const auto button = map->m_btnSkills->get_image()->localToGlobal({0, 0});
   EXPECT_LT(skillsSpot.y, button.y) << "above the skills button";
 
@@ -166,8 +160,8 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
   stage->runFrames(2, FRAME_MS);
   EXPECT_EQ(panel(2)->image->get_x(), 102);
   const auto wideShot = keep("tutorial-map-learn-new-skills-1280.png");
-  const auto wideSpot = backSpot(*panel(2));
-  EXPECT_TRUE(near(wideShot->getPixel32(static_cast<int>(wideSpot.x), static_cast<int>(wideSpot.y)), PANEL));
+  const auto wide = sight(*wideShot, *panel(2));
+  EXPECT_GT(wide.share, 0.5) << "the panel's picture";
 
   // The skills button: the panel shrinks away and the step is saved at once.
   int pressed = 0;
@@ -177,7 +171,7 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
   ASSERT_TRUE(runUntil([&] { return tutorials().checkShowed(2); }, 30));
   stage->runFrames(2, FRAME_MS);
   const auto goneShot = keep("tutorial-map-skills-pressed.png");
-  EXPECT_FALSE(near(goneShot->getPixel32(static_cast<int>(wideSpot.x), static_cast<int>(wideSpot.y)), PANEL));
+  EXPECT_FALSE(probe::stillShows(*goneShot, wide)) << "the panel has gone";
   EXPECT_EQ(savedShowed(), (std::vector<std::int32_t>{2}));
 
   // The skills screen the button opened leaves by its OK button; started

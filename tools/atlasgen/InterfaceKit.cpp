@@ -52,12 +52,13 @@ void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::stri
     pale.accent = rgb(0xEADBB8);
     parchmentFill(cr, x, y, w, h, pale, seed);
   } else if (material == "dark") {
-    // Near black, so that warm mid-tone text on it still reads.
-    // Plain black: warm mid-tone text reads on nothing else.
-    cairo_rectangle(cr, x, y, w, h);
-    setColour(cr, rgb(0x000000));
-    cairo_fill(cr);
-    (void)seed;
+    // Ebony: warm mid-tone text reads on nothing lighter, so even the grain's
+    // light streaks stay near black.
+    Palette ebony = palette("wood");
+    ebony.base = rgb(0x20140B);
+    ebony.dark = rgb(0x130B05);
+    ebony.accent = rgb(0x38240F);
+    woodFill(cr, x, y, w, h, ebony, seed, vertical);
   } else if (material == "slate") {
     stoneFill(cr, x, y, w, h, palette("slate"), seed);
   } else if (material == "stone") {

@@ -65,8 +65,64 @@ void paintPanel(cairo_t* cr, const PaintJob& job) {
   cairo_paint_with_alpha(cr, std::min(std::clamp(p / 0.2, 0.15, 1.0), std::clamp((1 - p) / 0.2, 0.15, 1.0)));
 }
 
+// A gilt pointer out of one side of a panel, its base under the panel's
+// frame and its tip on the picture's edge.
+struct Spot {
+  double x, y;
+};
+void drawPointer(cairo_t* cr, Spot tip, Spot base0, Spot base1) {
+  auto path = [&](cairo_t* c) {
+    cairo_move_to(c, base0.x, base0.y);
+    cairo_line_to(c, tip.x, tip.y);
+    cairo_line_to(c, base1.x, base1.y);
+    cairo_close_path(c);
+  };
+  softShadow(cr, path, 2, 2.5, 2.5, 0.5);
+  const Palette& gold = palette("gold");
+  path(cr);
+  linearGradient(cr, std::min(base0.x, tip.x), std::min(base0.y, tip.y), std::max(base1.x, tip.x),
+                 std::max(base1.y, tip.y), {{0, gold.glow}, {0.45, gold.base}, {1, darker(gold.base, 0.35)}});
+  cairo_fill_preserve(cr);
+  rimLight(cr, 1.5, 0.35, 0.35);
+  setColour(cr, gold.outline);
+  cairo_set_line_width(cr, OUTLINE);
+  cairo_stroke(cr);
+}
+
 void paintPanelBody(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height;
+  double w = job.width, h = job.height;
+  // A pointer at what the panel is about: "arrow=left|right|up|down[:along[:length]]",
+  // `along` the share of the side where it stands (0.5 its middle), `length`
+  // how far it reaches out; the panel takes the rest of the picture, and its
+  // wells, holes and labels count from the panel's corner.
+  std::vector<std::string> side;
+  const auto pointer = numbers(job.recipe.text("arrow"), &side);
+  const std::string arrow = side.empty() ? "" : side.front();
+  const double along = pointer.empty() ? 0.5 : pointer[0];
+  const double reach = pointer.size() < 2 ? 26 : pointer[1];
+  double ox = 0, oy = 0;
+  if (arrow == "left" || arrow == "right") {
+    w -= reach;
+    if (arrow == "left") ox = reach;
+  } else if (arrow == "up" || arrow == "down") {
+    h -= reach;
+    if (arrow == "up") oy = reach;
+  }
+  if (!arrow.empty()) {
+    const double inset = 6;
+    if (arrow == "left" || arrow == "right") {
+      const double y = oy + h * along, half = std::min(reach * 0.8, h * 0.32);
+      const double baseX = arrow == "left" ? ox + inset : ox + w - inset;
+      const double tipX = arrow == "left" ? 1.5 : job.width - 1.5;
+      drawPointer(cr, {tipX, y}, {baseX, y - half}, {baseX, y + half});
+    } else if (arrow == "up" || arrow == "down") {
+      const double x = ox + w * along, half = std::min(reach * 0.8, w * 0.32);
+      const double baseY = arrow == "up" ? oy + inset : oy + h - inset;
+      const double tipY = arrow == "up" ? 1.5 : job.height - 1.5;
+      drawPointer(cr, {x, tipY}, {x - half, baseY}, {x + half, baseY});
+    }
+  }
+  cairo_translate(cr, ox, oy);
   PanelLook look;
   look.fill = job.recipe.arg(0, "wood");
   look.frame = job.recipe.text("frame", "iron");

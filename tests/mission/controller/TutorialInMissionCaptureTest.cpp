@@ -21,6 +21,8 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
+#include "hud/HudCapture.h"
+#include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialMission1BuildHere.h"
 #include "tutorial/TutorialStep.h"
@@ -66,26 +68,16 @@ class ShippedDataManager : public FixtureDataManager {
   }
 };
 
-// The placeholder art's colours: the markers and the panel backs.
-constexpr std::uint32_t MARKER = 0x3070F0;
-constexpr std::uint32_t PANEL = 0xE0C890;
+namespace probe = ::tutorial::test::panel;
 
-bool near(std::uint32_t argb, std::uint32_t rgb, int tolerance = 40) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
-      return false;
-  }
-  return true;
+// The marker's first frame as drawn, and the share of a square of the given
+// half side around a stage point that shows it.
+double markerShare(const platform::display::BitmapData& frame, Point at, double half) {
+  static const auto marker = hud::test::capture::artPaletteOf("object", "TileMarkerBlueClass");
+  return hud::test::capture::shareOfArt(frame, hud::test::capture::boxAround(at, half), marker);
 }
 
-// Pixels of the colour within a square of the given half side around a stage point.
-int countNear(const platform::display::BitmapData& frame, Point at, int half, std::uint32_t rgb) {
-  int count = 0;
-  for (int y = static_cast<int>(at.y) - half; y < static_cast<int>(at.y) + half; ++y)
-    for (int x = static_cast<int>(at.x) - half; x < static_cast<int>(at.x) + half; ++x)
-      if (near(frame.getPixel32(x, y), rgb)) ++count;
-  return count;
-}
+Point same(const Point& point) { return point; }
 
 // A point of a panel's art that no text covers (its lower left corner).
 Point backSpot(const ::tutorial::TutorialView& view) {
@@ -148,9 +140,9 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     EXPECT_TRUE(build->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-build-here.png").string()));
     const double side = MapView::MAP_TILE_SIDE;
     for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
-      EXPECT_GE(countNear(*build, world->localToGlobal({x * side, y * side}), 12, MARKER), 40) << x << ", " << y;
-    const Point buildSpot = backSpot(*panel(8));
-    EXPECT_TRUE(near(build->getPixel32(static_cast<int>(buildSpot.x), static_cast<int>(buildSpot.y)), PANEL));
+      EXPECT_GT(markerShare(*build, world->localToGlobal({x * side, y * side}), 8), 0.2) << x << ", " << y;
+    const auto buildSight = probe::sight(*build, *panel(8), same);
+    EXPECT_GT(buildSight.share, 0.5) << "the build panel's picture";
 
     // Three towers on the marked spots: the markers go, "START BATTLE!" comes.
     for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
@@ -167,9 +159,11 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     const Point battleSpot = backSpot(*panel(9));
     EXPECT_GT(battleSpot.x, 512) << "near the lower right";
     EXPECT_GT(battleSpot.y, 384);
-    EXPECT_TRUE(near(battle->getPixel32(static_cast<int>(battleSpot.x), static_cast<int>(battleSpot.y)), PANEL));
-    EXPECT_FALSE(near(battle->getPixel32(static_cast<int>(buildSpot.x), static_cast<int>(buildSpot.y)), PANEL))
-        << "the build panel has gone";
+    const auto battleSight = probe::sight(*battle, *panel(9), same);
+    EXPECT_GT(battleSight.share, 0.5) << "the battle panel's picture";
+    EXPECT_FALSE(probe::stillShows(*battle, buildSight)) << "the build panel has gone";
+    for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
+      EXPECT_LT(markerShare(*battle, world->localToGlobal({x * side, y * side}), 12), 0.05) << "the marker has gone";
 
     // The attack: the panel shrinks away and step 9 completes.
     int attacks = 0;
@@ -183,7 +177,7 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     const auto attack = stage->capture();
     ASSERT_TRUE(attack);
     EXPECT_TRUE(attack->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-attack.png").string()));
-    EXPECT_FALSE(near(attack->getPixel32(static_cast<int>(battleSpot.x), static_cast<int>(battleSpot.y)), PANEL));
+    EXPECT_FALSE(probe::stillShows(*attack, battleSight)) << "the battle panel has gone";
     runner.beforeFrame = nullptr;
   }
   tutorial->dispose();
@@ -241,8 +235,10 @@ TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
     EXPECT_LT(letterSpot.x, 300);
     EXPECT_LT(letterSpot.y, 200);
     EXPECT_GT(spellSpot.x, 400) << "right of the centre";
-    EXPECT_TRUE(near(both->getPixel32(static_cast<int>(letterSpot.x), static_cast<int>(letterSpot.y)), PANEL));
-    EXPECT_TRUE(near(both->getPixel32(static_cast<int>(spellSpot.x), static_cast<int>(spellSpot.y)), PANEL));
+    const auto letterSight = probe::sight(*both, *panel(10), same);
+    const auto spellSight = probe::sight(*both, *panel(11), same);
+    EXPECT_GT(letterSight.share, 0.5) << "the letter panel's picture";
+    EXPECT_GT(spellSight.share, 0.5) << "the spell panel's picture";
 
     // The letter opened and the meteor picked: both shrink away and complete.
     tutorial->signalMissionLetter->dispatch("aa11", false);
@@ -252,8 +248,8 @@ TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
     EXPECT_TRUE(tutorial->checkShowed(11));
     const auto gone = keep("tutorial-mission-letter-and-spell-gone.png");
     ASSERT_TRUE(gone);
-    EXPECT_FALSE(near(gone->getPixel32(static_cast<int>(letterSpot.x), static_cast<int>(letterSpot.y)), PANEL));
-    EXPECT_FALSE(near(gone->getPixel32(static_cast<int>(spellSpot.x), static_cast<int>(spellSpot.y)), PANEL));
+    EXPECT_FALSE(probe::stillShows(*gone, letterSight)) << "the letter panel has gone";
+    EXPECT_FALSE(probe::stillShows(*gone, spellSight)) << "the spell panel has gone";
     runner.beforeFrame = nullptr;
   }
   tutorial->dispose();
