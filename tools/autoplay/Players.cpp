@@ -100,6 +100,7 @@ void SimplePlayer::rank(Mission& mission) {
 void SimplePlayer::act(MissionApp& app) {
   Mission& mission = *app.mission;
   ++acts;
+  sayWave(mission);
   pickUpItems(mission);
   if (m_upgrade) upgradeTowers(mission);
   buildTowers(mission);
@@ -183,6 +184,18 @@ void SimplePlayer::say(const Mission& mission, const std::string& line) const {
   char time[32];
   std::snprintf(time, sizeof time, "%.1f s: ", mission.get_lifetime());
   trace(time + line + ", gold " + std::to_string(static_cast<long>(mission.get_gold())));
+}
+
+// Each new wave with the gems still held, so that a trace shows where a level is lost.
+void SimplePlayer::sayWave(const Mission& mission) {
+  const auto& spawner = mission.get_spawner();
+  const auto& stats = mission.get_missionStats();
+  if (!trace || !spawner || !stats || !stats->gems) return;
+  const int wave = spawner->get_curWaveIndex() + 1;
+  if (wave == m_wave) return;
+  m_wave = wave;
+  say(mission, "wave " + std::to_string(wave) + ", gems " +
+                   std::to_string(std::lround(stats->gems->get_value())));
 }
 
 void RandomPlayer::operator()(MissionRunner& runner) {

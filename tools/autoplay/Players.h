@@ -83,11 +83,13 @@ class SimplePlayer {
   void buildTowers(Mission& mission);
   void castMeteor(Mission& mission);
   void say(const Mission& mission, const std::string& line) const;
+  void sayWave(const Mission& mission);
 
   bool m_upgrade = true;
   bool m_ranked = false;
   std::int64_t m_nextActTick = 0;
   std::size_t m_nextRace = 0;
+  int m_wave = 0;
   std::vector<RankedCell> m_cells;
   std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
   std::vector<std::pair<int, int>> m_builtCells;
