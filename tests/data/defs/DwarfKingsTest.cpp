@@ -1,6 +1,7 @@
-// The Beer King of the shipped actor file in a real mission on the test
-// field: his barrels heal the two other kings, never himself nor a common
-// dwarf beside them.
+// The kings of the shipped actor file in a real mission on the test field:
+// the Beer King's barrels heal the two other kings, never himself nor a
+// common dwarf beside them; the Mythril King's beam shields the kings, never
+// a common dwarf beside them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +36,11 @@ std::shared_ptr<Unit> standing(mission::Mission& mission, const std::string& sub
   return unit;
 }
 
+bool shielded(const Unit& unit) {
+  const auto* shields = unit.getPropertiesByName("kingsProtection");
+  return shields != nullptr && !shields->empty();
+}
+
 double hp(const Unit& unit) { return unit.getParameter("hp")->get_value(); }
 
 void run(mission::Mission& mission, double seconds) {
@@ -66,6 +72,21 @@ TEST_F(DwarfKingsTest, TheBeerKingsBarrelsHealTheOtherKingsOnly) {
   EXPECT_GT(hp(*mine), 6000) << "no barrel healed the Mine King";
   EXPECT_EQ(hp(*beer), 6000) << "the Beer King heals himself";
   EXPECT_EQ(hp(*dwarf), 100) << "a barrel heals a common dwarf";
+}
+
+TEST_F(DwarfKingsTest, TheMythrilKingsBeamShieldsTheKingsOnly) {
+  mission::Mission& mission = start();
+  const auto mythril = standing(mission, "theDwarfKingMitril", FIRST_X);
+  const auto mine = standing(mission, "theDwarfKingMine", FIRST_X + 0.5);
+  const auto beer = standing(mission, "theDwarfKingBeer", FIRST_X + 1);
+  const auto dwarf = standing(mission, "dwarfSoldier", FIRST_X + 1.5);
+
+  // The first beam comes after the gun's eight seconds of recharge.
+  run(mission, 10);
+
+  for (const auto& king : {mythril, mine, beer})
+    EXPECT_TRUE(shielded(*king)) << king->get_def()->subName << " is not shielded";
+  EXPECT_FALSE(shielded(*dwarf)) << "the beam shields a common dwarf";
 }
 
 }  // namespace
