@@ -78,7 +78,7 @@ constexpr std::array<const char*, 14> CONTINUOUS_GUNS = {
     "lighthouseFireGun",   "dwarfCommanderGun"};
 constexpr std::array<const char*, 2> CONTINUOUS_GUNS5 = {"dwarfGigaDrillGun", "dwarfMinerGun"};
 constexpr std::array<const char*, 1> CONTINUOUS_GUNS6 = {"mythrilKingGun"};
-constexpr std::array<const char*, 14> PERSISTENT_PROJECTILES = {"templeBeam",
+constexpr std::array<const char*, 13> PERSISTENT_PROJECTILES = {"templeBeam",
                                                                 "templeBeam2",
                                                                 "templeOfManyEyesBeam",
                                                                 "templeOfBeholderEye",
@@ -90,10 +90,9 @@ constexpr std::array<const char*, 14> PERSISTENT_PROJECTILES = {"templeBeam",
                                                                 "priestessMissile",
                                                                 "lighthouseLightBeam",
                                                                 "lighthouseFireBeam",
-                                                                "dwarfCommanderMissile",
-                                                                "mythrilKingBeam"};
-constexpr std::array<const char*, 2> PERSISTENT_PROJECTILES5 = {"dwarfWorkerMissile",
-                                                                "dwarfGigaDrillMissile"};
+                                                                "dwarfCommanderMissile"};
+constexpr std::array<const char*, 3> PERSISTENT_PROJECTILES5 = {"dwarfWorkerMissile",
+                                                                "dwarfGigaDrillMissile", "mythrilKingBeam"};
 
 // Badge metric ids come from the badges' own table.
 using Metrics = badges::Badges;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -18,6 +21,7 @@
 #include "app/base/GameResources.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/Players.h"
+#include "platform/display/BitmapData.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionRunner.h"
 #include "veltmark/tdengine/actor/Tower.h"
@@ -27,6 +31,8 @@
 namespace {
 
 using autoplay::IdlePlayer;
+using autoplay::Outcome;
+using autoplay::RandomPlayer;
 using autoplay::SimplePlayer;
 using mission::Mission;
 using mission::test::MissionRunner;
@@ -153,6 +159,79 @@ TEST(SimplePlayer, UpgradesWhateverTheTowerWindowOffersAndKeepsMissionOnesLocks)
   }
 }
 
+TEST(SimplePlayer, WithoutUpgradesOnlyBuildsAndCountsTheGoldItSpent) {
+  MissionRunner runner(fieldLevel(5));
+  SimplePlayer player(false);
+  int actsCounted = 0;
+  int miscounted = 0;
+  runner.beforeFrame = [&](MissionRunner& played) {
+    Mission& mission = played.mission();
+    mission.addGameResource(app::GameResource::GOLD, 50);
+    for (const auto& tower : player.towers())
+      if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
+    const double gold = mission.get_gold();
+    const double spent = player.goldSpent;
+    const int picked = player.itemsPicked;
+    player(played);
+    // An act that picked nothing up changed the gold by what it spent.
+    if (player.itemsPicked != picked) return;
+    ++actsCounted;
+    if (std::abs((gold - mission.get_gold()) - (player.goldSpent - spent)) > 1e-9) ++miscounted;
+  };
+  runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 4);
+  ASSERT_GE(player.towersBuilt, 2);
+  EXPECT_EQ(player.upgrades, 0);
+  for (const auto& tower : player.towers()) EXPECT_EQ(tower->get_rank(), 1);
+  EXPECT_GT(actsCounted, 0);
+  EXPECT_EQ(miscounted, 0);
+  EXPECT_GT(player.goldSpent, 0);
+}
+
+// The random player's draws come from the mission's source: one seed plays
+// the same game twice, another seed another one; it builds first-tier towers
+// only and starts the first wave once the gold no longer pays.
+TEST(RandomPlayer, ReplaysItsSeedAndStartsTheWaveWhenTheGoldRunsOut) {
+  struct Play {
+    std::vector<std::pair<double, double>> places;
+    int towers = 0;
+    int upgrades = 0;
+    double goldLeft = 0;
+    bool firstWave = false;
+  };
+  const auto play = [](std::uint64_t seed) {
+    MissionRunnerOptions options = fieldLevel(5);
+    options.seed = seed;
+    MissionRunner runner(options);
+    RandomPlayer player;
+    runner.beforeFrame = [&player](MissionRunner& played) { player(played); };
+    runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 20);
+    Play result;
+    for (const auto& actor : runner.mission().get_actors()) {
+      auto* tower = dynamic_cast<Tower*>(actor.get());
+      if (tower == nullptr) continue;
+      const std::string& subName = tower->get_def()->subName;
+      EXPECT_TRUE(subName == "denTower" || subName == "cryptTower" || subName == "templeTower" ||
+                  tower->get_rank() > 1)
+          << subName;
+      result.places.emplace_back(tower->x, tower->y);
+    }
+    result.towers = player.towersBuilt;
+    result.upgrades = player.upgrades;
+    result.goldLeft = runner.mission().get_gold();
+    result.firstWave = player.firstWaveStarted;
+    return result;
+  };
+  const Play first = play(7);
+  const Play again = play(7);
+  const Play other = play(8);
+  ASSERT_GE(first.towers, 2) << "the starting gold buys towers";
+  EXPECT_TRUE(first.firstWave);
+  EXPECT_EQ(first.places, again.places);
+  EXPECT_EQ(first.upgrades, again.upgrades);
+  EXPECT_EQ(first.goldLeft, again.goldLeft);
+  EXPECT_NE(first.places, other.places) << "another seed draws other cells";
+}
+
 TEST(IdlePlayer, StartsTheFirstWaveAndNothingMore) {
   MissionRunner runner(fieldLevel(0));
   IdlePlayer player;
@@ -175,6 +254,139 @@ TEST(Autoplay, ScalesTheGoldEconomyOfTheSettingsOnly) {
         "<gold value=\"0.8\"", "<mana defaultValue=\"50\"", "<mana value=\"1\"", "cost=\"100\""})
     EXPECT_NE(scaled.find(expected), std::string::npos) << expected << " in " << scaled;
   EXPECT_EQ(autoplay::ScaledEconomyDataManager::scaleSettings("<broken", 0.8), "");
+}
+
+Outcome row(const std::string& player, int level, const std::string& mode, const std::string& result) {
+  Outcome outcome;
+  outcome.level = level;
+  outcome.mode = mode;
+  outcome.player = player;
+  outcome.seed = 1;
+  outcome.result = result;
+  outcome.wavesReached = outcome.wavesTotal = 10;
+  outcome.gemsKept = outcome.gemsTotal = 4;
+  outcome.towersBuilt = 20;
+  outcome.goldReceived = 1000;
+  outcome.goldAtEnd = 100;
+  return outcome;
+}
+
+TEST(Autoplay, ReadsBackTheRowsItWritesAndSkipsTheRest) {
+  Outcome written = row("random", 7, "night", "lost");
+  written.seed = 3;
+  written.goldScale = 0.8;
+  written.gemsKept = 1;
+  written.upgrades = 5;
+  written.goldReceived = 2345;
+  written.goldAtEnd = 17;
+  const auto read = Outcome::parse(written.row());
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->row(), written.row());
+  EXPECT_DOUBLE_EQ(read->unspentShare(), 17.0 / 2345.0);
+  EXPECT_DOUBLE_EQ(read->gemsShare(), 0.25);
+  EXPECT_EQ(autoplay::readOutcomeTable(Outcome::header() + "\n" + written.row() + "\nbroken\trow\n").size(), 1U);
+}
+
+// A campaign that meets every target, and each target missed on its own.
+TEST(Autoplay, ChecksTheCampaignsTargets) {
+  const auto campaign = [] {
+    std::vector<Outcome> rows;
+    for (int level = 1; level <= 24; ++level) {
+      for (const char* mode : {"day", "night"}) {
+        Outcome simple = row("simple", level, mode, "won");
+        // The late game presses: a gem lost on every other level from 13.
+        if (level >= 13 && level % 2 == 0) simple.gemsKept = 3;
+        rows.push_back(simple);
+      }
+      rows.push_back(row("noupgrade", level, "day", level <= 12 ? "won" : "lost"));
+      rows.push_back(row("random", level, "day", level <= 8 ? "won" : "lost"));
+      rows.push_back(row("nothing", level, "day", "lost"));
+      // Other seeds and scaled gold do not count towards the targets.
+      Outcome margin = row("simple", level, "day", "lost");
+      margin.goldScale = 0.8;
+      rows.push_back(margin);
+    }
+    return rows;
+  };
+  EXPECT_TRUE(autoplay::checkCampaignTargets(campaign()).empty());
+
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<Outcome>&)> spoil;
+    const char* missed;
+  };
+  const auto simpleRow = [](std::vector<Outcome>& rows, int level, const char* mode) -> Outcome& {
+    return *std::find_if(rows.begin(), rows.end(), [&](const Outcome& r) {
+      return r.player == "simple" && r.level == level && r.mode == mode && r.goldScale == 1.0;
+    });
+  };
+  const std::vector<Case> cases = {
+      {"too many towers", [&](auto& rows) { simpleRow(rows, 5, "night").towersBuilt = 31; }, "31 towers on level 5"},
+      {"gold left over",
+       [&](auto& rows) {
+         for (int level = 1; level <= 9; ++level) simpleRow(rows, level, "day").goldAtEnd = 301;
+       },
+       "on 39 of 48"},
+      {"a gem lost in chapter 1", [&](auto& rows) { simpleRow(rows, 3, "night").gemsKept = 3; },
+       "loses a gem on level 3 by night"},
+      {"a late game without pressure",
+       [&](auto& rows) { simpleRow(rows, 14, "day").gemsKept = 4; }, "on 5 of the 12 levels"},
+      {"noupgrade too strong",
+       [](auto& rows) {
+         for (Outcome& r : rows)
+           if (r.player == "noupgrade" && r.level == 13) r.result = "won";
+       },
+       "noupgrade loses 11 of 24"},
+      {"random too strong",
+       [](auto& rows) {
+         for (Outcome& r : rows)
+           if (r.player == "random" && r.level == 9) r.result = "won";
+       },
+       "random loses 15 of 24"},
+      {"a row missing", [](auto& rows) { rows.erase(rows.begin()); }, "47 rows of 48"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<Outcome> rows = campaign();
+    test.spoil(rows);
+    const std::vector<std::string> missed = autoplay::checkCampaignTargets(rows);
+    ASSERT_EQ(missed.size(), 1U);
+    EXPECT_NE(missed.front().find(test.missed), std::string::npos) << missed.front();
+  }
+}
+
+// The chart: a panel per player, top to bottom, each level's bars where
+// its shares put them.
+TEST(Autoplay, DrawsTheOutcomeChart) {
+  std::vector<Outcome> rows;
+  Outcome kept = row("simple", 1, "day", "won");
+  kept.goldAtEnd = 0;
+  rows.push_back(kept);
+  Outcome lost = row("random", 24, "day", "lost");
+  lost.gemsKept = 0;
+  lost.goldAtEnd = 500;  // half of it unspent
+  rows.push_back(lost);
+  const auto file = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "campaign_outcome_chart.png";
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(autoplay::drawOutcomeChart(rows, file.string()));
+  const auto chart = platform::display::BitmapData::loadFile(file.string());
+  ASSERT_NE(chart, nullptr);
+  chart->setPixelRetention(platform::display::PixelRetention::KEEP);
+  // The geometry of the chart: panels of 206 pixels from y 40, the plot's
+  // floor 174 pixels into a panel and 150 high, levels 36 pixels apart from
+  // x 56, four bars of 7 pixels from 3 pixels into a level.
+  const auto floorOf = [](int panel) { return 40 + panel * 206 + 24 + 150; };
+  const auto barX = [](int level, int bar) { return 56 + (level - 1) * 36 + 3 + bar * 8 + 3; };
+  // Simple, level 1: every gem kept (the bar's top at full height), nothing unspent.
+  EXPECT_EQ(chart->getPixel32(barX(1, 0), floorOf(0) - 148), 0xFF3A7BD5U);
+  EXPECT_EQ(chart->getPixel32(barX(1, 2), floorOf(0) - 3), 0xFFFFFFFFU);
+  // Random (third panel), level 24: no gem (the one-pixel floor bar), half the gold unspent, lost.
+  EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(2) - 3), 0xFFFFFFFFU);
+  EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(2) - 70), 0xFFF0A830U);
+  EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(2) - 80), 0xFFFFFFFFU);
+  EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(2) + 5), 0xFFD03030U);
+  // No night rows: no night bars.
+  EXPECT_EQ(chart->getPixel32(barX(1, 1), floorOf(0) - 100), 0xFFFFFFFFU);
 }
 
 }  // namespace

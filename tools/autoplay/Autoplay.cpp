@@ -1,5 +1,6 @@
 #include "autoplay/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -118,11 +119,14 @@ Outcome playLevel(const PlayOptions& options) {
   }
   MissionRunner runner(runnerOptions);
 
-  SimplePlayer simple;
+  SimplePlayer simple(options.player != PLAYER_NO_UPGRADE);
   simple.trace = options.trace;
+  RandomPlayer random;
   IdlePlayer idle;
-  if (options.player == PLAYER_SIMPLE) {
+  if (options.player == PLAYER_SIMPLE || options.player == PLAYER_NO_UPGRADE) {
     runner.beforeFrame = [&simple](MissionRunner& played) { simple(played); };
+  } else if (options.player == PLAYER_RANDOM) {
+    runner.beforeFrame = [&random](MissionRunner& played) { random(played); };
   } else if (options.player == PLAYER_IDLE) {
     runner.beforeFrame = [&idle](MissionRunner& played) { idle(played); };
   } else {
@@ -148,6 +152,7 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.mode = options.mode;
   outcome.player = options.player;
   outcome.seed = options.seed;
+  outcome.goldScale = options.goldScale;
   const std::shared_ptr<MissionStats>& stats = mission.get_missionStats();
   if (runner.missionOverCount == 0) {
     outcome.result = "timeout";
@@ -172,27 +177,76 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.bossesTotal = maximum(stats->bosses) + (over || !spawner ? 0 : spawner->getBossUnitsNum(unsent));
   outcome.gemsKept = counted(stats->gems);
   outcome.gemsTotal = maximum(stats->gems);
-  outcome.towersBuilt = simple.towersBuilt;
-  outcome.upgrades = simple.upgrades;
+  const bool randomPlays = options.player == PLAYER_RANDOM;
+  outcome.towersBuilt = randomPlays ? random.towersBuilt : simple.towersBuilt;
+  outcome.upgrades = randomPlays ? random.upgrades : simple.upgrades;
   outcome.goldAtEnd = mission.get_gold();
+  outcome.goldReceived = outcome.goldAtEnd + (randomPlays ? random.goldSpent : simple.goldSpent);
   outcome.missionSeconds = mission.get_lifetime();
   outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return outcome;
 }
 
 std::string Outcome::header() {
-  return "level\tmode\tplayer\tseed\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers\tupgrades\tgold"
-         "\t"
-         "mission_s\twall_s";
+  return "level\tmode\tplayer\tseed\tgold_scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers"
+         "\tupgrades\tgold_received\tgold_unspent\tmission_s\twall_s";
 }
 
 std::string Outcome::row() const {
   auto ofTotal = [](int part, int whole) { return std::to_string(part) + "/" + std::to_string(whole); };
-  return std::to_string(level) + "\t" + mode + "\t" + player + "\t" + std::to_string(seed) + "\t" + result +
-         "\t" + ofTotal(wavesReached, wavesTotal) + "\t" + ofTotal(enemiesKilled, enemiesTotal) + "\t" +
-         ofTotal(championsKilled, championsTotal) + "\t" + ofTotal(bossesKilled, bossesTotal) + "\t" +
-         ofTotal(gemsKept, gemsTotal) + "\t" + std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) +
-         "\t" + fixed(goldAtEnd, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
+  return std::to_string(level) + "\t" + mode + "\t" + player + "\t" + std::to_string(seed) + "\t" +
+         fixed(goldScale, 2) + "\t" + result + "\t" + ofTotal(wavesReached, wavesTotal) + "\t" +
+         ofTotal(enemiesKilled, enemiesTotal) + "\t" + ofTotal(championsKilled, championsTotal) + "\t" +
+         ofTotal(bossesKilled, bossesTotal) + "\t" + ofTotal(gemsKept, gemsTotal) + "\t" +
+         std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) + "\t" + fixed(goldReceived, 0) + "\t" +
+         fixed(goldAtEnd, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
+}
+
+std::optional<Outcome> Outcome::parse(const std::string& row) {
+  std::vector<std::string> fields;
+  std::stringstream in(row);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  constexpr std::size_t COLUMNS = 17;
+  if (fields.size() != COLUMNS) return std::nullopt;
+  const auto ofTotal = [](const std::string& text, int& part, int& whole) {
+    return std::sscanf(text.c_str(), "%d/%d", &part, &whole) == 2;
+  };
+  Outcome outcome;
+  try {
+    outcome.level = std::stoi(fields[0]);
+    outcome.mode = fields[1];
+    outcome.player = fields[2];
+    outcome.seed = std::stoull(fields[3]);
+    outcome.goldScale = std::stod(fields[4]);
+    outcome.result = fields[5];
+    if (!ofTotal(fields[6], outcome.wavesReached, outcome.wavesTotal) ||
+        !ofTotal(fields[7], outcome.enemiesKilled, outcome.enemiesTotal) ||
+        !ofTotal(fields[8], outcome.championsKilled, outcome.championsTotal) ||
+        !ofTotal(fields[9], outcome.bossesKilled, outcome.bossesTotal) ||
+        !ofTotal(fields[10], outcome.gemsKept, outcome.gemsTotal))
+      return std::nullopt;
+    outcome.towersBuilt = std::stoi(fields[11]);
+    outcome.upgrades = std::stoi(fields[12]);
+    outcome.goldReceived = std::stod(fields[13]);
+    outcome.goldAtEnd = std::stod(fields[14]);
+    outcome.missionSeconds = std::stod(fields[15]);
+    outcome.wallSeconds = std::stod(fields[16]);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return outcome;
+}
+
+bool knownPlayer(const std::string& name) {
+  return std::find(PLAYERS.begin(), PLAYERS.end(), name) != PLAYERS.end();
+}
+
+std::vector<Outcome> readOutcomeTable(const std::string& table) {
+  std::vector<Outcome> rows;
+  std::stringstream in(table);
+  for (std::string line; std::getline(in, line);)
+    if (const std::optional<Outcome> outcome = Outcome::parse(line)) rows.push_back(*outcome);
+  return rows;
 }
 
 std::string joinOutcomeRows(const std::vector<std::string>& files, std::vector<std::string>* missing) {

@@ -1,20 +1,28 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DataManager.h"
 
-// The auto-player: one level of the campaign played headless by the simple
-// or the idle player on the real definition files, and the row of the
-// campaign's outcome table it gives.
+// The auto-player: one level of the campaign played headless by one of the
+// players on the real definition files, the row of the campaign's outcome
+// table it gives, and what the whole table shows.
 namespace autoplay {
 
 inline constexpr const char* PLAYER_SIMPLE = "simple";
+inline constexpr const char* PLAYER_NO_UPGRADE = "noupgrade";
+inline constexpr const char* PLAYER_RANDOM = "random";
 inline constexpr const char* PLAYER_IDLE = "nothing";
+// In the order of the chart's panels: the strongest first.
+inline constexpr std::array<const char*, 4> PLAYERS = {PLAYER_SIMPLE, PLAYER_NO_UPGRADE, PLAYER_RANDOM,
+                                                       PLAYER_IDLE};
+bool knownPlayer(const std::string& name);
 
 // The game's data manager, its mission settings with the gold economy
 // scaled: the starting gold, the gold income and the four kill rewards.
@@ -44,7 +52,7 @@ struct PlayOptions {
   int level = 1;
   // "day" or "night".
   std::string mode = "day";
-  // PLAYER_SIMPLE or PLAYER_IDLE.
+  // One of PLAYERS.
   std::string player = PLAYER_SIMPLE;
   std::uint64_t seed = 1;
   // Scales the gold economy of the settings (1: as shipped).
@@ -61,6 +69,7 @@ struct Outcome {
   std::string mode;
   std::string player;
   std::uint64_t seed = 0;
+  double goldScale = 1.0;
   // "won" (over with result 1 to 3), "lost" (over with result 0) or
   // "timeout" (still running at the time limit).
   std::string result;
@@ -77,16 +86,24 @@ struct Outcome {
   int gemsTotal = 0;
   int towersBuilt = 0;
   int upgrades = 0;
+  // All the gold the mission gave (the start, the income, the kills and the
+  // pick-ups) and what of it was left unspent at the end.
+  double goldReceived = 0;
   double goldAtEnd = 0;
   double missionSeconds = 0;
   double wallSeconds = 0;
 
   bool won() const { return result == "won"; }
   bool lost() const { return result == "lost"; }
+  // The unspent share of the gold received (0 when none was received).
+  double unspentShare() const { return goldReceived > 0 ? goldAtEnd / goldReceived : 0; }
+  double gemsShare() const { return gemsTotal > 0 ? static_cast<double>(gemsKept) / gemsTotal : 0; }
 
   // The table's columns, tab-separated, and one row of it.
   static std::string header();
   std::string row() const;
+  // A row as row() writes it; nothing when it does not read.
+  static std::optional<Outcome> parse(const std::string& row);
 };
 
 // Mission seconds after which a level still running fails: 60 per wave
@@ -102,5 +119,18 @@ Outcome playLevel(const PlayOptions& options);
 // skipped and named in `missing`.
 std::string joinOutcomeRows(const std::vector<std::string>& files,
                             std::vector<std::string>* missing = nullptr);
+// The rows of a joined table that read.
+std::vector<Outcome> readOutcomeTable(const std::string& table);
+
+// The campaign's chart: a panel per player (PLAYERS, top to bottom; one
+// that played nothing stays empty), the levels along x and, per level, the
+// share of gems kept and the unspent share of the gold received, by day and
+// by night, as four bars. Rows of seeds other than 1 and of a scaled
+// economy are left out. False when the picture cannot be written.
+bool drawOutcomeChart(const std::vector<Outcome>& rows, const std::string& pngFile);
+
+// What the campaign must show beyond each case's own end (the players'
+// strengths and the tension of the economy); one line per target missed.
+std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows);
 
 }  // namespace autoplay

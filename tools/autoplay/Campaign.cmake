@@ -1,12 +1,22 @@
-# The campaign's cases (label "campaign"), one CTest case per level and mode
-# so that they run in parallel, each played by the "autoplay" program on the
-# built definition files:
+# The campaign's cases (label "campaign"), one CTest case per level, mode and
+# player so that they run in parallel, each played by the "autoplay" program
+# on the built definition files:
 #   campaign_simple_<level>_<mode>  the simple player wins (seed 1), day and night;
+#   campaign_seed<n>_<level>        it wins by day with the seeds 2 to 6 too;
 #   campaign_margin_<level>         it also wins by day with seed 2 on 0.8 of the gold economy;
+#   campaign_noupgrade_<level>      the simple player that never upgrades, by day: it
+#                                   wins the first three levels;
+#   campaign_random_<level>         the random player, by day: it wins the first two;
 #   campaign_idle_<level>           the idle player loses by day;
-#   campaign_outcome                joins every case's row into campaign_outcome.tsv and prints it.
-# The sanitizer build plays levels 1, 12 and 24 by day only, to stay within
-# CI's time on two cores; the optimised build plays them all.
+#   campaign_outcome                joins every case's row into campaign_outcome.tsv,
+#                                   prints it and draws campaign_outcome.png;
+#   campaign_targets                checks the table against what the players'
+#                                   strengths and the economy must show (the number
+#                                   of towers, the unspent gold, the gems lost late,
+#                                   the weaker players' losses).
+# The sanitizer build plays levels 1, 12 and 24 by day with the simple, the
+# margin and the idle cases only, to stay within CI's time on two cores; the
+# optimised build plays them all.
 option(VELTMARK_CAMPAIGN "Register the campaign cases of the auto-player" ON)
 
 if(VELTMARK_CAMPAIGN)
@@ -44,6 +54,25 @@ if(VELTMARK_CAMPAIGN)
       --level ${_level} --mode day --player simple --seed 2 --gold-scale 0.8)
     _campaign_case(campaign_idle_${_level} lost
       --level ${_level} --mode day --player nothing --seed 1)
+    if(NOT VELTMARK_SANITIZE)
+      foreach(_seed RANGE 2 6)
+        _campaign_case(campaign_seed${_seed}_${_level} won
+          --level ${_level} --mode day --player simple --seed ${_seed})
+      endforeach()
+      # The weaker players must win the first levels (noupgrade three,
+      # random two); later they only give rows.
+      foreach(_weaker noupgrade:3 random:2)
+        string(REPLACE ":" ";" _weaker "${_weaker}")
+        list(GET _weaker 0 _player)
+        list(GET _weaker 1 _wins)
+        set(_expect any)
+        if(_level LESS_EQUAL _wins)
+          set(_expect won)
+        endif()
+        _campaign_case(campaign_${_player}_${_level} ${_expect}
+          --level ${_level} --mode day --player ${_player} --seed 1)
+      endforeach()
+    endif()
   endforeach()
 
   # A row of an earlier run must not stand in for a case that wrote none.
@@ -51,6 +80,11 @@ if(VELTMARK_CAMPAIGN)
   set_tests_properties(campaign_clear_rows PROPERTIES LABELS campaign FIXTURES_SETUP campaign_rows)
   set_tests_properties(${_campaign_tests} PROPERTIES FIXTURES_REQUIRED campaign_rows)
   add_test(NAME campaign_outcome
-    COMMAND autoplay --join "${CMAKE_BINARY_DIR}/campaign_outcome.tsv" ${_campaign_rows})
+    COMMAND autoplay --join "${CMAKE_BINARY_DIR}/campaign_outcome.tsv" --chart
+            "${CMAKE_BINARY_DIR}/campaign_outcome.png" ${_campaign_rows})
   set_tests_properties(campaign_outcome PROPERTIES LABELS campaign DEPENDS "${_campaign_tests}")
+  if(NOT VELTMARK_SANITIZE)
+    add_test(NAME campaign_targets COMMAND autoplay --targets "${CMAKE_BINARY_DIR}/campaign_outcome.tsv")
+    set_tests_properties(campaign_targets PROPERTIES LABELS campaign DEPENDS campaign_outcome)
+  endif()
 endif()

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "metagame/MissionRestrictions.h"
+#include "veltmark/math/RandomSource.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "veltmark/actor/database/ActorDef.h"
@@ -26,6 +27,18 @@ bool available(const Mission& mission, const std::string& id) {
   return !restrictions || restrictions->checkIDAvailable(id);
 }
 
+// The whole mission ticks on the controller's lifetime.
+std::int64_t ticksOf(const MissionApp& app) { return std::llround(app.get_lifetime() / MissionRunner::TICK); }
+
+// The gold an operation took.
+template <typename Operation>
+auto paying(Mission& mission, double& spent, Operation operation) {
+  const double before = mission.get_gold();
+  auto result = operation();
+  spent += before - mission.get_gold();
+  return result;
+}
+
 }  // namespace
 
 void SimplePlayer::operator()(MissionRunner& runner) { play(runner.app()); }
@@ -35,7 +48,7 @@ void SimplePlayer::play(MissionApp& app) {
   Mission& mission = *app.mission;
   if (mission.get_missionIsOver()) return;
   if (!m_ranked) rank(mission);
-  const std::int64_t ticks = std::llround(app.get_lifetime() / MissionRunner::TICK);
+  const std::int64_t ticks = ticksOf(app);
   if (ticks < m_nextActTick) return;
   m_nextActTick = ticks + ACT_PERIOD_TICKS;
   act(app);
@@ -87,8 +100,9 @@ void SimplePlayer::rank(Mission& mission) {
 void SimplePlayer::act(MissionApp& app) {
   Mission& mission = *app.mission;
   ++acts;
+  sayWave(mission);
   pickUpItems(mission);
-  upgradeTowers(mission);
+  if (m_upgrade) upgradeTowers(mission);
   buildTowers(mission);
   castMeteor(mission);
   if (!firstWaveStarted && app.canNextAttack()) {
@@ -115,7 +129,7 @@ void SimplePlayer::upgradeTowers(Mission& mission) {
   for (const auto& tower : m_towers) {
     if (tower->get_disposed()) continue;
     if (!mission.checkTowerHasUpgrade(*tower) || !mission.checkTowerBranchCanUpgrade(*tower, 0)) continue;
-    if (!mission.upgradeTower(tower.get(), 0)) continue;
+    if (!paying(mission, goldSpent, [&] { return mission.upgradeTower(tower.get(), 0); })) continue;
     ++upgrades;
     say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
   }
@@ -138,7 +152,7 @@ void SimplePlayer::buildTowers(Mission& mission) {
     });
     if (cell == m_cells.end()) return;
     const std::shared_ptr<veltmark::tdengine::Tower> tower =
-        mission.buildTower(subName, cell->col, cell->row);
+        paying(mission, goldSpent, [&] { return mission.buildTower(subName, cell->col, cell->row); });
     if (!tower) return;  // the gold does not pay
     m_towers.push_back(tower);
     m_builtCells.emplace_back(cell->col, cell->row);
@@ -170,6 +184,78 @@ void SimplePlayer::say(const Mission& mission, const std::string& line) const {
   char time[32];
   std::snprintf(time, sizeof time, "%.1f s: ", mission.get_lifetime());
   trace(time + line + ", gold " + std::to_string(static_cast<long>(mission.get_gold())));
+}
+
+// Each new wave with the gems still held, so that a trace shows where a level is lost.
+void SimplePlayer::sayWave(const Mission& mission) {
+  const auto& spawner = mission.get_spawner();
+  const auto& stats = mission.get_missionStats();
+  if (!trace || !spawner || !stats || !stats->gems) return;
+  const int wave = spawner->get_curWaveIndex() + 1;
+  if (wave == m_wave) return;
+  m_wave = wave;
+  say(mission, "wave " + std::to_string(wave) + ", gems " +
+                   std::to_string(std::lround(stats->gems->get_value())));
+}
+
+void RandomPlayer::operator()(MissionRunner& runner) {
+  MissionApp& app = runner.app();
+  if (!app.mission || app.mission->get_missionIsOver()) return;
+  const std::int64_t ticks = ticksOf(app);
+  if (ticks < m_nextActTick) return;
+  m_nextActTick = ticks + SimplePlayer::ACT_PERIOD_TICKS;
+  act(app);
+}
+
+void RandomPlayer::act(MissionApp& app) {
+  using veltmark::math::RandomSource;
+  Mission& mission = *app.mission;
+  ++acts;
+  if (RandomSource::next() < UPGRADE_CHANCE) upgradeOne(mission);
+  bool spentAll = false;
+  while (!spentAll) spentAll = !buildOne(mission);
+  if (!firstWaveStarted && app.canNextAttack()) {
+    app.startForceAttack();
+    firstWaveStarted = true;
+  }
+}
+
+void RandomPlayer::upgradeOne(Mission& mission) {
+  using veltmark::math::RandomSource;
+  std::vector<std::pair<veltmark::tdengine::Tower*, std::vector<int>>> offered;
+  for (const auto& tower : m_towers) {
+    if (tower->get_disposed() || !mission.checkTowerHasUpgrade(*tower)) continue;
+    std::vector<int> branches;
+    for (int branch : {0, 1})
+      if (mission.checkTowerBranchCanUpgrade(*tower, branch)) branches.push_back(branch);
+    if (!branches.empty()) offered.emplace_back(tower.get(), std::move(branches));
+  }
+  if (offered.empty()) return;
+  const auto& [tower, branches] = offered[RandomSource::nextIndex(offered.size())];
+  const int branch = branches[RandomSource::nextIndex(branches.size())];
+  if (paying(mission, goldSpent, [&] { return mission.upgradeTower(tower, branch); })) ++upgrades;
+}
+
+bool RandomPlayer::buildOne(Mission& mission) {
+  using veltmark::math::RandomSource;
+  std::vector<const char*> races;
+  for (const char* subName : SimplePlayer::FIRST_TIER)
+    if (available(mission, subName)) races.push_back(subName);
+  if (races.empty()) return false;
+  const char* subName = races[RandomSource::nextIndex(races.size())];
+  const auto& bounds = mission.get_map()->get_bounds();
+  std::vector<std::pair<int, int>> cells;
+  for (int row = 0; row < bounds.rows; ++row)
+    for (int col = 0; col < bounds.cols; ++col)
+      if (mission.checkCanBuildTowerAt(subName, col, row)) cells.emplace_back(col, row);
+  if (cells.empty()) return false;
+  const auto [col, row] = cells[RandomSource::nextIndex(cells.size())];
+  const std::shared_ptr<veltmark::tdengine::Tower> tower =
+      paying(mission, goldSpent, [&] { return mission.buildTower(subName, col, row); });
+  if (!tower) return false;  // the gold does not pay
+  m_towers.push_back(tower);
+  ++towersBuilt;
+  return true;
 }
 
 void IdlePlayer::operator()(MissionRunner& runner) {

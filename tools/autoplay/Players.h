@@ -33,7 +33,8 @@ struct RankedCell {
 //   tower's centre (more first; ties: row, then column);
 // - every second it picks up every item lying on the map, upgrades along
 //   branch 0 (in build order) each tower the tower window would offer it
-//   for, then builds first-tier towers (orcs, undead, demons in turn, a race
+//   for (unless it is made with upgrade off: the "noupgrade" player), then
+//   builds first-tier towers (orcs, undead, demons in turn, a race
 //   the locks hide skipped) on the best free cell the build test accepts
 //   while gold pays, and throws the meteor at a gem carrier when the spell
 //   is open and the mana pays;
@@ -46,6 +47,8 @@ class SimplePlayer {
   static constexpr std::int64_t ACT_PERIOD_TICKS = 30;  // one second of 1/30 s ticks
   static constexpr std::array<const char*, 3> FIRST_TIER = {"denTower", "cryptTower", "templeTower"};
   static constexpr const char* METEOR = "meteorSpell";
+
+  explicit SimplePlayer(bool upgrade = true) : m_upgrade(upgrade) {}
 
   void operator()(MissionRunner& runner);
   // The same on a controller run by anything else (the mission screen):
@@ -67,6 +70,7 @@ class SimplePlayer {
   int acts = 0;
   int towersBuilt = 0;
   int upgrades = 0;
+  double goldSpent = 0;
   int meteors = 0;
   int itemsPicked = 0;
   bool firstWaveStarted = false;
@@ -79,13 +83,46 @@ class SimplePlayer {
   void buildTowers(Mission& mission);
   void castMeteor(Mission& mission);
   void say(const Mission& mission, const std::string& line) const;
+  void sayWave(const Mission& mission);
 
+  bool m_upgrade = true;
   bool m_ranked = false;
   std::int64_t m_nextActTick = 0;
   std::size_t m_nextRace = 0;
+  int m_wave = 0;
   std::vector<RankedCell> m_cells;
   std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
   std::vector<std::pair<int, int>> m_builtCells;
+};
+
+// A player who knows nothing of the map: every second, with probability one
+// half, it upgrades a tower drawn among those the tower window offers an
+// upgrade (along a branch drawn among those it offers), then builds
+// first-tier towers of drawn races on drawn cells the build test accepts
+// while the gold pays; the first time the gold does not pay (or no cell is
+// left) it starts the first wave. Every draw comes from the mission's
+// simulation source, so that the seed replays the game. It picks up
+// nothing, casts nothing and never calls a wave early again.
+class RandomPlayer {
+ public:
+  static constexpr double UPGRADE_CHANCE = 0.5;
+
+  void operator()(MissionRunner& runner);
+
+  int acts = 0;
+  int towersBuilt = 0;
+  int upgrades = 0;
+  double goldSpent = 0;
+  bool firstWaveStarted = false;
+
+ private:
+  void act(MissionApp& app);
+  void upgradeOne(Mission& mission);
+  // False when the gold did not pay or no cell was left.
+  bool buildOne(Mission& mission);
+
+  std::int64_t m_nextActTick = 0;
+  std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
 };
 
 // Starts the first wave and does nothing more.

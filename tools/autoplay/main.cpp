@@ -1,16 +1,22 @@
-// autoplay --level 7 --mode night --player simple [--seed N] [--gold-scale X]
-//          [--assets DIR] [--row FILE] [--expect won|lost] [--trace]
+// autoplay --level 7 --mode night --player simple|noupgrade|random|nothing
+//          [--seed N] [--gold-scale X]
+//          [--assets DIR] [--row FILE] [--expect won|lost|any] [--trace]
 //   plays one level headless on the built definition files and prints its
 //   row of the outcome table (also written, with the header, to FILE); with
 //   --expect the exit status tells whether the level ended so (0) or not (1);
 //   --trace tells each build, upgrade and meteor of the simple player.
-// autoplay --join OUT ROW_FILE...
-//   joins the rows into the table OUT and prints it; 1 when a row is missing.
+// autoplay --join OUT [--chart PNG] ROW_FILE...
+//   joins the rows into the table OUT and prints it, and draws its chart into
+//   PNG; 1 when a row is missing or the chart cannot be written.
+// autoplay --targets TABLE
+//   checks the whole campaign's table against the players' and the
+//   economy's targets; prints each one missed and answers 1 then.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +25,10 @@
 namespace {
 
 const char* const USAGE =
-    "usage: autoplay --level N --mode day|night --player simple|nothing [--seed N] [--gold-scale X]\n"
-    "                [--assets DIR] [--row FILE] [--expect won|lost] [--trace]\n"
-    "       autoplay --join OUT ROW_FILE...";
+    "usage: autoplay --level N --mode day|night --player simple|noupgrade|random|nothing [--seed N]\n"
+    "                [--gold-scale X] [--assets DIR] [--row FILE] [--expect won|lost|any] [--trace]\n"
+    "       autoplay --join OUT [--chart PNG] ROW_FILE...\n"
+    "       autoplay --targets TABLE";
 
 int usage() {
   std::cerr << USAGE << "\n";
@@ -30,20 +37,47 @@ int usage() {
 
 int join(int argc, char** argv) {
   if (argc < 3) return usage();
-  std::vector<std::string> files(argv + 3, argv + argc);
+  int first = 3;
+  std::string chart;
+  if (argc >= 5 && std::string(argv[3]) == "--chart") {
+    chart = argv[4];
+    first = 5;
+  }
+  std::vector<std::string> files(argv + first, argv + argc);
   std::vector<std::string> missing;
   const std::string table = autoplay::joinOutcomeRows(files, &missing);
   std::ofstream out(argv[2]);
   out << table;
   std::cout << table;
   for (const std::string& file : missing) std::cerr << "autoplay: no outcome row in " << file << "\n";
-  return out && missing.empty() ? 0 : 1;
+  bool drawn = true;
+  if (!chart.empty()) {
+    drawn = autoplay::drawOutcomeChart(autoplay::readOutcomeTable(table), chart);
+    if (!drawn) std::cerr << "autoplay: cannot write " << chart << "\n";
+  }
+  return out && missing.empty() && drawn ? 0 : 1;
+}
+
+int targets(int argc, char** argv) {
+  if (argc != 3) return usage();
+  std::ifstream in(argv[2]);
+  if (!in) {
+    std::cerr << "autoplay: cannot read " << argv[2] << "\n";
+    return 1;
+  }
+  std::stringstream table;
+  table << in.rdbuf();
+  const std::vector<std::string> missed = autoplay::checkCampaignTargets(autoplay::readOutcomeTable(table.str()));
+  for (const std::string& line : missed) std::cerr << "autoplay: target missed: " << line << "\n";
+  if (missed.empty()) std::cout << "autoplay: every target of the campaign holds\n";
+  return missed.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--join") return join(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--targets") return targets(argc, argv);
   autoplay::PlayOptions options;
   std::string assetDir = VELTMARK_ASSET_DIR;
   std::string rowFile;
@@ -78,8 +112,9 @@ int main(int argc, char** argv) {
   }
   if (options.level < 1 || options.level > app::DataManager::LEVEL_COUNT) return usage();
   if (options.mode != "day" && options.mode != "night") return usage();
-  if (options.player != autoplay::PLAYER_SIMPLE && options.player != autoplay::PLAYER_IDLE) return usage();
-  if (!expect.empty() && expect != "won" && expect != "lost") return usage();
+  if (!autoplay::knownPlayer(options.player)) return usage();
+  // "any": the row only, whatever the end.
+  if (!expect.empty() && expect != "won" && expect != "lost" && expect != "any") return usage();
 
   // The program runs from the assets' folder, as the game does.
   if (!rowFile.empty()) rowFile = std::filesystem::absolute(rowFile).string();
@@ -103,6 +138,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!expect.empty() && outcome.result != expect) return 1;
+  if (!expect.empty() && expect != "any" && outcome.result != expect) return 1;
   return 0;
 }

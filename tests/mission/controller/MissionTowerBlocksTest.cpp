@@ -232,14 +232,16 @@ TEST_F(TowerBlocks, StandAloneGunsLieOnTheirOwnLayersAndLeaveWithTheirActor) {
 
 TEST_F(TowerBlocks, TheBeholdersEyeTurnsButIsNotStretchedAndTheMythrilBeamDoesNeither) {
   struct Case {
+    const char* name;
     const char* kind;
     const char* layer;
     bool turned;
   };
-  for (const Case& c : {Case{"templeOfBeholderEye", "projectiles", true}, Case{"mythrilKingBeam", "waterTop", false}}) {
+  for (const Case& c : {Case{"projectile", "templeOfBeholderEye", "projectiles", true},
+                        Case{"projectile5", "mythrilKingBeam", "waterTop", false}}) {
     SCOPED_TRACE(c.kind);
     const auto projectile =
-        std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(mission().createActor("projectile", c.kind));
+        std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(mission().createActor(c.name, c.kind));
     ASSERT_TRUE(projectile);
     MissionApp::ViewPtr view;
     for (const auto& [key, picture] : app().projectilesViews) {
