@@ -20,6 +20,7 @@
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
 #include "autoplay/Players.h"
+#include "e2e/Legibility.h"
 #include "gui/FlagElem.h"
 #include "gui/GameCapture.h"
 #include "gui/ProfileButton.h"
@@ -62,12 +63,8 @@ struct Rgb {
 
 // The colours of the catalogue's pictures that the probes look for.
 constexpr Rgb TIP_PICTURE{0x5A, 0x50, 0x40};
-constexpr Rgb SPELLS_BACK{0x38, 0x38, 0x50};
-constexpr Rgb BUILDINGS_BACK{0x38, 0x50, 0x38};
-constexpr Rgb ENEMY_BACK{0x50, 0x38, 0x38};
 constexpr Rgb TOWERS_BACK{0x3A, 0x30, 0x40};
 constexpr Rgb STAT_BACK{0x4A, 0x2A, 0x2A};
-constexpr Rgb ABILITY_BACK{0x8A, 0x4A, 0x4A};
 
 int brightness(std::uint32_t argb) {
   return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
@@ -140,6 +137,17 @@ class GrimoraliaWholeGame : public test::GameCapture {
                                          << got.b << " not near " << want.r << "," << want.g << "," << want.b;
   }
 
+  // Whether the square about a point shows mostly the colours of the
+  // encyclopedia's picture `id`: a back drawn in grain, stone and a wash
+  // is told by its palette, not by one colour.
+  static ::testing::AssertionResult shows(const std::shared_ptr<platform::display::BitmapData>& shot,
+                                          const platform::display::Point& at, const std::string& id) {
+    const double share = hud::test::capture::shareOfArt(*shot, hud::test::capture::boxAround(at, 4),
+                                                        hud::test::capture::artPaletteOf("scrgrimoralia", id));
+    if (share > 0.6) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at (" << at.x << ", " << at.y << ") " << share << " of " << id;
+  }
+
   render::test::TempFolder storage;
 };
 
@@ -154,14 +162,16 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
 
   // 1. The first tip and the 13 tips on their shelves.
   auto shot = keep("grimoralia-01-tips.png");
+  EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the tip's sheet";
   ASSERT_EQ(screen->m_spSheet->get_numChildren(), 8) << "marker, title, separator, picture, four texts";
   ASSERT_EQ(screen->m_buttons->size(), 13u);
   EXPECT_TRUE(near(shot, inset(screen->m_spSheet->getChildAt(3), 12, 12), TIP_PICTURE)) << "the tip's picture";
-  EXPECT_TRUE(near(shot, inset(screen->m_buttons->front().btn, 4, 4), SPELLS_BACK)) << "the first tip's button";
+  EXPECT_TRUE(shows(shot, inset(screen->m_buttons->front().btn, 14, 14), "SpellsBack1")) << "the first tip's button";
 
   // 2. Towers.
   clickTab(screen->m_tab2);
   shot = keep("grimoralia-02-towers.png");
+  EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the tower's sheet";
   EXPECT_EQ(screen->m_buttons->size(), 27u);
   EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), text::TextRes::getTowerName("denTower"));
   auto stats = box(screen->m_spSheet->getChildAt(5));
@@ -175,13 +185,14 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   // Enemies.
   clickTab(screen->m_tab3);
   shot = keep("grimoralia-03-enemies.png");
+  EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the enemy's sheet";
   EXPECT_EQ(screen->m_buttons->size(), 43u);
   EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), text::TextRes::getUnitName("peasant"));
   stats = box(screen->m_spSheet->getChildAt(5));
   EXPECT_EQ(textOf(box(stats->getChildAt(1))->getChildAt(2)), text::TextRes::getSpeedText(1.5));
   EXPECT_TRUE(near(shot, inset(box(stats->getChildAt(0))->getChildAt(0), 30, 4), STAT_BACK)) << "health";
   const auto peasant = screen->m_buttons->front().btn;
-  EXPECT_TRUE(near(shot, inset(peasant, 4, 4), ENEMY_BACK)) << "the peasant's button";
+  EXPECT_TRUE(shows(shot, inset(peasant, 14, 14), "EnemyBackSetting1")) << "the peasant's button";
   EXPECT_EQ(box(screen->m_spScroll->getChildAt(1))->get_numChildren(), 3) << "three groups under their headers";
 
   // 3. A wheel step over the shelves moves them.
@@ -192,7 +203,7 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   stage->runFrames(2, FRAME_MS);
   EXPECT_EQ(screen->m_spScroll->get_y(), shelvesY - 40);
   shot = keep("grimoralia-04-enemies-wheel.png");
-  EXPECT_TRUE(near(shot, inset(peasant, 4, 4), ENEMY_BACK)) << "the button moved with its shelf";
+  EXPECT_TRUE(shows(shot, inset(peasant, 14, 14), "EnemyBackSetting1")) << "the button moved with its shelf";
 
   // Buildings: the tavern clicked on its shelf.
   clickTab(screen->m_tab4);
@@ -203,6 +214,7 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   click(tavern->btn);
   stage->runFrames(3, FRAME_MS);
   shot = keep("grimoralia-05-tavern.png");
+  EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the building's sheet";
   EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), text::TextRes::getBuildingName("tavern"));
   ASSERT_EQ(screen->m_spSheet->get_numChildren(), 9) << "normal block, its abilities, seized block, its abilities";
   const auto normalAbilities = box(screen->m_spSheet->getChildAt(6));
@@ -212,7 +224,7 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   for (const auto& column : {normalAbilities, seizedAbilities})
     for (int i = 0; i < column->get_numChildren(); ++i) priced += box(column->getChildAt(i))->get_numChildren() == 8;
   EXPECT_EQ(priced, 2) << "two rows with a price";
-  EXPECT_TRUE(near(shot, inset(box(normalAbilities->getChildAt(0))->getChildAt(0), 40, 4), ABILITY_BACK));
+  EXPECT_TRUE(shows(shot, inset(box(normalAbilities->getChildAt(0))->getChildAt(0), 40, 12), "abLightRedBack"));
 
   // A drag on the sheet's scroll strip scrolls it, as a thumb: down the
   // strip, the sheet goes up.
@@ -232,10 +244,11 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   // Spells and items.
   clickTab(screen->m_tab5);
   shot = keep("grimoralia-07-spells.png");
+  EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the spell's sheet";
   EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), text::TextRes::getDropName("terrorSpell"));
   EXPECT_EQ(screen->m_buttons->size(), 8u);
-  EXPECT_TRUE(near(shot, inset((*screen->m_buttons)[1].btn, 4, 4), SPELLS_BACK)) << "terror's button";
-  EXPECT_TRUE(near(shot, inset((*screen->m_buttons)[2].btn, 4, 4), BUILDINGS_BACK)) << "the first item's button";
+  EXPECT_TRUE(shows(shot, inset((*screen->m_buttons)[1].btn, 14, 14), "SpellsBack1")) << "terror's button";
+  EXPECT_TRUE(shows(shot, inset((*screen->m_buttons)[2].btn, 14, 14), "BuildingsBack1")) << "the first item's button";
 
   click(screen->m_btnOk->get_image());
   ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() != nullptr; }));
@@ -304,6 +317,7 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   EXPECT_EQ(textOf(front->getChildAt(0)), "BASICS!");
   stage->runFrames(20, FRAME_MS);
   const auto dimmed = keep("grimoralia-11-window-aa1.png");
+  EXPECT_TRUE(e2e::legible(*dimmed, basics->m_spInGameRoot1)) << "the window's sheet";
   EXPECT_EQ(basics->m_spSheet->get_numChildren(), 8) << "tip 1";
   EXPECT_TRUE(near(dimmed, inset(basics->m_spSheet->getChildAt(3), 12, 12), TIP_PICTURE)) << "tip 1's picture";
   click(basics->m_btnOk->get_image());
@@ -366,6 +380,7 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   ASSERT_TRUE(help);
   stage->runFrames(20, FRAME_MS);
   const auto helpShot = keep("grimoralia-14-window-aa12.png");
+  EXPECT_TRUE(e2e::legible(*helpShot, help->m_spInGameRoot1)) << "the help window's sheet";
   EXPECT_EQ(textOf(box(help->m_spInGameRoot2->getChildAt(0))->getChildAt(0)), "BASICS!");
   EXPECT_TRUE(near(helpShot, inset(help->m_spSheet->getChildAt(3), 12, 12), TIP_PICTURE)) << "tip 12's picture";
   stage->injectKey(false, 27);

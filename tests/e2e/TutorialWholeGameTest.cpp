@@ -205,8 +205,18 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   closeOverlays(mission);
   moveAway(OFF_THE_HUD);
   const auto buildShot = keep("e2e-tutorial-02-build-here.png");
-  for (const auto& point : points)
-    EXPECT_GT(artShare(*buildShot, markerAt(point), "TileMarkerBlueClass", 8), 0.2) << point.first;
+  // A marker is a see-through wash in corner brackets: the brackets show
+  // its colours over any ground.
+  const auto bracketShare = [&](const BitmapData& shot, const std::pair<double, double>& point) {
+    const Point centre = markerAt(point);
+    const double reach = side / 2 - 3;
+    double best = 0;
+    for (const double dx : {-reach, reach})
+      for (const double dy : {-reach, reach})
+        best = std::max(best, artShare(shot, shifted(centre, dx, dy), "TileMarkerBlueClass", 3));
+    return best;
+  };
+  for (const auto& point : points) EXPECT_GT(bracketShare(*buildShot, point), 0.2) << point.first;
   const auto buildSight = sight(*buildShot, *panel(8));
   EXPECT_GT(buildSight.share, 0.5);
   EXPECT_TRUE(legible(*buildShot, panel(8)->imageTutorView));
@@ -240,7 +250,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_GT(battleSpot.y, 384);
   EXPECT_FALSE(showsPanel(*battleShot, buildSight)) << "the build panel has gone";
   for (const auto& point : points)
-    EXPECT_LT(artShare(*battleShot, markerAt(point), "TileMarkerBlueClass", 12), 0.05)
+    EXPECT_LT(bracketShare(*battleShot, point), 0.05)
         << "the marker has gone";
   checkWide(9, {128, 16}, "e2e-tutorial-03-start-battle-1280.png");
   closeOverlays(mission);

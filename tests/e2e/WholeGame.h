@@ -26,6 +26,7 @@
 #include "app/StartScreen.h"
 #include "app/base/ScreenConst.h"
 #include "atlasgen/ArtCatalogue.h"
+#include "e2e/Legibility.h"
 #include "gui/GameCapture.h"
 #include "gui/ScreenTitle.h"
 #include "gui/item/TextButton.h"
@@ -79,38 +80,6 @@ inline double artShare(const BitmapData& frame, const Point& at, const std::stri
   return hud::test::capture::shareOfArt(frame, hud::test::capture::boxAround(at, half), artPalette(id));
 }
 
-// WCAG's relative luminance and contrast ratio.
-inline double luminance(std::uint32_t rgb) {
-  auto channel = [](std::uint32_t c) {
-    const double v = c / 255.0;
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
-}
-inline double contrast(std::uint32_t a, std::uint32_t b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The median colour, channel by channel, of a stage rectangle.
-inline std::uint32_t medianColour(const BitmapData& frame, int x0, int y0, int x1, int y1) {
-  std::vector<int> channels[3];
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = frame.getPixel32(x, y);
-      channels[0].push_back((p >> 16) & 0xFF);
-      channels[1].push_back((p >> 8) & 0xFF);
-      channels[2].push_back(p & 0xFF);
-    }
-  std::uint32_t median = 0;
-  for (auto& values : channels) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    median = (median << 8) | static_cast<std::uint32_t>(values[values.size() / 2]);
-  }
-  return median;
-}
-
 // The share of the square around a stage point whose pixels differ between two pictures.
 inline double changedShare(const BitmapData& before, const BitmapData& after, const Point& at, double half) {
   int changed = 0;
@@ -130,9 +99,7 @@ class WholeGame : public test::GameCapture {
  public:
   // A window larger than the layout centres the game's root on the stage:
   // the stage point of a point of the game's views.
-  static Point onStage(const Point& point) {
-    return {point.x - app::ScreenConst::screen_window.x, point.y - app::ScreenConst::screen_window.y};
-  }
+  static Point onStage(const Point& point) { return textOnStage(point); }
 
  protected:
   fs::path userFolder() const override {
@@ -204,63 +171,6 @@ class WholeGame : public test::GameCapture {
         if (brightness(frame.getPixel32(x, y)) > 300) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "no text from " << from.x << ", " << from.y << " to " << to.x << ", " << to.y;
-  }
-
-  // Whether every shown text under the root reads on the art behind it:
-  // WCAG's contrast of its colour to the median colour of its box on the
-  // picture is at least 4.5:1 for body text and 3:1 for large text (24 px
-  // and up: headings, captions). The failure names the fields and ratios.
-  static ::testing::AssertionResult legible(const BitmapData& frame,
-                                            const std::shared_ptr<veltmark::graphic::VltViewObject>& root) {
-    std::vector<std::string> faults;
-    int checked = 0;
-    std::function<void(const std::shared_ptr<veltmark::graphic::VltViewObject>&)> visit =
-        [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
-          if (!view || !view->get_visible()) return;
-          if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view)) {
-            const auto format = field->get_textFormat();
-            if (!format || field->get_text().empty()) return;
-            const auto bounds = field->getBounds(field.get());
-            const Point from = onStage(field->localToGlobal({bounds.x, bounds.y}));
-            const Point to = onStage(field->localToGlobal({bounds.x + bounds.width, bounds.y + bounds.height}));
-            int x0 = std::max(0, static_cast<int>(from.x)), y0 = std::max(0, static_cast<int>(from.y));
-            int x1 = std::min(frame.width(), static_cast<int>(to.x)), y1 = std::min(frame.height(), static_cast<int>(to.y));
-            if (x1 - x0 < 2 || y1 - y0 < 2) return;
-            // The text's own rectangle inside its box (boxes are often far wider
-            // than their text): where pixels near the text's colour lie, a few
-            // pixels round; the whole box when none is found.
-            const std::uint32_t ink = static_cast<std::uint32_t>(format->color) & 0xFFFFFF;
-            int tx0 = x1, ty0 = y1, tx1 = x0, ty1 = y0;
-            for (int y = y0; y < y1; ++y)
-              for (int x = x0; x < x1; ++x)
-                if (hud::test::capture::nearRgb(frame.getPixel32(x, y), ink, 10)) {
-                  tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1), ty1 = std::max(ty1, y + 1);
-                }
-            if (tx1 - tx0 >= 2 && ty1 - ty0 >= 2) {
-              x0 = std::max(x0, tx0 - 4), y0 = std::max(y0, ty0 - 4), x1 = std::min(x1, tx1 + 4), y1 = std::min(y1, ty1 + 4);
-            }
-            const std::uint32_t back = medianColour(frame, x0, y0, x1, y1);
-            const double ratio = contrast(ink, back);
-            const double minimum = format->size >= 24 ? 3.0 : 4.5;
-            ++checked;
-            if (ratio < minimum) {
-              char line[200];
-              std::snprintf(line, sizeof line, "\"%s\" (%.0f px, #%06X on #%06X): %.2f < %.1f",
-                            field->get_text().substr(0, 30).c_str(), format->size,
-                            static_cast<unsigned>(format->color) & 0xFFFFFFu, back, ratio, minimum);
-              faults.emplace_back(line);
-            }
-            return;
-          }
-          if (auto container = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view))
-            for (const auto& child : container->children()) visit(child);
-        };
-    visit(root);
-    if (checked == 0) return ::testing::AssertionFailure() << "no text to check";
-    if (faults.empty()) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure();
-    for (const auto& fault : faults) failure << fault << "; ";
-    return failure;
   }
 
   // The pointer off every button, as a player's hand leaves the mouse.

@@ -59,6 +59,15 @@ void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::stri
     ebony.dark = rgb(0x130B05);
     ebony.accent = rgb(0x38240F);
     woodFill(cr, x, y, w, h, ebony, seed, vertical);
+  } else if (material == "ink") {
+    // Black lacquer: for the darker warm text colours, which read on black
+    // alone; only a faint sheen along the upper edge tells it from a hole.
+    cairo_rectangle(cr, x, y, w, h);
+    setColour(cr, rgb(0x000000));
+    cairo_fill(cr);
+    linearGradient(cr, x, y, x, y + std::min(h, 14.0), {{0, rgb(0x3A2A1A, 0.5)}, {1, rgb(0x3A2A1A, 0)}});
+    cairo_rectangle(cr, x, y, w, std::min(h, 14.0));
+    cairo_fill(cr);
   } else if (material == "slate") {
     stoneFill(cr, x, y, w, h, palette("slate"), seed);
   } else if (material == "stone") {

@@ -70,11 +70,18 @@ class ShippedDataManager : public FixtureDataManager {
 
 namespace probe = ::tutorial::test::panel;
 
-// The marker's first frame as drawn, and the share of a square of the given
-// half side around a stage point that shows it.
-double markerShare(const platform::display::BitmapData& frame, Point at, double half) {
+// A marker is a see-through wash in corner brackets, which show its
+// colours over any ground: the largest share of a small square at one of
+// the corners of the tile about a stage point that shows them.
+double markerShare(const platform::display::BitmapData& frame, Point at) {
   static const auto marker = hud::test::capture::artPaletteOf("object", "TileMarkerBlueClass");
-  return hud::test::capture::shareOfArt(frame, hud::test::capture::boxAround(at, half), marker);
+  const double reach = MapView::MAP_TILE_SIDE / 2 - 3;
+  double best = 0;
+  for (const double dx : {-reach, reach})
+    for (const double dy : {-reach, reach})
+      best = std::max(best, hud::test::capture::shareOfArt(
+                                frame, hud::test::capture::boxAround({at.x + dx, at.y + dy}, 3), marker));
+  return best;
 }
 
 Point same(const Point& point) { return point; }
@@ -140,7 +147,7 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     EXPECT_TRUE(build->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-build-here.png").string()));
     const double side = MapView::MAP_TILE_SIDE;
     for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
-      EXPECT_GT(markerShare(*build, world->localToGlobal({x * side, y * side}), 8), 0.2) << x << ", " << y;
+      EXPECT_GT(markerShare(*build, world->localToGlobal({x * side, y * side})), 0.2) << x << ", " << y;
     const auto buildSight = probe::sight(*build, *panel(8), same);
     EXPECT_GT(buildSight.share, 0.5) << "the build panel's picture";
 
@@ -163,7 +170,7 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     EXPECT_GT(battleSight.share, 0.5) << "the battle panel's picture";
     EXPECT_FALSE(probe::stillShows(*battle, buildSight)) << "the build panel has gone";
     for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
-      EXPECT_LT(markerShare(*battle, world->localToGlobal({x * side, y * side}), 12), 0.05) << "the marker has gone";
+      EXPECT_LT(markerShare(*battle, world->localToGlobal({x * side, y * side})), 0.05) << "the marker has gone";
 
     // The attack: the panel shrinks away and step 9 completes.
     int attacks = 0;
