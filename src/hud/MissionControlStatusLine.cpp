@@ -130,9 +130,11 @@ void MissionControl::UpdateStatusPanelScale() {
   if (!m_downPanel) return;
   const ViewPtr centre = m_downPanel->getChildByName(CENTER);
   if (!centre) return;
-  // The piece's own width, whatever scale an earlier call gave it: every
-  // resize stretches it anew to the screen, never on top of the last stretch.
-  const double width = centre->getBounds(centre.get()).width;
+  // The piece's own width as shown (its atlas's render scale applied),
+  // whatever scale an earlier call gave it: every resize stretches it anew
+  // to the screen, never on top of the last stretch.
+  const double scale = centre->get_scaleX();
+  const double width = scale != 0 ? centre->get_width() / scale : 0;
   if (width > 0) centre->set_scaleX(ScreenConst::screen_window.width / width);
 }
 

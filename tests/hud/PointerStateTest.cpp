@@ -208,13 +208,12 @@ TEST_F(PointerState, TheCameraBlockRunsInTheFirstFrameAndAfterAResizeOnly) {
 TEST_F(PointerState, EveryResizeStretchesTheStatusPanelToTheScreenAnew) {
   const auto centre = root.m_downPanel->getChildByName("center");
   ASSERT_TRUE(centre);
-  const double own = centre->getBounds(centre.get()).width;
-  ASSERT_GT(own, 0);
   const platform::display::Rectangle saved = app::ScreenConst::screen_window;
   for (double width : {1024.0, 1280.0, 1024.0, 1280.0, 1920.0}) {
     app::ScreenConst::screen_window.width = width;
     root.resize();
-    EXPECT_DOUBLE_EQ(centre->get_scaleX() * own, width) << "the screen's width, not a stretch of the last one";
+    // As shown, the atlas's render scale included.
+    EXPECT_NEAR(centre->get_width(), width, 1e-6) << "the screen's width, not a stretch of the last one";
   }
   app::ScreenConst::screen_window = saved;
   root.resize();

@@ -235,16 +235,15 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
   ASSERT_NE(flat, nullptr);
   int green = 0;
   int red = 0;
+  // A marker is a see-through wash in corner brackets: its upper left
+  // bracket shows the marker's own colours over any ground.
+  static const auto greenMarker = capture::artPaletteOf("object", "TileMarkerGreenClass");
+  static const auto redMarker = capture::artPaletteOf("object", "TileMarkerRedClass");
   for (const auto& marker : flat->children()) {
-    const Point at{hud.mapView().getScreenX(marker->get_x() + 22),
-                   hud.mapView().getScreenY(marker->get_y() + 16)};
+    const Point at{hud.mapView().getScreenX(marker->get_x() + 3), hud.mapView().getScreenY(marker->get_y() + 3)};
     if (at.x < 0 || at.y < 0 || at.x > 880 || at.y > 700) continue;
-    if (capture::shareOf(*frame, capture::boxAround(at, 1), capture::objectColour("TileMarkerGreenClass")) >
-        0.5)
-      ++green;
-    if (capture::shareOf(*frame, capture::boxAround(at, 1), capture::objectColour("TileMarkerRedClass")) >
-        0.5)
-      ++red;
+    if (capture::shareOfArt(*frame, capture::boxAround(at, 2), greenMarker) > 0.25) ++green;
+    if (capture::shareOfArt(*frame, capture::boxAround(at, 2), redMarker) > 0.25) ++red;
   }
   EXPECT_GT(green, 0) << "green markers on the map";
   EXPECT_GT(red, 0) << "red markers on the map";

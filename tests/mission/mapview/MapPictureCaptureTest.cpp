@@ -29,47 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The colour of the catalogue row that names id: an art row
-// ("art <atlases> <id> ...") or a rule for that one value.
-std::uint32_t catalogueColour(const std::string& id) {
-  std::ifstream in(VELTMARK_ART_CATALOGUE);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    const bool named = (words.size() > 3 && words[0] == "art" && words[2] == id) ||
-                       (words.size() > 4 && words[0] == "rule" && words[3] == id);
-    if (!named) continue;
-    for (const std::string& word : words) {
-      if (word.size() == 7 && word[0] == '#')
-        return static_cast<std::uint32_t>(std::stoul(word.substr(1), nullptr, 16));
-    }
-  }
-  ADD_FAILURE() << "no catalogue row for " << id;
-  return 0;
-}
-
-std::uint32_t lighter(std::uint32_t rgb, double t) {
-  std::uint32_t result = 0;
-  for (int shift : {16, 8, 0}) {
-    const double channel = (rgb >> shift) & 0xFF;
-    result |= static_cast<std::uint32_t>(std::lround(channel + (255 - channel) * t)) << shift;
-  }
-  return result;
-}
-
-::testing::AssertionResult near(std::uint32_t pixel, std::uint32_t rgb, const char* what) {
-  for (int shift : {16, 8, 0}) {
-    const int got = static_cast<int>((pixel >> shift) & 0xFF);
-    const int want = static_cast<int>((rgb >> shift) & 0xFF);
-    if (std::abs(got - want) > 4) {
-      return ::testing::AssertionFailure()
-             << what << ": pixel " << std::hex << (pixel & 0xFFFFFF) << " is not " << rgb;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 // What a player tells a place by: its colour's kind, from the pixel's
 // channels (the art is textured, so probes test kinds, not exact colours).
 struct Channels {
@@ -146,8 +105,11 @@ TEST_F(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
   // The forest on the rock tile (18, 1): the tree in its middle, green over the grey rock.
   const Channels forest = at(18 * 32 + 16, 32 + 16);
   EXPECT_TRUE(looks(forest.g > forest.b + 12, pixel(18 * 32 + 16, 32 + 16), "forest"));
-  // The fog strip right of the map: the light middle of its picture.
-  EXPECT_TRUE(near(pixel(896 + 64, 92), lighter(catalogueColour("fog"), 0.35), "fog"));
+  // The fog strip right of the map: mist that thickens into the dark away
+  // from the map's edge.
+  EXPECT_TRUE(looks(at(896 + 120, 92).brightness() < 70, pixel(896 + 120, 92), "the fog's far side"));
+  EXPECT_TRUE(looks(at(896 + 120, 92).brightness() + 40 < at(896 + 2, 92).brightness(), pixel(896 + 2, 92),
+                    "the fog's near side"));
 
   // One draw per run of same-atlas tiles, far fewer than the tiles.
   int runs = 0;
