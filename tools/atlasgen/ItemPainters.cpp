@@ -261,6 +261,7 @@ void paintGroundShadow(cairo_t* cr, const PaintJob& job) {
   cairo_fill(cr);
   cairo_restore(cr);
 }
+
 }  // namespace
 
 void addItemPainters(PainterTable& table) {
