@@ -133,8 +133,7 @@ void MissionControl::UpdateStatusPanelScale() {
   // The piece's own width as shown (its atlas's render scale applied),
   // whatever scale an earlier call gave it: every resize stretches it anew
   // to the screen, never on top of the last stretch.
-  const double scale = centre->get_scaleX();
-  const double width = scale != 0 ? centre->get_width() / scale : 0;
+  const double width = centre->get_width();
   if (width > 0) centre->set_scaleX(ScreenConst::screen_window.width / width);
 }
 

@@ -212,8 +212,9 @@ TEST_F(PointerState, EveryResizeStretchesTheStatusPanelToTheScreenAnew) {
   for (double width : {1024.0, 1280.0, 1024.0, 1280.0, 1920.0}) {
     app::ScreenConst::screen_window.width = width;
     root.resize();
-    // As shown, the atlas's render scale included.
-    EXPECT_NEAR(centre->get_width(), width, 1e-6) << "the screen's width, not a stretch of the last one";
+    // As shown: its own width (the atlas's render scale applied) stretched.
+    EXPECT_NEAR(centre->get_width() * centre->get_scaleX(), width, 1e-6)
+        << "the screen's width, not a stretch of the last one";
   }
   app::ScreenConst::screen_window = saved;
   root.resize();
