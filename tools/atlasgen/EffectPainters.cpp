@@ -23,6 +23,9 @@
 namespace tools::atlasgen {
 
 namespace {
+// Apart from the other families' helpers, which share a translation unit
+// with these in a unity build.
+namespace effect_art {
 
 using namespace kit;
 
@@ -832,16 +835,17 @@ Scene effectScene(const ArtEntry& entry) {
   return scene;
 }
 
+}  // namespace effect_art
 }  // namespace
 
-void addEffectScenes(SceneTable& table) { table.emplace("effect", effectScene); }
+void addEffectScenes(SceneTable& table) { table.emplace("effect", effect_art::effectScene); }
 
 void addEffectPainters(PainterTable& table) {
-  table.emplace("effect", paintEffect);
-  table.emplace("barback", paintBarBack);
-  table.emplace("chicken", paintChicken);
-  table.emplace("prompthand", paintHand);
-  table.emplace("relic", paintRelic);
+  table.emplace("effect", effect_art::paintEffect);
+  table.emplace("barback", effect_art::paintBarBack);
+  table.emplace("chicken", effect_art::paintChicken);
+  table.emplace("prompthand", effect_art::paintHand);
+  table.emplace("relic", effect_art::paintRelic);
 }
 
 }  // namespace tools::atlasgen
