@@ -212,6 +212,14 @@ int opaquePixels(const Canvas& canvas) {
   return count;
 }
 
+// How much of the picture is covered: its alphas summed, 255 a whole pixel.
+double coverage(const Canvas& canvas) {
+  double sum = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) sum += canvas.pixel(x, y).a / 255.0;
+  return sum;
+}
+
 TEST(ArtContactSheets, EffectsFrameByFrame) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   struct Row {
@@ -231,11 +239,11 @@ TEST(ArtContactSheets, EffectsFrameByFrame) {
       EXPECT_GT(opaquePixels(row.frames[i]), 0) << entry.id << " frame " << i + 1 << " is empty";
     for (std::size_t i = 1; i < row.frames.size(); ++i)
       EXPECT_NE(row.frames[i - 1].rgba(), row.frames[i].rgba()) << entry.id << " stands still at frame " << i + 1;
-    // A one-shot burst grows and fades: by its last frame it has all but gone.
+    // A one-shot burst grows and fades: by its last frame little of it is left.
     if (entry.recipe.painter == "effect" && !entry.recipe.flag("loop") && !entry.recipe.flag("charge")) {
-      int most = 0;
-      for (const auto& frame : row.frames) most = std::max(most, opaquePixels(frame));
-      EXPECT_LT(opaquePixels(row.frames.back()), most * 0.8) << entry.id << " does not fade";
+      double most = 0;
+      for (const auto& frame : row.frames) most = std::max(most, coverage(frame));
+      EXPECT_LT(coverage(row.frames.back()), most * 0.6) << entry.id << " does not fade";
     }
     // A parts animation of an effect holds its own frame and nothing else over it.
     if (entry.kind == ArtKind::Parts) {

@@ -168,7 +168,8 @@ void smoke(const Fx& f, bool loop) {
 
 // Dust kicked up on the ground: brown puffs spreading outward and settling.
 void dust(const Fx& f) {
-  const double grow = easeOut(f.t), fade = 1 - f.t * f.t;
+  // The puffs thin to nothing; the specks of grit settle and stay longest.
+  const double grow = easeOut(f.t), fade = 1 - f.t;
   for (int i = 0; i < 10; ++i) {
     const double a = i * 2 * M_PI / 10 + unit(f.seed, i) * 0.4, d = f.r * (0.2 + 0.7 * grow);
     puff(f.cr, f.cx + d * std::cos(a), f.cy + f.r * 0.2 + d * 0.5 * std::sin(a) - f.r * 0.15 * f.t,
@@ -178,7 +179,7 @@ void dust(const Fx& f) {
     const double a = unit(f.seed, i, 5) * 2 * M_PI, d = f.r * (0.3 + 0.6 * grow);
     disc(f.cr, f.cx + d * std::cos(a), f.cy + f.r * 0.2 + d * 0.5 * std::sin(a) - f.r * 0.5 * std::sin(f.t * M_PI),
          0.7);
-    setColour(f.cr, withAlpha(darker(f.c, 0.4), fade));
+    setColour(f.cr, withAlpha(darker(f.c, 0.4), 1 - 0.7 * f.t));
     cairo_fill(f.cr);
   }
 }
@@ -383,8 +384,10 @@ void selection(const Fx& f) {
   cairo_set_line_width(f.cr, 3);
   setColour(f.cr, withAlpha(INK, 0.55));
   cairo_stroke(f.cr);
-  for (int i = 0; i < 8; ++i) {
-    const double a = (f.phase + i / 8.0) * 2 * M_PI;
+  // Five dashes: a count the eight frames' steps do not divide, so that
+  // each frame shows them elsewhere.
+  for (int i = 0; i < 5; ++i) {
+    const double a = (f.phase + i / 5.0) * 2 * M_PI;
     cairo_save(f.cr);
     cairo_translate(f.cr, f.cx, f.cy);
     cairo_scale(f.cr, rx, ry);
@@ -398,7 +401,9 @@ void selection(const Fx& f) {
 
 // A cage of light bars round a unit held in stasis.
 void cage(const Fx& f) {
-  const double fade = f.t < 0.85 ? 1.0 : (1 - f.t) / 0.15, rise = std::min(1.0, f.t * 3);
+  // The bars shimmer while the cage holds, and fade at its end.
+  const double shimmer = 0.8 + 0.2 * std::cos(f.t * 5 * M_PI);
+  const double fade = (f.t < 0.85 ? 1.0 : (1 - f.t) / 0.15) * shimmer, rise = std::min(1.0, f.t * 3);
   glow(f.cr, f.cx, f.cy, f.r, f.c, 0.3 * fade);
   for (int i = 0; i < 6; ++i) {
     const double x = f.cx + f.r * 0.75 * std::cos(M_PI + i * M_PI / 5);
@@ -432,8 +437,9 @@ void meteor(const Fx& f) {
     setColour(f.cr, rgb(0xFFB040, 0.9));
     cairo_fill(f.cr);
   } else {
-    const double s = (f.t - FALL) / (1 - FALL);
-    burst(Fx{f.cr, f.job, f.w, f.h, f.cx, f.cy, f.r, 0.15 + 0.85 * s, f.phase, f.c, f.seed});
+    // The blast runs its whole course over the frames left.
+    const double s = std::min(1.0, (f.t - FALL) / (0.92 - FALL));
+    burst(Fx{f.cr, f.job, f.w, f.h, f.cx, f.cy, f.r, 0.15 + 0.77 * s, f.phase, f.c, f.seed});
   }
 }
 
@@ -525,9 +531,9 @@ void thrown(const Fx& f, std::string_view what) {
     }
   } else {
     // A spark of exhaust that burns out.
-    glow(f.cr, 0, 0, f.r * 0.6 * (1 - f.t * 0.6), f.c, 1 - f.t);
-    disc(f.cr, 0, 0, f.r * 0.15 * (1 - f.t));
-    setColour(f.cr, rgb(0xFFF0C0, 1 - f.t));
+    glow(f.cr, 0, 0, f.r * 0.6 * (1 - f.t * 0.6), f.c, 1 - f.t * 0.8);
+    disc(f.cr, 0, 0, f.r * 0.15 * (1 - f.t * 0.8));
+    setColour(f.cr, rgb(0xFFF0C0, 1 - f.t * 0.8));
     cairo_fill(f.cr);
   }
   cairo_restore(f.cr);
