@@ -4,11 +4,15 @@
 // intro at its cue frames. The checks hold what a look would also see:
 // every recipe but a hit area's draws something, the four faces of a button differ, the
 // intro comes out of black, shows the name from its second part on and
-// dims under the profile window.
+// dims under the profile window. The battlefield's effects, frame by frame:
+// every frame draws, an animation moves from frame to frame, a one-shot
+// burst fades by its last frame, a parts animation shows its own frames
+// only.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -198,6 +202,109 @@ TEST(ArtContactSheets, TitleCueFrames) {
   EXPECT_GT(band(270), band(315)) << "the flash of the second part";
   EXPECT_LT(meanBrightness(shots.at(340), 0, h / 2, w, h), meanBrightness(shots.at(315), 0, h / 2, w, h))
       << "the window opening dims the scene";
+}
+
+// The pictures of the effect painters: what the effects sheet shows.
+bool isEffectArt(const ArtEntry& entry) {
+  static const std::set<std::string> PAINTERS = {"effect", "barback", "chicken", "prompthand", "relic"};
+  return PAINTERS.contains(entry.recipe.painter) || entry.id.ends_with("BarStripeClass");
+}
+
+int opaquePixels(const Canvas& canvas) {
+  int count = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) count += canvas.pixel(x, y).a > 24 ? 1 : 0;
+  return count;
+}
+
+// How much of the picture is covered: its alphas summed, 255 a whole pixel.
+double coverage(const Canvas& canvas) {
+  double sum = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) sum += canvas.pixel(x, y).a / 255.0;
+  return sum;
+}
+
+TEST(ArtContactSheets, EffectsFrameByFrame) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  struct Row {
+    std::string id;
+    std::vector<Canvas> frames;
+  };
+  std::vector<Row> rows;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) {
+    if (!isEffectArt(entry)) continue;
+    Row row{entry.id, {}};
+    if (entry.kind == ArtKind::Picture) {
+      row.frames.push_back(paintArt(entry, 0));
+    } else {
+      for (int frame = 1; frame <= entry.frames; ++frame) row.frames.push_back(paintArt(entry, frame));
+    }
+    for (std::size_t i = 0; i < row.frames.size(); ++i)
+      EXPECT_GT(opaquePixels(row.frames[i]), 0) << entry.id << " frame " << i + 1 << " is empty";
+    for (std::size_t i = 1; i < row.frames.size(); ++i)
+      EXPECT_NE(row.frames[i - 1].rgba(), row.frames[i].rgba()) << entry.id << " stands still at frame " << i + 1;
+    // A one-shot burst grows and fades: by its last frame little of it is left.
+    if (entry.recipe.painter == "effect" && !entry.recipe.flag("loop") && !entry.recipe.flag("charge")) {
+      double most = 0;
+      for (const auto& frame : row.frames) most = std::max(most, coverage(frame));
+      EXPECT_LT(coverage(row.frames.back()), most * 0.6) << entry.id << " does not fade";
+    }
+    // A parts animation of an effect holds its own frame and nothing else over it.
+    if (entry.kind == ArtKind::Parts) {
+      const ScenePainter* scene = findScenePainter(entry.recipe.painter);
+      ASSERT_NE(scene, nullptr) << entry.id;
+      const Scene drawn = (*scene)(entry);
+      ASSERT_EQ(static_cast<int>(drawn.frames.size()), entry.frames) << entry.id;
+      for (std::size_t f = 0; f < drawn.frames.size(); ++f) {
+        ASSERT_EQ(drawn.frames[f].size(), 1u) << entry.id;
+        EXPECT_EQ(drawn.layers.at(static_cast<std::size_t>(drawn.frames[f][0].layer)).picture.rgba(),
+                  row.frames[f].rgba())
+            << entry.id << " frame " << f + 1;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  ASSERT_GT(rows.size(), 100u) << "the effects are drawn by their recipes";
+
+  // The sheets: each effect a row, its id then its frames, over grounds of
+  // every kind in turn (grass, road, snow, night) to show they read on each.
+  constexpr int LABEL = 250, GAP = 6, ROWS_PER_SHEET = 32;
+  constexpr std::array<std::array<double, 3>, 4> GROUNDS = {
+      {{0.42, 0.50, 0.34}, {0.50, 0.42, 0.30}, {0.86, 0.88, 0.92}, {0.10, 0.11, 0.14}}};
+  for (std::size_t first = 0, page = 1; first < rows.size(); first += ROWS_PER_SHEET, ++page) {
+    const std::size_t last = std::min(rows.size(), first + ROWS_PER_SHEET);
+    int width = 0, height = 0;
+    for (std::size_t r = first; r < last; ++r) {
+      int w = LABEL;
+      for (const auto& frame : rows[r].frames) w += frame.width() + GAP;
+      width = std::max(width, w);
+      height += rows[r].frames.front().height() + GAP;
+    }
+    const Canvas sheet = paintSurface(width, height, 1, [&](cairo_t* cr) {
+      cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
+      cairo_paint(cr);
+      double y = 0;
+      for (std::size_t r = first; r < last; ++r) {
+        const auto& ground = GROUNDS[r % GROUNDS.size()];
+        const int h = rows[r].frames.front().height();
+        cairo_set_source_rgb(cr, ground[0], ground[1], ground[2]);
+        cairo_rectangle(cr, LABEL, y, width - LABEL, h);
+        cairo_fill(cr);
+        kit::drawText(cr, rows[r].id, 4, y + h / 2.0 + 4, {.font = "sans", .size = 11, .fill = kit::rgb(0xF0F0F0)});
+        double x = LABEL;
+        for (const auto& frame : rows[r].frames) {
+          cairo_surface_t* surface = surfaceOf(frame);
+          cairo_set_source_surface(cr, surface, x, y);
+          cairo_paint(cr);
+          cairo_surface_destroy(surface);
+          x += frame.width() + GAP;
+        }
+        y += h + GAP;
+      }
+    });
+    keepSheet(sheet, "art-effects-" + std::to_string(page) + ".png");
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ PainterTable makeTable() {
   addBuildingPainters(table);
   addHeroPainters(table);
   addItemPainters(table);
+  addEffectPainters(table);
   return table;
 }
 
@@ -26,6 +27,7 @@ SceneTable makeScenes() {
   SceneTable table;
   addTitleScenes(table);
   addInterfaceScenes(table);
+  addEffectScenes(table);
   return table;
 }
 

@@ -67,6 +67,7 @@ using SceneTable = std::map<std::string, ScenePainter, std::less<>>;
 const ScenePainter* findScenePainter(std::string_view name);
 void addTitleScenes(SceneTable& table);
 void addInterfaceScenes(SceneTable& table);
+void addEffectScenes(SceneTable& table);
 
 // What an entry without a recipe shows until its art is drawn: a plain
 // shape of its category in its colour, no text.
@@ -81,5 +82,6 @@ void addTowerPainters(PainterTable& table);
 void addBuildingPainters(PainterTable& table);
 void addHeroPainters(PainterTable& table);
 void addItemPainters(PainterTable& table);
+void addEffectPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen

@@ -1,0 +1,775 @@
+// The battlefield's effects: explosions, hits, smoke and dust, spells, auras
+// and status overlays, charges gathering on the towers, the selection ring,
+// the hit-point bars' back, the chicken a polymorphed hero becomes, the
+// prompting hand and the items heroes carry or drop. A recipe names the
+// technique ("effect:burst", "effect:aura,loop"); the entry's colour tints
+// it (fire orange, frost blue, poison green, holy gold, shadow purple...).
+// A one-shot effect grows and fades over its frames; a looping one
+// ("loop") pulses and turns through one period so that its last frame leads
+// back into its first.
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "atlasgen/ArtPainter.h"
+#include "atlasgen/DrawKit.h"
+#include "atlasgen/Painters.h"
+
+namespace tools::atlasgen {
+
+namespace {
+// Apart from the other families' helpers, which share a translation unit
+// with these in a unity build.
+namespace effect_art {
+
+using namespace kit;
+
+const Colour INK = rgb(0x141822);
+
+bool has(std::string_view id, std::string_view word) { return id.find(word) != std::string_view::npos; }
+
+void disc(cairo_t* cr, double x, double y, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, std::max(r, 0.01), 0, 2 * M_PI);
+}
+
+void ellipse(cairo_t* cr, double x, double y, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, std::max(rx, 0.01), std::max(ry, 0.01));
+  disc(cr, 0, 0, 1);
+  cairo_restore(cr);
+}
+
+// A soft round glow: opaque-ish in its middle, nothing at its rim.
+void glow(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
+  if (alpha <= 0 || r <= 0) return;
+  radialGradient(cr, x, y, 0, r, {{0, withAlpha(c, alpha)}, {0.5, withAlpha(c, alpha * 0.5)}, {1, withAlpha(c, 0)}});
+  disc(cr, x, y, r);
+  cairo_fill(cr);
+}
+
+// A smoke puff lit from the upper left.
+void puff(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
+  if (alpha <= 0 || r <= 0) return;
+  radialGradient(cr, x - r * 0.3, y - r * 0.3, r * 0.1, r * 1.1,
+                 {{0, withAlpha(lighter(c, 0.3), alpha)}, {0.6, withAlpha(c, alpha * 0.85)},
+                  {1, withAlpha(darker(c, 0.3), 0)}});
+  disc(cr, x, y, r);
+  cairo_fill(cr);
+}
+
+// A star of n points between radii outer and inner, turned by rot.
+void starPath(cairo_t* cr, double x, double y, double outer, double inner, int n, double rot) {
+  cairo_new_sub_path(cr);
+  for (int i = 0; i < 2 * n; ++i) {
+    const double r = i % 2 == 0 ? outer : inner, a = rot + i * M_PI / n - M_PI / 2;
+    cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
+// A four-pointed sparkle.
+void sparkle(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
+  if (alpha <= 0 || r <= 0) return;
+  glow(cr, x, y, r * 1.2, c, alpha * 0.6);
+  starPath(cr, x, y, r, r * 0.2, 4, 0);
+  setColour(cr, withAlpha(lighter(c, 0.7), alpha));
+  cairo_fill(cr);
+}
+
+double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
+
+// What every technique needs of the frame.
+struct Fx {
+  cairo_t* cr;
+  const PaintJob& job;
+  double w, h, cx, cy, r;  // picture size, centre, usable radius
+  double t;                // one-shot: 0 to 1 over the frames
+  double phase;            // looping: 0 to 1 over one period, never reaching 1
+  Colour c;
+  std::uint32_t seed;
+};
+
+// An explosion: a fireball that swells and burns out, sparks flying, smoke
+// left where it was.
+void burst(const Fx& f) {
+  const double grow = easeOut(std::min(1.0, f.t * 1.6)), fade = 1 - f.t;
+  for (int i = 0; i < 7; ++i) {
+    const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * (0.25 + 0.55 * easeOut(f.t)) * (0.7 + 0.3 * unit(f.seed, i, 1));
+    puff(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a) - f.r * 0.3 * f.t, f.r * (0.2 + 0.25 * f.t),
+         rgb(0x5A5450), 0.75 * std::sin(f.t * M_PI));
+  }
+  const double R = f.r * (0.35 + 0.6 * grow);
+  radialGradient(f.cr, f.cx, f.cy, 0, R,
+                 {{0, withAlpha(rgb(0xFFFBE0), fade)}, {0.35, withAlpha(lighter(f.c, 0.4), fade)},
+                  {0.75, withAlpha(f.c, fade * 0.85)}, {1, withAlpha(darker(f.c, 0.5), 0)}});
+  disc(f.cr, f.cx, f.cy, R);
+  cairo_fill(f.cr);
+  for (int i = 0; i < 9; ++i) {
+    const double a = unit(f.seed, i, 7) * 2 * M_PI, d = f.r * (0.3 + 0.7 * grow) * (0.8 + 0.25 * unit(f.seed, i, 8));
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a), f.r * 0.05 * (1.2 - f.t));
+    setColour(f.cr, withAlpha(lighter(f.c, 0.6), fade));
+    cairo_fill(f.cr);
+  }
+}
+
+// An impact: a flash with spikes that shoot out and fade, and a thin ring.
+void hit(const Fx& f) {
+  const double grow = easeOut(f.t), fade = 1 - f.t;
+  glow(f.cr, f.cx, f.cy, f.r * (0.4 + 0.5 * grow), f.c, fade);
+  starPath(f.cr, f.cx, f.cy, f.r * (0.35 + 0.65 * grow), f.r * 0.15 * (1 - 0.5 * f.t), 8, unit(f.seed) * M_PI);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.5), fade * 0.9));
+  cairo_fill(f.cr);
+  disc(f.cr, f.cx, f.cy, f.r * 0.22 * fade);
+  setColour(f.cr, rgb(0xFFFFFF, fade));
+  cairo_fill(f.cr);
+  disc(f.cr, f.cx, f.cy, f.r * (0.3 + 0.7 * grow));
+  cairo_set_line_width(f.cr, 1.2 * fade + 0.2);
+  setColour(f.cr, withAlpha(f.c, fade * 0.8));
+  cairo_stroke(f.cr);
+}
+
+// A shock wave on the ground: a flat ring that spreads and thins, with a
+// glow where it started.
+void wave(const Fx& f) {
+  const double grow = easeOut(f.t), fade = 1 - f.t;
+  glow(f.cr, f.cx, f.cy, f.r * 0.6, f.c, fade * 0.7);
+  for (int k = 0; k < 2; ++k) {
+    const double g = std::max(0.0, grow - k * 0.25);
+    if (g <= 0) continue;
+    ellipse(f.cr, f.cx, f.cy, f.r * g, f.r * 0.7 * g);
+    cairo_set_line_width(f.cr, f.r * 0.16 * fade + 0.3);
+    setColour(f.cr, withAlpha(k == 0 ? lighter(f.c, 0.3) : f.c, fade * (k == 0 ? 0.95 : 0.6)));
+    cairo_stroke(f.cr);
+  }
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * M_PI / 3 + unit(f.seed, i) * 0.5, d = f.r * grow * 0.85;
+    sparkle(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.7 * std::sin(a), f.r * 0.12, f.c, fade);
+  }
+}
+
+// Smoke: puffs that rise, swell and thin.
+void smoke(const Fx& f, bool loop) {
+  const double tt = loop ? f.phase : f.t;
+  for (int i = 0; i < 5; ++i) {
+    const double life = std::fmod(tt + i / 5.0 * (loop ? 1.0 : 0.4), 1.0);
+    const double x = f.cx + f.r * (unit(f.seed, i) - 0.5) * 0.8 + f.r * 0.2 * life;
+    const double y = f.cy + f.r * 0.55 - f.r * 1.3 * life;
+    const double alpha = (loop ? std::sin(life * M_PI) : (1 - f.t)) * 0.75;
+    puff(f.cr, x, y, f.r * (0.22 + 0.3 * life), f.c, alpha);
+  }
+}
+
+// Dust kicked up on the ground: brown puffs spreading outward and settling.
+void dust(const Fx& f) {
+  // The puffs thin to nothing; the specks of grit settle and stay longest.
+  const double grow = easeOut(f.t), fade = 1 - f.t;
+  for (int i = 0; i < 10; ++i) {
+    const double a = i * 2 * M_PI / 10 + unit(f.seed, i) * 0.4, d = f.r * (0.2 + 0.7 * grow);
+    puff(f.cr, f.cx + d * std::cos(a), f.cy + f.r * 0.2 + d * 0.5 * std::sin(a) - f.r * 0.15 * f.t,
+         f.r * (0.18 + 0.14 * grow) * (0.8 + 0.4 * unit(f.seed, i, 2)), f.c, 0.8 * fade);
+  }
+  for (int i = 0; i < 6; ++i) {
+    const double a = unit(f.seed, i, 5) * 2 * M_PI, d = f.r * (0.3 + 0.6 * grow);
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + f.r * 0.2 + d * 0.5 * std::sin(a) - f.r * 0.5 * std::sin(f.t * M_PI),
+         0.7);
+    setColour(f.cr, withAlpha(darker(f.c, 0.4), 1 - 0.7 * f.t));
+    cairo_fill(f.cr);
+  }
+}
+
+// Sparkles rising out of a glow: a pick-up, a blessing, a transformation.
+void sparkles(const Fx& f, bool loop) {
+  const double tt = loop ? f.phase : f.t;
+  const double envelope = loop ? 1.0 : std::sin(std::min(1.0, f.t * 1.15) * M_PI);
+  glow(f.cr, f.cx, f.cy + f.r * 0.2, f.r * 0.8, f.c, 0.55 * envelope);
+  for (int i = 0; i < 8; ++i) {
+    const double life = std::fmod(tt + i / 8.0, 1.0);
+    const double x = f.cx + f.r * 0.9 * (unit(f.seed, i) - 0.5) * 1.6;
+    const double y = f.cy + f.r * 0.7 - f.r * 1.5 * life;
+    sparkle(f.cr, x, y, f.r * 0.16 * (1 - 0.5 * life), f.c, std::sin(life * M_PI) * (loop ? 1 : envelope + 0.2));
+  }
+}
+
+// Flames: tongues that flicker in place.
+void flame(const Fx& f, bool loop) {
+  const double tt = loop ? f.phase : f.t;
+  const double fade = loop ? 1.0 : 1 - f.t * f.t;
+  glow(f.cr, f.cx, f.cy + f.r * 0.3, f.r * 0.9, f.c, 0.45 * fade);
+  for (int i = 0; i < 5; ++i) {
+    const double x = f.cx + f.r * (i - 2) * 0.28;
+    const double flick = 0.75 + 0.25 * std::sin(2 * M_PI * (tt * 2 + unit(f.seed, i)));
+    const double height = f.r * (i == 2 ? 1.2 : 0.8 - 0.1 * std::abs(i - 2)) * flick, base = f.cy + f.r * 0.6;
+    const double sway = f.r * 0.12 * std::sin(2 * M_PI * (tt + i * 0.3));
+    cairo_move_to(f.cr, x - f.r * 0.2, base);
+    cairo_curve_to(f.cr, x - f.r * 0.22, base - height * 0.5, x + sway, base - height * 0.7, x + sway * 1.5, base - height);
+    cairo_curve_to(f.cr, x + f.r * 0.05, base - height * 0.6, x + f.r * 0.24, base - height * 0.4, x + f.r * 0.2, base);
+    cairo_close_path(f.cr);
+    linearGradient(f.cr, 0, base, 0, base - height,
+                   {{0, withAlpha(rgb(0xFFF4C0), fade)}, {0.4, withAlpha(lighter(f.c, 0.2), fade)},
+                    {1, withAlpha(darker(f.c, 0.2), 0.2 * fade)}});
+    cairo_fill(f.cr);
+  }
+}
+
+// A lightning bolt from the sky to the ground and the flash where it lands.
+void bolt(const Fx& f) {
+  const double fade = 1 - f.t;
+  const double flash = f.t < 0.5 ? 1.0 : fade * 2;
+  glow(f.cr, f.cx, f.cy + f.r * 0.6, f.r * 0.7, f.c, flash);
+  double x = f.cx + f.r * 0.2, y = 0;
+  cairo_move_to(f.cr, x, y);
+  for (int i = 1; i <= 6; ++i) {
+    x = f.cx + (unit(f.seed, i, static_cast<std::uint32_t>(f.job.frame % 3)) - 0.5) * f.r * 0.6;
+    y = (f.cy + f.r * 0.6) * i / 6;
+    cairo_line_to(f.cr, x, y);
+  }
+  cairo_set_line_join(f.cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(f.cr, 2.4);
+  setColour(f.cr, withAlpha(f.c, flash * 0.7));
+  cairo_stroke_preserve(f.cr);
+  cairo_set_line_width(f.cr, 0.9);
+  setColour(f.cr, rgb(0xFFFFFF, flash));
+  cairo_stroke(f.cr);
+}
+
+// Ice: shards bursting out and a frosty glow (a one-shot), or crystals
+// glinting round the frozen one (a loop).
+void frost(const Fx& f, bool loop) {
+  const double grow = loop ? 1.0 : easeOut(f.t), fade = loop ? 1.0 : 1 - f.t;
+  glow(f.cr, f.cx, f.cy, f.r * 0.9, f.c, 0.5 * fade);
+  for (int i = 0; i < 7; ++i) {
+    const double a = i * 2 * M_PI / 7 + unit(f.seed, i) * 0.3 + (loop ? f.phase * 2 * M_PI / 7 : 0);
+    const double d = f.r * (loop ? 0.55 : 0.2 + 0.6 * grow), len = f.r * 0.35;
+    const double x = f.cx + d * std::cos(a), y = f.cy + d * 0.8 * std::sin(a);
+    cairo_move_to(f.cr, x + len * std::cos(a), y + len * std::sin(a));
+    cairo_line_to(f.cr, x + len * 0.25 * std::cos(a + M_PI / 2), y + len * 0.25 * std::sin(a + M_PI / 2));
+    cairo_line_to(f.cr, x - len * 0.3 * std::cos(a), y - len * 0.3 * std::sin(a));
+    cairo_line_to(f.cr, x + len * 0.25 * std::cos(a - M_PI / 2), y + len * 0.25 * std::sin(a - M_PI / 2));
+    cairo_close_path(f.cr);
+    setColour(f.cr, withAlpha(lighter(f.c, 0.55), 0.9 * fade));
+    cairo_fill_preserve(f.cr);
+    cairo_set_line_width(f.cr, 0.5);
+    setColour(f.cr, withAlpha(darker(f.c, 0.3), 0.9 * fade));
+    cairo_stroke(f.cr);
+  }
+  const double glint = loop ? std::sin(f.phase * M_PI) : fade;
+  sparkle(f.cr, f.cx - f.r * 0.2, f.cy - f.r * 0.25, f.r * 0.25, rgb(0xFFFFFF), glint);
+}
+
+// Drops thrown up and falling back round a splash.
+void splash(const Fx& f) {
+  const double fade = 1 - f.t;
+  ellipse(f.cr, f.cx, f.cy + f.r * 0.5, f.r * (0.3 + 0.6 * easeOut(f.t)), f.r * (0.12 + 0.25 * easeOut(f.t)));
+  cairo_set_line_width(f.cr, 1.2);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.3), fade));
+  cairo_stroke(f.cr);
+  for (int i = 0; i < 9; ++i) {
+    const double a = (i / 8.0 - 0.5) * M_PI * 0.9, speed = f.r * (0.6 + 0.5 * unit(f.seed, i));
+    const double x = f.cx + speed * std::sin(a) * f.t, y = f.cy + f.r * 0.5 - speed * 1.6 * f.t + f.r * 1.6 * f.t * f.t;
+    disc(f.cr, x, y, f.r * 0.09 * (1.2 - f.t * 0.5));
+    setColour(f.cr, withAlpha(f.c, 0.9 * fade + 0.1));
+    cairo_fill(f.cr);
+  }
+}
+
+// Leaves and chips flying from a tree that is cut down.
+void leaves(const Fx& f) {
+  dust(Fx{f.cr, f.job, f.w, f.h, f.cx, f.cy, f.r, f.t, f.phase, rgb(0x8A7A5A), f.seed});
+  const double fade = 1 - f.t;
+  for (int i = 0; i < 10; ++i) {
+    const double a = unit(f.seed, i, 3) * 2 * M_PI, d = f.r * (0.2 + 0.8 * easeOut(f.t));
+    const double x = f.cx + d * std::cos(a), y = f.cy - f.r * 0.2 + d * std::sin(a) + f.r * 0.5 * f.t * f.t;
+    cairo_save(f.cr);
+    cairo_translate(f.cr, x, y);
+    cairo_rotate(f.cr, a + f.t * 4);
+    ellipse(f.cr, 0, 0, f.r * 0.14, f.r * 0.07);
+    cairo_restore(f.cr);
+    setColour(f.cr, withAlpha(i % 3 == 0 ? rgb(0x8A5A2A) : (i % 2 ? f.c : lighter(f.c, 0.25)), fade));
+    cairo_fill(f.cr);
+  }
+}
+
+// A charge gathering: motes drawn inward to an orb that swells.
+void charge(const Fx& f) {
+  const double tt = f.t;
+  glow(f.cr, f.cx, f.cy, f.r * (0.4 + 0.5 * tt), f.c, 0.5 + 0.4 * tt);
+  disc(f.cr, f.cx, f.cy, f.r * (0.12 + 0.22 * tt));
+  radialGradient(f.cr, f.cx - 1, f.cy - 1, 0, f.r * (0.12 + 0.22 * tt), {{0, rgb(0xFFFFFF)}, {1, lighter(f.c, 0.3)}});
+  cairo_fill(f.cr);
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * M_PI / 4 + tt * 2.5, d = f.r * (0.95 - 0.6 * std::fmod(tt + i * 0.125, 1.0));
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a), f.r * 0.07);
+    setColour(f.cr, withAlpha(lighter(f.c, 0.4), 0.9));
+    cairo_fill(f.cr);
+  }
+}
+
+// An aura on the ground round a unit: a glowing ring that pulses, motes
+// circling it.
+void aura(const Fx& f) {
+  const double pulse = 0.5 + 0.5 * std::sin(f.phase * 2 * M_PI);
+  const double ry = f.r * 0.45, by = f.cy + f.r * 0.3;
+  ellipse(f.cr, f.cx, by, f.r * 0.9, ry);
+  radialGradient(f.cr, f.cx, by, 0, f.r * 0.9, {{0, withAlpha(f.c, 0)}, {0.7, withAlpha(f.c, 0.15 + 0.15 * pulse)},
+                                               {1, withAlpha(f.c, 0)}});
+  cairo_fill(f.cr);
+  ellipse(f.cr, f.cx, by, f.r * (0.75 + 0.08 * pulse), ry * (0.85 + 0.08 * pulse));
+  cairo_set_line_width(f.cr, 1.3);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.3), 0.55 + 0.35 * pulse));
+  cairo_stroke(f.cr);
+  for (int i = 0; i < 5; ++i) {
+    const double a = f.phase * 2 * M_PI + i * 2 * M_PI / 5;
+    const double x = f.cx + f.r * 0.75 * std::cos(a), y = by + ry * 0.85 * std::sin(a) - f.r * 0.35 * (0.5 + 0.5 * std::sin(a * 2));
+    sparkle(f.cr, x, y, f.r * 0.13, f.c, 0.85);
+  }
+}
+
+// A shield round a unit: a see-through bubble with a glint turning on it.
+void shield(const Fx& f) {
+  const double pulse = 0.5 + 0.5 * std::sin(f.phase * 2 * M_PI);
+  disc(f.cr, f.cx, f.cy, f.r * 0.92);
+  radialGradient(f.cr, f.cx - f.r * 0.3, f.cy - f.r * 0.3, f.r * 0.1, f.r,
+                 {{0, withAlpha(f.c, 0.05)}, {0.75, withAlpha(f.c, 0.18 + 0.1 * pulse)}, {1, withAlpha(lighter(f.c, 0.3), 0.6)}});
+  cairo_fill_preserve(f.cr);
+  cairo_set_line_width(f.cr, 1);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.4), 0.6 + 0.3 * pulse));
+  cairo_stroke(f.cr);
+  const double a = f.phase * 2 * M_PI - M_PI * 0.75;
+  cairo_arc(f.cr, f.cx, f.cy, f.r * 0.75, a, a + 0.9);
+  cairo_set_line_width(f.cr, 1.4);
+  setColour(f.cr, rgb(0xFFFFFF, 0.7));
+  cairo_stroke(f.cr);
+}
+
+// Stars circling a stunned head.
+void stars(const Fx& f) {
+  for (int i = 0; i < 4; ++i) {
+    const double a = f.phase * 2 * M_PI + i * M_PI / 2;
+    const double x = f.cx + f.r * 0.6 * std::cos(a), y = f.cy - f.r * 0.2 + f.r * 0.25 * std::sin(a);
+    starPath(f.cr, x, y, f.r * (0.2 + 0.05 * std::sin(a)), f.r * 0.09, 5, a);
+    fillAndOutline(f.cr, f.c, darker(f.c, 0.6), 0.6);
+  }
+}
+
+// A mark on the ground where a spell will land: a ring with four ticks
+// that turns and breathes.
+void marker(const Fx& f) {
+  const double pulse = 0.5 + 0.5 * std::sin(f.phase * 2 * M_PI), R = f.r * (0.7 + 0.1 * pulse);
+  glow(f.cr, f.cx, f.cy, R, f.c, 0.35);
+  ellipse(f.cr, f.cx, f.cy, R, R * 0.7);
+  cairo_set_line_width(f.cr, 1.4);
+  setColour(f.cr, withAlpha(f.c, 0.9));
+  cairo_stroke(f.cr);
+  for (int i = 0; i < 4; ++i) {
+    const double a = f.phase * M_PI / 2 + i * M_PI / 2;
+    cairo_move_to(f.cr, f.cx + R * 0.55 * std::cos(a), f.cy + R * 0.7 * 0.55 * std::sin(a));
+    cairo_line_to(f.cr, f.cx + R * 1.15 * std::cos(a), f.cy + R * 0.7 * 1.15 * std::sin(a));
+  }
+  cairo_set_line_width(f.cr, 1.6);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.4), 0.95));
+  cairo_stroke(f.cr);
+}
+
+// The selection ring under a unit: a flat ellipse of dashes turning round.
+void selection(const Fx& f) {
+  const double rx = f.w / 2 - 2, ry = f.h / 2 - 2;
+  ellipse(f.cr, f.cx, f.cy, rx, ry);
+  cairo_set_line_width(f.cr, 3);
+  setColour(f.cr, withAlpha(INK, 0.55));
+  cairo_stroke(f.cr);
+  // Five dashes: a count the eight frames' steps do not divide, so that
+  // each frame shows them elsewhere.
+  for (int i = 0; i < 5; ++i) {
+    const double a = (f.phase + i / 5.0) * 2 * M_PI;
+    cairo_save(f.cr);
+    cairo_translate(f.cr, f.cx, f.cy);
+    cairo_scale(f.cr, rx, ry);
+    cairo_arc(f.cr, 0, 0, 1, a, a + M_PI / 6);
+    cairo_restore(f.cr);
+    cairo_set_line_width(f.cr, 1.8);
+    setColour(f.cr, f.c);
+    cairo_stroke(f.cr);
+  }
+}
+
+// A cage of light bars round a unit held in stasis.
+void cage(const Fx& f) {
+  // The bars shimmer while the cage holds, and fade at its end.
+  const double shimmer = 0.8 + 0.2 * std::cos(f.t * 5 * M_PI);
+  const double fade = (f.t < 0.85 ? 1.0 : (1 - f.t) / 0.15) * shimmer, rise = std::min(1.0, f.t * 3);
+  glow(f.cr, f.cx, f.cy, f.r, f.c, 0.3 * fade);
+  for (int i = 0; i < 6; ++i) {
+    const double x = f.cx + f.r * 0.75 * std::cos(M_PI + i * M_PI / 5);
+    const double top = f.cy + f.r * 0.7 - f.r * 1.5 * rise;
+    cairo_move_to(f.cr, x, f.cy + f.r * 0.7);
+    cairo_line_to(f.cr, x, top);
+    cairo_set_line_width(f.cr, 1.6);
+    setColour(f.cr, withAlpha(lighter(f.c, 0.4), 0.9 * fade));
+    cairo_stroke(f.cr);
+  }
+  for (double y : {0.7, -0.8}) {
+    ellipse(f.cr, f.cx, f.cy + f.r * (y < 0 ? 0.7 - 1.5 * rise : y), f.r * 0.78, f.r * 0.22);
+    cairo_set_line_width(f.cr, 1.2);
+    setColour(f.cr, withAlpha(f.c, 0.9 * fade));
+    cairo_stroke(f.cr);
+  }
+}
+
+// A meteor: a burning rock that falls from the upper right and bursts on
+// the ground in the last frames.
+void meteor(const Fx& f) {
+  constexpr double FALL = 0.55;
+  if (f.t < FALL) {
+    const double s = f.t / FALL, x = f.cx + f.r * (1 - s) * 0.9, y = f.cy - f.r * (1 - s) * 1.0;
+    for (int i = 1; i <= 4; ++i)
+      glow(f.cr, x + f.r * 0.18 * i, y - f.r * 0.2 * i, f.r * (0.35 - 0.05 * i), f.c, 0.7 - 0.13 * i);
+    glow(f.cr, x, y, f.r * 0.55, f.c, 0.9);
+    disc(f.cr, x, y, f.r * 0.24);
+    fillAndOutline(f.cr, rgb(0x4A3A30), INK, 0.8);
+    disc(f.cr, x - f.r * 0.06, y + f.r * 0.06, f.r * 0.1);
+    setColour(f.cr, rgb(0xFFB040, 0.9));
+    cairo_fill(f.cr);
+  } else {
+    // The blast runs its whole course over the frames left.
+    const double s = std::min(1.0, (f.t - FALL) / (0.92 - FALL));
+    burst(Fx{f.cr, f.job, f.w, f.h, f.cx, f.cy, f.r, 0.15 + 0.77 * s, f.phase, f.c, f.seed});
+  }
+}
+
+// A scorched patch left on the ground, fading away.
+void crater(const Fx& f) {
+  const double fade = 1 - f.t * 0.9;
+  ellipse(f.cr, f.cx, f.cy, f.r * 0.95, f.r * 0.65);
+  radialGradient(f.cr, f.cx, f.cy, 0, f.r * 0.95, {{0, withAlpha(rgb(0x1A1410), 0.8 * fade)}, {0.6, withAlpha(rgb(0x3A2A1C), 0.6 * fade)},
+                                                   {1, withAlpha(rgb(0x3A2A1C), 0)}});
+  cairo_fill(f.cr);
+  glow(f.cr, f.cx, f.cy, f.r * 0.45, f.c, 0.6 * (1 - f.t));
+  for (int i = 0; i < 6; ++i) {
+    const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * 0.6;
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.65 * std::sin(a), f.r * 0.08);
+    setColour(f.cr, withAlpha(rgb(0x2A221A), 0.8 * fade));
+    cairo_fill(f.cr);
+  }
+}
+
+// Terror: dark wisps sweeping out of a shadowy wave.
+void terror(const Fx& f) {
+  wave(f);
+  const double fade = 1 - f.t;
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * M_PI / 3 + f.t * 1.5, d = f.r * (0.2 + 0.65 * easeOut(f.t));
+    puff(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.7 * std::sin(a) - f.r * 0.2 * f.t, f.r * 0.2, darker(f.c, 0.4), 0.8 * fade);
+  }
+}
+
+// A death mark: a skull that rises out of a dark burst and fades.
+void skull(const Fx& f) {
+  const double fade = f.t < 0.7 ? 1.0 : (1 - f.t) / 0.3, y = f.cy + f.r * 0.2 - f.r * 0.35 * easeOut(f.t);
+  hit(Fx{f.cr, f.job, f.w, f.h, f.cx, f.cy, f.r, f.t, f.phase, darker(f.c, 0.1), f.seed});
+  const double s = f.r * 0.42;
+  disc(f.cr, f.cx, y - s * 0.15, s * 0.8);
+  fillAndOutline(f.cr, rgb(0xECE8DC, fade), withAlpha(INK, fade), 0.8);
+  cairo_rectangle(f.cr, f.cx - s * 0.45, y + s * 0.4, s * 0.9, s * 0.45);
+  fillAndOutline(f.cr, rgb(0xECE8DC, fade), withAlpha(INK, fade), 0.8);
+  for (double d : {-1.0, 1.0}) disc(f.cr, f.cx + d * s * 0.32, y - s * 0.1, s * 0.22);
+  setColour(f.cr, withAlpha(f.c, fade));
+  cairo_fill(f.cr);
+}
+
+// Things thrown through the parts animations: a stick of dynamite with a
+// sparking fuse, a barrel, a rocket and the sparks of its exhaust.
+void thrown(const Fx& f, std::string_view what) {
+  const double spark = 0.6 + 0.4 * std::sin(f.phase * 4 * M_PI);
+  cairo_save(f.cr);
+  cairo_translate(f.cr, f.cx, f.cy);
+  if (what == "tnt") {
+    cairo_rotate(f.cr, f.phase * 2 * M_PI);
+    cairo_rectangle(f.cr, -f.r * 0.55, -f.r * 0.2, f.r * 1.1, f.r * 0.4);
+    fillAndOutline(f.cr, rgb(0xC02828), INK, 0.7);
+    cairo_rectangle(f.cr, -f.r * 0.15, -f.r * 0.2, f.r * 0.3, f.r * 0.4);
+    setColour(f.cr, rgb(0xE8D8A0));
+    cairo_fill(f.cr);
+    cairo_move_to(f.cr, f.r * 0.55, 0);
+    cairo_curve_to(f.cr, f.r * 0.7, -f.r * 0.1, f.r * 0.7, -f.r * 0.3, f.r * 0.8, -f.r * 0.35);
+    cairo_set_line_width(f.cr, 0.6);
+    setColour(f.cr, INK);
+    cairo_stroke(f.cr);
+    sparkle(f.cr, f.r * 0.8, -f.r * 0.35, f.r * 0.25 * spark, rgb(0xFFC040), 1);
+  } else if (what == "barrel") {
+    cairo_rotate(f.cr, f.phase * 2 * M_PI);
+    roundedRect(f.cr, -f.r * 0.45, -f.r * 0.6, f.r * 0.9, f.r * 1.2, f.r * 0.3);
+    fillAndOutline(f.cr, rgb(0x9A6A30), INK, 0.8);
+    for (double y : {-0.3, 0.3}) {
+      cairo_move_to(f.cr, -f.r * 0.45, y * f.r);
+      cairo_line_to(f.cr, f.r * 0.45, y * f.r);
+    }
+    cairo_set_line_width(f.cr, 1);
+    setColour(f.cr, rgb(0x505058));
+    cairo_stroke(f.cr);
+  } else if (what == "rocket") {
+    glow(f.cr, -f.r * 0.7, 0, f.r * 0.45 * spark, rgb(0xFF9030), 0.9);
+    cairo_move_to(f.cr, -f.r * 0.6, -f.r * 0.2);
+    cairo_line_to(f.cr, f.r * 0.45, -f.r * 0.2);
+    cairo_line_to(f.cr, f.r * 0.8, 0);
+    cairo_line_to(f.cr, f.r * 0.45, f.r * 0.2);
+    cairo_line_to(f.cr, -f.r * 0.6, f.r * 0.2);
+    cairo_close_path(f.cr);
+    fillAndOutline(f.cr, rgb(0x8A8A94), INK, 0.7);
+    for (double s : {-1.0, 1.0}) {
+      cairo_move_to(f.cr, -f.r * 0.6, s * f.r * 0.2);
+      cairo_line_to(f.cr, -f.r * 0.75, s * f.r * 0.42);
+      cairo_line_to(f.cr, -f.r * 0.35, s * f.r * 0.2);
+      cairo_close_path(f.cr);
+      fillAndOutline(f.cr, rgb(0xC02828), INK, 0.5);
+    }
+  } else {
+    // A spark of exhaust that burns out.
+    glow(f.cr, 0, 0, f.r * 0.6 * (1 - f.t * 0.6), f.c, 1 - f.t * 0.8);
+    disc(f.cr, 0, 0, f.r * 0.15 * (1 - f.t * 0.8));
+    setColour(f.cr, rgb(0xFFF0C0, 1 - f.t * 0.8));
+    cairo_fill(f.cr);
+  }
+  cairo_restore(f.cr);
+}
+
+void paintEffect(cairo_t* cr, const PaintJob& job) {
+  const std::string_view technique = job.recipe.arg(0, "hit");
+  const bool loop = job.recipe.flag("loop");
+  const double w = job.width, h = job.height;
+  const int frames = std::max(1, job.entry.frames);
+  const double phase = job.frame > 0 ? (job.frame - 1) / double(frames) : 0;
+  // A one-shot's last frame has all but faded; never wholly, so that no
+  // frame of an animation is empty.
+  const double t = job.progress() * 0.92;
+  const Fx f{cr, job, w, h, w / 2, h / 2, std::min(w, h) / 2 - 1, t, phase, rgb(job.entry.colour), seedOf(job.entry.id)};
+  if (technique == "burst") burst(f);
+  else if (technique == "hit") hit(f);
+  else if (technique == "wave") wave(f);
+  else if (technique == "smoke") smoke(f, loop);
+  else if (technique == "dust") dust(f);
+  else if (technique == "sparkles") sparkles(f, loop);
+  else if (technique == "flame") flame(f, loop);
+  else if (technique == "bolt") bolt(f);
+  else if (technique == "frost") frost(f, loop);
+  else if (technique == "splash") splash(f);
+  else if (technique == "leaves") leaves(f);
+  else if (technique == "charge") charge(f);
+  else if (technique == "aura") aura(f);
+  else if (technique == "shield") shield(f);
+  else if (technique == "stars") stars(f);
+  else if (technique == "marker") marker(f);
+  else if (technique == "select") selection(f);
+  else if (technique == "cage") cage(f);
+  else if (technique == "meteor") meteor(f);
+  else if (technique == "crater") crater(f);
+  else if (technique == "terror") terror(f);
+  else if (technique == "skull") skull(f);
+  else if (technique == "thrown") thrown(f, job.recipe.arg(1, "spark"));
+  else throw std::invalid_argument("unknown effect \"" + std::string(technique) + "\"");
+}
+
+// The back of a hit-point or shield bar: dark, with a thin outline, so that
+// the bright stripe over it reads on any ground.
+void paintBarBack(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  roundedRect(cr, 0.75, 0.75, w - 1.5, h - 1.5, std::min(w, h) / 2 - 0.75);
+  linearGradient(cr, 0, 0, 0, h, {{0, darker(rgb(job.entry.colour), 0.55)}, {1, darker(rgb(job.entry.colour), 0.3)}});
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  setColour(cr, rgb(0x08080C));
+  cairo_stroke(cr);
+}
+
+// The hand that points at what the player should touch, tapping down.
+void paintHand(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const int frames = std::max(1, job.entry.frames);
+  const double phase = job.frame > 0 ? (job.frame - 1) / double(frames) : 0;
+  const double dip = (0.5 - 0.5 * std::cos(phase * 2 * M_PI)) * h * 0.12;
+  const Colour skin = rgb(job.entry.colour);
+  cairo_save(cr);
+  cairo_translate(cr, w / 2, dip);
+  // The finger points down at the anchor below the picture.
+  roundedRect(cr, -1.2, h * 0.45, 2.4, h * 0.45, 1.2);
+  fillAndOutline(cr, skin, INK, 0.8);
+  roundedRect(cr, -3.2, h * 0.12, 6.4, h * 0.45, 2);
+  fillAndOutline(cr, skin, INK, 0.8);
+  for (double x : {-1.9, 0.0, 1.9}) {
+    cairo_move_to(cr, x + 0.6, h * 0.47);
+    cairo_line_to(cr, x + 0.6, h * 0.56);
+  }
+  cairo_set_line_width(cr, 0.5);
+  setColour(cr, darker(skin, 0.4));
+  cairo_stroke(cr);
+  roundedRect(cr, -3.4, 0.5, 6.8, h * 0.16, 1);
+  fillAndOutline(cr, rgb(0x4A78C0), INK, 0.7);
+  cairo_restore(cr);
+}
+
+// The items of the heroes and the bosses: eggs, the king's regalia, a
+// crystal, a bomb, scrolls and a sword, each with a glint that comes and
+// goes; an egg that breaks cracks and opens, one that wakes glows.
+void paintRelic(cairo_t* cr, const PaintJob& job) {
+  const std::string_view id = job.entry.id;
+  const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.38;
+  const double t = job.progress();
+  const double turn = job.frame > 0 ? (job.frame - 1) / double(std::max(1, job.entry.frames)) : 0.5;
+  const double shine = 0.35 + 0.65 * std::sin(turn * M_PI);
+  ellipse(cr, cx + 1, cy + r * 0.95, r * 0.75, r * 0.22);
+  setColour(cr, Colour{0, 0, 0, 0.3});
+  cairo_fill(cr);
+  if (has(id, "Egg")) {
+    const Colour shell = id.find("Egg2") != std::string_view::npos ? rgb(0xB0E0A0)
+                         : id.find("Egg3") != std::string_view::npos ? rgb(0xE0B0E0) : rgb(0xF0E0B0);
+    if (has(id, "Activate")) glow(cr, cx, cy, r * 1.3, rgb(0x80FF90), 0.4 + 0.5 * t);
+    const double open = has(id, "SelfBreak") ? t : 0;
+    for (double s : {-1.0, 1.0}) {
+      cairo_save(cr);
+      cairo_translate(cr, cx + s * open * r * 0.5, cy);
+      cairo_rotate(cr, s * open * 0.6);
+      cairo_rectangle(cr, s < 0 ? -r : 0, -r * 1.2, r, r * 2.4);
+      cairo_clip(cr);
+      ellipse(cr, 0, 0, r * 0.72, r * 0.95);
+      fillAndOutline(cr, shell, INK, 0.8);
+      for (int i = 0; i < 5; ++i) {
+        disc(cr, (unit(seedOf(id), i) - 0.5) * r, (unit(seedOf(id), i, 1) - 0.5) * r * 1.4, r * 0.09);
+        setColour(cr, darker(shell, 0.35));
+        cairo_fill(cr);
+      }
+      cairo_restore(cr);
+    }
+    if (has(id, "SelfBreak") && t > 0) {
+      cairo_move_to(cr, cx, cy - r * 0.9);
+      for (int i = 1; i <= 5; ++i) cairo_line_to(cr, cx + (i % 2 ? 1 : -1) * r * 0.15, cy - r * 0.9 + i * r * 0.36);
+      cairo_set_line_width(cr, 0.7);
+      setColour(cr, withAlpha(INK, std::min(1.0, t * 3)));
+      cairo_stroke(cr);
+    }
+  } else if (has(id, "King_Part")) {
+    const Colour gold = rgb(0xF0C030), gem = rgb(0xC0202C);
+    if (has(id, "Part1")) {
+      cairo_move_to(cr, cx - r, cy + r * 0.5);
+      cairo_line_to(cr, cx - r, cy - r * 0.4);
+      cairo_line_to(cr, cx - r * 0.5, cy);
+      cairo_line_to(cr, cx, cy - r * 0.7);
+      cairo_line_to(cr, cx + r * 0.5, cy);
+      cairo_line_to(cr, cx + r, cy - r * 0.4);
+      cairo_line_to(cr, cx + r, cy + r * 0.5);
+      cairo_close_path(cr);
+      fillAndOutline(cr, gold, INK, 0.8);
+      disc(cr, cx, cy + r * 0.15, r * 0.18);
+    } else if (has(id, "Part2")) {
+      cairo_move_to(cr, cx - r * 0.8, cy + r * 0.8);
+      cairo_line_to(cr, cx + r * 0.5, cy - r * 0.5);
+      cairo_set_line_width(cr, 2.4);
+      setColour(cr, INK);
+      cairo_stroke_preserve(cr);
+      cairo_set_line_width(cr, 1.4);
+      setColour(cr, gold);
+      cairo_stroke(cr);
+      disc(cr, cx + r * 0.55, cy - r * 0.55, r * 0.3);
+    } else {
+      disc(cr, cx, cy + r * 0.1, r * 0.75);
+      fillAndOutline(cr, gold, INK, 0.8);
+      cairo_rectangle(cr, cx - r * 0.08, cy - r * 0.95, r * 0.16, r * 0.4);
+      fillAndOutline(cr, gold, INK, 0.5);
+      disc(cr, cx, cy + r * 0.1, r * 0.25);
+    }
+    fillAndOutline(cr, gem, INK, 0.5);
+  } else if (has(id, "Crystal")) {
+    const Colour c = rgb(0xB070F0);
+    const double apart = has(id, "Shatter") ? t : 0;
+    for (int i = 0; i < 3; ++i) {
+      const double a = -M_PI / 2 + (i - 1) * 0.5, d = apart * r * 0.9 * (i == 1 ? 0.5 : 1);
+      cairo_save(cr);
+      cairo_translate(cr, cx + d * std::cos(a) + (i - 1) * r * 0.35, cy + r * 0.6 + d * std::sin(a));
+      cairo_rotate(cr, (i - 1) * (0.35 + apart));
+      const double len = i == 1 ? r * 1.5 : r;
+      cairo_move_to(cr, -r * 0.25, 0);
+      cairo_line_to(cr, -r * 0.25, -len * 0.75);
+      cairo_line_to(cr, 0, -len);
+      cairo_line_to(cr, r * 0.25, -len * 0.75);
+      cairo_line_to(cr, r * 0.25, 0);
+      cairo_close_path(cr);
+      cairo_restore(cr);
+      fillAndOutline(cr, withAlpha(c, 1 - apart * 0.7), withAlpha(INK, 1 - apart * 0.7), 0.7);
+    }
+  } else if (has(id, "Bomb")) {
+    disc(cr, cx, cy + r * 0.15, r * 0.75);
+    radialGradient(cr, cx - r * 0.3, cy - r * 0.2, 0, r, {{0, rgb(0x6A6A78)}, {1, rgb(0x202028)}});
+    cairo_fill_preserve(cr);
+    setColour(cr, INK);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx + r * 0.3, cy - r * 0.5);
+    cairo_curve_to(cr, cx + r * 0.5, cy - r * 0.9, cx + r * 0.8, cy - r * 0.8, cx + r * 0.85, cy - r);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+    glow(cr, cx + r * 0.85, cy - r, r * 0.45 * shine, rgb(0xFFB030), 1);
+  } else if (has(id, "Scroll")) {
+    const Colour seal = has(id, "Stasis") ? rgb(0x40A0F0) : has(id, "Thunder") ? rgb(0xF0D020) : rgb(0xE060C0);
+    cairo_rectangle(cr, cx - r * 0.8, cy - r * 0.55, r * 1.6, r * 1.1);
+    fillAndOutline(cr, rgb(0xE8D8B0), INK, 0.7);
+    for (double s : {-1.0, 1.0}) {
+      ellipse(cr, cx + s * r * 0.85, cy, r * 0.2, r * 0.65);
+      fillAndOutline(cr, rgb(0xD0BC90), INK, 0.7);
+    }
+    glow(cr, cx, cy + r * 0.1, r * 0.7, seal, 0.5 * shine);
+    disc(cr, cx, cy + r * 0.1, r * 0.25);
+    fillAndOutline(cr, seal, INK, 0.6);
+  } else {
+    // The templar's sword.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -M_PI / 4);
+    cairo_move_to(cr, -r * 0.15, -r * 0.4);
+    cairo_line_to(cr, 0, -r * 1.25);
+    cairo_line_to(cr, r * 0.15, -r * 0.4);
+    cairo_line_to(cr, r * 0.15, r * 0.35);
+    cairo_line_to(cr, -r * 0.15, r * 0.35);
+    cairo_close_path(cr);
+    fillAndOutline(cr, rgb(0xD8DEE8), INK, 0.6);
+    cairo_rectangle(cr, -r * 0.5, r * 0.35, r, r * 0.18);
+    fillAndOutline(cr, rgb(0xF0C030), INK, 0.6);
+    cairo_rectangle(cr, -r * 0.1, r * 0.53, r * 0.2, r * 0.5);
+    fillAndOutline(cr, rgb(0x7A5020), INK, 0.6);
+    cairo_restore(cr);
+  }
+  sparkle(cr, cx - r * 0.45, cy - r * 0.55, r * 0.35 * shine, rgb(0xFFFFFF), shine);
+}
+
+// A parts animation drawn frame by frame: each frame one picture at the
+// entry's anchor, with nothing else placed over it.
+Scene effectScene(const ArtEntry& entry) {
+  Scene scene;
+  const Painter* painter = findPainter(entry.recipe.painter);
+  for (int frame = 1; frame <= entry.frames; ++frame) {
+    const PaintJob job{entry, entry.recipe, frame, static_cast<double>(entry.width), static_cast<double>(entry.height)};
+    scene.layers.push_back({paintSurface(entry.width * ART_SCALE, entry.height * ART_SCALE, ART_SCALE,
+                                         [&](cairo_t* cr) { (*painter)(cr, job); }),
+                            entry.anchorX * ART_SCALE, entry.anchorY * ART_SCALE});
+    scene.frames.push_back({ScenePart{.layer = frame - 1}});
+  }
+  return scene;
+}
+
+}  // namespace effect_art
+}  // namespace
+
+void addEffectScenes(SceneTable& table) { table.emplace("effect", effect_art::effectScene); }
+
+void addEffectPainters(PainterTable& table) {
+  table.emplace("effect", effect_art::paintEffect);
+  table.emplace("barback", effect_art::paintBarBack);
+  table.emplace("prompthand", effect_art::paintHand);
+  table.emplace("relic", effect_art::paintRelic);
+}
+
+}  // namespace tools::atlasgen
