@@ -1,9 +1,9 @@
 // The battlefield's effects: explosions, hits, smoke and dust, spells, auras
 // and status overlays, charges gathering on the towers, the selection ring,
-// the hit-point bars' back, the chicken a polymorphed hero becomes, the
-// prompting hand and the items heroes carry or drop. A recipe names the
-// technique ("effect:burst", "effect:aura,loop"); the entry's colour tints
-// it (fire orange, frost blue, poison green, holy gold, shadow purple...).
+// the hit-point bars' back, the prompting hand and the items heroes carry
+// or drop. A recipe names the technique ("effect:burst", "effect:aura,loop");
+// the entry's colour tints it (fire orange, frost blue, poison green, holy
+// gold, shadow purple...).
 // A one-shot effect grows and fades over its frames; a looping one
 // ("loop") pulses and turns through one period so that its last frame leads
 // back into its first.
