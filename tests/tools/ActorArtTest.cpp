@@ -18,6 +18,7 @@
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
 #include "tools/ArtSheet.h"
+#include "tools/Thumbnail.h"
 #include "tools/ViewArt.h"
 
 namespace {
@@ -26,38 +27,14 @@ using namespace tools::atlasgen;
 using art_sheet::surfaceOf;
 namespace fs = std::filesystem;
 
-// Two thumbnails of different actors closer than this (mean absolute
-// difference of grey levels, 0 to 255) read as the same picture. The
-// stand-ins of one category are one shape and differ by 0; the closest
-// drawn pair (a tier-3 tower and its tier-4 step) stays above 7.
-constexpr double LOOK_ALIKE = 5.0;
-constexpr int THUMB = 32;
+using art_thumb::LOOK_ALIKE;
+using art_thumb::thumbnail;
+const auto meanAbsDifference = art_thumb::difference;
 
 const ArtEntry& entryOf(const ArtCatalogue& catalogue, const std::string& id) {
   for (const auto& entry : catalogue.findAtlas("object")->entries)
     if (entry.id == id) return entry;
   throw std::runtime_error("no art " + id);
-}
-
-// The picture shrunk to a 32 x 32 grey thumbnail over black (see-through is black).
-std::vector<double> thumbnail(const Canvas& picture) {
-  std::vector<double> grey(THUMB * THUMB, 0.0);
-  std::vector<int> count(THUMB * THUMB, 0);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const Rgba p = picture.pixel(x, y);
-      const int cell = (y * THUMB / picture.height()) * THUMB + x * THUMB / picture.width();
-      grey[cell] += (0.3 * p.r + 0.59 * p.g + 0.11 * p.b) * p.a / 255.0;
-      ++count[cell];
-    }
-  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] /= std::max(1, count[i]);
-  return grey;
-}
-
-double meanAbsDifference(const std::vector<double>& a, const std::vector<double>& b) {
-  double sum = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
-  return sum / a.size();
 }
 
 const std::vector<std::string> TOWERS = {

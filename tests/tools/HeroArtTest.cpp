@@ -15,44 +15,19 @@
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "tools/ArtSheet.h"
+#include "tools/Thumbnail.h"
 #include "tools/ViewArt.h"
 
 namespace {
 
 using namespace tools::atlasgen;
 
-// The distinct-pictures threshold: the mean absolute difference, on 0 to
-// 255, of the 32 x 32 grey thumbnails of two kinds' first phases. Today's
-// stand-ins (the same two discs in every unit's colour) stay below it.
-constexpr double DISTINCT_THRESHOLD = 3.0;
+using art_thumb::thumbnail;
+using art_thumb::Thumb;
+constexpr double DISTINCT_THRESHOLD = art_thumb::LOOK_ALIKE;
 // Two direction pictures or two steps differ at least this much.
 constexpr double PHASE_THRESHOLD = 1.0;
-
-using Thumb = std::vector<double>;
-
-// A 32 x 32 grey thumbnail of the picture laid over mid grey, optionally mirrored.
-Thumb thumbnail(const Canvas& picture, bool mirrored = false) {
-  constexpr int N = 32;
-  Thumb thumb(N * N, 0.0);
-  std::vector<int> count(N * N, 0);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const Rgba p = picture.pixel(mirrored ? picture.width() - 1 - x : x, y);
-      const double a = p.a / 255.0;
-      const double grey = (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) * a + 128 * (1 - a);
-      const int cell = (y * N / picture.height()) * N + x * N / picture.width();
-      thumb[cell] += grey;
-      ++count[cell];
-    }
-  for (int i = 0; i < N * N; ++i) thumb[i] = count[i] ? thumb[i] / count[i] : 128;
-  return thumb;
-}
-
-double meanDifference(const Thumb& a, const Thumb& b) {
-  double sum = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
-  return sum / static_cast<double>(a.size());
-}
+const auto meanDifference = art_thumb::difference;
 
 // The kinds: each unit name's first walking (or flying, or swimming) set,
 // by the four pictures the view turns through (south-east, north-west,
