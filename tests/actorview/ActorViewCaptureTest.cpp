@@ -112,22 +112,25 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   ASSERT_TRUE(frame);
   EXPECT_TRUE(view_capture::keepPng(*frame, "actorviews.png"));
 
-  // The bars: along the row below their labels, the front stripe covers
-  // exactly the left half at 0.5, all of a full bar and nothing of an empty one.
-  const std::uint32_t front = view_capture::ruleColour("healthBarStripeClass");
-  const std::uint32_t back = view_capture::ruleColour("healthBarBackClass");
-  const int row = static_cast<int>(BAR_Y) + 6;
+  // The bars: along their middle row, the front stripe covers exactly the
+  // left half at 0.5, all of a full bar and nothing of an empty one; each
+  // stripe told by the colours its art has and the other's lacks.
+  const view_capture::ArtPalette frontArt = view_capture::objectPalette("healthBarStripeClass");
+  const view_capture::ArtPalette backArt = view_capture::objectPalette("healthBarBackClass");
+  const view_capture::ArtPalette front = view_capture::onlyIn(frontArt, {backArt});
+  const view_capture::ArtPalette back = view_capture::onlyIn(backArt, {frontArt});
+  const int row = static_cast<int>(BAR_Y) + 1;
   struct Bar {
     int centre;
-    std::uint32_t left, right;
+    const view_capture::ArtPalette *left, *right;
   };
-  for (const Bar bar : {Bar{128, front, front}, Bar{256, front, back}, Bar{384, back, back}}) {
+  for (const Bar bar : {Bar{128, &front, &front}, Bar{256, &front, &back}, Bar{384, &back, &back}}) {
     SCOPED_TRACE(bar.centre);
-    EXPECT_GT(view_capture::share(*frame, bar.centre - 17, row, bar.centre - 2, row + 1, bar.left), 0.9);
-    EXPECT_GT(view_capture::share(*frame, bar.centre + 2, row, bar.centre + 17, row + 1, bar.right), 0.9);
+    EXPECT_GT(view_capture::artShare(*frame, bar.centre - 17, row, bar.centre - 2, row + 1, *bar.left), 0.9);
+    EXPECT_GT(view_capture::artShare(*frame, bar.centre + 2, row, bar.centre + 17, row + 1, *bar.right), 0.9);
   }
-  EXPECT_TRUE(view_capture::near(frame->getPixel32(256 - 3, row), front));
-  EXPECT_TRUE(view_capture::near(frame->getPixel32(256 + 2, row), back));
+  EXPECT_EQ(view_capture::artShare(*frame, 256 - 3, row, 256 - 2, row + 1, front), 1);
+  EXPECT_EQ(view_capture::artShare(*frame, 256 + 2, row, 256 + 3, row + 1, back), 1);
 
   // The phases: each shows, pixel for pixel, the idle picture of its
   // direction, the south-east and north-west pictures mirrored for the

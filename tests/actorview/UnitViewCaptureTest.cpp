@@ -137,17 +137,28 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   // point); the two gem indicators 10 pixels apart above the bars.
   const int knightX = static_cast<int>(KNIGHT_X * 32);
   const int top = lowerY - 32;
-  const std::uint32_t health = view_capture::ruleColour("healthBarStripeClass");
-  const std::uint32_t shield = view_capture::ruleColour("shieldBarStripeClass");
-  const std::uint32_t back = view_capture::ruleColour("healthBarBackClass");
-  // Rows of the stripes clear of the labels their art carries.
-  EXPECT_GT(view_capture::share(*frame, knightX - 14, top - 1, knightX - 2, top, health), 0.9);
-  EXPECT_GT(view_capture::share(*frame, knightX + 2, top - 1, knightX + 14, top, back), 0.9);
-  EXPECT_GT(view_capture::share(*frame, knightX - 14, top - 4, knightX - 2, top - 3, shield), 0.9);
-  EXPECT_GT(view_capture::share(*frame, knightX + 2, top - 4, knightX + 14, top - 3, back), 0.9);
-  for (const std::uint32_t stripe : {health, shield}) {
-    EXPECT_EQ(view_capture::share(*frame, knightX - 14, top + 2, knightX + 14, lowerY, stripe), 0)
-        << "not over the picture";
+  // Each stripe told by the colours its art has and the other's lacks.
+  const view_capture::ArtPalette healthArt = view_capture::objectPalette("healthBarStripeClass");
+  const view_capture::ArtPalette shieldArt = view_capture::objectPalette("shieldBarStripeClass");
+  const view_capture::ArtPalette backArt = view_capture::objectPalette("healthBarBackClass");
+  const view_capture::ArtPalette health = view_capture::onlyIn(healthArt, {shieldArt, backArt});
+  const view_capture::ArtPalette shield = view_capture::onlyIn(shieldArt, {healthArt, backArt});
+  const view_capture::ArtPalette back = view_capture::onlyIn(backArt, {healthArt, shieldArt});
+  auto stripeShare = [&](int x0, int x1, int row, const view_capture::ArtPalette& palette) {
+    return view_capture::artShare(*frame, x0, row, x1, row + 1, palette);
+  };
+  // The middle rows of the stripes: the health stripe 7 to 4 pixels above
+  // the picture's top, the shield stripe 3 pixels higher, neither hiding
+  // the other.
+  EXPECT_GT(stripeShare(knightX - 14, knightX - 2, top - 6, health), 0.9);
+  EXPECT_GT(stripeShare(knightX + 2, knightX + 14, top - 6, back), 0.9);
+  EXPECT_GT(stripeShare(knightX - 14, knightX - 2, top - 9, shield), 0.9);
+  EXPECT_GT(stripeShare(knightX + 2, knightX + 14, top - 9, back), 0.9);
+  // Not over the picture: no row of it is a stripe (the knight's own blues
+  // and greens may match a few of the stripes' shades).
+  for (int y = top + 2; y < lowerY; ++y) {
+    for (const view_capture::ArtPalette* stripe : {&health, &shield})
+      EXPECT_LT(stripeShare(knightX - 14, knightX - 2, y, *stripe), 0.5) << "a stripe over the picture at " << y;
   }
   // Drawn small, the indicators' shades spread: any colour of their pictures
   // counts, the first gem's left, the second's right.

@@ -578,11 +578,11 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
 // The back of a hit-point or shield bar: dark, with a thin outline, so that
 // the bright stripe over it reads on any ground.
 void paintBarBack(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height;
-  roundedRect(cr, 0.75, 0.75, w - 1.5, h - 1.5, std::min(w, h) / 2 - 0.75);
+  const double w = job.width, h = job.height, edge = std::min(1.5, h * 0.15);
+  roundedRect(cr, edge / 2, edge / 2, w - edge, h - edge, std::min(w, h) / 2 - edge / 2);
   linearGradient(cr, 0, 0, 0, h, {{0, darker(rgb(job.entry.colour), 0.55)}, {1, darker(rgb(job.entry.colour), 0.3)}});
   cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 1.5);
+  cairo_set_line_width(cr, edge);
   setColour(cr, rgb(0x08080C));
   cairo_stroke(cr);
 }

@@ -260,7 +260,9 @@ void paintBarFill(cairo_t* cr, const PaintJob& job) {
     if (job.progress() <= 0) return;
   }
   const Colour tint = rgb(job.entry.colour);
-  roundedRect(cr, 1.5, 1.5, w - 3, h - 3, r - 1);
+  // A thin stripe (the bars over a unit's head) keeps most of its height.
+  const double inset = std::min(1.5, h * 0.12);
+  roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, std::max(0.0, r - inset));
   linearGradient(cr, 0, 0, 0, h, {{0, lighter(tint, 0.45)}, {0.45, tint}, {1, darker(tint, 0.45)}});
   cairo_fill_preserve(cr);
   cairo_save(cr);
