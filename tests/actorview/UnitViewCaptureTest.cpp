@@ -133,10 +133,13 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   EXPECT_EQ(chickenView->get_curPhase()->get_numPhases(), 12) << "the chicken's walking set";
 
   // The knight: health half full, drawn below the shield stripe (half
-  // full too), both above the top of its picture (32 pixels above its
-  // point); the two gem indicators 10 pixels apart above the bars.
+  // full too), both above the top of its pictures; the two gem indicators
+  // 10 pixels apart above the bars.
   const int knightX = static_cast<int>(KNIGHT_X * 32);
-  const int top = lowerY - 32;
+  const auto knightRect = knightView->get_curPhase()->getMaxRectForPhaseImages();
+  ASSERT_TRUE(knightRect);
+  const int top = lowerY + static_cast<int>(std::floor(knightRect->y));
+  ASSERT_LT(top, lowerY - 16) << "the knight's pictures reach up from its point";
   // Each stripe told by the colours its art has and the other's lacks.
   const view_capture::ArtPalette healthArt = view_capture::objectPalette("healthBarStripeClass");
   const view_capture::ArtPalette shieldArt = view_capture::objectPalette("shieldBarStripeClass");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/AtlasBuilder.h"
 #include "atlasgen/ArtGenerator.h"
 #include "atlasgen/ArtPainter.h"
 #include "ids/IMG_ID.h"
@@ -138,15 +139,18 @@ TEST_F(GeneratedArt, RotatedTilesTurnBackIntoTheDrawnPicture) {
   const atlas_reader::Atlas atlas = atlas_reader::readAtlas(root() / "imgIPadRetinaObj", "object");
   const AtlasSpec* spec = s_catalogue->findAtlas("object");
   ASSERT_NE(spec, nullptr);
-  int checked = 0;
+  int checked = 0, trimmed = 0;
   for (const auto& entry : spec->entries) {
     const auto& resource = atlas.resources.at(entry.id);
     if (resource.kind != 1) continue;
     const auto& image = atlas.images[static_cast<std::size_t>(resource.frames[0][0])];
     const auto& tile = atlas.tiles[static_cast<std::size_t>(image.tile)];
     if (!tile.rotated) continue;
-    // The sheet pixel (u, v) of a rotated tile shows at the picture's (v, w - 1 - u).
-    const Canvas drawn = paintArt(entry, 1);
+    // The sheet pixel (u, v) of a rotated tile shows at the picture's (v, w - 1 - u);
+    // a picture kept to what it shows has its anchor moved by the cut.
+    TrimmedCanvas kept{paintArt(entry, 1), 0, 0};
+    if (keepsOnlyWhatShows(*spec, entry)) kept = trimToContent(kept.picture);
+    const Canvas& drawn = kept.picture;
     ASSERT_EQ(tile.w, drawn.height()) << entry.id;
     ASSERT_EQ(tile.h, drawn.width()) << entry.id;
     for (int v = 0; v < tile.h; ++v) {
@@ -156,11 +160,14 @@ TEST_F(GeneratedArt, RotatedTilesTurnBackIntoTheDrawnPicture) {
         ASSERT_EQ(atlas.sheet.pixel(tile.x + u, tile.y + v), expected) << entry.id << " at " << u << "," << v;
       }
     }
-    EXPECT_EQ(image.anchorX, static_cast<int>(entry.anchorX * ART_SCALE));
-    EXPECT_EQ(image.anchorY, static_cast<int>(entry.anchorY * ART_SCALE));
-    if (++checked == 3) break;
+    EXPECT_EQ(image.anchorX, static_cast<int>(entry.anchorX * ART_SCALE) - kept.left);
+    EXPECT_EQ(image.anchorY, static_cast<int>(entry.anchorY * ART_SCALE) - kept.top);
+    ++checked;
+    trimmed += kept.left + kept.top > 0;
+    if (checked >= 3 && trimmed >= 1) break;
   }
-  EXPECT_EQ(checked, 3);
+  EXPECT_GE(checked, 3);
+  EXPECT_GE(trimmed, 1) << "no picture kept to what it shows was checked";
 }
 
 TEST_F(GeneratedArt, ManifestListsEveryFileWithItsKind) {

@@ -64,18 +64,31 @@ std::string tileName(int n) {
   return text;
 }
 
+bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry) {
+  return !atlas.gui && (entry.category == ArtCategory::Unit || entry.category == ArtCategory::Effect);
+}
+
 AtlasFiles buildAtlas(const AtlasSpec& atlas) {
   std::vector<Image> images;
   std::vector<std::int32_t> res;
   std::vector<double> frames;  // 7 values per entry: image, a, b, c, d, tx, ty
 
-  auto addImage = [&images](Canvas picture, double anchorX, double anchorY) {
-    images.push_back({std::move(picture), anchorX, anchorY});
+  // A blast or a falling hero leaves most of its frame empty, and the map's
+  // atlas has room for one sheet.
+  bool trim = false;
+  auto addImage = [&images, &trim](Canvas picture, double anchorX, double anchorY) {
+    if (trim) {
+      TrimmedCanvas cut = trimToContent(picture);
+      images.push_back({std::move(cut.picture), anchorX - cut.left, anchorY - cut.top});
+    } else {
+      images.push_back({std::move(picture), anchorX, anchorY});
+    }
     return static_cast<std::int32_t>(images.size() - 1);
   };
 
   for (std::size_t r = 0; r < atlas.entries.size(); ++r) {
     const ArtEntry& entry = atlas.entries[r];
+    trim = keepsOnlyWhatShows(atlas, entry);
     const double ax = entry.anchorX * ART_SCALE, ay = entry.anchorY * ART_SCALE;
     res.push_back(static_cast<std::int32_t>(r));
     // A parts or shared animation drawn as a scene of placed pictures.

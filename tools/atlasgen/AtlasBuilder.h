@@ -22,6 +22,13 @@ struct AtlasFiles {
 // them. Each picture is one tile and one image record, numbered alike.
 AtlasFiles buildAtlas(const AtlasSpec& atlas);
 
+// Whether the atlas keeps only the part of the entry's pictures that shows
+// anything (their anchors moved with the cut): the heroes and the
+// battlefield's effects on the map's atlases, whose frames are mostly empty.
+// Other pictures keep their drawn size, which layouts, hit areas and bars
+// read.
+bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry);
+
 // How the tile list names tile n: mostly in decimal, some in hexadecimal
 // with "0x" or "0X", so that readers of the list meet every allowed form.
 std::string tileName(int n);

@@ -67,4 +67,19 @@ void Canvas::blit(const Canvas& src, int x, int y, bool rotated) {
   }
 }
 
+TrimmedCanvas trimToContent(const Canvas& picture) {
+  int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y).a > 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {picture, 0, 0};
+  TrimmedCanvas out{Canvas(right - left + 1, bottom - top + 1), left, top};
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) out.picture.setPixel(x - left, y - top, picture.pixel(x, y));
+  return out;
+}
+
 }  // namespace tools::atlasgen

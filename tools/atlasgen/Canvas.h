@@ -42,4 +42,14 @@ class Canvas {
   std::vector<std::uint8_t> m_rgba;
 };
 
+// The part of a picture that shows anything (alpha above 0), and where its
+// top-left corner lay in the picture. A picture that shows nothing stays
+// as it is.
+struct TrimmedCanvas {
+  Canvas picture;
+  int left = 0;
+  int top = 0;
+};
+TrimmedCanvas trimToContent(const Canvas& picture);
+
 }  // namespace tools::atlasgen

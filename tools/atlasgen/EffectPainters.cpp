@@ -422,20 +422,42 @@ void cage(const Fx& f) {
   }
 }
 
-// A meteor: a burning rock that falls from the upper right and bursts on
-// the ground in the last frames.
+// A meteor: a burning rock that falls from the upper right trailing fire,
+// and bursts on the ground in the last frames.
 void meteor(const Fx& f) {
-  constexpr double FALL = 0.55;
+  constexpr double FALL = 0.45;
   if (f.t < FALL) {
-    const double s = f.t / FALL, x = f.cx + f.r * (1 - s) * 0.9, y = f.cy - f.r * (1 - s) * 1.0;
-    for (int i = 1; i <= 4; ++i)
-      glow(f.cr, x + f.r * 0.18 * i, y - f.r * 0.2 * i, f.r * (0.35 - 0.05 * i), f.c, 0.7 - 0.13 * i);
-    glow(f.cr, x, y, f.r * 0.55, f.c, 0.9);
-    disc(f.cr, x, y, f.r * 0.24);
-    fillAndOutline(f.cr, rgb(0x4A3A30), INK, 0.8);
-    disc(f.cr, x - f.r * 0.06, y + f.r * 0.06, f.r * 0.1);
-    setColour(f.cr, rgb(0xFFB040, 0.9));
+    const double s = f.t / FALL, reach = f.r * 0.62 * (1 - s);
+    const double x = f.cx + reach, y = f.cy - reach, rock = f.r * 0.13;
+    // The trail: a tapering tongue of fire back along the path, yellow at
+    // the rock and red where it thins.
+    const double back = f.r * 0.55, tx = x + back * 0.707, ty = y - back * 0.707;
+    cairo_move_to(f.cr, x - rock * 0.9, y - rock * 0.4);
+    cairo_curve_to(f.cr, x - rock * 0.2, y - rock * 1.6, tx - rock * 0.6, ty + rock * 0.2, tx, ty);
+    cairo_curve_to(f.cr, tx - rock * 0.2, ty + rock * 0.6, x + rock * 1.6, y + rock * 0.2, x + rock * 0.4, y + rock * 0.9);
+    cairo_close_path(f.cr);
+    linearGradient(f.cr, x, y, tx, ty, {{0, rgb(0xFFE070, 0.95)}, {0.35, withAlpha(f.c, 0.85)}, {1, rgb(0xA02010, 0)}});
     cairo_fill(f.cr);
+    glow(f.cr, x, y, rock * 3.2, f.c, 0.75);
+    // The rock: dark and craggy, molten where the air burns it.
+    cairo_new_path(f.cr);
+    for (int i = 0; i < 9; ++i) {
+      const double a = i * 2 * M_PI / 9, d = rock * (0.85 + 0.25 * unit(f.seed, i));
+      (i ? cairo_line_to : cairo_move_to)(f.cr, x + d * std::cos(a), y + d * std::sin(a));
+    }
+    cairo_close_path(f.cr);
+    radialGradient(f.cr, x - rock * 0.4, y + rock * 0.4, 0, rock * 1.3,
+                   {{0, rgb(0xFFD060)}, {0.35, rgb(0xD05018)}, {1, rgb(0x3A2418)}});
+    cairo_fill_preserve(f.cr);
+    setColour(f.cr, INK);
+    cairo_set_line_width(f.cr, 0.8);
+    cairo_stroke(f.cr);
+    for (int i = 0; i < 5; ++i) {
+      const double d = back * (0.3 + 0.6 * unit(f.seed, 20 + i)), side = (unit(f.seed, 30 + i) - 0.5) * rock * 2;
+      disc(f.cr, x + d * 0.707 + side * 0.707, y - d * 0.707 + side * 0.707, rock * 0.18);
+      setColour(f.cr, rgb(0xFFC040, 0.9 * (1 - d / back)));
+      cairo_fill(f.cr);
+    }
   } else {
     // The blast runs its whole course over the frames left.
     const double s = std::min(1.0, (f.t - FALL) / (0.92 - FALL));

@@ -48,16 +48,6 @@ tools::atlasgen::ArtEntry artEntry(const std::string& id) {
   return {};
 }
 
-// rgb seen through a black darkness of the given alpha.
-std::uint32_t darkened(std::uint32_t rgb, std::uint32_t alpha) {
-  std::uint32_t result = 0;
-  for (int shift : {16, 8, 0}) {
-    const double channel = (rgb >> shift) & 0xFF;
-    result |= static_cast<std::uint32_t>(std::lround(channel * (255.0 - alpha) / 255.0)) << shift;
-  }
-  return result;
-}
-
 // The colour a pixel had before a black darkness of the given alpha lay over
 // it (the inverse of the blend, to within its rounding).
 std::uint32_t undarkened(std::uint32_t pixel, std::uint32_t alpha) {
@@ -68,18 +58,6 @@ std::uint32_t undarkened(std::uint32_t pixel, std::uint32_t alpha) {
     result |= static_cast<std::uint32_t>(std::min(255L, std::lround(channel * 255.0 / (255.0 - alpha)))) << shift;
   }
   return result;
-}
-
-::testing::AssertionResult near(std::uint32_t pixel, std::uint32_t rgb, const char* what, int tolerance = 6) {
-  for (int shift : {16, 8, 0}) {
-    const int got = static_cast<int>((pixel >> shift) & 0xFF);
-    const int want = static_cast<int>((rgb >> shift) & 0xFF);
-    if (std::abs(got - want) > tolerance) {
-      return ::testing::AssertionFailure()
-             << what << ": pixel " << std::hex << (pixel & 0xFFFFFF) << " is not " << rgb;
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
@@ -150,18 +128,6 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
     }
     return shown;
   };
-  // The pixels of a picture rectangle that show one flat colour through the
-  // darkness, for the pictures drawn in their catalogue colour.
-  auto countShowingColour = [&](const platform::display::Rectangle& area, std::uint32_t rgb, int tolerance) {
-    int shown = 0;
-    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
-      for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
-        if (near(pixel(x, y), darkened(rgb, maskAlpha(x, y)), "", tolerance)) ++shown;
-      }
-    }
-    return shown;
-  };
-
   // Away from the lights, on the road of the top-left corner.
   EXPECT_EQ(maskAlpha(6, 26), 0xCCu);
   // The ground's own colours show there once the darkness is taken off, and
@@ -213,7 +179,16 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   // The meteor at (96, 128), in the dark, drawn over the ground and the
   // holy places there.
   EXPECT_EQ(maskAlpha(96, 128), 0xCCu);
-  EXPECT_GE(countShowingColour({96 - 16, 128 - 16, 32, 32}, artEntry("GFX_Meteor").colour, 8), 60) << "the meteor is on top";
+  // Its fiery tones (its rock's dark ones would match the night ground)
+  // show about its point, where the rock falls and bursts.
+  hud::test::capture::ArtPalette fire;
+  for (const std::uint32_t colour : hud::test::capture::artPalette(artEntry("GFX_Meteor"))) {
+    const int r = static_cast<int>(colour >> 16), g = static_cast<int>((colour >> 8) & 0xF),
+              b = static_cast<int>(colour & 0xF);
+    if (r >= 0xC && r - b >= 6 && g >= 4) fire.insert(colour);
+  }
+  ASSERT_FALSE(fire.empty());
+  EXPECT_GE(countShowing({96 - 40, 128 - 40, 80, 80}, fire), 40) << "the meteor is on top";
 }
 
 }  // namespace

@@ -313,13 +313,13 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   const auto stripeBox = globalBox(stripe);
   const Point stripeMiddle{stripeBox.x + stripeBox.width / 2, stripeBox.y + stripeBox.height / 2};
   ASSERT_TRUE(inBox(denPicture, stripeMiddle)) << "the probe lies over the den";
+  // Along the stripe's middle row (its edges blend into the den below).
+  const hud::test::capture::ArtPalette stripeArt = artPalette(ids::IMG_ID::HealthBarStripe);
   int stripeShown = 0;
-  for (int y = static_cast<int>(stripeBox.y); y < stripeBox.y + stripeBox.height; ++y) {
-    for (int x = static_cast<int>(stripeBox.x); x < stripeBox.x + stripeBox.width; ++x) {
-      if (near(pixel(frame, {x + 0.5, y + 0.5}), artColour(ids::IMG_ID::HealthBarStripe), 10)) ++stripeShown;
-    }
+  for (int x = static_cast<int>(stripeBox.x); x < stripeBox.x + stripeBox.width; ++x) {
+    if (hud::test::capture::inPalette(pixel(frame, {x + 0.5, stripeMiddle.y}), stripeArt)) ++stripeShown;
   }
-  EXPECT_GE(stripeShown, 20) << "the bar above the den";
+  EXPECT_GE(stripeShown, std::max(6.0, stripeBox.width * 0.8)) << "the bar above the den";
   const auto gemRow = carrierView->get_gemHolder();
   ASSERT_TRUE(gemRow && gemRow->get_visible());
   const auto* row = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(gemRow.get());
