@@ -65,7 +65,8 @@ std::string tileName(int n) {
 }
 
 bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry) {
-  return !atlas.gui && (entry.category == ArtCategory::Unit || entry.category == ArtCategory::Effect);
+  return !atlas.gui && entry.kind != ArtKind::Picture &&
+         (entry.category == ArtCategory::Unit || entry.category == ArtCategory::Effect);
 }
 
 AtlasFiles buildAtlas(const AtlasSpec& atlas) {

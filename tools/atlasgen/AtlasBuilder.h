@@ -23,10 +23,10 @@ struct AtlasFiles {
 AtlasFiles buildAtlas(const AtlasSpec& atlas);
 
 // Whether the atlas keeps only the part of the entry's pictures that shows
-// anything (their anchors moved with the cut): the heroes and the
-// battlefield's effects on the map's atlases, whose frames are mostly empty.
-// Other pictures keep their drawn size, which layouts, hit areas and bars
-// read.
+// anything (their anchors moved with the cut): the animations of heroes and
+// of the battlefield's effects on the map's atlases, whose frames are mostly
+// empty. Other pictures (icons among them) keep their drawn size, which
+// layouts, hit areas and bars read.
 bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry);
 
 // How the tile list names tile n: mostly in decimal, some in hexadecimal
