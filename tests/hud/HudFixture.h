@@ -41,27 +41,7 @@ inline constexpr double STEP = 1.0 / 30;
 // among the shipped ones.
 using mission::test::FieldDataManager;
 
-// The shipped files with one campaign level's map and waves, read from the
-// source tree as the game reads them beside the program.
-class LevelDataManager : public FieldDataManager {
- public:
-  explicit LevelDataManager(int level) : m_level(level) {}
-  Document createMap(int) override { return level(app::DataManager::mapName(m_level)); }
-  Document createUnitSpawner(int) override { return level(app::DataManager::enemiesName(m_level)); }
-  Document createSpawnerDefs() override { return level("SpawnerDefs.xml"); }
-
- private:
-  Document level(const std::string& name) const {
-    const std::string path = std::string(VELTMARK_DEFS_DIR) + "/" + name;
-    std::string error;
-    auto document = veltmark::xml::XmlDocument::load(path, &error);
-    if (name.empty() || !document)
-      throw std::runtime_error("level " + std::to_string(m_level) + " has no file " + path + ": " + error);
-    return document;
-  }
-
-  int m_level;
-};
+using mission::test::LevelDataManager;
 
 // A pointer whose position and flags the test writes.
 class TestDevice : public app::IDeviceControl {
