@@ -13,6 +13,7 @@
 #include "GameCapture.h"
 #include "e2e/Legibility.h"
 #include "gui/ScreenGrimoralia.h"
+#include "gui/ScreenMap.h"
 #include "gui/ScreenTitle.h"
 #include "gui/item/TabButton.h"
 #include "hud/HudCapture.h"
@@ -36,8 +37,11 @@ class GrimoraliaPicturesCapture : public test::GameCapture {
     EXPECT_TRUE(runUntil([&] {
       return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
     }));
-    game().profile->levelsStats->bestLevelIndex = 24;
-    game().profile->levelsStats->bestLevelWave = 100;
+    auto profile = veltmark::core::create<progress::Profile>(true);
+    profile->levelsStats->bestLevelIndex = 24;
+    profile->levelsStats->bestLevelWave = 100;
+    game().onScreenTitleStart(profile);
+    EXPECT_TRUE(runUntil([&] { return topAs<ScreenMap>() && !game().transitionOn; }));
     game().onScreenMapScreenGrimoralia();
     EXPECT_TRUE(runUntil([&] {
       auto screen = topAs<ScreenGrimoralia>();
