@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ids/ICON_ID.h"
 #include "ids/IMG_ID.h"
 
 namespace actorview {
@@ -69,33 +70,6 @@ constexpr std::array<const char*, 6> TRANSFORM_KINDS{"academy", "castle", "fort"
 constexpr std::array<const char*, 8> FLARE_KINDS{"elevator", "goldMineBuilding", "graveyard",           "lighthouse",
                                                  "manaPoolBuilding", "sacredStoneBuilding", "ship", "tavern"};
 
-// The capture icon of the levels from..to of a kind.
-struct IconRange {
-  const char* kind;
-  int from;
-  int to;
-  int icon;
-};
-constexpr std::array<IconRange, 17> CAPTURE_ICONS{{
-    {"manaPoolBuilding", 1, 4, 1},
-    {"graveyard", 1, 6, 2},
-    {"academy", 1, 5, 3},
-    {"lighthouse", 1, 3, 4},
-    {"goldMineBuilding", 1, 4, 5},
-    {"sacredStoneBuilding", 1, 2, 6},
-    {"lighthouse", 4, 7, 7},
-    {"tavern", 1, 3, 8},
-    {"tavern", 4, 7, 9},
-    {"ship", 1, 5, 10},
-    {"hiddenVillage", 1, 5, 11},
-    {"castle", 1, 5, 12},
-    {"town", 1, 5, 13},
-    {"fort", 1, 5, 14},
-    {"elevator", 1, 4, 15},
-    {"supplyDepot", 1, 3, 16},
-    {"supplyDepot", 4, 7, 17},
-}};
-
 // The level a sub-name names of a kind: 1 for the kind itself, k for the
 // kind followed by the decimal k (k >= 2, no leading zero); 0 otherwise.
 int levelOf(std::string_view subName, std::string_view kind) {
@@ -152,7 +126,7 @@ ViewPtr BuildingViewBuilder::createSeizeSingleGfx(veltmark::graphic::IVltViewMan
 }
 
 int BuildingViewBuilder::getCaptureIconNum(const std::string& subName) {
-  for (const IconRange& range : CAPTURE_ICONS) {
+  for (const ids::ICON_ID::CaptureIconRange& range : ids::ICON_ID::CAPTURE_ICONS) {
     const int level = levelOf(subName, range.kind);
     if (level >= range.from && level <= range.to) return range.icon;
   }

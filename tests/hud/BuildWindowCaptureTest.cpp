@@ -97,8 +97,9 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
       EXPECT_GT(share(*frame, around({at.x, at.y + 10 * scale}, 2), artColour("HWIconOKClass")), 0.9)
           << "its mark";
     } else {
-      EXPECT_GT(share(*frame, around({at.x + 8 * scale, at.y + 8 * scale}, 3), artColour("TowerIconsClass")),
-                0.9)
+      EXPECT_GT(capture::shareOfArt(*frame, around({at.x + 8 * scale, at.y + 8 * scale}, 3),
+                                    capture::artPaletteOfFrames("object", "TowerIconsClass")),
+                0.7)
           << "the tower picture at " << icon.angle;
     }
   }

@@ -207,10 +207,10 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
     const auto squad = hud.mission().get_spawner()->getWaveByIndex(static_cast<int>(i))->getSquadAt(0);
     ASSERT_TRUE(squad && squad->unit);
     const std::string unitId = item::AttackLineIcon::getUnitIconID(squad->unit->subName);
-    // The first squad's picture stands on the icon's corner: its body, left
-    // of the count.
-    EXPECT_GT(capture::shareOf(*frame, capture::boxAround({corner.x + 9, corner.y + 22}, 1),
-                               capture::artColour("interface", unitId)),
+    // The first squad's picture stands on the icon's corner: the hero's
+    // body in the middle of its picture.
+    EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround({corner.x + 17, corner.y + 20}, 2),
+                                  capture::artPaletteOf("interface", unitId)),
               0.5)
         << "wave " << i + 1 << "'s unit " << unitId;
   }

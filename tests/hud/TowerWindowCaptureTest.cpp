@@ -123,8 +123,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
           << "a lock at " << icon.x << "," << icon.y;
       EXPECT_EQ(window.colorFrame, 1) << "the orcs' colour";
     } else {
-      EXPECT_GT(shareOf(*frame, box({icon.x + 8 * scale, icon.y + 8 * scale}, 3),
-                        catalogueColour("TowerIconsClass")),
+      EXPECT_GT(capture::shareOfArt(*frame, box({icon.x + 8 * scale, icon.y + 8 * scale}, 3),
+                                    capture::artPaletteOfFrames("object", "TowerIconsClass")),
                 0.5)
           << "an upgrade icon at " << icon.x << "," << icon.y;
     }
@@ -134,7 +134,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   MissionControl& root = hud.root();
   ASSERT_EQ(root.ref_info, &window);
   EXPECT_GT(
-      shareOf(*frame, box(at(root.m_statusIcon), 3), catalogueColour("icons_05_" + window.get_subName())),
+      capture::shareOfArt(*frame, box(at(root.m_statusIcon), 3),
+                          capture::artPaletteOf("object", "icons_05_" + window.get_subName())),
       0.5)
       << "the tower's icon";
   EXPECT_GT(changed(*frame, *before, onStage(root.m_statusCaption)), 0.05) << "its name";

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "atlasgen/ActorShapes.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 
@@ -17,15 +18,11 @@ namespace tools::atlasgen {
 namespace {
 
 using namespace kit;
+using shapes::disc;
 
 const Colour INK = rgb(0x141822);
 
 bool has(std::string_view id, std::string_view word) { return id.find(word) != std::string_view::npos; }
-
-void disc(cairo_t* cr, double x, double y, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-}
 
 // A four-pointed glint.
 void glint(cairo_t* cr, double x, double y, double r, double alpha) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/HudOptions.h"
+#include "ids/ICON_ID.h"
 #include "text/TextRes.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/graphic/IVltAnimation.h"
@@ -21,62 +22,6 @@ namespace hud::item {
 using veltmark::graphic::IVltAnimation;
 using veltmark::graphic::VltViewObjectContainer;
 
-namespace {
-
-constexpr std::pair<std::string_view, std::string_view> UNIT_ICONS[] = {
-    {"amazon", "UnitIcon34Class"},
-    {"archDruid", "UnitIcon25Class"},
-    {"archmage", "UnitIcon26Class"},
-    {"barbarian", "UnitIcon36Class"},
-    {"bard", "UnitIcon0Class"},
-    {"berserk", "UnitIcon32Class"},
-    {"blacksmith", "UnitIcon11Class"},
-    {"cook", "UnitIcon39Class"},
-    {"dendrologist", "UnitIcon16Class"},
-    {"diver", "UnitIcon38Class"},
-    {"dwarfCommander", "UnitIconDwarfCommanderClass"},
-    {"dwarfDrillMaster", "UnitIconDwarfDrillMasterClass"},
-    {"dwarfEngineer", "UnitIconDwarfEngineerClass"},
-    {"dwarfMiner", "UnitIconDwarfMinerClass"},
-    {"dwarfSapper", "UnitIconDwarfSapperClass"},
-    {"dwarfSoldier", "UnitIconDwarfSoldierClass"},
-    {"dwarfSupplier", "UnitIconDwarfSupplierClass"},
-    {"eagleDruid", "UnitIcon21Class"},
-    {"engineer", "UnitIcon19Class"},
-    {"flagship", "UnitIcon43Class"},
-    {"general", "UnitIcon14Class"},
-    {"guard", "UnitIcon6Class"},
-    {"highPriest", "UnitIcon3Class"},
-    {"ironGuard", "UnitIcon24Class"},
-    {"king", "UnitIcon31Class"},
-    {"king2", "UnitIcon31Class"},
-    {"kiteDruid", "UnitIcon4Class"},
-    {"knight", "UnitIcon1Class"},
-    {"masterThief", "UnitIcon12Class"},
-    {"monk", "UnitIcon8Class"},
-    {"monkey", "UnitIcon41Class"},
-    {"ninja", "UnitIcon15Class"},
-    {"paladin", "UnitIcon9Class"},
-    {"parrot", "UnitIcon40Class"},
-    {"peasant", "UnitIcon5Class"},
-    {"pirate", "UnitIcon37Class"},
-    {"priestess", "UnitIcon35Class"},
-    {"queen", "UnitIcon33Class"},
-    {"rogue", "UnitIcon7Class"},
-    {"smuggler", "UnitIcon42Class"},
-    {"templar", "UnitIcon20Class"},
-    {"theDwarfKingBeer", "UnitIconDwarfKingsClass"},
-    {"theDwarfKingMine", "UnitIconDwarfKingsClass"},
-    {"theDwarfKingMitril", "UnitIconDwarfKingsClass"},
-    {"theDwarfKings", "UnitIconDwarfKingsClass"},
-    {"thunderElemental", "UnitIcon23Class"},
-    {"valkyrie", "UnitIcon10Class"},
-    {"waterElemental", "UnitIcon22Class"},
-    {"wizard", "UnitIcon18Class"},
-};
-
-}  // namespace
-
 AttackLineIcon::AttackLineIcon(ViewManager& viewManager, const Spawner& spawner, int index,
                                const data::AttackLineOpt& opt) {
   image = std::dynamic_pointer_cast<VltViewObjectContainer>(viewManager.createSprite());
@@ -89,11 +34,13 @@ AttackLineIcon::AttackLineIcon(ViewManager& viewManager, const Spawner& spawner,
              std::to_string(spawner.get_wavesLimit()) + "<br>" + kind + m_hintUnitInfoLines;
 }
 
-std::span<const std::pair<std::string_view, std::string_view>> AttackLineIcon::unitIconTable() { return UNIT_ICONS; }
+std::span<const std::pair<std::string_view, std::string_view>> AttackLineIcon::unitIconTable() {
+  return ids::ICON_ID::UNIT_ICONS;
+}
 
 std::string AttackLineIcon::getUnitIconID(const std::string& subType) {
   if (!subType.empty()) {
-    for (const auto& [unit, icon] : UNIT_ICONS)
+    for (const auto& [unit, icon] : ids::ICON_ID::UNIT_ICONS)
       if (unit == subType) return std::string(icon);
   }
   return DEFAULT_UNIT_ICON;

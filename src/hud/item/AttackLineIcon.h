@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ids/ICON_ID.h"
 #include "veltmark/core/VltDisposableObject.h"
 
 namespace veltmark::graphic {
@@ -37,7 +38,7 @@ class AttackLineIcon : public veltmark::core::VltDisposableObject {
   static constexpr std::int32_t TYPE_REGULAR = 0;
   static constexpr std::int32_t TYPE_CHAMPION = 1;
   static constexpr std::int32_t TYPE_BOSS = 2;
-  static constexpr const char* DEFAULT_UNIT_ICON = "UnitIcon2Class";
+  static constexpr const char* DEFAULT_UNIT_ICON = ids::ICON_ID::DEFAULT_UNIT_ICON.data();
 
   AttackLineIcon(ViewManager& viewManager, const Spawner& spawner, int index, const data::AttackLineOpt& opt);
 

@@ -8,6 +8,7 @@
 
 #include "hud/item/HWSmartIconDef.h"
 #include "hud/item/IconAndText.h"
+#include "ids/ICON_ID.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/graphic/IVltAnimation.h"
@@ -21,37 +22,6 @@ namespace {
 using veltmark::core::parameter::Parameter;
 using veltmark::core::parameter::ParameterDef;
 
-// The frames of "TowerIconsClass", one picture per tower kind.
-constexpr std::array<std::pair<std::string_view, int>, 27> TOWER_FRAMES = {{
-    {"denTower", 1},
-    {"denTower2", 2},
-    {"snipersDenTower", 3},
-    {"ballistaDenTower", 4},
-    {"snipersDen2Tower", 5},
-    {"ballistaDen2Tower", 6},
-    {"bunkerDenTower", 7},
-    {"catapultDenTower", 8},
-    {"rocketDenTower", 9},
-    {"cryptTower", 10},
-    {"cryptTower2", 11},
-    {"chillingCryptTower", 12},
-    {"dreadfulCryptTower", 13},
-    {"chillingCrypt2Tower", 14},
-    {"dreadfulCrypt2Tower", 15},
-    {"iceCryptTower", 16},
-    {"energyCryptTower", 17},
-    {"cryptOfSplittingSoulsTower", 18},
-    {"templeTower", 19},
-    {"templeTower2", 20},
-    {"templeOfManyEyesTower", 21},
-    {"templeOfInfernoTower", 22},
-    {"templeOfManyEyes2Tower", 23},
-    {"templeOfInferno2Tower", 24},
-    {"templeOfBeholderTower", 25},
-    {"templeOfIfritTower", 26},
-    {"templeOfBlackSunTower", 27},
-}};
-
 // A resource of its own for an icon without one: it always holds 1.
 std::shared_ptr<Parameter> ownResource() {
   return std::make_shared<Parameter>(std::make_shared<ParameterDef>("", 0, 1, 1.0));
@@ -60,7 +30,7 @@ std::shared_ptr<Parameter> ownResource() {
 }  // namespace
 
 int HWSmartIcon::towerFrame(const std::string& towerKind) {
-  for (const auto& [kind, frame] : TOWER_FRAMES) {
+  for (const auto& [kind, frame] : ids::ICON_ID::TOWER_ICON_FRAMES) {
     if (kind == towerKind) return frame;
   }
   return 1;

@@ -1,0 +1,477 @@
+// The icons of towers, heroes and buildings, and the right panel's spell
+// buttons and lock.
+//
+// An icon shows the battlefield picture of its actor, drawn by the tower,
+// hero or building painter, cropped to what it draws and framed so that it
+// reads from 24 to 64 units: a tower on a medallion in its race's colours, a
+// hero on a heraldic blue medallion with a gold rim, a building on a stone
+// plate. Which actor an icon stands for follows from its id and the game's
+// icon tables (ids/ICON_ID.h), the same tables the HUD picks the icons from.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "atlasgen/ActorIcons.h"
+#include "atlasgen/ActorShapes.h"
+#include "atlasgen/DrawKit.h"
+#include "atlasgen/IconKit.h"
+#include "atlasgen/Painters.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/ICON_ID.h"
+#include "ids/IMG_ID.h"
+
+namespace tools::atlasgen {
+
+namespace actor_icon {
+
+using namespace kit;
+
+namespace {
+
+// The id constant of the image table named `constant`, or "".
+std::string imageNamed(std::string_view constant) {
+  for (const auto& entry : ids::IMG_ID::ALL)
+    if (entry.name == constant) return std::string(entry.value);
+  return {};
+}
+
+std::string capitalised(std::string_view text) {
+  std::string out(text);
+  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  return out;
+}
+
+// A tower subtype's battlefield art: the image constant "Tower" followed by
+// the name of the subtype's constant ("snipersDen2Tower" is SnipersDen2,
+// drawn as TowerSnipersDen2).
+std::string towerArt(std::string_view subtype) {
+  if (subtype.find("Tower") == std::string_view::npos) return {};
+  for (const auto& entry : ids::ACTOR_SUBTYPE_ID::ALL)
+    if (entry.value == subtype) return imageNamed("Tower" + std::string(entry.name));
+  return {};
+}
+
+// The gun a tower's view turns on its roof, by the same naming: the image
+// constant "Gun" followed by the tower's subtype constant, or its set
+// facing south for a gun drawn in direction sets.
+std::string towerGunArt(std::string_view subtype) {
+  for (const auto& entry : ids::ACTOR_SUBTYPE_ID::ALL) {
+    if (entry.value != subtype) continue;
+    const std::string gun = "Gun" + std::string(entry.name);
+    if (std::string art = imageNamed(gun); !art.empty()) return art;
+    return imageNamed(gun + "IdleS");
+  }
+  return {};
+}
+
+// The building kinds by subtype, with the image constant of their whole
+// form; a seized level k is that constant followed by k, or by "Seized"
+// where every seized level looks the same.
+struct BuildingKind {
+  std::string_view kind;
+  std::string_view image;
+};
+constexpr BuildingKind BUILDING_KINDS[] = {
+    {"goldMineBuilding", "BuildingGoldMine"},
+    {"manaPoolBuilding", "BuildingManaPool"},
+    {"town", "BuildingTown"},
+    {"tavern", "BuildingTavern"},
+    {"graveyard", "BuildingGraveyard"},
+    {"castle", "BuildingCastle"},
+    {"hiddenVillage", "BuildingHiddenVillage"},
+    {"academy", "BuildingAcademy"},
+    {"sacredStoneBuilding", "BuildingSacredStone"},
+    {"fort", "BuildingFort"},
+    {"ship", "BuildingShip"},
+    {"lighthouse", "BuildingLighthouse"},
+    {"elevator", "buildingDwarfElevator"},
+    {"supplyDepot", "BuildingSupplyDepot"},
+};
+
+std::string buildingArt(std::string_view kind, int level) {
+  for (const auto& [name, image] : BUILDING_KINDS) {
+    if (name != kind) continue;
+    if (level <= 1) return imageNamed(image);
+    std::string art = imageNamed(std::string(image) + std::to_string(level));
+    return art.empty() ? imageNamed(std::string(image) + "Seized") : art;
+  }
+  return {};
+}
+
+// "tavern5" is the kind "tavern" at level 5.
+bool splitLevel(std::string_view subtype, std::string_view& kind, int& level) {
+  std::size_t digits = subtype.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(subtype[digits - 1]))) --digits;
+  kind = subtype.substr(0, digits);
+  level = digits == subtype.size() ? 1 : std::stoi(std::string(subtype.substr(digits)));
+  for (const auto& known : BUILDING_KINDS)
+    if (known.kind == kind) return true;
+  return false;
+}
+
+// The hero phases the battlefield draws as another kind's picture.
+struct HeroAlias {
+  std::string_view subtype;
+  std::string_view kind;
+};
+constexpr HeroAlias HERO_ALIASES[] = {
+    {"archmageThunder", "ThunderElemental"},   // the archmage turned into a thunder elemental
+    {"archmageWater", "WaterElemental"},       // ... and into a water elemental
+    {"berserkPhase2", "BerserkN"},             // the enraged berserk
+    {"dwarfSoldier2", "DwarfFootmanShield"},   // the soldier with his shield up
+    {"dwarfSoldier3", "DwarfFootman"},
+    {"templarMinion", "Templar"},              // the templar's summoned brothers
+    {"thunderElementalMinion", "ThunderElemental"},
+    {"waterElementalMinion", "WaterElemental"},
+};
+
+// The three dwarf kings stand together on their one icon.
+constexpr std::string_view DWARF_KINGS = "theDwarfKings";
+constexpr std::string_view DWARF_KINGS_ART = "UNIT_DwarfKings";
+constexpr std::string_view DWARF_KING_KINDS[] = {"DwarfKingMine", "DwarfKingMitril", "DwarfKingBeer"};
+
+std::string heroArt(std::string_view subtype) {
+  if (subtype == DWARF_KINGS) return std::string(DWARF_KINGS_ART);
+  for (const auto& [name, kind] : HERO_ALIASES)
+    if (name == subtype) return "UNIT_" + std::string(kind) + "_WalkingS";
+  std::string_view kind = subtype;
+  if (kind.starts_with("the")) kind.remove_prefix(3);
+  // "Stranger" names no kind: the hero painter draws its plain invader.
+  return "UNIT_" + (kind.empty() ? std::string("Stranger") : capitalised(kind)) + "_WalkingS";
+}
+
+}  // namespace
+
+Subject subjectOfSubtype(std::string_view subtype) {
+  if (std::string art = towerArt(subtype); !art.empty()) return {Family::Tower, art, std::string(subtype)};
+  std::string_view kind;
+  int level = 1;
+  if (splitLevel(subtype, kind, level)) return {Family::Building, buildingArt(kind, level), std::string(subtype)};
+  return {Family::Hero, heroArt(subtype), std::string(subtype)};
+}
+
+Subject subjectOf(std::string_view iconId, int frame) {
+  for (std::string_view set : {"icons_05_", "icons_064_", "icons_1_"})
+    if (iconId.starts_with(set)) return subjectOfSubtype(iconId.substr(set.size()));
+  if (iconId == "TowerIconsClass") {
+    for (const auto& [kind, number] : ids::ICON_ID::TOWER_ICON_FRAMES)
+      if (number == std::max(frame, 1)) return subjectOfSubtype(kind);
+    return {};
+  }
+  if (iconId == "CaptureIconsClass") {
+    // The seize button shows the building as the seize leaves it: the level
+    // after the first of its range, where the kind has one.
+    for (const auto& range : ids::ICON_ID::CAPTURE_ICONS) {
+      if (range.icon != std::max(frame, 1)) continue;
+      const int level = range.from < range.to ? range.from + 1 : range.from;
+      return {Family::Building, buildingArt(range.kind, level),
+              std::string(range.kind) + (level > 1 ? std::to_string(level) : "")};
+    }
+    return {};
+  }
+  if (iconId.starts_with("UnitIcon") && iconId != "UnitIconBackClass" && iconId != "UnitIconBackIPhoneClass") {
+    for (const auto& [unit, icon] : ids::ICON_ID::UNIT_ICONS)
+      if (icon == iconId) return subjectOfSubtype(unit == "theDwarfKingBeer" ? DWARF_KINGS : unit);
+    // The attack line's picture of any other unit: a plain invader.
+    return {Family::Hero, heroArt(""), ""};
+  }
+  if (iconId.starts_with("RPTIcon")) {
+    // The right panel's tower buttons: green the orcs' den, red the demons'
+    // temple, blue the undead crypt.
+    if (iconId.starts_with("RPTIconGreen")) return subjectOfSubtype("denTower");
+    if (iconId.starts_with("RPTIconRed")) return subjectOfSubtype("templeTower");
+    if (iconId.starts_with("RPTIconBlue")) return subjectOfSubtype("cryptTower");
+  }
+  return {};
+}
+
+namespace {
+
+// A battlefield picture drawn large, with the box of what it draws.
+struct Picture {
+  std::shared_ptr<cairo_surface_t> surface;
+  double scale = 1;           // pixels per design unit
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drawn box, in pixels
+  Colour mean;                            // the mean colour of what is drawn
+};
+
+// Pixels per design unit of the pictures before they are framed: enough for
+// the largest icon.
+constexpr double DETAIL = 5;
+
+// The design size, anchor and frame count the battlefield gives a picture.
+struct Stage {
+  std::string_view painter;
+  int width, height, frames;
+  double anchorX, anchorY;
+};
+
+Stage stageOf(Family family, std::string_view art) {
+  // A tower's stage is taller than its battlefield picture, so that the
+  // ornaments over the highest roofs are seen whole.
+  if (art.starts_with("GUN_")) return {"gun", 24, 24, 4, 12, 12};
+  if (family == Family::Tower) return {"tower", 48, 76, 1, 24, 76};
+  if (family == Family::Building) {
+    if (art.starts_with("BuildingElevator")) return {"building", 24, 24, 96, 12, 24};
+    return {"building", 64, 56, art.starts_with("BuildingSupplyDepot") ? 3 : 1, 32, 56};
+  }
+  if (art.starts_with("UNIT_Flagship")) return {"hero", 64, 40, 6, 32, 40};
+  if (art.starts_with("UNIT_Chicken")) return {"hero", 20, 20, 4, 10, 20};
+  return {"hero", 32, 32, 2, 16, 32};
+}
+
+const Picture& battlefieldPicture(Family family, const std::string& art) {
+  static std::map<std::string, Picture> pictures;
+  if (const auto found = pictures.find(art); found != pictures.end()) return found->second;
+  const Stage stage = stageOf(family, art);
+  ArtEntry entry;
+  entry.id = art;
+  entry.recipe = parseRecipe(stage.painter);
+  entry.kind = stage.frames > 1 ? ArtKind::Frames : ArtKind::Picture;
+  entry.frames = stage.frames;
+  entry.width = stage.width;
+  entry.height = stage.height;
+  entry.anchorX = stage.anchorX;
+  entry.anchorY = stage.anchorY;
+  entry.category = family == Family::Tower ? ArtCategory::Tower
+                   : family == Family::Building ? ArtCategory::Building
+                                                : ArtCategory::Unit;
+  if (art.starts_with("GUN_")) entry.category = ArtCategory::Tower;
+  const int w = static_cast<int>(stage.width * DETAIL), h = static_cast<int>(stage.height * DETAIL);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, DETAIL, DETAIL);
+  const PaintJob job{entry, entry.recipe, stage.frames > 1 ? 1 : 0, double(stage.width), double(stage.height)};
+  if (art == DWARF_KINGS_ART) {
+    // Three kings side by side, the middle one in front.
+    for (int i : {0, 2, 1}) {
+      ArtEntry king = entry;
+      king.id = "UNIT_" + std::string(DWARF_KING_KINDS[i]) + "_WalkingS";
+      cairo_save(cr);
+      cairo_translate(cr, (i - 1) * stage.width * 0.3 + stage.width * 0.5, stage.height);
+      cairo_scale(cr, i == 1 ? 0.62 : 0.54, i == 1 ? 0.62 : 0.54);
+      cairo_translate(cr, -stage.width * 0.5, -stage.height);
+      (*findPainter("hero"))(cr, PaintJob{king, king.recipe, 1, double(stage.width), double(stage.height)});
+      cairo_restore(cr);
+    }
+  } else {
+    (*findPainter(stage.painter))(cr, job);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  // The box of what is drawn, leaving out the faint ends of soft shadows.
+  Picture picture{std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy), DETAIL, double(w), double(h), 0, 0, {}};
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  double sum[3] = {0, 0, 0}, weight = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t alpha = row[x] >> 24;
+      if (alpha < 48) continue;
+      if (alpha > 200) {
+        // Premultiplied: nearly opaque pixels read as they are.
+        for (int c = 0; c < 3; ++c) sum[c] += (row[x] >> (16 - 8 * c)) & 0xFF;
+        weight += 1;
+      }
+      picture.x0 = std::min(picture.x0, double(x));
+      picture.y0 = std::min(picture.y0, double(y));
+      picture.x1 = std::max(picture.x1, x + 1.0);
+      picture.y1 = std::max(picture.y1, y + 1.0);
+    }
+  }
+  if (picture.x1 <= picture.x0) picture.x0 = picture.y0 = 0, picture.x1 = w, picture.y1 = h;
+  if (weight > 0) picture.mean = {sum[0] / weight / 255, sum[1] / weight / 255, sum[2] / weight / 255, 1};
+  return pictures.emplace(art, picture).first->second;
+}
+
+// Draws the picture's drawn box fitted into the box (x, y, w, h), centred.
+// With `reference` (pixels) the picture keeps its size on the battlefield:
+// that height fills the box's height and the picture stands on its bottom,
+// so that a larger tower draws a larger icon.
+// Answers the top of the drawn box.
+double placePicture(cairo_t* cr, const Picture& picture, double x, double y, double w, double h, double reference = 0) {
+  const double pw = picture.x1 - picture.x0, ph = picture.y1 - picture.y0;
+  const double scale = reference > 0 ? std::min(w / pw, h / reference) : std::min(w / pw, h / ph);
+  const double top = reference > 0 ? y + h - ph * scale : y + (h - ph * scale) / 2;
+  cairo_save(cr);
+  cairo_translate(cr, x + (w - pw * scale) / 2, top);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, picture.surface.get(), -picture.x0, -picture.y0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_rectangle(cr, 0, 0, pw, ph);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  return top;
+}
+
+// The race a tower's art belongs to.
+const Palette& raceOf(std::string_view art) {
+  if (art.find("Crypt") != std::string_view::npos) return palette("undead");
+  if (art.find("Temple") != std::string_view::npos) return palette("demons");
+  return palette("orcs");
+}
+
+// The back an icon's picture stands on.
+void drawBack(cairo_t* cr, const Subject& subject, double w, double h, const Picture& picture) {
+  const double side = std::min(w, h);
+  const double rim = std::max(1.0, side * 0.055);
+  const double cx = w / 2, cy = h / 2, r = side / 2 - rim / 2 - 0.3;
+  Colour face, edge;
+  if (subject.family == Family::Tower) {
+    const Palette& race = raceOf(subject.art);
+    // Deep in the race's colours, so that the tower stands out on it.
+    face = darker(mix(race.base, race.accent, 0.35), 0.62);
+    edge = race.glow;
+  } else if (subject.family == Family::Hero) {
+    // Heraldic blue, warmed by the hero's own colours.
+    face = mix(rgb(0x24406A), darker(picture.mean, 0.2), 0.45);
+    edge = rgb(0xE0B848);
+  } else {
+    face = rgb(0x5A5248);
+    edge = rgb(0xA89878);
+  }
+  auto outline = [&](cairo_t* c) {
+    if (subject.family == Family::Building)
+      roundedRect(c, cx - r, cy - r, 2 * r, 2 * r, side * 0.16);
+    else
+      shapes::disc(c, cx, cy, r);
+  };
+  outline(cr);
+  radialGradient(cr, cx - r * 0.35, cy - r * 0.4, r * 0.1, r * 1.5,
+                 {{0, lighter(face, 0.28)}, {0.6, face}, {1, darker(face, 0.45)}});
+  cairo_fill(cr);
+  outline(cr);
+  setColour(cr, rgb(0x0A0806));
+  cairo_set_line_width(cr, rim + 0.8);
+  cairo_stroke(cr);
+  outline(cr);
+  linearGradient(cr, cx - r, cy - r, cx + r, cy + r, {{0, lighter(edge, 0.35)}, {1, darker(edge, 0.35)}});
+  cairo_set_line_width(cr, rim);
+  cairo_stroke(cr);
+}
+
+void paintActorIcon(cairo_t* cr, const PaintJob& job) {
+  const Subject subject = subjectOf(job.entry.id, job.frame);
+  if (subject.family == Family::None || subject.art.empty()) {
+    paintPlaceholder(cr, job);
+    return;
+  }
+  const double w = job.width, h = job.height;
+  const Picture& picture = battlefieldPicture(subject.family, subject.art);
+  if (job.recipe.flag("bare")) {
+    // Over a back of its own (the attack line's, the right panel's).
+    placePicture(cr, picture, w * 0.04, h * 0.04, w * 0.92, h * 0.92);
+    return;
+  }
+  drawBack(cr, subject, w, h, picture);
+  const double side = std::min(w, h);
+  if (subject.family == Family::Tower) {
+    // A tower keeps its tier's size: the tallest fills the medallion.
+    const double box = side * 0.94;
+    const double top = placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.02, box, box,
+                                    stageOf(subject.family, subject.art).height * DETAIL * 0.78);
+    if (const std::string gun = towerGunArt(subject.name); !gun.empty()) {
+      // The gun that turns on its roof, facing the way it is drawn.
+      const double size = side * 0.4;
+      placePicture(cr, battlefieldPicture(Family::Tower, gun), (w - size) / 2, top - size * 0.15, size, size);
+    }
+    return;
+  }
+  // A hero or a building fills its back, a little above the centre so
+  // that the feet stand on the lower curve.
+  const double box = side * (subject.family == Family::Building ? 0.86 : 0.92);
+  placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.01, box, box);
+}
+
+// The right panel's grand-spell buttons: forest clearing (green), meteor
+// (red), terror (blue) and the power-up offer (special), each a silhouette
+// on a lit face.
+void paintSpellButton(cairo_t* cr, const PaintJob& job) {
+  const std::string_view id = job.entry.id;
+  struct Face {
+    std::string_view key, icon;
+    std::uint32_t back, fill;
+  };
+  constexpr Face FACES[] = {
+      {"Green", "wood-axe", 0x24502A, 0xC8E8A0},
+      {"Red", "meteor-impact", 0x6A1E14, 0xFFB048},
+      {"Blue", "screaming", 0x1E2E6A, 0xB8D0FF},
+      {"Special", "open-treasure-chest", 0x5A3A10, 0xF8D860},
+  };
+  const Face* face = &FACES[3];
+  for (const Face& f : FACES)
+    if (id.find(f.key) != std::string_view::npos) face = &f;
+  const double w = job.width, h = job.height;
+  const Colour back = rgb(face->back);
+  roundedRect(cr, 1.5, 1.5, w - 3, h - 3, 5);
+  radialGradient(cr, w * 0.35, h * 0.3, 2, std::max(w, h) * 0.8,
+                 {{0, lighter(back, 0.3)}, {0.55, back}, {1, darker(back, 0.55)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, rgb(0x0A0806));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  const double side = std::min(w, h) * 0.78;
+  drawIcon(cr, face->icon, (w - side) / 2, (h - side) / 2 - 2, side,
+           {.fill = rgb(face->fill), .shading = 0.35, .outline = rgb(0x120A04), .outlineWidth = 1.2, .shadow = 0.5});
+}
+
+// The lock over a grand-spell button: closed on frame 1; over the next
+// frames its shackle springs up and the lock fades away.
+void paintPadlock(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const double t = job.progress();
+  const double lift = std::min(1.0, t * 2.2) * h * 0.16;
+  const double fade = t < 0.5 ? 1.0 : 1.0 - (t - 0.5) * 1.8;
+  const Palette& iron = palette("iron");
+  const Palette& gold = palette("gold");
+  cairo_push_group(cr);
+  // The shackle, one leg freed as it rises.
+  const double cx = w / 2, top = h * 0.14 - lift, bodyTop = h * 0.46;
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - w * 0.2, bodyTop + (lift > 0 ? -lift * 0.6 : 0));
+  cairo_line_to(cr, cx - w * 0.2, top + w * 0.2);
+  cairo_arc(cr, cx, top + w * 0.2, w * 0.2, M_PI, 2 * M_PI);
+  cairo_line_to(cr, cx + w * 0.2, bodyTop);
+  setColour(cr, rgb(0x0A0806));
+  cairo_set_line_width(cr, w * 0.13);
+  cairo_stroke_preserve(cr);
+  setColour(cr, lighter(iron.base, 0.25));
+  cairo_set_line_width(cr, w * 0.07);
+  cairo_stroke(cr);
+  // The body with its keyhole.
+  roundedRect(cr, w * 0.18, bodyTop, w * 0.64, h * 0.44, w * 0.08);
+  linearGradient(cr, 0, bodyTop, w, h, {{0, lighter(gold.base, 0.3)}, {1, darker(gold.base, 0.35)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, rgb(0x1A1004));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  shapes::disc(cr, cx, bodyTop + h * 0.17, w * 0.06);
+  cairo_move_to(cr, cx - w * 0.03, bodyTop + h * 0.19);
+  cairo_line_to(cr, cx + w * 0.03, bodyTop + h * 0.19);
+  cairo_line_to(cr, cx + w * 0.04, bodyTop + h * 0.33);
+  cairo_line_to(cr, cx - w * 0.04, bodyTop + h * 0.33);
+  cairo_close_path(cr);
+  setColour(cr, rgb(0x1A1004));
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, std::clamp(fade, 0.0, 1.0));
+}
+
+}  // namespace
+
+}  // namespace actor_icon
+
+void addActorIconPainters(PainterTable& table) {
+  table.emplace("actoricon", actor_icon::paintActorIcon);
+  table.emplace("spellbutton", actor_icon::paintSpellButton);
+  table.emplace("padlock", actor_icon::paintPadlock);
+}
+
+}  // namespace tools::atlasgen
