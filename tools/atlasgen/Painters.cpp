@@ -20,6 +20,7 @@ PainterTable makeTable() {
   addHeroPainters(table);
   addItemPainters(table);
   addEffectPainters(table);
+  addPreviewPainters(table);
   return table;
 }
 
@@ -28,6 +29,7 @@ SceneTable makeScenes() {
   addTitleScenes(table);
   addInterfaceScenes(table);
   addEffectScenes(table);
+  addPreviewScenes(table);
   return table;
 }
 
