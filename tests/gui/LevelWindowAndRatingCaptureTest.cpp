@@ -169,7 +169,7 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
   ASSERT_TRUE(results->m_anRatingAnimation2->get_visible());
   const auto at = e2e::textOnStage(results->m_anRatingAnimation2->localToGlobal({0, 0}));
   // The marks stand about the animation's centre, a third of its width apart.
-  for (const int dx : {-33, 0, 33}) {
+  for (const int dx : {-29, 0, 29}) {
     int found = 0;
     for (int y = -8; y <= 8; ++y)
       for (int x = -4; x <= 4; ++x)
@@ -189,7 +189,7 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfALostMissionShowEmptySockets) {
   EXPECT_EQ(frameOf(results->m_anRatingAnimation), 1);
   EXPECT_FALSE(results->m_anRatingAnimation2->get_visible());
   const auto at = e2e::textOnStage(results->m_anRatingAnimation->localToGlobal({0, 0}));
-  for (const int dx : {-33, 0, 33}) {
+  for (const int dx : {-29, 0, 29}) {
     int found = 0;
     for (int y = -8; y <= 8; ++y)
       for (int x = -4; x <= 4; ++x) {

@@ -66,14 +66,15 @@ std::string readWhole(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The art ids named as text where the code of a folder makes a picture, an
-// animation or a button of them: create(Bitmap|Animation)("Id"...),
+// The art ids named whole as text where the code of a folder makes a
+// picture, an animation or a button of them (a text that a name is built
+// on, "Tab" + number, is no id): create(Bitmap|Animation)("Id"...),
 // createButtonVM(..., "Id", ...) with its four faces, and "Id" + suffix()
 // (the device's "Class" ending).
 void namedInCode(const fs::path& folder, Walk& walk) {
-  static const std::regex picture(R"re(create(?:Bitmap|Animation)\(\s*"([A-Za-z0-9_]+)")re");
+  static const std::regex picture(R"re(create(?:Bitmap|Animation)\(\s*"([A-Za-z0-9_]+)"\s*[,)])re");
   static const std::regex either(
-      R"re(create(?:Bitmap|Animation)\(\s*[^;"()]*\?\s*"([A-Za-z0-9_]+)"\s*:\s*"([A-Za-z0-9_]+)")re");
+      R"re(create(?:Bitmap|Animation)\(\s*[^;"()]*\?\s*"([A-Za-z0-9_]+)"\s*:\s*"([A-Za-z0-9_]+)"\s*[,)])re");
   static const std::regex button(R"re(createButtonVM\([^;"]*"([A-Za-z0-9_]+)")re");
   static const std::regex classed(R"re("([A-Za-z0-9_]+)"\s*\+\s*suffix\(\))re");
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {

@@ -146,7 +146,7 @@ TEST(ModeButtonArt, EachFaceShowsTheStarsWonInItsFrame) {
       SCOPED_TRACE(id);
       ASSERT_EQ(frameCount(art.map, id), 4u);
       const Recipe& recipe = art.entry("scrmap", id).recipe;
-      const std::uint32_t star = face == "_disabled" ? 0x9A9A9Au : recipe.colour("stars", 0xFFE860);
+      const std::uint32_t star = face == "_disabled" ? 0xE8E4D8u : recipe.colour("stars", 0xFFE860);
       int before = -1;
       for (int frame = 0; frame < 4; ++frame) {
         const Picture picture = atlas_reader::framePicture(art.map, id, frame);
@@ -170,7 +170,7 @@ TEST(LevelPreviewArt, EveryLevelHasAWholePreviewOfItsOwn) {
     previews.push_back(atlas_reader::framePicture(art.map, "LevelPreviewSetClass", level - 1));
     const Picture& preview = previews.back();
     // The picture fills the preview's place: opaque to its corners.
-    for (const auto [x, y] : {std::pair{0, 0}, {preview.width - 1, 0}, {0, preview.height - 1},
+    for (const auto& [x, y] : {std::pair{0, 0}, {preview.width - 1, 0}, {0, preview.height - 1},
                               {preview.width - 1, preview.height - 1}, {preview.width / 2, preview.height / 2}})
       EXPECT_EQ(channel(preview.pixel(x, y), 0), 255) << "level " << level << " at " << x << "," << y;
   }

@@ -26,6 +26,7 @@
 namespace tools::atlasgen {
 
 namespace {
+namespace preview_art {
 
 using kit::Colour;
 using kit::rgb;
@@ -50,8 +51,9 @@ pugi::xml_node require(const pugi::xml_node& parent, const char* name, const std
 
 // ---- The art the map view draws with ------------------------------------------
 
-// The catalogue's row of a single picture ("art <atlases> <id> ..."), for
-// the pictures of the map view that the previews draw scaled down.
+// The catalogue's rows of pictures ("art <atlases> <id> ...", a family
+// giving one row per member), for the pictures of the map view that the
+// previews draw scaled down.
 class CatalogueRows {
  public:
   static const CatalogueRows& shared() {
@@ -74,9 +76,8 @@ class CatalogueRows {
       std::istringstream fields(line);
       std::string art, atlases, id, kind, frames, size, anchor, category, colour;
       if (!(fields >> art >> atlases >> id >> kind >> frames >> size >> anchor >> category >> colour)) continue;
-      if (art != "art" || id.find('{') != std::string::npos) continue;
+      if (art != "art") continue;
       ArtEntry entry;
-      entry.id = id;
       entry.kind = kind == "pic" ? ArtKind::Picture : ArtKind::Frames;
       entry.frames = std::stoi(frames);
       const std::size_t x = size.find('x');
@@ -90,7 +91,10 @@ class CatalogueRows {
       std::string recipe;
       std::getline(fields >> std::ws, recipe);
       if (!recipe.empty()) entry.recipe = parseRecipe(recipe);
-      m_entries.emplace(id, std::move(entry));
+      for (std::string& member : expandBraces(id)) {
+        entry.id = member;
+        m_entries.emplace(std::move(member), entry);
+      }
     }
   }
 
@@ -102,6 +106,7 @@ class Pictures {
  public:
   ~Pictures() {
     for (auto& [id, surface] : m_surfaces) cairo_surface_destroy(surface);
+    for (auto& [key, surface] : m_reduced) cairo_surface_destroy(surface);
   }
 
   // The picture of the id (first frame of an animation) and its row.
@@ -113,6 +118,38 @@ class Pictures {
   cairo_surface_t* get(const ArtEntry& entry) {
     if (const auto found = m_surfaces.find(entry.id); found != m_surfaces.end()) return found->second;
     return m_surfaces.emplace(entry.id, paint(entry)).first->second;
+  }
+
+  // Draws a picture with its top-left corner at (x, y) of the map picture
+  // (design units of the map), on a context scaled to those units. The
+  // picture is reduced to the context's scale once and then placed, since
+  // a miniature places the same few pictures hundreds of times.
+  void draw(cairo_t* cr, cairo_surface_t* picture, double x, double y) {
+    double sx = 1, sy = 0;
+    cairo_user_to_device_distance(cr, &sx, &sy);
+    const double scale = std::hypot(sx, sy) / ART_SCALE;
+    const auto key = std::make_pair(picture, std::lround(scale * 4096));
+    auto found = m_reduced.find(key);
+    if (found == m_reduced.end()) {
+      const int w = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_width(picture) * scale)));
+      const int h = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_height(picture) * scale)));
+      cairo_surface_t* reduced = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      cairo_t* rc = cairo_create(reduced);
+      cairo_scale(rc, scale, scale);
+      cairo_set_source_surface(rc, picture, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(rc), CAIRO_FILTER_GOOD);
+      cairo_paint(rc);
+      cairo_destroy(rc);
+      found = m_reduced.emplace(key, reduced).first;
+    }
+    double dx = x, dy = y;
+    cairo_user_to_device(cr, &dx, &dy);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, found->second, dx, dy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
   }
 
  private:
@@ -131,19 +168,8 @@ class Pictures {
   }
 
   std::map<std::string, cairo_surface_t*> m_surfaces;
+  std::map<std::pair<cairo_surface_t*, long>, cairo_surface_t*> m_reduced;
 };
-
-// Draws a picture with its top-left corner at (x, y) of the map picture
-// (design units of the map), on a context scaled to those units.
-void drawPicture(cairo_t* cr, cairo_surface_t* picture, double x, double y) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, 1.0 / ART_SCALE, 1.0 / ART_SCALE);
-  cairo_set_source_surface(cr, picture, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  cairo_restore(cr);
-}
 
 // Sets a picture that wraps at its edges as the source, repeating from the
 // map's top-left corner.
@@ -293,21 +319,23 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
       if (map.at(col, row) == "hole") tileRect(col, row);
   cairo_fill(cr);
 
-  // The upland kinds, each the seamless tile of its kind repeated, with a
-  // slow patch of shade so that wide upland does not read as a grid.
+  // The upland: each tile the Wang piece of its kind whose edges meet its
+  // neighbours' (column and row modulo 4 pick the piece), drawn enlarged
+  // from its corner as the map view draws it, so that the kinds read as
+  // ground and not as a grid.
   const std::pair<const char*, const char*> KINDS[] = {{"grass", "basisTiles/green"}, {"rock", "basisTiles/red"}, {"snow", "basisTiles/blue"}};
-  for (const auto& [kind, path] : KINDS) {
-    bool any = false;
-    for (int row = 0; row < map.rows; ++row)
-      for (int col = 0; col < map.cols; ++col)
-        if (map.at(col, row) == kind) {
-          tileRect(col, row);
-          any = true;
-        }
-    if (!any) continue;
-    setTiledSource(cr, pictures.get(imageAt(setting, path, file) + "_00"));
-    cairo_fill(cr);
-  }
+  for (int row = 0; row < map.rows; ++row)
+    for (int col = 0; col < map.cols; ++col)
+      for (const auto& [kind, path] : KINDS) {
+        if (map.at(col, row) != kind) continue;
+        const std::string id = imageAt(setting, path, file) + "_" + std::to_string(col % 4) + std::to_string(row % 4);
+        const double enlarged = CatalogueRows::shared().entry(id).recipe.number("scale", 1);
+        cairo_save(cr);
+        cairo_translate(cr, col * TILE, row * TILE);
+        cairo_scale(cr, enlarged, enlarged);
+        pictures.draw(cr, pictures.get(id), 0, 0);
+        cairo_restore(cr);
+      }
 
   // Where upland meets low ground: the lit brink on the upland, the cliff
   // face dropping onto the tile below and its shadow to the lower right.
@@ -359,7 +387,7 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
   const auto cavePiece = [&](const PlacedObject& object, const char* element) {
     const std::string id = imageAt(cave, element, file);
     const ArtEntry& row = CatalogueRows::shared().entry(id);
-    drawPicture(cr, pictures.get(id), object.col * TILE - row.anchorX, object.row * TILE - row.anchorY);
+    pictures.draw(cr, pictures.get(id), object.col * TILE - row.anchorX, object.row * TILE - row.anchorY);
   };
   struct CaveSide {
     const char* option;
@@ -372,7 +400,7 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
                             {"southBlock", "wallBottomClose", {"wallBottomOpen"}}};
   for (const PlacedObject& object : map.objects) {
     if (object.id != "cave") continue;
-    drawPicture(cr, pictures.get(imageAt(cave, "base", file)), object.col * TILE, object.row * TILE);
+    pictures.draw(cr, pictures.get(imageAt(cave, "base", file)), object.col * TILE, object.row * TILE);
     for (const CaveSide& side : SIDES) {
       if (object.has(side.option)) {
         cavePiece(object, side.closed);
@@ -386,7 +414,7 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
   // places them; a forest's variant by its place, the same at every build.
   for (const PlacedObject& object : map.objects) {
     if (object.id == "highGroundPlot") {
-      drawPicture(cr, pictures.get(imageAt(setting, "highGround", file)), object.col * TILE, object.row * TILE);
+      pictures.draw(cr, pictures.get(imageAt(setting, "highGround", file)), object.col * TILE, object.row * TILE);
     }
   }
   for (const PlacedObject& object : map.objects) {
@@ -404,8 +432,8 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
     // Drawn larger than on the map, so that the plot reads as a wood.
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    cairo_scale(cr, 1.6, 1.6);
-    drawPicture(cr, pictures.get(id), -row.width / 2.0, -row.height / 2.0);
+    cairo_scale(cr, 2, 2);
+    pictures.draw(cr, pictures.get(id), -row.width / 2.0, -row.height / 2.0);
     cairo_restore(cr);
   }
 
@@ -421,7 +449,7 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
     cairo_save(cr);
     cairo_translate(cr, map.gems[n].x * TILE, map.gems[n].y * TILE);
     cairo_scale(cr, 1.5, 1.5);
-    drawPicture(cr, pictures.get(gem), -10, -10);
+    pictures.draw(cr, pictures.get(gem), -10, -10);
     cairo_restore(cr);
   }
 }
@@ -525,23 +553,26 @@ void paintRating(cairo_t* cr, const PaintJob& job) {
   const bool super = job.recipe.flag("super");
   const Colour mark = rgb(job.entry.colour);
   const Colour glow = kit::lighter(mark, 0.45);
-  const double r = h * 0.36;
-  const double xs[3] = {w / 2 - r * 2.3, w / 2, w / 2 + r * 2.3};
+  const double r = h * 0.34;
+  const double xs[3] = {w / 2 - r * 2.15, w / 2, w / 2 + r * 2.15};
   const double ys[3] = {h * 0.56, h * 0.46, h * 0.56};
   const int f = std::max(1, job.frame);
   if (super) {
     constexpr int RAYS = 12, CYCLE = 10;
     const double rise = clamp01((f - 1) / 29.0);
     const double turn = (f % CYCLE) / double(CYCLE) * (2 * M_PI / RAYS);
+    // The crown lies in the ellipse the picture holds, fading out before
+    // its edges.
     cairo_save(cr);
     cairo_translate(cr, w / 2, h * 0.5);
+    cairo_scale(cr, 1, h / w * 1.1);
     for (int i = 0; i < RAYS; ++i) {
       const double a = turn + i * 2 * M_PI / RAYS;
       cairo_move_to(cr, 0, 0);
       cairo_arc(cr, 0, 0, w * 0.6, a - 0.1, a + 0.1);
       cairo_close_path(cr);
     }
-    kit::radialGradient(cr, 0, 0, 0, w * 0.55 * (0.3 + 0.7 * rise),
+    kit::radialGradient(cr, 0, 0, 0, w * 0.48 * (0.3 + 0.7 * rise),
                         {{0, kit::withAlpha(glow, 0.75 * rise)}, {1, kit::withAlpha(glow, 0)}});
     cairo_fill(cr);
     cairo_restore(cr);
@@ -549,7 +580,7 @@ void paintRating(cairo_t* cr, const PaintJob& job) {
       // Each mark swells once as the crown rises, then beats with the cycle.
       const double swell = 1 + 0.18 * std::sin(M_PI * clamp01((f - 1 - i * 4) / 14.0)) +
                            (f > 30 ? 0.05 * std::sin(2 * M_PI * (f % CYCLE) / CYCLE + i) : 0);
-      ratingStar(cr, xs[i], ys[i], r * swell, kit::lighter(mark, 0.15 * rise), 1);
+      ratingStar(cr, xs[i], ys[i], r * swell, mark, 1);
     }
     // Glints that twinkle on the marks' points in the cycle.
     for (int i = 0; i < 3; ++i) {
@@ -606,7 +637,7 @@ void paintModeButton(cairo_t* cr, const PaintJob& job) {
   const Colour ink = off ? rgb(0x8A8A8A) : rgb(0xF0E0B8);
   drawGlyph(cr, job.recipe.text("glyph", "sun"), h * 0.62, h / 2 + dy, h * 0.5, ink, rgb(0x120A04));
   const int won = std::max(0, job.frame - 1);
-  const Colour star = off ? rgb(0x9A9A9A) : job.recipe.colour("stars", 0xFFE860);
+  const Colour star = off ? rgb(0xE8E4D8) : rgb(job.recipe.colour("stars", 0xFFE860));
   for (int i = 0; i < 3; ++i) {
     const double cx = h * 1.3 + (w - h * 1.6) * (i + 0.5) / 3, cy = h / 2 + dy;
     if (i < won) {
@@ -617,13 +648,14 @@ void paintModeButton(cairo_t* cr, const PaintJob& job) {
   }
 }
 
+}  // namespace preview_art
 }  // namespace
 
-void addPreviewScenes(SceneTable& table) { table.emplace("levelpreview", levelPreviews); }
+void addPreviewScenes(SceneTable& table) { table.emplace("levelpreview", preview_art::levelPreviews); }
 
 void addPreviewPainters(PainterTable& table) {
-  table.emplace("rating", paintRating);
-  table.emplace("modebutton", paintModeButton);
+  table.emplace("rating", preview_art::paintRating);
+  table.emplace("modebutton", preview_art::paintModeButton);
 }
 
 }  // namespace tools::atlasgen

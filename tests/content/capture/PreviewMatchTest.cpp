@@ -61,7 +61,7 @@ TEST_F(PreviewMatch, EachLevelsPreviewIsNearestToItsOwnMapsPicture) {
     std::shared_ptr<platform::display::BitmapData> frame;
     ASSERT_NO_THROW(frame = drawMap(level)) << "level " << level;
     ASSERT_TRUE(frame);
-    const auto& bounds = mission->get_map()->get_bounds();
+    const veltmark::math::MatrixBounds bounds = mission->get_map()->get_bounds();
     const int w = std::min(frame->width(), bounds.cols * 32), h = std::min(frame->height(), bounds.rows * 32);
     maps.push_back(reduce(w, h, [&](int x, int y) { return frame->getPixel32(x, y) & 0xFFFFFF; }));
     closeMission();
