@@ -19,6 +19,7 @@
 #include "gui/GameCapture.h"
 #include "gui/ProfileButton.h"
 #include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
@@ -117,6 +118,17 @@ TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPrevie
   ASSERT_TRUE(map);
   // Levels 1 to 12 won with three stars by day and by night.
   map->processCommand("openlevel", "12");
+  // Night mode has just opened: its message comes first.
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(runUntil([&] {
+    message = std::dynamic_pointer_cast<ScreenMessage>(top());
+    return message && !message->m_lockOK;
+  }));
+  click(message->m_btnOk->get_image());
+  ASSERT_TRUE(runUntil([&] { return top() == map; }));
+  // The badges the twelve levels unlocked are announced one by one; the
+  // window is taken once they are all gone.
+  ASSERT_TRUE(runUntil([&] { return game().m_achivements.empty() && !game().m_spAchivement->get_visible(); }, 6000));
   FlagElem& flag = *map->m_flags[11];
   ASSERT_TRUE(runUntil([&] { return flag.btnFlag->get_image()->get_parent() != nullptr; }));
   stage->runFrames(2, FRAME_MS);

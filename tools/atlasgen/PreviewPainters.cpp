@@ -572,8 +572,9 @@ void paintRating(cairo_t* cr, const PaintJob& job) {
       cairo_arc(cr, 0, 0, w * 0.6, a - 0.1, a + 0.1);
       cairo_close_path(cr);
     }
+    // The rays in the marks' own colour, so that they show on pale paper too.
     kit::radialGradient(cr, 0, 0, 0, w * 0.48 * (0.3 + 0.7 * rise),
-                        {{0, kit::withAlpha(glow, 0.75 * rise)}, {1, kit::withAlpha(glow, 0)}});
+                        {{0, kit::withAlpha(glow, 0.8 * rise)}, {0.5, kit::withAlpha(mark, 0.55 * rise)}, {1, kit::withAlpha(mark, 0)}});
     cairo_fill(cr);
     cairo_restore(cr);
     for (int i = 0; i < 3; ++i) {
