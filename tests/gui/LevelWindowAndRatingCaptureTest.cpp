@@ -47,6 +47,15 @@ int colourDistance(std::uint32_t argb, std::uint32_t rgba) {
 
 bool isGold(std::uint32_t argb) { return channel(argb, 16) > 170 && channel(argb, 8) > 110 && channel(argb, 0) < 120; }
 
+// Gold pixels of the capture about a mark of the rating whose view stands
+// at `at`, `dx` to its side (the marks stand a third of its width apart).
+int goldAbout(const platform::display::BitmapData& shot, const platform::display::Point& at, int dx) {
+  int found = 0;
+  for (int y = -8; y <= 8; ++y)
+    for (int x = -4; x <= 4; ++x) found += isGold(shot.getPixel32(static_cast<int>(at.x) + dx + x, static_cast<int>(at.y) + y));
+  return found;
+}
+
 int frameOf(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
   auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(view.get());
   return animation ? animation->get_currentFrame() : 0;
@@ -180,14 +189,7 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
   EXPECT_FALSE(results->m_anRatingAnimation->get_visible());
   ASSERT_TRUE(results->m_anRatingAnimation2->get_visible());
   const auto at = e2e::textOnStage(results->m_anRatingAnimation2->localToGlobal({0, 0}));
-  // The marks stand about the animation's centre, a third of its width apart.
-  for (const int dx : {-29, 0, 29}) {
-    int found = 0;
-    for (int y = -8; y <= 8; ++y)
-      for (int x = -4; x <= 4; ++x)
-        found += isGold(shot->getPixel32(static_cast<int>(at.x) + dx + x, static_cast<int>(at.y) + y));
-    EXPECT_GT(found, 30) << "the mark at " << dx;
-  }
+  for (const int dx : {-29, 0, 29}) EXPECT_GT(goldAbout(*shot, at, dx), 30) << "the mark at " << dx;
   EXPECT_TRUE(e2e::legible(*shot, results->m_spWnd));
 }
 
@@ -201,15 +203,7 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfALostMissionShowEmptySockets) {
   EXPECT_EQ(frameOf(results->m_anRatingAnimation), 1);
   EXPECT_FALSE(results->m_anRatingAnimation2->get_visible());
   const auto at = e2e::textOnStage(results->m_anRatingAnimation->localToGlobal({0, 0}));
-  for (const int dx : {-29, 0, 29}) {
-    int found = 0;
-    for (int y = -8; y <= 8; ++y)
-      for (int x = -4; x <= 4; ++x) {
-        const std::uint32_t p = shot->getPixel32(static_cast<int>(at.x) + dx + x, static_cast<int>(at.y) + y);
-        found += isGold(p);
-      }
-    EXPECT_EQ(found, 0) << "no mark at " << dx;
-  }
+  for (const int dx : {-29, 0, 29}) EXPECT_EQ(goldAbout(*shot, at, dx), 0) << "no mark at " << dx;
   EXPECT_TRUE(e2e::legible(*shot, results->m_spWnd));
 }
 

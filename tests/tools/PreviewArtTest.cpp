@@ -181,7 +181,7 @@ TEST(LevelPreviewArt, EveryLevelHasAWholePreviewOfItsOwn) {
 
 // ---- The contact sheets ----------------------------------------------------------------
 
-cairo_surface_t* surfaceOf(const Picture& picture) {
+Canvas canvasOf(const Picture& picture) {
   Canvas canvas(picture.width, picture.height);
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
@@ -189,18 +189,11 @@ cairo_surface_t* surfaceOf(const Picture& picture) {
       canvas.setPixel(x, y, {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
                              static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
     }
-  return art_sheet::surfaceOf(canvas);
+  return canvas;
 }
 
 void place(cairo_t* cr, const Picture& picture, double x, double y, double scale) {
-  cairo_surface_t* surface = surfaceOf(picture);
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(surface);
+  art_sheet::drawCanvas(cr, canvasOf(picture), x, y, scale);
 }
 
 void label(cairo_t* cr, const std::string& text, double x, double y) {

@@ -485,29 +485,30 @@ Scene levelPreviews(const ArtEntry& entry) {
 
 // ---- The ratings ------------------------------------------------------------------------
 
+// The rating's marks stand on the same star as the map's stars, a little
+// fuller.
+constexpr double MARK_INNER = 0.48;
+
 // A five-pointed mark with a facet per point, lit from the upper left: the
 // rating's star.
 void ratingStar(cairo_t* cr, double cx, double cy, double r, Colour fill, double alpha) {
   if (r <= 0.05 || alpha <= 0) return;
-  const auto point = [&](int i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double rr = i % 2 == 0 ? r : r * 0.48;
-    return std::pair<double, double>{cx + std::cos(a) * rr, cy + std::sin(a) * rr};
-  };
   cairo_push_group(cr);
-  for (int i = 0; i < 10; ++i) cairo_line_to(cr, point(i).first, point(i).second);
-  cairo_close_path(cr);
+  kit::starPath(cr, cx, cy, r, MARK_INNER);
   kit::fillAndOutline(cr, fill, kit::darker(fill, 0.75), std::max(0.6, r * 0.12));
-  // Each point's half towards the light is lit, the other half shaded.
+  // Each half point towards the light is lit, the others shaded.
   for (int i = 0; i < 10; ++i) {
-    const auto [x1, y1] = point(i);
-    const auto [x2, y2] = point((i + 1) % 10);
+    const auto corner = [&](int k) {
+      const double a = -M_PI / 2 + (k % 10) * M_PI / 5;
+      const double rr = k % 2 == 0 ? r : r * MARK_INNER;
+      return std::pair<double, double>{cx + std::cos(a) * rr, cy + std::sin(a) * rr};
+    };
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
+    cairo_line_to(cr, corner(i).first, corner(i).second);
+    cairo_line_to(cr, corner(i + 1).first, corner(i + 1).second);
     cairo_close_path(cr);
     const double mid = -M_PI / 2 + (i + 0.5) * M_PI / 5;
-    const double lit = std::cos(mid - (-3 * M_PI / 4));  // towards the upper left
+    const double lit = std::cos(mid + 3 * M_PI / 4);  // towards the upper left
     kit::setColour(cr, lit > 0 ? rgb(0xFFFFFF, 0.35 * lit) : rgb(0x000000, -0.3 * lit));
     cairo_fill(cr);
   }
@@ -518,12 +519,7 @@ void ratingStar(cairo_t* cr, double cx, double cy, double r, Colour fill, double
 // An empty socket where a mark will land.
 void ratingSocket(cairo_t* cr, double cx, double cy, double r) {
   cairo_new_path(cr);
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double rr = i % 2 == 0 ? r : r * 0.48;
-    cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
-  }
-  cairo_close_path(cr);
+  kit::starPath(cr, cx, cy, r, MARK_INNER);
   kit::fillAndOutline(cr, rgb(0x2A2622, 0.75), rgb(0x0C0A08, 0.9), std::max(0.6, r * 0.1));
 }
 
@@ -583,23 +579,14 @@ void paintRating(cairo_t* cr, const PaintJob& job) {
                            (f > 30 ? 0.05 * std::sin(2 * M_PI * (f % CYCLE) / CYCLE + i) : 0);
       ratingStar(cr, xs[i], ys[i], r * swell, mark, 1);
     }
-    // Glints that twinkle on the marks' points in the cycle.
+    // Sparks that twinkle on the marks' points in the cycle.
     for (int i = 0; i < 3; ++i) {
       const double phase = std::sin(2 * M_PI * ((f + i * 3) % CYCLE) / CYCLE);
-      const double s = r * 0.45 * std::max(0.0, phase) * rise;
+      const double s = r * 0.4 * std::max(0.0, phase) * rise;
       if (s <= 0.05) continue;
       const double gx = xs[i] - r * 0.45, gy = ys[i] - r * 0.55;
-      cairo_move_to(cr, gx - s, gy);
-      cairo_line_to(cr, gx, gy - s * 0.25);
-      cairo_line_to(cr, gx + s, gy);
-      cairo_line_to(cr, gx, gy + s * 0.25);
-      cairo_close_path(cr);
-      cairo_move_to(cr, gx, gy - s);
-      cairo_line_to(cr, gx + s * 0.25, gy);
-      cairo_line_to(cr, gx, gy + s);
-      cairo_line_to(cr, gx - s * 0.25, gy);
-      cairo_close_path(cr);
-      kit::setColour(cr, rgb(0xFFFFFF, 0.9));
+      kit::radialGradient(cr, gx, gy, 0, s, {{0, rgb(0xFFFFFF, 0.95)}, {0.35, rgb(0xFFFFFF, 0.6)}, {1, rgb(0xFFFFFF, 0)}});
+      cairo_arc(cr, gx, gy, s, 0, 2 * M_PI);
       cairo_fill(cr);
     }
     return;
