@@ -454,6 +454,10 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
   }
 }
 
+// The mat about a preview's map: the width of the rim the level window
+// draws over the preview, so that the map lies inside it.
+constexpr double MAT = 5;
+
 // The previews of the levels 1 to the entry's frame count, one picture per
 // level at design size, shown doubled: the miniature needs no finer
 // detail, and the map screen's page stays small.
@@ -465,9 +469,9 @@ Scene levelPreviews(const ArtEntry& entry) {
   for (int level = 1; level <= entry.frames; ++level) {
     const LevelMap map = readLevel(level);
     const pugi::xml_node setting = settingOf(settings, map.setting, settingsFile);
-    const double scale = std::min(entry.width / (map.cols * TILE), entry.height / (map.rows * TILE));
+    const double scale = std::min((entry.width - 2 * MAT) / (map.cols * TILE), (entry.height - 2 * MAT) / (map.rows * TILE));
     scene.layers.push_back({paintSurface(entry.width, entry.height, 1, [&](cairo_t* cr) {
-                              // What the map leaves uncovered: the dark of the map screen's edges.
+                              // A dark mat about the map, under the rim the window draws over it.
                               kit::setColour(cr, rgb(0x141210));
                               cairo_paint(cr);
                               cairo_translate(cr, (entry.width - map.cols * TILE * scale) / 2,

@@ -66,12 +66,18 @@ TEST_F(PreviewMatch, EachLevelsPreviewIsNearestToItsOwnMapsPicture) {
     maps.push_back(reduce(w, h, [&](int x, int y) { return frame->getPixel32(x, y) & 0xFFFFFF; }));
     closeMission();
 
-    // The preview: the map's miniature, centred on the dark of its frame.
+    // The preview: the map's miniature on a plain dark mat, found as the
+    // box of what differs from the mat's colour at the corner.
     const atlas_reader::Picture preview = atlas_reader::framePicture(scrmap, "LevelPreviewSetClass", level - 1);
-    const double scale = std::min(preview.width / (bounds.cols * 32.0), preview.height / (bounds.rows * 32.0));
-    const int pw = static_cast<int>(bounds.cols * 32 * scale), ph = static_cast<int>(bounds.rows * 32 * scale);
-    const int left = (preview.width - pw) / 2, top = (preview.height - ph) / 2;
-    previews.push_back(reduce(pw, ph, [&](int x, int y) { return preview.pixel(left + x, top + y) >> 8; }));
+    const std::uint32_t mat = preview.pixel(0, 0);
+    int left = preview.width, top = preview.height, right = 0, bottom = 0;
+    for (int y = 0; y < preview.height; ++y)
+      for (int x = 0; x < preview.width; ++x)
+        if (preview.pixel(x, y) != mat)
+          left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    ASSERT_GT(right - left, preview.width / 2) << "level " << level;
+    ASSERT_GT(bottom - top, preview.height / 2) << "level " << level;
+    previews.push_back(reduce(right - left, bottom - top, [&](int x, int y) { return preview.pixel(left + x, top + y) >> 8; }));
   }
 
   for (std::size_t i = 0; i < levels.size(); ++i) {
