@@ -25,9 +25,9 @@ TEST_P(MapCapture, ThePictureIsDrawnFromArtTheAtlasesHold) {
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(frame->savePng(picture.string())) << picture;
 
-  EXPECT_FALSE(recorder->asked.empty());
+  EXPECT_FALSE(recorder->ids.empty());
   std::string missing;
-  for (const std::string& id : recorder->asked) {
+  for (const std::string& id : std::set<std::string>(recorder->ids.begin(), recorder->ids.end())) {
     if (!manager->getResourceDescriptor(id)) missing += " " + id;
   }
   EXPECT_EQ(missing, "") << "art ids no atlas holds";

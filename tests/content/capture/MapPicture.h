@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/RecordingViewManager.h"
 #include "media/MediaLock.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -34,7 +35,6 @@
 namespace map_picture {
 
 namespace fs = std::filesystem;
-using veltmark::graphic::IVltViewManager;
 using veltmark::xml::XmlDocument;
 
 const fs::path DEFS = VELTMARK_DEFS_DIR;
@@ -60,39 +60,6 @@ inline std::shared_ptr<XmlDocument> load(const fs::path& path) {
   return document;
 }
 
-// Hands every request to the game's visual manager and keeps the art ids asked for.
-class RecordingViewManager : public IVltViewManager {
- public:
-  explicit RecordingViewManager(std::shared_ptr<render::KX5VisualManager> manager)
-      : m_manager(std::move(manager)) {}
-
-  ViewPtr createBitmap(const std::string& name) override {
-    asked.insert(name);
-    return m_manager->createBitmap(name);
-  }
-  ViewPtr createAnimation(const std::string& name, bool selfDestroy) override {
-    asked.insert(name);
-    return m_manager->createAnimation(name, selfDestroy);
-  }
-  ViewPtr createSprite() override { return m_manager->createSprite(); }
-  ViewPtr createTextField() override { return m_manager->createTextField(); }
-  ViewPtr createGraphics() override { return m_manager->createGraphics(); }
-  ViewPtr createButton(const ViewPtr& up, const ViewPtr& down, const ViewPtr& over, const ViewPtr& disabled,
-                       const ViewPtr& hit) override {
-    return m_manager->createButton(up, down, over, disabled, hit);
-  }
-  platform::display::GlowFilter createGlowFilter(std::uint32_t color, double alpha, double blurX,
-                                                 double blurY, double strength, int quality, bool inner,
-                                                 bool knockout) override {
-    return m_manager->createGlowFilter(color, alpha, blurX, blurY, strength, quality, inner, knockout);
-  }
-  void dispose() override {}
-
-  std::set<std::string> asked;
-
- private:
-  std::shared_ptr<render::KX5VisualManager> m_manager;
-};
 
 // The shipped definition files, read once for all maps.
 struct ShippedDefinitions {
@@ -121,7 +88,7 @@ class MapPictureScene : protected render::test::HeadlessLayerScene {
   bool openScene() {
     media::MediaLock::bind([] { return true; });
     if (!buildScene("object")) return false;
-    recorder = std::make_shared<RecordingViewManager>(manager);
+    recorder = std::make_shared<hud::test::RecordingViewManager>(manager);
     return true;
   }
 
@@ -179,7 +146,7 @@ class MapPictureScene : protected render::test::HeadlessLayerScene {
   }
 
   render::test::ScopedAssets assets{VELTMARK_ART_DIR};
-  std::shared_ptr<RecordingViewManager> recorder;
+  std::shared_ptr<hud::test::RecordingViewManager> recorder;
   mission::test::MissionProgress progress;
   std::shared_ptr<mission::Mission> mission;
   std::shared_ptr<XmlDocument> mapViewSettings;
