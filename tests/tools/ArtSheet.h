@@ -30,6 +30,18 @@ inline cairo_surface_t* surfaceOf(const tools::atlasgen::Canvas& canvas) {
   return surface;
 }
 
+// Draws the canvas on a sheet with its top-left corner at (x, y), scaled.
+inline void drawCanvas(cairo_t* cr, const tools::atlasgen::Canvas& canvas, double x, double y, double scale = 1) {
+  cairo_surface_t* surface = surfaceOf(canvas);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(surface);
+}
+
 inline void keepSheet(const tools::atlasgen::Canvas& sheet, const std::string& name) {
   namespace fs = std::filesystem;
   const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;

@@ -22,12 +22,14 @@
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
+#include "tools/ArtSheet.h"
 #include "tools/ViewArt.h"
 
 namespace ground_sheets {
 
 using namespace tools::atlasgen;
 namespace fs = std::filesystem;
+using art_sheet::drawCanvas;
 
 const std::set<std::string> GROUND_PAINTERS = {"earth",  "wang",       "strip", "cliff", "shore", "water",
                                                "cave",   "forest",     "highground", "holy", "fog", "prop"};
@@ -38,28 +40,6 @@ void keepGroundSheet(const Canvas& sheet, const std::string& name) {
   writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
 }
 
-// Draws the canvas with its top-left corner at (x, y), scaled.
-void drawCanvas(cairo_t* cr, const Canvas& canvas, double x, double y, double scale) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvas.width(), canvas.height());
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int py = 0; py < canvas.height(); ++py) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride);
-    for (int px = 0; px < canvas.width(); ++px) {
-      const Rgba p = canvas.pixel(px, py);
-      auto pre = [&](std::uint8_t c) { return static_cast<std::uint32_t>((c * p.a + 127) / 255); };
-      row[px] = (std::uint32_t(p.a) << 24) | (pre(p.r) << 16) | (pre(p.g) << 8) | pre(p.b);
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(surface);
-}
 
 const ArtEntry* findEntry(const ArtCatalogue& catalogue, const std::string& atlas, const std::string& id) {
   for (const auto& spec : catalogue.atlases) {

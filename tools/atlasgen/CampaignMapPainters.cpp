@@ -418,17 +418,6 @@ void paintFlag(cairo_t* cr, const PaintJob& job) {
   }
 }
 
-// A five-pointed star path.
-void starPath(cairo_t* cr, double cx, double cy, double r) {
-  cairo_new_sub_path(cr);
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double rr = i % 2 == 0 ? r : r * 0.45;
-    cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
-  }
-  cairo_close_path(cr);
-}
-
 // A flag's stars: frame 1 to 4 shows 0 to 3 stars won, the rest empty.
 void paintStars(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
@@ -436,7 +425,7 @@ void paintStars(cairo_t* cr, const PaintJob& job) {
   const int won = std::max(0, job.frame - 1);
   for (int i = 0; i < 3; ++i) {
     const double cx = w / 2 + (i - 1) * (w / 3.2), cy = h / 2 + (i == 1 ? -0.5 : 0.8);
-    starPath(cr, cx, cy, h * 0.46);
+    kit::starPath(cr, cx, cy, h * 0.46);
     if (i < won) {
       kit::fillAndOutline(cr, fill, kit::darker(fill, 0.7), 1);
     } else {
@@ -453,7 +442,7 @@ void paintNewMark(cairo_t* cr, const PaintJob& job) {
   kit::radialGradient(cr, w / 2, h / 2, 0, w / 2,
                       {{0, kit::withAlpha(c, 0.6 + 0.3 * pulse)}, {0.5, kit::withAlpha(c, 0.3)}, {1, kit::withAlpha(c, 0)}});
   cairo_paint(cr);
-  starPath(cr, w / 2, h / 2, w * (0.28 + 0.06 * pulse));
+  kit::starPath(cr, w / 2, h / 2, w * (0.28 + 0.06 * pulse));
   kit::fillAndOutline(cr, rgb(0xFFF6C0), kit::darker(c, 0.6), 1);
 }
 

@@ -193,6 +193,16 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
   cairo_close_path(cr);
 }
 
+void starPath(cairo_t* cr, double cx, double cy, double r, double inner) {
+  cairo_new_sub_path(cr);
+  for (int i = 0; i < 10; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 5;
+    const double rr = i % 2 == 0 ? r : r * inner;
+    cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+  }
+  cairo_close_path(cr);
+}
+
 void bevelledRect(cairo_t* cr, double x, double y, double w, double h, double cut) {
   cut = std::min({cut, w / 2, h / 2});
   cairo_new_sub_path(cr);

@@ -57,6 +57,9 @@ double fractalNoise(double x, double y, std::uint32_t seed, int octaves = 3);
 // Paths (they start a new sub-path and leave the path for fill or stroke).
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 void bevelledRect(cairo_t* cr, double x, double y, double w, double h, double cut);
+// A five-pointed star standing on two points, its inner corners `inner` of
+// the radius from the centre.
+void starPath(cairo_t* cr, double cx, double cy, double r, double inner = 0.45);
 
 // A gradient stop: offset 0 to 1 and colour.
 struct Stop {

@@ -21,6 +21,7 @@ PainterTable makeTable() {
   addItemPainters(table);
   addEffectPainters(table);
   addActorIconPainters(table);
+  addPreviewPainters(table);
   return table;
 }
 
@@ -29,6 +30,7 @@ SceneTable makeScenes() {
   addTitleScenes(table);
   addInterfaceScenes(table);
   addEffectScenes(table);
+  addPreviewScenes(table);
   return table;
 }
 

@@ -68,6 +68,7 @@ const ScenePainter* findScenePainter(std::string_view name);
 void addTitleScenes(SceneTable& table);
 void addInterfaceScenes(SceneTable& table);
 void addEffectScenes(SceneTable& table);
+void addPreviewScenes(SceneTable& table);
 
 // What an entry without a recipe shows until its art is drawn: a plain
 // shape of its category in its colour, no text.
@@ -84,5 +85,6 @@ void addHeroPainters(PainterTable& table);
 void addItemPainters(PainterTable& table);
 void addEffectPainters(PainterTable& table);
 void addActorIconPainters(PainterTable& table);
+void addPreviewPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen

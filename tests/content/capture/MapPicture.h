@@ -1,0 +1,156 @@
+#pragma once
+// The picture of a shipped map ("maps/Map_<n>.xml" of the definition folder)
+// built by the map view over the game's visual manager and its generated
+// atlases, from the map a real mission loads: the map picture the captures
+// keep and the level previews are held against.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hud/RecordingViewManager.h"
+#include "media/MediaLock.h"
+#include "metagame/MissionRestrictions.h"
+#include "mission/Mission.h"
+#include "mission/MissionDef.h"
+#include "mission/MissionProgress.h"
+#include "mission/mapview/MapView.h"
+#include "platform/Random.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "render/HeadlessLayerScene.h"
+#include "render/KX5VisualManager.h"
+#include "render/RenderFixtures.h"
+#include "render/RenderLayerNME.h"
+#include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/tdengine/map/MapDefinition.h"
+#include "veltmark/tdengine/spawner/SpawnerDef.h"
+#include "veltmark/xml/XmlDocument.h"
+
+namespace map_picture {
+
+namespace fs = std::filesystem;
+using veltmark::xml::XmlDocument;
+
+const fs::path DEFS = VELTMARK_DEFS_DIR;
+
+// The numbers n of the folder's "maps/Map_<n>.xml", in order.
+inline std::vector<int> shippedMaps() {
+  std::vector<int> levels;
+  const std::regex name(R"(Map_(\d+)\.xml)");
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(DEFS / "maps", ignored)) {
+    std::smatch match;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, match, name)) levels.push_back(std::stoi(match[1].str()));
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+
+inline std::shared_ptr<XmlDocument> load(const fs::path& path) {
+  std::string error;
+  auto document = XmlDocument::load(path.string(), &error);
+  if (!document) throw std::runtime_error(path.string() + " does not load: " + error);
+  return document;
+}
+
+
+// The shipped definition files, read once for all maps.
+struct ShippedDefinitions {
+  ShippedDefinitions()
+      : mapDefinition(load(DEFS / "MapDefinition.xml")),
+        actorsMapObjects(load(DEFS / "ActorsMapObjects.xml")),
+        spawnerDefs(load(DEFS / "SpawnerDefs.xml")),
+        actors(load(DEFS / "Actors.xml")),
+        spells(load(DEFS / "Spells.xml")),
+        settings(load(DEFS / "MissionSettings.xml")),
+        mapViewSettings(load(DEFS / "MapViewSettings.xml")) {}
+
+  std::shared_ptr<XmlDocument> mapDefinition;
+  std::shared_ptr<XmlDocument> actorsMapObjects;
+  std::shared_ptr<XmlDocument> spawnerDefs;
+  std::shared_ptr<XmlDocument> actors;
+  std::shared_ptr<XmlDocument> spells;
+  std::shared_ptr<XmlDocument> settings;
+  std::shared_ptr<XmlDocument> mapViewSettings;
+};
+
+// A mission of a shipped level on the headless scene, and its map view.
+class MapPictureScene : protected render::test::HeadlessLayerScene {
+ protected:
+  // Answers whether the mission's atlas loaded.
+  bool openScene() {
+    media::MediaLock::bind([] { return true; });
+    if (!buildScene("object")) return false;
+    recorder = std::make_shared<hud::test::RecordingViewManager>(manager);
+    return true;
+  }
+
+  void closeScene() {
+    closeMission();
+    if (!progress.restrictions->get_disposed()) progress.restrictions->dispose();
+    disposeScene();
+    media::MediaLock::bind({});
+  }
+
+  void closeMission() {
+    if (mapView) {
+      mapView->dispose();
+      mapView.reset();
+    }
+    if (mission && !mission->get_disposed()) mission->dispose();
+    mission.reset();
+    // The next mission starts from fresh progression objects.
+    if (progress.restrictions->get_disposed()) progress = mission::test::MissionProgress{};
+  }
+
+  // The map picture of the level as the stage shows it (1024 x 768).
+  std::shared_ptr<platform::display::BitmapData> drawMap(int level) {
+    startMission(level);
+    platform::seedRandom(static_cast<unsigned>(level));
+    mapView = std::make_unique<mission::MapView>(recorder);
+    mapView->buildMapView(*mapViewSettings, *mission->get_map(), mapView->image);
+    layer->addChild(mapView->image);
+    mapView->resize();
+    layer->process(1.0 / 30);
+    layer->processRender(*manager);
+    stage->step();
+    return stage->capture();
+  }
+
+  // The level's map loaded into a mission as the game loads it.
+  void startMission(int level) {
+    static const ShippedDefinitions defs;
+    auto mapDef = std::make_shared<veltmark::tdengine::map::MapDefinition>();
+    mapDef->getData(*defs.mapDefinition);
+    auto spawnerDef = std::make_shared<veltmark::tdengine::spawner::SpawnerDef>();
+    spawnerDef->getData(*defs.spawnerDefs);
+    auto def = std::make_shared<mission::MissionDef>();
+    def->mapDef = mapDef;
+    def->spawnerDef = spawnerDef;
+    def->levelIndex = level - 1;
+    def->regim = "day";
+    progress.fill(*def);
+    mission = mission::Mission::create(def, *defs.actors, *defs.actorsMapObjects, *defs.spells);
+    mission->loadSettings(*defs.settings);
+    const std::string n = std::to_string(level);
+    mission->loadMap(*load(DEFS / "maps" / ("Map_" + n + ".xml")),
+                     load(DEFS / "maps" / ("Enemies_" + n + ".xml")).get());
+    mapViewSettings = defs.mapViewSettings;
+  }
+
+  render::test::ScopedAssets assets{VELTMARK_ART_DIR};
+  std::shared_ptr<hud::test::RecordingViewManager> recorder;
+  mission::test::MissionProgress progress;
+  std::shared_ptr<mission::Mission> mission;
+  std::shared_ptr<XmlDocument> mapViewSettings;
+  std::unique_ptr<mission::MapView> mapView;
+};
+
+}  // namespace map_picture

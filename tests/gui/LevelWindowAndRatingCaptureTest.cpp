@@ -1,0 +1,211 @@
+// The level window of level 12 and the results of a won and of a lost
+// mission in the running game, headless, over the built art, each kept as a
+// picture in the build's test artifacts: the window shows level 12's own
+// preview and its start buttons the stars won, the won results the three
+// marks, the lost ones empty sockets; every text reads on the art behind it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationEntry.h"
+#include "app/GameApp.h"
+#include "app/ScreenManager.h"
+#include "app/StartScreen.h"
+#include "e2e/Legibility.h"
+#include "gui/FlagElem.h"
+#include "gui/GameCapture.h"
+#include "gui/ProfileButton.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
+#include "gui/ScreenMission.h"
+#include "gui/ScreenStatistic.h"
+#include "gui/ScreenTitle.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "render/RenderFixtures.h"
+#include "render/RenderLayerNME.h"
+#include "tools/AtlasReader.h"
+#include "veltmark/graphic/IVltAnimation.h"
+#include "veltmark/gui/VltButton.h"
+
+namespace gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+int channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+// How far a pixel of the capture (0xAARRGGBB) lies from a picture's pixel
+// (0xRRGGBBAA), over the three colours.
+int colourDistance(std::uint32_t argb, std::uint32_t rgba) {
+  return std::abs(channel(argb, 16) - channel(rgba, 24)) + std::abs(channel(argb, 8) - channel(rgba, 16)) +
+         std::abs(channel(argb, 0) - channel(rgba, 8));
+}
+
+bool isGold(std::uint32_t argb) { return channel(argb, 16) > 170 && channel(argb, 8) > 110 && channel(argb, 0) < 120; }
+
+// Gold pixels of the capture about a mark of the rating whose view stands
+// at `at`, `dx` to its side (the marks stand a third of its width apart).
+int goldAbout(const platform::display::BitmapData& shot, const platform::display::Point& at, int dx) {
+  int found = 0;
+  for (int y = -8; y <= 8; ++y)
+    for (int x = -4; x <= 4; ++x) found += isGold(shot.getPixel32(static_cast<int>(at.x) + dx + x, static_cast<int>(at.y) + y));
+  return found;
+}
+
+int frameOf(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+  auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(view.get());
+  return animation ? animation->get_currentFrame() : 0;
+}
+
+class LevelWindowAndRatingCapture : public test::GameCapture {
+ protected:
+  void SetUp() override {
+    GameCapture::SetUp();
+    // The encyclopedia windows a level opens over its mission have their
+    // own captures.
+    app::GameApp::screenFactories.grimoralia = nullptr;
+  }
+  std::filesystem::path userFolder() const override { return storage.path(); }
+
+  // A new game in the first slot, up to the campaign map.
+  std::shared_ptr<ScreenMap> mapOfANewGame() {
+    stage = &app::ApplicationEntry::main(options);
+    EXPECT_TRUE(runUntil([&] {
+      return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
+             top()->state == app::GameScreen::STATE_READY;
+    }));
+    auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
+    if (!title) return nullptr;
+    stage->injectKey(false, 32);
+    stage->injectKey(false, 32);
+    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
+    click(title->m_btnStart->get_image());
+    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
+    click(title->m_profilesButtons[0]->btnWnd);
+    EXPECT_TRUE(runUntil([&] {
+      auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+      return map && !app::StartScreen::m_gameApp->transitionOn;
+    }));
+    return std::dynamic_pointer_cast<ScreenMap>(top());
+  }
+
+  // Level 1 by day from the map, ended at once with the result (0 a defeat,
+  // 1 to 3 the marks won), up to the results with their buttons shown.
+  std::shared_ptr<ScreenStatistic> resultsOfLevelOne(const std::string& result) {
+    auto map = mapOfANewGame();
+    if (!map) return nullptr;
+    EXPECT_TRUE(runUntil([&] { return map->m_flags[0]->flagNew->get_parent() != nullptr; }));
+    click(map->m_flags[0]->btnFlag->get_image());
+    EXPECT_TRUE(runUntil([&] { return !map->m_tween; }));
+    click(map->m_btnStartDay->get_image());
+    EXPECT_TRUE(runUntil([&] {
+      auto mission = std::dynamic_pointer_cast<ScreenMission>(top());
+      return mission && mission->missionApp && !app::StartScreen::m_gameApp->transitionOn;
+    }));
+    auto mission = std::dynamic_pointer_cast<ScreenMission>(top());
+    if (!mission) return nullptr;
+    stage->runFrames(5, FRAME_MS);
+    EXPECT_TRUE(mission->processCommand("win", result));
+    EXPECT_TRUE(runUntil(
+        [&] {
+          auto results = std::dynamic_pointer_cast<ScreenStatistic>(top());
+          return results && results->m_btnOk && results->m_btnOk->get_image()->get_visible();
+        },
+        900));
+    return std::dynamic_pointer_cast<ScreenStatistic>(top());
+  }
+
+  render::test::TempFolder storage;
+};
+
+TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPreviewAndItsStars) {
+  auto map = mapOfANewGame();
+  ASSERT_TRUE(map);
+  // Levels 1 to 12 won with three stars by day and by night.
+  map->processCommand("openlevel", "12");
+  // Night mode has just opened: its message comes first.
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(runUntil([&] {
+    message = std::dynamic_pointer_cast<ScreenMessage>(top());
+    return message && !message->m_lockOK;
+  }));
+  click(message->m_btnOk->get_image());
+  ASSERT_TRUE(runUntil([&] { return top() == map; }));
+  // The badges the twelve levels unlocked are announced one by one; the
+  // window is taken once they are all gone.
+  ASSERT_TRUE(runUntil([&] { return game().m_achivements.empty() && !game().m_spAchivement->get_visible(); }, 6000));
+  FlagElem& flag = *map->m_flags[11];
+  ASSERT_TRUE(runUntil([&] { return flag.btnFlag->get_image()->get_parent() != nullptr; }));
+  stage->runFrames(2, FRAME_MS);
+  click(flag.btnFlag->get_image());
+  ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
+  stage->runFrames(2, FRAME_MS);
+  const auto shot = keep("map-level12.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(map->m_txtHeader->get_text().substr(0, 4), "12. ");
+  EXPECT_EQ(frameOf(map->m_anInfoPreview), 12);
+  EXPECT_EQ(frameOf(map->m_startDayFaceUp), 4) << "three stars by day";
+  EXPECT_EQ(frameOf(map->m_startNightFaceUp), 4) << "three stars by night";
+  EXPECT_TRUE(map->m_btnStartNight->get_image()->get_enable());
+
+  // The preview on the screen is level 12's picture, and not its
+  // neighbour's: probed on a grid inside the frame's rim.
+  const atlas_reader::Atlas scrmap =
+      atlas_reader::readAtlas(fs::path(VELTMARK_ASSET_DIR) / "imgIPadRetina", "scrmap");
+  const auto own = atlas_reader::framePicture(scrmap, "LevelPreviewSetClass", 11);
+  const auto other = atlas_reader::framePicture(scrmap, "LevelPreviewSetClass", 10);
+  const auto origin = e2e::textOnStage(map->m_anInfoPreview->localToGlobal({0, 0}));
+  int nearOwn = 0, nearOther = 0, probes = 0;
+  for (int y = 20; y < own.height - 20; y += 24)
+    for (int x = 20; x < own.width - 20; x += 24) {
+      const std::uint32_t seen = shot->getPixel32(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
+      nearOwn += colourDistance(seen, own.pixel(x, y)) < 60;
+      nearOther += colourDistance(seen, other.pixel(x, y)) < 60;
+      ++probes;
+    }
+  EXPECT_GT(nearOwn, probes * 8 / 10) << "of " << probes << " probes";
+  EXPECT_GT(nearOwn, nearOther + probes / 10);
+
+  // The start buttons' stars: gold on the day face, right of its sun.
+  const auto day = map->m_btnStartDay->get_image();
+  const auto dayAt = e2e::textOnStage(day->localToGlobal({0, 0}));
+  int gold = 0;
+  for (int x = 80; x < 190; ++x) gold += isGold(shot->getPixel32(static_cast<int>(dayAt.x) + x, static_cast<int>(dayAt.y) + 30));
+  EXPECT_GT(gold, 20) << "the day button's stars";
+  EXPECT_TRUE(e2e::legible(*shot, map->m_spWndInfo));
+}
+
+TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
+  auto results = resultsOfLevelOne("3");
+  ASSERT_TRUE(results);
+  stage->runFrames(10, FRAME_MS);
+  const auto shot = keep("results-won.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(results->m_ratingStopFrame, 54);
+  EXPECT_FALSE(results->m_anRatingAnimation->get_visible());
+  ASSERT_TRUE(results->m_anRatingAnimation2->get_visible());
+  const auto at = e2e::textOnStage(results->m_anRatingAnimation2->localToGlobal({0, 0}));
+  for (const int dx : {-29, 0, 29}) EXPECT_GT(goldAbout(*shot, at, dx), 30) << "the mark at " << dx;
+  EXPECT_TRUE(e2e::legible(*shot, results->m_spWnd));
+}
+
+TEST_F(LevelWindowAndRatingCapture, TheResultsOfALostMissionShowEmptySockets) {
+  auto results = resultsOfLevelOne("0");
+  ASSERT_TRUE(results);
+  stage->runFrames(10, FRAME_MS);
+  const auto shot = keep("results-lost.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(results->m_ratingStopFrame, 1);
+  EXPECT_EQ(frameOf(results->m_anRatingAnimation), 1);
+  EXPECT_FALSE(results->m_anRatingAnimation2->get_visible());
+  const auto at = e2e::textOnStage(results->m_anRatingAnimation->localToGlobal({0, 0}));
+  for (const int dx : {-29, 0, 29}) EXPECT_EQ(goldAbout(*shot, at, dx), 0) << "no mark at " << dx;
+  EXPECT_TRUE(e2e::legible(*shot, results->m_spWnd));
+}
+
+}  // namespace
+}  // namespace gui
