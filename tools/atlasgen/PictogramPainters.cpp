@@ -405,8 +405,8 @@ void paintSkullButton(cairo_t* cr, const PaintJob& job) {
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
   for (int i = -2; i <= 2; ++i) {
-    cairo_move_to(cr, cx + i * s * 0.07, jawY + 1);
-    cairo_line_to(cr, cx + i * s * 0.07, jawY + s * 0.07);
+    cairo_move_to(cr, cx + i * s * 0.07, jawY + s * 0.07);
+    cairo_line_to(cr, cx + i * s * 0.07, jawY + s * 0.14);
   }
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
