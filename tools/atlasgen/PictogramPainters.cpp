@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "atlasgen/ActorShapes.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/IconKit.h"
 #include "atlasgen/InterfaceKit.h"
@@ -35,10 +36,7 @@ using namespace kit;
 
 const Colour INK = rgb(0x141822);
 
-void disc(cairo_t* cr, double x, double y, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x, y, std::max(r, 0.01), 0, 2 * M_PI);
-}
+using shapes::disc;
 
 void glow(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
   if (alpha <= 0 || r <= 0) return;
@@ -112,17 +110,9 @@ void gem(cairo_t* cr, int colour, double x, double y, double size) {
 
 // One coin of the dropped gold, alone: the price's coin.
 void coin(cairo_t* cr, double cx, double cy, double r, double outline) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 1, 0.92);
-  disc(cr, 0, 0, r);
-  cairo_restore(cr);
+  shapes::ellipse(cr, cx, cy, r, r * 0.92);
   fillAndOutline(cr, rgb(0xF0C030), rgb(0x5A3C06), outline);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 1, 0.92);
-  disc(cr, 0, 0, r * 0.62);
-  cairo_restore(cr);
+  shapes::ellipse(cr, cx, cy, r * 0.62, r * 0.57);
   setColour(cr, rgb(0xFFE070));
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r * 0.62, M_PI * 0.1, M_PI * 0.9);
@@ -198,11 +188,7 @@ void manaPicture(cairo_t* cr, double x, double y, double s) {
   // A bucket brimming with mana, drops of it splashing over.
   glow(cr, x + s * 0.5, y + s * 0.4, s * 0.5, rgb(0x30A0F0), 0.55);
   silhouette(cr, "full-wood-bucket", x + s * 0.1, y + s * 0.16, s * 0.8, rgb(0x9A6A34), std::max(0.8, s * 0.03));
-  cairo_save(cr);
-  cairo_translate(cr, x + s * 0.5, y + s * 0.33);
-  cairo_scale(cr, s * 0.32, s * 0.1);
-  disc(cr, 0, 0, 1);
-  cairo_restore(cr);
+  shapes::ellipse(cr, x + s * 0.5, y + s * 0.33, s * 0.32, s * 0.1);
   radialGradient(cr, x + s * 0.45, y + s * 0.31, 0, s * 0.3, {{0, rgb(0xB0F4FF)}, {1, rgb(0x1070E0)}});
   cairo_fill(cr);
   for (auto [dx, dy, r] : {std::array{0.3, 0.17, 0.05}, std::array{0.56, 0.12, 0.06}, std::array{0.72, 0.2, 0.04}}) {
@@ -421,11 +407,7 @@ void paintSkullButton(cairo_t* cr, const PaintJob& job) {
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
   for (double d : {-1.0, 1.0}) {
-    cairo_save(cr);
-    cairo_translate(cr, cx + d * s * 0.13, top + s * 0.38);
-    cairo_scale(cr, s * 0.1, s * 0.11);
-    disc(cr, 0, 0, 1);
-    cairo_restore(cr);
+    shapes::ellipse(cr, cx + d * s * 0.13, top + s * 0.38, s * 0.1, s * 0.11);
     setColour(cr, rgb(0x1A1410));
     cairo_fill(cr);
     glow(cr, cx + d * s * 0.13, top + s * 0.38, s * 0.12, rgb(0x60F090), 0.2 + 0.8 * burn);
