@@ -139,13 +139,15 @@ void meteorPicture(cairo_t* cr, double x, double y, double s) {
   const Colour fire = rgb(0xF07020);
   // The blast where it will land, the burning rock falling from the upper
   // right with its trail of fire, as the spell's effect draws them.
-  glow(cr, x + s * 0.34, y + s * 0.7, s * 0.34, fire, 0.55);
+  // Every glow stays inside the square, so that no edge cuts one off.
+  glow(cr, x + s * 0.34, y + s * 0.68, s * 0.3, fire, 0.55);
   for (int i = 4; i >= 1; --i)
-    glow(cr, x + s * (0.5 + 0.1 * i), y + s * (0.46 - 0.1 * i), s * (0.26 - 0.03 * i), fire, 0.9 - 0.14 * i);
+    glow(cr, x + s * (0.5 + 0.08 * i), y + s * (0.48 - 0.08 * i), s * (0.25 - 0.035 * i), fire, 0.9 - 0.14 * i);
   glow(cr, x + s * 0.46, y + s * 0.52, s * 0.34, fire, 0.95);
   cairo_save(cr);
   cairo_translate(cr, x + s * 0.44, y + s * 0.54);
   cairo_rotate(cr, -0.6);
+  cairo_scale(cr, 1.15, 1.15);
   cairo_move_to(cr, s * 0.2, -s * 0.13);
   cairo_curve_to(cr, s * 0.05, -s * 0.24, -s * 0.22, -s * 0.2, -s * 0.23, 0);
   cairo_curve_to(cr, -s * 0.22, s * 0.19, s * 0.04, s * 0.24, s * 0.19, s * 0.12);
@@ -290,9 +292,11 @@ void paintSpell(cairo_t* cr, const PaintJob& job) {
     subject(cr, what, cx - s / 2, cy - s / 2, s);
     return;
   }
-  // Inside a line of text a picture has its whole square: drawn a little
-  // past the margins the battlefield leaves round its drops.
-  const double s = std::min(w, h) * (std::min(w, h) <= 20 ? 1.2 : 1.0);
+  // Alone, a picture has its whole square: it is drawn past the margins
+  // the battlefield leaves round its drops and the spells leave for their
+  // glow, most in a line of text.
+  const bool spell = what == "terror" || what == "cutout";
+  const double s = std::min(w, h) * (spell ? 1.25 : std::min(w, h) <= 20 ? 1.2 : 1.15);
   subject(cr, what, (w - s) / 2, (h - s) / 2, s);
 }
 
