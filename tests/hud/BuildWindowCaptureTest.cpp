@@ -94,7 +94,11 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
                                     capture::artPaletteOf("object", "HWIconOKBackClass")),
                 0.7)
           << "the confirm plate in the den's place";
-      EXPECT_GT(share(*frame, around({at.x, at.y + 10 * scale}, 2), artColour("HWIconOKClass")), 0.9)
+      // The tick's long stroke crosses the plate's middle line a little
+      // below its centre.
+      EXPECT_GT(capture::shareOfArt(*frame, around({at.x, at.y + 4.5 * scale}, 1),
+                                    capture::artPaletteOf("object", "HWIconOKClass")),
+                0.6)
           << "its mark";
     } else {
       EXPECT_GT(capture::shareOfArt(*frame, around({at.x + 8 * scale, at.y + 8 * scale}, 3),

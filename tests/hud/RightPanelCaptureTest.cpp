@@ -188,9 +188,8 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
             0.5)
       << "the power-up marker";
   const Point skull = panel().skull->icon->localToGlobal({0, 0});
-  EXPECT_GT(
-      capture::shareOf(*frame, capture::boxAround(skull, 3), capture::objectColour("TextIconSkullClass")),
-      0.5)
+  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(skull, 4), capture::artPaletteOf("object", "TextIconSkullClass")),
+            0.5)
       << "the skull counter";
 
   // The attack line's column: the next waves' backs, one above the other at

@@ -118,7 +118,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   for (const auto* button : {window.butUpgrade1.get(), window.butUpgrade2.get()}) {
     const Point icon = at(button->image);
     if (button->m_iconLock->image->get_visible()) {
-      EXPECT_GT(shareOf(*frame, box({icon.x + 7 * scale, icon.y}, 2), catalogueColour("HWIconLockClass")),
+      EXPECT_GT(capture::shareOfArt(*frame, box({icon.x + 7 * scale, icon.y}, 2),
+                                    capture::artPaletteOf("object", "HWIconLockClass")),
                 0.3)
           << "a lock at " << icon.x << "," << icon.y;
       EXPECT_EQ(window.colorFrame, 1) << "the orcs' colour";

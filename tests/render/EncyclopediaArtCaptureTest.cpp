@@ -234,8 +234,9 @@ TEST_F(EncyclopediaArtCapture, TheFullScreenOnTheTowersTab) {
                fillOf(entries.at("stDamageBack")), "damage row");
   expectColour(*frame, static_cast<int>(abilityX + 110), static_cast<int>(abilityY + 38),
                fillOf(entries.at("abLightRedBack")), "ability row");
-  expectColour(*frame, static_cast<int>(abilityX + abilities.at("/cost/x"_json_pointer).get<double>() - 11),
-               static_cast<int>(abilityY + abilities.at("/cost/y"_json_pointer).get<double>()),
+  // The price's potion stands on its point, its round body just below it.
+  expectColour(*frame, static_cast<int>(abilityX + abilities.at("/cost/x"_json_pointer).get<double>()),
+               static_cast<int>(abilityY + abilities.at("/cost/y"_json_pointer).get<double>() + 4),
                fillOf(entries.at("AbilityManaCost")), "mana price");
   // The shelf: an icon on its race's back, the lock face, the highlight's rim.
   const auto shelfPoint = [&](std::size_t i) {

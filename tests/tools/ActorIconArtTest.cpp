@@ -251,30 +251,9 @@ void keepFamilySheet(const std::vector<IconSet>& sets, const std::string& name) 
 }
 
 TEST(ActorIconArt, ContactSheets) {
-  std::vector<IconSet> towers = towerSets();
-  towers.push_back(named({"RPSIconGreenClass", "RPSIconRedClass", "RPSIconBlueClass", "RPSIconSpecialClass"}));
-  towers.push_back(frames("RPIconLockClass"));
-  keepFamilySheet(towers, "art-icons-towers.png");
+  keepFamilySheet(towerSets(), "art-icons-towers.png");
   keepFamilySheet(heroSets(), "art-icons-heroes.png");
   keepFamilySheet(buildingSets(), "art-icons-buildings.png");
-}
-
-TEST(ActorIconArt, TheLockOpensAndGoes) {
-  const ArtEntry* lock = entryOf("RPIconLockClass");
-  ASSERT_TRUE(lock);
-  auto opacity = [&](int frame) {
-    const Canvas picture = paintArt(*lock, frame);
-    double sum = 0;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x) sum += picture.pixel(x, y).a;
-    return sum;
-  };
-  const double closed = opacity(1);
-  EXPECT_GT(closed, 0);
-  EXPECT_LT(opacity(lock->frames), closed * 0.2) << "the last frame of the opening leaves the lock almost gone";
-  EXPECT_GE(art_thumb::difference(art_thumb::thumbnail(paintArt(*lock, 1)), art_thumb::thumbnail(paintArt(*lock, 2))),
-            1.0)
-      << "the shackle moves";
 }
 
 }  // namespace

@@ -390,88 +390,12 @@ void paintActorIcon(cairo_t* cr, const PaintJob& job) {
   placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.01, box, box);
 }
 
-// The right panel's grand-spell buttons: forest clearing (green), meteor
-// (red), terror (blue) and the power-up offer (special), each a silhouette
-// on a lit face.
-void paintSpellButton(cairo_t* cr, const PaintJob& job) {
-  const std::string_view id = job.entry.id;
-  struct Face {
-    std::string_view key, icon;
-    std::uint32_t back, fill;
-  };
-  constexpr Face FACES[] = {
-      {"Green", "wood-axe", 0x24502A, 0xC8E8A0},
-      {"Red", "meteor-impact", 0x6A1E14, 0xFFB048},
-      {"Blue", "screaming", 0x1E2E6A, 0xB8D0FF},
-      {"Special", "open-treasure-chest", 0x5A3A10, 0xF8D860},
-  };
-  const Face* face = &FACES[3];
-  for (const Face& f : FACES)
-    if (id.find(f.key) != std::string_view::npos) face = &f;
-  const double w = job.width, h = job.height;
-  const Colour back = rgb(face->back);
-  roundedRect(cr, 1.5, 1.5, w - 3, h - 3, 5);
-  radialGradient(cr, w * 0.35, h * 0.3, 2, std::max(w, h) * 0.8,
-                 {{0, lighter(back, 0.3)}, {0.55, back}, {1, darker(back, 0.55)}});
-  cairo_fill_preserve(cr);
-  setColour(cr, rgb(0x0A0806));
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  const double side = std::min(w, h) * 0.78;
-  drawIcon(cr, face->icon, (w - side) / 2, (h - side) / 2 - 2, side,
-           {.fill = rgb(face->fill), .shading = 0.35, .outline = rgb(0x120A04), .outlineWidth = 1.2, .shadow = 0.5});
-}
-
-// The lock over a grand-spell button: closed on frame 1; over the next
-// frames its shackle springs up and the lock fades away.
-void paintPadlock(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height;
-  const double t = job.progress();
-  const double lift = std::min(1.0, t * 2.2) * h * 0.16;
-  const double fade = t < 0.5 ? 1.0 : 1.0 - (t - 0.5) * 1.8;
-  const Palette& iron = palette("iron");
-  const Palette& gold = palette("gold");
-  cairo_push_group(cr);
-  // The shackle, one leg freed as it rises.
-  const double cx = w / 2, top = h * 0.14 - lift, bodyTop = h * 0.46;
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - w * 0.2, bodyTop + (lift > 0 ? -lift * 0.6 : 0));
-  cairo_line_to(cr, cx - w * 0.2, top + w * 0.2);
-  cairo_arc(cr, cx, top + w * 0.2, w * 0.2, M_PI, 2 * M_PI);
-  cairo_line_to(cr, cx + w * 0.2, bodyTop);
-  setColour(cr, rgb(0x0A0806));
-  cairo_set_line_width(cr, w * 0.13);
-  cairo_stroke_preserve(cr);
-  setColour(cr, lighter(iron.base, 0.25));
-  cairo_set_line_width(cr, w * 0.07);
-  cairo_stroke(cr);
-  // The body with its keyhole.
-  roundedRect(cr, w * 0.18, bodyTop, w * 0.64, h * 0.44, w * 0.08);
-  linearGradient(cr, 0, bodyTop, w, h, {{0, lighter(gold.base, 0.3)}, {1, darker(gold.base, 0.35)}});
-  cairo_fill_preserve(cr);
-  setColour(cr, rgb(0x1A1004));
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  shapes::disc(cr, cx, bodyTop + h * 0.17, w * 0.06);
-  cairo_move_to(cr, cx - w * 0.03, bodyTop + h * 0.19);
-  cairo_line_to(cr, cx + w * 0.03, bodyTop + h * 0.19);
-  cairo_line_to(cr, cx + w * 0.04, bodyTop + h * 0.33);
-  cairo_line_to(cr, cx - w * 0.04, bodyTop + h * 0.33);
-  cairo_close_path(cr);
-  setColour(cr, rgb(0x1A1004));
-  cairo_fill(cr);
-  cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, std::clamp(fade, 0.0, 1.0));
-}
-
 }  // namespace
 
 }  // namespace actor_icon
 
 void addActorIconPainters(PainterTable& table) {
   table.emplace("actoricon", actor_icon::paintActorIcon);
-  table.emplace("spellbutton", actor_icon::paintSpellButton);
-  table.emplace("padlock", actor_icon::paintPadlock);
 }
 
 }  // namespace tools::atlasgen

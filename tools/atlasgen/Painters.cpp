@@ -22,6 +22,7 @@ PainterTable makeTable() {
   addEffectPainters(table);
   addActorIconPainters(table);
   addPreviewPainters(table);
+  addPictogramPainters(table);
   return table;
 }
 

@@ -86,5 +86,6 @@ void addItemPainters(PainterTable& table);
 void addEffectPainters(PainterTable& table);
 void addActorIconPainters(PainterTable& table);
 void addPreviewPainters(PainterTable& table);
+void addPictogramPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen
