@@ -28,11 +28,6 @@ using platform::display::Rectangle;
 
 std::uint32_t artColour(const std::string& id) { return capture::objectColour(id); }
 
-// The share of a stage rectangle's pixels that show rgb.
-double share(const BitmapData& frame, const Rectangle& area, std::uint32_t rgb) {
-  return capture::shareOf(frame, area, rgb, 10);
-}
-
 Rectangle around(const Point& centre, double half) { return capture::boxAround(centre, half); }
 
 TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHint) {
