@@ -20,6 +20,7 @@ PainterTable makeTable() {
   addHeroPainters(table);
   addItemPainters(table);
   addEffectPainters(table);
+  addMeritPainters(table);
   return table;
 }
 

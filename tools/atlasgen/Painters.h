@@ -83,5 +83,6 @@ void addBuildingPainters(PainterTable& table);
 void addHeroPainters(PainterTable& table);
 void addItemPainters(PainterTable& table);
 void addEffectPainters(PainterTable& table);
+void addMeritPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen
