@@ -173,9 +173,9 @@ TEST_F(MeritArt, EveryBadgeHasItsOwnIcon) {
   keepSheet(family, "art-icons-badges.png", 9, 150, 110, 0x282430);
 }
 
-// The tips: a picture per tip, each showing its own subject, with a window
-// under every text the content table writes in it (the box's middle is
-// covered by the picture), and a shelf icon per tip; the letters' faces.
+// The tips: a picture per tip, each showing its own subject, pale parchment
+// wherever a text the content table writes in a window reaches over it, and
+// a shelf icon per tip; the letters' faces.
 TEST_F(MeritArt, EveryTipHasItsOwnPictureWithWindowsUnderItsTexts) {
   const nlohmann::json content = data::grimoralia::GrimoraliaData::getData().at("iPad");
   std::vector<Shown> pictures, icons;
@@ -189,11 +189,16 @@ TEST_F(MeritArt, EveryTipHasItsOwnPictureWithWindowsUnderItsTexts) {
     const double left = image.at("x").get<double>() - art.anchorX, top = image.at("y").get<double>() - art.anchorY;
     for (const nlohmann::json& box : tip.at("texts")) {
       if (box.at("textFont").get<std::string>() != "fontGrimoraliaBasicAndTipsWnd") continue;
-      // The first line of the text, near the box's top, lies on the window.
-      const double x = box.at("textX").get<double>() + box.at("textWidth").get<double>() / 2 - left;
-      const double y = box.at("textY").get<double>() + 12 - top;
-      ASSERT_TRUE(x >= 0 && y >= 0 && x < art.width && y < art.height) << "a window's text outside the picture";
-      EXPECT_EQ(picture.pixel(static_cast<int>(x * ART_SCALE), static_cast<int>(y * ART_SCALE)).a, 255);
+      // Where the window's text reaches over the picture, the picture is
+      // pale parchment: the middle of the part they share.
+      const double x0 = std::max(0.0, box.at("textX").get<double>() - left);
+      const double y0 = std::max(0.0, box.at("textY").get<double>() - top);
+      const double x1 = std::min<double>(art.width, box.at("textX").get<double>() + box.at("textWidth").get<double>() - left);
+      const double y1 = std::min<double>(art.height, box.at("textY").get<double>() + box.at("textHeight").get<double>() - top);
+      if (x1 <= x0 || y1 <= y0) continue;
+      const Rgba p = picture.pixel(static_cast<int>((x0 + x1) / 2 * ART_SCALE), static_cast<int>((y0 + y1) / 2 * ART_SCALE));
+      EXPECT_EQ(p.a, 255);
+      EXPECT_GT(0.299 * p.r + 0.587 * p.g + 0.114 * p.b, 170) << "a window of pale parchment";
     }
     pictures.push_back({"tip " + name, name, picture});
     icons.push_back({"tips_" + name, name, paint("tips_" + name)});

@@ -62,6 +62,7 @@ struct Nested {
   int frames = 1;
   ArtCategory category = ArtCategory::Unit;
   std::uint32_t colour = 0x808080;
+  bool clip = true;  // false: a figure larger than its box (a boss) shows whole
 };
 void drawNested(cairo_t* cr, const Nested& n, double x, double y, double scale) {
   const Painter* painter = findPainter(n.painter);
@@ -81,8 +82,10 @@ void drawNested(cairo_t* cr, const Nested& n, double x, double y, double scale) 
   cairo_save(cr);
   cairo_translate(cr, x - n.anchorX * scale, y - n.anchorY * scale);
   cairo_scale(cr, scale, scale);
-  cairo_rectangle(cr, 0, 0, n.width, n.height);
-  cairo_clip(cr);
+  if (n.clip) {
+    cairo_rectangle(cr, 0, 0, n.width, n.height);
+    cairo_clip(cr);
+  }
   cairo_new_path(cr);
   (*painter)(cr, job);
   cairo_restore(cr);
@@ -314,8 +317,11 @@ void badgeEmblem(cairo_t* cr, std::string_view emblem, double cx, double cy, dou
   const std::string_view kind = emblem.substr(0, colon);
   const std::string name(colon == std::string_view::npos ? std::string_view{} : emblem.substr(colon + 1));
   if (kind == "hero") {
-    const Nested hero = heroPicture("UNIT_" + name);
-    drawNested(cr, hero, cx, cy + s * 0.5, s / std::max(hero.width, hero.height) * 1.05);
+    // The figure fills about two thirds of its picture: drawn larger, its
+    // feet low in the medallion, a boss's head above its box.
+    Nested hero = heroPicture("UNIT_" + name);
+    hero.clip = false;
+    drawNested(cr, hero, cx, cy + s * 0.56, s / std::max(hero.width, hero.height) * 1.4);
   } else if (kind == "tower") {
     drawNested(cr, towerPicture(name), cx, cy + s * 0.52, s / 60 * 1.05);
   } else if (kind == "loot") {
@@ -401,7 +407,8 @@ void badgeToken(cairo_t* cr, std::string_view token, double w, double h, bool ni
 // the badges' display: "<tone>/<emblem>[/<token>]". The tone colours the
 // medallion (day, night, blood for kills, sea, steel, arcane, moss, bronze);
 // the emblem is a hero, tower or loot of the battlefield ("hero:General"),
-// a silhouette ("icon:windmill"), the sun or the moon; the token says what
+// a silhouette ("icon:windmill"), the sun or the moon, after a dim backdrop
+// when one is named ("icon:windmill+hero:General"); the token says what
 // the badge counts: "skull" a kill, "skulls" many kills, "stars" the three
 // marks of a brilliant rating, "gem", "rank3" or "rank5".
 void paintBadge(cairo_t* cr, const PaintJob& job) {
@@ -436,7 +443,15 @@ void paintBadge(cairo_t* cr, const PaintJob& job) {
   cairo_clip(cr);
   const std::string_view token = parts.size() > 2 ? parts[2] : std::string_view{};
   const double lift = token == "stars" ? h * 0.06 : 0;
-  badgeEmblem(cr, parts[1], cx, cy + lift, r * 1.1, tone);
+  // "backdrop+emblem": the backdrop (a boss's land) dim behind the emblem.
+  const std::vector<std::string_view> layers = split(parts[1], '+');
+  for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
+    cairo_push_group(cr);
+    badgeEmblem(cr, layers[i], cx, cy, r * 1.5, tone);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.4);
+  }
+  badgeEmblem(cr, layers.back(), cx, cy + lift, r * 1.1, tone);
   cairo_restore(cr);
   badgeToken(cr, token, w, h, parts[0] == "night");
 }
@@ -670,7 +685,7 @@ std::vector<Box> tipWindows(const PaintJob& job) {
 // scene, under one of the tip's texts.
 void tipWindow(cairo_t* cr, const Box& box, std::uint32_t seed) {
   const double x = box.x - 8, y = box.y - 6, w = box.w + 16, h = box.h + 10;
-  softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, 6); }, 2.5, 3, 3, 0.55);
+  softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, 6); }, 1.5, 2, 2, 0.55);
   roundedRect(cr, x, y, w, h, 6);
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -875,32 +890,36 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
 }
 
 // "tip": a tip's picture in the encyclopedia: a framed patch of the
-// battlefield showing what the tip teaches, and under each text the tip
-// writes in the picture a window of parchment where the content table puts
-// that text. The tip is the number that ends the id; "BasicsTipsImage1"
-// shows the three races' first towers.
+// battlefield showing what the tip teaches. Where a text the tip writes in
+// a window (the content table's boxes in "fontGrimoraliaBasicAndTipsWnd")
+// reaches over the picture, the picture is a window of parchment under it.
+// The tip is the number that ends the id; "BasicsTipsImage1" shows the
+// three races' first towers. The scene is laid out on a patch 420 units
+// wide, scaled to the picture.
 void paintTip(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const std::string_view id = job.entry.id;
   const int tip = id.find("Image") != std::string_view::npos ? 0 : trailingNumber(id);
   const std::uint32_t seed = seedOf(id);
-  const double inset = 14;
-  softShadow(cr, [&](cairo_t* c) { roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, 14); }, 3, 4, 4, 0.5);
-  roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 14);
+  const double inset = 3, radius = 8;
+  softShadow(cr, [&](cairo_t* c) { roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, radius); }, 1.5, 2, 2, 0.5);
+  roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
   cairo_save(cr);
   cairo_clip(cr);
   cairo_translate(cr, inset, inset);
-  tipScene(cr, tip, w - 2 * inset, h - 2 * inset, seed);
+  const double patchW = 420, scale = (w - 2 * inset) / patchW;
+  cairo_scale(cr, scale, scale);
+  tipScene(cr, tip, patchW, (h - 2 * inset) / scale, seed);
   cairo_restore(cr);
-  roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 14);
-  setColour(cr, rgb(0x3A2412));
-  cairo_set_line_width(cr, 6);
-  cairo_stroke_preserve(cr);
-  setColour(cr, rgb(0xA07840));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
   std::uint32_t n = 0;
   for (const Box& box : tipWindows(job)) tipWindow(cr, box, seed + ++n);
+  roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
+  setColour(cr, rgb(0x3A2412));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke_preserve(cr);
+  setColour(cr, rgb(0xA07840));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
 }
 
 // "tipicon": the small picture of a tip on its shelf button, the
