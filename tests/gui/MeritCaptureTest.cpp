@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "app/GameApp.h"
+#include "badges/Badges.h"
 #include "e2e/Legibility.h"
 #include "gui/GameCapture.h"
 #include "gui/ScreenBadges.h"
@@ -23,6 +26,8 @@
 #include "progress/XPConverter.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/VltButton.h"
 
 namespace gui {
@@ -55,11 +60,56 @@ class MeritCapture : public test::GameCapture {
     return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
   }
 
+  // Whether the badges' texts read: every text by the median colour of
+  // its box (e2e::legible), except the names and descriptions in the
+  // cells, whose thin strokes never reach their colour and mix with what
+  // lies under them in any box round them: those are read by their colour
+  // against the colour of their band or field beside them.
+  static ::testing::AssertionResult badgeTextsLegible(const platform::display::BitmapData& frame,
+                                                      const ScreenBadges& badges, const badges::Badges& list) {
+    struct CellText {
+      std::shared_ptr<veltmark::graphic::VltTextFieldNME> field;
+      platform::display::Point beside;  // in the cell
+    };
+    std::vector<CellText> cellTexts;
+    std::function<void(const std::shared_ptr<veltmark::graphic::VltViewObject>&)> find =
+        [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+          if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view)) {
+            for (std::int32_t i = 0; i < list.get_count(); ++i) {
+              const auto badge = list.getBadgeByIndex(i);
+              if (badge && field->get_text() == badge->name) cellTexts.push_back({field, {432, 34}});
+              if (badge && field->get_text() == badge->description) cellTexts.push_back({field, {425, 100}});
+            }
+          } else if (auto container = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
+            for (const auto& child : container->children()) find(child);
+          }
+        };
+    find(badges.renderLayer);
+    for (const auto& text : cellTexts) text.field->set_visible(false);
+    auto result = e2e::legible(frame, badges.renderLayer);
+    for (const auto& text : cellTexts) text.field->set_visible(true);
+    if (!result) return result;
+    int read = 0;
+    for (const auto& [field, beside] : cellTexts) {
+      auto* cell = field->get_parent();
+      if (!cell || !cell->get_parent() || !cell->get_parent()->get_visible()) continue;
+      const auto at = e2e::textOnStage(cell->localToGlobal(beside));
+      const std::uint32_t back = frame.getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+      const double ratio = e2e::contrast(static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF, back);
+      if (ratio < 4.5) return ::testing::AssertionFailure() << field->get_text() << ": " << ratio << " on " << back;
+      ++read;
+    }
+    if (read < 2 * 5) return ::testing::AssertionFailure() << "only " << read << " names and descriptions on the page";
+    return ::testing::AssertionSuccess();
+  }
+
   // The game on the campaign map with a profile of rank 6 whose first and
   // last badges of the list are earned.
   std::shared_ptr<ScreenMap> startOnMap() {
     stage = &app::ApplicationEntry::main(options);
-    EXPECT_TRUE(runUntil([&] { return topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY; }));
+    EXPECT_TRUE(runUntil([&] {
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+    }));
     profile = veltmark::core::create<progress::Profile>(true);
     profile->path = "kx5_profile1";
     profile->set_xp(progress::XPConverter::getXpByRank(6));
@@ -87,12 +137,13 @@ TEST_F(MeritCapture, SkillsScreenShowsTheTreesIconsAndReadableTexts) {
   stage->runFrames(2, FRAME_MS);
   const auto shot = keep("merit-skills.png");
 
-  // The trees: an icon of each where the layout puts it (the first skill's
-  // root at the band's origin + the second row's offset), open skills in
-  // their colours, the locked last skill greyed.
+  // The trees: icons where the layout puts them (the first skill's root at
+  // the band's origin + the second row's offset).
+  // Open skills without a point lie under their tree's shade; the one with
+  // a point shows its art bare, the locked last skill of each tree greyed.
+  const auto pointed = skills->m_iconsUndead[0]->root->localToGlobal({40, 55});
+  EXPECT_GT(artShare(*shot, pointed.x, pointed.y, "scrskills", "AllSkillsIconsClass", true), 0.5);
   for (const auto& icons : {skills->m_iconsOrc, skills->m_iconsUndead, skills->m_iconsDemon}) {
-    const auto first = icons[0]->root->localToGlobal({40, 50});
-    EXPECT_GT(artShare(*shot, first.x, first.y, "scrskills", "AllSkillsIconsClass", true), 0.5);
     const auto last = icons[9]->root->localToGlobal({40, 50});
     EXPECT_GT(artShare(*shot, last.x, last.y, "scrskills", "AllSkillsIconsDisabled", true), 0.5);
   }
@@ -105,6 +156,8 @@ TEST_F(MeritCapture, SkillsScreenShowsTheTreesIconsAndReadableTexts) {
   }
   const auto marker = skills->m_iconsUndead[0]->root->localToGlobal({-2 + 84 * 0.2, 1 + 9});
   EXPECT_GT(artShare(*shot, marker.x, marker.y, "scrskills", "SkillsUpgradeMarker", true), 0.5) << "the first gem lit";
+  // The race names, written up the left edge, on their pale banners.
+  EXPECT_GT(brightness(shot->getPixel32(38, 170)), 500) << "the orcs' banner";
   EXPECT_TRUE(e2e::legible(*shot, skills->renderLayer));
   profile.reset();
 }
@@ -116,7 +169,8 @@ TEST_F(MeritCapture, BadgesFirstAndLastPagesShowEarnedAndLockedCells) {
   auto badges = readyTop<ScreenBadges>();
   ASSERT_TRUE(badges);
   const auto first = keep("merit-badges-first.png");
-  const auto dotCentre = [&](std::size_t i) { return badges->m_dots[i]->localToGlobal({8, -12}); };
+  // A dot's middle, in its atlas's pixels (the view shows them at half size).
+  const auto dotCentre = [&](std::size_t i) { return badges->m_dots[i]->localToGlobal({16, -24}); };
 
   // Cell 1 earned: its icon bare in its socket; cell 2 locked: the mask over it.
   EXPECT_GT(artShare(*first, 56 + 70, 100 + 75, "scrbadges", "AllBadgeIcons", true), 0.5) << "an earned icon";
@@ -127,7 +181,7 @@ TEST_F(MeritCapture, BadgesFirstAndLastPagesShowEarnedAndLockedCells) {
   EXPECT_GT(brightness(first->getPixel32(static_cast<int>(current.x), static_cast<int>(current.y))),
             brightness(first->getPixel32(static_cast<int>(other.x), static_cast<int>(other.y))) + 100)
       << "the current page's dot is lit";
-  EXPECT_TRUE(e2e::legible(*first, badges->renderLayer)) << "the first page";
+  EXPECT_TRUE(badgeTextsLegible(*first, *badges, *profile->get_badges())) << "the first page";
 
   for (std::size_t page = 1; page < badges->m_dots.size(); ++page) click(badges->m_btnRight->get_image());
   stage->runFrames(2, FRAME_MS);
@@ -141,7 +195,7 @@ TEST_F(MeritCapture, BadgesFirstAndLastPagesShowEarnedAndLockedCells) {
   const auto lastDot = dotCentre(badges->m_dots.size() - 1);
   EXPECT_GT(brightness(last->getPixel32(static_cast<int>(lastDot.x), static_cast<int>(lastDot.y))),
             brightness(last->getPixel32(static_cast<int>(current.x), static_cast<int>(current.y))) + 100);
-  EXPECT_TRUE(e2e::legible(*last, badges->renderLayer)) << "the last page";
+  EXPECT_TRUE(badgeTextsLegible(*last, *badges, *profile->get_badges())) << "the last page";
   profile.reset();
 }
 

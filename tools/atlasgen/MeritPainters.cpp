@@ -239,6 +239,36 @@ void paintSkillRace(cairo_t* cr, const PaintJob& job) {
   drawNested(cr, towerPicture(tower), w / 2, h * 0.86, 1.25);
 }
 
+// "skillsback": the skills screen's back, dark wood, with a banner of pale
+// parchment along the left edge of each tree's band ("bands=y0:y1/y0:y1/
+// y0:y1", in the trees' order), under the race's name written up it.
+void paintSkillsBack(cairo_t* cr, const PaintJob& job) {
+  static constexpr std::array<std::string_view, 3> TREES = {"orcs", "undead", "demons"};
+  const double w = job.width, h = job.height;
+  drawMaterial(cr, 0, 0, w, h, "darkwood", seedOf(job.entry.id));
+  radialGradient(cr, w / 2, h / 2, std::min(w, h) * 0.3, std::hypot(w, h) * 0.6, {{0, rgb(0x000000, 0)}, {1, rgb(0x000000, 0.6)}});
+  cairo_paint(cr);
+  const std::vector<std::string_view> bands = split(job.recipe.text("bands"), '/');
+  if (bands.size() != TREES.size()) throw std::invalid_argument("three bands wanted");
+  const double x = job.recipe.number("x", 2), width = job.recipe.number("width", 40);
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const std::vector<std::string_view> ends = split(bands[i], ':');
+    if (ends.size() != 2) throw std::invalid_argument("a band is y0:y1");
+    const double y0 = std::stod(std::string(ends[0])), y1 = std::stod(std::string(ends[1]));
+    softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y0, width, y1 - y0, 6); }, 2, 2.5, 2.5, 0.5);
+    roundedRect(cr, x, y0, width, y1 - y0, 6);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    parchmentFill(cr, x, y0, width, y1 - y0, palette("parchment"), seedOf(job.entry.id) + static_cast<std::uint32_t>(i));
+    setColour(cr, rgb(0xF0E4C4, 0.55));
+    cairo_paint(cr);
+    cairo_restore(cr);
+    setColour(cr, darker(palette(TREES[i]).base, 0.3));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+  }
+}
+
 // "skillmarker": a skill's level, frame n lighting n of five gems along a
 // dark band across the top of its icon.
 void paintSkillMarker(cairo_t* cr, const PaintJob& job) {
@@ -466,7 +496,7 @@ void paintBadgeFrame(cairo_t* cr, const PaintJob& job) {
   const bool locked = frameOf(job) == 2;
   const std::uint32_t seed = seedOf(job.entry.id);
   PanelLook panel;
-  panel.fill = locked ? "slate" : "darkwood";
+  panel.fill = locked ? "stone" : "darkwood";
   panel.frame = locked ? "iron" : "gold";
   panel.border = 5;
   panel.radius = 10;
@@ -475,21 +505,19 @@ void paintBadgeFrame(cairo_t* cr, const PaintJob& job) {
   panel.seed = seed;
   drawPanel(cr, 0, 0, w, h, panel);
   // The name's band and the description's field.
-  const Colour band = locked ? rgb(0xC8C0B0) : rgb(0xECDDB4);
+  const Colour band = locked ? rgb(0xF0EAE0) : rgb(0xECDDB4);
   roundedRect(cr, 132, 8, w - 144, 30, 4);
   setColour(cr, band);
   cairo_fill_preserve(cr);
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
-  noise(cr, 132, 8, w - 144, 30, darker(band, 0.3), 0.12, 3, seed + 1);
-  cairo_restore(cr);
-  setColour(cr, locked ? rgb(0x5A5650) : rgb(0x8A6A30));
+  setColour(cr, locked ? rgb(0x8A8478) : rgb(0x8A6A30));
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  roundedRect(cr, 132, 40, w - 144, 70, 4);
-  setColour(cr, locked ? rgb(0xC4BCAC) : rgb(0x16100C));
+  // The description's field reaches down round the progress bar, so that
+  // the text reads on one even colour.
+  roundedRect(cr, 132, 40, w - 144, h - 46, 4);
+  setColour(cr, locked ? rgb(0xF0EAE0) : rgb(0x0E0A08));
   cairo_fill_preserve(cr);
-  setColour(cr, locked ? rgb(0x5A5650) : rgb(0x6A5030));
+  setColour(cr, locked ? rgb(0x8A8478) : rgb(0x6A5030));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   // The groove of the progress bar.
@@ -948,6 +976,7 @@ void addMeritPainters(PainterTable& table) {
   table.emplace("skill", merit_art::paintSkill);
   table.emplace("skillrace", merit_art::paintSkillRace);
   table.emplace("skillmarker", merit_art::paintSkillMarker);
+  table.emplace("skillsback", merit_art::paintSkillsBack);
   table.emplace("skillpoint", merit_art::paintSkillPoint);
   table.emplace("badge", merit_art::paintBadge);
   table.emplace("badgeframe", merit_art::paintBadgeFrame);
