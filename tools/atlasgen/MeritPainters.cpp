@@ -525,7 +525,7 @@ void paintBadgeFrame(cairo_t* cr, const PaintJob& job) {
   setColour(cr, rgb(0x080604, 0.8));
   cairo_fill(cr);
   // The socket of the icon and the plate of its prize.
-  const double sx = 70, sy = 75, sr = 38;
+  const double sx = 70, sy = 75, sr = 31;
   disc(cr, sx, sy, sr);
   radialGradient(cr, sx - sr * 0.3, sy - sr * 0.3, 0, sr * 1.2,
                  {{0, locked ? rgb(0x3A3A3C) : rgb(0x4A3020)}, {1, locked ? rgb(0x141414) : rgb(0x120A06)}});
@@ -542,7 +542,7 @@ void paintBadgeFrame(cairo_t* cr, const PaintJob& job) {
 // icon with a padlock hanging below it, the icon's centre 43 units above
 // the bottom of the picture's upper half.
 void paintBadgeMask(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, cx = w / 2, cy = job.recipe.number("cy", 43), r = job.recipe.number("r", 33);
+  const double w = job.width, cx = w / 2, cy = job.recipe.number("cy", 43), r = job.recipe.number("r", 28);
   disc(cr, cx, cy, r);
   setColour(cr, rgb(0x202224, 0.62));
   cairo_fill(cr);
@@ -556,7 +556,7 @@ void paintBadgeMask(cairo_t* cr, const PaintJob& job) {
 // "navdot": a page dot, frame 1 another page (a dull socket), frame 2 the
 // page shown (a lit gold jewel).
 void paintNavDot(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.36;
+  const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.45;
   const bool current = frameOf(job) == 2;
   disc(cr, cx, cy, r);
   if (current) {
