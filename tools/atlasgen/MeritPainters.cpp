@@ -504,22 +504,19 @@ void paintBadgeFrame(cairo_t* cr, const PaintJob& job) {
   panel.corners = false;
   panel.seed = seed;
   drawPanel(cr, 0, 0, w, h, panel);
-  // The name's band and the description's field.
-  const Colour band = locked ? rgb(0xF0EAE0) : rgb(0xECDDB4);
-  roundedRect(cr, 132, 8, w - 144, 30, 4);
-  setColour(cr, band);
-  cairo_fill_preserve(cr);
-  setColour(cr, locked ? rgb(0x8A8478) : rgb(0x8A6A30));
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
-  // The description's field reaches down round the progress bar, so that
-  // the text reads on one even colour.
-  roundedRect(cr, 132, 40, w - 144, h - 46, 4);
-  setColour(cr, locked ? rgb(0xF0EAE0) : rgb(0x0E0A08));
-  cairo_fill_preserve(cr);
-  setColour(cr, locked ? rgb(0x8A8478) : rgb(0x6A5030));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  // The name's band, and the description's field reaching down round the
+  // progress bar, so that each text reads on one even colour.
+  auto plate = [&](double y, double height, Colour fill, Colour edge, double width) {
+    roundedRect(cr, 132, y, w - 144, height, 4);
+    setColour(cr, fill);
+    cairo_fill_preserve(cr);
+    setColour(cr, edge);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+  };
+  const Colour paleStone = rgb(0xF0EAE0), greyEdge = rgb(0x8A8478);
+  plate(8, 30, locked ? paleStone : rgb(0xECDDB4), locked ? greyEdge : rgb(0x8A6A30), 1.2);
+  plate(40, h - 46, locked ? paleStone : rgb(0x0E0A08), locked ? greyEdge : rgb(0x6A5030), 1);
   // The groove of the progress bar.
   roundedRect(cr, 146, 112, 288, 24, 5);
   setColour(cr, rgb(0x080604, 0.8));
