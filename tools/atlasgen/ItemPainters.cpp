@@ -44,13 +44,12 @@ void glint(cairo_t* cr, double x, double y, double r, double alpha) {
   cairo_fill(cr);
 }
 
-// The gems' colours, by the last digit of their art id ("Clip_Gem_3",
-// "Gem3Class").
+// The gems' colours, by the number that ends their art id.
 Colour gemColour(std::string_view id) {
   static constexpr std::array<std::uint32_t, 9> COLOURS = {0xE02030, 0xF08020, 0xF0D020, 0x30C040, 0x30D0E0,
                                                            0x3050F0, 0x9040E0, 0xF060C0, 0xF0F0F8};
-  const auto at = id.find_last_of("123456789");
-  const int index = at == std::string_view::npos ? 0 : id[at] - '1';
+  const char last = id.empty() ? '1' : id.back();
+  const int index = last >= '1' && last <= '9' ? last - '1' : 0;
   return rgb(COLOURS[static_cast<std::size_t>(index)]);
 }
 
