@@ -1,7 +1,7 @@
 // What the player earns and reads between the battles: the skill icons of
 // the three race trees and their markers, the skill points, the badges with
 // their frame, mask and page dots, the encyclopedia's tip pictures and tip
-// icons, and the mission's letters.
+// icons, the mission's letters, and the gems of the loading screen.
 //
 // Pictures of things of the battlefield (towers, heroes, loot, buildings,
 // forests) are drawn by the battlefield's own painters at icon framing, so a
@@ -567,6 +567,20 @@ void paintNavDot(cairo_t* cr, const PaintJob& job) {
   cairo_stroke(cr);
 }
 
+// "gem": a gem of the loading screen's ring, the battlefield's gem of the
+// colour the id's digit names ("Gem3Class" the third), filling the picture,
+// its glint coming and going over the frames.
+void paintGem(cairo_t* cr, const PaintJob& job) {
+  const std::string_view id = job.entry.id;
+  const auto digit = id.find_last_of("123456789");
+  if (digit == std::string_view::npos) throw std::invalid_argument("no gem colour in " + job.entry.id);
+  Nested gem = lootPicture("Clip_Gem_" + std::string(1, id[digit]));
+  gem.frame = job.frame;
+  gem.frames = job.entry.frames;
+  gem.clip = false;
+  drawNested(cr, gem, job.width / 2, job.height / 2, std::min(job.width, job.height) / 20 * 1.25);
+}
+
 // ---------------------------------------------------------------- letters
 
 // The category backs of a letter and its envelope share one geometry: the
@@ -979,6 +993,7 @@ void addMeritPainters(PainterTable& table) {
   table.emplace("badgeframe", merit_art::paintBadgeFrame);
   table.emplace("badgemask", merit_art::paintBadgeMask);
   table.emplace("navdot", merit_art::paintNavDot);
+  table.emplace("gem", merit_art::paintGem);
   table.emplace("letter", merit_art::paintLetter);
   table.emplace("letterback", merit_art::paintLetterBack);
   table.emplace("tip", merit_art::paintTip);
