@@ -23,6 +23,7 @@ PainterTable makeTable() {
   addActorIconPainters(table);
   addPreviewPainters(table);
   addPictogramPainters(table);
+  addMeritPainters(table);
   return table;
 }
 

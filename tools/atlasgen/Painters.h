@@ -87,5 +87,6 @@ void addEffectPainters(PainterTable& table);
 void addActorIconPainters(PainterTable& table);
 void addPreviewPainters(PainterTable& table);
 void addPictogramPainters(PainterTable& table);
+void addMeritPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen
