@@ -62,7 +62,6 @@ struct Rgb {
 };
 
 // The colours of the catalogue's pictures that the probes look for.
-constexpr Rgb TIP_PICTURE{0x5A, 0x50, 0x40};
 constexpr Rgb TOWERS_BACK{0x3A, 0x30, 0x40};
 constexpr Rgb STAT_BACK{0x4A, 0x2A, 0x2A};
 
@@ -165,7 +164,7 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the tip's sheet";
   ASSERT_EQ(screen->m_spSheet->get_numChildren(), 8) << "marker, title, separator, picture, four texts";
   ASSERT_EQ(screen->m_buttons->size(), 13u);
-  EXPECT_TRUE(near(shot, inset(screen->m_spSheet->getChildAt(3), 12, 12), TIP_PICTURE)) << "the tip's picture";
+  EXPECT_TRUE(shows(shot, inset(screen->m_spSheet->getChildAt(3), 12, 12), "BasicsTip1")) << "the tip's picture";
   EXPECT_TRUE(shows(shot, inset(screen->m_buttons->front().btn, 14, 14), "SpellsBack1")) << "the first tip's button";
 
   // 2. Towers.
@@ -319,7 +318,7 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   const auto dimmed = keep("grimoralia-11-window-aa1.png");
   EXPECT_TRUE(e2e::legible(*dimmed, basics->m_spInGameRoot1)) << "the window's sheet";
   EXPECT_EQ(basics->m_spSheet->get_numChildren(), 8) << "tip 1";
-  EXPECT_TRUE(near(dimmed, inset(basics->m_spSheet->getChildAt(3), 12, 12), TIP_PICTURE)) << "tip 1's picture";
+  EXPECT_TRUE(shows(dimmed, inset(basics->m_spSheet->getChildAt(3), 12, 12), "BasicsTip1")) << "tip 1's picture";
   click(basics->m_btnOk->get_image());
   EXPECT_TRUE(runUntil([&] { return basics->get_disposed(); }, 8));
 
@@ -382,7 +381,7 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   const auto helpShot = keep("grimoralia-14-window-aa12.png");
   EXPECT_TRUE(e2e::legible(*helpShot, help->m_spInGameRoot1)) << "the help window's sheet";
   EXPECT_EQ(textOf(box(help->m_spInGameRoot2->getChildAt(0))->getChildAt(0)), "BASICS!");
-  EXPECT_TRUE(near(helpShot, inset(help->m_spSheet->getChildAt(3), 12, 12), TIP_PICTURE)) << "tip 12's picture";
+  EXPECT_TRUE(shows(helpShot, inset(help->m_spSheet->getChildAt(3), 12, 12), "BasicsTip12")) << "tip 12's picture";
   stage->injectKey(false, 27);
   EXPECT_TRUE(runUntil([&] { return help->get_disposed(); }, 3));
 }
