@@ -250,6 +250,38 @@ void fillAndOutline(cairo_t* cr, Colour fill, Colour outline, double width) {
   cairo_stroke(cr);
 }
 
+void padlock(cairo_t* cr, double cx, double cy, double s, Colour body, Colour shackle, Colour ink, double open) {
+  // The shackle rises out of the body as the lock opens, and swings aside.
+  cairo_save(cr);
+  cairo_translate(cr, cx + s * 0.45, cy - s * 0.1 - s * 0.45 * std::min(1.0, open * 2.5));
+  cairo_rotate(cr, -0.7 * std::clamp(open * 2.5 - 0.6, 0.0, 1.0));
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, 0, -s * 0.35);
+  cairo_arc_negative(cr, -s * 0.45, -s * 0.35, s * 0.45, 0, M_PI);
+  cairo_line_to(cr, -s * 0.9, 0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, s * 0.36);
+  cairo_stroke_preserve(cr);
+  setColour(cr, shackle);
+  cairo_set_line_width(cr, s * 0.2);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  roundedRect(cr, cx - s * 0.75, cy - s * 0.15, s * 1.5, s * 1.15, s * 0.2);
+  linearGradient(cr, cx - s, cy - s * 0.15, cx + s, cy + s, {{0, lighter(body, 0.35)}, {1, darker(body, 0.35)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, std::max(0.6, s * 0.1));
+  cairo_stroke(cr);
+  // The keyhole.
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy + s * 0.25, s * 0.15, 0, 2 * M_PI);
+  cairo_rectangle(cr, cx - s * 0.06, cy + s * 0.25, s * 0.12, s * 0.4);
+  setColour(cr, ink);
+  cairo_fill(cr);
+}
+
 void softShadow(cairo_t* cr, const std::function<void(cairo_t*)>& path, double dx, double dy, double blur,
                 double alpha) {
   // Bands of decreasing width added on one another: the shadow's alpha falls

@@ -74,6 +74,11 @@ void radialGradient(cairo_t* cr, double cx, double cy, double r0, double r1, std
 // the house style; the path is consumed.
 void fillAndOutline(cairo_t* cr, Colour fill, Colour outline, double width = OUTLINE);
 
+// A padlock centred about (cx, cy), its body `s` * 1.5 wide, drawn at once
+// (not a path). `open`, 0 to 1, raises the shackle out of the body and
+// swings it aside.
+void padlock(cairo_t* cr, double cx, double cy, double s, Colour body, Colour shackle, Colour ink, double open = 0);
+
 // A soft shadow of the shape that `path` draws, cast to the lower right by
 // (dx, dy) and blurred over `blur` units, painted under what comes next.
 void softShadow(cairo_t* cr, const std::function<void(cairo_t*)>& path, double dx = 2, double dy = 2.5,

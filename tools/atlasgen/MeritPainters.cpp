@@ -137,27 +137,9 @@ void skullMark(cairo_t* cr, double x, double y, double r) {
   cairo_fill(cr);
 }
 
-// A padlock, the mark of what is still closed.
+// A padlock, the mark of what is still closed, `size` wide about (x, y).
 void padlock(cairo_t* cr, double x, double y, double size, Colour metal) {
-  const double w = size, h = size * 0.72;
-  cairo_new_path(cr);
-  cairo_arc(cr, x, y - h * 0.35, w * 0.3, M_PI, 2 * M_PI);
-  cairo_set_line_width(cr, size * 0.2);
-  setColour(cr, INK);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, size * 0.1);
-  setColour(cr, lighter(metal, 0.3));
-  cairo_stroke(cr);
-  roundedRect(cr, x - w / 2, y - h * 0.35, w, h, size * 0.1);
-  linearGradient(cr, x - w / 2, y - h * 0.35, x + w / 2, y + h * 0.65, {{0, lighter(metal, 0.35)}, {1, darker(metal, 0.35)}});
-  cairo_fill_preserve(cr);
-  setColour(cr, INK);
-  cairo_set_line_width(cr, std::max(0.6, size * 0.07));
-  cairo_stroke(cr);
-  disc(cr, x, y + h * 0.05, size * 0.09);
-  cairo_rectangle(cr, x - size * 0.035, y + h * 0.05, size * 0.07, h * 0.3);
-  setColour(cr, INK);
-  cairo_fill(cr);
+  kit::padlock(cr, x, y - size * 0.15, size / 1.5, metal, lighter(metal, 0.3), INK);
 }
 
 // ---------------------------------------------------------------- skills

@@ -342,32 +342,7 @@ void paintPadlock(cairo_t* cr, const PaintJob& job) {
   cairo_push_group(cr);
   softShadow(cr, [&](cairo_t* c) { roundedRect(c, cx - s * 0.75, cy - s * 0.1, s * 1.5, s * 1.1, s * 0.2); }, 1.2, 1.5,
              1.5, 0.45);
-  // The shackle rises out of the body as the lock opens, and swings aside.
-  cairo_save(cr);
-  cairo_translate(cr, cx + s * 0.45, cy - s * 0.1 - s * 0.45 * std::min(1.0, t * 2.5));
-  cairo_rotate(cr, -0.7 * std::clamp(t * 2.5 - 0.6, 0.0, 1.0));
-  cairo_move_to(cr, 0, 0);
-  cairo_line_to(cr, 0, -s * 0.35);
-  cairo_arc_negative(cr, -s * 0.45, -s * 0.35, s * 0.45, 0, M_PI);
-  cairo_line_to(cr, -s * 0.9, 0);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  setColour(cr, INK);
-  cairo_set_line_width(cr, s * 0.36);
-  cairo_stroke_preserve(cr);
-  setColour(cr, iron);
-  cairo_set_line_width(cr, s * 0.2);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-  roundedRect(cr, cx - s * 0.75, cy - s * 0.15, s * 1.5, s * 1.15, s * 0.2);
-  linearGradient(cr, cx - s, cy - s * 0.15, cx + s, cy + s, {{0, lighter(gold, 0.35)}, {1, darker(gold, 0.35)}});
-  cairo_fill_preserve(cr);
-  setColour(cr, INK);
-  cairo_set_line_width(cr, std::max(0.8, s * 0.1));
-  cairo_stroke(cr);
-  disc(cr, cx, cy + s * 0.25, s * 0.15);
-  cairo_rectangle(cr, cx - s * 0.06, cy + s * 0.25, s * 0.12, s * 0.4);
-  setColour(cr, INK);
-  cairo_fill(cr);
+  padlock(cr, cx, cy, s, gold, iron, INK, t);
   if (t > 0) glow(cr, cx, cy, s * 1.4 * t, rgb(0xFFF0A0), 0.6 * (1 - t));
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, fade);
