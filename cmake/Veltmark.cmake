@@ -64,17 +64,35 @@ function(veltmark_library name dir)
 endfunction()
 
 # One test executable per test folder, every TEST discovered by CTest (or the
-# whole program as one test, see above).
+# whole program as one test, see above). A long program runs as SHARDS tests
+# of its own (GoogleTest's sharding: each takes every SHARDS-th TEST), so that
+# CTest runs the parts side by side and no part runs for minutes. Each test
+# has a time limit a few times its length (TIMEOUT seconds for a whole program
+# or a shard, 120 for one TEST): a hang fails in minutes.
 function(veltmark_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 240)
+  endif()
   file(GLOB _sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   add_executable(${name} ${_sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} veltmark_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   veltmark_unity_skip(${name} "${dir}")
-  if(VELTMARK_TEST_PER_PROGRAM)
+  if(NOT VELTMARK_TEST_PER_PROGRAM)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+  elseif(ARG_SHARDS EQUAL 1)
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_shard RANGE ${_last})
+      add_test(NAME ${name}.${_shard} COMMAND ${name})
+      set_tests_properties(${name}.${_shard} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+    endforeach()
   endif()
 endfunction()

@@ -293,7 +293,7 @@ TEST_F(MapCommandsByInput, OpeningATileWindowHidesTheOtherOne) {
     settle();
     // A place of the target beside the open window's icons.
     const auto beside = std::find_if(to.at.begin(), to.at.end(),
-                                     [&](const Point& p) { return !from.window->hitTest(p.x, p.y); });
+                                     [&, &from = from](const Point& p) { return !from.window->hitTest(p.x, p.y); });
     ASSERT_NE(beside, to.at.end()) << "the open window's icons cover the whole target";
     click(*beside);
     EXPECT_TRUE(to.window->isShowed());

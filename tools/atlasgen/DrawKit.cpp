@@ -332,7 +332,10 @@ void noise(cairo_t* cr, double x, double y, double w, double h, Colour colour, d
            std::uint32_t seed) {
   paintPixels(cr, x, y, w, h, [&](double u, double v) {
     const double n = fractalNoise(u / grain, v / grain, seed, 3);
-    const double fine = unit(static_cast<std::uint32_t>(u * 8), static_cast<std::uint32_t>(v * 8), seed ^ 0x5A5A);
+    // Left of or above the origin the cell numbers wrap around, as they did
+    // when the cast went straight to unsigned (which is undefined there).
+    const auto cell = [](double t) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(t * 8)); };
+    const double fine = unit(cell(u), cell(v), seed ^ 0x5A5A);
     return withAlpha(colour, amount * std::clamp((n - 0.35) * 1.6 + (fine - 0.5) * 0.25, 0.0, 1.0));
   });
 }

@@ -14,9 +14,11 @@
 #                                   strengths and the economy must show (the number
 #                                   of towers, the unspent gold, the gems lost late,
 #                                   the weaker players' losses).
-# The sanitizer build plays levels 1, 12 and 24 by day with the simple, the
-# margin and the idle cases only, to stay within CI's time on two cores; the
-# optimised build plays them all.
+# The sanitizer build plays levels 1, 12 and 24 by day with the simple and the
+# idle players, and the margin case on level 1 only, to stay within CI's time
+# on two cores (the margin's gold scale takes no other code path); the
+# optimised build plays them all. A case's time limit is a few times its
+# length: a hang fails in minutes.
 option(VELTMARK_CAMPAIGN "Register the campaign cases of the auto-player" ON)
 
 if(VELTMARK_CAMPAIGN)
@@ -40,7 +42,12 @@ if(VELTMARK_CAMPAIGN)
   function(_campaign_case name expect)
     set(_row "${_campaign_rows_dir}/${name}.tsv")
     add_test(NAME ${name} COMMAND autoplay ${ARGN} --row "${_row}" --expect ${expect})
-    set_tests_properties(${name} PROPERTIES LABELS campaign TIMEOUT 600)
+    if(VELTMARK_SANITIZE)
+      set(_timeout 300)
+    else()
+      set(_timeout 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS campaign TIMEOUT ${_timeout})
     set(_campaign_tests ${_campaign_tests} ${name} PARENT_SCOPE)
     set(_campaign_rows ${_campaign_rows} "${_row}" PARENT_SCOPE)
   endfunction()
@@ -50,8 +57,10 @@ if(VELTMARK_CAMPAIGN)
       _campaign_case(campaign_simple_${_level}_${_mode} won
         --level ${_level} --mode ${_mode} --player simple --seed 1)
     endforeach()
-    _campaign_case(campaign_margin_${_level} won
-      --level ${_level} --mode day --player simple --seed 2 --gold-scale 0.8)
+    if(NOT VELTMARK_SANITIZE OR _level EQUAL 1)
+      _campaign_case(campaign_margin_${_level} won
+        --level ${_level} --mode day --player simple --seed 2 --gold-scale 0.8)
+    endif()
     _campaign_case(campaign_idle_${_level} lost
       --level ${_level} --mode day --player nothing --seed 1)
     if(NOT VELTMARK_SANITIZE)

@@ -233,7 +233,7 @@ void RandomPlayer::upgradeOne(Mission& mission) {
   if (offered.empty()) return;
   const auto& [tower, branches] = offered[RandomSource::nextIndex(offered.size())];
   const int branch = branches[RandomSource::nextIndex(branches.size())];
-  if (paying(mission, goldSpent, [&] { return mission.upgradeTower(tower, branch); })) ++upgrades;
+  if (paying(mission, goldSpent, [&, tower = tower] { return mission.upgradeTower(tower, branch); })) ++upgrades;
 }
 
 bool RandomPlayer::buildOne(Mission& mission) {
@@ -251,7 +251,7 @@ bool RandomPlayer::buildOne(Mission& mission) {
   if (cells.empty()) return false;
   const auto [col, row] = cells[RandomSource::nextIndex(cells.size())];
   const std::shared_ptr<veltmark::tdengine::Tower> tower =
-      paying(mission, goldSpent, [&] { return mission.buildTower(subName, col, row); });
+      paying(mission, goldSpent, [&, col = col, row = row] { return mission.buildTower(subName, col, row); });
   if (!tower) return false;  // the gold does not pay
   m_towers.push_back(tower);
   ++towersBuilt;

@@ -913,7 +913,7 @@ class LevelChecker {
   void checkTutorialSpots(const std::string& file, const mission::Mission& world,
                           const std::vector<std::string>& towers) {
     for (const auto& [x, y] : TUTORIAL_TOWER_CENTRES) {
-      const bool free = std::any_of(towers.begin(), towers.end(), [&](const std::string& tower) {
+      const bool free = std::any_of(towers.begin(), towers.end(), [&, x = x, y = y](const std::string& tower) {
         const auto footprint = world.getActorMapObjectDef(TowerDefenseWorld::TOWER_TYPE, tower);
         return footprint &&
                world.checkCanBuildTowerAt(tower, x - footprint->width / 2, y - footprint->height / 2);

@@ -84,8 +84,8 @@ TEST(Matrix, AccessOutsideFailsAndChangesNothing) {
   Matrix<int> matrix(4, 3);
   matrix.fill(1);
   for (auto [col, row] : {std::pair{4, 0}, std::pair{0, 3}, std::pair{-1, 0}, std::pair{0, -1}}) {
-    EXPECT_EQ(errorOf([&] { matrix.set(col, row, 9); }), "Indexes is out of bounds");
-    EXPECT_EQ(errorOf([&] { matrix.get(col, row); }), "Indexes is out of bounds");
+    EXPECT_EQ(errorOf([&, col = col, row = row] { matrix.set(col, row, 9); }), "Indexes is out of bounds");
+    EXPECT_EQ(errorOf([&, col = col, row = row] { matrix.get(col, row); }), "Indexes is out of bounds");
   }
   for (int index = 0; index < 12; ++index) {
     EXPECT_EQ(matrix.get(matrix.bounds.getColByIndex(index), matrix.bounds.getRowByIndex(index)), 1);

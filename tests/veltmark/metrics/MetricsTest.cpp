@@ -68,7 +68,8 @@ class MetricFixture : public testing::Test {
     auto m = create<Metric>("kills", mode);
     m->signalUpdated->addSlot(
         signal::VltSlot<Metric*, std::string>::closure([this](Metric* source, std::string k) {
-          dispatches.push_back(k + "=" + std::to_string(static_cast<int>(source->get_value())));
+          const double value = source->get_value();
+          dispatches.push_back(k + "=" + (std::isnan(value) ? "nan" : std::to_string(static_cast<int>(value))));
         }));
     return m;
   }
