@@ -39,8 +39,6 @@ namespace {
 
 constexpr const char* TRACE_KEY_CODE = "key_code:";
 constexpr const char* ACHIVEMENT_WINDOW = "ACHIVEMENT_WINDOW";
-constexpr const char* SCREEN_TITLE = "SCREEN_TITLE";
-constexpr const char* VERSION = "VERSION";
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
