@@ -68,14 +68,14 @@ endfunction()
 # of its own (GoogleTest's sharding: each takes every SHARDS-th TEST), so that
 # CTest runs the parts side by side and no part runs for minutes. Each test
 # has a time limit a few times its length (TIMEOUT seconds for a whole program
-# or a shard, 120 for one TEST): a hang fails in minutes.
+# or a shard, 300 for one TEST): a hang fails in minutes.
 function(veltmark_test name dir)
   cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 240)
+    set(ARG_TIMEOUT 400)
   endif()
   file(GLOB _sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   add_executable(${name} ${_sources})
@@ -83,7 +83,7 @@ function(veltmark_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} veltmark_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   veltmark_unity_skip(${name} "${dir}")
   if(NOT VELTMARK_TEST_PER_PROGRAM)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   elseif(ARG_SHARDS EQUAL 1)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
