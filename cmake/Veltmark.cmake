@@ -82,6 +82,7 @@ function(veltmark_test name dir)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} veltmark_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   veltmark_unity_skip(${name} "${dir}")
+  set_property(GLOBAL APPEND PROPERTY VELTMARK_TEST_TARGETS ${name})
   if(NOT VELTMARK_TEST_PER_PROGRAM)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   elseif(ARG_SHARDS EQUAL 1)
@@ -95,4 +96,28 @@ function(veltmark_test name dir)
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_shard}")
     endforeach()
   endif()
+endfunction()
+
+# In a build of single files, GoogleTest's header is most of a test file's
+# compile time: it is precompiled once per test program for the files that
+# include it first, which then compile as they would without it. A file that
+# begins with another header (a test that checks its subject's header stands
+# on its own) compiles without it. Called once the test programs are all
+# defined, from the folder that defines them.
+function(veltmark_test_precompile)
+  if(VELTMARK_UNITY)
+    return()
+  endif()
+  get_property(_targets GLOBAL PROPERTY VELTMARK_TEST_TARGETS)
+  foreach(_target ${_targets})
+    get_target_property(_sources ${_target} SOURCES)
+    foreach(_source ${_sources})
+      get_filename_component(_path "${_source}" ABSOLUTE)
+      file(STRINGS "${_path}" _first REGEX "^#include" LIMIT_COUNT 1)
+      if(NOT _first STREQUAL "#include <gtest/gtest.h>")
+        set_source_files_properties("${_source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
+    target_precompile_headers(${_target} PRIVATE <gtest/gtest.h>)
+  endforeach()
 endfunction()

@@ -96,9 +96,17 @@ DefaultAssetLibrary::DefaultAssetLibrary(std::string manifestPath)
 
 DefaultAssetLibrary::DefaultAssetLibrary(std::string manifestPath, bool livereload)
     : m_manifestPath(std::move(manifestPath)) {
-  Font::registerFont(Font("Roboto Bold", "fonts/Roboto-Bold.ttf"));
-  Font::registerFont(Font("PT Sans", "fonts/PTS55F.ttf"));
-  Font::registerFont(Font(DISPLAY_FONT_NAME, DISPLAY_FONT_FILE));
+  // The game's folder is the working folder now; the font files are opened
+  // when a text first needs them, maybe after the working folder changed,
+  // so they are registered by their full paths.
+  const auto registerFont = [](const char* name, const char* file) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(file, error);
+    Font::registerFont(Font(name, error ? std::string(file) : full.string()));
+  };
+  registerFont("Roboto Bold", "fonts/Roboto-Bold.ttf");
+  registerFont("PT Sans", "fonts/PTS55F.ttf");
+  registerFont(DISPLAY_FONT_NAME, DISPLAY_FONT_FILE);
   // The stage runs __poll with its timers; once for every library made.
   static const int pollListener = platform::addPollListener(&DefaultAssetLibrary::__poll);
   (void)pollListener;

@@ -83,8 +83,9 @@ TEST_F(AssetLibrary, ManifestRecordsAnswerRequests) {
   EXPECT_EQ(library.list(AssetType::TEXT), (std::vector<std::string>{"MapDefinition.xml", "blob"}));
   EXPECT_EQ(library.list(std::nullopt).size(), 5u);
   EXPECT_TRUE(library.isLocal("anything", AssetType::IMAGE));
-  EXPECT_EQ(platform::display::Font::pathOf("Roboto Bold"), "fonts/Roboto-Bold.ttf");
-  EXPECT_EQ(platform::display::Font::pathOf("PT Sans"), "fonts/PTS55F.ttf");
+  // By full paths: a text drawn after the working folder changed finds them.
+  EXPECT_EQ(platform::display::Font::pathOf("Roboto Bold"), std::filesystem::absolute("fonts/Roboto-Bold.ttf").string());
+  EXPECT_EQ(platform::display::Font::pathOf("PT Sans"), std::filesystem::absolute("fonts/PTS55F.ttf").string());
 }
 
 TEST_F(AssetLibrary, ExistsFollowsTheKindCompatibilityRules) {

@@ -141,9 +141,28 @@ Png readPng(const std::filesystem::path& path) {
   return png;
 }
 
-Atlas readAtlas(const std::filesystem::path& folder, const std::string& name) {
+Png readPngSize(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("missing " + path.string());
+  // The signature, then IHDR first of all chunks: length, type, 13 bytes, CRC.
+  std::string bytes(8 + 8 + 13 + 4, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) throw std::runtime_error("PNG ends early");
+  if (bytes.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) throw std::runtime_error("not a PNG");
+  if (bigEndian(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0) throw std::runtime_error("no IHDR first");
+  const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data() + 12), 4 + 13);
+  if (bigEndian(bytes, 29) != crc) throw std::runtime_error("bad CRC in IHDR");
+  if (bytes.compare(24, 5, std::string("\x08\x06\x00\x00\x00", 5)) != 0) throw std::runtime_error("not plain RGBA");
+  Png png;
+  png.width = static_cast<int>(bigEndian(bytes, 16));
+  png.height = static_cast<int>(bigEndian(bytes, 20));
+  return png;
+}
+
+Atlas readAtlas(const std::filesystem::path& folder, const std::string& name, Sheet sheet) {
   Atlas atlas;
-  atlas.sheet = readPng(folder / (name + ".png"));
+  const std::filesystem::path png = folder / (name + ".png");
+  atlas.sheet = sheet == Sheet::PIXELS ? readPng(png) : readPngSize(png);
 
   // The tile list: numbered tiles, rotated unless "a" is present and 0; a
   // gap takes tile 0's rectangle.

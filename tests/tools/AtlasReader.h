@@ -55,10 +55,16 @@ struct Picture {
 };
 
 Png readPng(const std::filesystem::path& path);
+// The PNG's size from its header, its pixels left empty: for checks of an
+// atlas's index, which need not inflate a sheet of tens of megabytes.
+Png readPngSize(const std::filesystem::path& path);
+
+// Whether readAtlas reads the sheet's pixels or only its size.
+enum class Sheet { PIXELS, SIZE };
 
 // Reads folder/name.png, folder/name.json and folder/name_data.bin. Throws
 // std::runtime_error on anything the loader could not read.
-Atlas readAtlas(const std::filesystem::path& folder, const std::string& name);
+Atlas readAtlas(const std::filesystem::path& folder, const std::string& name, Sheet sheet = Sheet::PIXELS);
 
 // The picture of a resource's frame (from 0) of one image. Throws
 // std::runtime_error when the atlas has no such resource or frame.

@@ -67,7 +67,7 @@ TEST_F(GeneratedArt, EveryCatalogueIdReadsBackWithItsKindAndFrames) {
   for (const auto& spec : s_catalogue->atlases) {
     SCOPED_TRACE(spec.name);
     const fs::path folder = root() / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    const atlas_reader::Atlas atlas = atlas_reader::readAtlas(folder, spec.name);
+    const atlas_reader::Atlas atlas = atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE);
 
     EXPECT_EQ(atlas.resources.size(), spec.entries.size());
     for (const auto& entry : spec.entries) {
@@ -106,7 +106,7 @@ TEST_F(GeneratedArt, EveryImageIdentifierIsInSomeAtlas) {
   std::set<std::string> held;
   for (const auto& spec : s_catalogue->atlases) {
     const fs::path folder = root() / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
+    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
       held.insert(name);
   }
   for (const auto& entry : ids::IMG_ID::ALL) {

@@ -102,7 +102,7 @@ class LayoutArt : public testing::Test {
     s_atlasOf = new std::map<std::string, std::string>();
     for (const auto& spec : catalogue.atlases) {
       const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-      for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
+      for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
         s_held->emplace(name, resource);
       for (const auto& entry : spec.entries) {
         s_entries->emplace(entry.id, entry);

@@ -35,7 +35,7 @@ atlas_reader::Atlas atlas(const tools::atlasgen::ArtCatalogue& art, const std::s
   const auto* spec = art.findAtlas(name);
   EXPECT_NE(spec, nullptr) << name;
   const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec && spec->gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-  return atlas_reader::readAtlas(folder, name);
+  return atlas_reader::readAtlas(folder, name, atlas_reader::Sheet::SIZE);
 }
 
 TEST(MissionScreenArt, EveryLevelsAtlasesAreDeclared) {

@@ -50,7 +50,7 @@ inline std::map<std::string, std::set<int>> atlasKinds() {
   std::map<std::string, std::set<int>> kindsOf;
   for (const auto& spec : catalogue.atlases) {
     const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name).resources)
+    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
       kindsOf[name].insert(resource.kind);
   }
   return kindsOf;
