@@ -1,7 +1,10 @@
 #include "hud/WindowManager.h"
 
 #include <cmath>
+#include <limits>
 
+#include "actorview/BuildingView.h"
+#include "actorview/TowerView.h"
 #include "actorview/UnitView.h"
 #include "app/IDeviceControl.h"
 #include "hud/GameHints.h"
@@ -15,11 +18,13 @@
 #include "hud/win/TowerHudWindow.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
+#include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Tower.h"
@@ -235,12 +240,18 @@ void WindowManager::processTargetWindow(const std::shared_ptr<Window>& window, T
 
 void WindowManager::processBuildingWindowBlock(double) {
   if (get_deviceLock() || !isDeviceActive() || !isClick()) return;
-  processTargetWindow(winBuilding, __checkTileIsBuilding(get_mapCol(), get_mapRow()), winBuilding->get_ref_building());
+  const app::IDeviceControl& device = *get_deviceControl();
+  const PictureHit hit = pictureUnderPointer(device.get_x(), device.get_y());
+  Building* target = hit ? hit.building : __checkTileIsBuilding(get_mapCol(), get_mapRow());
+  processTargetWindow(winBuilding, target, winBuilding->get_ref_building());
 }
 
 void WindowManager::processTowerWindowBlock(double) {
   if (get_deviceLock() || !isDeviceActive() || !isClick()) return;
-  processTargetWindow(winTower, __checkTileIsTower(get_mapCol(), get_mapRow()), winTower->get_ref_tower());
+  const app::IDeviceControl& device = *get_deviceControl();
+  const PictureHit hit = pictureUnderPointer(device.get_x(), device.get_y());
+  Tower* target = hit ? hit.tower : __checkTileIsTower(get_mapCol(), get_mapRow());
+  processTargetWindow(winTower, target, winTower->get_ref_tower());
 }
 
 void WindowManager::processCaptureWindowBlock(double) {
@@ -341,6 +352,14 @@ void WindowManager::processBuildWindowBlock(double dt) {
     const bool wasShown = winBuild->isShowed();
     if (isClick() && winBuild->isShowed() && winBuild->hitTest(device.get_x(), device.get_y())) {
       set_deviceLock(true);
+      break;
+    }
+    // A click on a tower's or building's picture belongs to that object, even
+    // where the picture stands over a free site: it opened or closed the
+    // object's window above.
+    if (isClick() && pictureUnderPointer(device.get_x(), device.get_y())) {
+      winBuild->hide();
+      buildMask = 0;
       break;
     }
     const int mask = winBuild->getTileMaskForBuild(get_mapCol(), get_mapRow());
@@ -450,6 +469,32 @@ Tower* WindowManager::__checkTileIsTower(double x, double y) const {
     if (Tower* tower = __seekTowerAtTileI(col, row + 1)) return tower;
   }
   return __seekTowerAtTileI(col, row);
+}
+
+WindowManager::PictureHit WindowManager::pictureUnderPointer(double x, double y) const {
+  PictureHit hit;
+  double frontY = -std::numeric_limits<double>::infinity();
+  // The views are drawn in map order: the picture lowest on the map is in
+  // front, whatever order the lists keep.
+  const auto consider = [&](const veltmark::graphic::VltViewObject* root, veltmark::graphic::VltViewObject* picture) {
+    if (root == nullptr || picture == nullptr || !picture->get_visible() || !picture->hitTest(x, y)) return false;
+    if (root->get_y() <= frontY) return false;
+    frontY = root->get_y();
+    return true;
+  };
+  if (ref_missionApp->m_liveBlocks.towers) {
+    for (const auto& [tower, view] : ref_missionApp->m_towerViews) {
+      if (tower == nullptr || tower->get_disposed() || !view) continue;
+      if (consider(view->get_image().get(), view->get_baseView().get())) hit = {tower, nullptr};
+    }
+  }
+  if (ref_missionApp->m_liveBlocks.buildings) {
+    for (const auto& [building, view] : ref_missionApp->m_buildingViews) {
+      if (building == nullptr || building->get_disposed() || !view) continue;
+      if (consider(view->get_image().get(), view->get_imageBuilding().get())) hit = {nullptr, building};
+    }
+  }
+  return hit;
 }
 
 MapObject* WindowManager::getTileIfIsForest(int col, int row) const {

@@ -91,6 +91,16 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   veltmark::tdengine::Tower* __checkTileIsTower(double x, double y) const;
   veltmark::tdengine::Tower* __seekTowerAtTileI(int col, int row) const;
   veltmark::tdengine::map::MapObject* getTileIfIsForest(int col, int row) const;
+  // The tower or building whose drawn picture lies under the pointer (stage
+  // coordinates): tall pictures stand over the tiles above their own, and a
+  // click there means the object the player sees. Where pictures overlap the
+  // front one (lowest on the map) wins; at most one of the two is set.
+  struct PictureHit {
+    veltmark::tdengine::Tower* tower = nullptr;
+    veltmark::tdengine::Building* building = nullptr;
+    explicit operator bool() const { return tower != nullptr || building != nullptr; }
+  };
+  PictureHit pictureUnderPointer(double x, double y) const;
 
   // The selected unit's answers; the neutral ones without a unit.
   std::string get_subName() const override;

@@ -177,6 +177,33 @@ TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPrevie
   for (int x = 80; x < 190; ++x) gold += isGold(shot->getPixel32(static_cast<int>(dayAt.x) + x, static_cast<int>(dayAt.y) + 30));
   EXPECT_GT(gold, 20) << "the day button's stars";
   EXPECT_TRUE(e2e::legible(*shot, map->m_spWndInfo));
+
+  // The description's well is cut into the parchment, not a flat black box:
+  // down from under the text's last line, black, then the lit lower wall,
+  // then the dark rim of the cut, then the sheet.
+  const auto field = map->m_txtInfo;
+  const auto box = field->getBounds(field.get());
+  const auto under = e2e::textOnStage(field->localToGlobal({box.x + box.width / 2, box.y + box.height + 2}));
+  const int x = static_cast<int>(under.x);
+  const auto luma = [&](int y) {
+    const std::uint32_t p = shot->getPixel32(x, y);
+    return (((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000;
+  };
+  int y = static_cast<int>(under.y);
+  while (y < shot->height() - 1 && luma(y) < 40) ++y;
+  int wall = 0, rimAt = -1, sheetAt = -1;
+  for (int at = y; at < std::min(shot->height(), y + 16); ++at) {
+    const auto l = luma(at);
+    if (rimAt < 0 && l > 90) wall = std::max<int>(wall, static_cast<int>(l));
+    else if (wall > 0 && rimAt < 0 && l < 70) rimAt = at;
+    else if (rimAt >= 0 && l > 150) {
+      sheetAt = at;
+      break;
+    }
+  }
+  EXPECT_GT(wall, 90) << "the lit wall at the well's foot, from y " << y;
+  EXPECT_GE(rimAt, 0) << "the dark rim below the wall";
+  EXPECT_GT(sheetAt, rimAt) << "the parchment below the rim";
 }
 
 TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "actorview/TowerView.h"
 #include "actorview/UnitView.h"
 #include "app/MouseDeviceControl.h"
 #include "hud/MapWindowsFixture.h"
@@ -155,6 +156,41 @@ class MapCommandsByInput : public ::testing::Test {
   std::shared_ptr<Unit> unit;
   std::shared_ptr<actorview::UnitView> unitView;
 };
+
+// An upgraded tower's picture stands over the row above its own tiles: a
+// click on the picture there means the tower, not the free tile under it.
+TEST_F(MapCommandsByInput, AClickOnATowersPictureAboveItsTilesPicksTheTower) {
+  Tower* tower = buildDen();
+  ASSERT_TRUE(tower);
+  tower->getParameter("xp")->set_value(Tower::RANKS_XP[0]);
+  auto& window = *hud.manager().winTower;
+  click(towerPoint(*tower));
+  ASSERT_TRUE(window.isShowed());
+  settle();
+  click(centreOf(window.butUpgrade1->image));
+  click(centreOf(window.butUpgrade1->image));
+  ASSERT_EQ(tower->get_rank(), 2);
+  settle();
+
+  std::shared_ptr<actorview::TowerView> view;
+  for (const auto& [shown, towerView] : hud.app().m_towerViews)
+    if (shown == tower) view = towerView;
+  ASSERT_TRUE(view && view->get_baseView());
+  const platform::display::Rectangle box = view->get_baseView()->getBounds(nullptr);
+  const Point top = view->get_baseView()->localToGlobal({box.x + box.width / 2, box.y + 3});
+  const double side = mission::MapView::MAP_TILE_SIDE;
+  const int row = static_cast<int>(std::floor(hud.mapView().getMapY(top.y) / side));
+  ASSERT_LT(row, static_cast<int>(std::floor(tower->y)) - 1) << "the picture reaches above the tower's own tiles";
+  ASSERT_TRUE(buildableAt(top)) << "the tile under the picture's top is a free site";
+
+  click(top);
+  EXPECT_TRUE(window.isShowed()) << "the tower's window opens";
+  EXPECT_FALSE(hud.manager().winBuild->isShowed()) << "not the build window of the free site under it";
+  settle();
+  click(top);
+  EXPECT_FALSE(window.isShowed()) << "a second click on the picture closes the tower's window";
+  EXPECT_FALSE(hud.manager().winBuild->isShowed()) << "and opens nothing else";
+}
 
 TEST_F(MapCommandsByInput, TheTowerWindowUpgradesAndSellsByTwoTaps) {
   mission::Mission& mission = hud.mission();

@@ -92,7 +92,26 @@ void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_v
   setColour(cr, rgb(0x000000, 0.35));
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
+  if (material == "ink") {
+    // Black alone reads as a hole in the page: the lower and right walls of
+    // the cut catch the light from the upper left, so the well reads as
+    // carved into the sheet, with the text still on black.
+    const double wall = std::min({8.0, w / 8, h / 8});
+    linearGradient(cr, x, y + h - wall, x, y + h, {{0, rgb(0x6A4E30, 0.2)}, {0.5, rgb(0xA8865A)}, {1, rgb(0xC8A474)}});
+    cairo_rectangle(cr, x, y + h - wall, w, wall);
+    cairo_fill(cr);
+    linearGradient(cr, x + w - wall, y, x + w, y, {{0, rgb(0x6A4E30, 0.2)}, {0.5, rgb(0x8E6E48)}, {1, rgb(0xA8865A)}});
+    cairo_rectangle(cr, x + w - wall, y, wall, h);
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
+  if (material == "ink") {
+    // The cut's dark rim on the sheet around it.
+    roundedRect(cr, x - 2, y - 2, w + 4, h + 4, r + 2);
+    setColour(cr, rgb(0x2A1A0C, 0.85));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
   roundedRect(cr, x, y, w, h, r);
   setColour(cr, rgb(0x1A0E06));
   cairo_set_line_width(cr, OUTLINE);
