@@ -105,6 +105,20 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   const auto options = keep("options.png");
   EXPECT_EQ(menu->resolution_combo_->get_text(), "1024x768 (WINDOWED)");
   EXPECT_EQ(menu->m_tap->get_state(), item::TabButton::STATE_DOWN);
+  // The chosen speed mode reads as chosen: its tab is ringed in gold, the
+  // other one is not.
+  const auto goldRing = [&](const item::TabButton& tab) {
+    const auto centre = tab.get_image()->localToGlobal({0, 0});
+    int gold = 0;
+    for (int y = static_cast<int>(centre.y) - 40; y < centre.y + 40; ++y)
+      for (int x = static_cast<int>(centre.x) - 75; x < centre.x + 75; ++x) {
+        const std::uint32_t p = options->getPixel32(x, y);
+        gold += ((p >> 16) & 0xFF) > 220 && ((p >> 8) & 0xFF) > 170 && (p & 0xFF) < 130;
+      }
+    return gold;
+  };
+  EXPECT_GT(goldRing(*menu->m_tap), 200) << "SWITCH, the chosen mode";
+  EXPECT_LT(goldRing(*menu->m_hold), 20) << "HOLD";
   EXPECT_FALSE(menu->m_btnResume->get_image()->get_visible());
   // The sound knob at full volume: the right end of its track.
   const auto knob = menu->m_settingsSliders->m_sliderSound->get_slider()->localToGlobal({0, 20});

@@ -263,6 +263,18 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
   setColour(cr, over ? rgb(0xF8D878) : off ? rgb(0x505050) : rgb(0x9A7A48));
   cairo_set_line_width(cr, over ? 1.4 : 0.9);
   cairo_stroke(cr);
+  if (look.chosen) {
+    // Lit from within and ringed in gold, so that the pressed face of the
+    // chosen tab reads as the one in force, not as a dimmed one.
+    shape(cr);
+    setColour(cr, rgb(0xF0B030, 0.35));
+    cairo_set_line_width(cr, inset * 3.2);
+    cairo_stroke(cr);
+    shape(cr);
+    setColour(cr, rgb(0xFFD860));
+    cairo_set_line_width(cr, inset * 1.1);
+    cairo_stroke(cr);
+  }
 
   const Colour ink = off ? rgb(0x8A8A8A) : over ? rgb(0xFFF0C0) : rgb(0xF0E0B8);
   if (!look.icon.empty()) {

@@ -50,6 +50,8 @@ struct ButtonLook {
   std::string_view icon;  // a silhouette of the Game Icons set, in place of the glyph
   kit::Colour tint = kit::rgb(0x6A4A2A);
   std::uint32_t seed = 0;
+  // The chosen one of a set of tabs: a glowing gold rim round the face.
+  bool chosen = false;
 };
 // A button face filling the rectangle: raised when up, lit when hovered,
 // sunk when pressed, grey when disabled.

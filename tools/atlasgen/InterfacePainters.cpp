@@ -200,6 +200,7 @@ void paintButton(cairo_t* cr, const PaintJob& job) {
   look.icon = job.recipe.text("icon");
   look.tint = rgb(job.entry.colour);
   look.seed = seedOf(job.entry.id) & ~0xFu;  // the four faces share their grain
+  look.chosen = job.recipe.flag("chosen");
   drawButton(cr, 0, 0, job.width, job.height, look);
 }
 
