@@ -200,6 +200,13 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   EXPECT_EQ(badges->m_dots.size(), 7u);
   // The eighth cell of the first page: its frame's colour.
   EXPECT_NE(rgb(badgesPicture->getPixel32(517 + 440, 100 + 480 + 140)), 0x282430u);
+  // The screen's decor, drawn above everything, leaves the title's caps and
+  // the close button whole: the title's gold reaches the top rows of its
+  // letters.
+  int capsGold = 0;
+  for (int y = 10; y < 18; ++y)
+    for (int x = 335; x < 600; ++x) capsGold += hud::test::capture::nearRgb(badgesPicture->getPixel32(x, y), 0xFECB32, 40);
+  EXPECT_GT(capsGold, 40) << "the title's letters under the top decor";
 
   badges->onClickSettings(nullptr, 0, 0, 0);
   auto settings = readyTop<ScreenSettings>();

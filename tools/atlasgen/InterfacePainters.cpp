@@ -497,6 +497,50 @@ void paintMaterial(cairo_t* cr, const PaintJob& job) {
   }
 }
 
+// The screen's decor: a thin rail along the top or the bottom edge with a
+// bracket at each end. It is drawn above everything on the screens that
+// show it, so it frames the screen without hiding the titles, flags and
+// buttons that those screens place near their edges.
+void paintScreenDecor(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const bool bottom = job.recipe.arg(0, "top") == "bottom";
+  cairo_save(cr);
+  if (bottom) {
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1, -1);
+  }
+  const double rail = h * 0.28, bracket = h * 2.4;
+  auto shape = [&](cairo_t* c) {
+    cairo_move_to(c, 0, 0);
+    cairo_line_to(c, w, 0);
+    cairo_line_to(c, w, h * 0.8);
+    cairo_line_to(c, w - bracket * 0.45, h * 0.8);
+    cairo_line_to(c, w - bracket, rail);
+    cairo_line_to(c, bracket, rail);
+    cairo_line_to(c, bracket * 0.45, h * 0.8);
+    cairo_line_to(c, 0, h * 0.8);
+    cairo_close_path(c);
+  };
+  softShadow(cr, shape, 0, 2, 2.5, 0.55);
+  shape(cr);
+  cairo_save(cr);
+  cairo_clip(cr);
+  drawMaterial(cr, 0, 0, w, h, "darkwood", seedOf(job.entry.id));
+  cairo_restore(cr);
+  // A gold trim along the rail's inner edge.
+  cairo_move_to(cr, bracket, rail - 1.5);
+  cairo_line_to(cr, w - bracket, rail - 1.5);
+  setColour(cr, rgb(0xB08A40));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  shape(cr);
+  setColour(cr, rgb(0x0E0A06));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  for (const double x : {bracket * 0.3, w - bracket * 0.3}) rivet(cr, x, h * 0.42, h * 0.11, palette("iron"));
+  cairo_restore(cr);
+}
+
 // The plate under an icon of the attack line: dark slate in an iron rim;
 // its second frame, the hovered icon's, has the rim lit gold.
 void paintIconBack(cairo_t* cr, const PaintJob& job) {
@@ -841,6 +885,7 @@ void addInterfaceScenes(SceneTable& table) {
 void addInterfacePainters(PainterTable& table) {
   table.emplace("panel", paintPanel);
   table.emplace("button", paintButton);
+  table.emplace("screendecor", paintScreenDecor);
   table.emplace("tab", paintTab);
   table.emplace("track", paintTrack);
   table.emplace("barfill", paintBarFill);
