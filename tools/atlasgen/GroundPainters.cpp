@@ -227,7 +227,7 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
 // for (the key names the four tiles about the corner: top-left, top-right,
 // bottom-right, bottom-left): which side of its edges a point lies on, how
 // far the nearest edge is and which way that edge faces. Points are moved
-// by a noise field that repeats with the tiles (32 units), so the edges
+// by a field of waves that repeats with the tiles (32 units), so the edges
 // wander off the grid lines while every piece still meets its neighbours,
 // whatever their keys, at the middle of the tile between them: the
 // quadrants go on beyond the piece, and both pieces see the same field.
@@ -249,12 +249,17 @@ class CornerGround {
   }
 
   Probe probe(double x, double y) const {
+    // A horizontal edge moves up and down along its length, a vertical one
+    // left and right: waves of three harmonics of the tile, so that every
+    // run of edge wanders however the tiles lie.
     const double u = (x + m_mid) / 32, v = (y + m_mid) / 32;
-    // Value noise keeps near its middle: stretched, then held to the wander.
-    const auto shift = [&](std::uint32_t seed) {
-      return std::clamp((ground::tileNoise(u, v, 1, seed, 3) - 0.5) * 4.5, -1.0, 1.0) * m_wander;
+    const auto wave = [](double t, double phase) {
+      const double tau = 2 * M_PI;
+      return 0.55 * std::sin(tau * t + phase) + 0.3 * std::sin(2 * tau * t + 2.1 + phase) +
+             0.15 * std::sin(3 * tau * t + 4.0 - phase);
     };
-    const double dx = x - m_mid + shift(m_seed), dy = y - m_mid + shift(m_seed + 31);
+    const double phase = (m_seed % 628) / 100.0;
+    const double dx = x - m_mid + wave(v, phase) * m_wander, dy = y - m_mid + wave(u, phase + 1.3) * m_wander;
     Probe p;
     p.inside = m_on[quadrant(dx, dy)];
     // A half-axis from the corner is an edge where the quadrants on its two
