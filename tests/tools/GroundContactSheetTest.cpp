@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 using art_sheet::drawCanvas;
 
 const std::set<std::string> GROUND_PAINTERS = {"earth",  "wang",       "strip", "cliff", "shore", "water",
-                                               "cave",   "forest",     "highground", "holy", "fog", "prop"};
+                                               "cave",   "forest",     "highground", "holy", "fog", "prop",
+                                               "scatter"};
 
 void keepGroundSheet(const Canvas& sheet, const std::string& name) {
   const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
@@ -118,14 +119,22 @@ TEST(GroundContactSheets, GroundKit) {
   }
 
   // The south wall piece shows a face on the upland side of its corner
-  // (darker than the lit grass) and leaves the low ground mostly clear.
+  // (opaque, mostly darker than the lit grass) across the row a little above
+  // the grid line, where the wandering edge may lie, and leaves the low
+  // ground at its foot mostly clear.
   const ArtEntry* wall = findEntry(catalogue, "object", "MapWallSideSouth");
   ASSERT_NE(wall, nullptr);
   const Canvas piece = paintArt(*wall, 0);
-  const Rgba face = piece.pixel(piece.width() / 2, piece.height() / 2 - 6);
-  EXPECT_EQ(face.a, 255);
-  EXPECT_LT(face.r + face.g + face.b, 3 * 120);
-  EXPECT_LT(piece.pixel(piece.width() / 2, piece.height() - 2).a, 40);
+  int opaque = 0, dark = 0, clear = 0;
+  for (int x = 0; x < piece.width(); ++x) {
+    const Rgba face = piece.pixel(x, piece.height() / 2 - 6);
+    opaque += face.a == 255;
+    dark += face.a == 255 && face.r + face.g + face.b < 3 * 120;
+    clear += piece.pixel(x, piece.height() - 2).a < 40;
+  }
+  EXPECT_EQ(opaque, piece.width());
+  EXPECT_GE(dark * 4, piece.width() * 3);
+  EXPECT_GE(clear * 4, piece.width() * 3);
 }
 
 TEST(GroundContactSheets, CampaignMap) {

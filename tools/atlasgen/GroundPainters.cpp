@@ -206,141 +206,251 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
   const bool vertical = job.width < job.height;
   const double w = job.width, h = job.height;
   const std::uint32_t seed = kit::seedOf(job.entry.id);
+  // The noise is as fine across the strip as along it.
+  const double depth = vertical ? w / h : h / w;
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
     const double across = vertical ? x / w : y / h;  // 0 to 1 across the edge
     const double along = vertical ? y / h : x / w;
-    const double n = ground::tileNoise(along, across * 0.375, 4, seed, 3);
-    const double mixAt = clamp01((across - 0.5) * 3 + (n - 0.5) * 1.6 + 0.5);
-    const double shade = ground::tileNoise(along, across * 0.375, 8, seed + 3, 2);
+    const double n = ground::tileNoise(along, across * depth, 4, seed, 3);
+    // Both orders of a pair share the strip: its middle is a ragged mix of
+    // patches of the two kinds, opaque over the enlarged tiles' overlap,
+    // and it fades into the tiles on both sides, so no line runs along it.
+    const double mixAt = clamp01((n - 0.5) * 6 + 0.5);
+    const double shade = ground::tileNoise(along, across * depth, 8, seed + 3, 2);
     Colour c = kit::mix(kit::mix(a.low, a.high, shade), kit::mix(b.low, b.high, shade), mixAt);
     const double fade = 1 - std::abs(across - 0.5) * 2;
-    return kit::withAlpha(c, clamp01(fade * fade * (1.2 + (n - 0.5))));
+    return kit::withAlpha(c, clamp01(fade * 2.4 + (n - 0.5) * 0.6));
   });
 }
 
-// The four tiles about a grid corner (top-left, top-right, bottom-right,
-// bottom-left) as the corner key writes them; whether the point (x, y) of
-// the 32 x 32 piece centred on the corner lies on a tile of `letter`. The
-// quadrants go on beyond the piece, so straight runs meet their neighbours.
-bool quadrantIs(std::string_view key, char letter, double x, double y, double mid) {
-  if (key.size() != 4) return false;
-  const bool right = x >= mid, below = y >= mid;
-  const char at = !below ? (right ? key[1] : key[0]) : (right ? key[2] : key[3]);
-  return at == letter;
-}
+// The ground about a grid corner that one letter of a corner key stands
+// for (the key names the four tiles about the corner: top-left, top-right,
+// bottom-right, bottom-left): which side of its edges a point lies on, how
+// far the nearest edge is and which way that edge faces. Points are moved
+// by a field of waves that repeats with the tiles (32 units), so the edges
+// wander off the grid lines while every piece still meets its neighbours,
+// whatever their keys, at the middle of the tile between them: the
+// quadrants go on beyond the piece, and both pieces see the same field.
+class CornerGround {
+ public:
+  // The side of the letter's ground that the nearest edge bounds.
+  enum class Facing { North, South, East, West };
+  struct Probe {
+    bool inside = false;
+    double distance = 99;  // to the nearest edge, in the moved plane
+    Facing facing = Facing::South;
+  };
 
-// A wall piece of the upland at a grid corner: where upland meets low
-// ground, a lit lip along the upland's upper and left edges, a rock face
-// along its lower and right edges, and a shadow cast on the low ground.
+  // `wander`: how far a point may move; `round`: the radius given to every
+  // corner where one quadrant differs from both its neighbours.
+  CornerGround(std::string_view key, char letter, double mid, std::uint32_t seed, double wander, double round)
+      : m_mid(mid), m_seed(seed), m_wander(wander), m_round(round) {
+    for (std::size_t i = 0; i < 4 && i < key.size(); ++i) m_on[i] = key[i] == letter;
+  }
+
+  Probe probe(double x, double y) const {
+    // A horizontal edge moves up and down along its length, a vertical one
+    // left and right: waves of three harmonics of the tile, so that every
+    // run of edge wanders however the tiles lie.
+    const double u = (x + m_mid) / 32, v = (y + m_mid) / 32;
+    const auto wave = [](double t, double phase) {
+      const double tau = 2 * M_PI;
+      return 0.55 * std::sin(tau * t + phase) + 0.3 * std::sin(2 * tau * t + 2.1 + phase) +
+             0.15 * std::sin(3 * tau * t + 4.0 - phase);
+    };
+    const double phase = (m_seed % 628) / 100.0;
+    const double dx = x - m_mid + wave(v, phase) * m_wander, dy = y - m_mid + wave(u, phase + 1.3) * m_wander;
+    Probe p;
+    p.inside = m_on[quadrant(dx, dy)];
+    // A half-axis from the corner is an edge where the quadrants on its two
+    // sides differ; the distance to it is the distance to a ray.
+    const auto ray = [](double along, double across) {
+      return along >= 0 ? std::abs(across) : std::hypot(along, across);
+    };
+    const auto edge = [&](std::size_t a, std::size_t b, double d, Facing ifA, Facing ifB) {
+      if (m_on[a] != m_on[b] && d < p.distance) {
+        p.distance = d;
+        p.facing = m_on[a] ? ifA : ifB;
+      }
+    };
+    edge(0, 1, ray(-dy, dx), Facing::East, Facing::West);    // up
+    edge(1, 2, ray(dx, dy), Facing::South, Facing::North);   // right
+    edge(3, 2, ray(dy, dx), Facing::East, Facing::West);     // down
+    edge(0, 3, ray(-dx, dy), Facing::South, Facing::North);  // left
+    if (m_round <= 0) return p;
+    static constexpr std::array<std::array<double, 2>, 4> DIAGONAL = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+    for (std::size_t q = 0; q < 4; ++q) {
+      if (m_on[(q + 1) % 4] == m_on[q] || m_on[(q + 3) % 4] == m_on[q]) continue;
+      const double ax = dx * DIAGONAL[q][0], ay = dy * DIAGONAL[q][1];
+      if (ax < 0 || ay < 0 || ax > m_round || ay > m_round) continue;
+      const double r = std::hypot(m_round - ax, m_round - ay);
+      if (r > m_round) {
+        p.inside = !m_on[q];
+        p.distance = r - m_round;
+      } else {
+        p.distance = std::min(p.distance, m_round - r);
+      }
+    }
+    return p;
+  }
+
+ private:
+  static std::size_t quadrant(double dx, double dy) { return dy < 0 ? (dx < 0 ? 0 : 1) : (dx < 0 ? 3 : 2); }
+
+  std::array<bool, 4> m_on{};
+  double m_mid;
+  std::uint32_t m_seed;
+  double m_wander;
+  double m_round;
+};
+
+// How far the edges of the upland and the water wander off the grid lines.
+// Every band a piece paints opaque reaches beyond this on both sides (and
+// beyond the overlap of the enlarged tiles), so that no grid line shows.
+constexpr double WANDER = 4.5;
+constexpr double TILE_OVERLAP = 2.3;
+
+// A wall piece of the upland at a grid corner. The upland's lower edges
+// drop in a lit rock face with strata and a dark foot, its eastern edges in
+// a shaded side face, and both cast a shadow onto the low ground to the
+// lower right; its upper and western edges show an earth bank with a lit
+// lip over a band of scree. The face's top, the bank and the scree wander,
+// so the upland reads as raised ground, not as a grid.
 void paintCliff(cairo_t* cr, const PaintJob& job) {
   const std::string key(job.recipe.arg(0, "uurr"));
   const double w = job.width, h = job.height, mid = w / 2;
   const kit::Palette& stone = kit::palette("stone");
-  const Colour face = kit::mix(rgb(0x5A4A3C), stone.base, 0.3), faceDark = rgb(0x2E241C);
-  constexpr double FACE = 7, SIDE = 4.5, LIP = 1.6, SHADOW = 5, DROP = 5, SIDE_DROP = 3;
+  const Colour face = kit::mix(rgb(0x6E5E4C), stone.base, 0.25), faceDark = rgb(0x30261E);
+  const Colour brink = rgb(0xB0A084), bank = rgb(0x7A6A52), outline = rgb(0x1E1812), scree = rgb(0x4E4438);
+  constexpr double FACE = 8.5, SIDE = 5.5, RIM = WANDER + 1.2, FOOT = WANDER + TILE_OVERLAP + 0.4, SHADOW = 6;
   const std::uint32_t seed = kit::seedOf("cliff");
+  const CornerGround upland(key, 'u', mid, seed, WANDER, 0);
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
-    const auto up = [&](double dx, double dy) { return quadrantIs(key, 'u', x + dx, y + dy, mid); };
-    const double grain = ground::tileNoise(x / 32, y / 32, 8, seed, 2);
-    if (up(0, 0)) {
-      // Distance to low ground below and to the right (the faces) and above
-      // and to the left (the lip).
-      double below = 99, right = 99;
-      for (double d = 0; d <= FACE + 2.5; d += 0.5)
-        if (below > 98 && !up(0, d)) below = d;
-      for (double d = 0; d <= SIDE + 2.5; d += 0.5)
-        if (right > 98 && !up(d, 0)) right = d;
-      const bool lip = !up(0, -LIP) || !up(-LIP, 0);
-      if (below <= FACE + 2.5) {
-        // The face: strata lines, darker towards its foot.
-        const double t = 1 - below / (FACE + 2.5);
-        const double strata = 0.5 + 0.5 * std::sin((y + grain * 3) * 2.2);
-        Colour c = kit::mix(face, faceDark, t * 0.7 + strata * 0.15);
-        if (below > FACE + 1.5) c = kit::lighter(face, 0.35);  // the brink
-        return c;
+    const CornerGround::Probe p = upland.probe(x, y);
+    const double d = p.distance;
+    const double grain = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 8, seed + 5, 2);
+    const bool lower = p.facing == CornerGround::Facing::South, east = p.facing == CornerGround::Facing::East;
+    if (p.inside) {
+      if (lower && d <= FACE) {
+        // The face, lit from above: strata, lighter under the brink, darker
+        // at the foot; the brink itself a bright line under a dark outline.
+        if (d > FACE - 0.8) return outline;
+        if (d > FACE - 2) return kit::mix(brink, face, grain * 0.4);
+        const double strata = 0.5 + 0.5 * std::sin((y + grain * 4) * 1.9);
+        return kit::mix(face, faceDark, (1 - d / FACE) * 0.65 + strata * 0.15 + (grain - 0.5) * 0.2);
       }
-      if (right <= SIDE + 2.5) {
-        const double t = 1 - right / (SIDE + 2.5);
-        Colour c = kit::mix(face, faceDark, 0.3 + t * 0.5 + (grain - 0.5) * 0.2);
-        if (right > SIDE + 1.5) c = kit::lighter(face, 0.3);
-        return c;
+      if (east && d <= SIDE) {
+        if (d > SIDE - 0.8) return outline;
+        return kit::mix(face, faceDark, 0.45 + (1 - d / SIDE) * 0.3 + (grain - 0.5) * 0.25);
       }
-      if (lip) return kit::withAlpha(rgb(0xFFF4D8), 0.35);
+      if (!lower && !east && d <= RIM + 2) {
+        // The brink: opaque within the wander, then fading into the upland.
+        if (d < 0.9) return outline;
+        // An earth bank, its lip lit by the light from the upper left.
+        const Colour c = d < 2 ? kit::mix(brink, bank, grain) : kit::mix(bank, kit::darker(bank, 0.3), grain);
+        return kit::withAlpha(c, d <= RIM ? 1.0 : 1 - (d - RIM) / 2);
+      }
       return Colour{0, 0, 0, 0};
     }
-    // Low ground: the foot of the face that falls onto it below and to the
-    // right of the upland, then the shadow the upland casts to the lower right.
-    for (double d = 0.5; d <= DROP; d += 0.5) {
-      if (up(0, -d)) {
-        const double strata = 0.5 + 0.5 * std::sin((y + grain * 3) * 2.2);
-        return kit::mix(kit::mix(face, faceDark, 0.75 + strata * 0.1), rgb(0x181410), d / DROP * 0.5);
+    if (lower || east) {
+      // The foot of the face: rubble, dark; then the cast shadow.
+      if (d <= FOOT) {
+        const double rubble = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 16, seed + 9, 1);
+        return kit::mix(faceDark, rgb(0x14100C), 0.35 + rubble * 0.4);
       }
+      if (d <= FOOT + SHADOW) return kit::withAlpha(rgb(0x0C0806), 0.5 * (1 - (d - FOOT) / SHADOW));
+      return Colour{0, 0, 0, 0};
     }
-    for (double d = 0.5; d <= SIDE_DROP; d += 0.5) {
-      if (up(-d, 0)) return kit::mix(face, faceDark, 0.8);
-    }
-    for (double d = 1; d <= SHADOW; d += 1) {
-      if (up(-d * 0.8 - SIDE_DROP, -d - DROP)) return kit::withAlpha(rgb(0x100C08), 0.42 * (1 - (d - 1) / SHADOW));
+    // Scree below the brink: opaque within the wander, fading onto the low ground.
+    if (d <= RIM + 1.5) {
+      const Colour c = kit::mix(scree, kit::darker(scree, 0.4), grain);
+      return kit::withAlpha(c, d <= RIM ? 1.0 : 1 - (d - RIM) / 1.5);
     }
     return Colour{0, 0, 0, 0};
   });
 }
 
-// A shore piece of a water hole at a grid corner: wet dark earth and a
-// line of foam where water meets the ground, the foam lapping over the frames.
+// A shore piece of the water at a grid corner: the water's edge wanders and
+// its corners are rounded; shallow water lightens along it under a line of
+// foam that laps over the frames, and a bank of wet mud darkens the ground
+// beside it.
 void paintShore(cairo_t* cr, const PaintJob& job) {
   const std::string key(job.recipe.arg(0, "rrww"));
   const double w = job.width, h = job.height, mid = w / 2;
   const double phase = job.progress() * 2 * M_PI;
   const std::uint32_t seed = kit::seedOf("shore");
+  constexpr double ROUND = 10, OPAQUE = WANDER + 4;
+  const CornerGround water(key, 'w', mid, seed, WANDER, ROUND);
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
-    const auto wet = [&](double dx, double dy) { return quadrantIs(key, 'w', x + dx, y + dy, mid); };
-    // Distance to the other side within a few units.
-    double d = 99;
-    for (double s = 0; s <= 6; s += 0.5) {
-      const bool here = wet(0, 0);
-      if (wet(s, 0) != here || wet(-s, 0) != here || wet(0, s) != here || wet(0, -s) != here ||
-          wet(s * 0.7, s * 0.7) != here || wet(-s * 0.7, -s * 0.7) != here || wet(s * 0.7, -s * 0.7) != here ||
-          wet(-s * 0.7, s * 0.7) != here) {
-        d = s;
-        break;
-      }
+    const CornerGround::Probe p = water.probe(x, y);
+    const double d = p.distance;
+    const double n = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 4, seed + 3, 2);
+    if (p.inside) {
+      if (d > OPAQUE + 2) return Colour{0, 0, 0, 0};
+      Colour c = kit::mix(rgb(0x2E6470), rgb(0x163A4A), clamp01(d / (OPAQUE + 2)) * 0.8 + (n - 0.5) * 0.3);
+      // Foam lapping at the edge.
+      const double lap = 0.5 + 0.5 * std::sin(d * 1.8 - phase + n * 5);
+      const double foam = clamp01(1 - std::abs(d - 1.2) / 1.3) * (0.45 + 0.45 * lap);
+      c = kit::mix(c, rgb(0xD8ECEE), foam);
+      return kit::withAlpha(c, d <= OPAQUE ? 1.0 : 1 - (d - OPAQUE) / 2);
     }
-    if (d > 6) return Colour{0, 0, 0, 0};
-    const double n = ground::tileNoise(x / 32, y / 32, 8, seed, 2);
-    if (wet(0, 0)) {
-      // Foam near the edge, moving with the frames.
-      const double foam = 0.5 + 0.5 * std::sin(d * 1.6 - phase + n * 4);
-      const double a = clamp01(1 - d / 4.5) * (0.35 + 0.45 * foam);
-      return kit::withAlpha(rgb(0xCFE4E8), a);
-    }
-    // The bank: wet earth darkening towards the water.
-    return kit::withAlpha(rgb(0x2A2018), clamp01(1 - d / 6) * (0.75 + n * 0.2));
+    if (d < 0.8) return rgb(0x1A140E);  // the waterline
+    if (d <= OPAQUE) return kit::mix(rgb(0x2E2218), rgb(0x5A4632), clamp01(d / OPAQUE) * 0.8 + (n - 0.5) * 0.4);
+    if (d <= OPAQUE + 4) return kit::withAlpha(rgb(0x2E2218), 0.55 * (1 - (d - OPAQUE) / 4));
+    return Colour{0, 0, 0, 0};
   });
 }
 
-// A water hole: dark water deepening to its middle, with slow ripples and
-// glints that move over the frames.
+// One tile of open water, cut from a sheet of 4 x 4 tiles that wraps at its
+// edges: the suffix "_<c><r>" is the tile's column and row in the sheet, and
+// the map draws the tile of its column and row modulo 4, so the water only
+// repeats every 128 units. Deep water under slow ripples and glints; the
+// frames loop.
 void paintWater(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
-  const double phase = job.progress() * 2 * M_PI * 0.75;
+  const std::string& id = job.entry.id;
+  const bool sheet = id.size() >= 3 && id[id.size() - 3] == '_';
+  const int column = sheet ? (id[id.size() - 2] - '0') & 3 : 0;
+  const int row = sheet ? (id[id.size() - 1] - '0') & 3 : 0;
+  const double period = sheet ? 4 * w : w;
+  const double ox = column * w, oy = row * h;
+  // The map enlarges the tile from its corner; the next one covers the rest.
+  const double enlarged = job.recipe.number("scale", 1);
+  const int frames = std::max(job.entry.frames, 1);
+  const double phase = job.frame > 0 ? 2 * M_PI * (job.frame - 1) / frames : 0;
   const std::uint32_t seed = kit::seedOf("water");
+  const int cells = sheet ? 5 : 3;
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
-    const double u = x / w, v = y / h;
-    const double n = ground::tileNoise(u, v, 3, seed, 3);
-    const double ripple = 0.5 + 0.5 * std::sin((u + v * 0.6) * 4 * M_PI + n * 6 + phase);
-    Colour c = kit::mix(rgb(0x0E2A3A), rgb(0x1E4E62), n * 0.8 + ripple * 0.25);
+    const double u = (ox + x * enlarged) / period, v = (oy + y * enlarged) / period;
+    const double n = ground::tileNoise(u, v, cells, seed, 3);
+    const double deep = ground::tileNoise(u, v, 2, seed + 11, 1);
+    // Ripples across the sheet, bent by the noise: a whole number of waves
+    // over the sheet, none a divisor of it.
+    const double ripple = 0.5 + 0.5 * std::sin(2 * M_PI * (3 * u + 5 * v) + n * 7 + phase);
+    const double fine = 0.5 + 0.5 * std::sin(2 * M_PI * (7 * u - 3 * v) + deep * 9 - phase);
+    Colour c = kit::mix(rgb(0x0A2230), rgb(0x25586C), clamp01(n * 0.9 + ripple * 0.22 + fine * 0.1 - deep * 0.25));
     return c;
   });
-  for (int i = 0; i < 3; ++i) {
-    const double gx = 6 + kit::unit(seed, i, 1) * (w - 12), gy = 6 + kit::unit(seed, i, 2) * (h - 12);
-    const double a = 0.25 + 0.35 * (0.5 + 0.5 * std::sin(phase * 2 + i * 2.1));
-    cairo_move_to(cr, gx - 2.5, gy);
-    cairo_curve_to(cr, gx - 1, gy - 0.8, gx + 1, gy - 0.8, gx + 2.5, gy);
-    kit::setColour(cr, rgb(0xD8F0F8, a));
-    cairo_set_line_width(cr, 0.5);
-    cairo_stroke(cr);
+  // Glints over the whole sheet, drawn where they fall on this tile.
+  cairo_save(cr);
+  cairo_scale(cr, 1 / enlarged, 1 / enlarged);
+  const int glints = sheet ? 28 : 3;
+  for (int i = 0; i < glints; ++i) {
+    const double gx = kit::unit(seed, i, 1) * period - ox, gy = kit::unit(seed, i, 2) * period - oy;
+    for (int wx = -1; wx <= 1; ++wx)
+      for (int wy = -1; wy <= 1; ++wy) {
+        const double cx = gx + wx * period, cy = gy + wy * period;
+        if (cx < -4 || cy < -2 || cx > w * enlarged + 4 || cy > h * enlarged + 2) continue;
+        const double a = 0.15 + 0.4 * (0.5 + 0.5 * std::sin(phase + i * 2.1));
+        const double len = 1.5 + kit::unit(seed, i, 3) * 2;
+        cairo_move_to(cr, cx - len, cy);
+        cairo_curve_to(cr, cx - len / 3, cy - 0.7, cx + len / 3, cy - 0.7, cx + len, cy);
+        kit::setColour(cr, rgb(0xD8F0F8, a));
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+      }
   }
+  cairo_restore(cr);
 }
 
 // A cave: "floor" is the dark ground of the cave; "wall" a rock wall
@@ -370,74 +480,256 @@ void paintCave(cairo_t* cr, const PaintJob& job) {
   kit::fillAndOutline(cr, Colour{0, 0, 0, 0}, stone.outline, kit::OUTLINE);
 }
 
-// A forest plot: a cluster of trees, lit from the upper left over their
-// shadows. "green" broadleaf, "red" dry pines on rock, "blue" snowy firs.
+// A forest plot: a copse of three to seven trees over the plot's two by two
+// tiles, each on its shadow to the lower right, with a trunk under a
+// canopy lit from the upper left. The species follows the ground: "green"
+// broadleaves on grass, "red" stone pines on rock, "blue" snowy firs.
 void paintForest(cairo_t* cr, const PaintJob& job) {
   const std::string kind(job.recipe.arg(0, "green"));
   const double w = job.width, h = job.height;
   const std::uint32_t seed = kit::seedOf(job.entry.id);
   const Colour leaf = rgb(job.entry.colour);
-  const int trees = 4 + static_cast<int>(kit::unit(seed, 1) * 3);
+  const Colour bark = kind == "red" ? rgb(0x6A3A22) : rgb(0x4A3222);
   struct Tree {
-    double x, y, r;
+    double x, y, r;  // the trunk's foot and the canopy's radius
   };
-  std::vector<Tree> placed;
-  // One tree stands in the middle, so that the plot reads as a forest
-  // whatever the others do; the rest gather about it.
-  placed.push_back({w / 2, h / 2, 8});
-  for (int i = 1; i < trees; ++i) {
-    const double r = 5.5 + kit::unit(seed, i, 2) * 3;
-    placed.push_back({r + 1 + kit::unit(seed, i, 3) * (w - 2 * r - 3), r + 3 + kit::unit(seed, i, 4) * (h - 2 * r - 6), r});
+  const int wanted = 3 + static_cast<int>(kit::unit(seed, 1) * 5);
+  std::vector<Tree> trees;
+  // The largest tree stands near the middle; the rest gather about it
+  // without hiding one another.
+  trees.push_back({w / 2 + (kit::unit(seed, 2) - 0.5) * 10, h * 0.55 + (kit::unit(seed, 3) - 0.5) * 8, 15 + kit::unit(seed, 4) * 2});
+  for (int attempt = 0; attempt < 60 && static_cast<int>(trees.size()) < wanted; ++attempt) {
+    const double r = 9.5 + kit::unit(seed, attempt, 3) * 4.5;
+    const Tree t{r + 2 + kit::unit(seed, attempt, 4) * (w - 2 * r - 8), r * 1.6 + 2 + kit::unit(seed, attempt, 5) * (h - r * 1.6 - 8), r};
+    bool apart = true;
+    for (const Tree& o : trees) apart = apart && std::hypot(o.x - t.x, o.y - t.y) > (o.r + t.r) * 0.62;
+    if (apart) trees.push_back(t);
   }
-  std::sort(placed.begin(), placed.end(), [](const Tree& a, const Tree& b) { return a.y < b.y; });
-  for (int i = 0; i < trees; ++i) {
-    const Tree& t = placed[static_cast<std::size_t>(i)];
+  std::sort(trees.begin(), trees.end(), [](const Tree& a, const Tree& b) { return a.y < b.y; });
+  for (const Tree& t : trees) {
     cairo_save(cr);
-    cairo_translate(cr, t.x + 2.2, t.y + 2.6);
-    cairo_scale(cr, 1, 0.75);
-    cairo_arc(cr, 0, 0, t.r, 0, 2 * M_PI);
+    cairo_translate(cr, t.x + t.r * 0.45, t.y + 1.5);
+    cairo_scale(cr, 1, 0.55);
+    cairo_arc(cr, 0, 0, t.r * 1.05, 0, 2 * M_PI);
+    cairo_restore(cr);
+    kit::setColour(cr, rgb(0x000000, 0.38));
+    cairo_fill(cr);
+  }
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    const Tree& t = trees[i];
+    const auto n = static_cast<std::uint32_t>(i);
+    const Colour tone = kit::mix(leaf, kit::darker(leaf, 0.3), kit::unit(seed, n, 6));
+    const double cx = t.x, cy = t.y - t.r * 0.75;
+    // The trunk, seen under the canopy.
+    kit::roundedRect(cr, t.x - 1.6, cy, 3.2, t.y - cy + 0.5, 1.2);
+    kit::fillAndOutline(cr, bark, rgb(0x1A100A), 0.7);
+    if (kind == "green") {
+      // A broadleaf: a crown of overlapping lobes.
+      const int lobes = 6;
+      const double turn = kit::unit(seed, n, 7) * 2;
+      for (int l = 0; l < lobes; ++l) {
+        const double a = l * 2 * M_PI / lobes + turn;
+        const double rr = t.r * (0.5 + 0.1 * kit::unit(seed, n, 8 + l));
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + std::cos(a) * t.r * 0.45, cy + std::sin(a) * t.r * 0.42, rr, 0, 2 * M_PI);
+      }
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, cx, cy, t.r * 0.6, 0, 2 * M_PI);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      cairo_path_t* crown = cairo_copy_path(cr);
+      kit::setColour(cr, kit::darker(tone, 0.75));
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke(cr);
+      cairo_append_path(cr, crown);
+      kit::radialGradient(cr, cx - t.r * 0.4, cy - t.r * 0.45, 0, t.r * 1.25,
+                          {{0, kit::lighter(tone, 0.35)}, {0.55, tone}, {1, kit::darker(tone, 0.4)}});
+      cairo_fill(cr);
+      cairo_path_destroy(crown);
+      // Leaf clusters catching the light.
+      for (int s = 0; s < 4; ++s) {
+        const double a = -2.3 + s * 0.5 + kit::unit(seed, n, 20 + s) * 0.4;
+        cairo_arc(cr, cx + std::cos(a) * t.r * 0.45, cy + std::sin(a) * t.r * 0.45, t.r * 0.16, 0, 2 * M_PI);
+        kit::setColour(cr, kit::withAlpha(kit::lighter(tone, 0.45), 0.55));
+        cairo_fill(cr);
+      }
+    } else if (kind == "red") {
+      // A stone pine: a flat, wide umbrella of needle tufts.
+      cairo_save(cr);
+      cairo_translate(cr, cx, cy);
+      cairo_scale(cr, 1, 0.8);
+      const int tufts = 7;
+      for (int l = 0; l < tufts; ++l) {
+        const double a = l * 2 * M_PI / tufts + kit::unit(seed, n, 7);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, std::cos(a) * t.r * 0.55, std::sin(a) * t.r * 0.55, t.r * 0.45, 0, 2 * M_PI);
+      }
+      cairo_restore(cr);
+      cairo_path_t* crown = cairo_copy_path(cr);
+      kit::setColour(cr, kit::darker(tone, 0.75));
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke(cr);
+      cairo_append_path(cr, crown);
+      kit::radialGradient(cr, cx - t.r * 0.4, cy - t.r * 0.4, 0, t.r * 1.2,
+                          {{0, kit::lighter(tone, 0.3)}, {0.6, tone}, {1, kit::darker(tone, 0.45)}});
+      cairo_fill(cr);
+      cairo_path_destroy(crown);
+      for (int s = 0; s < 5; ++s) {
+        const double a = s * 2 * M_PI / 5 + kit::unit(seed, n, 9);
+        cairo_move_to(cr, cx + std::cos(a) * t.r * 0.15, cy + std::sin(a) * t.r * 0.12);
+        cairo_line_to(cr, cx + std::cos(a) * t.r * 0.7, cy + std::sin(a) * t.r * 0.56);
+      }
+      kit::setColour(cr, kit::withAlpha(kit::darker(tone, 0.5), 0.6));
+      cairo_set_line_width(cr, 0.7);
+      cairo_stroke(cr);
+    } else {
+      // A fir seen from above: rings of needle points, snow on the lit side.
+      for (int ring = 0; ring < 3; ++ring) {
+        const double rr = t.r * (1.0 - ring * 0.3);
+        const int points = 9 - ring * 2;
+        for (int p = 0; p <= points * 2; ++p) {
+          const double a = p * M_PI / points + ring * 0.35 + kit::unit(seed, n, 7);
+          const double rad = p % 2 == 0 ? rr : rr * 0.62;
+          cairo_line_to(cr, cx + std::cos(a) * rad, cy + std::sin(a) * rad);
+        }
+        cairo_close_path(cr);
+        kit::fillAndOutline(cr, kit::lighter(tone, ring * 0.12), kit::darker(tone, 0.7), ring == 0 ? 1.2 : 0.5);
+      }
+      for (int s = 0; s < 3; ++s) {
+        const double a = -2.4 + s * 0.55;
+        const double rr = t.r * (0.75 - s * 0.18);
+        cairo_arc(cr, cx + std::cos(a) * rr * 0.7, cy + std::sin(a) * rr * 0.7, t.r * (0.26 - s * 0.05), 0, 2 * M_PI);
+        kit::setColour(cr, rgb(0xF4F8FF, 0.9));
+        cairo_fill(cr);
+      }
+    }
+  }
+}
+
+// A piece of scatter on the ground, drawn by the map where its chapter's
+// mix and a hash of the map and the tile say: "stone" pebbles, a "tuft" of
+// grass, a "flower" patch, a wheel "rut", a "bone" and a "bush". The
+// entry's colour is the main tone; small, with a soft shadow to the lower
+// right, so that it reads as part of the ground.
+void paintScatter(cairo_t* cr, const PaintJob& job) {
+  const std::string kind(job.recipe.arg(0, "stone"));
+  const double w = job.width, h = job.height, cx = w / 2, cy = h / 2;
+  const std::uint32_t seed = kit::seedOf(job.entry.id);
+  const Colour tone = rgb(job.entry.colour);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (kind == "stone") {
+    const int stones = 2 + static_cast<int>(kit::unit(seed, 1) * 3);
+    for (int i = 0; i < stones; ++i) {
+      const double r = (i == 0 ? 2.6 : 1.2 + kit::unit(seed, i, 2) * 1.2);
+      const double x = cx + (i == 0 ? 0 : (kit::unit(seed, i, 3) - 0.5) * (w - 6)), y = cy + (i == 0 ? 0 : (kit::unit(seed, i, 4) - 0.5) * (h - 6));
+      cairo_save(cr);
+      cairo_translate(cr, x + 0.8, y + 0.9);
+      cairo_scale(cr, 1.15, 0.8);
+      cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+      cairo_restore(cr);
+      kit::setColour(cr, rgb(0x000000, 0.35));
+      cairo_fill(cr);
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_scale(cr, 1.15, 0.8);
+      cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+      cairo_restore(cr);
+      kit::radialGradient(cr, x - r * 0.4, y - r * 0.4, 0, r * 1.4,
+                          {{0, kit::lighter(tone, 0.35)}, {0.6, tone}, {1, kit::darker(tone, 0.4)}});
+      cairo_fill_preserve(cr);
+      kit::setColour(cr, kit::darker(tone, 0.65));
+      cairo_set_line_width(cr, 0.5);
+      cairo_stroke(cr);
+    }
+  } else if (kind == "tuft" || kind == "flower") {
+    const int blades = 7;
+    for (int b = 0; b < blades; ++b) {
+      const double a = -M_PI / 2 + (b - blades / 2.0) * 0.28 + (kit::unit(seed, b, 2) - 0.5) * 0.3;
+      const double len = h * (0.3 + 0.15 * kit::unit(seed, b, 3));
+      cairo_move_to(cr, cx + (b - blades / 2.0) * 0.5, cy + h * 0.25);
+      cairo_rel_curve_to(cr, 0, -len * 0.5, std::cos(a) * len * 0.5, std::sin(a) * len * 0.8, std::cos(a) * len,
+                         std::sin(a) * len);
+      kit::setColour(cr, kit::mix(kit::darker(tone, 0.35), kit::lighter(tone, 0.25), kit::unit(seed, b, 4)));
+      cairo_set_line_width(cr, 0.9);
+      cairo_stroke(cr);
+    }
+    if (kind == "flower") {
+      const Colour petal = kit::unit(seed, 9) < 0.5 ? rgb(0xF4F0E0) : rgb(0xF0D040);
+      for (int f = 0; f < 4; ++f) {
+        const double x = cx + (kit::unit(seed, f, 5) - 0.5) * (w - 5), y = cy + (kit::unit(seed, f, 6) - 0.6) * (h - 6);
+        for (int p = 0; p < 5; ++p) {
+          cairo_arc(cr, x + std::cos(p * 1.2566) * 0.9, y + std::sin(p * 1.2566) * 0.9, 0.7, 0, 2 * M_PI);
+          kit::setColour(cr, petal);
+          cairo_fill(cr);
+        }
+        cairo_arc(cr, x, y, 0.5, 0, 2 * M_PI);
+        kit::setColour(cr, rgb(0xC07020));
+        cairo_fill(cr);
+      }
+    }
+  } else if (kind == "rut") {
+    // Two wheel ruts with a ridge between, across the scatter's box.
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_move_to(cr, 1, cy + side * 2.6 + (kit::unit(seed, side + 2) - 0.5) * 2);
+      cairo_curve_to(cr, w * 0.35, cy + side * 2.6 - 1.2, w * 0.65, cy + side * 2.6 + 1.2, w - 1,
+                     cy + side * 2.6 + (kit::unit(seed, side + 5) - 0.5) * 2);
+      kit::setColour(cr, kit::withAlpha(kit::darker(tone, 0.45), 0.55));
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke_preserve(cr);
+      kit::setColour(cr, kit::withAlpha(kit::lighter(tone, 0.2), 0.35));
+      cairo_set_line_width(cr, 0.5);
+      cairo_stroke(cr);
+    }
+  } else if (kind == "bone") {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, (kit::unit(seed, 2) - 0.5) * 2.4);
+    const auto bone = [&](cairo_t* c) {
+      const double l = w * 0.32;
+      kit::roundedRect(c, -l, -0.8, 2 * l, 1.6, 0.8);
+      for (int e = -1; e <= 1; e += 2)
+        for (int k = -1; k <= 1; k += 2) {
+          cairo_new_sub_path(c);
+          cairo_arc(c, e * l, k * 1.0, 1.1, 0, 2 * M_PI);
+        }
+    };
+    cairo_save(cr);
+    cairo_translate(cr, 0.7, 0.9);
+    bone(cr);
+    kit::setColour(cr, rgb(0x000000, 0.35));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    bone(cr);
+    kit::fillAndOutline(cr, tone, rgb(0x3A3026), 0.5);
+    cairo_restore(cr);
+  } else {
+    // A bush: a low mound of leaves over its shadow.
+    const double r = std::min(w, h) * 0.36;
+    cairo_save(cr);
+    cairo_translate(cr, cx + 1.5, cy + 1.8);
+    cairo_scale(cr, 1, 0.65);
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
     cairo_restore(cr);
     kit::setColour(cr, rgb(0x000000, 0.35));
     cairo_fill(cr);
-  }
-  for (int i = 0; i < trees; ++i) {
-    const Tree& t = placed[static_cast<std::size_t>(i)];
-    const Colour tone = kit::mix(leaf, kit::darker(leaf, 0.3), kit::unit(seed, i, 5));
-    if (kind == "green") {
-      // A round crown of a few lobes.
-      cairo_new_path(cr);
-      for (int l = 0; l < 5; ++l) {
-        const double a = l * 2 * M_PI / 5 + kit::unit(seed, i, 6) * 2;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, t.x + std::cos(a) * t.r * 0.4, t.y + std::sin(a) * t.r * 0.4, t.r * 0.62, 0, 2 * M_PI);
-      }
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-      cairo_path_t* crown = cairo_copy_path(cr);
-      kit::radialGradient(cr, t.x - t.r * 0.35, t.y - t.r * 0.4, 0, t.r * 1.3,
-                          {{0, kit::lighter(tone, 0.3)}, {0.6, tone}, {1, kit::darker(tone, 0.35)}});
-      cairo_fill_preserve(cr);
-      kit::setColour(cr, kit::darker(tone, 0.7));
-      cairo_set_line_width(cr, 1.0);
-      cairo_stroke(cr);
-      cairo_path_destroy(crown);
-    } else {
-      // A fir seen from above: a star of needles in rings.
-      const bool snowy = kind == "blue";
-      for (int ring = 0; ring < 2; ++ring) {
-        const double rr = t.r * (ring == 0 ? 1.0 : 0.6);
-        const int points = 8;
-        for (int p = 0; p <= points * 2; ++p) {
-          const double a = p * M_PI / points + ring * 0.3;
-          const double rad = p % 2 == 0 ? rr : rr * 0.6;
-          cairo_line_to(cr, t.x + std::cos(a) * rad, t.y + std::sin(a) * rad);
-        }
-        cairo_close_path(cr);
-        const Colour c = ring == 0 ? tone : kit::lighter(tone, 0.2);
-        kit::fillAndOutline(cr, c, kit::darker(tone, 0.7), ring == 0 ? 1.0 : 0.5);
-      }
-      if (snowy) {
-        cairo_arc(cr, t.x - t.r * 0.25, t.y - t.r * 0.25, t.r * 0.35, 0, 2 * M_PI);
-        kit::setColour(cr, rgb(0xF4F8FF, 0.85));
+    for (int l = 0; l < 5; ++l) {
+      const double a = l * 2 * M_PI / 5 + kit::unit(seed, 3);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, cx + std::cos(a) * r * 0.4, cy - 1 + std::sin(a) * r * 0.35, r * 0.55, 0, 2 * M_PI);
+    }
+    cairo_path_t* mound = cairo_copy_path(cr);
+    kit::setColour(cr, kit::darker(tone, 0.7));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_append_path(cr, mound);
+    cairo_path_destroy(mound);
+    kit::radialGradient(cr, cx - r * 0.4, cy - r * 0.5, 0, r * 1.3,
+                        {{0, kit::lighter(tone, 0.3)}, {0.6, tone}, {1, kit::darker(tone, 0.35)}});
+    cairo_fill(cr);
+    if (job.recipe.flag("snow")) {
+      // Snow lying on the lit side of the bush.
+      for (int l = 0; l < 3; ++l) {
+        cairo_arc(cr, cx - r * 0.35 + l * r * 0.3, cy - r * 0.45 + (l % 2) * r * 0.2, r * 0.28, 0, 2 * M_PI);
+        kit::setColour(cr, rgb(0xF4F8FF, 0.9));
         cairo_fill(cr);
       }
     }
@@ -642,6 +934,7 @@ void addGroundPainters(PainterTable& table) {
   table.emplace("holy", paintHoly);
   table.emplace("fog", paintFog);
   table.emplace("prop", paintProp);
+  table.emplace("scatter", paintScatter);
 }
 
 }  // namespace tools::atlasgen

@@ -69,6 +69,7 @@ constexpr int LAST_SCHEDULED_WAVE = 60;
 const char* const ROAD = "road";
 const char* const WALL = "wall";
 const char* const CAVE = "cave";
+const char* const FOREST = "forestPlot";
 const char* const SPAWN_TILE = "spawnTile";
 const char* const DWARF_KINGS = "theDwarfKings";
 const char* const DWARF_KING_PREFIX = "theDwarfKing";
@@ -541,6 +542,7 @@ class LevelChecker {
 
     const bool waysHold = checkWays(file, *map);
     std::vector<std::string> buildings = checkObjects(level, file, *map);
+    checkScenery(level, file, document, *map);
     if (waysHold && sized) checkTowerRoom(level, file, document, enemies);
     map->dispose();
     return buildings;
@@ -775,6 +777,59 @@ class LevelChecker {
               "no " + id + " stands on the map; the schedule opens it at mission " + std::to_string(level));
     }
     return buildings;
+  }
+
+  // Forests are scenery: each stands on upland, clear of the road, of every
+  // other object's site (buildings, caves, high ground) and, on the tutorial's
+  // level, of the tower spots its lesson points at. The map itself leaves out
+  // an object it cannot place without a word: the file's own list is read.
+  void checkScenery(int level, const std::string& file, const XmlDocument& document, const TDMap& map) {
+    const auto forest = m_in.mapDef->getObjectDefById(FOREST);
+    const XmlElement objects = document.root().firstChild("objects");
+    if (!forest || !objects) return;
+    const auto& bounds = map.get_bounds();
+    for (const XmlElement& element : objects.children("object")) {
+      if (element.attributeText("objectId") != FOREST) continue;
+      int col = 0;
+      int row = 0;
+      try {
+        col = std::stoi(element.attributeText("col"));
+        row = std::stoi(element.attributeText("row"));
+      } catch (const std::exception&) {
+        continue;  // the map's reader says so
+      }
+      const std::string at = "the forest at " + tileText(col, row);
+      const auto covers = [&](int c, int r) {
+        return c >= col && c < col + forest->width && r >= row && r < row + forest->height;
+      };
+      for (int c = col; c < col + forest->width; ++c) {
+        for (int r = row; r < row + forest->height; ++r) {
+          if (c < 0 || r < 0 || c >= bounds.cols || r >= bounds.rows) {
+            fault(file, "", at + " reaches off the map at " + tileText(c, r));
+            continue;
+          }
+          const auto tile = map.getTile(c, r);
+          if (!tile->basisType || !veltmark::tdengine::MapWorld::tileIsUpland(*tile))
+            fault(file, "",
+                  at + " stands on the " + (tile->basisType ? tile->basisType->id : std::string("void")) + " at " +
+                      tileText(c, r) + "; scenery stands on upland");
+        }
+      }
+      for (const auto& object : map.objects) {
+        if (object->def->id == FOREST) continue;
+        bool overlap = false;
+        for (int c = object->col; c < object->col + object->def->width; ++c)
+          for (int r = object->row; r < object->row + object->def->height; ++r) overlap = overlap || covers(c, r);
+        if (overlap)
+          fault(file, "", at + " covers the site of the " + object->def->id + " at " + tileText(object->col, object->row));
+      }
+      if (level != TUTORIAL_LEVEL) continue;
+      for (const auto& [x, y] : TUTORIAL_TOWER_CENTRES) {
+        // A first tower's two by two tiles about the spot.
+        if (covers(x - 1, y - 1) || covers(x, y - 1) || covers(x - 1, y) || covers(x, y))
+          fault(file, "", at + " covers the tutorial spot " + tileText(x, y));
+      }
+    }
   }
 
   static std::optional<double> dropRadius(const veltmark::actor::database::ActorReference& drop) {

@@ -2,6 +2,8 @@
 // transition strips, wall and pit corners, caves, forests, high ground and
 // holy places, drawn once per mission from "MapViewSettings.xml".
 #include <cmath>
+#include <cstdint>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -56,6 +58,17 @@ const char* const FOREST_IMAGE = "forestImage";
 constexpr double GROUND_START_X = -200;
 // Every build of the same map gets the same upland variants.
 constexpr int WANG_SEED = 1234567;
+
+// The water's sheet of 4 x 4 tiles, when the setting has one: open water
+// then repeats every four tiles instead of every tile.
+const char* const WATER_SHEET = "water";
+// The scatter of a setting: "scatter/item" elements, each a picture, the
+// tile kind it lies on and its chance per tile.
+const char* const SCATTER = "scatter";
+const char* const SCATTER_ITEM = "item";
+// Scatter keeps this far from its tile's edges, where the walls, strips and
+// shores of the neighbours lie.
+constexpr double SCATTER_MARGIN = 10;
 
 const char* const GRASS = "grass";
 const char* const ROCK = "rock";
@@ -231,10 +244,12 @@ void collectSettingArt(const MapView::XmlElement& element, const std::string& pa
       if (childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") || childPath == "highGround") {
         out.push_back({*id, true, childPath});
       } else if (childPath.starts_with("basisTiles/")) {
-        // The Wang pieces: column digit, then row digit of the 4 x 4 set.
+        // The Wang pieces and the water's sheet: column digit, then row digit
+        // of the 4 x 4 set; the water's tiles are animations.
+        const bool water = childPath == std::string("basisTiles/") + WATER_SHEET;
         for (int row = 0; row < 4; ++row) {
           for (int col = 0; col < 4; ++col)
-            out.push_back({*id + "_" + std::to_string(col) + std::to_string(row), false, childPath});
+            out.push_back({*id + "_" + std::to_string(col) + std::to_string(row), water, childPath});
         }
       } else {
         out.push_back({*id, false, childPath});
@@ -283,6 +298,7 @@ void MapView::buildMapView(const veltmark::xml::XmlDocument& settings, TDMap& ma
   createGroundLayer(map, *ref_viewManager, setting);
   // Null when absent: only a map with upland or holes needs it.
   createUplandLayer(container, map, setting.firstChild("basisTiles"));
+  createScatter(map, setting);
   createBorders(map, setting);
   createTreesAndCaves(map, setting);
   updateHolyPlaceView(map, container);
@@ -360,13 +376,98 @@ void MapView::drawUplandTile(const TDMap& map, const veltmark::graphic::util::Vl
     tile->set_scaleY(error_scale);
     place(tile, getLayer("upland"), x, y - UPLAND_Z);
   } else if (type->id == HOLE) {
-    ViewPtr water = ref_viewManager->createAnimation(basis("hole1"));
-    gotoRandomFrame(water);
+    ViewPtr water;
+    if (basisTiles && basisTiles.firstChild(WATER_SHEET)) {
+      // The sheet's tiles move in step, so that the water runs on across
+      // them; the tile is the one of this column and row in the sheet.
+      const auto wrap = [](int i) { return std::to_string(((i % 4) + 4) % 4); };
+      water = ref_viewManager->createAnimation(basis(WATER_SHEET) + "_" + wrap(s + col) + wrap(row));
+    } else {
+      water = ref_viewManager->createAnimation(basis("hole1"));
+      gotoRandomFrame(water);
+    }
     water->set_scaleX(error_scale);
     water->set_scaleY(error_scale);
     place(water, getLayer("water"), x, y);
   }
   // Road and any other type: the ground shows through.
+}
+
+// ---- Scatter -----------------------------------------------------------------------
+
+namespace {
+
+std::uint32_t mixHash(std::uint32_t h, std::uint32_t value) {
+  h ^= value + 0x9E3779B9u + (h << 6) + (h >> 2);
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return h;
+}
+
+std::uint32_t textHash(std::uint32_t h, const std::string& text) {
+  for (const char c : text) h = mixHash(h, static_cast<unsigned char>(c));
+  return h;
+}
+
+// A value in [0, 1) from a hash.
+double unitOf(std::uint32_t h) { return (h >> 8) * (1.0 / 16777216.0); }
+
+}  // namespace
+
+void MapView::createScatter(const TDMap& map, const XmlElement& setting) {
+  const XmlElement scatter = setting.firstChild(SCATTER);
+  if (!scatter) return;
+  struct Item {
+    std::string id;
+    std::string on;
+    double chance = 0;
+  };
+  std::vector<Item> items;
+  for (const XmlElement& element : scatter.children(SCATTER_ITEM)) {
+    Item item{requireImageId(setting, element), element.attributeText("on"), 0};
+    try {
+      item.chance = std::stod(element.attributeText("chance"));
+    } catch (const std::exception&) {
+      throw std::runtime_error(settingPrefix(setting) + "scatter: item \"" + item.id +
+                               "\" has no number for its chance");
+    }
+    items.push_back(std::move(item));
+  }
+  // Where a piece lies comes from the map itself (its size, setting and
+  // tiles) and the tile's place: the same map always gets the same scatter.
+  std::uint32_t seed = mixHash(mixHash(0x5CA77E12u, static_cast<std::uint32_t>(cols)), static_cast<std::uint32_t>(rows));
+  seed = textHash(seed, map.settingId);
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const MapTileType* type = typeAt(map, col, row);
+      seed = textHash(seed, type ? type->id : std::string());
+    }
+  }
+  const double side = MAP_TILE_SIDE;
+  const double span = side - 2 * SCATTER_MARGIN;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const MapTileType* type = typeAt(map, col, row);
+      if (type == nullptr) continue;
+      const std::uint32_t at = mixHash(mixHash(seed, static_cast<std::uint32_t>(col)), static_cast<std::uint32_t>(row));
+      // One piece at most per tile: the items share the draw in their order.
+      double draw = unitOf(at);
+      for (const Item& item : items) {
+        if (item.on != type->id) continue;
+        if (draw >= item.chance) {
+          draw -= item.chance;
+          continue;
+        }
+        const double x = col * side + SCATTER_MARGIN + unitOf(mixHash(at, 1)) * span;
+        const double y = row * side + SCATTER_MARGIN + unitOf(mixHash(at, 2)) * span;
+        const bool upland = isUpland(*type);
+        place(ref_viewManager->createBitmap(item.id), getLayer(upland ? "upland" : "ground"), x,
+              upland ? y - UPLAND_Z : y);
+        break;
+      }
+    }
+  }
 }
 
 // ---- Transitions, walls and pit edges ------------------------------------------------

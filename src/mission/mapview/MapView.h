@@ -157,6 +157,10 @@ class MapView {
   void drawUplandTile(const TDMap& map, const veltmark::graphic::util::VltWangTiles4x4& wangTiles,
                       const veltmark::math::MatrixBounds& tileSetBounds, int col, int row,
                       const XmlElement& basisTiles, bool inMap, int shift);
+  // Small pieces (stones, tufts, flowers, ruts, bones, bushes) on the
+  // ground and the upland, by the setting's "scatter" mix, each where a hash
+  // of the map and the tile puts it.
+  void createScatter(const TDMap& map, const XmlElement& setting);
   void createBorders(const TDMap& map, const XmlElement& setting);
   static void prepareBordersInfo(const XmlElement& setting);
   static std::optional<std::string> getHorBorder(const MapTileType* a, const MapTileType* b);

@@ -4,6 +4,7 @@
 // probed at a few known places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -96,8 +97,17 @@ TEST_F(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
   // Water in the hole (4, 8).
   EXPECT_TRUE(looks(isWater(at(4 * 32 + 16, 8 * 32 + 16)), pixel(4 * 32 + 16, 8 * 32 + 16), "hole"));
   // The south wall under the grass of row 5, about the corner (96, 192): its
-  // dark face just above the corner and falling onto the road below it.
-  EXPECT_TRUE(looks(isDark(at(104, 188)), pixel(104, 188), "wall face"));
+  // face just above the corner, darkening to its foot (the edge wanders a
+  // few pixels off the grid line, so the face is looked for over a span),
+  // and falling onto the road below it.
+  int darkest = 255;
+  for (int y = 182; y < 192; ++y) {
+    if (y >= 188) {
+      EXPECT_FALSE(isGrass(at(104, y))) << "grass where the wall face stands, y " << y;
+    }
+    darkest = std::min(darkest, at(104, y).brightness());
+  }
+  EXPECT_LT(darkest, 80) << "wall face";
   EXPECT_TRUE(looks(isDark(at(104, 194)), pixel(104, 194), "wall foot"));
   // The floor of the cave on (9, 13), inside its walls: dark earth.
   EXPECT_TRUE(looks(at(9 * 32 + 60, 13 * 32 + 60).brightness() < 110, pixel(9 * 32 + 60, 13 * 32 + 60),
