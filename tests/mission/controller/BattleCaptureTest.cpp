@@ -1,16 +1,24 @@
 // Battles as a player sees them, on the shipped levels with the generated
 // art: level 6 by day with a tower of each race firing into a wave, a
 // champion among the heroes, a meteor falling and the castle seized; level
-// 22 at night with its waves in the dark. Each frame is kept among the
-// build's test pictures and probed where its pictures stand: a picture is
-// there when hiding it changes those pixels.
+// 22 at night with its waves in the dark; and levels 1, 8, 15 and 24 by day
+// and 15 by night, each with a tower of every race built where a player
+// would build first, caught mid-wave with a shot in flight and a strike on
+// a hero. Each frame is kept among the build's test pictures and probed
+// where its pictures stand, places taken from the game's own state: a
+// picture is there when hiding it changes those pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "actorview/BuildingView.h"
 #include "actorview/TowerView.h"
@@ -21,14 +29,20 @@
 #include "mission/controller/MissionRunner.h"
 #include "mission/mapview/MapView.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "veltmark/actor/topdown/TopDownActor.h"
 #include "veltmark/graphic/VltViewObject.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/math/MatrixBounds.h"
 #include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
+#include "veltmark/tdengine/map/MapTile.h"
+#include "veltmark/tdengine/map/MapTileType.h"
+#include "veltmark/tdengine/map/TDMap.h"
 
 namespace mission::test::capture {
 namespace {
@@ -40,16 +54,27 @@ using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 // A shipped level played as itself, drawn on a headless stage.
 class Battle {
  public:
-  Battle(int level, const char* regim) {
+  Battle(int level, const char* regim, std::uint64_t seed = 5) {
     autoplay::MissionRunnerOptions options = fieldOptions(level - 1);
     options.regim = regim;
-    options.seed = 5;
+    options.seed = seed;
     options.dataManager = std::make_shared<LevelDataManager>(level);
     runner = std::make_unique<autoplay::MissionRunner>(options);
+    // The play size the art is made for.
     platform::display::StageOptions stageOptions;
     stageOptions.headless = true;
+    stageOptions.width = 1024;
+    stageOptions.height = 768;
     stage = platform::display::Stage::create(stageOptions);
     stage->root()->addChild(runner->visualManager()->root);
+    // The HUD keeps the night's darkness over the map picture in every
+    // frame; its stand-in does not, so the battle does it.
+    runner->beforeFrame = [](autoplay::MissionRunner& played) {
+      const auto& picture = played.app().mapView->image;
+      if (picture && played.app().get_image())
+        played.app().get_image()->updateSpotLayerView(picture->get_x(), picture->get_y(), picture->get_scaleX(),
+                                                      picture->get_scaleY());
+    };
   }
 
   MissionApp& app() { return runner->app(); }
@@ -65,31 +90,82 @@ class Battle {
     EXPECT_TRUE(frame.savePng(artifact.string()));
   }
 
-  // The pixels of the picture's box on the stage that change when it is
-  // hidden: what it draws there, over and under the rest.
-  int drawnBy(const ViewPtr& picture) {
-    if (!picture) return 0;
-    const auto local = picture->getBounds(nullptr);
-    const Point a = picture->localToGlobal({local.x, local.y});
-    const Point b = picture->localToGlobal({local.x + local.width, local.y + local.height});
-    // The frame again, time standing still: the visual manager renders the
-    // layers anew.
-    auto redraw = [&] {
-      runner->visualManager()->process(autoplay::MissionRunner::TICK);
-      return capture();
-    };
+  // The frame again, time standing still: the visual manager renders the
+  // layers anew.
+  std::shared_ptr<platform::display::BitmapData> redraw() {
+    runner->visualManager()->process(autoplay::MissionRunner::TICK);
+    return capture();
+  }
+
+  // What a picture draws within its box on the stage: the pixels that
+  // change when it is hidden by more than `contrast` (the three channels'
+  // differences summed), and the extent of those pixels. With a contrast,
+  // a faint shadow or the soft rim of a picture does not count, only what
+  // covers the ground.
+  struct Drawn {
+    // Every pixel the picture changes, however little.
+    int changed = 0;
+    int pixels = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+  };
+  Drawn measure(const ViewPtr& picture, int contrast = 0,
+                std::shared_ptr<platform::display::BitmapData> with = nullptr) {
+    Drawn drawn;
+    if (!picture) return drawn;
+    const platform::display::Rectangle box = stageBox(*picture);
+    if (!with) with = redraw();
     const bool shown = picture->get_visible();
-    const auto with = redraw();
     picture->set_visible(false);
     const auto without = redraw();
     picture->set_visible(shown);
-    int drawn = 0;
-    for (int y = std::max(0, static_cast<int>(std::min(a.y, b.y)));
-         y < std::min(with->height(), static_cast<int>(std::max(a.y, b.y))); ++y)
-      for (int x = std::max(0, static_cast<int>(std::min(a.x, b.x)));
-           x < std::min(with->width(), static_cast<int>(std::max(a.x, b.x))); ++x)
-        drawn += with->getPixel32(x, y) != without->getPixel32(x, y);
+    int left = with->width(), top = with->height(), right = -1, bottom = -1;
+    for (int y = std::max(0, static_cast<int>(box.y));
+         y < std::min(with->height(), static_cast<int>(box.bottom())); ++y)
+      for (int x = std::max(0, static_cast<int>(box.x));
+           x < std::min(with->width(), static_cast<int>(box.right())); ++x) {
+        const std::uint32_t p = with->getPixel32(x, y);
+        const std::uint32_t q = without->getPixel32(x, y);
+        if (p == q) continue;
+        ++drawn.changed;
+        int difference = 0;
+        for (int shift : {16, 8, 0})
+          difference +=
+              std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+        if (difference <= contrast) continue;
+        ++drawn.pixels;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    if (drawn.pixels > 0) {
+      drawn.left = left;
+      drawn.top = top;
+      drawn.width = right - left + 1;
+      drawn.height = bottom - top + 1;
+    }
     return drawn;
+  }
+  // The pixels of the picture's box on the stage that change when it is
+  // hidden: what it draws there, over and under the rest.
+  int drawnBy(const ViewPtr& picture) { return measure(picture).changed; }
+
+  // The box on the stage that holds a picture's bounds, turned or not.
+  static platform::display::Rectangle stageBox(veltmark::graphic::VltViewObject& picture) {
+    const auto local = picture.getBounds(nullptr);
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const Point corner : {Point{local.x, local.y}, Point{local.right(), local.y},
+                               Point{local.x, local.bottom()}, Point{local.right(), local.bottom()}}) {
+      const Point at = picture.localToGlobal(corner);
+      left = std::min(left, at.x);
+      right = std::max(right, at.x);
+      top = std::min(top, at.y);
+      bottom = std::max(bottom, at.y);
+    }
+    return {left, top, right - left, bottom - top};
   }
 
   std::unique_ptr<autoplay::MissionRunner> runner;
@@ -204,6 +280,257 @@ TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
   for (const auto& [unit, view] : app.unitsViews) heroesDrawn += battle.drawnBy(view->get_image()) > 20;
   EXPECT_GE(heroesDrawn, 2) << "heroes in the dark";
 }
+
+// ---- Mid-wave frames of four levels by day and one by night -----------------
+
+// What the battle's pictures must draw at play size on the 1024 x 768
+// screen, in pixels that stand out from what lies under them by more than
+// COVERING (the three channels' differences summed), and the extent of
+// those pixels: a first-tier tower stands 44 px tall and 36 px wide or more
+// on its two-by-two site, a common hero 26 px tall, a shot is a short
+// sprite with its trail and a strike a flash 20 to 30 px across.
+constexpr int COVERING = 48;
+constexpr int TOWER_MIN_DRAWN = 600;
+constexpr int TOWER_MIN_WIDTH = 36;
+constexpr int TOWER_MIN_HEIGHT = 44;
+constexpr int HERO_MIN_DRAWN = 150;
+constexpr int HERO_MIN_HEIGHT = 26;
+constexpr int SHOT_MIN_DRAWN = 30;
+constexpr int STRIKE_MIN_DRAWN = 150;
+constexpr int STRIKE_MIN_ACROSS = 20;
+// A picture is found where it changes more pixels than this, by any amount.
+constexpr int FOUND = 4;
+// One start record for every frame: the same waves walk the same way.
+constexpr std::uint64_t BATTLE_SEED = 7;
+// Ticks the wave may take to bring every race's fire and a strike.
+constexpr int BATTLE_TICK_LIMIT = 30 * 180;
+
+// Each race's first tower, built in this order, and the start of the names
+// of its shots.
+struct RaceTower {
+  const char* tower;
+  const char* shots;
+};
+constexpr RaceTower RACE_TOWERS[] = {{"denTower", "den"}, {"cryptTower", "crypt"}, {"templeTower", "temple"}};
+
+struct BattleCase {
+  int level;
+  const char* regim;
+};
+void PrintTo(const BattleCase& battle, std::ostream* out) { *out << "level " << battle.level << " " << battle.regim; }
+std::string pngOf(const BattleCase& battle) {
+  return "battle_level" + std::to_string(battle.level) + "_" + battle.regim + ".png";
+}
+
+using platform::display::Rectangle;
+
+bool inside(const Rectangle& inner, const Rectangle& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+         inner.bottom() <= outer.bottom();
+}
+bool centreInside(const Rectangle& box, const Rectangle& outer) {
+  const double x = box.x + box.width / 2;
+  const double y = box.y + box.height / 2;
+  return x >= outer.x && y >= outer.y && x < outer.right() && y < outer.bottom();
+}
+
+// The road beside a tower's two-by-two plot at (col, row): the ring of
+// twelve tiles round it counts first, the ring of twenty beyond that breaks
+// ties.
+int roadBeside(const veltmark::tdengine::map::TDMap& map, int col, int row) {
+  int beside = 0;
+  int beyond = 0;
+  for (int r = row - 2; r < row + 4; ++r)
+    for (int c = col - 2; c < col + 4; ++c) {
+      if (map.get_bounds().isOutOfBounds(c, r)) continue;
+      const auto tile = map.getTile(c, r);
+      if (!tile || !tile->basisType || tile->basisType->id != "road") continue;
+      (c >= col - 1 && c <= col + 2 && r >= row - 1 && r <= row + 2 ? beside : beyond) += 1;
+    }
+  return beside * 100 + beyond;
+}
+
+// The site a player would build the tower on first: among the free plots
+// whose tiles, and the tile above where the tower rises, show on the map's
+// part of the screen, the one with the most road beside it (the first in
+// reading order of equals).
+std::optional<std::pair<int, int>> siteFor(MissionApp& app, const std::string& tower) {
+  const Mission& mission = *app.mission;
+  const MapView& view = *app.mapView;
+  const auto& map = *mission.get_map();
+  const double side = MapView::MAP_TILE_SIDE;
+  const Rectangle screen = view.viewport ? *view.viewport : Rectangle{0, 0, 1024, 768};
+  std::optional<std::pair<int, int>> best;
+  int bestRoad = -1;
+  for (int row = 0; row < view.rows; ++row)
+    for (int col = 0; col < view.cols; ++col) {
+      if (!mission.checkCanBuildTowerAt(tower, col, row)) continue;
+      const double left = view.getScreenX(col * side);
+      const double top = view.getScreenY((row - 1) * side);
+      const Rectangle plot{left, top, view.getScreenX((col + 2) * side) - left,
+                           view.getScreenY((row + 2) * side) - top};
+      if (!inside(plot, screen)) continue;
+      const int road = roadBeside(map, col, row);
+      if (road > bestRoad) {
+        bestRoad = road;
+        best = std::pair{col, row};
+      }
+    }
+  return best;
+}
+
+// The first-tier tower of each race on the best free site left, as the
+// build window does it, the next wave called, and the frame caught once
+// every race has fired and a shot flies and a strike flashes on screen
+// with the wave on the map. The pictures are measured there.
+class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
+ protected:
+  struct Figures {
+    Battle::Drawn towers[3];
+    Battle::Drawn hero;
+    Battle::Drawn shot;
+    Battle::Drawn strike;
+    int heroesOnScreen = 0;
+  };
+
+  // Plays the case to its mid-wave frame, keeps the frame and measures it.
+  // Answers false, with the failure reported, when the frame never came.
+  bool play(Figures& figures) {
+    const BattleCase& battleCase = GetParam();
+    Battle battle(battleCase.level, battleCase.regim, BATTLE_SEED);
+    MissionApp& app = battle.app();
+    Mission& mission = battle.mission();
+    const Rectangle screen = app.mapView->viewport ? *app.mapView->viewport : Rectangle{0, 0, 1024, 768};
+    auto onScreen = [&](const ViewPtr& picture) {
+      return picture && picture->get_visible() && centreInside(Battle::stageBox(*picture), screen);
+    };
+
+    EXPECT_TRUE(app.processCommand("gold", "100000"));
+    std::shared_ptr<veltmark::tdengine::Tower> towers[3];
+    for (int race = 0; race < 3; ++race) {
+      const char* kind = RACE_TOWERS[race].tower;
+      const auto site = siteFor(app, kind);
+      if (!site) {
+        ADD_FAILURE() << "no free site on screen for " << kind;
+        return false;
+      }
+      towers[race] = mission.buildTower(kind, site->first, site->second);
+      if (!towers[race]) {
+        ADD_FAILURE() << kind << " is not built at (" << site->first << ", " << site->second << ")";
+        return false;
+      }
+    }
+
+    // The wave at the fourfold speed, drawn once a frame of four ticks.
+    const auto blasts =
+        std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("blasts"));
+    if (!blasts) {
+      ADD_FAILURE() << "no blasts layer";
+      return false;
+    }
+    app.enableFastSpeed(true);
+    bool fired[3] = {false, false, false};
+    ViewPtr shot;
+    ViewPtr strike;
+    const std::int64_t start = battle.runner->ticks();
+    while (battle.runner->ticks() - start < BATTLE_TICK_LIMIT) {
+      battle.runner->forceAttackIfAllowed();
+      battle.runner->frame();
+      shot = nullptr;
+      // A charge circling its tower is not yet a shot.
+      for (const auto& [projectile, view] : app.projectilesViews) {
+        if (!projectile->get_launched()) continue;
+        const std::string kind = subNameOf(*projectile);
+        for (int race = 0; race < 3; ++race)
+          fired[race] = fired[race] || kind.starts_with(RACE_TOWERS[race].shots);
+        if (!shot && onScreen(view)) shot = view;
+      }
+      strike = nullptr;
+      for (int i = blasts->get_numChildren() - 1; i >= 0 && !strike; --i)
+        if (onScreen(blasts->getChildAt(i))) strike = blasts->getChildAt(i);
+      figures.heroesOnScreen = 0;
+      for (const auto& [unit, view] : app.unitsViews) figures.heroesOnScreen += onScreen(view->get_image());
+      if (fired[0] && fired[1] && fired[2] && shot && strike && figures.heroesOnScreen >= 2) break;
+    }
+    if (!(fired[0] && fired[1] && fired[2] && shot && strike && figures.heroesOnScreen >= 2)) {
+      ADD_FAILURE() << "no mid-wave frame within " << BATTLE_TICK_LIMIT << " ticks: den " << fired[0]
+                    << ", crypt " << fired[1] << ", temple " << fired[2] << " fired, shot "
+                    << (shot != nullptr) << ", strike " << (strike != nullptr) << ", "
+                    << figures.heroesOnScreen << " heroes on screen";
+      return false;
+    }
+
+    const auto frame = battle.redraw();
+    battle.keep(*frame, pngOf(battleCase));
+    for (int race = 0; race < 3; ++race) {
+      for (const auto& [tower, view] : app.m_towerViews)
+        if (tower == towers[race].get())
+          figures.towers[race] = battle.measure(view->get_baseView(), COVERING, frame);
+    }
+    // The wave's best-drawn hero, shot and strike on screen: one may stand
+    // half behind a tower or another hero.
+    auto best = [&](Battle::Drawn& kept, const ViewPtr& picture) {
+      const Battle::Drawn drawn = battle.measure(picture, COVERING, frame);
+      if (std::pair{drawn.pixels, drawn.changed} > std::pair{kept.pixels, kept.changed}) kept = drawn;
+    };
+    for (const auto& [unit, view] : app.unitsViews)
+      if (onScreen(view->get_image())) best(figures.hero, view->get_image());
+    for (const auto& [projectile, view] : app.projectilesViews)
+      if (projectile->get_launched() && onScreen(view)) best(figures.shot, view);
+    for (int i = 0; i < blasts->get_numChildren(); ++i)
+      if (onScreen(blasts->getChildAt(i))) best(figures.strike, blasts->getChildAt(i));
+
+    // The figures, for the log: covering pixels in their extent, and every
+    // changed pixel in brackets.
+    auto print = [](const char* what, const Battle::Drawn& drawn) {
+      std::cout << " " << what << " " << drawn.pixels << " px in " << drawn.width << "x" << drawn.height << " at ("
+                << drawn.left << ", " << drawn.top << ") (" << drawn.changed << ")";
+    };
+    std::cout << pngOf(battleCase) << " at tick " << battle.runner->ticks() - start << ":";
+    for (int race = 0; race < 3; ++race) print(RACE_TOWERS[race].tower, figures.towers[race]);
+    print("hero", figures.hero);
+    print("shot", figures.shot);
+    print("strike", figures.strike);
+    std::cout << "; " << figures.heroesOnScreen << " heroes on screen\n";
+    return true;
+  }
+};
+
+TEST_P(BattleMidWave, EveryRaceFiresAShotFliesAndAStrikeShowsAmongTheHeroes) {
+  Figures figures;
+  ASSERT_TRUE(play(figures));
+  // Every picture is found where the game's state puts it.
+  for (int race = 0; race < 3; ++race) EXPECT_GT(figures.towers[race].changed, FOUND) << RACE_TOWERS[race].tower;
+  EXPECT_GT(figures.hero.changed, FOUND) << "a hero";
+  EXPECT_GT(figures.shot.changed, FOUND) << "a shot in flight";
+  EXPECT_GT(figures.strike.changed, FOUND) << "a strike";
+}
+
+// The pictures at play size: held until the enlarged towers, heroes, shots
+// and strikes land (today's figures are printed by the case above).
+TEST_P(BattleMidWave, DISABLED_TowersHeroesShotsAndStrikesShowAtPlaySize) {
+  Figures figures;
+  ASSERT_TRUE(play(figures));
+  for (int race = 0; race < 3; ++race) {
+    const Battle::Drawn& tower = figures.towers[race];
+    EXPECT_GT(tower.pixels, TOWER_MIN_DRAWN) << RACE_TOWERS[race].tower;
+    EXPECT_GE(tower.width, TOWER_MIN_WIDTH) << RACE_TOWERS[race].tower;
+    EXPECT_GE(tower.height, TOWER_MIN_HEIGHT) << RACE_TOWERS[race].tower;
+  }
+  EXPECT_GT(figures.hero.pixels, HERO_MIN_DRAWN) << "a hero";
+  EXPECT_GE(figures.hero.height, HERO_MIN_HEIGHT) << "a hero";
+  EXPECT_GT(figures.shot.pixels, SHOT_MIN_DRAWN) << "a shot in flight";
+  EXPECT_GT(figures.strike.pixels, STRIKE_MIN_DRAWN) << "a strike";
+  EXPECT_GE(std::max(figures.strike.width, figures.strike.height), STRIKE_MIN_ACROSS) << "a strike";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
+                         ::testing::Values(BattleCase{1, "day"}, BattleCase{8, "day"}, BattleCase{15, "day"},
+                                           BattleCase{24, "day"}, BattleCase{15, "night"}),
+                         [](const ::testing::TestParamInfo<BattleCase>& info) {
+                           return "Level" + std::to_string(info.param.level) +
+                                  (std::string(info.param.regim) == "day" ? "ByDay" : "ByNight");
+                         });
 
 }  // namespace
 }  // namespace mission::test::capture
