@@ -687,6 +687,17 @@ void terror(const Fx& f) {
   }
 }
 
+// Fear on a unit: small ghosts circling over its head, wailing.
+void haunt(const Fx& f) {
+  glow(f.cr, f.cx, f.cy - f.r * 0.2, f.r * 0.8, darker(f.c, 0.3), 0.35);
+  for (int i = 0; i < 3; ++i) {
+    const double a = (f.phase + i / 3.0) * 2 * M_PI;
+    const double x = f.cx + f.r * 0.62 * std::cos(a), y = f.cy - f.r * 0.25 + f.r * 0.28 * std::sin(a);
+    // Each flies along the circle, its tail behind it.
+    ghost(f.cr, x, y, f.r * 0.3, a + M_PI / 2, std::sin(f.phase * 4 * M_PI + i), f.c, 0.6 + 0.4 * (0.5 + 0.5 * std::sin(a)));
+  }
+}
+
 // Poison: a low green cloud that churns over the ground, bubbles rising
 // and bursting in it.
 void poison(const Fx& f) {
@@ -1016,6 +1027,7 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
   else if (technique == "terror") terror(f);
   else if (technique == "skull") skull(f);
   else if (technique == "poison") poison(f);
+  else if (technique == "haunt") haunt(f);
   else if (technique == "embers") embers(f);
   else if (technique == "thrown") thrown(f, job.recipe.arg(1, "spark"));
   else throw std::invalid_argument("unknown effect \"" + std::string(technique) + "\"");
