@@ -3,7 +3,8 @@
 // (tests/artifacts/actorviews.png) and probed: three catapult dens of rank 3
 // with their guns at three headings, the "on" marker and the rank badge; the
 // temple of Ifrit's gun at its six headings, read off against the atlas;
-// health bars at 1, 0.5 and 0.
+// health bars at 1, 0.5 and 0. A temple's beam stretched from its tower to
+// its target, as the mission stretches it, ends at the target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,6 +177,46 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
     }
     EXPECT_GT(badgeShown, 25) << "of 100 pixels";
   }
+}
+
+// The mission hangs a beam's picture at the beam's head and stretches it
+// along its length by the width it had when made: the beam then runs from
+// the tower to the target and no further, brightest where it strikes.
+TEST_F(ActorViewCapture, ABeamStretchedFromItsTowerEndsAtItsTarget) {
+  const ViewManagerPtr views = HeadlessLayerScene::manager;
+  constexpr int FROM_X = 400, HEAD_X = 560, Y = 300;
+  auto beam = views->createAnimation(ids::IMG_ID::ProjTempleBeam, false);
+  ASSERT_TRUE(beam);
+  const double width = beam->get_width();
+  ASSERT_GT(width, 0);
+  beam->set_x(HEAD_X);
+  beam->set_y(Y);
+  beam->set_scaleX((HEAD_X - FROM_X) / width);
+  layer->addChild(beam);
+  layer->process(1.0 / 30);
+  layer->processRender(*HeadlessLayerScene::manager);
+  stage->step();
+  const auto frame = stage->capture();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(view_capture::keepPng(*frame, "actorviews-beam.png"));
+  auto lit = [&](int x0, int x1) {
+    int count = 0;
+    for (int x = x0; x < x1; ++x) count += view_capture::near(frame->getPixel32(x, Y), 0x000000, 24) ? 0 : 1;
+    return count;
+  };
+  auto brightness = [&](int x0, int x1) {
+    double sum = 0;
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = frame->getPixel32(x, Y);
+      sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    }
+    return sum / (x1 - x0);
+  };
+  EXPECT_EQ(lit(FROM_X + 4, HEAD_X - 2), HEAD_X - 2 - FROM_X - 4) << "the beam is broken";
+  EXPECT_EQ(lit(HEAD_X + 3, HEAD_X + 60), 0) << "the beam runs past its target";
+  EXPECT_EQ(lit(FROM_X - 60, FROM_X - 3), 0) << "the beam runs behind its tower";
+  EXPECT_GT(brightness(HEAD_X - 20, HEAD_X - 2), brightness(FROM_X + 2, FROM_X + 20)) << "brightest where it strikes";
+  beam->dispose();
 }
 
 }  // namespace

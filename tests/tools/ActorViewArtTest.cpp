@@ -1,8 +1,11 @@
 // Every art id that the actor views ask the view manager for is drawn into
 // the generated atlases, as a picture where a view makes a bitmap of it and
-// as an animation where it makes an animation.
+// as an animation where it makes an animation. The shots the views fly are
+// short and hang from their head; a beam stretched from its tower to its
+// target ends at the target; a seized building changes its shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,7 +23,10 @@
 #include "actorview/UnitHpBar.h"
 #include "actorview/ViewConstruction.h"
 #include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/ArtPainter.h"
+#include "atlasgen/Painters.h"
 #include "ids/IMG_ID.h"
+#include "tools/ArtMeasure.h"
 #include "tools/ViewArt.h"
 #include "veltmark/actor/Property.h"
 #include "veltmark/actor/database/PropertyDef.h"
@@ -197,6 +203,115 @@ TEST(ActorViewArt, EffectsRunSeveralFramesAndTheStripesShareOneWidth) {
     colours.insert(entries.at(stripe)->colour);
   }
   EXPECT_EQ(colours.size(), 3u) << "three colours";
+}
+
+// The entries of the mission's first atlas by id.
+std::map<std::string, const tools::atlasgen::ArtEntry*> objectEntries(const tools::atlasgen::ArtCatalogue& catalogue) {
+  std::map<std::string, const tools::atlasgen::ArtEntry*> entries;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) entries[entry.id] = &entry;
+  return entries;
+}
+
+tools::atlasgen::Canvas firstFrame(const tools::atlasgen::ArtEntry& entry) {
+  return tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1);
+}
+
+// A shot reads as a shot at play size: at most 32 pixels long, hanging from
+// its head (the view puts its anchor on the shot's point and turns it to its
+// heading, its head to the right), so that it strikes where it points and
+// its trail lies behind it.
+TEST(ActorViewArt, ShotsAreShortAndHangFromTheirHead) {
+  using actorview::TopDownActorViewBuilder;
+  const auto catalogue = view_art::artCatalogue();
+  const auto entries = objectEntries(catalogue);
+  int shots = 0;
+  for (const TopDownActorViewBuilder::ArtRow& row : TopDownActorViewBuilder::projectileArt()) {
+    if (!row.art->starts_with("PROJ_")) continue;
+    SCOPED_TRACE(*row.art);
+    ASSERT_TRUE(entries.contains(*row.art));
+    const auto& entry = *entries.at(*row.art);
+    const art_measure::Box box = art_measure::opaqueBox(firstFrame(entry), 24);
+    ASSERT_FALSE(box.empty());
+    const double left = box.left / double(tools::atlasgen::ART_SCALE);
+    const double right = (box.right + 1) / double(tools::atlasgen::ART_SCALE);
+    EXPECT_LE(box.width(), 32) << "long";
+    EXPECT_LE(entry.anchorX, right + 0.5) << "the anchor lies ahead of the shot";
+    EXPECT_GE(entry.anchorX, right - 0.3 * (right - left)) << "the anchor lies behind the head";
+    ++shots;
+  }
+  EXPECT_GE(shots, 30);
+}
+
+// A beam's view stretches its picture from where it took aim to its head,
+// the picture's anchor on the head: the picture spans its width, ends at its
+// anchor and is brightest there, where it strikes. Stretched over 80 pixels
+// it runs no further than its target and reaches back to its tower.
+TEST(ActorViewArt, BeamsEndAtTheirTargetAndAreBrightestWhereTheyStrike) {
+  const auto catalogue = view_art::artCatalogue();
+  const auto entries = objectEntries(catalogue);
+  for (const std::string* id : {&ids::IMG_ID::ProjTempleBeam, &ids::IMG_ID::ProjTemple2Beam,
+                                &ids::IMG_ID::ProjTempleOfManyEyesBeam, &ids::IMG_ID::ProjTempleOfIfritRay,
+                                &ids::IMG_ID::ProjLighthouseLightBeam}) {
+    SCOPED_TRACE(*id);
+    ASSERT_TRUE(entries.contains(*id));
+    const auto& entry = *entries.at(*id);
+    for (int frame = 1; frame <= entry.frames; ++frame) {
+      const tools::atlasgen::Canvas picture = tools::atlasgen::paintArt(entry, frame);
+      // The atlas keeps only what shows: the view measures that.
+      const art_measure::Box box = art_measure::opaqueBox(picture, 1);
+      ASSERT_FALSE(box.empty());
+      const double left = box.left / double(tools::atlasgen::ART_SCALE);
+      const double right = (box.right + 1) / double(tools::atlasgen::ART_SCALE);
+      const double scale = 80 / (right - left);
+      EXPECT_LE((right - entry.anchorX) * scale, 2) << "frame " << frame << " runs past its target";
+      EXPECT_NEAR((entry.anchorX - left) * scale, 80, 2) << "frame " << frame << " leaves its tower";
+      const int quarter = picture.width() / 4;
+      EXPECT_GT(art_measure::columnBrightness(picture, picture.width() - quarter, picture.width()),
+                1.5 * art_measure::columnBrightness(picture, 0, quarter))
+          << "frame " << frame << " is not brightest at its head";
+    }
+  }
+  // The temple's beam burns orange.
+  art_measure::HueMean hue;
+  hue.add(tools::atlasgen::paintArt(*entries.at(ids::IMG_ID::ProjTempleBeam), 1));
+  ASSERT_GT(hue.count, 0);
+  EXPECT_GE(hue.degrees(), 15);
+  EXPECT_LE(hue.degrees(), 40);
+}
+
+// A seized building changes its outline, not only its colours: its first
+// seized level differs from the free building in at least an eighth of the
+// two outlines' union, and every level after shows something the one below
+// lacks (in at least a hundredth of its pixels). The elevator's cage fills its small picture and only darkens.
+TEST(ActorViewArt, ASeizedBuildingChangesItsShape) {
+  using actorview::BuildingViewBuilder;
+  const auto catalogue = view_art::artCatalogue();
+  const auto entries = objectEntries(catalogue);
+  int kinds = 0;
+  for (const BuildingViewBuilder::BuildingArt& row : BuildingViewBuilder::buildingArt()) {
+    if (std::string(row.kind) == "elevator") continue;
+    SCOPED_TRACE(row.kind);
+    std::vector<const std::string*> levels{row.first};
+    levels.insert(levels.end(), row.higher.begin(), row.higher.end());
+    std::vector<tools::atlasgen::Canvas> pictures;
+    for (const std::string* id : levels) {
+      ASSERT_TRUE(entries.contains(*id)) << *id;
+      pictures.push_back(firstFrame(*entries.at(*id)));
+    }
+    const double outline = art_measure::maskDifference(art_measure::opaqueMask(pictures[0]),
+                                                       art_measure::opaqueMask(pictures[1]));
+    EXPECT_GE(outline, 0.125) << *levels[1] << " against " << *levels[0];
+    for (std::size_t level = 2; level < levels.size(); ++level) {
+      if (*levels[level] == *levels[level - 1]) continue;  // a kind whose seized levels look alike
+      int changed = 0;
+      for (int y = 0; y < pictures[level].height(); ++y)
+        for (int x = 0; x < pictures[level].width(); ++x) changed += pictures[level].pixel(x, y) == pictures[level - 1].pixel(x, y) ? 0 : 1;
+      EXPECT_GT(changed, pictures[level].width() * pictures[level].height() / 100)
+          << *levels[level] << " against " << *levels[level - 1];
+    }
+    ++kinds;
+  }
+  EXPECT_EQ(kinds, 13);
 }
 
 }  // namespace

@@ -7,16 +7,22 @@
 // dims under the profile window. The battlefield's effects, frame by frame:
 // every frame draws, an animation moves from frame to frame, a one-shot
 // burst fades by its last frame, a parts animation shows its own frames
-// only.
+// only; fire burns orange, an impact flashes 20 to 30 pixels across, an
+// explosion has a white-hot core and throws debris, the seizing of a
+// building bursts into embers. The buildings level by level, whole and
+// seized, on a sheet of their own.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "atlasgen/ArtGenerator.h"
@@ -24,6 +30,7 @@
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
+#include "tools/ArtMeasure.h"
 #include "tools/ArtSheet.h"
 #include "tools/ViewArt.h"
 
@@ -206,7 +213,7 @@ TEST(ArtContactSheets, TitleCueFrames) {
 
 // The pictures of the effect painters: what the effects sheet shows.
 bool isEffectArt(const ArtEntry& entry) {
-  static const std::set<std::string> PAINTERS = {"effect", "barback", "chicken", "prompthand", "relic"};
+  static const std::set<std::string> PAINTERS = {"effect", "shot", "barback", "chicken", "prompthand", "relic"};
   return PAINTERS.contains(entry.recipe.painter) || entry.id.ends_with("BarStripeClass");
 }
 
@@ -305,6 +312,140 @@ TEST(ArtContactSheets, EffectsFrameByFrame) {
     });
     keepSheet(sheet, "art-effects-" + std::to_string(page) + ".png");
   }
+}
+
+// Every frame of an entry of the mission's first atlas.
+std::vector<Canvas> framesOf(const ArtEntry& entry) {
+  std::vector<Canvas> frames;
+  if (entry.kind == ArtKind::Picture) frames.push_back(paintArt(entry, 0));
+  for (int frame = 1; entry.kind != ArtKind::Picture && frame <= entry.frames; ++frame)
+    frames.push_back(paintArt(entry, frame));
+  return frames;
+}
+
+// A fire's row: a flame, a meteor, embers, or a blast or crater whose colour
+// is not a magic school's (blue, violet, green).
+bool burnsAsFire(const ArtEntry& entry) {
+  if (entry.recipe.painter != "effect") return false;
+  const std::string_view technique = entry.recipe.arg(0, "");
+  if (technique == "flame" || technique == "meteor" || technique == "embers") return true;
+  if (technique != "burst" && technique != "crater") return false;
+  const double hue = art_measure::hueOf((entry.colour >> 16 & 0xFF) / 255.0, (entry.colour >> 8 & 0xFF) / 255.0,
+                                        (entry.colour & 0xFF) / 255.0);
+  return hue >= 0 && (hue < 70 || hue > 300);
+}
+
+TEST(ArtContactSheets, FireBurnsOrange) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  int fires = 0;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) {
+    if (!burnsAsFire(entry)) continue;
+    art_measure::HueMean hue;
+    for (const Canvas& frame : framesOf(entry)) hue.add(frame);
+    ASSERT_GT(hue.count, 0) << entry.id << " shows no fire";
+    EXPECT_GE(hue.degrees(), 18) << entry.id;
+    EXPECT_LE(hue.degrees(), 30) << entry.id;
+    ++fires;
+  }
+  EXPECT_GE(fires, 12);
+}
+
+// An impact reads as far as a hero does: at its brightest its flash spans
+// 20 to 30 pixels at play size (as drawn, before a view scales it).
+TEST(ArtContactSheets, ImpactsFlashTwentyToThirtyPixelsAcross) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  int impacts = 0;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) {
+    if (entry.recipe.painter != "effect" || entry.recipe.arg(0, "") != "hit" || !entry.id.starts_with("GFX_")) continue;
+    double widest = 0;
+    for (const Canvas& frame : framesOf(entry)) {
+      const art_measure::Box box = art_measure::opaqueBox(frame, 96);
+      widest = std::max({widest, box.width(), box.height()});
+    }
+    EXPECT_GE(widest, 20) << entry.id;
+    EXPECT_LE(widest, 30) << entry.id;
+    ++impacts;
+  }
+  EXPECT_GE(impacts, 8);
+}
+
+// An explosion: a white-hot core in its first frames, dark debris flung
+// beyond its fireball, a crater left on the ground; the seizing of a
+// building bursts into embers over a dozen frames and is no box.
+TEST(ArtContactSheets, ExplosionsHaveACoreAndDebrisAndTheSeizingBursts) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  std::map<std::string, const ArtEntry*> entries;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) entries[entry.id] = &entry;
+  for (const char* id : {"GFX_BallistaDen_Bolt_Splash", "GFX_Mortar_Bomb_Blast", "GFX_King_ChairExplosion",
+                         "TntExplotedClass"}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(entries.contains(id));
+    const std::vector<Canvas> frames = framesOf(*entries.at(id));
+    int white = 0;
+    for (int y = 0; y < frames[1].height(); ++y)
+      for (int x = 0; x < frames[1].width(); ++x) {
+        const Rgba p = frames[1].pixel(x, y);
+        white += p.a > 200 && p.r > 240 && p.g > 225 && p.b > 170 ? 1 : 0;
+      }
+    EXPECT_GT(white, 4) << "no white-hot core";
+    // Debris: dark opaque specks in the outer ring of the picture halfway through.
+    const Canvas& mid = frames[frames.size() / 2];
+    const double cx = mid.width() / 2.0, cy = mid.height() / 2.0, r = mid.width() / 2.0;
+    int debris = 0;
+    for (int y = 0; y < mid.height(); ++y)
+      for (int x = 0; x < mid.width(); ++x) {
+        const Rgba p = mid.pixel(x, y);
+        const double d = std::hypot(x - cx, y - cy) / r;
+        debris += d > 0.55 && p.a > 230 && p.r + p.g + p.b < 240 ? 1 : 0;
+      }
+    EXPECT_GT(debris, 4) << "no debris";
+  }
+  const ArtEntry& seizing = *entries.at("BUILDING_Transform_P");
+  EXPECT_EQ(seizing.recipe.painter, "effect");
+  EXPECT_GE(seizing.frames, 10);
+  const std::vector<Canvas> frames = framesOf(seizing);
+  const art_measure::Box box = art_measure::opaqueBox(frames[3], 128);
+  ASSERT_FALSE(box.empty());
+  int opaque = 0;
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) opaque += frames[3].pixel(x, y).a >= 128 ? 1 : 0;
+  EXPECT_LT(opaque, 0.6 * (box.right - box.left + 1) * (box.bottom - box.top + 1)) << "a box";
+}
+
+// The buildings level by level, free then seized, at play size and twice
+// it, on grass; and the catapult den.
+TEST(ArtContactSheets, BuildingsLevelByLevel) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  std::map<std::string, std::vector<const ArtEntry*>> kinds;
+  std::vector<std::string> order;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) {
+    if (entry.recipe.painter != "building" && entry.recipe.painter != "siege") continue;
+    std::string kind = entry.id;
+    while (!kind.empty() && (std::isdigit(static_cast<unsigned char>(kind.back())) || kind.back() == '_')) kind.pop_back();
+    if (kind.ends_with("_Seized_R") || kind.ends_with("_Seized")) kind = kind.substr(0, kind.rfind("_Seized"));
+    if (kind.ends_with("_R")) kind.resize(kind.size() - 2);
+    if (!kinds.contains(kind)) order.push_back(kind);
+    kinds[kind].push_back(&entry);
+  }
+  ASSERT_GE(order.size(), 14u);
+  constexpr int CELL = 140, LABEL = 190;
+  std::size_t most = 0;
+  for (const auto& [kind, levels] : kinds) most = std::max(most, levels.size());
+  const Canvas sheet = paintSurface(LABEL + static_cast<int>(most) * CELL, static_cast<int>(order.size()) * CELL, 1,
+                                    [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.36, 0.46, 0.28);
+    cairo_paint(cr);
+    for (std::size_t row = 0; row < order.size(); ++row) {
+      kit::drawText(cr, order[row], 6, row * CELL + CELL / 2.0, {.font = "sans", .size = 12, .fill = kit::rgb(0xF0F0F0)});
+      const auto& levels = kinds.at(order[row]);
+      for (std::size_t level = 0; level < levels.size(); ++level) {
+        const Canvas picture = paintArt(*levels[level], 1);
+        const double scale = std::min(1.0, (CELL - 12.0) / std::max(picture.width(), picture.height()));
+        art_sheet::drawCanvas(cr, picture, LABEL + level * CELL + 6, row * CELL + 6, scale);
+      }
+    }
+  });
+  keepSheet(sheet, "art-buildings-levels.png");
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST(HeroArt, LootAndMissilesSheet) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   std::vector<const ArtEntry*> entries;
   for (const auto& entry : catalogue.findAtlas("object")->entries)
-    if (entry.recipe.painter == "loot" || entry.recipe.painter == "missile") entries.push_back(&entry);
+    if (entry.recipe.painter == "loot" || entry.recipe.painter == "shot") entries.push_back(&entry);
   ASSERT_GE(entries.size(), 40u);
   constexpr int CELL = 56, LABEL = 230, COLUMNS = 8;
   const Canvas sheet = paintSurface(LABEL + COLUMNS * CELL, static_cast<int>(entries.size()) * CELL, 1, [&](cairo_t* cr) {

@@ -2,14 +2,18 @@
 // obstacle plots.
 //
 // A building's id names its kind and its level ("BUILDING_Town_3" is a town
-// seized twice); level 1 stands whole in the neutral colours of the land,
-// every higher level flies the player's banners over a darkened roof, one
-// banner more per level, so that a seized building reads at a glance.
+// seized twice); level 1 stands whole in the neutral colours of the land.
+// A seized building changes its shape, not only its colours, so that it
+// reads at a glance: the player's standard is planted beside it, a brazier
+// burns at its door and its doors and windows are boarded up; as its level
+// rises torn banners hang from a second pole, a second brazier is lit and
+// skulls on pikes guard it.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "atlasgen/ActorShapes.h"
 #include "atlasgen/DrawKit.h"
@@ -98,9 +102,31 @@ void gableRoof(cairo_t* cr, double x, double y, double w, double h, const Dress&
   cairo_stroke(cr);
 }
 
+// Planks nailed across an opening, the way the player's bands shut a place.
+void boards(cairo_t* cr, double x, double y, double w, double h) {
+  const Palette& wood = palette("wood");
+  const double plank = std::max(1.4, std::min(w, h) * 0.28);
+  cairo_save(cr);
+  cairo_rectangle(cr, x - 1, y - 1, w + 2, h + 2);
+  cairo_clip(cr);
+  for (int i = 0; i < 2; ++i) {
+    const double y0 = i == 0 ? y + h * 0.15 : y + h * 0.85, y1 = i == 0 ? y + h * 0.55 : y + h * 0.35;
+    cairo_move_to(cr, x - 1, y0);
+    cairo_line_to(cr, x + w + 1, y1);
+    cairo_set_line_width(cr, plank + 0.9);
+    setColour(cr, rgb(0x120806));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, plank);
+    setColour(cr, i == 0 ? wood.light : wood.base);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
 void window(cairo_t* cr, double x, double y, double w, double h, const Dress& d) {
   cairo_rectangle(cr, x, y, w, h);
-  fillAndOutline(cr, d.seized ? rgb(0xFF9A30) : rgb(0x2A2418), d.outline, 0.7);
+  fillAndOutline(cr, d.seized ? rgb(0x140A08) : rgb(0x2A2418), d.outline, 0.7);
+  if (d.seized) boards(cr, x, y, w, h);
 }
 
 void crenels(cairo_t* cr, double x, double y, double w, const Dress& d) {
@@ -110,18 +136,141 @@ void crenels(cairo_t* cr, double x, double y, double w, const Dress& d) {
   }
 }
 
-// The player's banner on a pole standing at (x, y).
-void banner(cairo_t* cr, double x, double y, double h) {
+// The player's standard planted at (x, y): a tall pole topped by a horned
+// finial, a long crimson banner with the race's skull hanging from it.
+void standard(cairo_t* cr, double x, double y, double h) {
+  const Colour ink = rgb(0x120408);
   cairo_move_to(cr, x, y);
   cairo_line_to(cr, x, y - h);
-  setColour(cr, rgb(0x1A1010));
-  cairo_set_line_width(cr, 1.2);
+  cairo_set_line_width(cr, 2.2);
+  setColour(cr, ink);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 1.1);
+  setColour(cr, rgb(0x5A3A22));
   cairo_stroke(cr);
-  polygon(cr, {{x, y - h}, {x + 8, y - h}, {x + 8, y - h + 9}, {x + 4, y - h + 7}, {x, y - h + 9}});
-  fillAndOutline(cr, rgb(0x8A1828), rgb(0x120408), 0.8);
-  disc(cr, x + 4, y - h + 3.5, 1.6);
-  setColour(cr, rgb(0xF0D8A0));
+  polygon(cr, {{x - 3, y - h + 1}, {x, y - h - 1}, {x + 3, y - h + 1}, {x + 3.5, y - h - 3}, {x, y - h - 0.5}, {x - 3.5, y - h - 3}});
+  fillAndOutline(cr, rgb(0xD8D0B8), ink, 0.6);
+  const double top = y - h + 2, len = std::min(22.0, h * 0.5), bw = 12;
+  cairo_move_to(cr, x - 1, top);
+  cairo_line_to(cr, x + bw + 1, top);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
+  polygon(cr, {{x + 0.5, top}, {x + bw, top}, {x + bw, top + len}, {x + bw / 2 + 0.25, top + len - 4}, {x + 0.5, top + len}});
+  linearGradient(cr, x, top, x + bw, top + len, {{0, rgb(0xB02030)}, {1, rgb(0x5A0C18)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  disc(cr, x + bw / 2 + 0.25, top + len * 0.4, 2.6);
+  setColour(cr, rgb(0xF0E4C8));
   cairo_fill(cr);
+  for (double s : {-1.0, 1.0}) disc(cr, x + bw / 2 + 0.25 + s * 1, top + len * 0.4 - 0.2, 0.65);
+  setColour(cr, ink);
+  cairo_fill(cr);
+}
+
+// A brazier standing on (x, y): an iron bowl on three legs, fire in it.
+void brazier(cairo_t* cr, double x, double y) {
+  const Colour ink = rgb(0x120408);
+  const Palette& iron = palette("iron");
+  for (double dx : {-3.5, 0.0, 3.5}) {
+    cairo_move_to(cr, x + dx, y);
+    cairo_line_to(cr, x + dx * 0.4, y - 7);
+  }
+  cairo_set_line_width(cr, 1.8);
+  setColour(cr, ink);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 0.9);
+  setColour(cr, iron.base);
+  cairo_stroke(cr);
+  polygon(cr, {{x - 4.5, y - 10}, {x + 4.5, y - 10}, {x + 3, y - 6.5}, {x - 3, y - 6.5}});
+  fillAndOutline(cr, iron.dark, ink, 0.9);
+  radialGradient(cr, x, y - 12, 0, 9, {{0, rgb(0xFFB040, 0.55)}, {1, rgb(0xF07020, 0)}});
+  disc(cr, x, y - 12, 9);
+  cairo_fill(cr);
+  polygon(cr, {{x - 4, y - 10}, {x - 2.5, y - 15}, {x - 1, y - 13}, {x, y - 19}, {x + 1.5, y - 13.5}, {x + 2.5, y - 16}, {x + 4, y - 10}});
+  linearGradient(cr, 0, y - 10, 0, y - 19, {{0, rgb(0xFFE070)}, {0.5, rgb(0xF07A1C)}, {1, rgb(0xC8480E)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, rgb(0x5A1808));
+  cairo_set_line_width(cr, 0.6);
+  cairo_stroke(cr);
+}
+
+// A torn banner on its own pole at (x, y), hanging to the left, ragged at
+// its foot and holed.
+void tornBanner(cairo_t* cr, double x, double y, double h) {
+  const Colour ink = rgb(0x120408);
+  cairo_move_to(cr, x, y);
+  cairo_line_to(cr, x, y - h);
+  cairo_move_to(cr, x + 1, y - h + 1);
+  cairo_line_to(cr, x - 11, y - h + 1);
+  cairo_set_line_width(cr, 1.8);
+  setColour(cr, ink);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 0.9);
+  setColour(cr, rgb(0x5A3A22));
+  cairo_stroke(cr);
+  const double top = y - h + 1.5;
+  polygon(cr, {{x - 1, top}, {x - 10, top}, {x - 10, top + 9}, {x - 8.5, top + 13}, {x - 7, top + 8}, {x - 5, top + 15},
+               {x - 3.5, top + 9}, {x - 1, top + 12}});
+  fillAndOutline(cr, rgb(0x6A1420), ink, 0.7);
+  disc(cr, x - 6, top + 4, 1.1);
+  setColour(cr, rgb(0x100404));
+  cairo_fill(cr);
+}
+
+// A skull on a pike, the pike's foot at (x, y).
+void skullPike(cairo_t* cr, double x, double y, double h) {
+  const Colour ink = rgb(0x120408), bone = rgb(0xE8E0C8);
+  cairo_move_to(cr, x, y);
+  cairo_line_to(cr, x, y - h);
+  cairo_set_line_width(cr, 1.6);
+  setColour(cr, ink);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 0.7);
+  setColour(cr, rgb(0x6A4A2A));
+  cairo_stroke(cr);
+  disc(cr, x, y - h - 2.2, 2.8);
+  fillAndOutline(cr, bone, ink, 0.7);
+  cairo_rectangle(cr, x - 1.6, y - h - 0.2, 3.2, 2);
+  fillAndOutline(cr, bone, ink, 0.5);
+  for (double s : {-1.0, 1.0}) disc(cr, x + s * 1.1, y - h - 2.2, 0.8);
+  setColour(cr, ink);
+  cairo_fill(cr);
+}
+
+// Where the standard stands: beside the building, or where its roof is low
+// enough for the banner to fly clear of it.
+double standardX(Kind kind) {
+  switch (kind) {
+    case Kind::Castle: return 28;
+    case Kind::HiddenVillage: return 21;
+    case Kind::GoldMine: return 6;
+    default: return 3;
+  }
+}
+
+// What a seized building gains with its level, planted on the ground line
+// `ground` (the deck of a ship).
+void seizedMarks(cairo_t* cr, Kind kind, int level, double w, double ground) {
+  if (level < 2) return;
+  if (level >= 3) tornBanner(cr, w - 3, ground, ground - 2);
+  standard(cr, standardX(kind), ground, ground - 2);
+  if (level >= 5) {
+    skullPike(cr, w * 0.36, ground + 0.5, 13);
+    skullPike(cr, w * 0.64, ground + 0.5, 11);
+  }
+  if (level >= 6) skullPike(cr, w * 0.5, ground + 0.5, 16);
+  if (level >= 7) {
+    // A heap of skulls at the brazier's foot.
+    for (const auto& [dx, dy] : {std::pair{-3.0, 0.0}, {3.0, 0.0}, {0.0, -3.5}}) {
+      disc(cr, w - 9 + dx - 6, ground - 2.5 + dy, 2.6);
+      fillAndOutline(cr, rgb(0xE8E0C8), rgb(0x120408), 0.6);
+    }
+  }
+  brazier(cr, w - 9, ground);
+  if (level >= 4) brazier(cr, 13, ground);
 }
 
 void paintGoldMine(cairo_t* cr, const Dress& d, double w, double h) {
@@ -134,6 +283,7 @@ void paintGoldMine(cairo_t* cr, const Dress& d, double w, double h) {
   cairo_stroke(cr);
   polygon(cr, {{22, h - 1}, {22, h - 18}, {42, h - 18}, {42, h - 1}});
   fillAndOutline(cr, rgb(0x140C06), d.outline, 1);
+  if (d.seized) boards(cr, 22, h - 18, 20, 17);
   const Palette& wood = palette("wood");
   for (double x : {20.0, 42.0}) {
     cairo_rectangle(cr, x, h - 19, 3, 18);
@@ -184,6 +334,7 @@ void paintTavern(cairo_t* cr, const Dress& d, double /*w*/, double h) {
   gableRoof(cr, 10, h - 28, 40, 16, d);
   roundedRect(cr, 25, h - 12, 8, 11, 2);
   fillAndOutline(cr, wood.dark, d.outline, 0.8);
+  if (d.seized) boards(cr, 25, h - 12, 8, 11);
   // The hanging sign, a mug, and a barrel at the door.
   cairo_move_to(cr, 50, h - 24);
   cairo_line_to(cr, 58, h - 24);
@@ -228,6 +379,7 @@ void paintCastle(cairo_t* cr, const Dress& d, double /*w*/, double h) {
   cairo_line_to(cr, 38, h - 1);
   cairo_close_path(cr);
   fillAndOutline(cr, palette("wood").dark, d.outline, 1);
+  if (d.seized) boards(cr, 26, h - 17, 12, 16);
 }
 
 void paintHiddenVillage(cairo_t* cr, const Dress& d, double /*w*/, double h) {
@@ -243,6 +395,7 @@ void paintHiddenVillage(cairo_t* cr, const Dress& d, double /*w*/, double h) {
     fillAndOutline(cr, d.seized ? d.roof : rgb(0xB09060), d.outline, 1);
     roundedRect(cr, x - 2.5, h - 8, 5, 7, 2);
     fillAndOutline(cr, rgb(0x1A0E06), d.outline, 0.6);
+    if (d.seized) boards(cr, x - 2.5, h - 8, 5, 7);
   }
 }
 
@@ -309,6 +462,7 @@ void paintFort(cairo_t* cr, const Dress& d, double /*w*/, double h) {
   }
   cairo_rectangle(cr, 24, h - 16, 16, 15);
   fillAndOutline(cr, wood.dark, wood.outline, 1);
+  if (d.seized) boards(cr, 24, h - 16, 16, 15);
   wallBlock(cr, 22, h - 40, 20, 10, d);
   gableRoof(cr, 22, h - 40, 20, 8, d);
 }
@@ -432,6 +586,125 @@ void paintSupplyDepot(cairo_t* cr, const PaintJob& job, const Dress& d) {
   (void)w;
 }
 
+// The catapult den: a siege engine on four wheels, a braced A-frame holding
+// the pivot of a long throwing arm, a stone in its cup at the arm's long end
+// and a rock-filled counterweight hanging from the short one; orc work, in
+// ochre timber lashed with hide and studded with bone.
+void paintSiege(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const Palette& wood = palette("wood");
+  const Palette& iron = palette("iron");
+  const Palette& orcs = palette("orcs");
+  const Colour ink = rgb(0x140C08), bone = rgb(0xE8DEC0);
+  const double g = h - 1;  // the ground line
+  softShadow(cr, [&](cairo_t* c) { ellipse(c, w / 2 + 3, g - 3, w * 0.45, 5); }, 1, 0, 2, 0.5);
+  auto beam = [&](double x0, double y0, double x1, double y1, double width, Colour c) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, width + 1.6);
+    setColour(cr, ink);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, width);
+    setColour(cr, c);
+    cairo_stroke(cr);
+  };
+  auto wheel = [&](double x, double y, double r, bool far) {
+    disc(cr, x, y, r);
+    fillAndOutline(cr, far ? darker(wood.dark, 0.3) : wood.dark, ink, 1.2);
+    disc(cr, x, y, r - 1.6);
+    setColour(cr, far ? darker(wood.base, 0.35) : wood.base);
+    cairo_fill(cr);
+    for (int i = 0; i < 6; ++i) {
+      const double a = i * M_PI / 3 + 0.3;
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + (r - 1.4) * std::cos(a), y + (r - 1.4) * std::sin(a));
+    }
+    cairo_set_line_width(cr, 1.2);
+    setColour(cr, far ? darker(wood.dark, 0.4) : wood.dark);
+    cairo_stroke(cr);
+    disc(cr, x, y, r);
+    cairo_set_line_width(cr, 1);
+    setColour(cr, iron.base);
+    cairo_stroke(cr);
+    disc(cr, x, y, 1.6);
+    fillAndOutline(cr, iron.light, ink, 0.6);
+  };
+  // The far wheels and rail, behind and above the near ones.
+  wheel(w * 0.26 + 3, g - 11, 7, true);
+  wheel(w * 0.74 + 3, g - 11, 7, true);
+  beam(w * 0.12 + 3, g - 16, w * 0.9 + 3, g - 16, 3.4, darker(orcs.base, 0.3));
+  // The frame: two braced uprights meeting at the pivot.
+  const double px = w * 0.5, py = g - 40;
+  beam(w * 0.3, g - 11, px - 1.5, py + 1, 3.2, orcs.base);
+  beam(w * 0.7, g - 11, px + 1.5, py + 1, 3.2, darker(orcs.base, 0.12));
+  beam(w * 0.33, g - 22, w * 0.67, g - 22, 2.4, orcs.light);
+  beam(w * 0.14, g - 11, w * 0.36, g - 27, 2, darker(orcs.base, 0.2));
+  beam(w * 0.86, g - 11, w * 0.64, g - 27, 2, darker(orcs.base, 0.25));
+  // The near rail and its wheels; bone spikes on its front end.
+  beam(w * 0.08, g - 11, w * 0.92, g - 11, 4, orcs.base);
+  for (double x : {w * 0.2, w * 0.5, w * 0.8}) {
+    cairo_rectangle(cr, x - 1, g - 13.5, 2, 5);
+    setColour(cr, iron.dark);
+    cairo_fill(cr);
+  }
+  for (double dy : {-2.5, 1.5}) {
+    polygon(cr, {{w * 0.08, g - 11 + dy - 1}, {w * 0.08 - 6, g - 11 + dy - 2.5}, {w * 0.08, g - 11 + dy + 1}});
+    fillAndOutline(cr, bone, ink, 0.6);
+  }
+  wheel(w * 0.26, g - 7, 7, false);
+  wheel(w * 0.74, g - 7, 7, false);
+  // The counterweight: a crate of rocks hung from the arm's short end.
+  const double cwx = px + 12, cwy = py + 5;
+  cairo_move_to(cr, cwx - 3, cwy);
+  cairo_line_to(cr, cwx - 4, cwy + 7);
+  cairo_move_to(cr, cwx + 3, cwy);
+  cairo_line_to(cr, cwx + 4, cwy + 7);
+  cairo_set_line_width(cr, 0.9);
+  setColour(cr, ink);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, cwx - 6, cwy + 6, 12, 10);
+  linearGradient(cr, cwx - 6, cwy + 6, cwx + 6, cwy + 16, {{0, wood.light}, {1, wood.dark}});
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  for (double y : {cwy + 8.5, cwy + 13.5}) {
+    cairo_rectangle(cr, cwx - 6, y - 0.6, 12, 1.2);
+    setColour(cr, iron.base);
+    cairo_fill(cr);
+  }
+  for (int i = 0; i < 3; ++i) {
+    disc(cr, cwx - 3.5 + i * 3.5, cwy + 6, 2);
+    fillAndOutline(cr, rgb(0x8A8278), ink, 0.6);
+  }
+  // The arm: from the short end over the pivot up to the cup, a stone in it.
+  const double ax = w * 0.12, ay = 7;
+  beam(cwx + 1, cwy, ax + 2, ay + 2, 3, wood.light);
+  for (double t : {0.3, 0.55}) {
+    const double x = cwx + (ax - cwx) * t, y = cwy + (ay - cwy) * t;
+    cairo_rectangle(cr, x - 1.5, y - 1.5, 3, 3);
+    setColour(cr, orcs.accent);
+    cairo_fill(cr);
+  }
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, ax + 1, ay + 1, 4.5, M_PI * 0.1, M_PI * 1.1);
+  cairo_close_path(cr);
+  fillAndOutline(cr, palette("leather").base, ink, 0.9);
+  disc(cr, ax + 1, ay - 0.5, 3.8);
+  radialGradient(cr, ax, ay - 1.5, 0, 4.5, {{0, rgb(0xB8B0A4)}, {1, rgb(0x5A544C)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 0.9);
+  cairo_stroke(cr);
+  // The pivot's iron pin and a hide pennant on the frame.
+  disc(cr, px, py, 2.6);
+  fillAndOutline(cr, iron.light, ink, 0.9);
+  beam(w * 0.86, g - 11, w * 0.86, g - 34, 1.2, wood.dark);
+  polygon(cr, {{w * 0.86, g - 34}, {w * 0.86 + 8, g - 31.5}, {w * 0.86 + 5, g - 29.5}, {w * 0.86 + 7, g - 27}, {w * 0.86, g - 28}});
+  fillAndOutline(cr, orcs.accent, ink, 0.7);
+}
+
 void paintBuilding(cairo_t* cr, const PaintJob& job) {
   BuildingLook look{};
   if (!lookOf(job.entry.id, look)) {
@@ -461,8 +734,7 @@ void paintBuilding(cairo_t* cr, const PaintJob& job) {
     case Kind::SupplyDepot: paintSupplyDepot(cr, job, d); break;
     case Kind::Elevator: break;
   }
-  // One banner per seize step taken, along the top.
-  for (int i = 0; i < look.level - 1; ++i) banner(cr, 6 + i * 12.5, 18, 16);
+  seizedMarks(cr, look.kind, look.level, w, look.kind == Kind::Ship ? h - 15 : h - 1);
 }
 
 // The capture icon under a building: a coin (gold) or a drop (mana), bright
@@ -581,6 +853,7 @@ void paintWall(cairo_t* cr, const PaintJob& job) {
 
 void addBuildingPainters(PainterTable& table) {
   table.emplace("building", building_art::paintBuilding);
+  table.emplace("siege", building_art::paintSiege);
   table.emplace("captureicon", building_art::paintCaptureIcon);
   table.emplace("captureblink", building_art::paintCaptureBlink);
   table.emplace("wall", building_art::paintWall);

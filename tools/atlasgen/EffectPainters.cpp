@@ -15,7 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "atlasgen/ActorShapes.h"
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
@@ -96,43 +98,115 @@ struct Fx {
   std::uint32_t seed;
 };
 
-// An explosion: a fireball that swells and burns out, sparks flying, smoke
-// left where it was.
+// The colours of fire, hot to cool: what every fireball, flame and ember
+// is painted with, so that fire reads orange whatever tints its row.
+const Colour FIRE_WHITE = rgb(0xFFF8E0), FIRE_YELLOW = rgb(0xFFC040), FIRE_ORANGE = rgb(0xEC6E18),
+             FIRE_DEEP = rgb(0xC8480E), SMOKE = rgb(0x4A4440);
+
+// Fire tinted towards the row's colour only where that colour is itself a
+// fire colour (red to yellow); a magic blast keeps its own hue.
+bool fiery(Colour c) {
+  const double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+  return mx - mn > 0.25 && c.r >= mx - 1e-9 && c.b < c.g + 0.05;
+}
+
+// An explosion: a white-hot core that flashes and shrinks, a lumpy fireball
+// that swells and burns out, a shock ring racing over the ground, debris
+// flung out on arcs, and smoke left where it was.
 void burst(const Fx& f) {
   const double grow = easeOut(std::min(1.0, f.t * 1.6)), fade = 1 - f.t;
-  for (int i = 0; i < 7; ++i) {
-    const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * (0.25 + 0.55 * easeOut(f.t)) * (0.7 + 0.3 * unit(f.seed, i, 1));
-    puff(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a) - f.r * 0.3 * f.t, f.r * (0.2 + 0.25 * f.t),
-         rgb(0x5A5450), 0.75 * std::sin(f.t * M_PI));
+  const bool fire = fiery(f.c);
+  const Colour hot = fire ? FIRE_YELLOW : lighter(f.c, 0.5), body = fire ? FIRE_ORANGE : f.c,
+               rim = fire ? FIRE_DEEP : darker(f.c, 0.35);
+  // Smoke rises behind the fire as it burns out.
+  for (int i = 0; i < 6; ++i) {
+    const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * (0.2 + 0.45 * easeOut(f.t)) * (0.7 + 0.3 * unit(f.seed, i, 1));
+    puff(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.7 * std::sin(a) - f.r * 0.35 * f.t, f.r * (0.18 + 0.22 * f.t), SMOKE,
+         0.8 * std::sin(std::min(1.0, f.t * 1.3) * M_PI));
   }
-  const double R = f.r * (0.35 + 0.6 * grow);
-  radialGradient(f.cr, f.cx, f.cy, 0, R,
-                 {{0, withAlpha(rgb(0xFFFBE0), fade)}, {0.35, withAlpha(lighter(f.c, 0.4), fade)},
-                  {0.75, withAlpha(f.c, fade * 0.85)}, {1, withAlpha(darker(f.c, 0.5), 0)}});
-  disc(f.cr, f.cx, f.cy, R);
+  // The shock ring: flat, thin, fast, gone by mid-course.
+  const double ringT = std::min(1.0, f.t * 2.2);
+  if (ringT < 1) {
+    ellipse(f.cr, f.cx, f.cy + f.r * 0.1, f.r * (0.3 + 0.68 * easeOut(ringT)), f.r * (0.2 + 0.48 * easeOut(ringT)));
+    cairo_set_line_width(f.cr, f.r * 0.1 * (1 - ringT) + 0.4);
+    setColour(f.cr, withAlpha(lighter(hot, 0.4), 0.9 * (1 - ringT)));
+    cairo_stroke(f.cr);
+  }
+  // The fireball: lobes round the middle, hot inside, dark red at its rim.
+  const double R = f.r * (0.3 + 0.42 * grow) * (1 - 0.35 * f.t * f.t);
+  const double alpha = std::min(1.0, fade * 1.4);
+  cairo_new_path(f.cr);
+  for (int i = 0; i <= 10; ++i) {
+    const double a = i * 2 * M_PI / 10, lobe = R * (0.82 + 0.28 * unit(f.seed, i % 10, 3));
+    const double x = f.cx + lobe * std::cos(a), y = f.cy + lobe * std::sin(a) - f.r * 0.12 * f.t;
+    if (i == 0) cairo_move_to(f.cr, x, y);
+    else {
+      const double am = a - M_PI / 10, bulge = lobe * 1.22;
+      cairo_curve_to(f.cr, f.cx + bulge * std::cos(am - 0.12), f.cy + bulge * std::sin(am - 0.12) - f.r * 0.12 * f.t,
+                     f.cx + bulge * std::cos(am + 0.12), f.cy + bulge * std::sin(am + 0.12) - f.r * 0.12 * f.t, x, y);
+    }
+  }
+  cairo_close_path(f.cr);
+  radialGradient(f.cr, f.cx - R * 0.15, f.cy - R * 0.2, 0, R * 1.25,
+                 {{0, withAlpha(hot, alpha)}, {0.45, withAlpha(body, alpha)}, {0.8, withAlpha(rim, alpha * 0.95)},
+                  {1, withAlpha(darker(rim, 0.4), alpha * 0.6)}});
   cairo_fill(f.cr);
-  for (int i = 0; i < 9; ++i) {
-    const double a = unit(f.seed, i, 7) * 2 * M_PI, d = f.r * (0.3 + 0.7 * grow) * (0.8 + 0.25 * unit(f.seed, i, 8));
-    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a), f.r * 0.05 * (1.2 - f.t));
-    setColour(f.cr, withAlpha(lighter(f.c, 0.6), fade));
+  // The white-hot core: brightest in the first frames, gone by the end.
+  const double core = std::max(0.0, 1 - f.t * 1.5);
+  if (core > 0) {
+    radialGradient(f.cr, f.cx, f.cy, 0, R * 0.7,
+                   {{0, withAlpha(FIRE_WHITE, core)}, {0.45, withAlpha(FIRE_WHITE, core)}, {1, withAlpha(FIRE_YELLOW, 0)}});
+    disc(f.cr, f.cx, f.cy, R * 0.7);
     cairo_fill(f.cr);
+  }
+  // Debris: dark chunks and glowing sparks flung out on falling arcs.
+  for (int i = 0; i < 10; ++i) {
+    const double a = unit(f.seed, i, 7) * 2 * M_PI, speed = f.r * (0.55 + 0.4 * unit(f.seed, i, 8));
+    const double x = f.cx + speed * easeOut(f.t) * std::cos(a);
+    const double y = f.cy + speed * easeOut(f.t) * std::sin(a) * 0.75 - f.r * 0.5 * std::sin(f.t * M_PI) + f.r * 0.3 * f.t * f.t;
+    if (i % 2 == 0) {
+      cairo_save(f.cr);
+      cairo_translate(f.cr, x, y);
+      cairo_rotate(f.cr, a + f.t * 6);
+      const double chunk = std::max(0.8, f.r * 0.05);
+      cairo_rectangle(f.cr, -chunk, -chunk * 0.7, chunk * 2, chunk * 1.4);
+      cairo_restore(f.cr);
+      setColour(f.cr, withAlpha(rgb(0x2A2018), std::min(1.0, fade * 2)));
+      cairo_fill(f.cr);
+    } else {
+      disc(f.cr, x, y, f.r * 0.045 * (1.3 - f.t));
+      setColour(f.cr, withAlpha(lighter(hot, 0.5), fade));
+      cairo_fill(f.cr);
+    }
   }
 }
 
-// An impact: a flash with spikes that shoot out and fade, and a thin ring.
+// An impact: a white flash with eight spikes that shoot out and fade, a
+// thin ring and a few sparks; at its height it spans most of its picture,
+// so that a hit reads as far as a hero does.
 void hit(const Fx& f) {
-  const double grow = easeOut(f.t), fade = 1 - f.t;
-  glow(f.cr, f.cx, f.cy, f.r * (0.4 + 0.5 * grow), f.c, fade);
-  starPath(f.cr, f.cx, f.cy, f.r * (0.35 + 0.65 * grow), f.r * 0.15 * (1 - 0.5 * f.t), 8, unit(f.seed) * M_PI);
-  setColour(f.cr, withAlpha(lighter(f.c, 0.5), fade * 0.9));
-  cairo_fill(f.cr);
-  disc(f.cr, f.cx, f.cy, f.r * 0.22 * fade);
+  const double grow = easeOut(std::min(1.0, f.t * 1.5)), fade = 1 - f.t;
+  const double peak = f.r * 0.9;
+  glow(f.cr, f.cx, f.cy, peak * (0.55 + 0.45 * grow), f.c, 0.85 * fade);
+  starPath(f.cr, f.cx, f.cy, peak * (0.45 + 0.55 * grow), peak * 0.22 * (1 - 0.5 * f.t), 8, unit(f.seed) * M_PI);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.55), fade));
+  cairo_fill_preserve(f.cr);
+  cairo_set_line_width(f.cr, 0.6);
+  setColour(f.cr, withAlpha(darker(f.c, 0.3), fade * 0.8));
+  cairo_stroke(f.cr);
+  disc(f.cr, f.cx, f.cy, peak * 0.3 * (1 - 0.7 * f.t));
   setColour(f.cr, rgb(0xFFFFFF, fade));
   cairo_fill(f.cr);
-  disc(f.cr, f.cx, f.cy, f.r * (0.3 + 0.7 * grow));
-  cairo_set_line_width(f.cr, 1.2 * fade + 0.2);
-  setColour(f.cr, withAlpha(f.c, fade * 0.8));
+  disc(f.cr, f.cx, f.cy, peak * (0.4 + 0.6 * grow));
+  cairo_set_line_width(f.cr, 1.4 * fade + 0.3);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.2), fade * 0.9));
   cairo_stroke(f.cr);
+  for (int i = 0; i < 5; ++i) {
+    const double a = unit(f.seed, i, 4) * 2 * M_PI, d = peak * (0.5 + 0.5 * grow);
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a), 0.7 * fade + 0.2);
+    setColour(f.cr, withAlpha(lighter(f.c, 0.7), fade));
+    cairo_fill(f.cr);
+  }
 }
 
 // A shock wave on the ground: a flat ring that spreads and thins, with a
@@ -197,11 +271,14 @@ void sparkles(const Fx& f, bool loop) {
   }
 }
 
-// Flames: tongues that flicker in place.
+// Flames: tongues that flicker in place, white-yellow at their roots and
+// orange to their tips (a magic fire keeps its school's colour).
 void flame(const Fx& f, bool loop) {
   const double tt = loop ? f.phase : f.t;
   const double fade = loop ? 1.0 : 1 - f.t * f.t;
-  glow(f.cr, f.cx, f.cy + f.r * 0.3, f.r * 0.9, f.c, 0.45 * fade);
+  const bool fire = fiery(f.c);
+  const Colour body = fire ? FIRE_ORANGE : f.c, tip = fire ? FIRE_DEEP : darker(f.c, 0.2);
+  glow(f.cr, f.cx, f.cy + f.r * 0.3, f.r * 0.9, body, 0.45 * fade);
   for (int i = 0; i < 5; ++i) {
     const double x = f.cx + f.r * (i - 2) * 0.28;
     const double flick = 0.75 + 0.25 * std::sin(2 * M_PI * (tt * 2 + unit(f.seed, i)));
@@ -212,8 +289,8 @@ void flame(const Fx& f, bool loop) {
     cairo_curve_to(f.cr, x + f.r * 0.05, base - height * 0.6, x + f.r * 0.24, base - height * 0.4, x + f.r * 0.2, base);
     cairo_close_path(f.cr);
     linearGradient(f.cr, 0, base, 0, base - height,
-                   {{0, withAlpha(rgb(0xFFF4C0), fade)}, {0.4, withAlpha(lighter(f.c, 0.2), fade)},
-                    {1, withAlpha(darker(f.c, 0.2), 0.2 * fade)}});
+                   {{0, withAlpha(fire ? FIRE_YELLOW : rgb(0xFFF4C0), fade)}, {0.35, withAlpha(body, fade)},
+                    {1, withAlpha(tip, 0.3 * fade)}});
     cairo_fill(f.cr);
   }
 }
@@ -239,28 +316,65 @@ void bolt(const Fx& f) {
   cairo_stroke(f.cr);
 }
 
-// Ice: shards bursting out and a frosty glow (a one-shot), or crystals
-// glinting round the frozen one (a loop).
+// One ice crystal: a six-armed star with a bar across each arm, lit on
+// its upper left.
+void crystal(cairo_t* cr, double x, double y, double r, double turn, Colour c, double alpha) {
+  if (alpha <= 0 || r <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, turn);
+  for (int k = 0; k < 6; ++k) {
+    const double a = k * M_PI / 3, ca = std::cos(a), sa = std::sin(a);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, r * ca, r * sa);
+    const double bx = r * 0.55 * ca, by = r * 0.55 * sa, px = -sa * r * 0.22, py = ca * r * 0.22;
+    cairo_move_to(cr, bx + px + ca * r * 0.15, by + py + sa * r * 0.15);
+    cairo_line_to(cr, bx, by);
+    cairo_line_to(cr, bx - px + ca * r * 0.15, by - py + sa * r * 0.15);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, std::max(0.6, r * 0.28));
+  setColour(cr, withAlpha(darker(c, 0.45), alpha * 0.8));
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, std::max(0.35, r * 0.14));
+  setColour(cr, withAlpha(lighter(c, 0.7), alpha));
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// Ice: crystals and shards bursting out of a frosty glow (a one-shot), or
+// crystals that turn and glint round the frozen one (a loop), over a rime
+// of frost on the ground.
 void frost(const Fx& f, bool loop) {
   const double grow = loop ? 1.0 : easeOut(f.t), fade = loop ? 1.0 : 1 - f.t;
-  glow(f.cr, f.cx, f.cy, f.r * 0.9, f.c, 0.5 * fade);
-  for (int i = 0; i < 7; ++i) {
-    const double a = i * 2 * M_PI / 7 + unit(f.seed, i) * 0.3 + (loop ? f.phase * 2 * M_PI / 7 : 0);
-    const double d = f.r * (loop ? 0.55 : 0.2 + 0.6 * grow), len = f.r * 0.35;
+  glow(f.cr, f.cx, f.cy, f.r * 0.9, f.c, 0.45 * fade);
+  ellipse(f.cr, f.cx, f.cy + f.r * 0.45, f.r * 0.8 * (loop ? 1 : 0.4 + 0.6 * grow), f.r * 0.28);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.6), 0.35 * fade));
+  cairo_fill(f.cr);
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * 2 * M_PI / 6 + unit(f.seed, i) * 0.4 + (loop ? f.phase * 2 * M_PI / 6 : 0);
+    const double d = f.r * (loop ? 0.58 : 0.15 + 0.6 * grow), len = f.r * 0.3;
     const double x = f.cx + d * std::cos(a), y = f.cy + d * 0.8 * std::sin(a);
     cairo_move_to(f.cr, x + len * std::cos(a), y + len * std::sin(a));
-    cairo_line_to(f.cr, x + len * 0.25 * std::cos(a + M_PI / 2), y + len * 0.25 * std::sin(a + M_PI / 2));
+    cairo_line_to(f.cr, x + len * 0.22 * std::cos(a + M_PI / 2), y + len * 0.22 * std::sin(a + M_PI / 2));
     cairo_line_to(f.cr, x - len * 0.3 * std::cos(a), y - len * 0.3 * std::sin(a));
-    cairo_line_to(f.cr, x + len * 0.25 * std::cos(a - M_PI / 2), y + len * 0.25 * std::sin(a - M_PI / 2));
+    cairo_line_to(f.cr, x + len * 0.22 * std::cos(a - M_PI / 2), y + len * 0.22 * std::sin(a - M_PI / 2));
     cairo_close_path(f.cr);
     setColour(f.cr, withAlpha(lighter(f.c, 0.55), 0.9 * fade));
     cairo_fill_preserve(f.cr);
     cairo_set_line_width(f.cr, 0.5);
-    setColour(f.cr, withAlpha(darker(f.c, 0.3), 0.9 * fade));
+    setColour(f.cr, withAlpha(darker(f.c, 0.35), 0.9 * fade));
     cairo_stroke(f.cr);
   }
+  // The crystals: a large one in the middle, small ones about it.
+  const double spin = loop ? f.phase * M_PI / 3 : f.t * 0.8;
+  crystal(f.cr, f.cx, f.cy, f.r * (loop ? 0.42 : 0.2 + 0.25 * grow), spin, f.c, fade);
+  for (int i = 0; i < 3; ++i) {
+    const double a = i * 2 * M_PI / 3 + 0.5 + (loop ? f.phase * 2 * M_PI / 3 : 0), d = f.r * (loop ? 0.7 : 0.3 + 0.45 * grow);
+    crystal(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.75 * std::sin(a), f.r * 0.2, -spin, f.c, fade);
+  }
   const double glint = loop ? std::sin(f.phase * M_PI) : fade;
-  sparkle(f.cr, f.cx - f.r * 0.2, f.cy - f.r * 0.25, f.r * 0.25, rgb(0xFFFFFF), glint);
+  sparkle(f.cr, f.cx - f.r * 0.25, f.cy - f.r * 0.3, f.r * 0.22, rgb(0xFFFFFF), glint);
 }
 
 // Drops thrown up and falling back round a splash.
@@ -399,26 +513,45 @@ void selection(const Fx& f) {
   }
 }
 
-// A cage of light bars round a unit held in stasis.
+// Stasis: a circle of light closes on the ground round the held one, a
+// wall of light rises from it and runes turn inside; it shimmers while it
+// holds and fades at its end.
 void cage(const Fx& f) {
-  // The bars shimmer while the cage holds, and fade at its end.
   const double shimmer = 0.8 + 0.2 * std::cos(f.t * 5 * M_PI);
   const double fade = (f.t < 0.85 ? 1.0 : (1 - f.t) / 0.15) * shimmer, rise = std::min(1.0, f.t * 3);
-  glow(f.cr, f.cx, f.cy, f.r, f.c, 0.3 * fade);
-  for (int i = 0; i < 6; ++i) {
-    const double x = f.cx + f.r * 0.75 * std::cos(M_PI + i * M_PI / 5);
-    const double top = f.cy + f.r * 0.7 - f.r * 1.5 * rise;
-    cairo_move_to(f.cr, x, f.cy + f.r * 0.7);
-    cairo_line_to(f.cr, x, top);
-    cairo_set_line_width(f.cr, 1.6);
-    setColour(f.cr, withAlpha(lighter(f.c, 0.4), 0.9 * fade));
+  const double rx = f.r * 0.85, ry = f.r * 0.42, by = f.cy + f.r * 0.45;
+  glow(f.cr, f.cx, by, f.r * 0.95, f.c, 0.35 * fade);
+  // The wall of light: a band from the circle up, brightest at its foot.
+  const double top = by - f.r * 1.2 * rise;
+  cairo_new_path(f.cr);
+  cairo_save(f.cr);
+  cairo_translate(f.cr, f.cx, by);
+  cairo_scale(f.cr, rx, ry);
+  cairo_arc(f.cr, 0, 0, 1, 0, M_PI);
+  cairo_restore(f.cr);
+  cairo_line_to(f.cr, f.cx - rx, top);
+  cairo_line_to(f.cr, f.cx + rx, top);
+  cairo_close_path(f.cr);
+  linearGradient(f.cr, 0, by + ry, 0, top, {{0, withAlpha(lighter(f.c, 0.5), 0.55 * fade)}, {1, withAlpha(f.c, 0)}});
+  cairo_fill(f.cr);
+  // The circle: a bright double ring on the ground.
+  for (int k = 0; k < 2; ++k) {
+    ellipse(f.cr, f.cx, by, rx * (1 - k * 0.18), ry * (1 - k * 0.18));
+    cairo_set_line_width(f.cr, k == 0 ? 1.8 : 0.9);
+    setColour(f.cr, withAlpha(k == 0 ? lighter(f.c, 0.6) : f.c, 0.95 * fade));
     cairo_stroke(f.cr);
   }
-  for (double y : {0.7, -0.8}) {
-    ellipse(f.cr, f.cx, f.cy + f.r * (y < 0 ? 0.7 - 1.5 * rise : y), f.r * 0.78, f.r * 0.22);
-    cairo_set_line_width(f.cr, 1.2);
-    setColour(f.cr, withAlpha(f.c, 0.9 * fade));
-    cairo_stroke(f.cr);
+  // Runes turning between the rings, and motes rising.
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * M_PI / 3 + f.t * 2;
+    const double x = f.cx + rx * 0.9 * std::cos(a), y = by + ry * 0.9 * std::sin(a);
+    starPath(f.cr, x, y, f.r * 0.08, f.r * 0.03, 4, a);
+    setColour(f.cr, withAlpha(rgb(0xFFFFFF), fade));
+    cairo_fill(f.cr);
+    const double life = std::fmod(f.t * 3 + i / 6.0, 1.0);
+    disc(f.cr, f.cx + rx * 0.7 * std::cos(a * 1.7), by - f.r * 1.1 * life * rise, f.r * 0.04);
+    setColour(f.cr, withAlpha(lighter(f.c, 0.7), fade * std::sin(life * M_PI)));
+    cairo_fill(f.cr);
   }
 }
 
@@ -429,6 +562,10 @@ void meteor(const Fx& f) {
   if (f.t < FALL) {
     const double s = f.t / FALL, reach = f.r * 0.62 * (1 - s);
     const double x = f.cx + reach, y = f.cy - reach, rock = f.r * 0.13;
+    // Its shadow on the ground darkens and tightens as it comes down.
+    ellipse(f.cr, f.cx, f.cy + rock, rock * (3 - 1.6 * s), rock * (1.4 - 0.7 * s));
+    setColour(f.cr, Colour{0, 0, 0, 0.15 + 0.3 * s});
+    cairo_fill(f.cr);
     // The trail: a tapering tongue of fire back along the path, yellow at
     // the rock and red where it thins.
     const double back = f.r * 0.55, tx = x + back * 0.707, ty = y - back * 0.707;
@@ -465,29 +602,144 @@ void meteor(const Fx& f) {
   }
 }
 
-// A scorched patch left on the ground, fading away.
+// A crater left on the ground: a scorched pit with a rim of thrown earth,
+// cracks running out of it and embers dying in its middle; it fades away.
 void crater(const Fx& f) {
   const double fade = 1 - f.t * 0.9;
-  ellipse(f.cr, f.cx, f.cy, f.r * 0.95, f.r * 0.65);
-  radialGradient(f.cr, f.cx, f.cy, 0, f.r * 0.95, {{0, withAlpha(rgb(0x1A1410), 0.8 * fade)}, {0.6, withAlpha(rgb(0x3A2A1C), 0.6 * fade)},
+  ellipse(f.cr, f.cx, f.cy, f.r * 0.95, f.r * 0.62);
+  radialGradient(f.cr, f.cx, f.cy, 0, f.r * 0.95, {{0, withAlpha(rgb(0x14100C), 0.85 * fade)}, {0.55, withAlpha(rgb(0x2E2218), 0.75 * fade)},
                                                    {1, withAlpha(rgb(0x3A2A1C), 0)}});
   cairo_fill(f.cr);
-  glow(f.cr, f.cx, f.cy, f.r * 0.45, f.c, 0.6 * (1 - f.t));
-  for (int i = 0; i < 6; ++i) {
-    const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * 0.6;
-    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.65 * std::sin(a), f.r * 0.08);
-    setColour(f.cr, withAlpha(rgb(0x2A221A), 0.8 * fade));
+  for (int i = 0; i < 7; ++i) {
+    const double a = i * 2 * M_PI / 7 + unit(f.seed, i, 2) * 0.6;
+    cairo_move_to(f.cr, f.cx + f.r * 0.3 * std::cos(a), f.cy + f.r * 0.2 * std::sin(a));
+    const double m = f.r * (0.55 + 0.1 * unit(f.seed, i, 3));
+    cairo_line_to(f.cr, f.cx + m * std::cos(a + 0.15), f.cy + m * 0.65 * std::sin(a + 0.15));
+    cairo_line_to(f.cr, f.cx + f.r * 0.85 * std::cos(a - 0.05), f.cy + f.r * 0.55 * std::sin(a - 0.05));
+  }
+  cairo_set_line_width(f.cr, f.r * 0.03 + 0.3);
+  setColour(f.cr, withAlpha(rgb(0x0C0806), 0.8 * fade));
+  cairo_stroke(f.cr);
+  // The pit and its rim, lit from the upper left.
+  ellipse(f.cr, f.cx, f.cy, f.r * 0.42, f.r * 0.27);
+  radialGradient(f.cr, f.cx + f.r * 0.08, f.cy + f.r * 0.06, 0, f.r * 0.42,
+                 {{0, withAlpha(rgb(0x0A0806), 0.95 * fade)}, {1, withAlpha(rgb(0x241A12), 0.9 * fade)}});
+  cairo_fill(f.cr);
+  cairo_save(f.cr);
+  cairo_translate(f.cr, f.cx, f.cy);
+  cairo_scale(f.cr, f.r * 0.46, f.r * 0.3);
+  cairo_arc(f.cr, 0, 0, 1, M_PI * 0.1, M_PI * 0.95);
+  cairo_restore(f.cr);
+  cairo_set_line_width(f.cr, f.r * 0.07);
+  setColour(f.cr, withAlpha(rgb(0x7A6048), 0.8 * fade));
+  cairo_stroke(f.cr);
+  glow(f.cr, f.cx, f.cy, f.r * 0.3, FIRE_ORANGE, 0.8 * (1 - f.t));
+  for (int i = 0; i < 8; ++i) {
+    const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * (0.5 + 0.3 * unit(f.seed, i, 5));
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.62 * std::sin(a), f.r * (0.04 + 0.04 * unit(f.seed, i, 6)));
+    setColour(f.cr, withAlpha(rgb(0x2A221A), 0.85 * fade));
     cairo_fill(f.cr);
   }
 }
 
-// Terror: dark wisps sweeping out of a shadowy wave.
+// A ghost: a hooded shape with a wavering tail and two dark eyes, facing
+// the way it flies.
+void ghost(cairo_t* cr, double x, double y, double s, double heading, double wave, Colour c, double alpha) {
+  if (alpha <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, heading);
+  cairo_new_path(cr);
+  cairo_move_to(cr, s * 0.35, -s * 0.45);
+  cairo_curve_to(cr, s * 0.95, -s * 0.45, s * 0.95, s * 0.45, s * 0.35, s * 0.45);
+  cairo_curve_to(cr, -s * 0.2, s * 0.45 + wave * s * 0.2, -s * 0.6, s * 0.1, -s * 1.1, wave * s * 0.25);
+  cairo_curve_to(cr, -s * 0.6, -s * 0.1, -s * 0.2, -s * 0.45 - wave * s * 0.2, s * 0.35, -s * 0.45);
+  cairo_close_path(cr);
+  linearGradient(cr, s, 0, -s * 1.1, 0, {{0, withAlpha(lighter(c, 0.75), alpha)}, {0.5, withAlpha(lighter(c, 0.35), alpha * 0.8)},
+                                         {1, withAlpha(c, 0)}});
+  cairo_fill(cr);
+  for (double side : {-1.0, 1.0}) {
+    ellipse(cr, s * 0.5, side * s * 0.17, s * 0.1, s * 0.13);
+    setColour(cr, withAlpha(rgb(0x180828), alpha));
+    cairo_fill(cr);
+  }
+  ellipse(cr, s * 0.3, 0, s * 0.07, s * 0.1);
+  setColour(cr, withAlpha(rgb(0x180828), alpha * 0.8));
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// Terror: a shadowy wave spreads, and ghosts stream out of it in every
+// direction, wailing, and fade.
 void terror(const Fx& f) {
-  wave(f);
-  const double fade = 1 - f.t;
+  const double grow = easeOut(f.t), fade = 1 - f.t;
+  glow(f.cr, f.cx, f.cy, f.r * (0.3 + 0.5 * grow), darker(f.c, 0.3), 0.7 * fade);
+  ellipse(f.cr, f.cx, f.cy, f.r * grow, f.r * 0.7 * grow);
+  cairo_set_line_width(f.cr, f.r * 0.06 * fade + 0.4);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.3), 0.9 * fade));
+  cairo_stroke(f.cr);
   for (int i = 0; i < 6; ++i) {
-    const double a = i * M_PI / 3 + f.t * 1.5, d = f.r * (0.2 + 0.65 * easeOut(f.t));
-    puff(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.7 * std::sin(a) - f.r * 0.2 * f.t, f.r * 0.2, darker(f.c, 0.4), 0.8 * fade);
+    const double a = i * 2 * M_PI / 6 + unit(f.seed, i) * 0.5;
+    const double d = f.r * (0.12 + 0.62 * grow) * (0.8 + 0.25 * unit(f.seed, i, 2));
+    const double curl = 0.5 * std::sin(f.t * 3 + i);
+    ghost(f.cr, f.cx + d * std::cos(a + curl * 0.3), f.cy + d * 0.7 * std::sin(a + curl * 0.3), f.r * 0.24,
+          a + curl, std::sin(f.t * 9 + i), f.c, std::min(1.0, f.t * 6) * fade);
+  }
+}
+
+// Fear on a unit: small ghosts circling over its head, wailing.
+void haunt(const Fx& f) {
+  glow(f.cr, f.cx, f.cy - f.r * 0.2, f.r * 0.8, darker(f.c, 0.3), 0.35);
+  for (int i = 0; i < 3; ++i) {
+    const double a = (f.phase + i / 3.0) * 2 * M_PI;
+    const double x = f.cx + f.r * 0.62 * std::cos(a), y = f.cy - f.r * 0.25 + f.r * 0.28 * std::sin(a);
+    // Each flies along the circle, its tail behind it.
+    ghost(f.cr, x, y, f.r * 0.3, a + M_PI / 2, std::sin(f.phase * 4 * M_PI + i), f.c, 0.6 + 0.4 * (0.5 + 0.5 * std::sin(a)));
+  }
+}
+
+// Poison: a low green cloud that churns over the ground, bubbles rising
+// and bursting in it.
+void poison(const Fx& f) {
+  const double tt = f.phase;
+  for (int i = 0; i < 9; ++i) {
+    const double a = i * 2 * M_PI / 9 + tt * 2 * M_PI / 9 * (i % 2 ? 1 : -1);
+    const double d = f.r * (0.35 + 0.2 * unit(f.seed, i));
+    const double x = f.cx + d * std::cos(a), y = f.cy + f.r * 0.1 + d * 0.55 * std::sin(a);
+    puff(f.cr, x, y, f.r * (0.3 + 0.06 * std::sin(2 * M_PI * (tt + unit(f.seed, i, 1)))), i % 3 ? f.c : darker(f.c, 0.3), 0.7);
+  }
+  puff(f.cr, f.cx, f.cy, f.r * 0.4, lighter(f.c, 0.2), 0.75);
+  for (int i = 0; i < 6; ++i) {
+    const double life = std::fmod(tt + i / 6.0, 1.0);
+    const double x = f.cx + f.r * 0.9 * (unit(f.seed, i, 3) - 0.5), y = f.cy + f.r * 0.2 - f.r * 0.6 * life;
+    disc(f.cr, x, y, f.r * 0.06 * (0.6 + life));
+    cairo_set_line_width(f.cr, 0.5);
+    setColour(f.cr, withAlpha(lighter(f.c, 0.6), std::sin(life * M_PI)));
+    cairo_stroke(f.cr);
+  }
+}
+
+// A seizing: a flash at the building, then embers thrown up and out and
+// drifting down, over a ring of smoke.
+void embers(const Fx& f) {
+  const double grow = easeOut(f.t), fade = 1 - f.t;
+  const double flash = std::max(0.0, 1 - f.t * 2.5);
+  glow(f.cr, f.cx, f.cy, f.r * (0.5 + 0.4 * grow), FIRE_ORANGE, 0.8 * fade);
+  glow(f.cr, f.cx, f.cy, f.r * 0.45, FIRE_WHITE, flash);
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * 2 * M_PI / 8 + unit(f.seed, i) * 0.4, d = f.r * (0.3 + 0.55 * grow);
+    puff(f.cr, f.cx + d * std::cos(a), f.cy + f.r * 0.35 + d * 0.35 * std::sin(a), f.r * (0.12 + 0.14 * grow),
+         rgb(0x807870), 0.35 * std::sin(std::min(1.0, f.t * 1.2) * M_PI));
+  }
+  for (int i = 0; i < 18; ++i) {
+    const double a = -M_PI / 2 + (unit(f.seed, i, 1) - 0.5) * 2.6, speed = f.r * (0.5 + 0.5 * unit(f.seed, i, 2));
+    const double x = f.cx + speed * grow * std::cos(a) + f.r * 0.08 * std::sin(f.t * 8 + i);
+    const double y = f.cy + f.r * 0.2 + speed * grow * std::sin(a) + f.r * 0.5 * f.t * f.t;
+    const double r = f.r * (0.025 + 0.025 * unit(f.seed, i, 3)) * (1.2 - 0.5 * f.t);
+    glow(f.cr, x, y, r * 3, FIRE_ORANGE, 0.6 * fade);
+    disc(f.cr, x, y, r);
+    setColour(f.cr, withAlpha(i % 3 ? FIRE_YELLOW : FIRE_WHITE, std::min(1.0, fade * 1.5)));
+    cairo_fill(f.cr);
   }
 }
 
@@ -561,6 +813,187 @@ void thrown(const Fx& f, std::string_view what) {
   cairo_restore(f.cr);
 }
 
+// ---- Shots ------------------------------------------------------------------------
+// A shot points right (its view turns it to its heading) and hangs from its
+// head, the end that strikes: its trail fades out behind it, to the left.
+
+// A trail from x0 (faded out) to x1 (at the shot), `width` across at x1.
+void shotTrail(cairo_t* cr, double x0, double x1, double y, double width, Colour c, double alpha) {
+  cairo_move_to(cr, x0, y);
+  cairo_curve_to(cr, (x0 + x1) / 2, y - width * 0.2, x1 - width, y - width / 2, x1, y - width / 2);
+  cairo_line_to(cr, x1, y + width / 2);
+  cairo_curve_to(cr, x1 - width, y + width / 2, (x0 + x1) / 2, y + width * 0.2, x0, y);
+  cairo_close_path(cr);
+  linearGradient(cr, x0, y, x1, y, {{0, withAlpha(c, 0)}, {1, withAlpha(c, alpha)}});
+  cairo_fill(cr);
+}
+
+// An arrow or a bolt: a shaft, a steel head at the right edge, fletching
+// at the tail and a pale streak behind.
+void arrowShot(cairo_t* cr, double w, double cy, bool bolt, Colour fletch) {
+  const double head = bolt ? 6 : 4.5, tail = bolt ? 7 : 5;
+  shotTrail(cr, 0, tail + 2, cy, bolt ? 2.4 : 1.8, rgb(0xFFFFFF), 0.6);
+  cairo_move_to(cr, tail - 1, cy);
+  cairo_line_to(cr, w - head + 0.5, cy);
+  cairo_set_line_width(cr, bolt ? 2.6 : 1.9);
+  setColour(cr, INK);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, bolt ? 1.4 : 0.9);
+  setColour(cr, rgb(0x9A6A30));
+  cairo_stroke(cr);
+  for (double side : {-1.0, 1.0}) {
+    cairo_move_to(cr, tail - 1.5, cy);
+    cairo_line_to(cr, tail - 2.5, cy + side * (bolt ? 2.6 : 2.1));
+    cairo_line_to(cr, tail + 3, cy + side * 0.4);
+    cairo_close_path(cr);
+    fillAndOutline(cr, fletch, INK, 0.4);
+  }
+  const double half = bolt ? 2.6 : 1.9;
+  cairo_move_to(cr, w - 0.3, cy);
+  cairo_line_to(cr, w - head, cy - half);
+  cairo_line_to(cr, w - head + 1, cy);
+  cairo_line_to(cr, w - head, cy + half);
+  cairo_close_path(cr);
+  linearGradient(cr, 0, cy - half, 0, cy + half, {{0, rgb(0xF4F6FA)}, {1, rgb(0x8A929E)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, INK);
+  cairo_set_line_width(cr, 0.45);
+  cairo_stroke(cr);
+}
+
+// A rocket: a red body with a pointed iron nose and fins, a fiery exhaust
+// and a smoke trail behind.
+void rocketShot(cairo_t* cr, double w, double cy) {
+  shotTrail(cr, 0, 10, cy, 4.2, rgb(0x8A8680), 0.7);
+  glow(cr, 10.5, cy, 3.2, FIRE_ORANGE, 1);
+  disc(cr, 11, cy, 1.3);
+  setColour(cr, FIRE_WHITE);
+  cairo_fill(cr);
+  shapes::polygon(cr, {{11, cy - 1.8}, {w - 4.5, cy - 1.8}, {w - 0.3, cy}, {w - 4.5, cy + 1.8}, {11, cy + 1.8}});
+  linearGradient(cr, 0, cy - 1.8, 0, cy + 1.8, {{0, rgb(0xE04030)}, {1, rgb(0x801818)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, INK);
+  cairo_set_line_width(cr, 0.5);
+  cairo_stroke(cr);
+  shapes::polygon(cr, {{w - 4.5, cy - 1.8}, {w - 0.3, cy}, {w - 4.5, cy + 1.8}});
+  fillAndOutline(cr, rgb(0xA8ACB4), INK, 0.45);
+  for (double side : {-1.0, 1.0}) {
+    shapes::polygon(cr, {{11, cy + side * 1.6}, {12, cy + side * 3.6}, {15, cy + side * 1.6}});
+    fillAndOutline(cr, rgb(0x505058), INK, 0.4);
+  }
+}
+
+// A glowing ball of magic with a tail of its colour: wisps, orbs, charges.
+void orbShot(cairo_t* cr, double x, double cy, double r, Colour tint, double pulse) {
+  shotTrail(cr, 0, x, cy, r * 1.6, lighter(tint, 0.2), 0.75);
+  glow(cr, x, cy, r * 1.5 * pulse, tint, 0.8);
+  disc(cr, x, cy, r * pulse);
+  radialGradient(cr, x - r * 0.25, cy - r * 0.25, 0.2, r * pulse,
+                 {{0, rgb(0xFFFFFF)}, {0.45, lighter(tint, 0.35)}, {1, withAlpha(tint, 0.6)}});
+  cairo_fill(cr);
+}
+
+// A beam: the view stretches it from where it took aim to its head, so it
+// spans its whole picture; thin and dim at its far end, broad and brightest
+// at the head where it strikes, a white-hot core along it.
+void beamShot(cairo_t* cr, double w, double h, Colour tint, double pulse) {
+  const double cy = h / 2, half = h / 2 * pulse;
+  cairo_move_to(cr, 0, cy - half * 0.3);
+  cairo_curve_to(cr, w * 0.6, cy - half * 0.5, w * 0.85, cy - half, w, cy - half);
+  cairo_line_to(cr, w, cy + half);
+  cairo_curve_to(cr, w * 0.85, cy + half, w * 0.6, cy + half * 0.5, 0, cy + half * 0.3);
+  cairo_close_path(cr);
+  linearGradient(cr, 0, 0, w, 0, {{0, withAlpha(tint, 0.35)}, {0.7, withAlpha(tint, 0.75)}, {1, withAlpha(lighter(tint, 0.3), 0.95)}});
+  cairo_fill(cr);
+  cairo_move_to(cr, 0, cy - 0.3);
+  cairo_line_to(cr, w, cy - half * 0.4);
+  cairo_line_to(cr, w, cy + half * 0.4);
+  cairo_line_to(cr, 0, cy + 0.3);
+  cairo_close_path(cr);
+  linearGradient(cr, 0, 0, w, 0, {{0, withAlpha(lighter(tint, 0.5), 0.5)}, {1, rgb(0xFFFFFF)}});
+  cairo_fill(cr);
+  // The strike: a flare on the head's side of the picture only, so that no
+  // light runs past the target.
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_clip(cr);
+  radialGradient(cr, w, cy, 0, h * 0.5, {{0, rgb(0xFFFFFF)}, {0.5, withAlpha(lighter(tint, 0.4), 0.9)}, {1, withAlpha(tint, 0)}});
+  cairo_rectangle(cr, w - h * 0.5, 0, h * 0.5, h);
+  cairo_fill(cr);
+  cairo_reset_clip(cr);
+}
+
+// A thrown thing, turning as it flies: a stone, a bomb, a bottle, meat, a sword.
+void thrownShot(cairo_t* cr, std::string_view id, double x, double cy, double turn) {
+  shotTrail(cr, 0, x - 1, cy, 3, rgb(0xD8D0C0), 0.55);
+  cairo_save(cr);
+  cairo_translate(cr, x, cy);
+  cairo_rotate(cr, turn);
+  if (has(id, "Bottle")) {
+    roundedRect(cr, -3.2, -1.9, 4.6, 3.8, 1.2);
+    cairo_rectangle(cr, 1.2, -0.8, 2.4, 1.6);
+    fillAndOutline(cr, rgb(0x3A9A40), INK, 0.5);
+    cairo_rectangle(cr, -2.4, -1.2, 1.6, 0.8);
+    setColour(cr, rgb(0xC8F0C0, 0.8));
+    cairo_fill(cr);
+  } else if (has(id, "Meat") || has(id, "Food")) {
+    ellipse(cr, -0.5, 0, 3.2, 2.4);
+    fillAndOutline(cr, rgb(0xB05A40), INK, 0.5);
+    cairo_rectangle(cr, 2.4, -0.6, 2.2, 1.2);
+    fillAndOutline(cr, rgb(0xF0E8D8), INK, 0.4);
+  } else if (has(id, "Sword")) {
+    shapes::polygon(cr, {{-4, -0.8}, {3, -0.8}, {4.5, 0}, {3, 0.8}, {-4, 0.8}});
+    fillAndOutline(cr, rgb(0xD8DEE8), INK, 0.4);
+    cairo_rectangle(cr, -4.2, -2, 1, 4);
+    fillAndOutline(cr, rgb(0xF0C030), INK, 0.4);
+  } else {
+    const bool small = has(id, "Shrapnel");
+    const double r = small ? 2.2 : 3.6;
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * M_PI / 4, d = r * (0.85 + 0.2 * unit(seedOf(id), i));
+      cairo_line_to(cr, d * std::cos(a), d * std::sin(a));
+    }
+    cairo_close_path(cr);
+    const bool bomb = has(id, "Bomb");
+    radialGradient(cr, -r * 0.35, -r * 0.35, 0, r * 1.2,
+                   {{0, bomb ? rgb(0x6A6A78) : rgb(0xB0A494)}, {1, bomb ? rgb(0x202028) : rgb(0x5A5048)}});
+    cairo_fill_preserve(cr);
+    setColour(cr, INK);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+    if (bomb) {
+      disc(cr, r * 0.5, -r * 0.9, 1.1);
+      setColour(cr, FIRE_YELLOW);
+      cairo_fill(cr);
+    }
+  }
+  cairo_restore(cr);
+}
+
+void paintShot(cairo_t* cr, const PaintJob& job) {
+  const std::string_view id = job.entry.id;
+  const double w = job.width, h = job.height, cy = h / 2;
+  const double pulse = job.entry.frames > 1 ? 0.85 + 0.15 * std::sin(job.progress() * 2 * M_PI) : 1.0;
+  const double turn = job.entry.frames > 1 ? job.progress() * 2 * M_PI : 0.6;
+  Colour tint = rgb(job.entry.colour);
+  // The magic missiles take the colour of their school.
+  for (auto [word, colour] : {std::pair{"Ice", 0x80E0FFu}, {"Frozen", 0x80E0FFu}, {"Chilling", 0x80E0FFu},
+                              {"Wisp", 0x80FF90u}, {"Splinter", 0xC070FFu}, {"Energy", 0xFFF060u},
+                              {"Heal", 0x60F070u}, {"Protection", 0xF0D040u}, {"ReturnGem", 0x40D8F0u},
+                              {"Eye", 0xFF4040u}, {"Smoke", 0x909090u}, {"Sprint", 0xF0A0F0u}})
+    if (has(id, word)) {
+      tint = rgb(colour);
+      break;
+    }
+  const std::string_view kind = job.recipe.arg(0, "orb");
+  if (kind == "arrow") arrowShot(cr, w, cy, false, has(id, "Snipers") ? rgb(0x40C050) : has(id, "_2_") ? rgb(0xF0C030) : rgb(0xC02030));
+  else if (kind == "bolt") arrowShot(cr, w, cy, true, rgb(0x5A3A20));
+  else if (kind == "rocket") rocketShot(cr, w, cy);
+  else if (kind == "beam") beamShot(cr, w, h, tint, pulse);
+  else if (kind == "thrown") thrownShot(cr, id, w - h / 2, cy, turn);
+  else orbShot(cr, w - h / 2, cy, h * 0.32, tint, pulse);
+}
+
 void paintEffect(cairo_t* cr, const PaintJob& job) {
   const std::string_view technique = job.recipe.arg(0, "hit");
   const bool loop = job.recipe.flag("loop");
@@ -593,6 +1026,9 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
   else if (technique == "crater") crater(f);
   else if (technique == "terror") terror(f);
   else if (technique == "skull") skull(f);
+  else if (technique == "poison") poison(f);
+  else if (technique == "haunt") haunt(f);
+  else if (technique == "embers") embers(f);
   else if (technique == "thrown") thrown(f, job.recipe.arg(1, "spark"));
   else throw std::invalid_argument("unknown effect \"" + std::string(technique) + "\"");
 }
@@ -789,6 +1225,7 @@ void addEffectScenes(SceneTable& table) { table.emplace("effect", effect_art::ef
 
 void addEffectPainters(PainterTable& table) {
   table.emplace("effect", effect_art::paintEffect);
+  table.emplace("shot", effect_art::paintShot);
   table.emplace("barback", effect_art::paintBarBack);
   table.emplace("prompthand", effect_art::paintHand);
   table.emplace("relic", effect_art::paintRelic);

@@ -1,11 +1,9 @@
-// The loot and the missiles: coins, mana potions, skulls, chests and gems
-// lying on the field or carried, and what the towers and heroes throw or
-// shoot. The picture is chosen from the art id; a missile points right (the
-// view turns it along its flight) with a short trail behind it.
+// The loot: coins, mana potions, skulls, chests and gems lying on the field
+// or carried, and the shadows things cast on the ground. The picture is
+// chosen from the art id. (The shots are drawn with the effects.)
 #include <cairo.h>
 
 #include <array>
-#include <utility>
 #include <cmath>
 #include <string_view>
 
@@ -151,98 +149,6 @@ void paintItem(cairo_t* cr, const PaintJob& job) {
   }
 }
 
-void trail(cairo_t* cr, double x0, double x1, double y, double width, Colour c) {
-  cairo_move_to(cr, x0, y);
-  cairo_line_to(cr, x1, y - width / 2);
-  cairo_line_to(cr, x1, y + width / 2);
-  cairo_close_path(cr);
-  linearGradient(cr, x0, y, x1, y, {{0, withAlpha(c, 0)}, {1, withAlpha(c, 0.7)}});
-  cairo_fill(cr);
-}
-
-void paintMissile(cairo_t* cr, const PaintJob& job) {
-  const std::string_view id = job.entry.id;
-  const double w = job.width, h = job.height, cy = h / 2;
-  const double pulse = job.entry.frames > 1 ? 0.85 + 0.15 * std::sin(job.progress() * 2 * M_PI) : 1.0;
-  Colour tint = rgb(job.entry.colour);
-  // The magic missiles take the colour of their school.
-  for (auto [word, colour] : {std::pair{"Ice", 0x80E0FFu}, {"Frozen", 0x80E0FFu}, {"Chilling", 0x80E0FFu},
-                              {"Ifrit", 0xFF8020u}, {"Wisp", 0x80FF90u}, {"Splinter", 0xC070FFu},
-                              {"Energy", 0xFFF060u}, {"Heal", 0x60F070u}, {"Protection", 0xF0D040u},
-                              {"ReturnGem", 0x40D8F0u}, {"Eye", 0xFF4040u}, {"Temple", 0xFFE080u},
-                              {"Lighthouse", 0xFFF0B0u}, {"Smoke", 0x909090u}, {"Sprint", 0xF0A0F0u}})
-    if (has(id, word)) {
-      tint = rgb(colour);
-      break;
-    }
-  if (has(id, "Arrow") || has(id, "Bolt")) {
-    const bool bolt = has(id, "Bolt");
-    trail(cr, 0.5, w * 0.35, cy, 1.2, rgb(0xFFFFFF));
-    cairo_move_to(cr, w * 0.18, cy);
-    cairo_line_to(cr, w * 0.82, cy);
-    cairo_set_line_width(cr, bolt ? 1.4 : 0.9);
-    setColour(cr, rgb(0x7A5020));
-    cairo_stroke(cr);
-    cairo_move_to(cr, w - 0.5, cy);
-    cairo_line_to(cr, w * 0.74, cy - (bolt ? 2 : 1.5));
-    cairo_line_to(cr, w * 0.74, cy + (bolt ? 2 : 1.5));
-    cairo_close_path(cr);
-    fillAndOutline(cr, rgb(0xD8DEE8), INK, 0.4);
-    for (double s : {-1.0, 1.0}) {
-      cairo_move_to(cr, w * 0.2, cy);
-      cairo_line_to(cr, w * 0.12, cy + s * 1.8);
-      cairo_line_to(cr, w * 0.3, cy);
-      cairo_close_path(cr);
-      setColour(cr, has(id, "Snipers") ? rgb(0x40E060) : rgb(0xC02030));
-      cairo_fill(cr);
-    }
-  } else if (has(id, "Bottle")) {
-    trail(cr, 0.5, w * 0.4, cy, 2, rgb(0xFFFFFF));
-    cairo_save(cr);
-    cairo_translate(cr, w * 0.6, cy);
-    cairo_rotate(cr, job.progress() * 2 * M_PI);
-    cairo_rectangle(cr, -2.2, -1.6, 3.2, 3.2);
-    cairo_rectangle(cr, 1.0, -0.7, 2.0, 1.4);
-    fillAndOutline(cr, rgb(0x3A9A40), INK, 0.5);
-    cairo_restore(cr);
-  } else if (has(id, "Shell") || has(id, "Shrapnel") || has(id, "Bomb") || has(id, "Meat") || has(id, "Food")) {
-    trail(cr, 0.5, w * 0.45, cy, 3, rgb(0xC0C0C0));
-    disc(cr, w * 0.62, cy, has(id, "Shrapnel") ? 1.6 : 2.8);
-    fillAndOutline(cr, has(id, "Meat") || has(id, "Food") ? rgb(0xB05A40) : rgb(0x505058), INK, 0.5);
-    if (has(id, "Bomb")) {
-      disc(cr, w * 0.62 + 1.5, cy - 2.6, 0.8);
-      setColour(cr, rgb(0xFFB030));
-      cairo_fill(cr);
-    }
-  } else if (has(id, "Missile")) {
-    trail(cr, 0.5, w * 0.35, cy, 3, rgb(0xFFA030));
-    cairo_move_to(cr, w * 0.3, cy - 1.3);
-    cairo_line_to(cr, w * 0.78, cy - 1.3);
-    cairo_line_to(cr, w - 0.5, cy);
-    cairo_line_to(cr, w * 0.78, cy + 1.3);
-    cairo_line_to(cr, w * 0.3, cy + 1.3);
-    cairo_close_path(cr);
-    fillAndOutline(cr, rgb(0xC02030), INK, 0.5);
-  } else if (has(id, "Beam") || has(id, "Ray")) {
-    // A beam is stretched along its length by the view: a bright core in a glow.
-    cairo_rectangle(cr, 0, cy - h * 0.3 * pulse, w, h * 0.6 * pulse);
-    linearGradient(cr, 0, cy - h * 0.3, 0, cy + h * 0.3,
-                   {{0, withAlpha(tint, 0)}, {0.5, withAlpha(lighter(tint, 0.3), 0.9)}, {1, withAlpha(tint, 0)}});
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, cy - 0.6, w, 1.2);
-    setColour(cr, rgb(0xFFFFFF, 0.9));
-    cairo_fill(cr);
-  } else {
-    // Orbs, wisps, charges, hearts of light: a glowing ball with a tail.
-    trail(cr, 0.5, w * 0.55, cy, 3.5, lighter(tint, 0.2));
-    disc(cr, w * 0.62, cy, 3.6 * pulse);
-    radialGradient(cr, w * 0.6, cy - 0.6, 0.3, 3.6 * pulse,
-                   {{0, rgb(0xFFFFFF)}, {0.45, lighter(tint, 0.2)}, {1, withAlpha(tint, 0)}});
-    cairo_fill(cr);
-  }
-}
-
-
 // The soft shadow a standing thing casts on the ground: an ellipse filling
 // the picture, darkest in its middle and fading to nothing at its rim, so
 // that it never shows an edge on any ground.
@@ -263,7 +169,6 @@ void paintGroundShadow(cairo_t* cr, const PaintJob& job) {
 
 void addItemPainters(PainterTable& table) {
   table.emplace("loot", paintItem);
-  table.emplace("missile", paintMissile);
   table.emplace("groundshadow", paintGroundShadow);
 }
 
