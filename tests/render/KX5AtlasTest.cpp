@@ -9,9 +9,13 @@
 #include "app/base/ScreenConstKX5.h"
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/AtlasBuilder.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Geometry.h"
 #include "render/KX5Atlas.h"
 #include "render/RenderFixtures.h"
+#include "veltmark/graphic/AdvTilesheet.h"
 #include "veltmark/graphic/VltBitmapNME.h"
+#include "veltmark/graphic/VltImageTT.h"
 
 namespace render {
 namespace {
