@@ -10,8 +10,9 @@
 //
 // Batched (one call per same-atlas run) against one copy per tile. Target:
 // batched under 6 ms CPU time in Release. "draw_calls" is the stage's count
-// of the last frame, "runs" the layers' same-atlas runs, "views" the map
-// picture's views.
+// of the last frame, "turned_copies" its quarter-turned pictures copied
+// rather than filled as triangles, "runs" the layers' same-atlas runs,
+// "views" the map picture's views.
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +122,7 @@ void missionViewsFrame(benchmark::State& state, TileDrawMode mode) {
       runs += static_cast<double>(layer->renderPlace->graphics().size());
     }
     state.counters["draw_calls"] = stage->drawCalls();
+    state.counters["turned_copies"] = stage->turnedCopies();
     state.counters["runs"] = runs;
     state.counters["views"] = countViews(*app.mapView->image);
     state.counters["units"] = static_cast<double>(app.unitsViews.size());

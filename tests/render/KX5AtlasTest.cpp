@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/base/ScreenConstKX5.h"
+#include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/AtlasBuilder.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Geometry.h"
 #include "render/KX5Atlas.h"
 #include "render/RenderFixtures.h"
+#include "veltmark/graphic/AdvTilesheet.h"
 #include "veltmark/graphic/VltBitmapNME.h"
+#include "veltmark/graphic/VltImageTT.h"
 
 namespace render {
 namespace {
@@ -156,6 +164,62 @@ TEST_F(KX5AtlasTest, CreateAtlasPicksTheFolderAndRenderScaleOfTheProfile) {
   EXPECT_TRUE(obj->smooth);
   gui->dispose();
   obj->dispose();
+}
+
+// The generator puts a picture drawn twice on the sheet once; the loader
+// gives both images that tile, each with its own anchor, and a different
+// picture keeps a tile of its own.
+TEST_F(KX5AtlasTest, PicturesDrawnTwiceShareOneTileOfTheGeneratedSheet) {
+  // Stand-in pictures depend on size, category and colour only: "twin" is
+  // "one" anchored elsewhere. Taller than wide, they lie turned on the sheet.
+  const tools::atlasgen::ArtCatalogue catalogue = tools::atlasgen::parseArtCatalogue(
+      "atlas fix obj\n"
+      "art fix one   pic 1 10x20 center item #E04020\n"
+      "art fix other pic 1 10x20 center item #2040E0\n"
+      "art fix twin  pic 1 10x20 bottom item #E04020\n",
+      {});
+  ASSERT_EQ(catalogue.atlases.size(), 1u);
+  const tools::atlasgen::AtlasFiles built = tools::atlasgen::buildAtlas(catalogue.atlases[0]);
+  EXPECT_EQ(built.sharedPixels, 20 * 40);
+  const std::string name = "imgIPadRetinaObj/fix";
+  test::writeText(folder.path() / (name + ".png"), built.png);
+  test::writeText(folder.path() / (name + ".json"), built.json);
+  test::writeText(folder.path() / (name + "_data.bin"), built.bin);
+  auto atlas = veltmark::core::create<KX5Atlas>();
+  atlas->createData(7, name, name + ".json", name + "_data.bin", true, 0.5);
+  ASSERT_GT(loadAll(*atlas), 0);
+
+  ASSERT_EQ(atlas->tileSheet->tileCount(), 2) << "three pictures, two of them alike";
+  ASSERT_TRUE(atlas->hasRes("one") && atlas->hasRes("other") && atlas->hasRes("twin"));
+  const auto imageOf = [&](const std::string& id) {
+    auto view = atlas->createViewObject(id);
+    auto* bitmap = dynamic_cast<veltmark::graphic::VltBitmapNME*>(view.get());
+    EXPECT_NE(bitmap, nullptr) << id;
+    auto image = bitmap != nullptr ? bitmap->get_image() : nullptr;
+    view->dispose();
+    return image;
+  };
+  const auto one = imageOf("one"), other = imageOf("other"), twin = imageOf("twin");
+  ASSERT_TRUE(one && other && twin);
+  EXPECT_EQ(one->tileIndex, twin->tileIndex);
+  EXPECT_NE(one->tileIndex, other->tileIndex);
+  // The same 20 x 40 picture, stored lying down, hung by its centre and by
+  // its bottom.
+  EXPECT_EQ(atlas->tileSheet->tileRects()[static_cast<std::size_t>(one->tileIndex)].width, 40);
+  EXPECT_EQ(std::make_pair(one->TLx, one->TLy), std::make_pair(-10.0, -20.0));
+  EXPECT_EQ(std::make_pair(twin->TLx, twin->TLy), std::make_pair(-10.0, -40.0));
+  EXPECT_EQ(std::make_pair(twin->BRx, twin->BRy), std::make_pair(10.0, 0.0));
+
+  // Each tile shows its own colour at its middle.
+  const auto middle = [&](std::int32_t tile) {
+    const platform::display::Rectangle& rect = atlas->tileSheet->tileRects()[static_cast<std::size_t>(tile)];
+    return atlas->tileSheetBitmapData->getPixel32(static_cast<int>(rect.x + rect.width / 2),
+                                                  static_cast<int>(rect.y + rect.height / 2)) &
+           0xFFFFFFu;
+  };
+  EXPECT_GT(middle(one->tileIndex) >> 16, 0x80u) << std::hex << middle(one->tileIndex);
+  EXPECT_GT(middle(other->tileIndex) & 0xFF, 0x80u) << std::hex << middle(other->tileIndex);
+  atlas->dispose();
 }
 
 TEST(KX5AtlasFrames, AddFrameDataStoresTheTranslationNegated) {

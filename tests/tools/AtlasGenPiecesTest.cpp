@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ArtPainter.h"
+#include "atlasgen/AtlasBuilder.h"
 #include "atlasgen/Canvas.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/SheetPacker.h"
@@ -170,6 +173,28 @@ TEST(SheetPacking, TilesStayInsideTheSheetWithoutOverlapAndTallOnesLieDown) {
 TEST(SheetPacking, RefusesWhatCannotFit) {
   EXPECT_THROW(packSheet({{300, 10}}, 256), std::runtime_error);
   EXPECT_THROW(packSheet(std::vector<TileSize>(40, {60, 60}), 256), std::runtime_error);
+}
+
+// Pictures with the same size and pixels share a tile, numbered in the
+// order of their first pictures; one pixel or the shape of the same bytes
+// (2 x 3 against 3 x 2) tells pictures apart.
+TEST(SharedTiles, OnlyPicturesOfTheSameSizeAndPixelsShareATile) {
+  const auto filled = [](int w, int h, std::uint8_t red) {
+    Canvas picture(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) picture.setPixel(x, y, Rgba{red, static_cast<std::uint8_t>(x + 4 * y), 0, 255});
+    return picture;
+  };
+  Canvas oneOff = filled(2, 3, 200);
+  oneOff.setPixel(1, 2, Rgba{200, 9, 0, 254});
+  const std::vector<Canvas> pictures{filled(2, 3, 200), filled(2, 3, 90), filled(2, 3, 200),  oneOff,
+                                     filled(3, 2, 200), Canvas(4, 4),      filled(2, 3, 90),   Canvas(4, 4)};
+  std::vector<const Canvas*> inputs;
+  for (const Canvas& picture : pictures) inputs.push_back(&picture);
+  std::vector<std::size_t> owners;
+  const std::vector<std::int32_t> tiles = shareIdenticalPictures(inputs, owners);
+  EXPECT_EQ(tiles, (std::vector<std::int32_t>{0, 1, 0, 2, 3, 4, 1, 4}));
+  EXPECT_EQ(owners, (std::vector<std::size_t>{0, 1, 3, 4, 5}));
 }
 
 TEST(CanvasBlit, RotatedPictureTurnsBackByTheLoadersRule) {

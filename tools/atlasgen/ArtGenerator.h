@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,13 +17,14 @@ struct GeneratedFile {
   std::string bytes;
 };
 
-// One atlas page as drawn: the size of its sheet and the share of it the
-// pictures cover.
+// One atlas page as drawn: the size of its sheet, the share of it the
+// pictures cover and the pixels that repeated pictures did not take.
 struct PageReport {
   std::string atlas;
   int width = 0;
   int height = 0;
   double coverage = 1.0;
+  std::int64_t sharedPixels = 0;
 };
 
 // The folder of an atlas's three files.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "atlasgen/ArtPainter.h"
@@ -44,13 +45,79 @@ class BinWriter {
   std::string m_bytes;
 };
 
+// A digest of a picture's size and pixels (FNV-1a over 64-bit words): equal
+// pictures share it, and different ones almost never do.
+std::uint64_t pictureDigest(const Canvas& picture) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  const auto mix = [&hash](std::uint64_t word) {
+    hash ^= word;
+    hash *= 0x100000001B3ull;
+    hash ^= hash >> 29;
+  };
+  mix((static_cast<std::uint64_t>(picture.width()) << 32) | static_cast<std::uint32_t>(picture.height()));
+  const std::vector<std::uint8_t>& bytes = picture.rgba();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    mix(word);
+  }
+  if (i < bytes.size()) {
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    mix(tail);
+  }
+  return hash;
+}
+
 struct Image {
   Canvas picture;
   double anchorX = 0;  // pixels
   double anchorY = 0;
 };
 
+// Per image, its tile; per tile, the image whose picture it holds.
+struct SharedTiles {
+  std::vector<std::int32_t> tileOf;
+  std::vector<std::size_t> owners;
+};
+
+SharedTiles shareTiles(const std::vector<Image>& images) {
+  std::vector<const Canvas*> pictures;
+  pictures.reserve(images.size());
+  for (const Image& image : images) pictures.push_back(&image.picture);
+  SharedTiles shared;
+  shared.tileOf = shareIdenticalPictures(pictures, shared.owners);
+  return shared;
+}
+
 }  // namespace
+
+std::vector<std::int32_t> shareIdenticalPictures(const std::vector<const Canvas*>& pictures,
+                                                 std::vector<std::size_t>& owners) {
+  // Tiles are numbered in the order their first picture comes, so the
+  // numbering follows the catalogue and never the hash table's order.
+  std::vector<std::int32_t> tileOf(pictures.size());
+  owners.clear();
+  std::unordered_map<std::uint64_t, std::vector<std::int32_t>> byDigest;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const Canvas& picture = *pictures[i];
+    std::vector<std::int32_t>& candidates = byDigest[pictureDigest(picture)];
+    const auto same = std::find_if(candidates.begin(), candidates.end(), [&](std::int32_t tile) {
+      const Canvas& other = *pictures[owners[static_cast<std::size_t>(tile)]];
+      return other.width() == picture.width() && other.height() == picture.height() &&
+             other.rgba() == picture.rgba();
+    });
+    if (same != candidates.end()) {
+      tileOf[i] = *same;
+      continue;
+    }
+    tileOf[i] = static_cast<std::int32_t>(owners.size());
+    candidates.push_back(tileOf[i]);
+    owners.push_back(i);
+  }
+  return tileOf;
+}
 
 std::string tileName(int n) {
   char text[16];
@@ -170,21 +237,27 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
     }
   }
 
+  // A picture drawn more than once (a still frame repeated through an
+  // animation, a part two scenes share, an empty frame) lies on the sheet
+  // once: each image names the tile of the first image with the same pixels.
+  const SharedTiles shared = shareTiles(images);
+
   std::vector<TileSize> sizes;
-  for (const auto& image : images) sizes.push_back({image.picture.width(), image.picture.height()});
+  for (std::size_t owner : shared.owners)
+    sizes.push_back({images[owner].picture.width(), images[owner].picture.height()});
   const SheetLayout layout = packSheet(sizes);
 
   // An empty atlas still has a page: PNG has no empty pictures.
   Canvas sheet(std::max(layout.width, 1), std::max(layout.height, 1));
   std::string json = "{\"elements\":[";
-  for (std::size_t i = 0; i < images.size(); ++i) {
-    const PackedTile& tile = layout.tiles[i];
-    const Canvas& picture = images[i].picture;
+  for (std::size_t t = 0; t < shared.owners.size(); ++t) {
+    const PackedTile& tile = layout.tiles[t];
+    const Canvas& picture = images[shared.owners[t]].picture;
     sheet.blit(picture, tile.x, tile.y, tile.rotated);
     const int w = tile.rotated ? picture.height() : picture.width();
     const int h = tile.rotated ? picture.width() : picture.height();
-    json += i == 0 ? "\n" : ",\n";
-    json += "{\"name\":\"" + tileName(static_cast<int>(i)) + "\",\"x\":" + std::to_string(tile.x) +
+    json += t == 0 ? "\n" : ",\n";
+    json += "{\"name\":\"" + tileName(static_cast<int>(t)) + "\",\"x\":" + std::to_string(tile.x) +
             ",\"y\":" + std::to_string(tile.y) + ",\"w\":" + std::to_string(w) +
             ",\"h\":" + std::to_string(h);
     // The loader takes a tile without "a" as rotated.
@@ -201,13 +274,18 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
   for (double value : frames) bin.float64(value);
   bin.int32(static_cast<std::int32_t>(images.size() * 3));
   for (std::size_t i = 0; i < images.size(); ++i) {
-    bin.int32(static_cast<std::int32_t>(i));
+    bin.int32(shared.tileOf[i]);
     bin.int32(static_cast<std::int32_t>(std::lround(images[i].anchorX)));
     bin.int32(static_cast<std::int32_t>(std::lround(images[i].anchorY)));
   }
 
-  return {encodePng(sheet), std::move(json), bin.bytes(),
-          layout.width,     layout.height,   sheetCoverage(sizes, layout)};
+  std::int64_t repeated = 0;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    if (shared.owners[static_cast<std::size_t>(shared.tileOf[i])] != i)
+      repeated += static_cast<std::int64_t>(images[i].picture.width()) * images[i].picture.height();
+  }
+  return {encodePng(sheet), std::move(json), bin.bytes(), layout.width,
+          layout.height,    sheetCoverage(sizes, layout), repeated};
 }
 
 }  // namespace tools::atlasgen

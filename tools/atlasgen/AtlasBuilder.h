@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/Canvas.h"
 
 namespace tools::atlasgen {
 
@@ -16,11 +20,22 @@ struct AtlasFiles {
   int width = 0;
   int height = 0;
   double coverage = 1.0;
+  // Pixels of the images that show a tile an earlier image already holds:
+  // what the sheet would have needed more without sharing.
+  std::int64_t sharedPixels = 0;
 };
 
 // Draws every picture of the atlas, packs them on one sheet and describes
-// them. Each picture is one tile and one image record, numbered alike.
+// them. Each picture is one image record; pictures with the same pixels
+// share one tile.
 AtlasFiles buildAtlas(const AtlasSpec& atlas);
+
+// Which tile each picture lies on when pictures of the same size and pixels
+// share one: the result holds, per picture, its tile number; `owners`
+// receives, per tile, the first picture that shows it. Tiles are numbered
+// from 0 in the order of their first pictures.
+std::vector<std::int32_t> shareIdenticalPictures(const std::vector<const Canvas*>& pictures,
+                                                 std::vector<std::size_t>& owners);
 
 // Whether the atlas keeps only the part of the entry's pictures that shows
 // anything (their anchors moved with the cut): the animations of heroes and

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/IconKit.h"
 #include "atlasgen/InterfaceKit.h"
 #include "atlasgen/Painters.h"
+#include "atlasgen/Recipe.h"
 
 namespace tools::atlasgen {
 
@@ -50,6 +52,27 @@ Colour raceColour(int frame) {
 }
 
 void paintPanelBody(cairo_t* cr, const PaintJob& job);
+
+// The spell painter's picture of `what` in the square of side `size`
+// centred on (cx, cy).
+void drawPictogram(cairo_t* cr, const std::string& what, double cx, double cy, double size) {
+  const Painter* spell = findPainter("spell");
+  if (spell == nullptr) throw std::runtime_error("no painter \"spell\"");
+  constexpr int SIDE = 32;
+  ArtEntry entry;
+  entry.id = "pictogram_" + what;
+  entry.recipe = parseRecipe("spell:" + what);
+  entry.kind = ArtKind::Picture;
+  entry.frames = 1;
+  entry.width = entry.height = SIDE;
+  entry.category = ArtCategory::Item;
+  const PaintJob job{entry, entry.recipe, 0, SIDE, SIDE};
+  cairo_save(cr);
+  cairo_translate(cr, cx - size / 2, cy - size / 2);
+  cairo_scale(cr, size / SIDE, size / SIDE);
+  (*spell)(cr, job);
+  cairo_restore(cr);
+}
 
 // "fade": an animated panel comes in over the first fifth of its frames and
 // goes out over the last fifth.
@@ -180,6 +203,16 @@ void paintPanelBody(cairo_t* cr, const PaintJob& job) {
     drawText(cr, words[0], at[0], at[1],
              {.font = "serif-bold", .size = at[2], .fill = rgb(0xF4D189), .outline = rgb(0x1A0E06), .outlineWidth = 1.2},
              Align::Centre);
+  }
+  // The game's own things on the panel: "pictogram=WHAT:x:y:size" (x, y the
+  // centre), several with pictogram2...; WHAT a subject of the spell
+  // painter, so that the status line's coin is the coin the heroes drop.
+  for (const auto& [key, value] : job.recipe.named) {
+    if (key.rfind("pictogram", 0) != 0) continue;
+    std::vector<std::string> words;
+    const auto at = numbers(value, &words);
+    if (at.size() < 3 || words.empty()) throw std::invalid_argument("\"" + key + "\" is not WHAT:x:y:size");
+    drawPictogram(cr, words[0], at[0], at[1], at[2]);
   }
   // Marks beside the labels: "icon=NAME:x:y:size" (x, y the centre), several with icon2...
   for (const auto& [key, value] : job.recipe.named) {

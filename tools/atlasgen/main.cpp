@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
     const auto files = tools::atlasgen::generateArt(catalogue, &pages);
     tools::atlasgen::writeGeneratedFiles(outDir, files);
     for (const auto& page : pages) {
-      std::printf("atlasgen: %-16s %5d x %-5d %6.1f %% covered\n", page.atlas.c_str(), page.width,
-                  page.height, page.coverage * 100);
+      std::printf("atlasgen: %-16s %5d x %-5d %6.1f %% covered, %5.2f M px of repeats shared\n",
+                  page.atlas.c_str(), page.width, page.height, page.coverage * 100,
+                  static_cast<double>(page.sharedPixels) / 1e6);
     }
     std::printf("atlasgen: %zu atlases, %zu files in %s, %.1f s of processor time\n", catalogue.atlases.size(),
                 files.size(), outDir.c_str(), static_cast<double>(std::clock()) / CLOCKS_PER_SEC);

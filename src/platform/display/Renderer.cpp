@@ -80,6 +80,7 @@ void Renderer::detach() {
 void Renderer::resetStats() {
   m_drawCalls = 0;
   m_pathRasters = 0;
+  m_turnedCopies = 0;
   m_sdlPending = true;
   ++m_frame;
   // Pieces and sources not drawn in the last two frames go: a scene that
@@ -194,16 +195,27 @@ void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double
   }
   const auto base = static_cast<int>(m_vertices.size());
   const auto f = [](double value) { return static_cast<float>(value); };
-  pushVertex(m.transformPoint(u0, v0), color, f(s0), f(t0));
-  pushVertex(m.transformPoint(u1, v0), color, f(s1), f(t0));
-  pushVertex(m.transformPoint(u0, v1), color, f(s0), f(t1));
-  pushVertex(m.transformPoint(u1, v1), color, f(s1), f(t1));
+  // SDL's software renderer truncates each corner of a triangle to a whole
+  // pixel before filling it. A quarter-turned quad that the renderer copies
+  // itself is put on those same whole pixels here: the pixels are SDL's, and
+  // a picture on half pixels (a page pixel is half a screen pixel) is
+  // copied instead of filled as triangles, several times slower.
+  const bool whole = quarter && m_target != nullptr && directNow();
+  const auto corner = [&](double u, double v) {
+    const Point p = m.transformPoint(u, v);
+    if (!whole) return p;
+    return Point{std::trunc(f(p.x)), std::trunc(f(p.y))};
+  };
+  pushVertex(corner(u0, v0), color, f(s0), f(t0));
+  pushVertex(corner(u1, v0), color, f(s1), f(t0));
+  pushVertex(corner(u0, v1), color, f(s0), f(t1));
+  pushVertex(corner(u1, v1), color, f(s1), f(t1));
   if (quarter) {
     // A quarter-turned quad is still an axis-aligned rectangle, and SDL's
     // software renderer turns such two-triangle rectangles into a plain copy
     // that can mirror but not turn its texture. Four triangles around the
     // centre are drawn as triangles by every renderer.
-    pushVertex(m.transformPoint((u0 + u1) / 2, (v0 + v1) / 2), color, f((s0 + s1) / 2), f((t0 + t1) / 2));
+    pushVertex(corner((u0 + u1) / 2, (v0 + v1) / 2), color, f((s0 + s1) / 2), f((t0 + t1) / 2));
     const int c = base + 4;
     m_indices.insert(m_indices.end(),
                      {base, base + 1, c, base + 1, base + 3, c, base + 3, base + 2, c, base + 2, base, c});
@@ -350,9 +362,9 @@ void Renderer::submitGeometry(SDL_Texture* texture) {
 // makes the same copies itself with SDL's own surface functions, in the same
 // steps, so that the pixels are the same; a scaled piece is kept while it is
 // drawn frame after frame instead of being scaled anew. A quarter-turned
-// quad on whole pixels, which SDL fills as triangles, slowly, is copied
-// through a kept upright piece of the texels SDL's triangles take (see
-// placeTurnedQuad). Other turned or mirrored quads, and everything on other
+// quad, put on the whole pixels SDL would take it to (see pushQuad), which
+// SDL fills as triangles, slowly, is copied through a kept upright piece of
+// the texels SDL's triangles take (see placeTurnedQuad). Other turned or mirrored quads, and everything on other
 // renderers, still go to SDL_RenderGeometry.
 
 std::size_t Renderer::PieceKeyHash::operator()(const PieceKey& key) const {
@@ -649,6 +661,7 @@ void Renderer::placeTurnedQuad(SDL_Texture* texture, SDL_Surface* source, std::u
     m_sdlPending = false;
   }
   if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) return;
+  ++m_turnedCopies;
   const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
   for (int y = to.y; y < to.y + to.h; ++y) {
     const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(piece->pixels) +

@@ -35,6 +35,9 @@ class Renderer {
   int drawCalls() const { return m_drawCalls; }
   // Pictures made of vector paths since the last reset (a kept one is not counted again).
   int pathRasters() const { return m_pathRasters; }
+  // Quarter-turned quads of the last frame copied into the target by the
+  // renderer itself rather than filled by SDL as triangles.
+  int turnedCopies() const { return m_turnedCopies; }
   // Before each frame: the counts restart and pieces not drawn lately go.
   void resetStats();
   // The SDL renderer and its target are about to go: the kept surfaces go
@@ -173,6 +176,7 @@ class Renderer {
   std::vector<std::pair<double, SDL_Color>> m_rings;
   int m_drawCalls = 0;
   int m_pathRasters = 0;
+  int m_turnedCopies = 0;
   TileDrawMode m_tileMode = TileDrawMode::BATCHED;
 };
 

@@ -527,6 +527,7 @@ bool Stage::capturePng(const std::string& path) { return capture()->savePng(path
 
 int Stage::drawCalls() const { return m_renderer->drawCalls(); }
 int Stage::pathRasters() const { return m_renderer->pathRasters(); }
+int Stage::turnedCopies() const { return m_renderer->turnedCopies(); }
 
 void Stage::prepareTexture(BitmapData& picture, bool smoothing) {
   if (m_sdlRenderer != nullptr) picture.texture(m_sdlRenderer, smoothing);

@@ -136,6 +136,9 @@ class Stage {
   // Vector paths drawn into pictures in the last render; a path drawn as
   // before (same commands, scale, turn and alpha) reuses its picture.
   int pathRasters() const;
+  // Quarter-turned pictures of the last render that the headless stage
+  // copied into the frame itself (the others SDL filled as triangles).
+  int turnedCopies() const;
   // Puts the picture on the renderer now rather than at its first draw
   // (which releases the pixels of a picture that does not keep them).
   void prepareTexture(BitmapData& picture, bool smoothing);

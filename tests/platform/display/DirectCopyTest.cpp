@@ -134,7 +134,7 @@ TEST_F(DirectCopy, QuarterTurnedTilesOnWholePixelsMatchSdl) {
   // both ways, at whole pixels inside and across every edge of the frame,
   // from texel places that truncate unevenly, and scaled onto whole pixels;
   // the odd-sized tile (its centre off whole pixels) and a fractional place
-  // stay with SDL's triangles and must match as well.
+  // among them.
   const std::vector<double> records = {
       40,  4,   0, 0, 1,    -1,   0,  //
       90,  4,   1, 0, -1,   1,    0,  //
@@ -170,6 +170,57 @@ TEST_F(DirectCopy, QuarterTurnedTilesOnWholePixelsMatchSdl) {
   expectSameFrames("turned picture");
   picture->set_rotation(-90);
   expectSameFrames("picture turned back");
+}
+
+// Pages hold pictures at twice their size, so a picture stored turned lands
+// on half pixels as often as not. SDL takes each corner of its triangles to
+// a whole pixel; the stage puts such quads on those pixels and copies them,
+// and what it copies must be what SDL's triangles fill from the quad as
+// placed.
+TEST_F(DirectCopy, QuarterTurnedTilesOnFractionalPlacesAreCopiedAsSdlFillsThem) {
+  struct Case {
+    double x, y;
+    int tile;
+    double b, c;  // a and d are 0: a quarter turn, at scale |b| x |c|
+    bool onFrame;
+  };
+  const Case cases[] = {
+      {40.5, 4.5, 0, 0.5, -0.5, true},       // half pixels at the pages' scale
+      {90.25, 10.75, 1, -0.5, 0.5, true},    // quarters, turned the other way
+      {100.5, 40, 3, 0.5, 0.5, true},        // mirrored as well
+      {60, 60.5, 2, -0.5, -0.5, true},       // odd-sized: its centre off whole pixels too
+      {30.5, 60, 1, 1, -1, true},            // unscaled on a half pixel
+      {70.6, 80.3, 3, 1.25, -1.25, true},    // scaled by a fraction
+      {-7.5, 70.5, 1, -0.5, 0.5, true},      // across the left edge (truncated towards 0)
+      {150.75, 60.5, 0, -0.5, 0.5, true},    // across the right edge
+      {70.5, -9.25, 1, 0.5, -0.5, true},     // across the top edge
+      {120.5, 110.5, 0, 0.5, -0.5, true},    // across the bottom edge
+      {-0.5, -0.5, 3, 0.5, 0.5, true},       // on the top-left corner from just outside
+      {-40.5, 50.5, 0, 0.5, -0.5, false},    // wholly left of the frame
+      {50.5, 130.5, 1, 0.5, -0.5, false},    // wholly below it
+  };
+  std::vector<double> records;
+  int onFrame = 0;
+  for (const Case& c : cases) {
+    records.insert(records.end(), {c.x, c.y, static_cast<double>(c.tile), 0, c.b, c.c, 0});
+    onFrame += c.onFrame;
+  }
+  for (const bool smooth : {true, false}) {
+    for (const double alpha : {1.0, 0.6}) {
+      layer->graphics().clear();
+      layer->graphics().drawTiles(sheet, records, smooth, Graphics::TILE_TRANS_2X2);
+      layer->set_alpha(alpha);
+      expectSameFrames(smooth ? (alpha < 1 ? "smooth, alpha 0.6" : "smooth")
+                              : (alpha < 1 ? "sharp, alpha 0.6" : "sharp"));
+      stage->capture();
+      EXPECT_EQ(stage->turnedCopies(), onFrame) << "every quad on the frame copied, none filled by SDL";
+    }
+  }
+  // Drawn by SDL alone, nothing is copied.
+  stage->setDirectCopies(false);
+  stage->capture();
+  EXPECT_EQ(stage->turnedCopies(), 0);
+  stage->setDirectCopies(true);
 }
 
 TEST_F(DirectCopy, ChangedPicturesAreNotDrawnFromKeptPieces) {
