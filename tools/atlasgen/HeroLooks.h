@@ -98,7 +98,7 @@ constexpr std::array LOOKS = {
     Look{"Bard", "bard", Body::Human, Tincture::Gold, Tincture::Purple, Division::Chequy, Head::Feather, Gear::Lute},
     Look{"Monkey", "monkey", Body::Beast, Tincture::Red, Tincture::Gold, Division::Bordure, Head::Hair, Gear::None},
     Look{"Monk", "monk", Body::Human, Tincture::Gold, Tincture::Black, Division::Fess, Head::Hair, Gear::Staff},
-    Look{"Paladin", "paladin", Body::Human, Tincture::Gold, Tincture::Blue, Division::Saltire, Head::GreatHelm, Gear::Hammer, true, true},
+    Look{"Paladin", "paladin", Body::Human, Tincture::Blue, Tincture::Gold, Division::Saltire, Head::GreatHelm, Gear::Hammer, true, true},
     Look{"KiteDruid", "kiteDruid", Body::Human, Tincture::Green, Tincture::White, Division::PerChevron, Head::Wreath, Gear::None},
     Look{"Ninja", "ninja", Body::Human, Tincture::Black, Tincture::White, Division::PerBendSinister, Head::Mask, Gear::Sword},
     Look{"Dendrologist", "dendrologist", Body::Human, Tincture::Green, Tincture::Gold, Division::Paly, Head::Hood, Gear::Axe},
@@ -112,7 +112,7 @@ constexpr std::array LOOKS = {
     Look{"Cook", "cook", Body::Human, Tincture::White, Tincture::Red, Division::Chequy, Head::Chef, Gear::Ladle},
     Look{"Blacksmith", "blacksmith", Body::Human, Tincture::Black, Tincture::Gold, Division::Chevron, Head::Hair, Gear::Hammer},
     Look{"MasterThief", "masterThief", Body::Human, Tincture::Purple, Tincture::Gold, Division::Bendy, Head::Hood, Gear::Dagger, false, true},
-    Look{"Templar", "templar", Body::Human, Tincture::White, Tincture::Red, Division::Bordure, Head::GreatHelm, Gear::Sword, true, true},
+    Look{"Templar", "templar", Body::Human, Tincture::Red, Tincture::White, Division::Bordure, Head::GreatHelm, Gear::Sword, true, true},
     Look{"EagleDruid", "eagleDruid", Body::Bird, Tincture::Gold, Tincture::Black, Division::PerFess, Head::Hair, Gear::None},
     Look{"ThunderElemental", "thunderElemental", Body::Elemental, Tincture::Purple, Tincture::Gold, Division::Chevron, Head::Hair, Gear::None},
     Look{"WaterElemental", "waterElemental", Body::Elemental, Tincture::Sky, Tincture::Blue, Division::Barry, Head::Hair, Gear::None},
@@ -163,6 +163,8 @@ constexpr double scaleOf(Rank rank) { return rank == Rank::Boss ? 1.75 : rank ==
 // after its build and its rank: for pictures that show a hero at another
 // scale.
 double figureSize(std::string_view id);
+// How many times a plain hero's size the kind stands for its rank.
+double rankScale(std::string_view id);
 
 // The design size of every hero's picture but the ship's and the hen's, and
 // the point of it that stands on the unit's place: a boss with the ring at

@@ -1090,6 +1090,8 @@ double hero::figureSize(std::string_view id) {
   return baseSize(look.body) * scaleOf(rankOf(look));
 }
 
+double hero::rankScale(std::string_view id) { return scaleOf(rankOf(lookOf(id))); }
+
 void addHeroPainters(PainterTable& table) { table.emplace("hero", paintHero); }
 
 }  // namespace tools::atlasgen

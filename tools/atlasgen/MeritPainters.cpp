@@ -102,12 +102,15 @@ Nested heroPicture(std::string id, int frame = 1) {
   return {.painter = "hero", .id = std::move(id), .width = width, .height = height, .anchorX = width / 2.0,
           .anchorY = ship ? double(height) : hero::STAGE_ANCHOR_Y, .frame = frame, .frames = 2};
 }
-// The pictures of the merits show every hero at one size, a boss as large
-// as a peasant, whatever its size on the battlefield: `scale` draws a
-// figure of this size (units of the hero painter's drawing) at that scale.
+// The pictures of the merits show the heroes at nearly one size, a champion
+// or a boss only a little larger than a peasant, whatever their sizes on
+// the battlefield: `scale` draws a plain figure of this size (units of the
+// hero painter's drawing) at that scale.
 constexpr double PLAIN_FIGURE = 22;
 double heroScale(const Nested& hero, double scale) {
-  return hero.id.find("Flagship") != std::string::npos ? scale : scale * PLAIN_FIGURE / hero::figureSize(hero.id);
+  if (hero.id.find("Flagship") != std::string::npos) return scale;
+  const double rank = 1 + (hero::rankScale(hero.id) - 1) * 0.35;
+  return scale * PLAIN_FIGURE * rank / hero::figureSize(hero.id);
 }
 void drawHero(cairo_t* cr, const Nested& hero, double x, double y, double scale) {
   drawNested(cr, hero, x, y, heroScale(hero, scale));
