@@ -22,8 +22,25 @@ namespace {
 
 using namespace tools::atlasgen;
 
-using art_thumb::thumbnail;
 using art_thumb::Thumb;
+
+// A hero's picture has room for a boss in its ring: the glance takes in the
+// window a plain hero stands in, 32 units wide and 40 high about its feet,
+// as a player's eye finds a figure on the road.
+Canvas figureWindow(const Canvas& picture, const ArtEntry& entry) {
+  constexpr int WIDTH = 32 * ART_SCALE, HEIGHT = 40 * ART_SCALE, BELOW = 2 * ART_SCALE;
+  const int left = static_cast<int>(entry.anchorX * ART_SCALE) - WIDTH / 2;
+  const int top = static_cast<int>(entry.anchorY * ART_SCALE) + BELOW - HEIGHT;
+  Canvas window(WIDTH, HEIGHT);
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x)
+      if (left + x >= 0 && left + x < picture.width() && top + y >= 0 && top + y < picture.height())
+        window.setPixel(x, y, picture.pixel(left + x, top + y));
+  return window;
+}
+Thumb heroThumb(const Canvas& picture, const ArtEntry& entry, bool mirrored = false) {
+  return art_thumb::thumbnail(figureWindow(picture, entry), mirrored);
+}
 constexpr double DISTINCT_THRESHOLD = art_thumb::LOOK_ALIKE;
 // Two direction pictures or two steps differ at least this much.
 constexpr double PHASE_THRESHOLD = 1.0;
@@ -73,10 +90,10 @@ TEST(HeroArt, EveryKindIsItsOwnPicture) {
   for (const Kind& kind : kinds) {
     const ArtEntry& first = *kind.sides.at("SE");
     EXPECT_FALSE(first.recipe.empty()) << first.id << " has no recipe";
-    drawn.push_back(thumbnail(paintArt(first, 1)));
-    standIns.push_back(thumbnail(paintSurface(first.width * ART_SCALE, first.height * ART_SCALE, ART_SCALE, [&](cairo_t* cr) {
+    drawn.push_back(heroThumb(paintArt(first, 1), first));
+    standIns.push_back(heroThumb(paintSurface(first.width * ART_SCALE, first.height * ART_SCALE, ART_SCALE, [&](cairo_t* cr) {
       paintPlaceholder(cr, PaintJob{first, first.recipe, 1, double(first.width), double(first.height)});
-    })));
+    }), first));
   }
   double closestStandIns = 1e9;
   for (std::size_t i = 0; i < kinds.size(); ++i)
@@ -94,11 +111,12 @@ TEST(HeroArt, DirectionsAndStepsDiffer) {
   for (const Kind& kind : heroKinds(catalogue)) {
     // The view's turn: SE as drawn, S, SE mirrored (facing south-west), NW,
     // N, NW mirrored (facing north-east), and back to SE.
-    const Canvas se = paintArt(*kind.sides.at("SE"), 1), nw = paintArt(*kind.sides.at("NW"), 1);
+    const ArtEntry& seEntry = *kind.sides.at("SE");
+    const Canvas se = paintArt(seEntry, 1), nw = paintArt(*kind.sides.at("NW"), 1);
     const std::vector<std::pair<std::string, Thumb>> turn = {
-        {"SE", thumbnail(se)},       {"S", thumbnail(paintArt(*kind.sides.at("S"), 1))},
-        {"SW", thumbnail(se, true)}, {"NW", thumbnail(nw)},
-        {"N", thumbnail(paintArt(*kind.sides.at("N"), 1))}, {"NE", thumbnail(nw, true)}};
+        {"SE", heroThumb(se, seEntry)},       {"S", heroThumb(paintArt(*kind.sides.at("S"), 1), seEntry)},
+        {"SW", heroThumb(se, seEntry, true)}, {"NW", heroThumb(nw, seEntry)},
+        {"N", heroThumb(paintArt(*kind.sides.at("N"), 1), seEntry)}, {"NE", heroThumb(nw, seEntry, true)}};
     for (std::size_t i = 0; i < turn.size(); ++i) {
       const auto& [a, ta] = turn[i];
       const auto& [b, tb] = turn[(i + 1) % turn.size()];
@@ -106,12 +124,13 @@ TEST(HeroArt, DirectionsAndStepsDiffer) {
     }
     for (const auto& [side, entry] : kind.sides) {
       if (entry->frames < 2) continue;
-      EXPECT_GE(meanDifference(thumbnail(paintArt(*entry, 1)), thumbnail(paintArt(*entry, 2))), PHASE_THRESHOLD)
+      EXPECT_GE(meanDifference(heroThumb(paintArt(*entry, 1), *entry), heroThumb(paintArt(*entry, 2), *entry)),
+                PHASE_THRESHOLD)
           << entry->id << ": the two steps look alike";
     }
     if (kind.death) {
       const Canvas standing = paintArt(*kind.death, 1), fallen = paintArt(*kind.death, kind.death->frames);
-      EXPECT_GE(meanDifference(thumbnail(standing), thumbnail(fallen)), DISTINCT_THRESHOLD)
+      EXPECT_GE(meanDifference(heroThumb(standing, *kind.death), heroThumb(fallen, *kind.death)), DISTINCT_THRESHOLD)
           << kind.death->id << ": the hero does not fall";
     }
   }

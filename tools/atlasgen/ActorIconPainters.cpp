@@ -20,6 +20,7 @@
 #include "atlasgen/ActorIcons.h"
 #include "atlasgen/ActorShapes.h"
 #include "atlasgen/DrawKit.h"
+#include "atlasgen/HeroLooks.h"
 #include "atlasgen/IconKit.h"
 #include "atlasgen/Painters.h"
 #include "ids/ACTOR_SUBTYPE_ID.h"
@@ -223,7 +224,7 @@ Stage stageOf(Family family, std::string_view art) {
   }
   if (art.starts_with("UNIT_Flagship")) return {"hero", 64, 40, 6, 32, 40};
   if (art.starts_with("UNIT_Chicken")) return {"hero", 20, 20, 4, 10, 20};
-  return {"hero", 32, 32, 2, 16, 32};
+  return {"hero", hero::STAGE_WIDTH, hero::STAGE_HEIGHT, 2, hero::STAGE_ANCHOR_X, hero::STAGE_ANCHOR_Y};
 }
 
 const Picture& battlefieldPicture(Family family, const std::string& art) {
@@ -254,9 +255,9 @@ const Picture& battlefieldPicture(Family family, const std::string& art) {
       ArtEntry king = entry;
       king.id = "UNIT_" + std::string(DWARF_KING_KINDS[i]) + "_WalkingS";
       cairo_save(cr);
-      cairo_translate(cr, (i - 1) * stage.width * 0.3 + stage.width * 0.5, stage.height);
+      cairo_translate(cr, (i - 1) * stage.width * 0.3 + stage.anchorX, stage.anchorY);
       cairo_scale(cr, i == 1 ? 0.62 : 0.54, i == 1 ? 0.62 : 0.54);
-      cairo_translate(cr, -stage.width * 0.5, -stage.height);
+      cairo_translate(cr, -stage.anchorX, -stage.anchorY);
       (*findPainter("hero"))(cr, PaintJob{king, king.recipe, 1, double(stage.width), double(stage.height)});
       cairo_restore(cr);
     }

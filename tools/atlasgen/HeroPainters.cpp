@@ -6,14 +6,22 @@
 // gives the step of the walk cycle or how far a dying hero has fallen.
 #include <cairo.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/DrawKit.h"
+#include "atlasgen/HeroLooks.h"
 #include "atlasgen/Painters.h"
 
 namespace tools::atlasgen {
@@ -21,96 +29,44 @@ namespace tools::atlasgen {
 namespace {
 
 using namespace kit;
+using namespace hero;
 
-constexpr std::uint32_t SKY = 0x4AA8F0, WHITE = 0xF4F2EA, GOLD = 0xF0C030, RED = 0xC0202C;
+// Colours of metal, wood and magic, the same for every kind.
+constexpr std::uint32_t GOLD = 0xF0C030, RED = 0xC0202C, INK = 0x141822;
 
-enum class Body { Human, Dwarf, Beast, Bird, Fowl, Elemental, Tree, Ship };
-enum class Head { Hair, Hood, Helmet, GreatHelm, Crown, PointHat, Mitre, Horned, Straw, Bandana, Chef, Mask, Feather, Wreath, Cap };
-enum class Gear { None, Sword, Bow, Staff, Hammer, Pick, Spear, Axe, Lute, Ladle, Fork, Dagger, Banner, Book, Keg, Bomb, Wrench };
-enum class Rank { Plain, Champion, Boss };
-
-struct Look {
-  std::string_view key;  // the kind's name in the art id
-  Body body;
-  std::uint32_t tunic, trim;
-  Head head;
-  Gear gear;
-  bool shield = false;
-  bool cape = false;
-  Rank rank = Rank::Plain;
-  std::uint32_t skin = 0xF0C8A0;
-};
-
-// Longer keys first where one kind's name begins another's.
-constexpr std::array LOOKS = {
-    Look{"DwarfFootmanShield", Body::Dwarf, 0x4A5A70, GOLD, Head::Helmet, Gear::Spear, true},
-    Look{"DwarfFootman", Body::Dwarf, 0x8A9AB0, RED, Head::Helmet, Gear::Axe},
-    Look{"DwarfSoldier", Body::Dwarf, 0x8A9AB0, RED, Head::Helmet, Gear::Axe},
-    Look{"DwarfCommande", Body::Dwarf, RED, GOLD, Head::Horned, Gear::Hammer, true, true, Rank::Champion},
-    Look{"DwarfDrillMaster", Body::Dwarf, 0x606878, GOLD, Head::Helmet, Gear::Bomb, false, false, Rank::Champion},
-    Look{"DwarfEngeneer", Body::Dwarf, 0xB07830, SKY, Head::Cap, Gear::Wrench},
-    Look{"DwarfEngineer", Body::Dwarf, 0xB07830, SKY, Head::Cap, Gear::Wrench},
-    Look{"DwarfSapper", Body::Dwarf, 0x70502C, RED, Head::Hood, Gear::Bomb},
-    Look{"DwarfSupplier", Body::Dwarf, 0x5A8A40, GOLD, Head::Cap, Gear::Keg},
-    Look{"DwarfWorker", Body::Dwarf, 0x9A6A3A, WHITE, Head::Cap, Gear::Pick},
-    Look{"DwarfMiner", Body::Dwarf, 0x9A6A3A, WHITE, Head::Cap, Gear::Pick},
-    Look{"DwarfKingBeer", Body::Dwarf, 0xD08A20, WHITE, Head::Crown, Gear::Keg, false, true, Rank::Boss},
-    Look{"DwarfKingMine", Body::Dwarf, 0x505A6A, GOLD, Head::Crown, Gear::Pick, false, true, Rank::Boss},
-    Look{"DwarfKingMitril", Body::Dwarf, 0xD8E8F8, SKY, Head::Crown, Gear::Hammer, true, true, Rank::Boss},
-    Look{"KingBeer", Body::Dwarf, 0xD08A20, WHITE, Head::Crown, Gear::Keg, false, true, Rank::Boss},
-    Look{"KingMine", Body::Dwarf, 0x505A6A, GOLD, Head::Crown, Gear::Pick, false, true, Rank::Boss},
-    Look{"KingMithril", Body::Dwarf, 0xD8E8F8, SKY, Head::Crown, Gear::Hammer, true, true, Rank::Boss},
-    Look{"King", Body::Human, RED, GOLD, Head::Crown, Gear::Sword, false, true, Rank::Boss},
-    Look{"Queen", Body::Human, 0xF0F0FF, SKY, Head::Crown, Gear::Staff, false, true, Rank::Boss},
-    Look{"General", Body::Human, SKY, GOLD, Head::GreatHelm, Gear::Banner, true, true, Rank::Boss},
-    Look{"HighPriest", Body::Human, WHITE, GOLD, Head::Mitre, Gear::Staff, false, true, Rank::Boss},
-    Look{"ArchDruid", Body::Human, 0x3A8A3A, 0xE0D070, Head::Wreath, Gear::Staff, false, true, Rank::Boss},
-    Look{"Archmage", Body::Human, 0x3A3AB0, GOLD, Head::PointHat, Gear::Staff, false, true, Rank::Boss},
-    Look{"Flagship", Body::Ship, 0x7A5030, WHITE, Head::Hair, Gear::None, false, false, Rank::Boss},
-    Look{"Peasant", Body::Human, 0xA08050, 0xE8D8B0, Head::Straw, Gear::Fork},
-    Look{"Guard", Body::Human, SKY, WHITE, Head::Helmet, Gear::Spear, true},
-    Look{"Rogue", Body::Human, 0x40604A, 0x80A060, Head::Hood, Gear::Dagger},
-    Look{"Knight", Body::Human, 0xC8D0DC, SKY, Head::GreatHelm, Gear::Sword, true},
-    Look{"Valkyrie", Body::Human, WHITE, GOLD, Head::Horned, Gear::Spear, true, true},
-    Look{"Bard", Body::Human, RED, GOLD, Head::Feather, Gear::Lute},
-    Look{"Monkey", Body::Beast, 0x8A5A30, 0xE0C090, Head::Hair, Gear::None},
-    Look{"Monk", Body::Human, 0xC87830, 0xF0D0A0, Head::Hair, Gear::Staff},
-    Look{"Paladin", Body::Human, WHITE, GOLD, Head::GreatHelm, Gear::Hammer, true, true, Rank::Champion},
-    Look{"KiteDruid", Body::Human, 0x50A060, RED, Head::Wreath, Gear::None},
-    Look{"Ninja", Body::Human, 0x283040, RED, Head::Mask, Gear::Sword},
-    Look{"Dendrologist", Body::Human, 0xB0D060, 0x4A3010, Head::Hood, Gear::Axe},
-    Look{"Wizard", Body::Human, SKY, WHITE, Head::PointHat, Gear::Staff},
-    Look{"Engineer", Body::Human, 0xB08040, SKY, Head::Cap, Gear::Wrench},
-    Look{"Barbarian", Body::Human, 0x8A5A30, RED, Head::Horned, Gear::Axe, false, false, Rank::Plain, 0xE0A878},
-    Look{"Amazon", Body::Human, 0x40A040, GOLD, Head::Feather, Gear::Bow, false, false, Rank::Plain, 0xD09A70},
-    Look{"Priestess", Body::Human, WHITE, SKY, Head::Hood, Gear::Book},
-    Look{"Pirate", Body::Human, RED, WHITE, Head::Bandana, Gear::Sword},
-    Look{"Diver", Body::Human, 0x2A6A8A, GOLD, Head::Helmet, Gear::Spear},
-    Look{"Cook", Body::Human, WHITE, RED, Head::Chef, Gear::Ladle},
-    Look{"Blacksmith", Body::Human, 0x5A4A40, 0xE08030, Head::Hair, Gear::Hammer},
-    Look{"MasterThief", Body::Human, 0x402050, GOLD, Head::Hood, Gear::Dagger, false, true, Rank::Champion},
-    Look{"Templar", Body::Human, WHITE, RED, Head::GreatHelm, Gear::Sword, true, true, Rank::Champion},
-    Look{"EagleDruid", Body::Bird, 0x8A6030, WHITE, Head::Hair, Gear::None, false, false, Rank::Champion},
-    Look{"ThunderElemental", Body::Elemental, 0x9080E0, 0xFFF060, Head::Hair, Gear::None, false, false, Rank::Champion},
-    Look{"WaterElemental", Body::Elemental, 0x3090E0, 0xC0F0FF, Head::Hair, Gear::None, false, false, Rank::Champion},
-    Look{"IronGuard", Body::Human, 0x707C8C, SKY, Head::GreatHelm, Gear::Spear, true, false, Rank::Champion},
-    Look{"BerserkN", Body::Human, 0x701010, GOLD, Head::Horned, Gear::Axe, false, false, Rank::Champion, 0xF07050},
-    Look{"Berserk", Body::Human, 0x8A5030, GOLD, Head::Horned, Gear::Axe, false, false, Rank::Champion, 0xE0A878},
-    Look{"Smuggler", Body::Human, 0x504030, 0xC0A040, Head::Bandana, Gear::Keg},
-    Look{"Parrot", Body::Bird, 0x30B040, RED, Head::Hair, Gear::None},
-    // What a hero is turned into: a white hen, not one of the invaders' colours.
-    Look{"Chicken", Body::Fowl, 0xF4EED8, RED, Head::Hair, Gear::None},
-    Look{"Tree", Body::Tree, 0x3A8A30, 0x7A5030, Head::Hair, Gear::None},
-};
-
-const Look& lookOf(std::string_view id) {
-  for (std::string_view prefix : {"UNIT_", "Unit"})
-    if (id.starts_with(prefix)) id.remove_prefix(prefix.size());
-  for (const Look& look : LOOKS)
-    if (id.starts_with(look.key)) return look;
-  static const Look stranger{"", Body::Human, SKY, WHITE, Head::Hair, Gear::None};
-  return stranger;
+// The game's wave definitions name the champions and the bosses by sub-name.
+std::map<std::string, Rank, std::less<>> readRanks() {
+  const std::string file = std::string(VELTMARK_DEFS_DIR) + "/SpawnerDefs.xml";
+  pugi::xml_document document;
+  if (const pugi::xml_parse_result result = document.load_file(file.c_str()); !result)
+    throw std::runtime_error("cannot read " + file + ": " + result.description());
+  std::map<std::string, Rank, std::less<>> ranks;
+  const pugi::xml_node spawners = document.child("spawners");
+  for (const pugi::xml_node champion : spawners.child("champions").children("champion"))
+    ranks[champion.attribute("actorSubName").value()] = Rank::Champion;
+  for (const pugi::xml_node boss : spawners.child("bosses").children("boss"))
+    ranks[boss.attribute("actorSubName").value()] = Rank::Boss;
+  if (ranks.empty()) throw std::runtime_error(file + " names no champion and no boss");
+  return ranks;
 }
+
+Rank rankOf(const Look& look) {
+  static const std::map<std::string, Rank, std::less<>> ranks = readRanks();
+  const auto found = ranks.find(look.subName);
+  return found == ranks.end() ? Rank::Plain : found->second;
+}
+
+// A name of no kind draws a plain invader.
+const Look& lookOf(std::string_view id) {
+  static constexpr Look stranger{"", "", Body::Human, Tincture::Sky, Tincture::Blue, Division::PerPale, Head::Hair, Gear::None};
+  const Look* look = findLook(id);
+  return look ? *look : stranger;
+}
+
+Colour fieldOf(const Look& look) { return rgb(colourOf(look.field)); }
+Colour chargeOf(const Look& look) { return rgb(colourOf(look.charge)); }
+Colour lightOf(const Look& look) { return isLight(look.field) ? fieldOf(look) : chargeOf(look); }
+Colour darkOf(const Look& look) { return isLight(look.field) ? chargeOf(look) : fieldOf(look); }
 
 enum class Facing { S, SE, N, NW };
 
@@ -139,8 +95,6 @@ Pose poseOf(std::string_view id) {
   return pose;
 }
 
-double scaleOf(Rank rank) { return rank == Rank::Boss ? 1.28 : rank == Rank::Champion ? 1.12 : 1.0; }
-
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -150,22 +104,139 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
-void groundShadow(cairo_t* cr, double cx, double cy, double rx, double alpha = 0.35) {
-  ellipse(cr, cx, cy, rx, rx * 0.38);
-  setColour(cr, Colour{0, 0, 0, alpha});
+
+void shape(cairo_t* cr, Colour fill, double width = 0.9) { fillAndOutline(cr, fill, rgb(INK), width); }
+
+// The look's division over the box (x, y, w, h), inside the current clip.
+void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, double h, const cairo_path_t* outline) {
+  const double cx = x + w / 2;
+  setColour(cr, fieldOf(look));
+  cairo_paint(cr);
+  cairo_new_path(cr);
+  auto polygon = [&](std::initializer_list<std::pair<double, double>> points) {
+    cairo_new_sub_path(cr);
+    for (auto [px, py] : points) cairo_line_to(cr, x + px * w, y + py * h);
+    cairo_close_path(cr);
+  };
+  // Bands of width `t` (of the box's width) along lines through the box.
+  auto band = [&](double x0, double y0, double x1, double y1, double t) {
+    cairo_move_to(cr, x + x0 * w, y + y0 * h);
+    cairo_line_to(cr, x + x1 * w, y + y1 * h);
+    cairo_set_line_width(cr, t * w);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    setColour(cr, chargeOf(look));
+    cairo_stroke(cr);
+  };
+  switch (look.division) {
+    case Division::PerPale: polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}); break;
+    case Division::PerFess: polygon({{0, 0.5}, {1, 0.5}, {1, 1}, {0, 1}}); break;
+    case Division::PerBend: polygon({{0, 0}, {1, 1}, {0, 1}}); break;
+    case Division::PerBendSinister: polygon({{1, 0}, {1, 1}, {0, 1}}); break;
+    case Division::Quarterly:
+      polygon({{0.5, 0}, {1, 0}, {1, 0.5}, {0.5, 0.5}});
+      polygon({{0, 0.5}, {0.5, 0.5}, {0.5, 1}, {0, 1}});
+      break;
+    case Division::PerSaltire:
+      polygon({{0, 0}, {0.5, 0.5}, {0, 1}});
+      polygon({{1, 0}, {0.5, 0.5}, {1, 1}});
+      break;
+    case Division::PerChevron: polygon({{0, 1}, {0, 0.85}, {0.5, 0.35}, {1, 0.85}, {1, 1}}); break;
+    case Division::Gyronny:
+      polygon({{0.5, 0.5}, {0, 0}, {0.5, 0}});
+      polygon({{0.5, 0.5}, {1, 0}, {1, 0.5}});
+      polygon({{0.5, 0.5}, {1, 1}, {0.5, 1}});
+      polygon({{0.5, 0.5}, {0, 1}, {0, 0.5}});
+      break;
+    case Division::Paly:
+      for (double at : {1.0 / 6, 3.0 / 6, 5.0 / 6}) polygon({{at, 0}, {at + 1.0 / 6, 0}, {at + 1.0 / 6, 1}, {at, 1}});
+      break;
+    case Division::Barry:
+      for (double at : {1.0 / 6, 3.0 / 6, 5.0 / 6}) polygon({{0, at}, {1, at}, {1, at + 1.0 / 6}, {0, at + 1.0 / 6}});
+      break;
+    case Division::Bendy:
+      for (double at : {-0.6, -0.2, 0.2, 0.6}) band(at - 0.3, -0.1, at + 0.9, 1.1, 0.2);
+      break;
+    case Division::Chequy:
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          if ((i + j) % 2) polygon({{i / 4.0, j / 4.0}, {(i + 1) / 4.0, j / 4.0}, {(i + 1) / 4.0, (j + 1) / 4.0}, {i / 4.0, (j + 1) / 4.0}});
+      break;
+    case Division::Lozengy:
+      for (int i = 0; i <= 3; ++i)
+        for (int j = 0; j <= 4; ++j) {
+          const double px = (i + (j % 2) * 0.5) / 3.0, py = j / 4.0;
+          polygon({{px, py - 0.15}, {px + 0.13, py}, {px, py + 0.15}, {px - 0.13, py}});
+        }
+      break;
+    case Division::Pale: polygon({{0.34, 0}, {0.66, 0}, {0.66, 1}, {0.34, 1}}); break;
+    case Division::Fess: polygon({{0, 0.36}, {1, 0.36}, {1, 0.66}, {0, 0.66}}); break;
+    case Division::Bend: band(0, 0, 1, 1, 0.3); break;
+    case Division::Cross:
+      polygon({{0.38, 0}, {0.62, 0}, {0.62, 1}, {0.38, 1}});
+      polygon({{0, 0.3}, {1, 0.3}, {1, 0.52}, {0, 0.52}});
+      break;
+    case Division::Saltire:
+      band(0, 0, 1, 1, 0.22);
+      band(1, 0, 0, 1, 0.22);
+      break;
+    case Division::Chevron:
+      cairo_move_to(cr, x, y + 0.95 * h);
+      cairo_line_to(cr, cx, y + 0.35 * h);
+      cairo_line_to(cr, x + w, y + 0.95 * h);
+      cairo_set_line_width(cr, 0.28 * w);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+      setColour(cr, chargeOf(look));
+      cairo_stroke(cr);
+      break;
+    case Division::Chief: polygon({{0, 0}, {1, 0}, {1, 0.36}, {0, 0.36}}); break;
+    case Division::Bordure:
+      // A border that follows the shape's own edge.
+      cairo_append_path(cr, outline);
+      cairo_set_line_width(cr, 0.36 * w);
+      setColour(cr, chargeOf(look));
+      cairo_stroke(cr);
+      break;
+    case Division::Pile: polygon({{0.18, 0}, {0.82, 0}, {0.5, 1}}); break;
+    case Division::Canton: polygon({{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}); break;
+  }
+  setColour(cr, chargeOf(look));
   cairo_fill(cr);
 }
 
-void shape(cairo_t* cr, Colour fill, double width = 0.9) { fillAndOutline(cr, fill, rgb(0x141822), width); }
+// Fills the current path with the look's livery over the box (x, y, w, h),
+// lit from the upper left, and outlines it; the path is consumed. Seen from
+// behind (`mirrored`), the tabard's back shows the division the other way
+// round.
+void livery(cairo_t* cr, const Look& look, double x, double y, double w, double h, bool mirrored = false,
+            double outline = 0.9) {
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_save(cr);
+  cairo_clip(cr);
+  if (mirrored) {
+    cairo_translate(cr, x + w / 2, 0);
+    cairo_scale(cr, -1, 1);
+    cairo_translate(cr, -(x + w / 2), 0);
+  }
+  paintDivision(cr, look, x, y, w, h, path);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  rimLight(cr, std::clamp(w * 0.07, 0.5, 1.2), 0.3, 0.3);
+  setColour(cr, rgb(INK));
+  cairo_set_line_width(cr, outline);
+  cairo_stroke(cr);
+  cairo_path_destroy(path);
+}
 
-// What the hero carries, drawn from its hand at (hx, hy); side -1 left, 1 right.
-void drawGear(cairo_t* cr, Gear gear, double hx, double hy, double side, const Look& look) {
+// What the hero carries, drawn from its hand at (hx, hy) at the figure's
+// own size; side -1 left, 1 right.
+void drawGearUnscaled(cairo_t* cr, Gear gear, double hx, double hy, double side, Rank rank) {
   const Colour wood = rgb(0x8A5A2A), steel = rgb(0xD8DEE8), gold = rgb(GOLD);
   auto pole = [&](double len, Colour c) {
     cairo_move_to(cr, hx, hy + 3);
     cairo_line_to(cr, hx + side * 1.2, hy - len);
     cairo_set_line_width(cr, 1.3);
-    setColour(cr, rgb(0x141822));
+    setColour(cr, rgb(INK));
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 0.7);
     setColour(cr, c);
@@ -214,12 +285,12 @@ void drawGear(cairo_t* cr, Gear gear, double hx, double hy, double side, const L
     case Gear::Staff:
       pole(13, wood);
       cairo_arc(cr, tx, hy - 13.5, 1.7, 0, 2 * M_PI);
-      shape(cr, look.rank == Rank::Boss ? rgb(0x70E0FF) : rgb(0x9AD8FF), 0.5);
+      shape(cr, rank == Rank::Boss ? rgb(0x70E0FF) : rgb(0x9AD8FF), 0.5);
       break;
     case Gear::Hammer:
       pole(8, wood);
       cairo_rectangle(cr, tx - 2.4, hy - 10, 4.8, 3);
-      shape(cr, look.rank == Rank::Plain ? rgb(0x707880) : gold, 0.6);
+      shape(cr, rank == Rank::Plain ? rgb(0x707880) : gold, 0.6);
       break;
     case Gear::Axe:
       pole(9, wood);
@@ -299,8 +370,17 @@ void drawGear(cairo_t* cr, Gear gear, double hx, double hy, double side, const L
   }
 }
 
+void drawGear(cairo_t* cr, Gear gear, double hx, double hy, double side, Rank rank, double u) {
+  cairo_save(cr);
+  cairo_translate(cr, hx, hy);
+  cairo_scale(cr, u, u);
+  drawGearUnscaled(cr, gear, 0, 0, side, rank);
+  cairo_restore(cr);
+}
+
 void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r, double lean, bool back) {
-  const Colour trim = rgb(look.trim), tunic = rgb(look.tunic), steel = rgb(0xC8D0DA), gold = rgb(GOLD);
+  // Hats and hoods in the livery: the tunic's field and its charge.
+  const Colour trim = chargeOf(look), tunic = fieldOf(look), steel = rgb(0xC8D0DA), gold = rgb(GOLD);
   switch (look.head) {
     case Head::Hair:
       cairo_arc(cr, hx, hy - r * 0.2, r * 1.02, M_PI * 1.05, M_PI * 1.95);
@@ -308,10 +388,15 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
       shape(cr, rgb(look.body == Body::Dwarf ? 0xC05A20 : 0x5A3A20), 0.5);
       break;
     case Head::Hood:
-      cairo_arc(cr, hx, hy, r * 1.25, M_PI * 0.85, M_PI * 2.15);
+      // Seen from behind the hood covers the whole head.
+      if (back) {
+        cairo_arc(cr, hx, hy, r * 1.25, 0, 2 * M_PI);
+      } else {
+        cairo_arc(cr, hx, hy, r * 1.25, M_PI * 0.85, M_PI * 2.15);
+      }
       cairo_line_to(cr, hx - lean * 1.5, hy - r * 2.1);
       cairo_close_path(cr);
-      shape(cr, darker(tunic, 0.15), 0.6);
+      shape(cr, tunic, 0.6);
       break;
     case Head::Helmet:
       cairo_arc(cr, hx, hy, r * 1.1, M_PI, 2 * M_PI);
@@ -365,7 +450,7 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
       cairo_line_to(cr, hx + r * 0.9, hy - r * 2.0);
       cairo_line_to(cr, hx + r, hy - r * 0.5);
       cairo_close_path(cr);
-      shape(cr, rgb(WHITE), 0.6);
+      shape(cr, lightOf(look), 0.6);
       cairo_rectangle(cr, hx - 0.4, hy - r * 2.4, 0.8, r * 1.8);
       setColour(cr, gold);
       cairo_fill(cr);
@@ -379,7 +464,7 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
         cairo_curve_to(cr, hx + s * r * 2.0, hy - r * 0.9, hx + s * r * 2.1, hy - r * 1.9, hx + s * r * 1.7, hy - r * 2.5);
         cairo_line_to(cr, hx + s * r * 0.6, hy - r * 0.9);
         cairo_close_path(cr);
-        shape(cr, look.key == "Valkyrie" ? rgb(WHITE) : rgb(0xF0E8D0), 0.5);
+        shape(cr, look.key == "Valkyrie" ? lightOf(look) : rgb(0xF0E8D0), 0.5);
       }
       break;
     case Head::Straw:
@@ -391,7 +476,7 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
     case Head::Bandana:
       cairo_arc(cr, hx, hy - r * 0.1, r * 1.05, M_PI, 2 * M_PI);
       cairo_close_path(cr);
-      shape(cr, trim.r > 0.9 && trim.g > 0.9 ? rgb(RED) : trim, 0.5);
+      shape(cr, trim, 0.5);
       break;
     case Head::Chef:
       roundedRect(cr, hx - r * 1.1, hy - r * 2.6, r * 2.2, r * 2.2, r * 0.9);
@@ -418,7 +503,7 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
       cairo_move_to(cr, hx + r * 0.3, hy - r);
       cairo_curve_to(cr, hx + r * 1.5, hy - r * 2.6, hx + r * 2.5, hy - r * 2.4, hx + r * 2.6, hy - r * 2.8);
       cairo_set_line_width(cr, 1.2);
-      setColour(cr, rgb(look.trim));
+      setColour(cr, trim);
       cairo_stroke(cr);
       break;
     case Head::Wreath:
@@ -442,128 +527,148 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
   }
 }
 
-// A person, standing on (cx, ground), `size` units tall.
-void drawPerson(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
+// A person, standing on (cx, ground), `size` units tall. Seen from behind
+// (the north-facing pictures) it shows the back of its head or helmet, the
+// tabard's back, its cape over its shoulders and its gear behind it.
+void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, double cx, double ground, double size,
+                double step) {
   const bool dwarf = look.body == Body::Dwarf;
   const double u = size / 22.0;  // one unit of the 22-unit figure
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
-  const double width = (dwarf ? 9.5 : 8.0) * u * (lean != 0 ? 0.85 : 1.0);
+  const double width = (dwarf ? 9.4 : 8.4) * u * (lean != 0 ? 0.85 : 1.0);
   const double legH = (dwarf ? 4.5 : 7.0) * u, bodyH = (dwarf ? 8.0 : 8.5) * u, headR = (dwarf ? 3.2 : 3.0) * u;
   const double bob = std::abs(std::cos(step)) * 0.7 * u;
   const double hip = ground - legH - bob, shoulder = hip - bodyH, headY = shoulder - headR * 0.8;
   const double headX = cx + lean * 1.3 * u;
-  const Colour tunic = rgb(look.tunic), trim = rgb(look.trim), skin = rgb(look.skin), boot = rgb(0x4A3020);
+  const Colour field = fieldOf(look), charge = chargeOf(look), skin = rgb(look.skin), boot = rgb(0x4A3020);
+  const Colour ink = rgb(INK);
   const double swing = std::sin(step);
   // The hand that carries the gear is on the picture's right, in front when
   // the hero faces the viewer and behind when it walks away.
   const double handSide = lean != 0 ? lean : 1;
   const double handX = cx + handSide * (width / 2 + 1.2 * u), handY = shoulder + 5 * u + swing * 0.8 * u;
   const bool gearBehind = back;
+  const double lineW = 0.9 * std::max(1.0, u * 0.8);
 
-  // A cape: behind the body seen from the front, over it seen from the back.
+  // A cape in the second tincture: behind the body seen from the front,
+  // over it seen from the back.
   auto cape = [&](double top, double spread, double fall) {
     cairo_move_to(cr, cx - width * top, shoulder);
     cairo_line_to(cr, cx - width * spread - lean * u, hip + legH * fall);
     cairo_line_to(cr, cx + width * spread - lean * u, hip + legH * fall);
     cairo_line_to(cr, cx + width * top, shoulder);
     cairo_close_path(cr);
-    shape(cr, rgb(look.tunic == RED ? GOLD : RED), 0.7);
+    shape(cr, charge, lineW * 0.8);
   };
-  groundShadow(cr, cx, ground, width * 0.75);
-  if (look.key == "BerserkN") {
+  if (look.raging) {
     // The raging berserk burns red.
     radialGradient(cr, cx, shoulder, 1, size * 0.6, {{0, rgb(0xFF3020, 0.95)}, {0.6, rgb(0xFF6020, 0.5)}, {1, rgb(0xFF3020, 0)}});
     cairo_paint(cr);
   }
   if (look.cape && !back) cape(0.55, 0.85, 0.6);
-  if (gearBehind) drawGear(cr, look.gear, handX, handY, handSide, look);
-  // Legs: in profile they swing fore and aft; seen from the front or back
-  // one foot lifts.
+  if (gearBehind) drawGear(cr, look.gear, handX, handY, handSide, rank, u);
+  // Legs in the dark tincture: in profile they swing fore and aft; seen from
+  // the front or back one foot lifts.
   for (double s : {-1.0, 1.0}) {
     double fx = cx + s * width * 0.22, lift = 0;
     if (lean != 0) fx += s * swing * 2.2 * u * lean;
     else lift = std::max(0.0, s * swing) * 1.6 * u;
     cairo_move_to(cr, cx + s * width * 0.22, hip);
-    cairo_line_to(cr, fx, ground - lift - 0.8);
-    cairo_set_line_width(cr, 2.6 * u);
+    cairo_line_to(cr, fx, ground - lift - 0.8 * u);
+    cairo_set_line_width(cr, 2.8 * u);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, rgb(0x141822));
+    setColour(cr, ink);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 1.6 * u);
-    setColour(cr, dwarf ? darker(tunic, 0.3) : rgb(0xE8E8F0));
+    cairo_set_line_width(cr, 1.7 * u);
+    setColour(cr, darkOf(look));
     cairo_stroke(cr);
-    ellipse(cr, fx + lean * 0.6 * u, ground - lift - 0.7, 1.4 * u, 0.9 * u);
-    shape(cr, boot, 0.5);
+    ellipse(cr, fx + lean * 0.6 * u, ground - lift - 0.7 * u, 1.5 * u, 1.0 * u);
+    shape(cr, boot, 0.5 * u);
   }
-  // Body: a tunic widening to the hem, a belt and the trim down the front.
-  cairo_move_to(cr, cx - width * 0.45, shoulder);
-  cairo_line_to(cr, cx + width * 0.45, shoulder);
-  cairo_line_to(cr, cx + width * 0.6, hip + 1.2 * u);
-  cairo_line_to(cr, cx - width * 0.6, hip + 1.2 * u);
+  // Body: a tabard widening to the hem in the livery, and a belt.
+  const double top = shoulder, hem = hip + 1.6 * u;
+  cairo_move_to(cr, cx - width * 0.47, top);
+  cairo_line_to(cr, cx + width * 0.47, top);
+  cairo_line_to(cr, cx + width * 0.62, hem);
+  cairo_line_to(cr, cx - width * 0.62, hem);
   cairo_close_path(cr);
-  setColour(cr, tunic);
-  cairo_fill_preserve(cr);
-  rimLight(cr, 1.2 * u);
-  setColour(cr, rgb(0x141822));
-  cairo_set_line_width(cr, 0.9);
-  cairo_stroke(cr);
-  cairo_rectangle(cr, cx - width * 0.52, hip - 1.6 * u, width * 1.04, 1.2 * u);
-  setColour(cr, trim);
+  livery(cr, look, cx - width * 0.62, top, width * 1.24, hem - top, back, lineW);
+  cairo_rectangle(cr, cx - width * 0.55, hip - 1.4 * u, width * 1.1, 1.0 * u);
+  setColour(cr, withAlpha(rgb(0x3A2414), 0.9));
   cairo_fill(cr);
   if (!back) {
-    cairo_rectangle(cr, cx - 0.6 * u + lean * 1.2 * u, shoulder + 0.5, 1.2 * u, bodyH - 1);
-    setColour(cr, withAlpha(trim, 0.85));
+    cairo_rectangle(cr, cx - 0.7 * u + lean * 1.2 * u, hip - 1.5 * u, 1.4 * u, 1.2 * u);
+    setColour(cr, rgb(GOLD));
     cairo_fill(cr);
+  } else {
+    // The collar of the tabard's back.
+    cairo_move_to(cr, cx - width * 0.3, top + 0.3 * u);
+    cairo_curve_to(cr, cx - width * 0.1, top + 1.6 * u, cx + width * 0.1, top + 1.6 * u, cx + width * 0.3, top + 0.3 * u);
+    cairo_set_line_width(cr, 0.7 * u);
+    setColour(cr, withAlpha(ink, 0.7));
+    cairo_stroke(cr);
   }
-  if (look.cape && back) cape(0.5, 0.7, 0.7);
-  // Arms: the free one swings against the step.
+  if (look.cape && back) cape(0.5, 0.72, 0.75);
+  // Arms in the light tincture: the free one swings against the step.
   const double freeSide = -handSide;
   const double freeX = cx + freeSide * (width / 2 + 0.6 * u), freeY = shoulder + 5.5 * u - swing * 0.9 * u;
   for (auto [x, y] : {std::pair{freeX, freeY}, std::pair{handX, handY}}) {
     cairo_move_to(cr, cx + (x > cx ? 1 : -1) * width * 0.4, shoulder + 1 * u);
     cairo_line_to(cr, x, y);
-    cairo_set_line_width(cr, 2.2 * u);
-    setColour(cr, rgb(0x141822));
+    cairo_set_line_width(cr, 2.4 * u);
+    setColour(cr, ink);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 1.3 * u);
-    setColour(cr, lighter(tunic, 0.1));
+    cairo_set_line_width(cr, 1.4 * u);
+    setColour(cr, lightOf(look));
     cairo_stroke(cr);
-    cairo_arc(cr, x, y, 0.9 * u, 0, 2 * M_PI);
+    cairo_arc(cr, x, y, 0.95 * u, 0, 2 * M_PI);
     setColour(cr, skin);
     cairo_fill(cr);
   }
   if (look.shield) {
+    // The shield bears the livery's colours the other way round; from
+    // behind its wooden back shows.
     const double sx = back ? cx + lean * width * 0.2 : freeX, sy = back ? shoulder + bodyH * 0.45 : freeY - 1.5 * u;
     cairo_move_to(cr, sx - 2.8 * u, sy - 3 * u);
     cairo_line_to(cr, sx + 2.8 * u, sy - 3 * u);
     cairo_curve_to(cr, sx + 2.8 * u, sy + 1.5 * u, sx + 1 * u, sy + 3.5 * u, sx, sy + 4 * u);
     cairo_curve_to(cr, sx - 1 * u, sy + 3.5 * u, sx - 2.8 * u, sy + 1.5 * u, sx - 2.8 * u, sy - 3 * u);
     cairo_close_path(cr);
-    shape(cr, back ? rgb(0x8A6A40) : rgb(look.trim == RED ? WHITE : SKY), 0.7);
+    shape(cr, back ? rgb(0x8A6A40) : charge, lineW * 0.8);
     if (!back) {
       cairo_rectangle(cr, sx - 0.5 * u, sy - 2.6 * u, 1 * u, 5.5 * u);
       cairo_rectangle(cr, sx - 2.2 * u, sy - 0.8 * u, 4.4 * u, 1 * u);
-      setColour(cr, rgb(look.trim == RED ? RED : GOLD));
+      setColour(cr, field);
+      cairo_fill(cr);
+    } else {
+      for (double d : {-1.2, 1.2}) cairo_rectangle(cr, sx + d * u - 0.3 * u, sy - 2.6 * u, 0.6 * u, 5.5 * u);
+      setColour(cr, rgb(0x5A4028));
       cairo_fill(cr);
     }
   }
   // Head, face or back of the head, beard of a dwarf.
   cairo_arc(cr, headX, headY, headR, 0, 2 * M_PI);
-  shape(cr, back ? rgb(0x5A3A20) : skin, 0.8);
+  shape(cr, back ? rgb(dwarf ? 0xC05A20 : 0x5A3A20) : skin, lineW * 0.9);
   if (!back) {
     const double ex = headX + lean * headR * 0.45;
     for (double s : {-1.0, 1.0}) {
       if (lean != 0 && s == -lean) continue;
       cairo_arc(cr, ex + s * headR * 0.38, headY - headR * 0.05, 0.45 * u, 0, 2 * M_PI);
-      setColour(cr, rgb(0x141822));
+      setColour(cr, ink);
       cairo_fill(cr);
     }
     if (lean != 0) {
       cairo_arc(cr, ex + lean * headR * 0.2, headY - headR * 0.05, 0.45 * u, 0, 2 * M_PI);
-      setColour(cr, rgb(0x141822));
+      setColour(cr, ink);
       cairo_fill(cr);
     }
+  } else {
+    // Hair falls to the nape.
+    cairo_arc(cr, headX, headY + headR * 0.2, headR * 0.8, 0.1 * M_PI, 0.9 * M_PI);
+    setColour(cr, withAlpha(ink, 0.35));
+    cairo_set_line_width(cr, 0.6 * u);
+    cairo_stroke(cr);
   }
   if (dwarf && !back) {
     cairo_move_to(cr, headX - headR * 0.95, headY + headR * 0.1);
@@ -572,81 +677,103 @@ void drawPerson(cairo_t* cr, const Look& look, const Pose& pose, double cx, doub
     cairo_curve_to(cr, headX + headR * 0.6, headY + headR * 2.5, headX + headR, headY + headR * 1.5,
                    headX + headR * 0.95, headY + headR * 0.1);
     cairo_close_path(cr);
-    shape(cr, rgb(look.rank == Rank::Boss ? 0xE8E8E8 : 0xC05A20), 0.6);
+    shape(cr, rgb(rank == Rank::Boss ? 0xE8E8E8 : 0xC05A20), 0.6 * u);
   }
-  drawHeadgear(cr, look, headX, headY, headR, lean, back);
-  if (!gearBehind) drawGear(cr, look.gear, handX, handY, handSide, look);
+  // Headgear drawn at the figure's size, fine lines and all.
+  cairo_save(cr);
+  cairo_translate(cr, headX, headY);
+  cairo_scale(cr, u, u);
+  drawHeadgear(cr, look, 0, 0, headR / u, lean, back);
+  cairo_restore(cr);
+  if (!gearBehind) drawGear(cr, look.gear, handX, handY, handSide, rank, u);
 }
 
+// A monkey in a vest of the livery and a fez of its second tincture.
 void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double bob = std::abs(std::sin(step)) * 1.2 * u;
-  groundShadow(cr, cx, ground, 6 * u);
+  const Colour fur = rgb(0x7A4A24);
   // It knuckle-walks: each step swings one pair of limbs forward.
   for (double s : {-1.0, 1.0}) {
     cairo_move_to(cr, cx + s * 2.5 * u, ground - 6 * u - bob);
     cairo_line_to(cr, cx + s * 3 * u + std::sin(step) * s * 2 * u + lean * std::sin(step) * 1.5 * u,
                   ground - 0.5 - std::max(0.0, s * std::sin(step)) * 1.5 * u);
-    cairo_set_line_width(cr, 2 * u);
-    setColour(cr, darker(rgb(look.tunic), 0.3));
+    cairo_set_line_width(cr, 2.6 * u);
+    setColour(cr, rgb(INK));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 1.8 * u);
+    setColour(cr, fur);
     cairo_stroke(cr);
   }
   cairo_move_to(cr, cx - lean * 4 * u, ground - 6 * u);
   const double flick = std::sin(step) * 3 * u;
   cairo_curve_to(cr, cx - lean * 10 * u + flick, ground - 10 * u, cx - lean * 9 * u + flick * 1.5, ground - 16 * u,
                  cx - lean * 6 * u + flick * 2, ground - 15 * u);
-  cairo_set_line_width(cr, 1.2 * u);
-  setColour(cr, rgb(look.tunic));
+  cairo_set_line_width(cr, 1.4 * u);
+  setColour(cr, fur);
   cairo_stroke(cr);
   ellipse(cr, cx, ground - 6 * u - bob, 5 * u, 5.5 * u);
-  shape(cr, rgb(look.tunic));
-  cairo_arc(cr, cx + lean * 2 * u + std::sin(step) * 1.2 * u, ground - 13 * u - bob, 3.6 * u, 0, 2 * M_PI);
-  shape(cr, rgb(look.tunic));
+  livery(cr, look, cx - 5 * u, ground - 11.5 * u - bob, 10 * u, 11 * u, back);
+  const double hx = cx + lean * 2 * u + std::sin(step) * 1.2 * u, hy = ground - 13 * u - bob;
+  cairo_arc(cr, hx, hy, 3.6 * u, 0, 2 * M_PI);
+  shape(cr, fur);
+  // The fez.
+  cairo_move_to(cr, hx - 2 * u, hy - 2.6 * u);
+  cairo_line_to(cr, hx - 1.5 * u, hy - 6 * u);
+  cairo_line_to(cr, hx + 1.5 * u, hy - 6 * u);
+  cairo_line_to(cr, hx + 2 * u, hy - 2.6 * u);
+  cairo_close_path(cr);
+  shape(cr, chargeOf(look), 0.6 * u);
   if (!back) {
-    ellipse(cr, cx + lean * 3 * u + std::sin(step) * 1.2 * u, ground - 12.4 * u - bob, 2.4 * u, 2 * u);
-    shape(cr, rgb(look.trim), 0.5);
+    ellipse(cr, hx + lean * 1 * u, hy + 0.6 * u, 2.4 * u, 2 * u);
+    shape(cr, rgb(0xE0C090), 0.5);
     for (double s : {-1.0, 1.0}) {
-      cairo_arc(cr, cx + lean * 3 * u + std::sin(step) * 1.2 * u + s * 1 * u, ground - 13.4 * u - bob, 0.5 * u, 0, 2 * M_PI);
-      setColour(cr, rgb(0x141822));
+      cairo_arc(cr, hx + lean * 1 * u + s * 1 * u, hy - 0.4 * u, 0.5 * u, 0, 2 * M_PI);
+      setColour(cr, rgb(INK));
       cairo_fill(cr);
     }
   }
 }
 
+// A bird in flight, seen from above and held upright: its breast in the
+// livery, wings and tail of the second tincture.
 void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
-  const double lift = 7 * u, y = ground - 8 * u - lift, flap = std::sin(step);
-  groundShadow(cr, cx, ground, 5 * u, 0.28);
+  const double lift = 4 * u, y = ground - 11 * u - lift, flap = std::sin(step);
   for (double s : {-1.0, 1.0}) {
-    cairo_move_to(cr, cx + s * 2 * u, y);
-    cairo_curve_to(cr, cx + s * 7 * u, y - 6 * u * flap, cx + s * 11 * u, y - 3 * u * flap, cx + s * 12 * u,
-                   y - 5 * u * flap + 1);
-    cairo_curve_to(cr, cx + s * 8 * u, y + 2 * u, cx + s * 5 * u, y + 3 * u, cx + s * 1 * u, y + 2.5 * u);
+    cairo_move_to(cr, cx + s * 2 * u, y - 2 * u);
+    cairo_curve_to(cr, cx + s * 6 * u, y - 7 * u * flap - 3 * u, cx + s * 9 * u, y - 5 * u * flap - 2 * u,
+                   cx + s * 10 * u, y - 6 * u * flap - 1 * u);
+    cairo_curve_to(cr, cx + s * 7 * u, y + 2 * u, cx + s * 4 * u, y + 3 * u, cx + s * 1 * u, y + 2.5 * u);
     cairo_close_path(cr);
-    shape(cr, darker(rgb(look.tunic), 0.1), 0.7);
+    shape(cr, lightOf(look), 0.8 * u);
   }
-  ellipse(cr, cx, y + u, 3 * u, 4.5 * u);
-  shape(cr, back ? darker(rgb(look.tunic), 0.35) : rgb(look.tunic));
-  cairo_arc(cr, cx + lean * 1.5 * u, y - 4 * u, 2.6 * u, 0, 2 * M_PI);
-  shape(cr, look.key == "EagleDruid" ? rgb(WHITE) : rgb(look.tunic));
+  const double tail = back ? 3.0 : 2.2;
+  cairo_move_to(cr, cx - tail * u - lean * u, y + 4 * u);
+  cairo_line_to(cr, cx - lean * 2 * u, y + (back ? 11 : 10) * u);
+  cairo_line_to(cr, cx + tail * u - lean * u, y + 4 * u);
+  cairo_close_path(cr);
+  shape(cr, darkOf(look), 0.6 * u);
+  ellipse(cr, cx, y + u, 3.6 * u, 5.5 * u);
+  livery(cr, look, cx - 3.6 * u, y - 4.5 * u, 7.2 * u, 11 * u, back, 0.8 * u);
+  const double hx = cx + lean * 1.5 * u, hy = y - 6.5 * u;
+  cairo_arc(cr, hx, hy, 2.8 * u, 0, 2 * M_PI);
+  shape(cr, fieldOf(look), 0.8 * u);
   if (!back) {
-    cairo_move_to(cr, cx + lean * 3 * u - 1 * u, y - 3.6 * u);
-    cairo_line_to(cr, cx + lean * 5 * u, y - 2.2 * u);
-    cairo_line_to(cr, cx + lean * 3 * u + 1 * u, y - 3 * u);
+    cairo_move_to(cr, hx + lean * 1.5 * u - 1 * u, hy + 0.4 * u);
+    cairo_line_to(cr, hx + lean * 3.5 * u, hy + 2 * u);
+    cairo_line_to(cr, hx + lean * 1.5 * u + 1 * u, hy + 1 * u);
     cairo_close_path(cr);
-    shape(cr, rgb(GOLD), 0.4);
-    cairo_arc(cr, cx + lean * 2.2 * u, y - 4.6 * u, 0.55 * u, 0, 2 * M_PI);
-    setColour(cr, rgb(0x141822));
+    shape(cr, rgb(0xF0A020), 0.4 * u);
+    for (double s : lean == 0 ? std::array<double, 2>{-1.0, 1.0} : std::array<double, 2>{lean, lean}) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, hx + s * 1.1 * u, hy - 0.6 * u, 0.55 * u, 0, 2 * M_PI);
+    }
+    setColour(cr, rgb(INK));
     cairo_fill(cr);
   }
-  const double tail = back ? 3.0 : 1.5;
-  cairo_move_to(cr, cx - tail * u - lean * u, y + 5 * u);
-  cairo_line_to(cr, cx - lean * 2 * u, y + (back ? 10 : 8) * u);
-  cairo_line_to(cr, cx + tail * u - lean * u, y + 5 * u);
-  cairo_close_path(cr);
-  shape(cr, rgb(look.trim), 0.5);
 }
 
 // A hen on two legs: a plump body with its tail up behind, a red comb and
@@ -658,8 +785,7 @@ void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   const double flap = std::sin(step);
   const double lift = pose.flying ? (5 + 1.5 * flap) * u : 0;
   const double y = ground - 8 * u - lift;
-  const Colour feathers = rgb(look.tunic), legs = rgb(0xE0A020);
-  groundShadow(cr, cx, ground, 5 * u, pose.flying ? 0.2 : 0.3);
+  const Colour feathers = fieldOf(look), legs = rgb(0xE0A020);
   for (double s : {-1.0, 1.0}) {
     const double hip = cx + s * 1.6 * u, swing = pose.flying ? 0 : s * flap * 1.6 * u;
     cairo_move_to(cr, hip, y + 3.5 * u);
@@ -690,7 +816,7 @@ void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
     cairo_new_sub_path(cr);
     cairo_arc(cr, hx + i * 0.9 * u - lean * 0.6 * u, hy - 2.6 * u - (i == 0 ? 0.4 * u : 0), 0.9 * u, 0, 2 * M_PI);
   }
-  shape(cr, rgb(look.trim), 0.5);
+  shape(cr, chargeOf(look), 0.5);
   if (back) return;
   // The beak points where the hen walks: aside, or down at the viewer.
   const double bx = hx + lean * 2.2 * u, by = hy + (lean == 0 ? 1.2 * u : 0.2 * u);
@@ -700,72 +826,78 @@ void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   cairo_close_path(cr);
   shape(cr, rgb(GOLD), 0.4);
   ellipse(cr, bx - lean * 0.4 * u, by + 2 * u, 0.7 * u, 1 * u);
-  setColour(cr, rgb(look.trim));
+  setColour(cr, chargeOf(look));
   cairo_fill(cr);
   for (double s : lean == 0 ? std::array<double, 2>{-1.0, 1.0} : std::array<double, 2>{0.0, 0.0}) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, hx + (lean == 0 ? s * 1.1 * u : lean * 0.9 * u), hy - 0.5 * u, 0.5 * u, 0, 2 * M_PI);
   }
-  setColour(cr, rgb(0x141822));
+  setColour(cr, rgb(INK));
   cairo_fill(cr);
 }
 
+// A spirit of storm or water: a flame-shaped body in the livery under a
+// glow of its light tincture, eyes glowing white.
 void drawElemental(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double sway = std::sin(step) * 1.2 * u;
   const bool thunder = look.key == "ThunderElemental";
-  groundShadow(cr, cx, ground, 6 * u);
   cairo_move_to(cr, cx + sway, ground - 1);
-  cairo_curve_to(cr, cx - 9 * u, ground - 4 * u, cx - 8 * u, ground - 18 * u, cx + lean * 2 * u, ground - 21 * u);
+  cairo_curve_to(cr, cx - 9 * u, ground - 4 * u, cx - 8 * u, ground - 18 * u, cx + lean * 2 * u, ground - 23 * u);
   cairo_curve_to(cr, cx + 8 * u, ground - 18 * u, cx + 9 * u, ground - 4 * u, cx + sway, ground - 1);
   cairo_close_path(cr);
-  radialGradient(cr, cx - 2 * u, ground - 14 * u, 1, 10 * u, {{0, rgb(look.trim)}, {1, rgb(look.tunic)}});
-  cairo_fill_preserve(cr);
-  setColour(cr, darker(rgb(look.tunic), 0.5));
-  cairo_set_line_width(cr, 0.9);
-  cairo_stroke(cr);
+  livery(cr, look, cx - 9 * u, ground - 23 * u, 18 * u, 23 * u, back, 0.9 * u);
   if (thunder) {
-    cairo_move_to(cr, cx + 1 * u, ground - 16 * u);
-    cairo_line_to(cr, cx - 2 * u, ground - 9 * u);
-    cairo_line_to(cr, cx + 1 * u, ground - 9 * u);
+    cairo_move_to(cr, cx + 1 * u, ground - 17 * u);
+    cairo_line_to(cr, cx - 2 * u, ground - 10 * u);
+    cairo_line_to(cr, cx + 1 * u, ground - 10 * u);
     cairo_line_to(cr, cx - 1.5 * u, ground - 3 * u);
-    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_width(cr, 1.4 * u);
     setColour(cr, rgb(0xFFF8A0));
+    cairo_stroke(cr);
+  } else {
+    for (double dy : {6.0, 10.0}) {
+      cairo_move_to(cr, cx - 5 * u, ground - dy * u);
+      cairo_curve_to(cr, cx - 2 * u, ground - (dy + 1.5) * u, cx + 2 * u, ground - (dy - 1.5) * u, cx + 5 * u, ground - dy * u);
+    }
+    cairo_set_line_width(cr, 0.8 * u);
+    setColour(cr, withAlpha(rgb(0xFFFFFF), 0.7));
     cairo_stroke(cr);
   }
   if (!back) {
     for (double s : {-1.0, 1.0}) {
-      cairo_arc(cr, cx + lean * 2 * u + s * 1.8 * u, ground - 14 * u, 0.9 * u, 0, 2 * M_PI);
-      setColour(cr, rgb(0xFFFFFF));
-      cairo_fill(cr);
+      cairo_arc(cr, cx + lean * 2 * u + s * 1.8 * u, ground - 15 * u, 1.0 * u, 0, 2 * M_PI);
+      shape(cr, rgb(0xFFFFFF), 0.4 * u);
     }
   }
 }
 
+// A walking tree: a trunk on two root legs and a crown divided in its two
+// tinctures, leaves and blossom.
 void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
-  groundShadow(cr, cx, ground, 7 * u);
+  const Colour bark = rgb(0x6A4424);
   for (double s : {-1.0, 1.0}) {
     cairo_move_to(cr, cx + s * 1.5 * u, ground - 8 * u);
     cairo_line_to(cr, cx + s * 3.5 * u + std::sin(step) * 3 * u, ground - 0.5 - std::max(0.0, s * std::sin(step)) * 2 * u);
+    cairo_set_line_width(cr, 2.6 * u);
+    setColour(cr, rgb(INK));
+    cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 1.8 * u);
-    setColour(cr, rgb(look.trim));
+    setColour(cr, bark);
     cairo_stroke(cr);
   }
   cairo_rectangle(cr, cx - 2 * u, ground - 13 * u, 4 * u, 6 * u);
-  shape(cr, rgb(look.trim));
+  shape(cr, bark, 0.8 * u);
   const double sway = std::sin(step) * 1.2;
-  for (auto [dx, dy, r] : {std::array{-3.5, -15.0, 4.5}, std::array{3.5, -15.0, 4.5}, std::array{0.0, -19.0, 5.0}}) {
+  for (auto [dx, dy, r] : {std::array{-3.8, -15.5, 4.8}, std::array{3.8, -15.5, 4.8}, std::array{0.0, -20.0, 5.4}}) {
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx + (dx + lean * 2 + sway) * u, ground + dy * u, r * u, 0, 2 * M_PI);
-    shape(cr, back ? darker(rgb(look.tunic), 0.3) : rgb(look.tunic));
   }
-  if (!back) {
-    cairo_arc(cr, cx + (lean * 4 + sway + 2) * u, ground - 18 * u, 1.2 * u, 0, 2 * M_PI);
-    setColour(cr, rgb(0xE04040));
-    cairo_fill(cr);
-  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  livery(cr, look, cx + (-8.6 + lean * 2 + sway) * u, ground - 25.4 * u, 17.2 * u, 15 * u, back, 0.9 * u);
   if (!back) {
     for (double s : {-1.0, 1.0}) {
       cairo_arc(cr, cx + lean * 1.5 * u + s * 1.2 * u, ground - 11 * u, 0.6 * u, 0, 2 * M_PI);
@@ -775,7 +907,7 @@ void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   }
 }
 
-void drawShip(cairo_t* cr, const PaintJob& job, const Look& look) {
+void drawShip(cairo_t* cr, const PaintJob& job, const Look& look, Rank rank) {
   const double w = job.width, h = job.height;
   const double rock = std::sin(job.progress() * 2 * M_PI) * 0.05;
   const bool sinking = job.entry.id.find("Death") != std::string::npos || job.entry.id.find("Diving") != std::string::npos;
@@ -786,6 +918,12 @@ void drawShip(cairo_t* cr, const PaintJob& job, const Look& look) {
   setColour(cr, Colour{0.7, 0.9, 1.0, 0.55});
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
+  if (rank == Rank::Boss && !sinking && !bottom) {
+    ellipse(cr, w / 2, h - 6, w * 0.46, 4);
+    setColour(cr, rgb(GOLD));
+    cairo_set_line_width(cr, 1.7);
+    cairo_stroke(cr);
+  }
   if (bottom) {
     ellipse(cr, w / 2, h - 6, w * 0.3, 3);
     setColour(cr, Colour{0.05, 0.15, 0.3, 0.5});
@@ -797,6 +935,9 @@ void drawShip(cairo_t* cr, const PaintJob& job, const Look& look) {
   cairo_clip(cr);
   cairo_translate(cr, w / 2, h - 6 + sink);
   cairo_rotate(cr, rock + (sinking ? job.progress() * 0.4 : 0));
+  // A little under the picture's height, so that the pennant clears its
+  // top as the ship rocks.
+  cairo_scale(cr, 0.92, 0.92);
   // Mast and sail with the invaders' arms.
   cairo_rectangle(cr, -0.8, -32, 1.6, 28);
   shape(cr, rgb(0x6A4020), 0.6);
@@ -805,22 +946,19 @@ void drawShip(cairo_t* cr, const PaintJob& job, const Look& look) {
   cairo_line_to(cr, 11, -10);
   cairo_curve_to(cr, 14, -14, 14, -20, 11, -29);
   cairo_close_path(cr);
-  shape(cr, rgb(WHITE), 0.8);
-  cairo_rectangle(cr, -2, -27, 4, 15);
-  setColour(cr, rgb(SKY));
-  cairo_fill(cr);
+  livery(cr, look, -13, -29, 26, 19, false, 0.8);
   cairo_move_to(cr, 0, -33);
   cairo_line_to(cr, 7, -31.5);
   cairo_line_to(cr, 0, -30);
   cairo_close_path(cr);
-  shape(cr, rgb(RED), 0.4);
+  shape(cr, chargeOf(look), 0.4);
   // Hull.
   cairo_move_to(cr, -26, -9);
   cairo_line_to(cr, 26, -9);
   cairo_curve_to(cr, 22, 0, 16, 2, 0, 2);
   cairo_curve_to(cr, -16, 2, -22, 0, -26, -9);
   cairo_close_path(cr);
-  shape(cr, rgb(look.tunic), 1.0);
+  shape(cr, rgb(0x7A5030), 1.0);
   cairo_rectangle(cr, -24, -8, 48, 1.5);
   setColour(cr, rgb(GOLD));
   cairo_fill(cr);
@@ -832,55 +970,82 @@ void drawShip(cairo_t* cr, const PaintJob& job, const Look& look) {
   cairo_restore(cr);
 }
 
-// The mark of a champion (a gold star over the head) or a boss (a gold
-// ring at the feet and a gold star).
-void drawRankMark(cairo_t* cr, Rank rank, double cx, double ground, double top) {
-  if (rank == Rank::Plain) return;
-  if (rank == Rank::Boss) {
-    ellipse(cr, cx, ground - 0.5, 9, 3);
-    setColour(cr, withAlpha(rgb(GOLD), 0.85));
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
+// How tall each build stands at a plain hero's rank, in units of the
+// figure's drawing: every plain hero at least 26 pixels tall on the screen.
+double baseSize(Body body) {
+  switch (body) {
+    case Body::Human: return 26;
+    case Body::Dwarf: return 30;
+    case Body::Beast: return 31;
+    case Body::Bird: return 29;
+    case Body::Elemental: return 27;
+    case Body::Tree: return 25;
+    case Body::Fowl: return 22;
+    case Body::Ship: return 22;
   }
-  const double r = rank == Rank::Boss ? 2.6 : 2.0, y = std::max(r + 0.3, top - r);
+  return 22;
+}
+
+// The mark of a champion: a gold star over its head.
+void drawStar(cairo_t* cr, double cx, double top) {
+  const double r = 3.2, y = std::max(r + 0.5, top - r * 0.6);
   cairo_new_path(cr);
   for (int i = 0; i < 10; ++i) {
     const double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.45 : r;
     cairo_line_to(cr, cx + std::cos(a) * rr, y + std::sin(a) * rr);
   }
   cairo_close_path(cr);
-  shape(cr, rgb(GOLD), 0.5);
+  shape(cr, rgb(GOLD), 0.7);
 }
 
+// The mark of a boss: a gold ring on the ground about its feet.
+void drawRing(cairo_t* cr, double cx, double ground, double rx) {
+  ellipse(cr, cx, ground - 0.5, rx, rx * 0.36);
+  setColour(cr, withAlpha(rgb(INK), 0.75));
+  cairo_set_line_width(cr, 3.0);
+  cairo_stroke_preserve(cr);
+  setColour(cr, rgb(GOLD));
+  cairo_set_line_width(cr, 1.7);
+  cairo_stroke(cr);
+}
+
+// The view lays the unit's shadow under the picture: the figure casts none
+// of its own.
 void paintHero(cairo_t* cr, const PaintJob& job) {
   const Look& look = lookOf(job.entry.id);
+  const Rank rank = rankOf(look);
   const Pose pose = poseOf(job.entry.id);
-  if (look.body == Body::Ship) return drawShip(cr, job, look);
+  if (look.body == Body::Ship) return drawShip(cr, job, look, rank);
   const double w = job.width, h = job.height;
-  const double size = std::min(22.0 * scaleOf(look.rank), h - 4);
-  const double ground = h - 2;
+  // The hen keeps to its small picture; every other kind is drawn at its
+  // rank's size whatever its picture's size, its feet on the ground line.
+  const double size = look.body == Body::Fowl ? std::min(22.0, h - 4) : baseSize(look.body) * scaleOf(rank);
+  const double u = size / 22.0;
+  const double ground = job.entry.anchorY - FOOT_LIFT;
   const int frames = std::max(1, job.entry.frames);
   const double step = pose.dying ? M_PI / 2 : (std::max(job.frame, 1) - 0.5) / frames * 2 * M_PI;
   cairo_push_group(cr);
   if (pose.dying) {
-    // The hero topples over its feet and fades in the last frames.
-    const double p = job.progress();
-    const double fall = std::min(1.0, p * 1.6);
-    const double pivot = w / 2 - fall * w * 0.22;
-    cairo_translate(cr, pivot, ground);
-    cairo_rotate(cr, fall * M_PI * 0.45);
-    cairo_scale(cr, 1 - fall * 0.15, 1 - fall * 0.2);
-    cairo_translate(cr, -w / 2, -ground + fall * 2);
+    // The hero falls on his back: seen from above he shortens towards his
+    // feet, turning a little aside, and fades in the last frames. His
+    // picture never grows wider than he stands.
+    // Fallen, he sinks into the ground as he fades.
+    const double fall = std::min(1.0, job.progress() * 2), fade = std::max(0.0, job.progress() * 2 - 1);
+    cairo_translate(cr, w / 2, ground);
+    cairo_rotate(cr, fall * 0.35);
+    cairo_scale(cr, (1 - fall * 0.1) * (1 - fade * 0.4), (1 - fall * 0.62) * (1 - fade * 0.4));
+    cairo_translate(cr, -w / 2, -ground);
+  } else if (rank == Rank::Boss) {
+    drawRing(cr, w / 2, ground, size * 0.36);
   }
   const bool flying = pose.flying && look.body != Body::Bird && look.body != Body::Fowl;
-  const double lift = flying ? 6 : 0;
-  if (flying) groundShadow(cr, w / 2, ground, 5, 0.3);
+  const double lift = flying ? 6 * u : 0;
   if (pose.swimming) {
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, ground - 4);
+    cairo_rectangle(cr, 0, 0, w, ground - 4 * u);
     cairo_clip(cr);
   }
-  const double base = ground - lift + (pose.swimming ? 6 : 0);
+  const double base = ground - lift + (pose.swimming ? 6 * u : 0);
   switch (look.body) {
     case Body::Human:
     case Body::Dwarf:
@@ -889,13 +1054,13 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
         const double flap = std::sin(step);
         for (double s : {-1.0, 1.0}) {
           cairo_move_to(cr, w / 2, base - size * 0.55);
-          cairo_line_to(cr, w / 2 + s * 11, base - size * 0.75 - flap * 3);
-          cairo_line_to(cr, w / 2 + s * 8, base - size * 0.3);
+          cairo_line_to(cr, w / 2 + s * 11 * u, base - size * 0.75 - flap * 3 * u);
+          cairo_line_to(cr, w / 2 + s * 8 * u, base - size * 0.3);
           cairo_close_path(cr);
-          shape(cr, look.key == "IronGuard" ? rgb(0xC8D0DA) : look.key == "KiteDruid" ? rgb(RED) : rgb(WHITE), 0.7);
+          shape(cr, look.key == "IronGuard" ? rgb(0xC8D0DA) : chargeOf(look), 0.7 * u);
         }
       }
-      drawPerson(cr, look, pose, w / 2, base, size, step);
+      drawPerson(cr, look, rank, pose, w / 2, base, size, step);
       break;
     case Body::Beast: drawBeast(cr, look, pose, w / 2, base, size, step); break;
     case Body::Bird: drawBird(cr, look, pose, w / 2, base, size, step); break;
@@ -906,12 +1071,12 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
   }
   if (pose.swimming) {
     cairo_restore(cr);
-    ellipse(cr, w / 2, ground - 4, 7, 2);
+    ellipse(cr, w / 2, ground - 4 * u, 7 * u, 2 * u);
     setColour(cr, Colour{0.75, 0.92, 1.0, 0.8});
-    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_width(cr, 1.0 * u);
     cairo_stroke(cr);
   }
-  if (!pose.dying) drawRankMark(cr, look.rank, w / 2, ground, base - size * 1.02);
+  if (!pose.dying && rank == Rank::Champion) drawStar(cr, w / 2, base - size * 0.98);
   cairo_pop_group_to_source(cr);
   double alpha = pose.hidden ? 0.45 : 1.0;
   if (pose.dying) alpha *= 1.0 - std::max(0.0, (job.progress() - 0.55) / 0.45) * 0.85;
@@ -919,6 +1084,13 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
 }
 
 }  // namespace
+
+double hero::figureSize(std::string_view id) {
+  const Look& look = lookOf(id);
+  return baseSize(look.body) * scaleOf(rankOf(look));
+}
+
+double hero::rankScale(std::string_view id) { return scaleOf(rankOf(lookOf(id))); }
 
 void addHeroPainters(PainterTable& table) { table.emplace("hero", paintHero); }
 

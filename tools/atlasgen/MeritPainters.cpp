@@ -22,6 +22,7 @@
 
 #include "atlasgen/ActorShapes.h"
 #include "atlasgen/DrawKit.h"
+#include "atlasgen/HeroLooks.h"
 #include "atlasgen/IconKit.h"
 #include "atlasgen/InterfaceKit.h"
 #include "atlasgen/Painters.h"
@@ -97,8 +98,22 @@ Nested towerPicture(std::string id) {
 }
 Nested heroPicture(std::string id, int frame = 1) {
   const bool ship = id.find("Flagship") != std::string::npos;
-  return {.painter = "hero", .id = std::move(id), .width = ship ? 64 : 32, .height = ship ? 40 : 32,
-          .anchorX = ship ? 32.0 : 16.0, .anchorY = ship ? 40.0 : 32.0, .frame = frame, .frames = 2};
+  const int width = ship ? 64 : hero::STAGE_WIDTH, height = ship ? 40 : hero::STAGE_HEIGHT;
+  return {.painter = "hero", .id = std::move(id), .width = width, .height = height, .anchorX = width / 2.0,
+          .anchorY = ship ? double(height) : hero::STAGE_ANCHOR_Y, .frame = frame, .frames = 2};
+}
+// The pictures of the merits show the heroes at nearly one size, a champion
+// or a boss only a little larger than a peasant, whatever their sizes on
+// the battlefield: `scale` draws a plain figure of this size (units of the
+// hero painter's drawing) at that scale.
+constexpr double PLAIN_FIGURE = 22;
+double heroScale(const Nested& hero, double scale) {
+  if (hero.id.find("Flagship") != std::string::npos) return scale;
+  const double rank = 1 + (hero::rankScale(hero.id) - 1) * 0.35;
+  return scale * PLAIN_FIGURE * rank / hero::figureSize(hero.id);
+}
+void drawHero(cairo_t* cr, const Nested& hero, double x, double y, double scale) {
+  drawNested(cr, hero, x, y, heroScale(hero, scale));
 }
 Nested lootPicture(std::string id) {
   return {.painter = "loot", .id = std::move(id), .width = 20, .height = 20, .anchorX = 10, .anchorY = 10,
@@ -330,10 +345,10 @@ void badgeEmblem(cairo_t* cr, std::string_view emblem, double cx, double cy, dou
   const std::string name(colon == std::string_view::npos ? std::string_view{} : emblem.substr(colon + 1));
   if (kind == "hero") {
     // The figure fills about two thirds of its picture: drawn larger, its
-    // feet low in the medallion, a boss's head above its box.
+    // feet low in the medallion, a boss no larger than the rest.
     Nested hero = heroPicture("UNIT_" + name);
     hero.clip = false;
-    drawNested(cr, hero, cx, cy + s * 0.56, s / std::max(hero.width, hero.height) * 1.4);
+    drawNested(cr, hero, cx, cy + s * 0.56, heroScale(hero, s / 32 * 1.4));
   } else if (kind == "tower") {
     drawNested(cr, towerPicture(name), cx, cy + s * 0.52, s / 60 * 1.05);
   } else if (kind == "loot") {
@@ -785,8 +800,8 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       cairo_fill(cr);
       for (int i = 0; i < 3; ++i)
         drawNested(cr, lootPicture("Clip_Gem_Dropped_" + std::to_string(1 + 3 * i)), ax + 20 + i * 20, ay - 10 + (i % 2) * 8, 1.6);
-      drawNested(cr, heroPicture("UNIT_Peasant_WalkingSE"), cx + 20, cy + 10, 2.2);
-      drawNested(cr, heroPicture("UNIT_Guard_WalkingSE", 2), cx - 40, cy - 20, 2.2);
+      drawHero(cr, heroPicture("UNIT_Peasant_WalkingSE"), cx + 20, cy + 10, 2.2);
+      drawHero(cr, heroPicture("UNIT_Guard_WalkingSE", 2), cx - 40, cy - 20, 2.2);
       drawNested(cr, towerPicture("TOWER_Den_2"), bx, by + 10, 1.4);
       drawNested(cr, towerPicture("TOWER_Crypt"), bx + 90, by + 20, 1.2);
       break;
@@ -797,12 +812,12 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
                  ax - 60, ay + 60, 1.5);
       arrow(cr, ax - 20, ay + 20, ax + 40, ay + 20, rgb(0x40D040));
       drawNested(cr, towerPicture("TOWER_SnipersDen"), ax + 90, ay + 70, 1.5);
-      drawNested(cr, heroPicture("UNIT_Knight_WalkingSE"), bx, by, 2.2);
+      drawHero(cr, heroPicture("UNIT_Knight_WalkingSE"), bx, by, 2.2);
       break;
     case 3:  // mana from the fallen, spent on a spell
       for (int i = 0; i < 3; ++i) drawNested(cr, lootPicture("ManaPotion"), ax - 40 + i * 40, ay + (i % 2) * 14, 2.2);
       silhouette(cr, "burning-meteor", bx, by - 40, 90, rgb(0xF08030));
-      drawNested(cr, heroPicture("UNIT_Knight_WalkingDeath", 2), bx + 60, by + 10, 2);
+      drawHero(cr, heroPicture("UNIT_Knight_WalkingDeath", 2), bx + 60, by + 10, 2);
       break;
     case 4: {  // high ground: towers up there reach farther
       const double px = w * 0.62, py = h * 0.42;
@@ -843,7 +858,7 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       drawNested(cr, lootPicture("GoldCoin"), ax - 50, ay, 2.4);
       drawNested(cr, lootPicture("ManaPotion"), ax + 10, ay + 20, 2.4);
       silhouette(cr, "scroll-unfurled", ax + 70, ay - 10, 50, rgb(0xE8D8B0));
-      drawNested(cr, heroPicture("UNIT_Peasant_WalkingDeath", 2), bx, by, 2.4);
+      drawHero(cr, heroPicture("UNIT_Peasant_WalkingDeath", 2), bx, by, 2.4);
       drawNested(cr, lootPicture("GoldCoin"), bx + 50, by, 1.8);
       break;
     case 8:  // flyers cross water
@@ -855,13 +870,13 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
         setColour(cr, rgb(0x000000, 0.35));
         cairo_fill(cr);
       }
-      drawNested(cr, heroPicture("UNIT_KiteDruid_FlyingSE"), w * 0.3, h * 0.5, 3);
-      drawNested(cr, heroPicture("UNIT_EagleDruid_FlyingSE", 2), w * 0.68, h * 0.48, 3);
+      drawHero(cr, heroPicture("UNIT_KiteDruid_FlyingSE"), w * 0.3, h * 0.5, 3);
+      drawHero(cr, heroPicture("UNIT_EagleDruid_FlyingSE", 2), w * 0.68, h * 0.48, 3);
       break;
     case 9:  // a boss closes every third mission
-      drawNested(cr, heroPicture("UNIT_General_WalkingS"), cx, cy + 60, 5);
-      drawNested(cr, heroPicture("UNIT_Guard_WalkingS"), cx - 150, cy + 60, 2.4);
-      drawNested(cr, heroPicture("UNIT_Guard_WalkingS", 2), cx + 150, cy + 60, 2.4);
+      drawHero(cr, heroPicture("UNIT_General_WalkingS"), cx, cy + 60, 5);
+      drawHero(cr, heroPicture("UNIT_Guard_WalkingS"), cx - 150, cy + 60, 2.4);
+      drawHero(cr, heroPicture("UNIT_Guard_WalkingS", 2), cx + 150, cy + 60, 2.4);
       silhouette(cr, "crowned-skull", cx, cy - 120, 60, rgb(0xF0D060));
       break;
     case 10: {  // skill points spent on the three races' skills
@@ -886,7 +901,7 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       cairo_fill(cr);
       drawNested(cr, lootPicture("Clip_Gem_Dropped_5"), w * 0.82, h * 0.28, 1.8);
       drawNested(cr, towerPicture("TOWER_Crypt_2"), w * 0.3, h * 0.74, 1.5);
-      drawNested(cr, heroPicture("UNIT_Rogue_WalkingSE"), w * 0.52, h * 0.5, 2.2);
+      drawHero(cr, heroPicture("UNIT_Rogue_WalkingSE"), w * 0.52, h * 0.5, 2.2);
       silhouette(cr, "moon", w * 0.12, h * 0.18, 60, rgb(0xE0E8FF));
       break;
     }

@@ -313,11 +313,17 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   const auto stripeBox = globalBox(stripe);
   const Point stripeMiddle{stripeBox.x + stripeBox.width / 2, stripeBox.y + stripeBox.height / 2};
   ASSERT_TRUE(inBox(denPicture, stripeMiddle)) << "the probe lies over the den";
-  // Along the stripe's middle row (its edges blend into the den below).
+  // Along the stripe's best row: the bar stands over the hero's picture, so
+  // its rows fall where that picture's top does, between two screen rows or
+  // on one (its edges blend into the den below).
   const hud::test::capture::ArtPalette stripeArt = artPalette(ids::IMG_ID::HealthBarStripe);
   int stripeShown = 0;
-  for (int x = static_cast<int>(stripeBox.x); x < stripeBox.x + stripeBox.width; ++x) {
-    if (hud::test::capture::inPalette(pixel(frame, {x + 0.5, stripeMiddle.y}), stripeArt)) ++stripeShown;
+  for (int y = static_cast<int>(stripeBox.y); y < stripeBox.y + stripeBox.height; ++y) {
+    int shownInRow = 0;
+    for (int x = static_cast<int>(stripeBox.x); x < stripeBox.x + stripeBox.width; ++x) {
+      if (hud::test::capture::inPalette(pixel(frame, {x + 0.5, y + 0.5}), stripeArt)) ++shownInRow;
+    }
+    stripeShown = std::max(stripeShown, shownInRow);
   }
   EXPECT_GE(stripeShown, std::max(6.0, stripeBox.width * 0.8)) << "the bar above the den";
   const auto gemRow = carrierView->get_gemHolder();

@@ -1,0 +1,464 @@
+// The heroes as the player sees them: every frame of a hero, a champion and
+// a boss measured in the written atlas at play size (a screen pixel is two
+// page pixels) against the figures a battlefield needs, each kind's two
+// tinctures against the grounds the atlas itself holds, and a contact
+// sheet of the heroes standing on every ground kind.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "actorview/RecordingViewManager.h"
+#include "actorview/UnitViewBuilder.h"
+#include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/ArtPainter.h"
+#include "atlasgen/Canvas.h"
+#include "atlasgen/HeroLooks.h"
+#include "tools/ArtSheet.h"
+#include "tools/AtlasReader.h"
+#include "tools/ViewArt.h"
+
+// Named, not anonymous: the unity build compiles the art tests together.
+namespace hero_scale {
+
+using actorview::testing::RecordingViewManager;
+using atlas_reader::Picture;
+using tools::atlasgen::ArtEntry;
+namespace hero = tools::atlasgen::hero;
+
+// Page pixels per screen pixel at play size.
+constexpr double PLAY = 2;
+// A pixel at least this opaque belongs to the figure (the view's shadow and
+// the faint edges do not).
+constexpr std::uint32_t OPAQUE = 128;
+// The figures: a plain hero at least this tall on the screen, a champion
+// and a boss at least these times a plain hero's opaque area (the median of
+// the plain heroes' frames).
+constexpr double PLAIN_HEIGHT = 26;
+constexpr double CHAMPION_AREA = 1.3;
+constexpr double BOSS_AREA = 1.8;
+// WCAG's contrast that a hero's colours keep against a ground and between
+// themselves.
+constexpr double CONTRAST = 3.0;
+
+enum class Rank { Plain, Champion, Boss };
+const char* nameOf(Rank rank) { return rank == Rank::Boss ? "boss" : rank == Rank::Champion ? "champion" : "plain"; }
+
+double luminance(std::uint32_t rgb) {
+  auto channel = [](std::uint32_t c) {
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+}
+double contrast(std::uint32_t a, std::uint32_t b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // page pixels, x1 and y1 past the last
+  double width() const { return (x1 - x0) / PLAY; }
+  double height() const { return (y1 - y0) / PLAY; }
+  double area() const { return width() * height(); }
+};
+
+Box opaqueBox(const Picture& picture) {
+  Box box{picture.width, picture.height, 0, 0};
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if ((picture.pixel(x, y) & 0xFF) >= OPAQUE) {
+        box.x0 = std::min(box.x0, x);
+        box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x + 1);
+        box.y1 = std::max(box.y1, y + 1);
+      }
+  if (box.x1 <= box.x0) box = {};
+  return box;
+}
+
+bool near(std::uint32_t rgba, std::uint32_t rgb, int tolerance) {
+  for (int shift : {8, 16, 24})
+    if (std::abs(int((rgba >> shift) & 0xFF) - int((rgb >> (shift - 8)) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+// Pixels of the picture's box rows [from, to) (fractions of its height)
+// that are opaque and near the colour.
+int countNear(const Picture& picture, const Box& box, double from, double to, std::uint32_t rgb, int tolerance) {
+  int count = 0;
+  const int y0 = box.y0 + int((box.y1 - box.y0) * from), y1 = box.y0 + int(std::ceil((box.y1 - box.y0) * to));
+  for (int y = y0; y < y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const std::uint32_t p = picture.pixel(x, y);
+      if ((p & 0xFF) >= 200 && near(p, rgb, tolerance)) ++count;
+    }
+  return count;
+}
+
+// The ranks the game's wave definitions give, by sub-name.
+std::map<std::string, Rank> spawnerRanks() {
+  const auto file = std::filesystem::path(VELTMARK_ART_CATALOGUE).parent_path() / "defs" / "SpawnerDefs.xml";
+  pugi::xml_document document;
+  EXPECT_TRUE(document.load_file(file.c_str())) << file;
+  std::map<std::string, Rank> ranks;
+  for (const auto& node : document.child("spawners").child("champions").children("champion"))
+    ranks[node.attribute("actorSubName").value()] = Rank::Champion;
+  for (const auto& node : document.child("spawners").child("bosses").children("boss"))
+    ranks[node.attribute("actorSubName").value()] = Rank::Boss;
+  return ranks;
+}
+
+// The rank each hero picture is shown at: the rank of the unit whose own
+// name the picture bears ("UNIT_Templar_..." is the templar's, though his
+// summoned brothers wear it too; "UNIT_King_2_..." the king's in his second
+// form), else the highest of the units whose walking or flying views show
+// it (from the views themselves). A picture of no unit's name that no
+// such view shows has none.
+std::map<std::string, Rank> artRanks(const std::vector<std::string>& ids) {
+  const std::map<std::string, Rank> ranks = spawnerRanks();
+  auto manager = veltmark::core::create<RecordingViewManager>();
+  const actorview::UnitViewBuilder builder;
+  std::map<std::string, std::set<std::string>> shownBy;
+  for (const std::string& name : actorview::UnitViewBuilder::knownSubNames()) {
+    const std::size_t before = manager->requests.size();
+    builder.createWalkingView(manager, name);
+    builder.createFlyingView(manager, name);
+    for (std::size_t i = before; i < manager->requests.size(); ++i) shownBy[manager->requests[i].id].insert(name);
+  }
+  auto rankOf = [&](const std::string& name) {
+    const auto found = ranks.find(name);
+    return found == ranks.end() ? Rank::Plain : found->second;
+  };
+  const std::set<std::string> units = [] {
+    std::set<std::string> names;
+    for (const std::string& name : actorview::UnitViewBuilder::knownSubNames()) names.insert(name);
+    return names;
+  }();
+  for (const std::string& id : ids) shownBy[id];
+  std::map<std::string, Rank> result;
+  for (const auto& [id, names] : shownBy) {
+    // "UNIT_KingMine_WalkingN": the kind "KingMine", the unit "kingMine" or "theKingMine".
+    const std::size_t from = id.find('_') + 1;
+    const std::string kind = id.substr(from, id.find('_', from) - from);
+    std::string own = kind;
+    if (!own.empty()) own[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(own[0])));
+    Rank rank = Rank::Plain;
+    if (units.contains(own)) {
+      rank = rankOf(own);
+    } else if (units.contains("the" + kind)) {
+      rank = rankOf("the" + kind);
+    } else if (!names.empty()) {
+      for (const std::string& name : names) rank = std::max(rank, rankOf(name));
+    } else {
+      continue;
+    }
+    result[id] = rank;
+  }
+  return result;
+}
+
+// A picture of the atlas as a canvas, for a sheet.
+tools::atlasgen::Canvas canvasOf(const Picture& picture) {
+  tools::atlasgen::Canvas canvas(picture.width, picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t p = picture.pixel(x, y);
+      canvas.setPixel(x, y, {std::uint8_t(p >> 24), std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+    }
+  return canvas;
+}
+
+bool contains(const std::string& id, const char* part) { return id.find(part) != std::string::npos; }
+
+// The hero painter's entries of the object atlas, by id.
+std::map<std::string, const ArtEntry*> heroEntries(const tools::atlasgen::ArtCatalogue& catalogue) {
+  std::map<std::string, const ArtEntry*> entries;
+  for (const auto& entry : catalogue.findAtlas("object")->entries)
+    if (entry.recipe.painter == "hero") entries[entry.id] = &entry;
+  return entries;
+}
+
+struct Measured {
+  std::string id;
+  int frame;
+  Rank rank;
+  Box box;
+};
+
+TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
+  const auto catalogue = view_art::artCatalogue();
+  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const auto entries = heroEntries(catalogue);
+  std::vector<std::string> ids;
+  for (const auto& [id, entry] : entries) ids.push_back(id);
+  const auto ranks = artRanks(ids);
+  ASSERT_GE(entries.size(), 300u);
+  std::vector<Measured> standing;
+  std::vector<std::string> faults;
+  int clipped = 0;
+  for (const auto& [id, entry] : entries) {
+    const auto resource = atlas.resources.find(id);
+    ASSERT_NE(resource, atlas.resources.end()) << id;
+    for (int frame = 0; frame < static_cast<int>(resource->second.frames.size()); ++frame) {
+      const Picture picture = atlas_reader::framePicture(atlas, id, frame);
+      // Nothing is cut off at the picture's edges: the page keeps what a
+      // frame draws, placed in the picture by its anchor.
+      const int left = static_cast<int>(std::lround(entry->anchorX * PLAY)) - picture.anchorX;
+      const int top = static_cast<int>(std::lround(entry->anchorY * PLAY)) - picture.anchorY;
+      if (left <= 0 || top <= 0 || left + picture.width >= entry->width * PLAY ||
+          top + picture.height >= entry->height * PLAY) {
+        faults.push_back(id + " frame " + std::to_string(frame + 1) + " touches its picture's edge");
+        ++clipped;
+      }
+      // Falling, fading, hidden or under water a hero is drawn smaller or
+      // fainter on purpose; the ship and the hen are no figures.
+      if (contains(id, "Death") || contains(id, "Defeat") || contains(id, "Invisible") || contains(id, "Swimming") ||
+          contains(id, "Flagship") || contains(id, "Chicken"))
+        continue;
+      const auto rank = ranks.find(id);
+      if (rank == ranks.end()) continue;
+      standing.push_back({id, frame + 1, rank->second, opaqueBox(picture)});
+      const Box& box = standing.back().box;
+      // The feet stand on the anchor (a flier hovers above it; a boss's
+      // ring reaches below it).
+      if (!contains(id, "Flying") && !contains(id, "Parrot") && !contains(id, "EagleDruid") &&
+          standing.back().rank != Rank::Boss) {
+        const double above = (picture.anchorY - box.y1) / PLAY;
+        if (above < -0.5 || above > hero::FOOT_LIFT + 1.5)
+          faults.push_back(id + " frame " + std::to_string(frame + 1) + ": feet " + std::to_string(above) +
+                           " px above the anchor");
+      }
+    }
+  }
+  ASSERT_GE(standing.size(), 500u);
+  std::vector<double> plainAreas;
+  for (const Measured& m : standing)
+    if (m.rank == Rank::Plain) plainAreas.push_back(m.box.area());
+  ASSERT_FALSE(plainAreas.empty());
+  std::nth_element(plainAreas.begin(), plainAreas.begin() + plainAreas.size() / 2, plainAreas.end());
+  const double plainArea = plainAreas[plainAreas.size() / 2];
+  std::map<Rank, int> counted;
+  std::map<Rank, double> smallest{{Rank::Plain, 1e9}, {Rank::Champion, 1e9}, {Rank::Boss, 1e9}};
+  for (const Measured& m : standing) {
+    const std::string name = m.id + " frame " + std::to_string(m.frame) + " (" + nameOf(m.rank) + ")";
+    ++counted[m.rank];
+    std::printf("%-44s %-8s %5.1f x %5.1f px  %4.2fx plain\n", (m.id + ":" + std::to_string(m.frame)).c_str(),
+                nameOf(m.rank), m.box.width(), m.box.height(), m.box.area() / plainArea);
+    if (m.box.height() < PLAIN_HEIGHT)
+      faults.push_back(name + " is " + std::to_string(m.box.height()) + " px tall");
+    smallest[m.rank] = std::min(smallest[m.rank], m.box.area() / plainArea);
+    const Picture picture = atlas_reader::framePicture(atlas, m.id, m.frame - 1);
+    if (m.rank == Rank::Champion) {
+      if (m.box.area() < CHAMPION_AREA * plainArea)
+        faults.push_back(name + " is only " + std::to_string(m.box.area() / plainArea) + " times a plain hero's area");
+      // The star over the head.
+      if (countNear(picture, m.box, 0, 0.2, 0xF0C030, 40) < 12) faults.push_back(name + " wears no star");
+    }
+    if (m.rank == Rank::Boss) {
+      if (m.box.area() < BOSS_AREA * plainArea)
+        faults.push_back(name + " is only " + std::to_string(m.box.area() / plainArea) + " times a plain hero's area");
+      // The ring about the feet.
+      if (countNear(picture, m.box, 0.85, 1, 0xF0C030, 40) < 30) faults.push_back(name + " stands in no ring");
+    }
+  }
+  std::printf("plain hero's median area %.0f px; smallest: plain %.2f, champion %.2f, boss %.2f times it; "
+              "%d plain, %d champion, %d boss frames\n",
+              plainArea, smallest[Rank::Plain], smallest[Rank::Champion], smallest[Rank::Boss], counted[Rank::Plain],
+              counted[Rank::Champion], counted[Rank::Boss]);
+  EXPECT_GE(counted[Rank::Champion], 40);
+  EXPECT_GE(counted[Rank::Boss], 40);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(clipped, 0);
+}
+
+// The grounds of the atlas by kind: each chapter's earth (the roads), the
+// grass, rock (the upland and the high ground) and snow pieces, as the
+// median colour of their opaque pixels.
+struct Ground {
+  std::string name, kind;
+  std::uint32_t colour;
+};
+
+std::vector<Ground> groundsOf(const atlas_reader::Atlas& atlas) {
+  std::map<std::string, std::pair<std::string, std::vector<std::uint32_t>>> groups;
+  for (const auto& [id, resource] : atlas.resources) {
+    std::string kind;
+    if (id.starts_with("MapGround")) kind = "road";
+    else if (id.starts_with("MapGrass")) kind = "grass";
+    else if (id.starts_with("MapRock") || id.starts_with("MapHighGround")) kind = "rock";
+    else if (id.starts_with("MapSnow")) kind = "snow";
+    else continue;
+    const std::string group = id.substr(0, id.find('_'));
+    groups[group].first = kind;
+    const Picture picture = atlas_reader::framePicture(atlas, id, 0);
+    for (std::uint32_t p : picture.pixels)
+      if ((p & 0xFF) == 0xFF) groups[group].second.push_back(p >> 8);
+  }
+  std::vector<Ground> grounds;
+  for (auto& [name, group] : groups) {
+    auto& pixels = group.second;
+    if (pixels.empty()) continue;
+    std::uint32_t median = 0;
+    for (int shift : {16, 8, 0}) {
+      std::vector<std::uint32_t> channel;
+      for (std::uint32_t p : pixels) channel.push_back((p >> shift) & 0xFF);
+      std::nth_element(channel.begin(), channel.begin() + channel.size() / 2, channel.end());
+      median |= channel[channel.size() / 2] << shift;
+    }
+    grounds.push_back({name, group.first, median});
+  }
+  return grounds;
+}
+
+std::string hex(std::uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06X", rgb);
+  return text;
+}
+
+TEST(HeroScale, EveryKindsColoursStandApartFromEveryGround) {
+  const auto catalogue = view_art::artCatalogue();
+  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const std::vector<Ground> grounds = groundsOf(atlas);
+  std::set<std::string> kinds;
+  for (const Ground& ground : grounds) {
+    kinds.insert(ground.kind);
+    std::printf("ground %-22s %-5s #%s\n", ground.name.c_str(), ground.kind.c_str(), hex(ground.colour).c_str());
+  }
+  ASSERT_EQ(kinds, (std::set<std::string>{"grass", "road", "rock", "snow"}));
+  std::set<std::tuple<hero::Division, hero::Tincture, hero::Tincture>> liveries;
+  for (const hero::Look& look : hero::LOOKS) {
+    const std::uint32_t field = hero::colourOf(look.field), charge = hero::colourOf(look.charge);
+    const std::string kind(look.key);
+    // One light tincture and one dark, 3:1 apart.
+    EXPECT_NE(hero::isLight(look.field), hero::isLight(look.charge)) << kind;
+    EXPECT_GE(contrast(field, charge), CONTRAST) << kind;
+    // No two kinds in one livery.
+    const auto light = hero::isLight(look.field) ? look.field : look.charge;
+    const auto dark = hero::isLight(look.field) ? look.charge : look.field;
+    EXPECT_TRUE(liveries.insert({look.division, light, dark}).second) << kind << " wears another kind's livery";
+    std::string line = kind + ":";
+    for (const Ground& ground : grounds) {
+      const double best = std::max(contrast(field, ground.colour), contrast(charge, ground.colour));
+      char figure[48];
+      std::snprintf(figure, sizeof figure, " %s %.1f", ground.name.c_str(), best);
+      line += figure;
+      EXPECT_GE(best, CONTRAST) << kind << " on " << ground.name << " (#" << hex(ground.colour) << "): #" << hex(field)
+                                << " " << contrast(field, ground.colour) << ", #" << hex(charge) << " "
+                                << contrast(charge, ground.colour);
+    }
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+// The livery is what the picture shows: in each kind's first picture a
+// share of the figure is in each of its two tinctures (less where a shield,
+// a beard or a cape covers the tabard). The hen is white with a red comb.
+constexpr double MIN_TINCTURE_SHARE = 0.04;
+TEST(HeroScale, ThePicturesWearTheKindsTinctures) {
+  const auto catalogue = view_art::artCatalogue();
+  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  int checked = 0;
+  for (const auto& [id, resource] : atlas.resources) {
+    if (!id.starts_with("UNIT_") || !id.ends_with("_WalkingS") || contains(id, "Chicken")) continue;
+    const hero::Look* look = hero::findLook(id);
+    if (look == nullptr) continue;
+    const Picture picture = atlas_reader::framePicture(atlas, id, 0);
+    const Box box = opaqueBox(picture);
+    int opaque = 0;
+    for (std::uint32_t p : picture.pixels) opaque += (p & 0xFF) >= 200;
+    ASSERT_GT(opaque, 0) << id;
+    for (hero::Tincture tincture : {look->field, look->charge}) {
+      const double share = double(countNear(picture, box, 0, 1, hero::colourOf(tincture), 36)) / opaque;
+      EXPECT_GE(share, MIN_TINCTURE_SHARE) << id << " shows #" << hex(hero::colourOf(tincture)) << " on " << share * 100
+                             << " % of its figure";
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 40);
+}
+
+// The heroes at play size on every ground kind of the atlas: each kind's
+// south, south-east and north pictures in a row per ground.
+TEST(HeroScale, ContactSheetOnEveryGround) {
+  const auto catalogue = view_art::artCatalogue();
+  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  std::vector<std::string> kinds;
+  for (const auto& [id, resource] : atlas.resources)
+    if (id.starts_with("UNIT_") && id.ends_with("_WalkingS") && !contains(id, "Invisible")) kinds.push_back(id);
+  ASSERT_GE(kinds.size(), 40u);
+  // One picture of each ground kind, tiled under its row; twelve kinds to
+  // a block of rows.
+  std::map<std::string, std::string> groundIds{{"road", "MapGround"}, {"grass", "MapGrass_33"},
+                                               {"rock", "MapRock_33"}, {"snow", "MapSnow_33"}};
+  constexpr int CELL = 36, ROW = 76, KINDS_PER_BLOCK = 12;
+  const int blocks = (static_cast<int>(kinds.size()) + KINDS_PER_BLOCK - 1) / KINDS_PER_BLOCK;
+  const int width = KINDS_PER_BLOCK * 3 * CELL, blockHeight = ROW * static_cast<int>(groundIds.size());
+  const auto sheet = tools::atlasgen::paintSurface(width, blocks * blockHeight, 1, [&](cairo_t* cr) {
+    int row = 0;
+    for (const auto& [kind, groundId] : groundIds) {
+      ASSERT_TRUE(atlas.resources.contains(groundId)) << groundId;
+      const Picture ground = atlas_reader::framePicture(atlas, groundId, 0);
+      const tools::atlasgen::Canvas tile = canvasOf(ground);
+      cairo_save(cr);
+      for (int block = 0; block < blocks; ++block) cairo_rectangle(cr, 0, block * blockHeight + row * ROW, width, ROW);
+      cairo_clip(cr);
+      for (int block = 0; block < blocks; ++block)
+        for (int y = 0; y < ROW; y += ground.height / 2)
+          for (int x = 0; x < width; x += ground.width / 2)
+            art_sheet::drawCanvas(cr, tile, x, block * blockHeight + row * ROW + y, 0.5);
+      cairo_restore(cr);
+      for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
+        const std::string base = kinds[k].substr(0, kinds[k].size() - 1);
+        int side = 0;
+        for (const std::string& id : {base + "S", base + "SE", base + "N"}) {
+          if (atlas.resources.contains(id)) {
+            const Picture picture = atlas_reader::framePicture(atlas, id, 0);
+            // At play size, the anchor on the row's ground line.
+            art_sheet::drawCanvas(cr, canvasOf(picture), (column + side) * CELL + CELL / 2.0 - picture.anchorX / PLAY,
+                                  block * blockHeight + row * ROW + ROW - 8 - picture.anchorY / PLAY, 1 / PLAY);
+          }
+          ++side;
+        }
+      }
+      ++row;
+    }
+  });
+  art_sheet::keepSheet(sheet, "heroes-on-grounds.png");
+  // The same kinds on grass at the page's size, for a closer look.
+  const auto zoomed = tools::atlasgen::paintSurface(KINDS_PER_BLOCK * 3 * CELL * 2, blocks * ROW * 2, 1, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.30, 0.49, 0.20);
+    cairo_paint(cr);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
+      const std::string base = kinds[k].substr(0, kinds[k].size() - 1);
+      int side = 0;
+      for (const std::string& id : {base + "S", base + "SE", base + "N"}) {
+        if (atlas.resources.contains(id)) {
+          const Picture picture = atlas_reader::framePicture(atlas, id, 0);
+          art_sheet::drawCanvas(cr, canvasOf(picture), ((column + side) * CELL + CELL / 2.0) * 2 - picture.anchorX,
+                                (block * ROW + ROW - 8) * 2 - picture.anchorY);
+        }
+        ++side;
+      }
+    }
+  });
+  art_sheet::keepSheet(zoomed, "heroes-zoomed.png");
+}
+
+}  // namespace hero_scale
