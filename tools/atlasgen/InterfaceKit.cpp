@@ -59,7 +59,7 @@ void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::stri
     ebony.dark = rgb(0x130B05);
     ebony.accent = rgb(0x38240F);
     woodFill(cr, x, y, w, h, ebony, seed, vertical);
-  } else if (material == "ink") {
+  } else if (material == "ink" || material == "carvedink") {
     // Black lacquer: for the darker warm text colours, which read on black
     // alone; only a faint sheen along the upper edge tells it from a hole.
     cairo_rectangle(cr, x, y, w, h);
@@ -92,10 +92,11 @@ void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_v
   setColour(cr, rgb(0x000000, 0.35));
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
-  if (material == "ink") {
+  if (material == "carvedink") {
     // Black alone reads as a hole in the page: the lower and right walls of
     // the cut catch the light from the upper left, so the well reads as
-    // carved into the sheet, with the text still on black.
+    // carved into the sheet, with the text still on black. (Wells whose text
+    // runs to their edges keep plain ink.)
     const double wall = std::min({8.0, w / 8, h / 8});
     linearGradient(cr, x, y + h - wall, x, y + h, {{0, rgb(0x6A4E30, 0.2)}, {0.5, rgb(0xA8865A)}, {1, rgb(0xC8A474)}});
     cairo_rectangle(cr, x, y + h - wall, w, wall);
@@ -105,7 +106,7 @@ void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_v
     cairo_fill(cr);
   }
   cairo_restore(cr);
-  if (material == "ink") {
+  if (material == "carvedink") {
     // The cut's dark rim on the sheet around it.
     roundedRect(cr, x - 2, y - 2, w + 4, h + 4, r + 2);
     setColour(cr, rgb(0x2A1A0C, 0.85));

@@ -23,7 +23,9 @@ Face faceOf(std::string_view id, std::string_view named = {});
 
 // A material by name over a rectangle: "wood", "darkwood", "iron",
 // "parchment", "paper" (pale, for long reading), "dark" (near black, for
-// light or warm text), "slate", "stone", "leather".
+// light or warm text), "ink" (black, for the darker warm texts), "carvedink"
+// (ink that, as a well, shows the lit walls of a cut), "slate", "stone",
+// "leather".
 void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::string_view material,
                   std::uint32_t seed, bool vertical = false);
 
