@@ -23,9 +23,9 @@ struct AtlasFiles {
 AtlasFiles buildAtlas(const AtlasSpec& atlas);
 
 // Whether the atlas keeps only the part of the entry's pictures that shows
-// anything (their anchors moved with the cut): the animations of heroes and
-// of the battlefield's effects on the map's atlases, whose frames are mostly
-// empty. Other pictures (icons among them) keep their drawn size, which
+// anything (their anchors moved with the cut): the animations of heroes,
+// towers and the battlefield's effects on the map's atlases, whose frames
+// are mostly empty. Other pictures (icons among them) keep their drawn size, which
 // layouts, hit areas and bars read.
 bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry);
 
