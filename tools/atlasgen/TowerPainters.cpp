@@ -161,7 +161,7 @@ void plinth(cairo_t* cr, Race race, const Palette& p) {
 }
 
 // The bodies, in a frame whose origin is the middle of the tower's foot.
-void orcBody(cairo_t* cr, const Palette& p, std::uint32_t seed) {
+void orcBody(cairo_t* cr, const Palette& p, std::uint32_t seed, bool trimmed) {
   const Palette& leather = palette("leather");
   // Timber trunk, planks upright.
   auto trunk = [&] { polygon(cr, {{-20, 0}, {20, 0}, {15, -30}, {-15, -30}}); };
@@ -178,9 +178,9 @@ void orcBody(cairo_t* cr, const Palette& p, std::uint32_t seed) {
   setColour(cr, p.outline);
   cairo_set_line_width(cr, OUTLINE);
   cairo_stroke(cr);
-  // A leather band with a door.
+  // A band with a door: leather, bone from the second tier on.
   polygon(cr, {{-19, -14}, {19, -14}, {18.3, -19}, {-18.3, -19}});
-  fillAndOutline(cr, leather.base, leather.dark, 0.8);
+  fillAndOutline(cr, trimmed ? p.glow : leather.base, trimmed ? p.outline : leather.dark, 0.8);
   roundedRect(cr, -5, -13, 10, 13, 4);
   fillAndOutline(cr, rgb(0x1A0E06), p.outline, 1);
   // A hide roof in rust, stitched.
@@ -208,7 +208,7 @@ void orcBody(cairo_t* cr, const Palette& p, std::uint32_t seed) {
   }
 }
 
-void undeadBody(cairo_t* cr, const Palette& p, std::uint32_t seed) {
+void undeadBody(cairo_t* cr, const Palette& p, std::uint32_t seed, bool /*trimmed*/) {
   const Palette& slate = palette("slate");
   // Buttresses at the foot.
   for (double side : {-1.0, 1.0}) {
@@ -252,9 +252,9 @@ void undeadBody(cairo_t* cr, const Palette& p, std::uint32_t seed) {
   cairo_paint(cr);
 }
 
-void demonBody(cairo_t* cr, const Palette& p, std::uint32_t /*seed*/) {
+void demonBody(cairo_t* cr, const Palette& p, std::uint32_t /*seed*/, bool trimmed) {
   const Colour obsidian = p.accent;
-  // Three steps of obsidian, crimson seams.
+  // Three steps of obsidian, crimson seams, gold from the second tier on.
   const double widths[] = {44, 36, 26};
   for (int i = 0; i < 3; ++i) {
     const double w = widths[i], y = -12.0 * i;
@@ -265,7 +265,7 @@ void demonBody(cairo_t* cr, const Palette& p, std::uint32_t /*seed*/) {
     cairo_set_line_width(cr, OUTLINE);
     cairo_stroke(cr);
     cairo_rectangle(cr, -w / 2 + 2, y - 3.5, w - 4, 1.8);
-    setColour(cr, p.base);
+    setColour(cr, trimmed ? palette("gold").light : p.base);
     cairo_fill(cr);
   }
   // The door glows with fire.
@@ -285,7 +285,7 @@ void standard(cairo_t* cr, const TowerLook& look, const Palette& p) {
   const int grown = look.tier - 2;
   const double x = build.halfEaves * 0.5 + 2;
   const double top = build.top - 4 - 3 * grown;
-  const double flagW = 11 + 2.5 * grown, flagH = 12 + 4.5 * grown;
+  const double flagW = 13 + 2.5 * grown, flagH = 15 + 4.5 * grown;
   cairo_move_to(cr, x, build.eaves);
   cairo_line_to(cr, x, top - 2);
   setColour(cr, p.outline);
@@ -539,9 +539,9 @@ void paintTower(cairo_t* cr, const PaintJob& job) {
   if (look->tier > 1) standard(cr, *look, p);
   plinth(cr, look->race, p);
   switch (look->race) {
-    case Race::Orcs: orcBody(cr, p, seed); break;
-    case Race::Undead: undeadBody(cr, p, seed); break;
-    case Race::Demons: demonBody(cr, p, seed); break;
+    case Race::Orcs: orcBody(cr, p, seed, look->tier > 1); break;
+    case Race::Undead: undeadBody(cr, p, seed, look->tier > 1); break;
+    case Race::Demons: demonBody(cr, p, seed, look->tier > 1); break;
   }
   ornament(cr, *look, p);
   cairo_restore(cr);
