@@ -193,14 +193,16 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
       << "the skull counter";
 
   // The attack line's column: the next waves' backs, one above the other at
-  // the right edge, with their units' pictures on them.
+  // the right edge, with their units' pictures on them. A back is probed
+  // inside its rounded rim, whose drawn pixels shift with where the picture
+  // lies on its page.
   AttackLine& line = *hud.root().m_attackLine;
   ASSERT_GE(line.m_allIcons.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     const item::AttackLineIcon& waveIcon = *line.m_allIcons[i];
     const Point corner = waveIcon.image->localToGlobal({0, 0});
     EXPECT_GE(corner.x, 976) << "wave " << i + 1 << " in the column";
-    EXPECT_GT(capture::shareOf(*frame, {corner.x + 2, corner.y + 2, 4, 4}, capture::objectColour("UnitIconBackClass")),
+    EXPECT_GT(capture::shareOf(*frame, {corner.x + 5, corner.y + 5, 6, 6}, capture::objectColour("UnitIconBackClass")),
               0.5)
         << "wave " << i + 1 << "'s back";
     const auto squad = hud.mission().get_spawner()->getWaveByIndex(static_cast<int>(i))->getSquadAt(0);

@@ -14,6 +14,7 @@
 
 #include "atlasgen/ArtGenerator.h"
 #include "atlasgen/ArtPainter.h"
+#include "atlasgen/Canvas.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/PngWriter.h"
@@ -91,11 +92,12 @@ TEST(ActorArt, EveryTowerHasItsOwnPicture) {
   std::vector<std::vector<double>> thumbs;
   std::vector<SheetRow> rows(3);
   for (std::size_t i = 0; i < TOWERS.size(); ++i) {
-    const Canvas picture = paintArt(entryOf(catalogue, TOWERS[i]), 1);
+    // Told apart by what they draw: the frame has room for the largest tier.
+    const Canvas picture = trimToContent(paintArt(entryOf(catalogue, TOWERS[i]), 1)).picture;
     thumbs.push_back(thumbnail(picture));
     rows[i / 9].emplace_back(shortName(TOWERS[i]), picture);
   }
-  keepRows(rows, "art-towers.png", 120, 150);
+  keepRows(rows, "art-towers.png", 180, 250);
   for (std::size_t a = 0; a < TOWERS.size(); ++a)
     for (std::size_t b = a + 1; b < TOWERS.size(); ++b)
       EXPECT_GE(meanAbsDifference(thumbs[a], thumbs[b]), LOOK_ALIKE) << TOWERS[a] << " looks like " << TOWERS[b];

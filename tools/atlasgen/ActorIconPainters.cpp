@@ -214,10 +214,11 @@ struct Stage {
 };
 
 Stage stageOf(Family family, std::string_view art) {
-  // A tower's stage is taller than its battlefield picture, so that the
-  // ornaments over the highest roofs are seen whole.
+  // A tower's stage holds its largest tier whole, ornaments over the highest
+  // roofs included.
   if (art.starts_with("GUN_")) return {"gun", 24, 24, 4, 12, 12};
-  if (family == Family::Tower) return {"tower", 48, 76, 1, 24, 76};
+  if (family == Family::Tower)
+    return {"tower", TOWER_STAGE_WIDTH, TOWER_STAGE_HEIGHT, 1, TOWER_STAGE_WIDTH / 2.0, double(TOWER_STAGE_HEIGHT)};
   if (family == Family::Building) {
     if (art.starts_with("BuildingElevator")) return {"building", 24, 24, 96, 12, 24};
     return {"building", 64, 56, art.starts_with("BuildingSupplyDepot") ? 3 : 1, 32, 56};
@@ -374,10 +375,11 @@ void paintActorIcon(cairo_t* cr, const PaintJob& job) {
   drawBack(cr, subject, w, h, picture);
   const double side = std::min(w, h);
   if (subject.family == Family::Tower) {
-    // A tower keeps its tier's size: the tallest fills the medallion.
+    // A tower keeps its tier's size: the tallest, which reaches nine tenths
+    // of the stage's height, fills the medallion.
     const double box = side * 0.94;
     const double top = placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.02, box, box,
-                                    stageOf(subject.family, subject.art).height * DETAIL * 0.78);
+                                    stageOf(subject.family, subject.art).height * DETAIL * 0.9);
     if (const std::string gun = towerGunArt(subject.name); !gun.empty()) {
       // The gun that turns on its roof, facing the way it is drawn.
       const double size = side * 0.4;

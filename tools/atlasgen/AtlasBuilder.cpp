@@ -132,8 +132,10 @@ std::string tileName(int n) {
 }
 
 bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry) {
+  // A tower's frame has room for its largest tier, most of it empty below that.
+  const bool tower = entry.category == ArtCategory::Tower && entry.recipe.painter == "tower";
   return !atlas.gui && entry.kind != ArtKind::Picture &&
-         (entry.category == ArtCategory::Unit || entry.category == ArtCategory::Effect);
+         (entry.category == ArtCategory::Unit || entry.category == ArtCategory::Effect || tower);
 }
 
 AtlasFiles buildAtlas(const AtlasSpec& atlas) {

@@ -38,9 +38,9 @@ std::vector<std::int32_t> shareIdenticalPictures(const std::vector<const Canvas*
                                                  std::vector<std::size_t>& owners);
 
 // Whether the atlas keeps only the part of the entry's pictures that shows
-// anything (their anchors moved with the cut): the animations of heroes and
-// of the battlefield's effects on the map's atlases, whose frames are mostly
-// empty. Other pictures (icons among them) keep their drawn size, which
+// anything (their anchors moved with the cut): the animations of heroes,
+// towers and the battlefield's effects on the map's atlases, whose frames
+// are mostly empty. Other pictures (icons among them) keep their drawn size, which
 // layouts, hit areas and bars read.
 bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry);
 

@@ -93,8 +93,17 @@ void drawNested(cairo_t* cr, const Nested& n, double x, double y, double scale) 
 }
 
 Nested towerPicture(std::string id) {
-  return {.painter = "tower", .id = std::move(id), .width = 44, .height = 60, .anchorX = 22, .anchorY = 60,
+  return {.painter = "tower", .id = std::move(id), .width = TOWER_STAGE_WIDTH, .height = TOWER_STAGE_HEIGHT,
+          .anchorX = TOWER_STAGE_WIDTH / 2.0, .anchorY = TOWER_STAGE_HEIGHT - TOWER_FOOT_ROOM,
           .category = ArtCategory::Tower};
+}
+// A tower on a page, its foot at (x, y). The pages' scenes set towers beside
+// heroes and loot that the map draws much smaller than a tower's site: a
+// tower is drawn at this share of the scale given, so that the scenes keep
+// their proportions.
+constexpr double PAGE_TOWER_SHARE = 0.65;
+void drawTower(cairo_t* cr, std::string id, double x, double y, double scale) {
+  drawNested(cr, towerPicture(std::move(id)), x, y, scale * PAGE_TOWER_SHARE);
 }
 Nested heroPicture(std::string id, int frame = 1) {
   const bool ship = id.find("Flagship") != std::string::npos;
@@ -233,7 +242,7 @@ void paintSkillRace(cairo_t* cr, const PaintJob& job) {
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   const std::string tower = race == "orcs" ? "TOWER_Den_2" : race == "undead" ? "TOWER_Crypt_2" : "TOWER_Temple_2_1R";
-  drawNested(cr, towerPicture(tower), w / 2, h * 0.86, 1.25);
+  drawTower(cr, tower, w / 2, h * 0.86, 1.25);
 }
 
 // "skillsback": the skills screen's back, dark wood, with a banner of pale
@@ -350,7 +359,8 @@ void badgeEmblem(cairo_t* cr, std::string_view emblem, double cx, double cy, dou
     hero.clip = false;
     drawNested(cr, hero, cx, cy + s * 0.56, heroScale(hero, s / 32 * 1.4));
   } else if (kind == "tower") {
-    drawNested(cr, towerPicture(name), cx, cy + s * 0.52, s / 60 * 1.05);
+    // The tallest tower fills the emblem's height.
+    drawNested(cr, towerPicture(name), cx, cy + s * 0.52, s / (TOWER_STAGE_HEIGHT - TOWER_FOOT_ROOM) * 1.05);
   } else if (kind == "loot") {
     drawNested(cr, lootPicture(name), cx, cy, s / 20 * 1.1);
   } else if (kind == "icon") {
@@ -802,16 +812,16 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
         drawNested(cr, lootPicture("Clip_Gem_Dropped_" + std::to_string(1 + 3 * i)), ax + 20 + i * 20, ay - 10 + (i % 2) * 8, 1.6);
       drawHero(cr, heroPicture("UNIT_Peasant_WalkingSE"), cx + 20, cy + 10, 2.2);
       drawHero(cr, heroPicture("UNIT_Guard_WalkingSE", 2), cx - 40, cy - 20, 2.2);
-      drawNested(cr, towerPicture("TOWER_Den_2"), bx, by + 10, 1.4);
-      drawNested(cr, towerPicture("TOWER_Crypt"), bx + 90, by + 20, 1.2);
+      drawTower(cr, "TOWER_Den_2", bx, by + 10, 1.4);
+      drawTower(cr, "TOWER_Crypt", bx + 90, by + 20, 1.2);
       break;
     case 2:  // an upgrade arrow over a tower, and what it grows into
-      drawNested(cr, towerPicture("TOWER_Den"), ax - 60, ay + 60, 1.5);
+      drawTower(cr, "TOWER_Den", ax - 60, ay + 60, 1.5);
       drawNested(cr, {.painter = "levelup", .id = "LevelUpOnClass", .width = 20, .height = 20, .anchorX = 10, .anchorY = 84,
                       .frame = 2, .frames = 4, .category = ArtCategory::Interface, .colour = 0x30D030},
                  ax - 60, ay + 60, 1.5);
       arrow(cr, ax - 20, ay + 20, ax + 40, ay + 20, rgb(0x40D040));
-      drawNested(cr, towerPicture("TOWER_SnipersDen"), ax + 90, ay + 70, 1.5);
+      drawTower(cr, "TOWER_SnipersDen", ax + 90, ay + 70, 1.5);
       drawHero(cr, heroPicture("UNIT_Knight_WalkingSE"), bx, by, 2.2);
       break;
     case 3:  // mana from the fallen, spent on a spell
@@ -833,9 +843,9 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       cairo_set_line_width(cr, 2);
       cairo_stroke(cr);
       reach(cr, px, py + 20, 150, rgb(0x60E060));
-      drawNested(cr, towerPicture("TOWER_Den_2"), px, py + 30, 1.5);
+      drawTower(cr, "TOWER_Den_2", px, py + 30, 1.5);
       reach(cr, bx - 20, by + 5, 80, rgb(0xE0E060));
-      drawNested(cr, towerPicture("TOWER_Den_2"), bx - 20, by + 15, 1.3);
+      drawTower(cr, "TOWER_Den_2", bx - 20, by + 15, 1.3);
       break;
     }
     case 5:  // forests block sites until they are cut down
@@ -900,7 +910,7 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       setColour(cr, rgb(0x0A0806));
       cairo_fill(cr);
       drawNested(cr, lootPicture("Clip_Gem_Dropped_5"), w * 0.82, h * 0.28, 1.8);
-      drawNested(cr, towerPicture("TOWER_Crypt_2"), w * 0.3, h * 0.74, 1.5);
+      drawTower(cr, "TOWER_Crypt_2", w * 0.3, h * 0.74, 1.5);
       drawHero(cr, heroPicture("UNIT_Rogue_WalkingSE"), w * 0.52, h * 0.5, 2.2);
       silhouette(cr, "moon", w * 0.12, h * 0.18, 60, rgb(0xE0E8FF));
       break;
@@ -918,9 +928,9 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       silhouette(cr, "crowned-explosion", bx, by - 40, 100, rgb(0xF06020));
       break;
     default:  // the basic towers of the three races
-      drawNested(cr, towerPicture("TOWER_Den"), w * 0.25, h * 0.8, 2);
-      drawNested(cr, towerPicture("TOWER_Crypt"), w * 0.5, h * 0.8, 2);
-      drawNested(cr, towerPicture("TOWER_Temple_1R"), w * 0.75, h * 0.8, 2);
+      drawTower(cr, "TOWER_Den", w * 0.25, h * 0.8, 2);
+      drawTower(cr, "TOWER_Crypt", w * 0.5, h * 0.8, 2);
+      drawTower(cr, "TOWER_Temple_1R", w * 0.75, h * 0.8, 2);
       break;
   }
 }

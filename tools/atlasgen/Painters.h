@@ -22,6 +22,15 @@ namespace tools::atlasgen {
 // Art is drawn at twice its design size, the scale of the game's art.
 constexpr int ART_SCALE = 2;
 
+// A tower's picture stands its foot this many design units above the bottom
+// edge of its frame (room for its plinth and shadow), in the frame's anchor
+// column. Its largest tier reaches TOWER_STAGE_HEIGHT - TOWER_FOOT_ROOM units
+// above the foot and TOWER_STAGE_WIDTH / 2 to either side: pictures that show
+// a tower off the map (icons, pages) draw it in a stage of that size.
+constexpr double TOWER_FOOT_ROOM = 10;
+constexpr int TOWER_STAGE_WIDTH = 96;
+constexpr int TOWER_STAGE_HEIGHT = 124;
+
 // One frame to paint. The context draws on a transparent surface of the
 // entry's pixel size, scaled so that one user unit is one design unit:
 // the picture spans (0, 0) to (width, height).

@@ -3,10 +3,14 @@
 // A tower's look follows from its picture's id: the race gives the body
 // (orcs a hide-roofed timber den, undead a slate crypt with a green-lit
 // window, demons an obsidian stepped temple with a brazier), the tier its
-// size (tier 5 fills the picture, tier 1 about six tenths of it), and the
-// branch its ornament, so that two towers never share a picture.
+// size (each tier a twelfth larger than the one below, the first already
+// filling its 2 x 2 site) and, from the second tier on, a standard whose
+// banner grows with the tier and bears one pip per tier; the branch gives
+// the ornament, so that two towers never share a picture.
 #include <cmath>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "atlasgen/ActorShapes.h"
 #include "atlasgen/DrawKit.h"
@@ -22,7 +26,6 @@ using namespace shapes;
 enum class Race { Orcs, Undead, Demons };
 enum class Ornament {
   None,
-  Pennant,  // tier 2
   Snipers, Ballista, Catapult, Bunker, Rocket,
   Chilling, Dreadful, Energy, Ice, Souls,
   ManyEyes, Inferno, Ifrit, Beholder, BlackSun
@@ -38,7 +41,7 @@ struct TowerLook {
 
 constexpr TowerLook TOWERS[] = {
     {"TOWER_Den", Race::Orcs, 1, Ornament::None},
-    {"TOWER_Den_2", Race::Orcs, 2, Ornament::Pennant},
+    {"TOWER_Den_2", Race::Orcs, 2, Ornament::None},
     {"TOWER_SnipersDen", Race::Orcs, 3, Ornament::Snipers},
     {"TOWER_BallistaDen", Race::Orcs, 3, Ornament::Ballista},
     {"TOWER_SnipersDen2", Race::Orcs, 4, Ornament::Snipers, true},
@@ -47,7 +50,7 @@ constexpr TowerLook TOWERS[] = {
     {"TOWER_BunkerDen", Race::Orcs, 5, Ornament::Bunker},
     {"TOWER_RocketDen", Race::Orcs, 5, Ornament::Rocket},
     {"TOWER_Crypt", Race::Undead, 1, Ornament::None},
-    {"TOWER_Crypt_2", Race::Undead, 2, Ornament::Pennant},
+    {"TOWER_Crypt_2", Race::Undead, 2, Ornament::None},
     {"TOWER_ChillingCrypt", Race::Undead, 3, Ornament::Chilling},
     {"TOWER_DreadfulCrypt", Race::Undead, 3, Ornament::Dreadful},
     {"TOWER_ChillingCrypt2", Race::Undead, 4, Ornament::Chilling, true},
@@ -56,7 +59,7 @@ constexpr TowerLook TOWERS[] = {
     {"TOWER_IceCrypt", Race::Undead, 5, Ornament::Ice},
     {"TOWER_CryptOfSplittingSouls", Race::Undead, 5, Ornament::Souls},
     {"TOWER_Temple_1R", Race::Demons, 1, Ornament::None},
-    {"TOWER_Temple_2_1R", Race::Demons, 2, Ornament::Pennant},
+    {"TOWER_Temple_2_1R", Race::Demons, 2, Ornament::None},
     {"TOWER_TempleOfManyEyes", Race::Demons, 3, Ornament::ManyEyes},
     {"TOWER_TempleOfInferno_1R", Race::Demons, 3, Ornament::Inferno},
     {"TOWER_TempleOfManyEyes2", Race::Demons, 4, Ornament::ManyEyes, true},
@@ -65,6 +68,14 @@ constexpr TowerLook TOWERS[] = {
     {"TOWER_TempleOfBeholder", Race::Demons, 5, Ornament::Beholder},
     {"TOWER_TempleOfBlackSun_1R", Race::Demons, 5, Ornament::BlackSun},
 };
+
+// Each tier is drawn this much larger than the one below: by the fourth
+// the tower covers well over one and a half times the first one's ground.
+constexpr double TIER_GROWTH = 1.085;
+
+// The demons' fire: orange flames with a yellow heart.
+constexpr std::uint32_t FIRE = 0xF07020;
+constexpr std::uint32_t FIRE_HEART = 0xFFE070;
 
 const TowerLook* findTower(std::string_view id) {
   for (const auto& look : TOWERS)
@@ -79,6 +90,21 @@ const Palette& racePalette(Race race) {
     case Race::Demons: return palette("demons");
   }
   return palette("neutral");
+}
+
+// Where a first-tier body's parts lie, in the body's frame (origin the
+// middle of the foot, y growing downwards, one unit a screen pixel): the
+// top of the roof or brazier, the eaves' line and their half width.
+struct Build {
+  double top, eaves, halfEaves;
+};
+Build buildOf(Race race) {
+  switch (race) {
+    case Race::Orcs: return {-54, -28, 22};
+    case Race::Undead: return {-55, -30, 22};
+    case Race::Demons: return {-43, -36, 15};
+  }
+  return {-54, -28, 22};
 }
 
 // A flame standing on (x, y), h tall.
@@ -112,191 +138,246 @@ void eye(cairo_t* cr, double x, double y, double r, Colour iris) {
   cairo_fill(cr);
 }
 
-// The bodies, in a frame whose origin is the middle of the tower's foot;
-// y grows downwards, the body reaching about 44 units up.
-void orcBody(cairo_t* cr, const Palette& p, std::uint32_t seed) {
-  const Palette& leather = palette("leather");
-  // Timber trunk, planks upright.
-  cairo_save(cr);
-  polygon(cr, {{-13, 0}, {13, 0}, {10, -28}, {-10, -28}});
-  cairo_clip_preserve(cr);
-  woodFill(cr, -14, -30, 28, 31, {p.base, p.light, p.dark, p.accent, p.glow, p.outline}, seed, true);
-  rimLight(cr, 2);
-  cairo_restore(cr);
-  polygon(cr, {{-13, 0}, {13, 0}, {10, -28}, {-10, -28}});
+// The ground the body stands on, wide enough to hide the site under it:
+// packed earth for the orcs, flagstones for the undead, an obsidian slab
+// for the demons.
+void plinth(cairo_t* cr, Race race, const Palette& p) {
+  const Colour ground = race == Race::Orcs     ? darker(palette("leather").base, 0.15)
+                        : race == Race::Undead ? palette("slate").light
+                                               : darker(p.accent, 0.1);
+  ellipse(cr, 0, 0, 23, 5);
+  linearGradient(cr, -23, -5, 23, 5, {{0, lighter(ground, 0.25)}, {1, darker(ground, 0.35)}});
+  cairo_fill_preserve(cr);
   setColour(cr, p.outline);
   cairo_set_line_width(cr, OUTLINE);
   cairo_stroke(cr);
-  // A leather band with a door.
-  cairo_rectangle(cr, -12, -15, 24, 4);
-  fillAndOutline(cr, leather.base, leather.dark, 0.8);
-  roundedRect(cr, -4, -10, 8, 10, 3);
+  if (race == Race::Demons) {
+    // A seam of fire round the slab.
+    ellipse(cr, 0, 0.8, 19, 3);
+    setColour(cr, withAlpha(rgb(FIRE), 0.8));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+  }
+}
+
+// The bodies, in a frame whose origin is the middle of the tower's foot.
+void orcBody(cairo_t* cr, const Palette& p, std::uint32_t seed, bool trimmed) {
+  const Palette& leather = palette("leather");
+  // Timber trunk, planks upright.
+  auto trunk = [&] { polygon(cr, {{-20, 0}, {20, 0}, {15, -30}, {-15, -30}}); };
+  trunk();
+  setColour(cr, p.dark);
+  cairo_fill(cr);
+  cairo_save(cr);
+  trunk();
+  cairo_clip_preserve(cr);
+  woodFill(cr, -21, -31, 42, 32, {p.base, p.light, p.dark, p.accent, p.glow, p.outline}, seed, true);
+  rimLight(cr, 2);
+  cairo_restore(cr);
+  trunk();
+  setColour(cr, p.outline);
+  cairo_set_line_width(cr, OUTLINE);
+  cairo_stroke(cr);
+  // A band with a door: leather, bone from the second tier on.
+  polygon(cr, {{-19, -14}, {19, -14}, {18.3, -19}, {-18.3, -19}});
+  fillAndOutline(cr, trimmed ? p.glow : leather.base, trimmed ? p.outline : leather.dark, 0.8);
+  roundedRect(cr, -5, -13, 10, 13, 4);
   fillAndOutline(cr, rgb(0x1A0E06), p.outline, 1);
   // A hide roof in rust, stitched.
-  polygon(cr, {{-17, -26}, {17, -26}, {0, -46}});
-  linearGradient(cr, -10, -46, 10, -26, {{0, lighter(p.accent, 0.25)}, {1, darker(p.accent, 0.3)}});
+  polygon(cr, {{-22, -27}, {22, -27}, {0, -54}});
+  linearGradient(cr, -12, -54, 12, -27, {{0, lighter(p.accent, 0.25)}, {1, darker(p.accent, 0.3)}});
   cairo_fill_preserve(cr);
   setColour(cr, p.outline);
   cairo_set_line_width(cr, OUTLINE);
   cairo_stroke(cr);
   setColour(cr, withAlpha(leather.light, 0.8));
-  cairo_set_line_width(cr, 0.6);
-  for (double t : {-0.5, 0.0, 0.5}) {
-    cairo_move_to(cr, 0, -45);
-    cairo_line_to(cr, t * 30, -26.5);
+  cairo_set_line_width(cr, 0.7);
+  for (double t : {-0.55, 0.0, 0.55}) {
+    cairo_move_to(cr, 0, -52.5);
+    cairo_line_to(cr, t * 39, -27.5);
   }
   cairo_stroke(cr);
   // Bone tusks at the eaves.
   for (double side : {-1.0, 1.0}) {
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, side * 14, -26);
-    cairo_curve_to(cr, side * 20, -26, side * 22, -30, side * 21, -35);
-    cairo_curve_to(cr, side * 19, -31, side * 17, -29, side * 13, -29);
+    cairo_move_to(cr, side * 19, -27);
+    cairo_curve_to(cr, side * 25, -27, side * 27.5, -32, side * 27, -39);
+    cairo_curve_to(cr, side * 24.5, -33, side * 22, -31, side * 17, -31);
     cairo_close_path(cr);
     fillAndOutline(cr, p.glow, p.outline, 0.8);
   }
 }
 
-void undeadBody(cairo_t* cr, const Palette& p, std::uint32_t seed) {
+void undeadBody(cairo_t* cr, const Palette& p, std::uint32_t seed, bool /*trimmed*/) {
   const Palette& slate = palette("slate");
+  // Buttresses at the foot.
+  for (double side : {-1.0, 1.0}) {
+    polygon(cr, {{side * 17, 0}, {side * 23, 0}, {side * 17, -18}});
+    fillAndOutline(cr, darker(p.base, 0.2), p.outline, 1);
+  }
   cairo_save(cr);
-  cairo_rectangle(cr, -12, -32, 24, 32);
+  cairo_rectangle(cr, -18, -31, 36, 31);
   cairo_clip(cr);
-  stoneFill(cr, -12, -32, 24, 32, {p.base, p.light, p.dark, p.accent, p.glow, p.outline}, seed);
-  cairo_rectangle(cr, -12, -32, 24, 32);
+  stoneFill(cr, -18, -31, 36, 31, {p.base, p.light, p.dark, p.accent, p.glow, p.outline}, seed);
+  cairo_rectangle(cr, -18, -31, 36, 31);
   rimLight(cr, 2);
   cairo_new_path(cr);
   cairo_restore(cr);
-  cairo_rectangle(cr, -12, -32, 24, 32);
+  cairo_rectangle(cr, -18, -31, 36, 31);
   setColour(cr, p.outline);
   cairo_set_line_width(cr, OUTLINE);
   cairo_stroke(cr);
   // The gothic roof, bone at the eaves.
-  polygon(cr, {{-15, -31}, {15, -31}, {0, -54}});
-  linearGradient(cr, -8, -54, 8, -31, {{0, slate.light}, {1, slate.base}});
+  polygon(cr, {{-22, -30}, {22, -30}, {0, -55}});
+  linearGradient(cr, -12, -55, 12, -30, {{0, slate.light}, {1, slate.base}});
   cairo_fill_preserve(cr);
   setColour(cr, p.outline);
   cairo_stroke(cr);
-  cairo_rectangle(cr, -15, -33, 30, 3);
+  cairo_rectangle(cr, -22, -33, 44, 3.5);
   fillAndOutline(cr, p.accent, p.outline, 0.8);
   // The cold green window, an arch.
   cairo_new_sub_path(cr);
-  cairo_move_to(cr, -4, -12);
-  cairo_line_to(cr, -4, -20);
-  cairo_arc(cr, 0, -20, 4, M_PI, 2 * M_PI);
-  cairo_line_to(cr, 4, -12);
+  cairo_move_to(cr, -5, -8);
+  cairo_line_to(cr, -5, -20);
+  cairo_arc(cr, 0, -20, 5, M_PI, 2 * M_PI);
+  cairo_line_to(cr, 5, -8);
   cairo_close_path(cr);
-  radialGradient(cr, 0, -17, 0, 7, {{0, lighter(p.glow, 0.5)}, {1, darker(p.glow, 0.3)}});
+  radialGradient(cr, 0, -16, 0, 9, {{0, lighter(p.glow, 0.5)}, {1, darker(p.glow, 0.3)}});
   cairo_fill_preserve(cr);
   setColour(cr, p.outline);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   // A glow spilling from it.
-  radialGradient(cr, 0, -17, 2, 12, {{0, withAlpha(p.glow, 0.35)}, {1, withAlpha(p.glow, 0)}});
+  radialGradient(cr, 0, -16, 2, 15, {{0, withAlpha(p.glow, 0.35)}, {1, withAlpha(p.glow, 0)}});
   cairo_paint(cr);
 }
 
-void demonBody(cairo_t* cr, const Palette& p, std::uint32_t /*seed*/) {
+void demonBody(cairo_t* cr, const Palette& p, std::uint32_t /*seed*/, bool trimmed) {
   const Colour obsidian = p.accent;
-  // Three steps of obsidian, crimson seams.
-  const double widths[] = {30, 23, 16};
+  // Three steps of obsidian, crimson seams, gold from the second tier on.
+  const double widths[] = {44, 36, 26};
   for (int i = 0; i < 3; ++i) {
-    const double w = widths[i], y = -11.0 * i;
-    polygon(cr, {{-w / 2, y}, {w / 2, y}, {w / 2 - 2, y - 11}, {-w / 2 + 2, y - 11}});
-    linearGradient(cr, -w / 2, y - 11, w / 2, y, {{0, lighter(obsidian, 0.2)}, {1, darker(obsidian, 0.3)}});
+    const double w = widths[i], y = -12.0 * i;
+    polygon(cr, {{-w / 2, y}, {w / 2, y}, {w / 2 - 2.5, y - 12}, {-w / 2 + 2.5, y - 12}});
+    linearGradient(cr, -w / 2, y - 12, w / 2, y, {{0, lighter(obsidian, 0.2)}, {1, darker(obsidian, 0.3)}});
     cairo_fill_preserve(cr);
     setColour(cr, p.outline);
     cairo_set_line_width(cr, OUTLINE);
     cairo_stroke(cr);
-    cairo_rectangle(cr, -w / 2 + 1.5, y - 3, w - 3, 1.6);
-    setColour(cr, p.base);
+    cairo_rectangle(cr, -w / 2 + 2, y - 3.5, w - 4, 1.8);
+    setColour(cr, trimmed ? palette("gold").light : p.base);
     cairo_fill(cr);
   }
   // The door glows with fire.
-  polygon(cr, {{-3.5, 0}, {3.5, 0}, {2.5, -8}, {-2.5, -8}});
-  radialGradient(cr, 0, -3, 0, 7, {{0, p.glow}, {1, p.base}});
+  polygon(cr, {{-4.5, 0}, {4.5, 0}, {3.2, -10}, {-3.2, -10}});
+  radialGradient(cr, 0, -4, 0, 9, {{0, rgb(FIRE_HEART)}, {0.45, rgb(FIRE)}, {1, p.base}});
   cairo_fill(cr);
   // The brazier on top and its fire.
-  polygon(cr, {{-7, -33}, {7, -33}, {4, -38}, {-4, -38}});
+  polygon(cr, {{-9, -36}, {9, -36}, {6, -43}, {-6, -43}});
   fillAndOutline(cr, p.base, p.outline, 1);
-  flame(cr, 0, -37.5, 10, 12, p.glow, rgb(0xFFE070));
+  flame(cr, 0, -42.5, 14, 17, rgb(FIRE), rgb(FIRE_HEART));
+}
+
+// The standard of a tower above the first tier: planted behind the roof,
+// its banner the longer the higher the tier, one gold pip on it per tier.
+void standard(cairo_t* cr, const TowerLook& look, const Palette& p) {
+  const Build build = buildOf(look.race);
+  const int grown = look.tier - 2;
+  const double x = build.halfEaves * 0.5 + 2;
+  const double top = build.top - 4 - 3 * grown;
+  const double flagW = 13 + 2.5 * grown, flagH = 15 + 4.5 * grown;
+  cairo_move_to(cr, x, build.eaves);
+  cairo_line_to(cr, x, top - 2);
+  setColour(cr, p.outline);
+  cairo_set_line_width(cr, 2.2);
+  cairo_stroke_preserve(cr);
+  setColour(cr, palette("wood").light);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  disc(cr, x, top - 2.5, 1.4);
+  fillAndOutline(cr, palette("gold").base, p.outline, 0.6);
+  // The banner, swallow-tailed, streaming away from the light.
+  const Colour cloth = look.race == Race::Orcs     ? rgb(0xA23A1C)
+                       : look.race == Race::Undead ? rgb(0x2A6A50)
+                                                   : rgb(0xB01E26);
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, x, top);
+  cairo_curve_to(cr, x + flagW * 0.4, top - 1.2, x + flagW * 0.7, top + 1, x + flagW, top + 0.5);
+  cairo_line_to(cr, x + flagW * 0.8, top + flagH * 0.55);
+  cairo_line_to(cr, x + flagW, top + flagH);
+  cairo_curve_to(cr, x + flagW * 0.6, top + flagH + 0.8, x + flagW * 0.3, top + flagH - 1, x, top + flagH);
+  cairo_close_path(cr);
+  linearGradient(cr, x, top, x + flagW, top + flagH, {{0, lighter(cloth, 0.2)}, {1, darker(cloth, 0.3)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, p.outline);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // The pips, in a column down the banner.
+  const Palette& gold = palette("gold");
+  const double step = (flagH - 4) / look.tier;
+  for (int i = 0; i < look.tier; ++i) {
+    disc(cr, x + flagW * 0.4, top + 2.5 + step * (i + 0.5), 1.45);
+    fillAndOutline(cr, gold.light, darker(gold.dark, 0.3), 0.5);
+  }
 }
 
 void ornament(cairo_t* cr, const TowerLook& look, const Palette& p) {
   const Colour gold = palette("gold").base;
   const Colour iron = palette("iron").base;
   const Colour ice = rgb(0xA8E0FF);
-  const double top = look.race == Race::Orcs ? -46 : look.race == Race::Undead ? -54 : -49;
+  const double top = buildOf(look.race).top;
   switch (look.ornament) {
     case Ornament::None: break;
-    case Ornament::Pennant: {
-      // The second tier: a band of the race's trim round the body and a
-      // pennant on the shoulder (below the top, so that tier 3 stands taller).
-      const double bandY = look.race == Race::Demons ? -17 : -24;
-      const double bandW = look.race == Race::Demons ? 21 : look.race == Race::Orcs ? 21 : 24;
-      cairo_rectangle(cr, -bandW / 2, bandY, bandW, 3);
-      fillAndOutline(cr, look.race == Race::Demons ? gold : look.race == Race::Orcs ? p.glow : p.accent,
-                     p.outline, 0.7);
-      const double x = look.race == Race::Demons ? -9 : -11, y = look.race == Race::Demons ? -22 : -26;
-      cairo_move_to(cr, x, y);
-      cairo_line_to(cr, x, y - 16);
-      setColour(cr, p.outline);
-      cairo_set_line_width(cr, 1.2);
-      cairo_stroke(cr);
-      polygon(cr, {{x, y - 16}, {x - 9, y - 14}, {x, y - 11}});
-      fillAndOutline(cr, look.race == Race::Undead ? p.glow : look.race == Race::Orcs ? p.accent : p.glow, p.outline, 0.8);
-      break;
-    }
     case Ornament::Snipers:
       // A crow's nest on a pole, the lookout's platform.
-      cairo_rectangle(cr, -1, top - 10, 2, 12);
+      cairo_rectangle(cr, -1.3, top - 10, 2.6, 12);
       fillAndOutline(cr, p.dark, p.outline, 0.8);
-      polygon(cr, {{-9, top - 10}, {9, top - 10}, {6, top - 16}, {-6, top - 16}});
+      polygon(cr, {{-11, top - 10}, {11, top - 10}, {8, top - 15.5}, {-8, top - 15.5}});
       fillAndOutline(cr, p.base, p.outline, 1);
-      polygon(cr, {{-4, top - 16}, {4, top - 16}, {0, top - 22}});
+      polygon(cr, {{-5, top - 15.5}, {5, top - 15.5}, {0, top - 21}});
       fillAndOutline(cr, p.accent, p.outline, 0.8);
       break;
     case Ornament::Ballista:
       // A crossbow's bow across the roof.
       cairo_new_sub_path(cr);
-      cairo_move_to(cr, -18, top + 14);
-      cairo_curve_to(cr, -10, top + 2, 10, top + 2, 18, top + 14);
+      cairo_move_to(cr, -25, top + 18);
+      cairo_curve_to(cr, -13, top + 3, 13, top + 3, 25, top + 18);
       setColour(cr, p.outline);
-      cairo_set_line_width(cr, 3);
+      cairo_set_line_width(cr, 3.6);
       cairo_stroke_preserve(cr);
       setColour(cr, p.light);
-      cairo_set_line_width(cr, 1.6);
+      cairo_set_line_width(cr, 2);
       cairo_stroke(cr);
-      cairo_move_to(cr, -18, top + 14);
-      cairo_line_to(cr, 18, top + 14);
+      cairo_move_to(cr, -25, top + 18);
+      cairo_line_to(cr, 25, top + 18);
       setColour(cr, p.glow);
-      cairo_set_line_width(cr, 0.6);
+      cairo_set_line_width(cr, 0.8);
       cairo_stroke(cr);
       break;
     case Ornament::Catapult:
       // The throwing arm and its counterweight.
-      cairo_move_to(cr, -14, top + 8);
-      cairo_line_to(cr, 12, top - 10);
+      cairo_move_to(cr, -18, top + 10);
+      cairo_line_to(cr, 15, top - 12);
       setColour(cr, p.outline);
-      cairo_set_line_width(cr, 3.2);
+      cairo_set_line_width(cr, 3.8);
       cairo_stroke_preserve(cr);
       setColour(cr, p.light);
-      cairo_set_line_width(cr, 1.8);
+      cairo_set_line_width(cr, 2.2);
       cairo_stroke(cr);
-      cairo_rectangle(cr, -19, top + 6, 8, 7);
+      cairo_rectangle(cr, -24, top + 8, 10, 9);
       fillAndOutline(cr, iron, p.outline, 1);
-      disc(cr, 13, top - 12, 3.5);
+      disc(cr, 16, top - 14, 4.5);
       fillAndOutline(cr, rgb(0x807060), p.outline, 1);
       break;
     case Ornament::Bunker:
       // Iron plates riveted all over the roof's foot.
-      for (double x : {-16.0, -6.0, 4.0}) {
-        cairo_rectangle(cr, x, top + 12, 12, 10);
+      for (double x : {-21.0, -7.0, 7.0}) {
+        cairo_rectangle(cr, x, top + 14, 14, 12);
         fillAndOutline(cr, iron, p.outline, 1);
-        rivet(cr, x + 2.5, top + 14.5, 1, palette("iron"));
-        rivet(cr, x + 9.5, top + 14.5, 1, palette("iron"));
+        rivet(cr, x + 3, top + 17, 1.2, palette("iron"));
+        rivet(cr, x + 11, top + 17, 1.2, palette("iron"));
       }
-      cairo_rectangle(cr, -10, top + 16, 20, 2.5);
+      cairo_rectangle(cr, -13, top + 19, 26, 3);
       setColour(cr, rgb(0x100806));
       cairo_fill(cr);
       break;
@@ -304,10 +385,10 @@ void ornament(cairo_t* cr, const TowerLook& look, const Palette& p) {
       // Rockets racked on both sides.
       for (double side : {-1.0, 1.0}) {
         for (int i = 0; i < 2; ++i) {
-          const double x = side * (17 + i * 3.5), y = top + 22 - i * 6;
-          cairo_rectangle(cr, x - 1.6, y - 12, 3.2, 12);
+          const double x = side * (22 + i * 4.5), y = top + 30 - i * 7;
+          cairo_rectangle(cr, x - 2, y - 15, 4, 15);
           fillAndOutline(cr, rgb(0xC03020), p.outline, 0.7);
-          polygon(cr, {{x - 1.6, y - 12}, {x + 1.6, y - 12}, {x, y - 16}});
+          polygon(cr, {{x - 2, y - 15}, {x + 2, y - 15}, {x, y - 20}});
           fillAndOutline(cr, p.glow, p.outline, 0.7);
         }
       }
@@ -316,118 +397,119 @@ void ornament(cairo_t* cr, const TowerLook& look, const Palette& p) {
       // Frost spikes on the roof's shoulders.
       for (double side : {-1.0, 1.0}) {
         for (int i = 0; i < 3; ++i) {
-          const double x = side * (5 + i * 4), y = top + 8 + i * 7;
-          polygon(cr, {{x - 1.5, y}, {x + 1.5, y}, {x + side * 3, y - 7}});
+          const double x = side * (6 + i * 5), y = top + 10 + i * 8;
+          polygon(cr, {{x - 2, y}, {x + 2, y}, {x + side * 4, y - 9}});
           fillAndOutline(cr, ice, rgb(0x204060), 0.6);
         }
       }
       break;
     case Ornament::Dreadful:
-      // A horned skull over the window.
+      // A horned skull on the roof.
       for (double side : {-1.0, 1.0}) {
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, side * 3, top + 30);
-        cairo_curve_to(cr, side * 14, top + 28, side * 16, top + 20, side * 12, top + 14);
-        cairo_curve_to(cr, side * 12, top + 22, side * 8, top + 26, side * 3, top + 27);
+        cairo_move_to(cr, side * 3.5, top + 17);
+        cairo_curve_to(cr, side * 16, top + 15, side * 19, top + 6, side * 14, top - 1);
+        cairo_curve_to(cr, side * 14, top + 8, side * 9, top + 13, side * 3.5, top + 14);
         cairo_close_path(cr);
         fillAndOutline(cr, p.accent, p.outline, 0.8);
       }
-      disc(cr, 0, top + 28, 5.5);
+      disc(cr, 0, top + 16, 6.5);
       fillAndOutline(cr, p.accent, p.outline, 1);
-      disc(cr, -2, top + 28, 1.5);
-      disc(cr, 2, top + 28, 1.5);
+      disc(cr, -2.4, top + 16, 1.8);
+      disc(cr, 2.4, top + 16, 1.8);
       setColour(cr, p.glow);
       cairo_fill(cr);
       break;
     case Ornament::Energy:
       // An orb of green lightning above the spire.
-      radialGradient(cr, 0, top - 6, 0, 10, {{0, withAlpha(p.glow, 0.9)}, {1, withAlpha(p.glow, 0)}});
+      radialGradient(cr, 0, top - 7, 0, 12, {{0, withAlpha(p.glow, 0.9)}, {1, withAlpha(p.glow, 0)}});
       cairo_paint(cr);
-      disc(cr, 0, top - 6, 4.5);
+      disc(cr, 0, top - 7, 5.5);
       fillAndOutline(cr, lighter(p.glow, 0.5), darker(p.glow, 0.5), 0.8);
-      cairo_move_to(cr, -8, top - 14);
-      cairo_line_to(cr, -3, top - 7);
-      cairo_line_to(cr, -6, top - 5);
-      cairo_line_to(cr, 0, top + 4);
-      cairo_move_to(cr, 9, top - 13);
-      cairo_line_to(cr, 4, top - 6);
-      cairo_line_to(cr, 7, top - 4);
-      cairo_line_to(cr, 2, top + 4);
+      cairo_move_to(cr, -10, top - 17);
+      cairo_line_to(cr, -4, top - 8);
+      cairo_line_to(cr, -7, top - 6);
+      cairo_line_to(cr, 0, top + 5);
+      cairo_move_to(cr, 11, top - 16);
+      cairo_line_to(cr, 5, top - 7);
+      cairo_line_to(cr, 8, top - 5);
+      cairo_line_to(cr, 2, top + 5);
       setColour(cr, lighter(p.glow, 0.6));
-      cairo_set_line_width(cr, 1);
+      cairo_set_line_width(cr, 1.2);
       cairo_stroke(cr);
       break;
     case Ornament::Ice:
       // A great blue crystal crowning the crypt.
-      polygon(cr, {{-6, top + 10}, {6, top + 10}, {4, top - 6}, {0, top - 14}, {-4, top - 6}});
-      linearGradient(cr, -6, top - 14, 6, top + 10, {{0, rgb(0xE8F8FF)}, {1, rgb(0x3A88C8)}});
+      polygon(cr, {{-7, top + 12}, {7, top + 12}, {5, top - 7}, {0, top - 17}, {-5, top - 7}});
+      linearGradient(cr, -7, top - 17, 7, top + 12, {{0, rgb(0xE8F8FF)}, {1, rgb(0x3A88C8)}});
       cairo_fill_preserve(cr);
       setColour(cr, rgb(0x183050));
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
       for (double side : {-1.0, 1.0}) {
-        polygon(cr, {{side * 8, top + 22}, {side * 13, top + 22}, {side * 12, top + 12}});
+        polygon(cr, {{side * 10, top + 27}, {side * 16, top + 27}, {side * 15, top + 14}});
         fillAndOutline(cr, ice, rgb(0x183050), 0.7);
       }
       break;
     case Ornament::Souls:
       // Wisps of souls circling the roof.
       for (int i = 0; i < 3; ++i) {
-        const double x = -12 + i * 12, y = top + 4 + (i % 2) * 8;
+        const double x = -15 + i * 15, y = top + 6 + (i % 2) * 10;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, 3, M_PI, 2 * M_PI);
-        cairo_line_to(cr, x + 3, y + 5);
-        cairo_line_to(cr, x + 1, y + 3.5);
-        cairo_line_to(cr, x - 1, y + 5.5);
-        cairo_line_to(cr, x - 3, y + 4);
+        cairo_arc(cr, x, y, 3.6, M_PI, 2 * M_PI);
+        cairo_line_to(cr, x + 3.6, y + 6);
+        cairo_line_to(cr, x + 1.2, y + 4.2);
+        cairo_line_to(cr, x - 1.2, y + 6.6);
+        cairo_line_to(cr, x - 3.6, y + 4.8);
         cairo_close_path(cr);
         fillAndOutline(cr, withAlpha(lighter(p.glow, 0.4), 0.9), darker(p.glow, 0.6), 0.6);
       }
       break;
     case Ornament::ManyEyes:
-      for (const auto& [x, y] : {std::pair{-7.0, -16.0}, {7.0, -16.0}, {-4.0, -26.0}, {4.0, -26.0}, {0.0, -31.0}})
-        eye(cr, x, y, 3.2, rgb(0xF0C020));
+      for (const auto& [x, y] : {std::pair{-11.0, -17.0}, {11.0, -17.0}, {-5.5, -29.0}, {5.5, -29.0}, {0.0, -39.5}})
+        eye(cr, x, y, 3.8, rgb(0xF0C020));
       break;
     case Ornament::Inferno:
       // Fire pouring from both shoulders of the temple.
       for (double side : {-1.0, 1.0}) {
-        flame(cr, side * 12, -11, 8, 13, p.glow, rgb(0xFFE070));
-        flame(cr, side * 10, -22, 9, 15, p.glow, rgb(0xFFE070));
+        flame(cr, side * 15, -12, 10, 15, rgb(FIRE), rgb(FIRE_HEART));
+        flame(cr, side * 12, -24, 11, 18, rgb(FIRE), rgb(FIRE_HEART));
       }
       break;
     case Ornament::Ifrit:
       // A crowned face of fire over the brazier.
-      flame(cr, 0, top + 2, 18, 20, rgb(0xFF6A10), rgb(0xFFF0A0));
-      polygon(cr, {{-7, top - 6}, {-5, top - 12}, {-2, top - 8}, {0, top - 14}, {2, top - 8}, {5, top - 12},
-                   {7, top - 6}});
+      flame(cr, 0, top + 2, 22, 24, rgb(0xFF6A10), rgb(0xFFF0A0));
+      polygon(cr, {{-8.5, top - 8}, {-6, top - 15}, {-2.5, top - 10}, {0, top - 17}, {2.5, top - 10}, {6, top - 15},
+                   {8.5, top - 8}});
       fillAndOutline(cr, gold, p.outline, 0.8);
       break;
     case Ornament::Beholder:
       // One great eye held over the temple.
-      disc(cr, 0, top - 4, 9);
+      disc(cr, 0, top - 6, 11);
       fillAndOutline(cr, p.base, p.outline, 1.2);
-      eye(cr, 0, top - 4, 6.5, rgb(0x40E060));
+      eye(cr, 0, top - 6, 8, rgb(0x40E060));
       break;
     case Ornament::BlackSun:
       // A black disc in a corona of fire.
       for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
-        polygon(cr, {{13 * std::cos(a), top - 6 + 13 * std::sin(a)},
-                     {7 * std::cos(a + 0.25), top - 6 + 7 * std::sin(a + 0.25)},
-                     {7 * std::cos(a - 0.25), top - 6 + 7 * std::sin(a - 0.25)}});
-        setColour(cr, p.glow);
+        polygon(cr, {{16 * std::cos(a), top - 8 + 16 * std::sin(a)},
+                     {9 * std::cos(a + 0.25), top - 8 + 9 * std::sin(a + 0.25)},
+                     {9 * std::cos(a - 0.25), top - 8 + 9 * std::sin(a - 0.25)}});
+        setColour(cr, rgb(FIRE));
         cairo_fill(cr);
       }
-      disc(cr, 0, top - 6, 8);
-      fillAndOutline(cr, rgb(0x080406), p.glow, 1.2);
+      disc(cr, 0, top - 8, 10);
+      fillAndOutline(cr, rgb(0x080406), rgb(FIRE), 1.2);
       break;
   }
   if (look.second) {
-    // The second step of a branch: a gold band over the door and gold studs.
-    cairo_rectangle(cr, -9, -6.5, 18, 2);
+    // The second step of a branch: a gold band low on the body and gold studs.
+    const double bandY = look.race == Race::Orcs ? -16.5 : look.race == Race::Undead ? -6 : -10.5;
+    cairo_rectangle(cr, -12, bandY, 24, 2.4);
     fillAndOutline(cr, gold, p.outline, 0.6);
-    for (double x : {-8.0, 8.0}) {
-      disc(cr, x, -22, 1.6);
+    for (double x : {-13.0, 13.0}) {
+      disc(cr, x, -24, 2);
       fillAndOutline(cr, gold, p.outline, 0.5);
     }
   }
@@ -441,23 +523,25 @@ void paintTower(cairo_t* cr, const PaintJob& job) {
   }
   const Palette& p = racePalette(look->race);
   const std::uint32_t seed = seedOf(job.entry.id);
-  const double scale = 0.6 + 0.1 * (look->tier - 1);
-  const double footX = job.entry.anchorX, footY = job.entry.anchorY;
+  const double scale = std::pow(TIER_GROWTH, look->tier - 1);
+  const double footX = job.entry.anchorX, footY = job.height - TOWER_FOOT_ROOM;
   // The shadow on the ground, an ellipse to the lower right.
   softShadow(cr, [&](cairo_t* c) {
     cairo_save(c);
-    cairo_translate(c, footX + 2, footY - 3);
-    cairo_scale(c, 16 * scale, 4 * scale);
+    cairo_translate(c, footX + 3 * scale, footY - 1);
+    cairo_scale(c, 24 * scale, 5.5 * scale);
     cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(c);
-  }, 1, 0, 1.5, 0.5);
+  }, 1.5, 0.5, 2, 0.5);
   cairo_save(cr);
   cairo_translate(cr, footX, footY - 1);
   cairo_scale(cr, scale, scale);
+  if (look->tier > 1) standard(cr, *look, p);
+  plinth(cr, look->race, p);
   switch (look->race) {
-    case Race::Orcs: orcBody(cr, p, seed); break;
-    case Race::Undead: undeadBody(cr, p, seed); break;
-    case Race::Demons: demonBody(cr, p, seed); break;
+    case Race::Orcs: orcBody(cr, p, seed, look->tier > 1); break;
+    case Race::Undead: undeadBody(cr, p, seed, look->tier > 1); break;
+    case Race::Demons: demonBody(cr, p, seed, look->tier > 1); break;
   }
   ornament(cr, *look, p);
   cairo_restore(cr);
