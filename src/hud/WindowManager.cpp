@@ -357,7 +357,7 @@ void WindowManager::processBuildWindowBlock(double dt) {
     // A click on a tower's or building's picture belongs to that object, even
     // where the picture stands over a free site: it opened or closed the
     // object's window above.
-    if (isClick() && pictureUnderPointer(device.get_x(), device.get_y())) {
+    if ((isClick() || device.get_isTap()) && pictureUnderPointer(device.get_x(), device.get_y())) {
       winBuild->hide();
       buildMask = 0;
       break;

@@ -157,27 +157,32 @@ class MapCommandsByInput : public ::testing::Test {
   std::shared_ptr<actorview::UnitView> unitView;
 };
 
-// An upgraded tower's picture stands over the row above its own tiles: a
-// click on the picture there means the tower, not the free tile under it.
+// The snipers' den stands over the row above its own tiles: a click on its
+// picture there means the tower, not the free tile under it.
 TEST_F(MapCommandsByInput, AClickOnATowersPictureAboveItsTilesPicksTheTower) {
   Tower* tower = buildDen();
   ASSERT_TRUE(tower);
-  tower->getParameter("xp")->set_value(Tower::RANKS_XP[0]);
   auto& window = *hud.manager().winTower;
-  click(towerPoint(*tower));
-  ASSERT_TRUE(window.isShowed());
-  settle();
-  click(centreOf(window.butUpgrade1->image));
-  click(centreOf(window.butUpgrade1->image));
-  ASSERT_EQ(tower->get_rank(), 2);
-  settle();
+  for (int rank = 2; rank <= 3; ++rank) {
+    tower->getParameter("xp")->set_value(Tower::RANKS_XP[static_cast<std::size_t>(rank - 2)]);
+    click(towerPoint(*tower));
+    ASSERT_TRUE(window.isShowed());
+    settle();
+    click(centreOf(window.butUpgrade1->image));
+    click(centreOf(window.butUpgrade1->image));
+    ASSERT_EQ(tower->get_rank(), rank);
+    settle();
+  }
 
   std::shared_ptr<actorview::TowerView> view;
   for (const auto& [shown, towerView] : hud.app().m_towerViews)
     if (shown == tower) view = towerView;
   ASSERT_TRUE(view && view->get_baseView());
-  const platform::display::Rectangle box = view->get_baseView()->getBounds(nullptr);
-  const Point top = view->get_baseView()->localToGlobal({box.x + box.width / 2, box.y + 3});
+  // The picture's top, up the column through the tower's middle, 3 px in.
+  const Point middle = towerPoint(*tower);
+  double topY = middle.y;
+  while (view->get_baseView()->hitTest(middle.x, topY - 1)) --topY;
+  const Point top{middle.x, topY + 3};
   const double side = mission::MapView::MAP_TILE_SIDE;
   const int row = static_cast<int>(std::floor(hud.mapView().getMapY(top.y) / side));
   ASSERT_LT(row, static_cast<int>(std::floor(tower->y)) - 1) << "the picture reaches above the tower's own tiles";

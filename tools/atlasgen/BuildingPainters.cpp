@@ -591,7 +591,14 @@ void paintSupplyDepot(cairo_t* cr, const PaintJob& job, const Dress& d) {
 // and a rock-filled counterweight hanging from the short one; orc work, in
 // ochre timber lashed with hide and studded with bone.
 void paintSiege(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height;
+  // Drawn on a 60 x 60 stage, scaled to fill the frame with its wheels on the
+  // frame's bottom edge: it stands on its site as large as a top-tier tower.
+  constexpr double STAGE = 60;
+  const double k = std::min(job.width, job.height) / STAGE;
+  cairo_save(cr);
+  cairo_translate(cr, (job.width - STAGE * k) / 2, job.height - STAGE * k);
+  cairo_scale(cr, k, k);
+  const double w = STAGE, h = STAGE;
   const Palette& wood = palette("wood");
   const Palette& iron = palette("iron");
   const Palette& orcs = palette("orcs");
@@ -630,6 +637,36 @@ void paintSiege(cairo_t* cr, const PaintJob& job) {
     disc(cr, x, y, 1.6);
     fillAndOutline(cr, iron.light, ink, 0.6);
   };
+  // The den's timber deck, which the engine stands on: planks on a raised
+  // frame, a palisade of stakes along its front.
+  const double deckTop = g - 22;
+  // A palisade of sharpened logs behind the deck walls the den's yard.
+  for (int i = 0; i < 12; ++i) {
+    const double x = w * (0.1 + i * 0.073), top = g - 33 + (i % 3) * 1.5;
+    polygon(cr, {{x - 2.4, deckTop + 2}, {x - 2.4, top + 3}, {x, top}, {x + 2.4, top + 3}, {x + 2.4, deckTop + 2}});
+    fillAndOutline(cr, i % 2 ? darker(wood.base, 0.25) : darker(wood.dark, 0.1), ink, 0.7);
+  }
+  beam(w * 0.1, g - 27, w * 0.9, g - 27, 1.6, darker(palette("leather").base, 0.2));
+  polygon(cr, {{w * 0.06, deckTop}, {w * 0.94, deckTop}, {w * 0.99, g}, {w * 0.01, g}});
+  linearGradient(cr, 0, deckTop, 0, g, {{0, wood.light}, {0.4, wood.base}, {1, wood.dark}});
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  for (int i = 1; i < 4; ++i) {
+    const double y = deckTop + i * (g - deckTop) / 4;
+    const double inset = w * 0.05 * (1 - i / 4.0);
+    cairo_move_to(cr, w * 0.01 + inset, y);
+    cairo_line_to(cr, w * 0.99 - inset, y);
+  }
+  cairo_set_line_width(cr, 0.6);
+  setColour(cr, darker(wood.dark, 0.3));
+  cairo_stroke(cr);
+  for (int i = 0; i < 9; ++i) {
+    const double x = w * (0.06 + i * 0.11);
+    polygon(cr, {{x - 1.6, g}, {x - 1.6, g - 6}, {x, g - 9}, {x + 1.6, g - 6}, {x + 1.6, g}});
+    fillAndOutline(cr, i % 2 ? wood.base : wood.light, ink, 0.6);
+  }
   // The far wheels and rail, behind and above the near ones.
   wheel(w * 0.26 + 3, g - 11, 7, true);
   wheel(w * 0.74 + 3, g - 11, 7, true);
@@ -703,6 +740,7 @@ void paintSiege(cairo_t* cr, const PaintJob& job) {
   beam(w * 0.86, g - 11, w * 0.86, g - 34, 1.2, wood.dark);
   polygon(cr, {{w * 0.86, g - 34}, {w * 0.86 + 8, g - 31.5}, {w * 0.86 + 5, g - 29.5}, {w * 0.86 + 7, g - 27}, {w * 0.86, g - 28}});
   fillAndOutline(cr, orcs.accent, ink, 0.7);
+  cairo_restore(cr);
 }
 
 void paintBuilding(cairo_t* cr, const PaintJob& job) {

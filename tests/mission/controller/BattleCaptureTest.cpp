@@ -33,6 +33,7 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "veltmark/actor/topdown/TopDownActor.h"
+#include "veltmark/graphic/VltAnimationNME.h"
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/math/MatrixBounds.h"
@@ -155,7 +156,14 @@ class Battle {
 
   // The box on the stage that holds a picture's bounds, turned or not.
   static platform::display::Rectangle stageBox(veltmark::graphic::VltViewObject& picture) {
-    const auto local = picture.getBounds(nullptr);
+    auto local = picture.getBounds(nullptr);
+    // An animation's bounds come at its atlas's render scale, which its own
+    // matrix applies again on the way to the stage (as its hit test does).
+    if (const auto* animation = dynamic_cast<const veltmark::graphic::VltAnimationNME*>(&picture);
+        animation != nullptr && animation->renderScale > 0 && animation->renderScale != 1) {
+      const double s = animation->renderScale;
+      local = {local.x / s, local.y / s, local.width / s, local.height / s};
+    }
     double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
     for (const Point corner : {Point{local.x, local.y}, Point{local.right(), local.y},
                                Point{local.x, local.bottom()}, Point{local.right(), local.bottom()}}) {
@@ -508,7 +516,7 @@ TEST_P(BattleMidWave, EveryRaceFiresAShotFliesAndAStrikeShowsAmongTheHeroes) {
 
 // The pictures at play size: held until the enlarged towers, heroes, shots
 // and strikes land (today's figures are printed by the case above).
-TEST_P(BattleMidWave, DISABLED_TowersHeroesShotsAndStrikesShowAtPlaySize) {
+TEST_P(BattleMidWave, TowersHeroesShotsAndStrikesShowAtPlaySize) {
   Figures figures;
   ASSERT_TRUE(play(figures));
   for (int race = 0; race < 3; ++race) {
