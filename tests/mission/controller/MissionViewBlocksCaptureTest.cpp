@@ -118,6 +118,13 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   ASSERT_TRUE(app.processCommand("gold", "100000"));
   const std::shared_ptr<veltmark::tdengine::Tower> den = mission.buildTower("denTower", 2, 6);
   ASSERT_TRUE(den);
+  // Raised to the snipers' den, tall enough that a hero's bar behind it
+  // stands over its picture.
+  for (int step = 0; step < 2; ++step) {
+    den->getParameter("xp")->set_value(1e9);
+    ASSERT_TRUE(mission.upgradeTower(den.get(), 0));
+  }
+  den->getParameter("xp")->set_value(0);
   // Actors held where they are put.
   auto held = [&](const char* type, const char* kind, double x, double y, double z) {
     const auto actor =
@@ -166,7 +173,7 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   const auto lower = held("unit", "guard", 12.5, 9.55, 0);
   ASSERT_TRUE(upper && lower);
   // An arrow over the crypt and a beam from the temple's top down to the road.
-  const auto arrow = held("projectile", "denArrow", crypt->x, crypt->y - 1, 0);
+  const auto arrow = held("projectile", "denArrow", crypt->x, crypt->y - 0.5, 0);
   ASSERT_TRUE(arrow);
   const auto beam = held("projectile", "templeBeam", 10.5, 10.5, 0.5);
   ASSERT_TRUE(beam);
