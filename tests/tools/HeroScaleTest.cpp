@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -408,6 +409,15 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
   constexpr int CELL = 36, ROW = 76, KINDS_PER_BLOCK = 12;
   const int blocks = (static_cast<int>(kinds.size()) + KINDS_PER_BLOCK - 1) / KINDS_PER_BLOCK;
   const int width = KINDS_PER_BLOCK * 3 * CELL, blockHeight = ROW * static_cast<int>(groundIds.size());
+  // A kind's south, south-east and north pictures, with their place in the row.
+  const auto eachFacing = [&](std::size_t k, const std::function<void(const Picture&, int)>& draw) {
+    const std::string base = kinds[k].substr(0, kinds[k].size() - 1);
+    int side = 0;
+    for (const std::string& id : {base + "S", base + "SE", base + "N"}) {
+      if (atlas.resources.contains(id)) draw(atlas_reader::framePicture(atlas, id, 0), side);
+      ++side;
+    }
+  };
   const auto sheet = tools::atlasgen::paintSurface(width, blocks * blockHeight, 1, [&](cairo_t* cr) {
     int row = 0;
     for (const auto& [kind, groundId] : groundIds) {
@@ -424,17 +434,11 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
       cairo_restore(cr);
       for (std::size_t k = 0; k < kinds.size(); ++k) {
         const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
-        const std::string base = kinds[k].substr(0, kinds[k].size() - 1);
-        int side = 0;
-        for (const std::string& id : {base + "S", base + "SE", base + "N"}) {
-          if (atlas.resources.contains(id)) {
-            const Picture picture = atlas_reader::framePicture(atlas, id, 0);
-            // At play size, the anchor on the row's ground line.
-            art_sheet::drawCanvas(cr, canvasOf(picture), (column + side) * CELL + CELL / 2.0 - picture.anchorX / PLAY,
-                                  block * blockHeight + row * ROW + ROW - 8 - picture.anchorY / PLAY, 1 / PLAY);
-          }
-          ++side;
-        }
+        eachFacing(k, [&](const Picture& picture, int side) {
+          // At play size, the anchor on the row's ground line.
+          art_sheet::drawCanvas(cr, canvasOf(picture), (column + side) * CELL + CELL / 2.0 - picture.anchorX / PLAY,
+                                block * blockHeight + row * ROW + ROW - 8 - picture.anchorY / PLAY, 1 / PLAY);
+        });
       }
       ++row;
     }
@@ -446,16 +450,10 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
     cairo_paint(cr);
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
-      const std::string base = kinds[k].substr(0, kinds[k].size() - 1);
-      int side = 0;
-      for (const std::string& id : {base + "S", base + "SE", base + "N"}) {
-        if (atlas.resources.contains(id)) {
-          const Picture picture = atlas_reader::framePicture(atlas, id, 0);
-          art_sheet::drawCanvas(cr, canvasOf(picture), ((column + side) * CELL + CELL / 2.0) * 2 - picture.anchorX,
-                                (block * ROW + ROW - 8) * 2 - picture.anchorY);
-        }
-        ++side;
-      }
+      eachFacing(k, [&](const Picture& picture, int side) {
+        art_sheet::drawCanvas(cr, canvasOf(picture), ((column + side) * CELL + CELL / 2.0) * 2 - picture.anchorX,
+                              (block * ROW + ROW - 8) * 2 - picture.anchorY);
+      });
     }
   });
   art_sheet::keepSheet(zoomed, "heroes-zoomed.png");

@@ -520,6 +520,19 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
     const auto n = static_cast<std::uint32_t>(i);
     const Colour tone = kit::mix(leaf, kit::darker(leaf, 0.3), kit::unit(seed, n, 6));
     const double cx = t.x, cy = t.y - t.r * 0.75;
+    // The crown path traced so far: outlined, then shaded from its lit upper
+    // left (the light's offset and reach in radii, the lit and dark shares).
+    const auto shadeCrown = [&](double lightUp, double reach, double lit, double middle, double dark) {
+      cairo_path_t* crown = cairo_copy_path(cr);
+      kit::setColour(cr, kit::darker(tone, 0.75));
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke(cr);
+      cairo_append_path(cr, crown);
+      kit::radialGradient(cr, cx - t.r * 0.4, cy - t.r * lightUp, 0, t.r * reach,
+                          {{0, kit::lighter(tone, lit)}, {middle, tone}, {1, kit::darker(tone, dark)}});
+      cairo_fill(cr);
+      cairo_path_destroy(crown);
+    };
     // The trunk, seen under the canopy.
     kit::roundedRect(cr, t.x - 1.6, cy, 3.2, t.y - cy + 0.5, 1.2);
     kit::fillAndOutline(cr, bark, rgb(0x1A100A), 0.7);
@@ -536,15 +549,7 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, cx, cy, t.r * 0.6, 0, 2 * M_PI);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-      cairo_path_t* crown = cairo_copy_path(cr);
-      kit::setColour(cr, kit::darker(tone, 0.75));
-      cairo_set_line_width(cr, 1.6);
-      cairo_stroke(cr);
-      cairo_append_path(cr, crown);
-      kit::radialGradient(cr, cx - t.r * 0.4, cy - t.r * 0.45, 0, t.r * 1.25,
-                          {{0, kit::lighter(tone, 0.35)}, {0.55, tone}, {1, kit::darker(tone, 0.4)}});
-      cairo_fill(cr);
-      cairo_path_destroy(crown);
+      shadeCrown(0.45, 1.25, 0.35, 0.55, 0.4);
       // Leaf clusters catching the light.
       for (int s = 0; s < 4; ++s) {
         const double a = -2.3 + s * 0.5 + kit::unit(seed, n, 20 + s) * 0.4;
@@ -564,15 +569,7 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
         cairo_arc(cr, std::cos(a) * t.r * 0.55, std::sin(a) * t.r * 0.55, t.r * 0.45, 0, 2 * M_PI);
       }
       cairo_restore(cr);
-      cairo_path_t* crown = cairo_copy_path(cr);
-      kit::setColour(cr, kit::darker(tone, 0.75));
-      cairo_set_line_width(cr, 1.6);
-      cairo_stroke(cr);
-      cairo_append_path(cr, crown);
-      kit::radialGradient(cr, cx - t.r * 0.4, cy - t.r * 0.4, 0, t.r * 1.2,
-                          {{0, kit::lighter(tone, 0.3)}, {0.6, tone}, {1, kit::darker(tone, 0.45)}});
-      cairo_fill(cr);
-      cairo_path_destroy(crown);
+      shadeCrown(0.4, 1.2, 0.3, 0.6, 0.45);
       for (int s = 0; s < 5; ++s) {
         const double a = s * 2 * M_PI / 5 + kit::unit(seed, n, 9);
         cairo_move_to(cr, cx + std::cos(a) * t.r * 0.15, cy + std::sin(a) * t.r * 0.12);
