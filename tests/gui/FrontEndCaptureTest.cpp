@@ -4,6 +4,8 @@
 // message. Each view is kept as a picture in the build's test artifacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
 #include "data/LayoutTables.h"
+#include "e2e/Legibility.h"
 #include "gui/GameCapture.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
@@ -23,6 +26,7 @@
 #include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
+#include "hud/HudCapture.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
 #include "platform/display/BitmapData.h"
@@ -126,6 +130,32 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
   EXPECT_EQ(map->m_txtHeader->get_text().substr(0, 3), "1. ");
   EXPECT_FALSE(map->m_btnStartNight->get_image()->get_enable());
   EXPECT_EQ(map->m_txtNightComplete->get_text(), "COMPLETE\nMISSION 3\nTO UNLOCK");
+  // The night lock's text stands on the parchment, clear of the description's
+  // well above it.
+  {
+    const auto field = map->m_txtNightComplete;
+    const auto box = field->getBounds(field.get());
+    const auto from = e2e::textOnStage(field->localToGlobal({box.x, box.y}));
+    const auto to = e2e::textOnStage(field->localToGlobal({box.x + box.width, box.y + box.height}));
+    const std::uint32_t ink = static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF;
+    int top = static_cast<int>(to.y), bottom = static_cast<int>(from.y), left = static_cast<int>(to.x),
+        right = static_cast<int>(from.x);
+    for (int y = static_cast<int>(from.y); y < to.y; ++y)
+      for (int x = static_cast<int>(from.x); x < to.x; ++x)
+        if (hud::test::capture::nearRgb(level->getPixel32(x, y), ink, 10)) {
+          top = std::min(top, y), bottom = std::max(bottom, y);
+          left = std::min(left, x), right = std::max(right, x);
+        }
+    ASSERT_LT(top, bottom) << "the night lock's text is drawn";
+    // The well's black inside ends well above the first line: its lit wall
+    // and rim, then a margin of parchment.
+    int wellBottom = 0;
+    for (int y = top - 1; y > top - 80 && wellBottom == 0; --y)
+      for (int x = left; x <= right; ++x)
+        if (brightness(level->getPixel32(x, y)) < 40) wellBottom = y;
+    ASSERT_GT(wellBottom, 0) << "the well above the night lock";
+    EXPECT_GE(top - wellBottom, 12) << "the well's bottom at " << wellBottom << ", the first line at " << top;
+  }
 
   stage->injectKey(false, 27);
   ASSERT_TRUE(runUntil([&] { return !map->renderLayer2->get_visible(); }));
