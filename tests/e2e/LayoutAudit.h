@@ -10,29 +10,32 @@
 //            not fit, a text cut at its top or bottom is scrolled).
 //  overlap   no two shown texts' drawn texts overlap (a text and a copy of
 //            it a few pixels off, its drop shadow, are one text).
-//  covered   no button's (map flags are buttons) centre and no text lies
-//            under a picture drawn above it: a later sibling or any picture
-//            of a later layer. A text of a scroll container (one with a
-//            clip) that runs on beneath a frame below it is scrolled to,
-//            not covered; beneath a frame above it, it is covered. Within one layer the texts are drawn above
-//            every picture, so a text is covered only from a later layer. A
-//            picture's box is not its shape: a candidate cover counts only
-//            when hiding it and drawing the tree again changes the pixels
-//            there.
+//  covered   no button's centre and no text lies under a picture drawn
+//            above it: a later sibling or any picture of a later layer. Map
+//            flags are buttons; so is an icon that takes touches itself (a
+//            card of the right panel). Within one layer the texts are drawn
+//            above every picture, so a text is covered only from a later
+//            layer. A picture's box is not its shape: a candidate cover
+//            counts only when hiding it and drawing the tree again changes
+//            the pixels there. A mark drawn on a button, inside its box and
+//            smaller (a lock, a count), is the button's own. A text of a
+//            scroll container (one with a clip) that runs on beneath a frame
+//            at the bottom is scrolled to; beneath a frame over its top, it
+//            is covered.
 //  contrast  every text's ink meets 4.5:1 (3:1 at 24 px and up) against the
 //            median of the pixels round it that are not ink: an outline or
 //            glow counts as far as it fills that ring.
 //
 // The panel of a text: walking up from the text, at each ancestor the
-// pictures drawn before the branch that holds the text (the nearest first)
-// and then the ancestor's own clip; the first picture under
-// the drawn text (a quarter of it or more), at least as large as it, or the
-// first clip is the panel.
-// Inside a button the button's face is the panel whatever its size. A text
-// with nothing of that kind in its own layer sits on the screen (an earlier
-// layer's pictures are the world or another screen, no plate of its). So a
-// text meant to sit on a plate that is its container's sibling finds that
-// plate.
+// pictures drawn before the branch that holds the text, then the ancestor's
+// own clip. The first level with a picture under a quarter of the drawn text
+// or more and at least as large as it gives the panel (of several, the one
+// under most of the text); else the first clip does. Inside a button (not
+// an icon that only takes touches) the button's face is the panel whatever
+// its size. A text with nothing of that kind in its own layer sits on the
+// screen (an earlier layer's pictures are the world or another screen, no
+// plate of its). So a text meant to sit on a plate that is its container's
+// sibling finds that plate.
 //
 // What is audited: the layers from the topmost one that dims everything
 // under it (a backdrop of 30 % or more) up to the top, the system layer
@@ -275,6 +278,23 @@ class Walk {
  private:
   static constexpr Rectangle kNoClip{-1e6, -1e6, 2e6, 2e6};
 
+  // A container that takes touches itself and holds no button nor other
+  // such container: an icon that acts as a button (the right panel's cards).
+  static bool isTouchIcon(veltmark::graphic::VltViewObjectContainer& container) {
+    if (!container.get_touchEnable() || dynamic_cast<render::RenderLayerNME*>(&container)) return false;
+    std::function<bool(const veltmark::graphic::VltViewObjectContainer&)> holdsTouch =
+        [&](const veltmark::graphic::VltViewObjectContainer& box) {
+          for (const auto& child : box.children()) {
+            auto* inner = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(child.get());
+            if (!inner) continue;
+            if (inner->get_touchEnable() || dynamic_cast<veltmark::gui::VltButton*>(inner) || holdsTouch(*inner))
+              return true;
+          }
+          return false;
+        };
+    return !holdsTouch(container);
+  }
+
   static std::string kindName(veltmark::graphic::VltViewObject& view) {
     if (dynamic_cast<veltmark::graphic::VltTextFieldNME*>(&view)) return "Text";
     if (dynamic_cast<veltmark::gui::VltButton*>(&view)) return "Button";
@@ -311,7 +331,7 @@ class Walk {
       items.push_back(item);
       return;
     }
-    if (dynamic_cast<veltmark::gui::VltButton*>(&view)) {
+    if (dynamic_cast<veltmark::gui::VltButton*>(&view) || (!button && container && isTouchIcon(*container))) {
       item.kind = Kind::Button;
       if (!button) button = &view;
     } else if (container) {
@@ -578,7 +598,8 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
                           text->chain.size() > static_cast<std::size_t>(level + 1) &&
                           picture.chain[level + 1] == text->chain[level + 1];
         if (sameBranch) continue;
-        const bool face = text->button != nullptr && picture.button == text->button;
+        const bool face = dynamic_cast<veltmark::gui::VltButton*>(text->button) != nullptr &&
+                          picture.button == text->button;
         if (!under(picture)) continue;
         if (!face && detail::area(picture.rect) < detail::area(part)) continue;
         // The one under most of the text; of equals, the nearest drawn.
@@ -632,6 +653,10 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
       if (picture.kind != Kind::Picture && picture.kind != Kind::Graphic) continue;
       if (picture.order > button.order && picture.order <= button.end) continue;  // its own faces
       if (!detail::drawnAbove(picture, button)) continue;
+      // A mark lying on the button, smaller than it (a lock, a count), is
+      // the button's own.
+      if (detail::within(picture.rect, button.rect, 2) && detail::area(picture.rect) < detail::area(button.rect))
+        continue;
       if (detail::contains(detail::intersect(picture.rect, picture.clip), centre)) covers.push_back(&picture);
     }
     if (covers.empty()) continue;

@@ -180,7 +180,8 @@ class LayoutWalk : public test::GameCapture {
   // showing is audited once, fully shown, then it and those queued behind it
   // go first.
   void auditHere(const std::string& screen) {
-    stage->injectMouseMove(1020, 764);
+    // The pointer off the window: no button lit, no hint up.
+    stage->injectMouseMove(-100, -100);
     stage->runFrames(2, FRAME_MS);
     auto& app = game();
     if (app.m_spAchivement && app.m_spAchivement->get_visible()) {
@@ -329,7 +330,7 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
   pair->addChild(vm.createBitmap("SlotNewGame"));
   pair->addChild(text("txtFirst", "FIRST WORDS", INK, plateBox.x + 30, row));
   pair->addChild(text("txtSecond", "SECOND WORDS", INK, plateBox.x + 50, row + 6));
-  // A button with a small plate drawn over its centre, and one left clear.
+  // A button with a plate drawn across its centre, and one left clear.
   auto buttons = container("badButtons", 600, 600);
   auto covered = item::TextButton::createFromName("ButtonQuit", vm);
   covered->get_image()->set_name("btnCovered");
@@ -341,8 +342,8 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
   const auto face = covered->get_image()->getBounds(buttons.get());
   auto lid = vm.createBitmap("SlotNewGame");
   lid->set_name("lid");
-  lid->set_scaleX(0.08);
-  lid->set_scaleY(0.3);
+  lid->set_scaleX(0.2);
+  lid->set_scaleY(0.4);
   buttons->addChild(lid);
   const auto lidBox = lid->getBounds(buttons.get());
   lid->set_x(face.x + face.width / 2 - lidBox.width / 2 - lidBox.x);
@@ -460,7 +461,8 @@ TEST_F(LayoutAudit, FrontEnd) {
   click(skills->m_btnReset);
   ASSERT_TRUE(runUntil([&] { return skills->m_wndReset != nullptr; }, 60));
   stage->runFrames(15, FRAME_MS);
-  auditHere("skills (reset question)");
+  // The question over the screen: what it covers is out of play.
+  auditNow("skills (reset question)", skills->renderLayer2.get());
   ASSERT_TRUE(backTo(map));
 
   // Every badges page.
