@@ -40,7 +40,8 @@
 // What is audited: the layers from the topmost one that dims everything
 // under it (a backdrop of 30 % or more) up to the top, the system layer
 // included and the pointer's layer left out. Hidden views and views at
-// alpha 0.1 or less are not shown.
+// alpha 0.1 or less are not shown. With VELTMARK_AUDIT_TRACE set in the
+// environment every view walked is printed with its rectangle and clip.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -545,11 +546,13 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
     for (const Item& picture : items) {
       if (picture.layer <= layer || (picture.kind != Kind::Picture && picture.kind != Kind::Graphic)) continue;
       const Rectangle seen = detail::intersect(picture.rect, picture.clip);
-      for (const Item* text : texts)
-        if (text->layer == layer && detail::area(detail::intersect(seen, shown[text->order])) > 0.1 * detail::area(shown[text->order])) {
+      for (const Item* text : texts) {
+        const Rectangle& part = shown[text->order];
+        if (text->layer == layer && detail::area(detail::intersect(seen, part)) > 0.1 * detail::area(part)) {
           covers.push_back(&picture);
           break;
         }
+      }
     }
     if (covers.empty()) continue;
     const auto bare = detail::without(scene, covers);
@@ -574,7 +577,6 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
   scene.redraw();
 
   // Inside: the panel of each text.
-  std::vector<const Item*> byView;
   for (const Item* text : texts) {
     const Rectangle& part = shown[text->order];
     // A picture under a quarter of the drawn text or more.
@@ -594,7 +596,7 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
         if (picture.chain.size() <= static_cast<std::size_t>(level) || picture.chain[level] != ancestor) continue;
         // Drawn before the branch: not inside the text's own ancestors below
         // this level (those are the branch itself).
-        bool sameBranch = picture.chain.size() > static_cast<std::size_t>(level + 1) &&
+        const bool sameBranch = picture.chain.size() > static_cast<std::size_t>(level + 1) &&
                           text->chain.size() > static_cast<std::size_t>(level + 1) &&
                           picture.chain[level + 1] == text->chain[level + 1];
         if (sameBranch) continue;
@@ -615,7 +617,8 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
       if (auto* container = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(ancestor);
           container && container->clipRect) {
         panel = detail::stageBox(*ancestor, *container->clipRect, scene.origin);
-        panelName = "clip of " + (level >= 0 ? ancestor->get_name() : std::string());
+        panelName = "the clip of " +
+                    (ancestor->get_name().empty() ? std::string("its container") : ancestor->get_name());
         found = true;
       }
     }
