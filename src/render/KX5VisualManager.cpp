@@ -231,8 +231,8 @@ void KX5VisualManager::placeSideBars() {
   const double right = std::max(0.0, window.x + window.width - design);
   const auto lay = [&](double from, double width) {
     if (width < 0.5) return;
-    const int planks = std::clamp(static_cast<int>(std::lround(width / SIDE_BAR_PLANK_WIDTH)), 1,
-                                  SIDE_BAR_MAX_PLANKS);
+    const int planks =
+        std::clamp(static_cast<int>(std::lround(width / SIDE_BAR_PLANK_WIDTH)), 1, SIDE_BAR_MAX_PLANKS);
     const double each = width / planks;
     for (int i = 0; i < planks; ++i) {
       const auto plank = createAnimation(SIDE_BAR_PLANK);

@@ -88,10 +88,10 @@ class Stage {
   // Desktop full screen on or off; leaving it restores the windowed size.
   // Where the window system does not make the window fill the display (no
   // window manager, or one that refuses), the window becomes a borderless one
-  // of the display's size at its corner. A change of size dispatches RESIZE. The stage takes the size the window
-  // has once the switch is done: the one SDL reads back at once, and any
-  // other the window system settles on later (its resize event, or the
-  // size read back at the next frames).
+  // of the display's size at its corner. A change of size dispatches RESIZE.
+  // The stage takes the size the window has once the switch is done: the one
+  // SDL reads back at once, and any other the window system settles on later
+  // (its resize event, or the size read back at the next frames).
   bool isFullScreen() const { return m_fullScreen; }
   // Whether full screen is the borderless window of the display's size.
   bool borderlessFullScreen() const { return m_borderless; }
