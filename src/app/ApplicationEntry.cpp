@@ -46,6 +46,10 @@ platform::display::Stage& ApplicationEntry::main(const Options& options) {
   window.resizable = false;
   window.vsync = true;
   window.headless = options.headless;
+  // Larger windows show the design area scaled up to fill their height or
+  // width; the stage is the window's size over that scale.
+  window.designWidth = WIDTH;
+  window.designHeight = HEIGHT;
   if (options.headless) platform::Audio::setBackend(std::make_shared<platform::FakeAudioBackend>());
   s.stage = platform::display::Stage::create(window);
 

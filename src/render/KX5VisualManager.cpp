@@ -201,13 +201,67 @@ void KX5VisualManager::renderAll() {
   }
 }
 
+namespace {
+
+// The plank the side bars are laid from, its width at design size, and the
+// atlas it lives in (one of the system atlases, loaded before any screen).
+constexpr const char* SIDE_BAR_PLANK = "SidePanelBackClass";
+constexpr double SIDE_BAR_PLANK_WIDTH = 48;
+constexpr double SIDE_BAR_PLANK_HEIGHT = 768;
+// Planks per side bar at most (a window 4 times the design width).
+constexpr int SIDE_BAR_MAX_PLANKS = 40;
+
+}  // namespace
+
+void KX5VisualManager::createSideBars() {
+  if (m_sideBarsLayer || !root || !m_systemLayer) return;
+  m_sideBarsLayer = veltmark::core::create<RenderLayerNME>(m_systemLayer->atlasNames);
+  root->addChildAt(m_sideBarsLayer->image, 0);
+  placeSideBars();
+}
+
+void KX5VisualManager::placeSideBars() {
+  if (!m_sideBarsLayer) return;
+  m_sideBarsLayer->removeChildren();
+  const auto& window = app::ScreenConst::screen_window;
+  const double design = app::ScreenConst::get_width();
+  // Left and right of the design area, each as wide as the window exceeds it;
+  // the planks run the window's whole height.
+  const double left = std::max(0.0, -window.x);
+  const double right = std::max(0.0, window.x + window.width - design);
+  const auto lay = [&](double from, double width) {
+    if (width < 0.5) return;
+    const int planks =
+        std::clamp(static_cast<int>(std::lround(width / SIDE_BAR_PLANK_WIDTH)), 1, SIDE_BAR_MAX_PLANKS);
+    const double each = width / planks;
+    for (int i = 0; i < planks; ++i) {
+      const auto plank = createAnimation(SIDE_BAR_PLANK);
+      if (!plank) return;
+      // The plank's anchor is its top-right corner.
+      plank->set_x(from + each * (i + 1));
+      plank->set_y(window.y);
+      plank->set_scaleX(each / SIDE_BAR_PLANK_WIDTH);
+      plank->set_scaleY(window.height / SIDE_BAR_PLANK_HEIGHT);
+      m_sideBarsLayer->addChild(plank);
+    }
+  };
+  lay(-left, left);
+  lay(design, right);
+}
+
 void KX5VisualManager::resize() {
+  placeSideBars();
   if (m_systemLayer) m_systemLayer->resize();
   if (m_mouseLayer) m_mouseLayer->resize();
   for (std::size_t i = 0; i < layers.size(); ++i) layers[i]->resize();
 }
 
 void KX5VisualManager::processRenderLayersBlock(double dt) {
+  if (!m_sideBarsLayer && isActive()) createSideBars();
+  if (m_sideBarsLayer) {
+    m_sideBarsLayer->process(dt);
+    m_sideBarsLayer->processRender(*this);
+  }
   m_systemLayer->process(dt);
   m_mouseLayer->process(dt);
   if (!FPS) {
@@ -247,6 +301,11 @@ void KX5VisualManager::disposeRenderLayersBlock() {
   if (m_fps) {
     if (m_fps->parent() != nullptr) m_fps->parent()->removeChild(m_fps.get());
     m_fps.reset();
+  }
+  if (m_sideBarsLayer) {
+    if (root) root->removeChild(m_sideBarsLayer->image.get());
+    m_sideBarsLayer->dispose();
+    m_sideBarsLayer.reset();
   }
   if (m_systemLayer) {
     m_systemLayer->dispose();

@@ -120,6 +120,10 @@ class KX5VisualManager : public VltViewMangerNME, public virtual IVisualManager 
   std::shared_ptr<KX5Atlas> curLoadingAtlas;
   LayerPtr m_systemLayer;
   LayerPtr m_mouseLayer;
+  // Below every screen: dark wood planks over the parts of the window beside
+  // (or above and below) the design area, so that no button there stands
+  // on bare black. Made once the system atlases are in.
+  LayerPtr m_sideBarsLayer;
   std::vector<LayerPtr> layers;
   std::shared_ptr<app::AdvFPS> m_fps;
   std::shared_ptr<platform::display::BitmapData> emptyBitmapData;
@@ -131,6 +135,9 @@ class KX5VisualManager : public VltViewMangerNME, public virtual IVisualManager 
  private:
   void createAtlasManagerBlock(std::vector<std::string> noSmoothNames);
   void createRenderLayersBlock(const std::vector<std::string>& systemAtlasNames);
+  void createSideBars();
+  // Lays the planks over the window beyond the design area (ScreenConst).
+  void placeSideBars();
   void processRenderLayersBlock(double dt);
   void disposeRenderLayersBlock();
   void disposeAtlasManagerBlock();

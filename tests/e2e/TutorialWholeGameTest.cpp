@@ -95,8 +95,8 @@ class TutorialGame : public WholeGame {
     return found;
   }
 
-  // On a 1280 x 800 window the panel's holder stands where its record's
-  // anchoring puts it; the picture, kept, shows the panel there. The window
+  // On a 1280 x 800 window (a stage of 1229 x 768, shown 800 / 768 times
+  // larger) the panel's holder stands where its record's anchoring puts it; the picture, kept, shows the panel there. The window
   // goes back to the layout's size.
   void checkWide(std::int32_t id, const Point& holder, const std::string& fileName) {
     SCOPED_TRACE(fileName);
@@ -252,7 +252,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   for (const auto& point : points)
     EXPECT_LT(bracketShare(*battleShot, point), 0.05)
         << "the marker has gone";
-  checkWide(9, {128, 16}, "e2e-tutorial-03-start-battle-1280.png");
+  checkWide(9, {102.5, 0}, "e2e-tutorial-03-start-battle-1280.png");
   closeOverlays(mission);
   click(hud->m_attackButton);
   ASSERT_TRUE(runInMission(
@@ -292,7 +292,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_EQ(texts(*panel(10)).front(), "CLICK HERE");
   EXPECT_LT(backSpot(*panel(10)).x, 300) << "near the top left";
   EXPECT_LT(backSpot(*panel(10)).y, 200);
-  checkWide(10, {-128, -16}, "e2e-tutorial-02-click-here-1280.png");
+  checkWide(10, {-102.5, 0}, "e2e-tutorial-02-click-here-1280.png");
 
   // 4. Played on at the fast speed until the meteor is available and five
   // seconds more: "NEW SPELL" right of the centre; picking the meteor hides it.
@@ -315,7 +315,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 2) << "three lines";
   const Point spellSpot = backSpot(*panel(11));
   EXPECT_GT(spellSpot.x, 400) << "right of the centre";
-  checkWide(11, {128, -8}, "e2e-tutorial-04-new-spell-1280.png");
+  checkWide(11, {102.5, 0}, "e2e-tutorial-04-new-spell-1280.png");
   closeOverlays(mission);
   const auto meteor = hud->rightPanel->getIcon("meteorSpell");
   ASSERT_TRUE(meteor);

@@ -252,13 +252,19 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
   const auto fullShot = keep("e2e-12-fullscreen.png");
   EXPECT_EQ(fullShot->width(), 1920);
   EXPECT_EQ(fullShot->height(), 1080);
-  // The map scaled to the height and centred between dark sides, its
-  // buttons at the window's edges.
-  EXPECT_TRUE(isDark(fullShot->getPixel32(100, 500)));
-  EXPECT_TRUE(isDark(fullShot->getPixel32(1820, 500)));
+  // The map scaled to the height and centred between sides of dark wood
+  // planks (not bare black), its buttons at the window's edges: the stage
+  // is 1366 x 768, shown 1080 / 768 times larger.
+  for (const int x : {100, 1820}) {
+    EXPECT_GT(brightness(fullShot->getPixel32(x, 500)), 30) << x;
+    EXPECT_LT(brightness(fullShot->getPixel32(x, 500)), 140) << x;
+  }
   EXPECT_FALSE(isDark(fullShot->getPixel32(960, 500)));
-  const Point quit = centreOnStage(map->m_btnQuit->get_image());
-  const Point grimoralia = centreOnStage(map->m_btnGrimoralia->get_image());
+  const double scale = stage->scale();
+  EXPECT_DOUBLE_EQ(scale, 1080.0 / 768.0);
+  const auto inPixels = [scale](const Point& p) { return Point{p.x * scale, p.y * scale}; };
+  const Point quit = inPixels(centreOnStage(map->m_btnQuit->get_image()));
+  const Point grimoralia = inPixels(centreOnStage(map->m_btnGrimoralia->get_image()));
   EXPECT_LT(quit.x, 100);
   EXPECT_GT(grimoralia.x, 1800);
   EXPECT_GT(artShare(*fullShot, quit, "ButtonQuit_up"), 0.3);

@@ -143,10 +143,11 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   const auto full = keep("map-fullscreen.png");
   EXPECT_EQ(full->width(), 1920);
   EXPECT_EQ(full->height(), 1080);
-  // The map scaled to the height and centred between dark sides; the quit
-  // button at the window's left edge, the encyclopedia at its right one, the
-  // footer across the whole width.
-  EXPECT_LT(brightness(full->getPixel32(100, 500)), 60);
+  // The map scaled to the height and centred between sides of dark wood
+  // planks (not bare black); the quit button at the window's left edge, the
+  // encyclopedia at its right one, the footer across the whole width.
+  EXPECT_GT(brightness(full->getPixel32(100, 500)), 30);
+  EXPECT_LT(brightness(full->getPixel32(100, 500)), 140);
   EXPECT_GT(brightness(full->getPixel32(960, 500)), 60);
   const auto brightest = [&full](int cx, int cy) {
     int most = 0;

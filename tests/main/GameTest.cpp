@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/ApplicationEntry.h"
@@ -142,13 +143,75 @@ TEST_F(GameTest, TheFrameLoopCapsTheStepAndTheDesignAreaFollowsTheWindow) {
   EXPECT_EQ(ScreenConst::screen_window_scale, 1.0);
   EXPECT_EQ(ScreenConst::level_window.width, 896.0);
   EXPECT_EQ(ScreenConst::level_window.height, 736.0);
-  stage.resizeWindow(1280, 800);
+  // The layout of a 1280 x 800 stage.
+  start.updateScreenSize(1280, 800);
   EXPECT_EQ(document->get_x(), 128.0);
   EXPECT_EQ(document->get_y(), 16.0);
   EXPECT_EQ(ScreenConst::screen_window.x, -128.0);
   EXPECT_EQ(ScreenConst::screen_window.y, -16.0);
   EXPECT_EQ(ScreenConst::screen_window.width, 1280.0);
   EXPECT_EQ(ScreenConst::screen_window.height, 800.0);
+  // A 1280 x 800 window shows the design area 800 / 768 times larger: the
+  // stage, and so the layout, is 1229 x 768.
+  stage.resizeWindow(1280, 800);
+  EXPECT_EQ(stage.get_stageWidth(), 1229);
+  EXPECT_EQ(stage.get_stageHeight(), 768);
+  EXPECT_EQ(document->get_x(), 102.5);
+  EXPECT_EQ(document->get_y(), 0.0);
+  EXPECT_EQ(ScreenConst::screen_window.x, -102.5);
+  EXPECT_EQ(ScreenConst::screen_window.y, 0.0);
+  EXPECT_EQ(ScreenConst::screen_window.width, 1229.0);
+  EXPECT_EQ(ScreenConst::level_scale, 1.0);
+}
+
+// Windows larger than the design area show it scaled to the window's height,
+// and the strips beside it show dark wood planks, not bare black: probed in
+// the middle of each strip, down its whole height, on the title screen.
+TEST_F(GameTest, LargerWindowsScaleTheDesignAreaAndShowArtBesideIt) {
+  platform::display::Stage& stage = ApplicationEntry::main(options);
+  for (int i = 0; i < 400 && !(StartScreen::m_gameApp && stage.root()->numChildren() > 0 &&
+                               !ApplicationEntry::document()->contains(
+                                   ApplicationEntry::document()->startScreen->systemScreen.get()));
+       ++i)
+    stage.runFrames(1, FRAME_MS);
+  ASSERT_NE(StartScreen::m_gameApp, nullptr);
+  struct Case {
+    int width, height, stageWidth;
+  };
+  for (const Case c : {Case{1280, 800, 1229}, Case{1920, 1080, 1366}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    stage.resizeWindow(c.width, c.height);
+    stage.runFrames(3, FRAME_MS);
+    EXPECT_EQ(stage.get_stageWidth(), c.stageWidth);
+    EXPECT_EQ(stage.get_stageHeight(), 768);
+    const auto frame = stage.capture();
+    ASSERT_EQ(frame->width(), c.width);
+    ASSERT_EQ(frame->height(), c.height);
+    const double s = stage.scale();
+    EXPECT_DOUBLE_EQ(s, c.height / 768.0);
+    // The strips' width in window pixels; the design area between them.
+    const int strip = static_cast<int>((c.stageWidth - 1024) / 2.0 * s);
+    for (const int from : {0, c.width - strip}) {
+      int black = 0, probes = 0, warm = 0;
+      std::set<std::uint32_t> colours;
+      for (int y = 4; y < c.height - 4; y += 24)
+        for (int x = from + 2; x < from + strip - 2; x += 7) {
+          const std::uint32_t argb = frame->getPixel32(x, y);
+          ++probes;
+          if (isBlack(argb)) ++black;
+          colours.insert(argb);
+          const int r = (argb >> 16) & 0xFF, b = argb & 0xFF;
+          if (r > b && r >= 24) ++warm;
+        }
+      EXPECT_EQ(black, 0) << "from x " << from << ": bare black beside the design area";
+      EXPECT_GT(warm, probes * 3 / 4) << "from x " << from << ": the planks' brown wood";
+      EXPECT_GE(colours.size(), 20U) << "from x " << from << ": the wood's grain, not a flat fill";
+    }
+  }
+  stage.resizeWindow(1024, 768);
+  stage.runFrames(2, FRAME_MS);
+  EXPECT_DOUBLE_EQ(stage.scale(), 1.0);
+  EXPECT_EQ(stage.get_stageWidth(), 1024);
 }
 
 TEST_F(GameTest, AWindowSmallerThanTheDesignAreaStartsTheStartScreenAtTheDesignSize) {
@@ -168,7 +231,8 @@ TEST_F(GameTest, AWindowSmallerThanTheDesignAreaStartsTheStartScreenAtTheDesignS
 // A size no display can take used to ask SDL for a picture of terabytes at
 // every start: the game starts at the design size and rewrites the file.
 TEST_F(GameTest, AStartWithAWindowSizeTheDisplayCannotTakeUsesTheDesignSize) {
-  std::ofstream(storage.path() / "kx5-config.sav") << R"({"width":1000000,"height":1000000,"full_screen":false})";
+  std::ofstream(storage.path() / "kx5-config.sav")
+      << R"({"width":1000000,"height":1000000,"full_screen":false})";
   platform::display::Stage& stage = ApplicationEntry::main(options);
   EXPECT_EQ(stage.get_stageWidth(), 1024);
   EXPECT_EQ(stage.get_stageHeight(), 768);

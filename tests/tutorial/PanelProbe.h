@@ -11,6 +11,7 @@
 
 #include "hud/HudCapture.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "tutorial/TutorialView.h"
 
 namespace tutorial::test::panel {
@@ -24,15 +25,24 @@ using ToStage = std::function<Point(const Point&)>;
 
 inline std::string backOf(const TutorialView& view) { return view.tutorialData.value("back", ""); }
 
-// The stage points of the picture's lower corners, and of the same corners
-// higher up, past a pointer at the lower side.
+// The capture's pixel of a stage point: a window larger than the design
+// area shows the stage scaled up.
+inline Point toPixels(const Point& onStage) {
+  const platform::display::Stage* stage = platform::display::Stage::current();
+  const double scale = stage != nullptr ? stage->scale() : 1.0;
+  return {onStage.x * scale, onStage.y * scale};
+}
+
+// The capture's pixels of the picture's lower corners, and of the same
+// corners higher up, past a pointer at the lower side.
 inline std::vector<Point> spots(const TutorialView& view, const ToStage& toStage) {
   const auto art = view.imageTutorView->getChildAt(0);
   const auto bounds = art->getBounds(view.imageTutorView.get());
   std::vector<Point> found;
   for (double up : {8.0, 36.0})
     for (double along : {10.0, bounds.width - 10})
-      found.push_back(toStage(view.imageTutorView->localToGlobal({bounds.x + along, bounds.y + bounds.height - up})));
+      found.push_back(
+          toPixels(toStage(view.imageTutorView->localToGlobal({bounds.x + along, bounds.y + bounds.height - up}))));
   return found;
 }
 

@@ -19,6 +19,9 @@ namespace {
 constexpr const char* ERROR_TWO_STAGES = "Stage: a stage exists already";
 // Frames in which the size is read back after a switch.
 constexpr int READ_BACK_FRAMES = 30;
+// Frames a window manager has to make a window full screen before the stage
+// makes it a borderless window of the display's size itself.
+constexpr int FULL_SCREEN_CHECK_FRAMES = 12;
 
 Stage*& currentStage() {
   static Stage* stage = nullptr;
@@ -98,6 +101,8 @@ Stage::Stage(const StageOptions& options)
       m_root(std::make_shared<Sprite>()),
       m_width(std::max(1, options.width)),
       m_height(std::max(1, options.height)),
+      m_stageWidth(m_width),
+      m_stageHeight(m_height),
       m_windowedWidth(m_width),
       m_windowedHeight(m_height) {
   if (m_options.frameRate <= 0 || !std::isfinite(m_options.frameRate)) m_options.frameRate = 30;
@@ -129,9 +134,11 @@ Stage::Stage(const StageOptions& options)
     if (m_framebufferHintSet) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     throw;
   }
+  updateScale();
   if (m_options.headless && m_fullScreen) applySize(m_options.desktopWidth, m_options.desktopHeight);
   if (m_options.headless && !m_fullScreen) centreWindow();
   if (!m_options.headless) m_readBackFrames = READ_BACK_FRAMES;
+  if (!m_options.headless && m_fullScreen) m_fullScreenCheckFrames = FULL_SCREEN_CHECK_FRAMES;
   currentStage() = this;
 }
 
@@ -212,15 +219,32 @@ void Stage::set_frameRate(double fps) {
   if (fps > 0 && std::isfinite(fps)) m_options.frameRate = fps;
 }
 
+void Stage::updateScale() {
+  m_scale = 1;
+  if (m_options.designWidth > 0 && m_options.designHeight > 0) {
+    m_scale = std::max(1.0, std::min(static_cast<double>(m_width) / m_options.designWidth,
+                                     static_cast<double>(m_height) / m_options.designHeight));
+  }
+  // Rounded up, so that the stage covers every pixel of the window; the
+  // small remainder lies past the window's edge.
+  m_stageWidth = static_cast<int>(std::ceil(m_width / m_scale - 1e-6));
+  m_stageHeight = static_cast<int>(std::ceil(m_height / m_scale - 1e-6));
+}
+
 void Stage::applySize(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (width == m_width && height == m_height) return;
   m_width = width;
   m_height = height;
+  updateScale();
   if (m_options.headless) {
     destroyRenderer();
     createRenderer();
+  } else if (m_sdlRenderer != nullptr) {
+    // The whole drawable again: a viewport kept from the old size would
+    // place the picture off the window's corner.
+    SDL_RenderSetViewport(m_sdlRenderer, nullptr);
   }
   Event event(EventType::RESIZE);
   dispatchEvent(event);
@@ -234,13 +258,54 @@ void Stage::setFullScreen(bool on) {
     if (!on) centreWindow();
     return;
   }
-  SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!on) {
-    SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
-    centreWindow();
+  if (!on && m_borderless) {
+    leaveBorderless();
+  } else {
+    SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) {
+      SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+      centreWindow();
+    }
   }
+  m_fullScreenCheckFrames = on ? FULL_SCREEN_CHECK_FRAMES : 0;
   m_readBackFrames = READ_BACK_FRAMES;
   readBackSize();
+}
+
+bool Stage::fillsDisplay() const {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return true;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m_window, &w, &h);
+  if (const auto real = x11WindowSize(m_window)) {
+    w = real->width;
+    h = real->height;
+  }
+  return w >= bounds.w && h >= bounds.h;
+}
+
+void Stage::enterBorderless() {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+  m_borderless = true;
+  // SDL's own full screen is left first: it would answer the display's size
+  // for a window that does not have it, and restore sizes of its own later.
+  SDL_SetWindowFullscreen(m_window, 0);
+  SDL_SetWindowBordered(m_window, SDL_FALSE);
+  SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+  SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+  SDL_RaiseWindow(m_window);
+  m_readBackFrames = READ_BACK_FRAMES;
+  readBackSize();
+}
+
+void Stage::leaveBorderless() {
+  m_borderless = false;
+  SDL_SetWindowBordered(m_window, SDL_TRUE);
+  SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+  centreWindow();
 }
 
 void Stage::resizeWindow(int width, int height) {
@@ -376,13 +441,14 @@ void Stage::handleSdlEvent(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION:
-      injectMouseMove(event.motion.x, event.motion.y);
+      injectMouseMove(event.motion.x / m_scale, event.motion.y / m_scale);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int button = buttonOfSdl(event.button.button);
       if (button >= 0)
-        injectMouseButton(event.type == SDL_MOUSEBUTTONDOWN, button, event.button.x, event.button.y);
+        injectMouseButton(event.type == SDL_MOUSEBUTTONDOWN, button, event.button.x / m_scale,
+                          event.button.y / m_scale);
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -399,6 +465,14 @@ void Stage::handleSdlEvent(const SDL_Event& event) {
           injectFocus(true);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MOVED:
+          // A window manager that takes the window over (a frame around it,
+          // a size of its own) tells through these: the size is read again
+          // for a while, as it may settle a moment later.
+          m_readBackFrames = std::max(m_readBackFrames, READ_BACK_FRAMES / 3);
           readBackSize();
           break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -467,13 +541,18 @@ void Stage::render() {
   const std::uint32_t bg = m_options.background;
   SDL_SetRenderDrawColor(m_sdlRenderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 0xFF);
   SDL_RenderClear(m_sdlRenderer);
-  m_renderer->drawTree(*m_root, m_root->get_matrix(), m_root->get_alpha());
+  const Matrix scaled{m_scale, 0, 0, m_scale, 0, 0};
+  m_renderer->drawTree(*m_root, m_root->get_matrix().concat(scaled), m_root->get_alpha());
 }
 
 void Stage::frame() {
   if (m_readBackFrames > 0 || m_sizesDisagree) {
     if (m_readBackFrames > 0) --m_readBackFrames;
     readBackSize();
+  }
+  if (m_fullScreenCheckFrames > 0 && --m_fullScreenCheckFrames == 0 && m_fullScreen && !m_borderless &&
+      !fillsDisplay()) {
+    enterBorderless();
   }
   pollTimers();
   Event enterFrame(EventType::ENTER_FRAME);

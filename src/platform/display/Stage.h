@@ -43,11 +43,20 @@ struct StageOptions {
   // desktop.
   int desktopWidth = 1920;
   int desktopHeight = 1080;
+  // The size the content is laid out for (0: none). A window larger than it
+  // in both directions shows the stage scaled by s = min(w / designWidth,
+  // h / designHeight): the stage is the window's size divided by s, so the
+  // design area fills the window's height or width, pointer positions are
+  // divided by s and everything is drawn s times larger (pictures made at a
+  // higher resolution keep their detail).
+  int designWidth = 0;
+  int designHeight = 0;
 };
 
 // The window and its stage: the root of the display list, the frame loop and
 // the source of input events. One stage exists at a time. Stage coordinates
-// are window pixels (top-left alignment, no scaling).
+// are window pixels (top-left alignment) unless the options give a design
+// size, which larger windows scale up to (see StageOptions).
 class Stage {
  public:
   using Listener = std::function<void(Event&)>;
@@ -64,19 +73,28 @@ class Stage {
   const std::shared_ptr<Sprite>& root() const { return m_root; }
   bool headless() const { return m_options.headless; }
 
-  int get_stageWidth() const { return m_width; }
-  int get_stageHeight() const { return m_height; }
+  // The stage's size: the window's, divided by the scale.
+  int get_stageWidth() const { return m_stageWidth; }
+  int get_stageHeight() const { return m_stageHeight; }
+  // The window's drawable size in pixels, and the scale from stage to window.
+  int windowWidth() const { return m_width; }
+  int windowHeight() const { return m_height; }
+  double scale() const { return m_scale; }
   double get_frameRate() const { return m_options.frameRate; }
   void set_frameRate(double fps);
   double get_mouseX() const { return m_mouseX; }
   double get_mouseY() const { return m_mouseY; }
 
   // Desktop full screen on or off; leaving it restores the windowed size.
-  // A change of size dispatches RESIZE. The stage takes the size the window
-  // has once the switch is done: the one SDL reads back at once, and any
-  // other the window system settles on later (its resize event, or the
-  // size read back at the next frames).
+  // Where the window system does not make the window fill the display (no
+  // window manager, or one that refuses), the window becomes a borderless one
+  // of the display's size at its corner. A change of size dispatches RESIZE.
+  // The stage takes the size the window has once the switch is done: the one
+  // SDL reads back at once, and any other the window system settles on later
+  // (its resize event, or the size read back at the next frames).
   bool isFullScreen() const { return m_fullScreen; }
+  // Whether full screen is the borderless window of the display's size.
+  bool borderlessFullScreen() const { return m_borderless; }
   void setFullScreen(bool on);
   // The windowed size (applied at once unless full screen), the window
   // centred on its display. Sizes below 1 count as 1.
@@ -156,6 +174,13 @@ class Stage {
   void createRenderer();
   void destroyRenderer();
   void applySize(int width, int height);
+  // The stage size and scale that follow from the window's size.
+  void updateScale();
+  // Full screen as a borderless window of the display's size, and back.
+  void enterBorderless();
+  void leaveBorderless();
+  // After a switch to full screen: whether the window fills its display.
+  bool fillsDisplay() const;
   // Takes the size the renderer draws now, when it is another.
   void readBackSize();
   void centreWindow();
@@ -186,9 +211,15 @@ class Stage {
   bool m_sweepListeners = false;
   int m_width;
   int m_height;
+  int m_stageWidth;
+  int m_stageHeight;
+  double m_scale = 1;
   int m_windowedWidth;
   int m_windowedHeight;
   bool m_fullScreen = false;
+  bool m_borderless = false;
+  // Frames left before full screen is checked to fill the display.
+  int m_fullScreenCheckFrames = 0;
   bool m_pointerVisible = true;
   bool m_running = false;
   bool m_quitRequested = false;

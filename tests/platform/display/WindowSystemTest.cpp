@@ -1,7 +1,8 @@
-// A real window on an X server of the test's own (Xvfb, without a window
-// manager, as on a bare virtual display): the size the stage lays out for is
-// the size the window has, and a resized window is centred. Skipped where no
-// Xvfb is installed.
+// A real window on an X server of the test's own (Xvfb, as on a bare virtual
+// display, and with openbox taking the window over): the size the stage lays
+// out for is the size the window has, the picture fills the window's client
+// area, full screen fills the display, and a resized window is centred.
+// Skipped where no Xvfb (or, for its cases, no openbox) is installed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,14 +12,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include "platform/display/Event.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -27,6 +38,36 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace platform::display {
 namespace {
+
+// Starts a program with its standard error to /dev/null; 0 when it cannot.
+pid_t spawnQuiet(const std::vector<std::string>& arguments, int closeFd = -1) {
+  std::vector<std::string> args = arguments;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned ? pid : 0;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+}
+
+std::string installed(std::initializer_list<const char*> candidates) {
+  for (const char* path : candidates)
+    if (std::filesystem::exists(path)) return path;
+  return {};
+}
 
 // An Xvfb of 1280 x 800 on a display number it picks itself.
 class VirtualDisplay {
@@ -39,8 +80,8 @@ class VirtualDisplay {
     if (binary.empty()) return;
     int fds[2];
     if (::pipe(fds) != 0) return;
-    std::vector<std::string> args = {binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24",
-                                     "-nolisten", "tcp"};
+    std::vector<std::string> args = {
+        binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -83,6 +124,79 @@ class VirtualDisplay {
   std::string m_display;
 };
 
+// What the X server shows: the game window's client area (found by its
+// title) and the screen's pixels, through a connection of the test's own.
+class Screen {
+ public:
+  explicit Screen(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {
+    // A pixel asked off the screen is an X error, which by default ends the
+    // program: it reads as -1 instead.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~Screen() {
+    if (m_display != nullptr) XCloseDisplay(m_display);
+  }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  struct Client {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool reparented = false;  // inside a window manager's frame
+  };
+  std::optional<Client> client(const std::string& title) const {
+    if (m_display == nullptr) return std::nullopt;
+    const Window root = DefaultRootWindow(m_display);
+    const Window found = find(root, title, 0);
+    if (found == 0) return std::nullopt;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(m_display, found, &attributes) == 0) return std::nullopt;
+    Client c;
+    Window child = 0;
+    XTranslateCoordinates(m_display, found, root, 0, 0, &c.x, &c.y, &child);
+    c.width = attributes.width;
+    c.height = attributes.height;
+    Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(m_display, found, &rootOut, &parent, &children, &count) != 0) {
+      if (children != nullptr) XFree(children);
+      c.reparented = parent != root;
+    }
+    return c;
+  }
+  // The screen's pixel (0xRRGGBB) at (x, y); -1 off the screen.
+  long pixel(int x, int y) const {
+    const Window root = DefaultRootWindow(m_display);
+    XImage* image = XGetImage(m_display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const long value = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return value;
+  }
+
+ private:
+  Window find(Window at, const std::string& title, int depth) const {
+    char* name = nullptr;
+    if (XFetchName(m_display, at, &name) != 0 && name != nullptr) {
+      const bool match = title == name;
+      XFree(name);
+      if (match) return at;
+    }
+    if (depth > 3) return 0;
+    Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(m_display, at, &rootOut, &parent, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) found = find(children[i], title, depth + 1);
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+  Display* m_display;
+};
+
+constexpr const char* TITLE = "window system test";
+constexpr long MARK = 0x20C040;    // the picture's top-left corner
+constexpr long GROUND = 0xA03020;  // the rest of the picture
+
 class WindowSystem : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,9 +207,12 @@ class WindowSystem : public ::testing::Test {
     }
     ::setenv("DISPLAY", display.name().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    screen = std::make_unique<Screen>(display.name());
   }
   void TearDown() override {
     stage.reset();
+    screen.reset();
+    stop(wm);
     const char* names[] = {"DISPLAY", "SDL_VIDEODRIVER"};
     for (std::size_t i = 0; i < saved.size(); ++i) {
       if (saved[i]) {
@@ -105,12 +222,60 @@ class WindowSystem : public ::testing::Test {
       }
     }
   }
-  void open(bool fullScreen) {
+  void open(bool fullScreen, int designWidth = 0, int designHeight = 0) {
     StageOptions options;
     options.fullScreen = fullScreen;
     options.vsync = false;
-    options.title = "window system test";
+    options.title = TITLE;
+    options.designWidth = designWidth;
+    options.designHeight = designHeight;
     stage = Stage::create(options);
+  }
+  // A picture that shows where it is drawn: a mark of 24 x 24 at the stage's
+  // top-left corner on a ground over the whole stage, redrawn at each resize.
+  void drawProbePicture() {
+    const auto paint = [this](Event&) {
+      Graphics& g = stage->root()->graphics();
+      g.clear();
+      g.beginFill(static_cast<std::uint32_t>(GROUND), 1);
+      g.drawRect(0, 0, stage->get_stageWidth(), stage->get_stageHeight());
+      g.endFill();
+      g.beginFill(static_cast<std::uint32_t>(MARK), 1);
+      g.drawRect(0, 0, 24, 24);
+      g.endFill();
+    };
+    Event first(EventType::RESIZE);
+    paint(first);
+    stage->addEventListener(EventType::RESIZE, paint);
+  }
+  // Starts openbox on the test's display; false when none is installed.
+  bool startWindowManager() {
+    const std::string openbox = installed({"/usr/bin/openbox", "/usr/local/bin/openbox"});
+    if (openbox.empty()) return false;
+    wm = spawnQuiet({openbox, "--sm-disable"});
+    return wm > 0;
+  }
+  // Frames until `done` holds, at most `limit` (with a short pause each, so
+  // that the window manager has its turn).
+  template <typename F>
+  bool stepUntil(F done, int limit = 150) {
+    for (int i = 0; i < limit; ++i) {
+      stage->step();
+      if (done()) return true;
+      ::usleep(20000);
+    }
+    return false;
+  }
+  // The picture fills the client area: the mark at its top-left corner,
+  // the ground to its right and bottom edges (no strip of black).
+  void expectPictureFillsClient(const Screen::Client& c, const char* when) {
+    EXPECT_EQ(screen->pixel(c.x + 2, c.y + 2), MARK) << when;
+    EXPECT_EQ(screen->pixel(c.x + 21, c.y + 21), MARK) << when << ": the mark is whole";
+    EXPECT_EQ(screen->pixel(c.x + 30, c.y + 2), GROUND) << when;
+    EXPECT_EQ(screen->pixel(c.x + 2, c.y + 30), GROUND) << when;
+    EXPECT_EQ(screen->pixel(c.x + c.width - 1, c.y + c.height - 1), GROUND)
+        << when << ": the bottom-right corner";
+    EXPECT_EQ(screen->pixel(c.x + c.width / 2, c.y + c.height - 1), GROUND) << when << ": the bottom row";
   }
   // Frames in which the window system answers what was asked of it.
   void settle() {
@@ -120,6 +285,8 @@ class WindowSystem : public ::testing::Test {
   VirtualDisplay display;
   std::vector<std::optional<std::string>> saved;
   std::unique_ptr<Stage> stage;
+  std::unique_ptr<Screen> screen;
+  pid_t wm = 0;
 };
 
 TEST_F(WindowSystem, FullScreenLaysOutForTheSizeTheWindowHas) {
@@ -131,13 +298,20 @@ TEST_F(WindowSystem, FullScreenLaysOutForTheSizeTheWindowHas) {
   int resizes = 0;
   stage->addEventListener(EventType::RESIZE, [&resizes](Event&) { ++resizes; });
 
-  // No window manager acts on the request: SDL takes the display's size,
-  // the window keeps its own, and so does the layout once the switch is done.
+  // No window manager acts on the request: the stage makes the window a
+  // borderless one of the display's size itself, and lays out for it.
   stage->setFullScreen(true);
   settle();
   EXPECT_TRUE(stage->isFullScreen());
-  EXPECT_EQ(stage->get_stageWidth(), 1024);
-  EXPECT_EQ(stage->get_stageHeight(), 768);
+  EXPECT_TRUE(stage->borderlessFullScreen());
+  EXPECT_EQ(stage->get_stageWidth(), 1280);
+  EXPECT_EQ(stage->get_stageHeight(), 800);
+  const auto full = screen->client(TITLE);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->x, 0);
+  EXPECT_EQ(full->y, 0);
+  EXPECT_EQ(full->width, 1280);
+  EXPECT_EQ(full->height, 800);
 
   // Back to a window, of another size: centred on the display.
   stage->setFullScreen(false);
@@ -154,14 +328,115 @@ TEST_F(WindowSystem, FullScreenLaysOutForTheSizeTheWindowHas) {
   EXPECT_GT(resizes, 0);
 }
 
-TEST_F(WindowSystem, AStartInFullScreenLaysOutForTheSizeTheWindowHas) {
-  // The window opens at the size asked for; without a window manager it
-  // keeps it.
+TEST_F(WindowSystem, AStartInFullScreenFillsTheDisplay) {
+  // The window opens at the size asked for; without a window manager to make
+  // it full screen, the stage does, and the picture fills it.
   open(true);
+  drawProbePicture();
   settle();
   EXPECT_TRUE(stage->isFullScreen());
-  EXPECT_EQ(stage->get_stageWidth(), 1024);
+  EXPECT_EQ(stage->get_stageWidth(), 1280);
+  EXPECT_EQ(stage->get_stageHeight(), 800);
+  const auto c = screen->client(TITLE);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->width, 1280);
+  EXPECT_EQ(c->height, 800);
+  expectPictureFillsClient(*c, "full screen");
+}
+
+// A design size of 1024 x 768 on the 1280 x 800 display: full screen shows
+// the stage 800 / 768 times larger, the stage is the window over that scale,
+// and the pointer's window pixels come back in stage coordinates.
+TEST_F(WindowSystem, ALargerWindowShowsTheDesignAreaScaledUp) {
+  open(true, 1024, 768);
+  drawProbePicture();
+  settle();
+  ASSERT_EQ(stage->windowWidth(), 1280);
+  ASSERT_EQ(stage->windowHeight(), 800);
+  EXPECT_DOUBLE_EQ(stage->scale(), 800.0 / 768.0);
+  EXPECT_EQ(stage->get_stageWidth(), 1229);  // 1228.8 rounded up: every pixel covered
   EXPECT_EQ(stage->get_stageHeight(), 768);
+  const auto c = screen->client(TITLE);
+  ASSERT_TRUE(c);
+  // The mark of 24 stage pixels is 25 window pixels wide.
+  EXPECT_EQ(screen->pixel(c->x + 24, c->y + 24), MARK);
+  EXPECT_EQ(screen->pixel(c->x + 26, c->y + 2), GROUND);
+  expectPictureFillsClient(*c, "scaled");
+
+  double x = -1, y = -1;
+  stage->addEventListener(EventType::MOUSE_DOWN, [&](Event& e) {
+    auto& mouse = static_cast<MouseEvent&>(e);
+    x = mouse.stageX;
+    y = mouse.stageY;
+  });
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.x = 1000;
+  press.button.y = 400;
+  SDL_PushEvent(&press);
+  stage->step();
+  EXPECT_DOUBLE_EQ(x, 1000 / stage->scale());
+  EXPECT_DOUBLE_EQ(y, 384);
+
+  // Back to a window of the design size: no scale.
+  stage->setFullScreen(false);
+  settle();
+  EXPECT_EQ(stage->windowWidth(), 1024);
+  EXPECT_DOUBLE_EQ(stage->scale(), 1.0);
+  EXPECT_EQ(stage->get_stageWidth(), 1024);
+}
+
+// A window manager that takes the window over once it shows (openbox
+// started after the game), and one that is there before: the picture fills
+// the client area inside the frame, and full screen fills the display.
+TEST_F(WindowSystem, UnderAWindowManagerThePictureFillsTheClientArea) {
+  for (const bool managerFirst : {false, true}) {
+    SCOPED_TRACE(managerFirst ? "openbox first" : "openbox after the window");
+    if (managerFirst && !startWindowManager()) GTEST_SKIP() << "no openbox";
+    open(false);
+    // Small enough for the window and its frame to fit on the display.
+    stage->resizeWindow(800, 600);
+    drawProbePicture();
+    settle();
+    if (!managerFirst && !startWindowManager()) GTEST_SKIP() << "no openbox";
+    ASSERT_TRUE(stepUntil([&] {
+      const auto c = screen->client(TITLE);
+      return c && c->reparented;
+    })) << "the window manager framed the window";
+    settle();
+    auto c = screen->client(TITLE);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->width, stage->windowWidth());
+    EXPECT_EQ(c->height, stage->windowHeight());
+    EXPECT_EQ(stage->get_stageWidth(), c->width);
+    EXPECT_EQ(stage->get_stageHeight(), c->height);
+    expectPictureFillsClient(*c, "framed");
+
+    stage->setFullScreen(true);
+    ASSERT_TRUE(stepUntil([&] {
+      const auto f = screen->client(TITLE);
+      return f && f->width == 1280 && f->height == 800 && stage->get_stageWidth() == 1280;
+    })) << "full screen fills the display";
+    c = screen->client(TITLE);
+    EXPECT_EQ(c->x, 0);
+    EXPECT_EQ(c->y, 0);
+    settle();
+    expectPictureFillsClient(*c, "full screen under a window manager");
+
+    stage->setFullScreen(false);
+    ASSERT_TRUE(stepUntil([&] {
+      const auto w = screen->client(TITLE);
+      return w && w->width == 800 && w->height == 600 && stage->get_stageWidth() == 800;
+    })) << "back to a window";
+    settle();
+    c = screen->client(TITLE);
+    expectPictureFillsClient(*c, "windowed again");
+    stage.reset();
+    stop(wm);
+    wm = 0;
+  }
 }
 
 }  // namespace
