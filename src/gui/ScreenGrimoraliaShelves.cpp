@@ -376,7 +376,9 @@ void ScreenGrimoralia::changeTipSheet(const std::string& name) {
   if (three != nullptr) {
     fillTipSheetThree(*m_spSheet, name, three->towers, "three");
     // The three sheets stand side by side wider than the window and do not
-    // scroll: they are cut at the window's top and bottom only.
+    // scroll: they are cut at the window's top and bottom only; over the
+    // mission, at the top of the window's bottom rail, which spans less
+    // than they do.
     if (m_sheetClip) {
       platform::display::Rectangle clip = *m_sheetClip;
       const platform::display::Rectangle pages = m_spSheet->getBounds(m_spSheet.get());
@@ -384,6 +386,11 @@ void ScreenGrimoralia::changeTipSheet(const std::string& name) {
       const double right = std::max(clip.right(), m_spSheet->get_x() + pages.right());
       clip.x = left;
       clip.width = right - left;
+      if (m_spInGameRoot1) {
+        const Json& rail =
+            views::sub(views::sub(views::sub(m_grimoralia, "screen"), "wndLeft"), "inGameWndBottom");
+        if (rail.contains("y")) clip.height = std::min(clip.height, views::num(rail, "y") - clip.y);
+      }
       m_spSheet->clipRect = clip;
     }
     if (m_scrollerLeft) m_scrollerLeft->enable = false;

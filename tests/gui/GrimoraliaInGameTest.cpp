@@ -94,7 +94,7 @@ TEST_F(InGame, HeaderFollowsTheCategory) {
 // A sheet scrolled with the wheel as far as it goes stays inside its window:
 // above and below the window the screen shows what it shows without the
 // sheet, inside it the sheet shows. The encyclopedia's full sheet and the
-// results screen's help window over the mission.
+// window of a building (the tavern's long sheet) over the mission.
 TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
   struct Case {
     const char* name;
@@ -102,7 +102,7 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     bool full;
     ContainerPtr ScreenGrimoralia::*scrolled;
   };
-  const Case cases[] = {{"help window of the results", std::string("aa12"), false, &ScreenGrimoralia::m_spSheet},
+  const Case cases[] = {{"a building's window", std::string("dc1"), false, &ScreenGrimoralia::m_spSheet},
                         {"full screen, the towers' shelves", std::string("denTower"), true, &ScreenGrimoralia::m_spScroll}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +132,7 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     }
     ASSERT_LT(sheet->get_y(), restY - 10) << "the wheel scrolled the sheet up";
     const auto scrolled = stage->capture();
-    const std::string file = std::string("grimoralia/scrolled_") + (c.full ? "full" : "help") + ".png";
+    const std::string file = std::string("grimoralia/scrolled_") + (c.full ? "full" : "window") + ".png";
     const std::filesystem::path artifact = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / file;
     std::filesystem::create_directories(artifact.parent_path());
     EXPECT_TRUE(scrolled->savePng(artifact.string()));
