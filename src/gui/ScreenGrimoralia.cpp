@@ -123,7 +123,8 @@ void ScreenGrimoralia::initAfterLoading() {
   m_spSheet->set_y(m_sheetPoint.y);
   // A sheet scrolled past its window is cut at the window's edges, not
   // drawn over the tabs and the frame.
-  m_spSheet->clipRect = windowOf(options);
+  m_sheetClip = windowOf(options);
+  m_spSheet->clipRect = m_sheetClip;
   renderLayer->addChild(m_spSheet);
 
   left_scroll_bar_ =
@@ -504,7 +505,8 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
   // moves the entry's views, not the window.
   Rectangle textWindow = windowOf(textOpts);
   textWindow.y = 0;
-  m_spSheet->clipRect = textWindow;
+  m_sheetClip = textWindow;
+  m_spSheet->clipRect = m_sheetClip;
   back->addChild(m_spSheet);
 
   left_scroll_bar_ =

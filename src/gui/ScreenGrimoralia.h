@@ -184,6 +184,9 @@ class ScreenGrimoralia : public app::GameScreen {
   item::TabButton* m_currTab = nullptr;
   ContainerPtr m_spSheet;
   platform::display::Point m_sheetPoint{0, 0};
+  // The window the sheet is cut to, in its parent's space; a page of
+  // sheets side by side widens it for as long as it is shown.
+  std::optional<platform::display::Rectangle> m_sheetClip;
   ContainerPtr m_spScroll;
   platform::display::Point m_scrollPoint{0, 0};
   std::shared_ptr<item::ScrollLimiter> m_scrollerLeft, m_scrollerRight;

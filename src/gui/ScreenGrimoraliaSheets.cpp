@@ -104,6 +104,7 @@ void ScreenGrimoralia::resetLeft() {
   m_spSheet->addChild(visual_manager_->createBitmap(EMPTY_PIXEL));
   m_spSheet->set_x(m_sheetPoint.x);
   m_spSheet->set_y(m_sheetPoint.y);
+  m_spSheet->clipRect = m_sheetClip;
   if (m_scrollerLeft) m_scrollerLeft->enable = true;
   if (left_scroll_bar_) left_scroll_bar_->set_enable(true);
   if (right_scroll_bar_) right_scroll_bar_->set_enable(true);

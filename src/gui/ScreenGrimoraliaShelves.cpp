@@ -1,6 +1,7 @@
 // The right side of the encyclopedia: each tab's shelves of entry buttons,
 // built from the content table's entry lists, and what a click on an entry
 // button opens.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
+#include "platform/display/Geometry.h"
 #include "render/KX5VisualManager.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
@@ -373,6 +375,24 @@ void ScreenGrimoralia::changeTipSheet(const std::string& name) {
   }
   if (three != nullptr) {
     fillTipSheetThree(*m_spSheet, name, three->towers, "three");
+    // The three sheets stand side by side wider than the window and do not
+    // scroll: they are cut at the window's top and bottom only; over the
+    // mission, at the top of the window's bottom rail, which spans less
+    // than they do.
+    if (m_sheetClip) {
+      platform::display::Rectangle clip = *m_sheetClip;
+      const platform::display::Rectangle pages = m_spSheet->getBounds(m_spSheet.get());
+      const double left = std::min(clip.x, m_spSheet->get_x() + pages.x);
+      const double right = std::max(clip.right(), m_spSheet->get_x() + pages.right());
+      clip.x = left;
+      clip.width = right - left;
+      if (m_spInGameRoot1) {
+        const Json& rail =
+            views::sub(views::sub(views::sub(m_grimoralia, "screen"), "wndLeft"), "inGameWndBottom");
+        if (rail.contains("y")) clip.height = std::min(clip.height, views::num(rail, "y") - clip.y);
+      }
+      m_spSheet->clipRect = clip;
+    }
     if (m_scrollerLeft) m_scrollerLeft->enable = false;
     if (left_scroll_bar_) left_scroll_bar_->set_enable(false);
   } else {

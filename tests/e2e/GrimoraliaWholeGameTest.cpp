@@ -23,6 +23,7 @@
 #include "e2e/Legibility.h"
 #include "gui/FlagElem.h"
 #include "gui/GameCapture.h"
+#include "gui/GrimoraliaProbe.h"
 #include "gui/ProfileButton.h"
 #include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenMap.h"
@@ -53,6 +54,8 @@ namespace gui {
 namespace {
 
 constexpr int KEY_SPACE = 32;
+
+namespace probe = test::grimoralia_probe;
 
 using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
@@ -145,6 +148,36 @@ class GrimoraliaWholeGame : public test::GameCapture {
                                                         hud::test::capture::artPaletteOf("scrgrimoralia", id));
     if (share > 0.6) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at (" << at.x << ", " << at.y << ") " << share << " of " << id;
+  }
+
+  // Whether a window's header (its plate and the rail behind it) leaves the
+  // tops of its sheet title's letters as they are without it: the picture
+  // with the header taken away differs nowhere in them, and shows letters
+  // there. The header comes back after.
+  ::testing::AssertionResult titleInSight(ScreenGrimoralia& window, const platform::display::BitmapData& shot,
+                                          const probe::Rect& title) {
+    const auto front = box(window.m_spInGameRoot2->getChildAt(0));
+    const ViewPtr rail = front->getChildAt(3), plate = front->getChildAt(4);
+    rail->set_visible(false);
+    plate->set_visible(false);
+    stage->runFrames(1, FRAME_MS);
+    const auto bare = stage->capture();
+    rail->set_visible(true);
+    plate->set_visible(true);
+    const probe::Rect tops = probe::topThird(title);
+    const auto colour = static_cast<std::uint32_t>(
+        std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(window.m_spSheet->getChildAt(1))
+            ->get_textFormat()
+            ->color);
+    const int letters = probe::ink(*bare, tops, colour);
+    if (letters < 20) return ::testing::AssertionFailure() << "no letters in " << probe::str(tops);
+    int covered = 0;
+    for (int y = static_cast<int>(tops.y); y < static_cast<int>(tops.bottom()); ++y)
+      for (int x = static_cast<int>(tops.x); x < static_cast<int>(tops.right()); ++x)
+        covered += shot.getPixel32(x, y) != bare->getPixel32(x, y) ? 1 : 0;
+    if (covered == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << covered << " pixels of " << probe::str(tops) << " under the header";
   }
 
   render::test::TempFolder storage;
@@ -318,6 +351,16 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   const auto dimmed = keep("grimoralia-11-window-aa1.png");
   EXPECT_TRUE(e2e::legible(*dimmed, basics->m_spInGameRoot1)) << "the window's sheet";
   EXPECT_EQ(basics->m_spSheet->get_numChildren(), 8) << "tip 1";
+  // The tip's name stands below the header's plate, none of it under it.
+  const auto tipTitle =
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(basics->m_spSheet->getChildAt(1));
+  ASSERT_TRUE(tipTitle);
+  EXPECT_EQ(tipTitle->get_text(), text::TextRes::getTipName("1"));
+  const probe::Rect plate = probe::stageBounds(front->getChildAt(4));
+  const probe::Rect tipName = probe::textRect(*tipTitle);
+  EXPECT_LE(plate.bottom(), tipName.y)
+      << "the plate " << probe::str(plate) << " over the tip's name " << probe::str(tipName);
+  EXPECT_TRUE(titleInSight(*basics, *dimmed, tipName)) << "the tip's name";
   EXPECT_TRUE(shows(dimmed, inset(basics->m_spSheet->getChildAt(3), 12, 12), "BasicsTip1")) << "tip 1's picture";
   click(basics->m_btnOk->get_image());
   EXPECT_TRUE(runUntil([&] { return basics->get_disposed(); }, 8));
@@ -330,27 +373,24 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   stage->runFrames(17, FRAME_MS);
   EXPECT_EQ(towers->m_spInGameRoot1->get_scaleX(), 1) << "full size after 0.5 s";
   const auto three = keep("grimoralia-12-window-ab0.png");
-  // The sheets are seen through the window's text frame: the outer two
-  // only in part.
+  // The three sheets are seen whole: the window's text frame cuts none of
+  // them, and the screen's edges neither.
   ASSERT_TRUE(towers->m_spSheet->clipRect);
-  const auto frameRect = *towers->m_spSheet->clipRect;
-  auto* frameParent = towers->m_spSheet->get_parent();
-  ASSERT_TRUE(frameParent);
-  const double frameLeft = frameParent->localToGlobal({frameRect.x, frameRect.y}).x;
-  const double frameRight = frameParent->localToGlobal({frameRect.right(), frameRect.y}).x;
+  const probe::Rect frameRect = probe::clipOnStage(*towers->m_spSheet);
   const auto parchment = hud::test::capture::artPaletteOf("scrgrimoralia", "GrimoraliaInGameBackSmall");
   for (int i = 1; i <= 3; ++i) {
-    // Low on the sheet, clear of the header's rim and of the texts, in the
-    // middle of what the frame shows of it.
     const auto back = box(towers->m_spSheet->getChildAt(i))->getChildAt(0);
-    const auto bounds = back->getBounds(back.get());
-    const double low = bounds.height * 0.78;
-    const double left = std::max(inset(back, 0, low).x, frameLeft);
-    const double right = std::min(inset(back, bounds.width, low).x, frameRight);
-    ASSERT_GT(right - left, 40) << "small sheet " << i << " in sight";
-    const platform::display::Point at{(left + right) / 2, inset(back, 0, low).y};
-    EXPECT_GT(hud::test::capture::shareOfArt(*three, hud::test::capture::boxAround(at, 6), parchment), 0.8)
-        << "small sheet " << i << " at " << at.x << ", " << at.y;
+    const probe::Rect page = probe::stageBounds(back);
+    EXPECT_GE(page.x, std::max(frameRect.x, 0.0) - 1.5) << "small sheet " << i << " cut at the left";
+    EXPECT_LE(page.right(), std::min(frameRect.right(), static_cast<double>(three->width())) + 1.5)
+        << "small sheet " << i << " cut at the right";
+    // Low on the sheet, clear of the header's rim and of the texts, at both
+    // of its sides.
+    for (const double x : {page.x + 14, page.right() - 14}) {
+      const platform::display::Point at{x, page.y + page.height * 0.78};
+      EXPECT_GT(hud::test::capture::shareOfArt(*three, hud::test::capture::boxAround(at, 6), parchment), 0.8)
+          << "small sheet " << i << " at " << at.x << ", " << at.y;
+    }
   }
   click(towers->m_btnOk->get_image());
   EXPECT_TRUE(runUntil([&] { return towers->get_disposed(); }, 8));
@@ -364,7 +404,28 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
     EXPECT_NEAR(under, open * 0.4, 12) << at.x << "," << at.y;
   }
 
+  // The news of an enemy: its name below the header's plate, in sight.
   auto mission = topAs<ScreenMission>();
+  game().profile->levelsStats->bestLevelWave = 100;
+  mission->showWindow("ca1");
+  auto enemy = window("ca1");
+  ASSERT_TRUE(enemy);
+  stage->runFrames(20, FRAME_MS);
+  const auto enemyShot = keep("grimoralia-13b-window-ca1.png");
+  const auto enemyName =
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(enemy->m_spSheet->getChildAt(1));
+  ASSERT_TRUE(enemyName);
+  EXPECT_EQ(enemyName->get_text(), text::TextRes::getUnitName("peasant"));
+  const probe::Rect enemyPlate =
+      probe::stageBounds(box(enemy->m_spInGameRoot2->getChildAt(0))->getChildAt(4));
+  const probe::Rect nameRect = probe::textRect(*enemyName);
+  EXPECT_LE(enemyPlate.bottom(), nameRect.y)
+      << "the plate " << probe::str(enemyPlate) << " over the name " << probe::str(nameRect);
+  EXPECT_TRUE(titleInSight(*enemy, *enemyShot, nameRect)) << "the enemy's name";
+  stage->injectKey(false, 27);
+  ASSERT_TRUE(runUntil([&] { return enemy->get_disposed(); }, 3));
+  ASSERT_TRUE(runUntil([&] { return topAs<ScreenMission>() != nullptr; }, 60));
+
   ASSERT_TRUE(mission->processCommand("win", "3"));
   ASSERT_TRUE(runUntil(
       [&] {
@@ -382,6 +443,23 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   EXPECT_TRUE(e2e::legible(*helpShot, help->m_spInGameRoot1)) << "the help window's sheet";
   EXPECT_EQ(textOf(box(help->m_spInGameRoot2->getChildAt(0))->getChildAt(0)), "BASICS!");
   EXPECT_TRUE(shows(helpShot, inset(help->m_spSheet->getChildAt(3), 12, 12), "BasicsTip12")) << "tip 12's picture";
+  // Every line of the ratings, the last too, inside the window's text frame
+  // and above its bottom rail, clear of the picture.
+  const probe::Rect helpFrame = probe::clipOnStage(*help->m_spSheet);
+  const probe::Rect rail = probe::stageBounds(box(help->m_spInGameRoot2->getChildAt(0))->getChildAt(2));
+  const probe::Rect tipPicture = probe::stageBounds(help->m_spSheet->getChildAt(3));
+  ASSERT_EQ(help->m_spSheet->get_numChildren(), 9) << "marker, title, separator, picture, five texts";
+  for (int i = 4; i < help->m_spSheet->get_numChildren(); ++i) {
+    const auto field =
+        std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(help->m_spSheet->getChildAt(i));
+    ASSERT_TRUE(field);
+    const probe::Rect line = probe::textRect(*field);
+    SCOPED_TRACE(field->get_text().substr(0, 24));
+    EXPECT_GE(line.x, helpFrame.x) << probe::str(line);
+    EXPECT_LE(line.right(), helpFrame.right()) << probe::str(line);
+    EXPECT_LE(line.bottom(), rail.y) << probe::str(line);
+    EXPECT_FALSE(probe::overlap(line, tipPicture)) << probe::str(line);
+  }
   stage->injectKey(false, 27);
   EXPECT_TRUE(runUntil([&] { return help->get_disposed(); }, 3));
 }

@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "GrimoraliaFixture.h"
+#include "GrimoraliaProbe.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
 #include "gui/item/ScrollBar.h"
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/TextButton.h"
+#include "hud/HudCapture.h"
 #include "media/SoundConst.h"
-#include "purchases/PremiumCurrency.h"
-#include "veltmark/gui/VltButton.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "purchases/PremiumCurrency.h"
+#include "veltmark/gui/VltButton.h"
 #include "veltmark/tween/Tween.h"
 
 namespace gui {
@@ -90,7 +94,7 @@ TEST_F(InGame, HeaderFollowsTheCategory) {
 // A sheet scrolled with the wheel as far as it goes stays inside its window:
 // above and below the window the screen shows what it shows without the
 // sheet, inside it the sheet shows. The encyclopedia's full sheet and the
-// results screen's help window over the mission.
+// window of a building (the tavern's long sheet) over the mission.
 TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
   struct Case {
     const char* name;
@@ -98,7 +102,7 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     bool full;
     ContainerPtr ScreenGrimoralia::*scrolled;
   };
-  const Case cases[] = {{"help window of the results", std::string("aa12"), false, &ScreenGrimoralia::m_spSheet},
+  const Case cases[] = {{"a building's window", std::string("dc1"), false, &ScreenGrimoralia::m_spSheet},
                         {"full screen, the towers' shelves", std::string("denTower"), true, &ScreenGrimoralia::m_spScroll}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +132,7 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     }
     ASSERT_LT(sheet->get_y(), restY - 10) << "the wheel scrolled the sheet up";
     const auto scrolled = stage->capture();
-    const std::string file = std::string("grimoralia/scrolled_") + (c.full ? "full" : "help") + ".png";
+    const std::string file = std::string("grimoralia/scrolled_") + (c.full ? "full" : "window") + ".png";
     const std::filesystem::path artifact = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / file;
     std::filesystem::create_directories(artifact.parent_path());
     EXPECT_TRUE(scrolled->savePng(artifact.string()));
@@ -148,6 +152,62 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     }
     EXPECT_EQ(outside, 0) << "pixels of the sheet drawn over the header or past the window's edge";
     EXPECT_GT(inside, 1000) << "the sheet shows inside its window";
+  }
+}
+
+namespace probe = test::grimoralia_probe;
+
+// Over the mission a window's header plate ends above its sheet: the
+// sheet's title ("Peasant", a tip's name) stands below it; and a page of
+// three sheets side by side shows all three whole, none cut by the window's
+// text frame. (This stage draws no letters: the whole game's capture probes
+// the title's ink.)
+TEST_F(InGame, TheHeaderLeavesTheSheetWhole) {
+  for (const char* code : {"ca1", "aa1", "aa12", "db1", "ba1", "ea2", "ab0", "ab1"}) {
+    SCOPED_TRACE(code);
+    if (screen) screen->dispose();
+    open(std::string(code), false);
+    for (int i = 0; i < 30 && screen->m_tween; ++i) frame();
+    ASSERT_FALSE(screen->m_tween);
+    frame();
+    const auto front = childBox(screen->m_spInGameRoot2, 0);
+    const ViewPtr plate = front->getChildAt(4);
+    ASSERT_TRUE(shows(plate, ScreenGrimoralia::inGameHeader(code).second));
+    const probe::Rect plateRect = probe::stageBounds(plate);
+    const auto title =
+        std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_spSheet->getChildAt(1));
+    if (title) {
+      // The lines start at the top of the title's box.
+      const platform::display::Point top = screen->m_spSheet->localToGlobal({title->get_x(), title->get_y()});
+      EXPECT_LE(plateRect.bottom(), top.y)
+          << "the plate " << probe::str(plateRect) << " over the title at " << top.y;
+      continue;
+    }
+    // The three sheets, each whole on the screen and inside the sheet's clip.
+    const auto shot = stage->capture();
+    ASSERT_EQ(screen->m_spSheet->get_numChildren(), 4);
+    const probe::Rect clip = probe::clipOnStage(*screen->m_spSheet);
+    const probe::Rect stageRect{0, 0, static_cast<double>(shot->width()),
+                                static_cast<double>(shot->height())};
+    const auto parchment = hud::test::capture::artPaletteOf("scrgrimoralia", "GrimoraliaInGameBackSmall");
+    for (int i = 1; i <= 3; ++i) {
+      const auto slot = childBox(screen->m_spSheet, i);
+      const probe::Rect page = probe::stageBounds(slot->getChildAt(0));
+      EXPECT_GE(page.x, std::max(clip.x, stageRect.x) - 1.5) << "sheet " << i << " cut at the left";
+      EXPECT_LE(page.right(), std::min(clip.right(), stageRect.right()) + 1.5)
+          << "sheet " << i << " cut at the right";
+      // Both side margins of the sheet's parchment in sight, low on the
+      // sheet, clear of its texts.
+      for (const double x : {page.x + 14, page.right() - 14}) {
+        const platform::display::Point at{x, page.y + page.height * 0.78};
+        EXPECT_GT(hud::test::capture::shareOfArt(*shot, hud::test::capture::boxAround(at, 5), parchment), 0.7)
+            << "sheet " << i << " at " << at.x << ", " << at.y;
+      }
+    }
+    const std::string file = std::string("grimoralia/window_") + code + ".png";
+    const std::filesystem::path artifact = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / file;
+    std::filesystem::create_directories(artifact.parent_path());
+    EXPECT_TRUE(shot->savePng(artifact.string()));
   }
 }
 

@@ -9,8 +9,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GameCapture.h"
+#include "GrimoraliaProbe.h"
 #include "e2e/Legibility.h"
 #include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenMap.h"
@@ -20,11 +22,15 @@
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
 #include "render/RenderFixtures.h"
+#include "text/TextRes.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
 
 namespace gui {
 namespace {
 
 namespace capture = hud::test::capture;
+namespace probe = test::grimoralia_probe;
+using probe::Rect;
 
 class GrimoraliaPicturesCapture : public test::GameCapture {
  protected:
@@ -110,6 +116,74 @@ TEST_F(GrimoraliaPicturesCapture, EveryTabWithAnEntryOpen) {
   showTab(screen->m_tab5);
   shot = keep("grimoralia-pictures-5-spells.png");
   EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the spell's page";
+}
+
+// Every tip's page: each of its texts within the sheet's window (cut by
+// none of its edges), clear of the tip's picture and of the other texts,
+// and the picture's scene whole, with no pale box over it.
+TEST_F(GrimoraliaPicturesCapture, EveryTipPageKeepsItsTextsOnTheSheetAndOffItsPicture) {
+  auto screen = openWholeEncyclopedia();
+  ASSERT_TRUE(screen);
+  const Rect window = probe::clipOnStage(*screen->m_spSheet);
+  for (int tip = 1; tip <= 13; ++tip) {
+    const std::string name = std::to_string(tip);
+    SCOPED_TRACE("tip " + name);
+    screen->changeTipSheet(name);
+    stage->runFrames(2, FRAME_MS);
+    const auto shot = keep("grimoralia-pictures-tip-" + name + ".png");
+    EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet));
+    // The origin pixel, the title, the separator, the picture, the texts.
+    const Rect picture = probe::stageBounds(screen->m_spSheet->getChildAt(3));
+    EXPECT_LT(probe::creamShare(*shot, picture), 0.05) << "a pale box over the scene";
+    std::vector<Rect> texts;
+    for (int i = 4; i < screen->m_spSheet->get_numChildren(); ++i) {
+      const auto field =
+          std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_spSheet->getChildAt(i));
+      ASSERT_TRUE(field);
+      const Rect text = probe::textRect(*field);
+      const std::string words = field->get_text().substr(0, 24);
+      EXPECT_TRUE(probe::inside(text, window))
+          << words << " " << probe::str(text) << " leaves the window " << probe::str(window);
+      EXPECT_FALSE(probe::overlap(text, picture))
+          << words << " " << probe::str(text) << " over the picture " << probe::str(picture);
+      for (const Rect& other : texts)
+        EXPECT_FALSE(probe::overlap(text, other)) << words << " " << probe::str(text);
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts.size(), text::TextRes::getTipTexts(name).size()) << "every paragraph shown";
+  }
+}
+
+// Each tab's caption, on its tab's face whether the tab is chosen or not,
+// below the face's painted top edge (8 units under its picture's top, 2 on
+// the chosen face).
+TEST_F(GrimoraliaPicturesCapture, EveryTabCaptionStandsOnItsTab) {
+  auto screen = openWholeEncyclopedia();
+  ASSERT_TRUE(screen);
+  int tabNumber = 0;
+  for (const auto& tab : {screen->m_tab1, screen->m_tab2, screen->m_tab3, screen->m_tab4, screen->m_tab5}) {
+    ++tabNumber;
+    for (const int state : {item::TabButton::STATE_UP, item::TabButton::STATE_DOWN}) {
+      SCOPED_TRACE("tab " + std::to_string(tabNumber) +
+                   (state == item::TabButton::STATE_DOWN ? " chosen" : ""));
+      tab->set_state(state);
+      stage->runFrames(1, FRAME_MS);
+      const auto shot = stage->capture();
+      const bool chosen = state == item::TabButton::STATE_DOWN;
+      const Rect face = probe::stageBounds(chosen ? tab->voFaceDown : tab->voFaceUp);
+      const double edge = face.y + (chosen ? 2 : 8);
+      auto& caption = *(chosen ? tab->txtFaceDown : tab->txtFaceUp);
+      const Rect text = probe::textRect(caption);
+      EXPECT_TRUE(probe::inside(text, face)) << probe::str(text) << " on " << probe::str(face);
+      EXPECT_GE(text.y, edge + 2) << "the caption's top on the face's edge";
+      const Rect above{text.x, face.y - 12, text.width, text.bottom() - face.y + 12};
+      EXPECT_GE(probe::inkTop(*shot, above, static_cast<std::uint32_t>(caption.get_textFormat()->color)),
+                edge + 2)
+          << "the caption's letters above the face's edge";
+    }
+    tab->set_state(tab.get() == screen->m_currTab ? item::TabButton::STATE_DOWN : item::TabButton::STATE_UP);
+  }
+  keep("grimoralia-pictures-tabs.png");
 }
 
 }  // namespace

@@ -312,8 +312,9 @@ TEST_F(EncyclopediaArtCapture, TheWindowOverAMissionWithThreeSmallSheets) {
   const double titleX = windowX + left.at("/inGameTitleBack/x"_json_pointer).get<double>();
   const double titleY = windowY + left.at("/inGameTitleBack/y"_json_pointer).get<double>();
   const ArtEntry& headerBack = entries.at("GrimoraliaInGameTowerBack");
-  expectColour(*frame, static_cast<int>(titleX - headerBack.anchorX + 12), static_cast<int>(titleY + 10),
-               fillOf(headerBack), "header back");
+  expectColour(*frame, static_cast<int>(titleX - headerBack.anchorX + 12),
+               static_cast<int>(titleY - headerBack.anchorY + headerBack.height / 2), fillOf(headerBack),
+               "header back");
   const json& middleSlot = three.at("geometry").at(1);
   expectColour(*frame,
                static_cast<int>(windowX + middleSlot.at("x").get<double>() +

@@ -173,10 +173,11 @@ TEST_F(MeritArt, EveryBadgeHasItsOwnIcon) {
   keepSheet(family, "art-icons-badges.png", 9, 150, 110, 0x282430);
 }
 
-// The tips: a picture per tip, each showing its own subject, pale parchment
-// wherever a text the content table writes in a window reaches over it, and
-// a shelf icon per tip; the letters' faces.
-TEST_F(MeritArt, EveryTipHasItsOwnPictureWithWindowsUnderItsTexts) {
+// The tips: a picture per tip, each showing its own subject whole: every
+// text of its page stands on the sheet clear of it and no pale box of
+// parchment is painted over the scene; a shelf icon per tip; the letters'
+// faces.
+TEST_F(MeritArt, EveryTipHasItsOwnPictureClearOfItsTexts) {
   const nlohmann::json content = data::grimoralia::GrimoraliaData::getData().at("iPad");
   std::vector<Shown> pictures, icons;
   for (const nlohmann::json& tip : content.at("tips")) {
@@ -188,18 +189,26 @@ TEST_F(MeritArt, EveryTipHasItsOwnPictureWithWindowsUnderItsTexts) {
     const ArtEntry& art = entry(id);
     const double left = image.at("x").get<double>() - art.anchorX, top = image.at("y").get<double>() - art.anchorY;
     for (const nlohmann::json& box : tip.at("texts")) {
-      if (box.at("textFont").get<std::string>() != "fontGrimoraliaBasicAndTipsWnd") continue;
-      // Where the window's text reaches over the picture, the picture is
-      // pale parchment: the middle of the part they share.
-      const double x0 = std::max(0.0, box.at("textX").get<double>() - left);
-      const double y0 = std::max(0.0, box.at("textY").get<double>() - top);
-      const double x1 = std::min<double>(art.width, box.at("textX").get<double>() + box.at("textWidth").get<double>() - left);
-      const double y1 = std::min<double>(art.height, box.at("textY").get<double>() + box.at("textHeight").get<double>() - top);
-      if (x1 <= x0 || y1 <= y0) continue;
-      const Rgba p = picture.pixel(static_cast<int>((x0 + x1) / 2 * ART_SCALE), static_cast<int>((y0 + y1) / 2 * ART_SCALE));
-      EXPECT_EQ(p.a, 255);
-      EXPECT_GT(0.299 * p.r + 0.587 * p.g + 0.114 * p.b, 170) << "a window of pale parchment";
+      const double x0 = box.at("textX").get<double>(), y0 = box.at("textY").get<double>();
+      const double x1 = x0 + box.at("textWidth").get<double>(), y1 = y0 + box.at("textHeight").get<double>();
+      EXPECT_TRUE(x1 <= left || x0 >= left + art.width || y1 <= top || y0 >= top + art.height)
+          << "a text box over the picture at " << x0 << ", " << y0;
     }
+    // A window of parchment is a block of flat warm cream; the scene's
+    // pale things (a moon, skulls, stars) are small, cold or shaded.
+    constexpr int BLOCK = 12;
+    int creamBlocks = 0;
+    for (int by = 0; by + BLOCK <= picture.height(); by += BLOCK)
+      for (int bx = 0; bx + BLOCK <= picture.width(); bx += BLOCK) {
+        bool cream = true;
+        for (int y = by; cream && y < by + BLOCK; ++y)
+          for (int x = bx; cream && x < bx + BLOCK; ++x) {
+            const Rgba p = picture.pixel(x, y);
+            cream = p.a == 255 && 0.299 * p.r + 0.587 * p.g + 0.114 * p.b > 185 && p.r > p.b + 20;
+          }
+        creamBlocks += cream ? 1 : 0;
+      }
+    EXPECT_LE(creamBlocks, 2) << "a pale box over the scene";
     pictures.push_back({"tip " + name, name, picture});
     icons.push_back({"tips_" + name, name, paint("tips_" + name)});
   }

@@ -12,8 +12,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -699,55 +697,6 @@ int trailingNumber(std::string_view id) {
   return start == id.size() ? 0 : std::stoi(std::string(id.substr(start)));
 }
 
-// A rectangle in a picture's design units.
-struct Box {
-  double x, y, w, h;
-};
-
-// Where the encyclopedia's content table puts a tip's picture and the
-// boxes of the texts written in the picture's windows, in the picture's
-// own units (its anchor at its place on the sheet).
-std::vector<Box> tipWindows(const PaintJob& job) {
-  static const nlohmann::json content = [] {
-    std::ifstream in(VELTMARK_GRIMORALIA_CONTENT);
-    if (!in) throw std::runtime_error("cannot read " + std::string(VELTMARK_GRIMORALIA_CONTENT));
-    return nlohmann::json::parse(in).at("iPad");
-  }();
-  std::vector<Box> windows;
-  for (const char* list : {"tips", "tipsInGame"})
-    for (const nlohmann::json& tip : content.at(list)) {
-      const nlohmann::json& image = tip.at("image");
-      if (image.at("type").get<std::string>() != job.entry.id) continue;
-      const double ox = image.at("x").get<double>() - job.entry.anchorX, oy = image.at("y").get<double>() - job.entry.anchorY;
-      for (const nlohmann::json& box : tip.at("texts"))
-        if (box.at("textFont").get<std::string>() == "fontGrimoraliaBasicAndTipsWnd")
-          windows.push_back({box.at("textX").get<double>() - ox, box.at("textY").get<double>() - oy,
-                             box.at("textWidth").get<double>(), box.at("textHeight").get<double>()});
-    }
-  return windows;
-}
-
-// A window of a tip picture: a slip of pale parchment pinned over the
-// scene, under one of the tip's texts.
-void tipWindow(cairo_t* cr, const Box& box, std::uint32_t seed) {
-  const double x = box.x - 8, y = box.y - 6, w = box.w + 16, h = box.h + 10;
-  softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, 6); }, 1.5, 2, 2, 0.55);
-  roundedRect(cr, x, y, w, h, 6);
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
-  parchmentFill(cr, x, y, w, h, palette("parchment"), seed);
-  setColour(cr, rgb(0xF4E8C8, 0.45));
-  cairo_paint(cr);
-  cairo_restore(cr);
-  setColour(cr, rgb(0x5A3A1C));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  for (double px : {x + 10, x + w - 10}) {
-    disc(cr, px, y + 8, 3);
-    fillAndOutline(cr, rgb(0xB08030), INK, 0.8);
-  }
-}
-
 // A circle on the ground: a tower's reach.
 void reach(cairo_t* cr, double x, double y, double r, Colour c) {
   ellipse(cr, x, y, r, r * 0.62);
@@ -816,18 +765,30 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       drawTower(cr, "TOWER_Crypt", bx + 90, by + 20, 1.2);
       break;
     case 2:  // an upgrade arrow over a tower, and what it grows into
-      drawTower(cr, "TOWER_Den", ax - 60, ay + 60, 1.5);
-      drawNested(cr, {.painter = "levelup", .id = "LevelUpOnClass", .width = 20, .height = 20, .anchorX = 10, .anchorY = 84,
-                      .frame = 2, .frames = 4, .category = ArtCategory::Interface, .colour = 0x30D030},
-                 ax - 60, ay + 60, 1.5);
-      arrow(cr, ax - 20, ay + 20, ax + 40, ay + 20, rgb(0x40D040));
-      drawTower(cr, "TOWER_SnipersDen", ax + 90, ay + 70, 1.5);
+      drawTower(cr, "TOWER_Den", ax - 110, ay + 60, 1.5);
+      drawNested(cr,
+                 {.painter = "levelup",
+                  .id = "LevelUpOnClass",
+                  .width = 20,
+                  .height = 20,
+                  .anchorX = 10,
+                  .anchorY = 84,
+                  .frame = 2,
+                  .frames = 4,
+                  .category = ArtCategory::Interface,
+                  .colour = 0x30D030},
+                 ax - 110, ay + 60, 1.5);
+      arrow(cr, ax - 70, ay + 20, ax - 10, ay + 20, rgb(0x40D040));
+      drawTower(cr, "TOWER_SnipersDen", ax + 40, ay + 70, 1.5);
       drawHero(cr, heroPicture("UNIT_Knight_WalkingSE"), bx, by, 2.2);
       break;
     case 3:  // mana from the fallen, spent on a spell
+      radialGradient(cr, ax, ay + 10, 10, 110, {{0, rgb(0x60A0FF, 0.55)}, {1, rgb(0x60A0FF, 0)}});
+      disc(cr, ax, ay + 10, 110);
+      cairo_fill(cr);
       for (int i = 0; i < 3; ++i) drawNested(cr, lootPicture("ManaPotion"), ax - 40 + i * 40, ay + (i % 2) * 14, 2.2);
       silhouette(cr, "burning-meteor", bx, by - 40, 90, rgb(0xF08030));
-      drawHero(cr, heroPicture("UNIT_Knight_WalkingDeath", 2), bx + 60, by + 10, 2);
+      drawHero(cr, heroPicture("UNIT_Knight_WalkingSE"), bx + 70, by + 10, 2.2);
       break;
     case 4: {  // high ground: towers up there reach farther
       const double px = w * 0.62, py = h * 0.42;
@@ -865,11 +826,15 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       drawNested(cr, buildingPicture("BUILDING_GoldMine_R"), bx, by + 20, 1.4);
       break;
     case 7:  // what the fallen drop
+      radialGradient(cr, bx + 30, by, 10, 90, {{0, rgb(0xFFD040, 0.5)}, {1, rgb(0xFFD040, 0)}});
+      disc(cr, bx + 30, by, 90);
+      cairo_fill(cr);
+      for (int i = 0; i < 5; ++i)
+        drawNested(cr, lootPicture("GoldCoin"), bx + 10 + i * 16, by + 14 - (i % 2) * 10, 1.8);
       drawNested(cr, lootPicture("GoldCoin"), ax - 50, ay, 2.4);
       drawNested(cr, lootPicture("ManaPotion"), ax + 10, ay + 20, 2.4);
       silhouette(cr, "scroll-unfurled", ax + 70, ay - 10, 50, rgb(0xE8D8B0));
-      drawHero(cr, heroPicture("UNIT_Peasant_WalkingDeath", 2), bx, by, 2.4);
-      drawNested(cr, lootPicture("GoldCoin"), bx + 50, by, 1.8);
+      drawHero(cr, heroPicture("UNIT_Peasant_WalkingSE"), bx - 50, by - 10, 2.4);
       break;
     case 8:  // flyers cross water
       cairo_rectangle(cr, 0, h * 0.42, w, h * 0.28);
@@ -893,7 +858,7 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> SKILLS = {
           std::pair{"orcs", "anvil"}, {"undead", "crystal-ball"}, {"demons", "burning-meteor"}};
       for (std::size_t i = 0; i < SKILLS.size(); ++i) {
-        const double x = ax - 100 + i * 72, y = ay - 40;
+        const double x = ax - 150 + i * 72, y = ay - 40;
         racePlate(cr, x, y, 64, 64, SKILLS[i].first, false, static_cast<std::uint32_t>(i));
         silhouette(cr, SKILLS[i].second, x + 32, y + 34, 40, lighter(palette(SKILLS[i].first).accent, 0.2));
       }
@@ -916,14 +881,18 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       break;
     }
     case 12:  // the marks of a mission: keep the gems untouched
-      ellipse(cr, ax + 30, ay + 10, 80, 44);
+      ellipse(cr, ax + 10, ay + 10, 80, 44);
       setColour(cr, rgb(0x1A120C));
       cairo_fill(cr);
       for (int i = 0; i < 3; ++i)
-        drawNested(cr, lootPicture("Clip_Gem_Dropped_" + std::to_string(2 + 2 * i)), ax - 10 + i * 38, ay + 10 - (i % 2) * 10, 2);
+        drawNested(cr, lootPicture("Clip_Gem_Dropped_" + std::to_string(2 + 2 * i)), ax - 30 + i * 38,
+                   ay + 10 - (i % 2) * 10, 2);
       for (int i = 0; i < 3; ++i) star(cr, bx - 60 + i * 60, by - 20 - (i == 1 ? 14 : 0), 24, rgb(0xFFD040));
       break;
     case 13:  // skulls buy the grand spells
+      radialGradient(cr, bx, by - 40, 10, 120, {{0, rgb(0xFF5020, 0.6)}, {1, rgb(0xFF5020, 0)}});
+      disc(cr, bx, by - 40, 120);
+      cairo_fill(cr);
       for (int i = 0; i < 3; ++i) drawNested(cr, lootPicture("Skull"), ax - 40 + i * 38, ay + (i % 2) * 16, 2.4);
       silhouette(cr, "crowned-explosion", bx, by - 40, 100, rgb(0xF06020));
       break;
@@ -936,9 +905,8 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
 }
 
 // "tip": a tip's picture in the encyclopedia: a framed patch of the
-// battlefield showing what the tip teaches. Where a text the tip writes in
-// a window (the content table's boxes in "fontGrimoraliaBasicAndTipsWnd")
-// reaches over the picture, the picture is a window of parchment under it.
+// battlefield showing what the tip teaches. The tip's texts stand on the
+// sheet around it, none over it, so the whole scene shows.
 // The tip is the number that ends the id; "BasicsTipsImage1" shows the
 // three races' first towers. The scene is laid out on a patch 420 units
 // wide, scaled to the picture.
@@ -957,8 +925,6 @@ void paintTip(cairo_t* cr, const PaintJob& job) {
   cairo_scale(cr, scale, scale);
   tipScene(cr, tip, patchW, (h - 2 * inset) / scale, seed);
   cairo_restore(cr);
-  std::uint32_t n = 0;
-  for (const Box& box : tipWindows(job)) tipWindow(cr, box, seed + ++n);
   roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
   setColour(cr, rgb(0x3A2412));
   cairo_set_line_width(cr, 3);
