@@ -1,12 +1,14 @@
 // The build markers of the HUD root: the tiles that suit the tower kind being
 // placed, and the 2 x 2 cursor that follows the pointer over the map.
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "hud/MissionControl.h"
 #include "hud/RightPanel.h"
 #include "hud/WindowManager.h"
+#include "hud/win/BaseHudWindow.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/graphic/IVltViewManager.h"
@@ -122,7 +124,7 @@ std::optional<std::pair<int, int>> MissionControl::GetBuildPos(double x, double 
   return std::nullopt;
 }
 
-void MissionControl::OnMouseMove(double, double) {
+void MissionControl::OnMouseMove(double x, double y) {
   if (get_disposed()) return;
   const double side = MapView::MAP_TILE_SIDE;
   if (!mouse_marker_) {
@@ -146,7 +148,11 @@ void MissionControl::OnMouseMove(double, double) {
   const bool inside = map && !map->get_bounds().isOutOfBounds(m_mapCol, m_mapRow);
   const std::optional<std::pair<int, int>> spot =
       inside ? GetBuildPos(m_mapCol, m_mapRow) : std::optional<std::pair<int, int>>();
-  if (!spot) {
+  // An open tile window's buttons stand over the field: a click there is the
+  // button's, so no spot shows through them.
+  const std::shared_ptr<win::BaseHudWindow> open = m_winManager ? m_winManager->curWindow : nullptr;
+  const bool overWindow = open && open->isShowed() && open->hitTest(x, y);
+  if (!spot || overWindow) {
     mouse_marker_->set_visible(false);
     return;
   }

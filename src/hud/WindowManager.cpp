@@ -172,8 +172,12 @@ void WindowManager::lockForTwoFrames() {
 
 void WindowManager::customProcess(double dt) {
   const app::IDeviceControl& device = *get_deviceControl();
-  // 1. A pointer taken elsewhere closes the open window.
-  if (get_deviceLock() && curWindow) {
+  // 1. A pointer taken elsewhere closes the open window. A lock that only
+  // carries over from an earlier frame, with no gesture in this one, took
+  // nothing: the encyclopedia window that opens in the middle of a build
+  // leaves such a lock behind, and the build window under it must still
+  // take the player's next tap.
+  if (get_deviceLock() && curWindow && isDeviceActive()) {
     buildMask = 0;
     curWindow->hide();
     curWindow.reset();

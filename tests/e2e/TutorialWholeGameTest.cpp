@@ -24,6 +24,7 @@
 #include "e2e/WholeGame.h"
 #include "gui/FlagElem.h"
 #include "gui/ProfileButton.h"
+#include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenSkills.h"
@@ -31,6 +32,9 @@
 #include "gui/ScreenTitle.h"
 #include "hud/MissionControl.h"
 #include "hud/RightPanel.h"
+#include "hud/WindowManager.h"
+#include "hud/win/BuildHudWindow.h"
+#include "hud/item/HWCompleteSmartIcon.h"
 #include "hud/item/IRPIcon.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
@@ -59,6 +63,9 @@ using ::tutorial::TutorialView;
 
 // A point of the map where the pointer raises no hint.
 constexpr Point OFF_THE_HUD{700, 60};
+// The encyclopedia's page on picking up gems, one of the windows a mission
+// opens by itself.
+constexpr const char* GEM_HELP_CODE = "aa12";
 
 class TutorialGame : public WholeGame {
  protected:
@@ -315,6 +322,33 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 2) << "three lines";
   const Point spellSpot = backSpot(*panel(11));
   EXPECT_GT(spellSpot.x, 400) << "right of the centre";
+  // Its pointer reaches out right of the paper at the height of the meteor's
+  // card, towards it; the instructions stand on black lacquer.
+  const auto meteorCard = hud->rightPanel->getIcon("meteorSpell")->image;
+  auto& spellView = *panel(11)->imageTutorView;
+  const auto spellArt = spellView.getChildAt(0);
+  const auto artBounds = spellArt->getBounds(&spellView);
+  const Point tip = onStage(spellView.localToGlobal({artBounds.right() - 8, 0}));
+  const double cardTop = onStage(meteorCard->localToGlobal({0, 0})).y;
+  const double cardBottom = onStage(meteorCard->localToGlobal({0, 64})).y;
+  double pointerY = -1;
+  for (double y = onStage(spellView.localToGlobal({0, artBounds.y})).y; y < onStage(spellView.localToGlobal({0, artBounds.bottom()})).y; ++y)
+    if (artShare(*spellShot, {tip.x, y}, "TutorialSmallDown", 1) > 0.5) {
+      pointerY = y;
+      break;
+    }
+  EXPECT_GT(pointerY, cardTop) << "the pointer level with the meteor's card";
+  EXPECT_LT(pointerY, cardBottom);
+  EXPECT_LT(tip.x, onStage(meteorCard->localToGlobal({0, 0})).x) << "left of the card, pointing at it";
+  const auto infoField = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(spellView.getChildAt(2));
+  ASSERT_TRUE(infoField);
+  const auto infoBox = infoField->getBounds(infoField.get());
+  const Point infoFrom = onStage(infoField->localToGlobal({infoBox.x, infoBox.y}));
+  const Point infoTo = onStage(infoField->localToGlobal({infoBox.x + infoBox.width, infoBox.y + 50}));
+  const std::uint32_t behind = medianColour(*spellShot, static_cast<int>(infoFrom.x), static_cast<int>(infoFrom.y),
+                                            static_cast<int>(infoTo.x), static_cast<int>(infoTo.y));
+  EXPECT_GE(contrast(static_cast<std::uint32_t>(infoField->get_textFormat()->color) & 0xFFFFFF, behind), 5.5)
+      << "the tan instructions on near black";
   checkWide(11, {102.5, 0}, "e2e-tutorial-04-new-spell-1280.png");
   closeOverlays(mission);
   const auto meteor = hud->rightPanel->getIcon("meteorSpell");
@@ -397,6 +431,69 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   map = openSlot(title);
   ASSERT_TRUE(map);
   EXPECT_TRUE(tutorials().getTutorialIds().empty());
+}
+
+// An encyclopedia window that opens between the two taps of a build leaves
+// the build window to the player: after its OK the second tap on the tower
+// builds it, no click lost.
+TEST_F(TutorialGame, AWindowInTheMiddleOfABuildKeepsTheBuildWindow) {
+  fs::remove_all(userFolder());
+  fs::create_directories(userFolder());
+  auto title = openTitle();
+  ASSERT_TRUE(title);
+  auto map = openSlot(title);
+  ASSERT_TRUE(map);
+  ASSERT_TRUE(runUntil([&] { return standing(1); }));
+  stage->runFrames(12, FRAME_MS);
+  click(map->m_flags[0]->btnFlag->get_image());
+  ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
+  click(map->m_btnStartDay->get_image());
+  ASSERT_TRUE(runUntil([&] {
+    auto mission = onStack<ScreenMission>();
+    return mission && mission->missionApp && settled();
+  }));
+  const auto mission = onStack<ScreenMission>();
+  const auto controller = mission->missionApp;
+  auto* hud = dynamic_cast<hud::MissionControl*>(controller->missionControl.get());
+  ASSERT_TRUE(hud);
+  closeOverlays(mission);
+  const auto pointAndClick = [&](const Point& at) {
+    stage->injectMouseMove(at.x, at.y);
+    stage->runFrames(2, FRAME_MS);
+    clickAt(at);
+    stage->runFrames(5, FRAME_MS);
+  };
+
+  // The first marked spot, its build window and the den picked once.
+  const double side = mission::MapView::MAP_TILE_SIDE;
+  const auto& point = ::tutorial::TutorialMission1BuildHere::MARKER_POINTS.front();
+  pointAndClick(onStage(controller->mapView->image->localToGlobal({point.first * side, point.second * side})));
+  auto& build = *hud->m_winManager->winBuild;
+  ASSERT_TRUE(build.isShowed());
+  stage->runFrames(20, FRAME_MS);
+  const Point den = onStage(build.butGreen->image->localToGlobal({0, 0}));
+  pointAndClick(den);
+  ASSERT_TRUE(build.butGreen->get_selected());
+  const double gold = hud->get_goldParameter()->get_value();
+  const double price = controller->mission->getTowerCost("Orcs");
+
+  // A window of the encyclopedia comes up over the mission; the player
+  // reads it and presses its OK.
+  mission->showWindow(GEM_HELP_CODE, 1, 0);
+  auto window = readyTop<ScreenGrimoralia>();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(runUntil([&] { return !window->m_tween; }));
+  pointAndClick(centreOnStage(window->m_btnOk->get_image()));
+  ASSERT_TRUE(runUntil([&] { return top() == mission; }, 120));
+  stage->runFrames(3, FRAME_MS);
+  EXPECT_TRUE(build.isShowed()) << "the build window waits for its second tap";
+  EXPECT_TRUE(build.butGreen->get_selected());
+
+  // The next click, on the den, builds it.
+  pointAndClick(den);
+  EXPECT_EQ(hud->get_goldParameter()->get_value(), gold - price)
+      << "the den built by the first click after the window";
+  EXPECT_FALSE(build.isShowed());
 }
 
 }  // namespace

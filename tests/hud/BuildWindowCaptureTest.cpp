@@ -5,7 +5,10 @@
 // the den's place, the hint beside the icons and the map away from it all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <cstdint>
 #include <numbers>
 #include <string>
@@ -17,6 +20,7 @@
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/RadiusView.h"
 #include "platform/display/BitmapData.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
 
 namespace hud::test {
@@ -117,6 +121,63 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
   EXPECT_LT(backArea.y, window.butRed->image->localToGlobal({0, 0}).y) << "level with them";
   EXPECT_GT(capture::shareOfArt(*frame, backArea, capture::artPaletteOf("object", "HintBackClass")), 0.4)
       << "the hint back";
+
+  // The hint's texts clear its frame and its gold lines: the title lies
+  // below the frame's top rail, the line under the description passes below
+  // its last line and above the statistics.
+  const auto& hintView = hint->get_image();
+  const auto field = [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+    const Rectangle local = view->getBounds(view.get());
+    const Point from = view->localToGlobal({local.x, local.y});
+    const Point to = view->localToGlobal({local.right(), local.bottom()});
+    return Rectangle{from.x, from.y, to.x - from.x, to.y - from.y};
+  };
+  // The rows of a rectangle holding pixels of a text's colour.
+  const auto inkRows = [&](const Rectangle& area, const std::function<bool(std::uint32_t)>& ink) {
+    std::vector<int> rows;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y)
+      for (int x = static_cast<int>(area.x); x < static_cast<int>(area.right()); ++x)
+        if (ink(frame->getPixel32(x, y))) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
+  };
+  const auto grey = [](std::uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return std::min({r, g, b}) > 150 && std::max({r, g, b}) - std::min({r, g, b}) < 30;
+  };
+  const auto paleYellow = [](std::uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r > 170 && g > 170 && b < 150;
+  };
+  const auto param = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
+      hintView->getChildByName("param"));
+  ASSERT_TRUE(param);
+  const Rectangle line = field(param->getChildByName("paramLine"));
+  const std::vector<int> body = inkRows(field(hintView->getChildByName("text")), grey);
+  // From the line down: a text's box reaches above its first row by its glow.
+  Rectangle labelsArea = field(param->getChildByName("tex0"));
+  labelsArea.height = labelsArea.bottom() - line.y;
+  labelsArea.y = line.y;
+  const std::vector<int> labels = inkRows(labelsArea, paleYellow);
+  ASSERT_GE(body.size(), 30u) << "the description's lines";
+  ASSERT_FALSE(labels.empty()) << "the statistics' labels";
+  EXPECT_LT(body.back(), static_cast<int>(line.y)) << "the description's last line above the gold line";
+  EXPECT_GE(labels.front(), static_cast<int>(line.bottom()) + 1) << "the labels below it";
+  // The caption's first row and the frame's top rail, down a column right
+  // of the caption's word, where the back's slate shows below the rail.
+  const Rectangle caption = field(hintView->getChildByName("txtCaption"));
+  const std::vector<int> title = inkRows(caption, paleYellow);
+  ASSERT_FALSE(title.empty()) << "the caption";
+  const int column = static_cast<int>(backArea.x + backArea.width * 0.8);
+  int rail = static_cast<int>(backArea.y);
+  const auto slate = [](std::uint32_t p) {
+    const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+    return r > 30 && b >= r + 3;
+  };
+  while (rail < title.front() && !slate(frame->getPixel32(column, rail))) ++rail;
+  EXPECT_GE(title.front() - rail, 2) << "slate between the top rail (to " << rail << ") and the caption";
 
   // The map far from the window is as it was.
   for (const Point& far : {hud.tileCentre(25, 16), hud.tileCentre(1, 18), hud.tileCentre(27, 1)}) {

@@ -180,6 +180,29 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
     const Point label = icon(tower).text->image->localToGlobal({0, 0});
     EXPECT_TRUE(hasRed(*frame, {label.x - 30, label.y - 12, 60, 24})) << tower << "'s price in red";
   }
+  // Each tower card shows whole in its own slot of the panel: its picture,
+  // the coin of its price, and wood between the cards and below the last.
+  const struct {
+    const char* name;
+    const char* picture;
+  } cards[] = {{"denTower", "RPTIconGreenClass"}, {"cryptTower", "RPTIconBlueClass"}, {"templeTower", "RPTIconRedClass"}};
+  const auto wood = capture::artPaletteOf("interface", "RightPanelClass");
+  for (const auto& card : cards) {
+    const auto& view = icon(card.name).image;
+    EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(view->localToGlobal({26, -10}), 3),
+                                  capture::artPaletteOf("interface", card.picture)),
+              0.3)
+        << card.name << "'s picture";
+    EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(icon(card.name).text->icon->localToGlobal({0, 0}), 2),
+                                  capture::artPaletteOf("object", "TextIconGoldClass")),
+              0.5)
+        << card.name << "'s coin";
+    EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(view->localToGlobal({26, 27}), 1), wood), 0.5)
+        << "wood below " << card.name;
+  }
+  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(icon("templeTower").image->localToGlobal({26, 40}), 4), wood),
+            0.7)
+      << "nothing under the temple's card";
   const Point meteorPrice = icon("meteorSpell").text->image->localToGlobal({0, 0});
   EXPECT_FALSE(hasRed(*frame, {meteorPrice.x - 10, meteorPrice.y - 2, 60, 20})) << "the meteor's price";
 

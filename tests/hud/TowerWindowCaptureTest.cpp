@@ -168,6 +168,59 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   EXPECT_GT(shareOf(*frame, box({1024 - 80 - 50, 768 - 87}, 4), catalogueColour("AttackButtonBackClass_up")),
             0.5)
       << "attack";
+
+  // The build cursor keeps off the window's buttons. The sell icon stands
+  // over free tiles that would take a tower: with the pointer on it no spot
+  // shows round it; away from the window, on free grass, the spot follows
+  // the pointer.
+  const auto pointAt = [&](const Point& p) {
+    hud.device->x = p.x;
+    hud.device->y = p.y;
+    hud.frame();
+    hud.stage().injectMouseMove(p.x, p.y);
+    hud.frame();
+  };
+  // The share of the spot's corners that the cursor changes: the picture
+  // against the same picture drawn with the cursor shown, or hidden.
+  const auto cursorSeen = [&](const BitmapData& shot, bool shown) {
+    const auto spot = root.GetBuildPos(root.get_mapCol(), root.get_mapRow());
+    if (!spot || !root.mouse_marker_) return -1.0;
+    root.mouse_marker_->set_visible(!shown);
+    hud.frame();
+    hud.stage().step();
+    const auto other = hud.stage().capture();
+    root.mouse_marker_->set_visible(shown);
+    if (!other) return -1.0;
+    const double tile = side * scale;
+    const Point corner = {hud.mapView().getScreenX(spot->first * side), hud.mapView().getScreenY(spot->second * side)};
+    double seen = 0;
+    for (const Point& p : {Point{corner.x + 3, corner.y + 3}, Point{corner.x + 2 * tile - 3, corner.y + 3},
+                           Point{corner.x + 3, corner.y + 2 * tile - 3},
+                           Point{corner.x + 2 * tile - 3, corner.y + 2 * tile - 3}})
+      seen = std::max(seen, changed(shot, *other, box(p, 2)));
+    return seen;
+  };
+  const Point onSell{at(window.butSell->image).x, at(window.butSell->image).y - 10 * scale};
+  pointAt(onSell);
+  ASSERT_TRUE(window.hitTest(onSell.x, onSell.y)) << "the pointer on the sell icon";
+  ASSERT_TRUE(root.GetBuildPos(root.get_mapCol(), root.get_mapRow())) << "a spot under the icon";
+  hud.stage().step();
+  const auto overIcon = hud.stage().capture();
+  ASSERT_TRUE(overIcon);
+  EXPECT_TRUE(capture::keepPng(*overIcon, "hud_tower_window_pointer_on_sell.png"));
+  ASSERT_TRUE(root.mouse_marker_);
+  EXPECT_FALSE(root.mouse_marker_->get_visible()) << "no cursor under the icon";
+  EXPECT_GT(cursorSeen(*overIcon, false), 0.3) << "no spot round the icon, where a shown cursor would change the picture";
+  const Point grass = hud.tileCentre(3, 18);
+  pointAt(grass);
+  ASSERT_FALSE(window.hitTest(grass.x, grass.y));
+  ASSERT_TRUE(root.GetBuildPos(root.get_mapCol(), root.get_mapRow())) << "a spot on the grass";
+  hud.stage().step();
+  const auto away = hud.stage().capture();
+  ASSERT_TRUE(away);
+  EXPECT_TRUE(capture::keepPng(*away, "hud_tower_window_pointer_away.png"));
+  EXPECT_TRUE(root.mouse_marker_->get_visible());
+  EXPECT_GT(cursorSeen(*away, true), 0.3) << "the spot on the grass";
 }
 
 }  // namespace

@@ -87,11 +87,13 @@ TEST_F(HudArtTest, PicturesTheWindowsPlaceByTheirCentreHaveTheirSizes) {
     EXPECT_EQ(art->anchorX, c.width / 2.0) << c.id;
     EXPECT_EQ(art->anchorY, c.height / 2.0) << c.id;
   }
-  // The hint back and its lines hang from their corner and are stretched.
-  for (const char* id : {"HintBackClass", "HintBorderLineClass"}) {
+  // The hint back and its lines hang from their corner and are stretched; a
+  // line is drawn a little below its place, where the texts it parts leave
+  // room (the text above runs down to its place).
+  for (const char* id : {"HintBackClass", "HintBorderLineClass"})
     EXPECT_EQ(entry("object", id)->anchorX, 0) << id;
-    EXPECT_EQ(entry("object", id)->anchorY, 0) << id;
-  }
+  EXPECT_EQ(entry("object", "HintBackClass")->anchorY, 0);
+  EXPECT_LT(entry("object", "HintBorderLineClass")->anchorY, 0);
 }
 
 }  // namespace hud_art_test
