@@ -74,18 +74,21 @@ constexpr double TEXT_GUTTER = 2;
 void addQuote(veltmark::graphic::VltViewObjectContainer& container, const TextPtr& quote,
               render::KX5VisualManager& vm) {
   if (!quote) return;
-  quote->measureText();
-  const double width = quote->get_textRealWidth(), height = quote->get_textRealHeight();
-  if (width > 0 && height > 0) {
+  // An empty quote needs no plaque.
+  if (!quote->get_text().empty()) {
+    quote->measureText();
+    const double width = quote->get_textRealWidth(), height = quote->get_textRealHeight();
     const views::ViewPtr plaque = vm.createBitmap(QUOTE_PLAQUE);
+    plaque->set_x(quote->get_x() + TEXT_GUTTER - QUOTE_PAD_X);
+    plaque->set_y(quote->get_y() + TEXT_GUTTER - QUOTE_PAD_Y);
+    // Unmeasured lines or a picture whose atlas is not loaded yet leave the
+    // plaque at its own size.
     const double artWidth = plaque->get_width(), artHeight = plaque->get_height();
-    if (artWidth > 0 && artHeight > 0) {
-      plaque->set_x(quote->get_x() + TEXT_GUTTER - QUOTE_PAD_X);
-      plaque->set_y(quote->get_y() + TEXT_GUTTER - QUOTE_PAD_Y);
+    if (width > 0 && height > 0 && artWidth > 0 && artHeight > 0) {
       plaque->set_scaleX((width + 2 * QUOTE_PAD_X) / artWidth);
       plaque->set_scaleY((height + 2 * QUOTE_PAD_Y) / artHeight);
-      container.addChild(plaque);
     }
+    container.addChild(plaque);
   }
   container.addChild(quote);
 }
