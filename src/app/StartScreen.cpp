@@ -31,6 +31,11 @@ namespace {
 
 constexpr const char* TRACE_FULL_SCREEN = "call full screen!";
 constexpr double LOADING_STEP = 1.0 / 30.0;
+// The loading bar, in design pixels: centred under the launch picture.
+constexpr double LOADING_BAR_WIDTH = 240;
+constexpr double LOADING_BAR_HEIGHT = 8;
+constexpr double LOADING_BAR_X = (1024 - LOADING_BAR_WIDTH) / 2;
+constexpr double LOADING_BAR_Y = 532;
 
 }  // namespace
 
@@ -121,6 +126,33 @@ void StartScreen::drawLuanchScreen() {
     bitmap->set_y((768 - picture->height()) / 2.0);
     systemScreen->addChild(bitmap);
   }
+  m_loadingBar = std::make_shared<platform::display::Sprite>();
+  systemScreen->addChild(m_loadingBar);
+  drawLoadingBar(0);
+}
+
+void StartScreen::drawLoadingBar(double done) {
+  if (!m_loadingBar) return;
+  auto& graphics = m_loadingBar->graphics();
+  graphics.clear();
+  // Under the picture's middle, in the ember colours of the game's name.
+  const double x = LOADING_BAR_X, y = LOADING_BAR_Y, w = LOADING_BAR_WIDTH, h = LOADING_BAR_HEIGHT;
+  graphics.beginFill(0x3A2A1C, 1.0);
+  graphics.drawRoundRect(x - 2, y - 2, w + 4, h + 4, h + 4);
+  graphics.endFill();
+  graphics.beginFill(0x120A06, 1.0);
+  graphics.drawRoundRect(x, y, w, h, h);
+  graphics.endFill();
+  graphics.beginFill(0xF08A2A, 1.0);
+  graphics.drawRoundRect(x, y, std::max(h, w * std::clamp(done, 0.0, 1.0)), h, h);
+  graphics.endFill();
+}
+
+double StartScreen::loadingDone() const {
+  if (!m_visualManger) return 0;
+  const auto& walk = m_visualManger->textureIter;
+  const double share = walk.empty() ? 1.0 : static_cast<double>(m_visualManger->textureIterPos) / walk.size();
+  return m_gameApp ? 0.5 + 0.5 * share : 0.5 * share;
 }
 
 void StartScreen::enableSystemScreen(bool enable) {
@@ -135,6 +167,7 @@ void StartScreen::enableSystemScreen(bool enable) {
 void StartScreen::onEnterFrame(platform::display::Event& /*event*/) {
   // A fixed step per frame while the first atlases load, whatever time passed.
   m_visualManger->process(LOADING_STEP);
+  drawLoadingBar(loadingDone());
   if (!m_visualManger->isActive()) return;
   stopEnterFrame();
   createApp(root);
@@ -158,6 +191,7 @@ void StartScreen::onEnterFrameAppStart(platform::display::Event& /*event*/) {
   const double dt = calcDeltaTime();
   m_gameApp->process(dt);
   m_visualManger->process(dt);
+  drawLoadingBar(loadingDone());
   if (!m_visualManger->isActive()) return;
   stopEnterFrame();
   startApp();

@@ -45,6 +45,12 @@ class StartScreen {
   void updateScreenSize(double width, double height);
   void createSystemScreenBlock(const std::shared_ptr<platform::display::Sprite>& root);
   void drawLuanchScreen();
+  // The bar under the launch picture, filled to the share of the start-up's
+  // loading done (0 to 1): the launch screen's sign that the game is loading.
+  void drawLoadingBar(double done);
+  // The share of the start-up's loading done: the system's atlases take the
+  // first half, the first screen's the second.
+  double loadingDone() const;
   void enableSystemScreen(bool enable);
   void createApp(const std::shared_ptr<platform::display::Sprite>& root);
   void startApp();
@@ -59,6 +65,7 @@ class StartScreen {
   std::shared_ptr<platform::display::Sprite> root;
   std::shared_ptr<render::KX5VisualManager> m_visualManger;
   std::shared_ptr<platform::display::Sprite> systemScreen;
+  std::shared_ptr<platform::display::Sprite> m_loadingBar;
   double previousTime = 0;
   bool m_prevStateSysMessage = false;
 

@@ -62,6 +62,37 @@ void add(veltmark::graphic::VltViewObjectContainer& container, const TextPtr& te
   if (text) container.addChild(text);
 }
 
+// A quote's orange reads on nothing paler than dark leather, so each quote
+// lies on a dark plaque cut to its lines (a little wider and taller), not
+// on the sheet's parchment.
+constexpr const char* QUOTE_PLAQUE = "stQuoteBack";
+constexpr double QUOTE_PAD_X = 8;
+constexpr double QUOTE_PAD_Y = 4;
+// A text field draws its lines this far inside its box.
+constexpr double TEXT_GUTTER = 2;
+
+void addQuote(veltmark::graphic::VltViewObjectContainer& container, const TextPtr& quote,
+              render::KX5VisualManager& vm) {
+  if (!quote) return;
+  // An empty quote needs no plaque.
+  if (!quote->get_text().empty()) {
+    quote->measureText();
+    const double width = quote->get_textRealWidth(), height = quote->get_textRealHeight();
+    const views::ViewPtr plaque = vm.createBitmap(QUOTE_PLAQUE);
+    plaque->set_x(quote->get_x() + TEXT_GUTTER - QUOTE_PAD_X);
+    plaque->set_y(quote->get_y() + TEXT_GUTTER - QUOTE_PAD_Y);
+    // Unmeasured lines or a picture whose atlas is not loaded yet leave the
+    // plaque at its own size.
+    const double artWidth = plaque->get_width(), artHeight = plaque->get_height();
+    if (width > 0 && height > 0 && artWidth > 0 && artHeight > 0) {
+      plaque->set_scaleX((width + 2 * QUOTE_PAD_X) / artWidth);
+      plaque->set_scaleY((height + 2 * QUOTE_PAD_Y) / artHeight);
+    }
+    container.addChild(plaque);
+  }
+  container.addChild(quote);
+}
+
 void placeAt(const views::ViewPtr& view, const nlohmann::json& point) {
   view->set_x(views::num(point, "x"));
   view->set_y(views::num(point, "y"));
@@ -152,7 +183,7 @@ void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name,
   }
   const ContainerPtr block = createStats(rows);
   addBelow(sheet, block, views::sub(stats, "offset"));
-  add(*block, field(views::sub(stats, "txtQuote"), text::TextRes::getTowerQuote(name), GROWING_SMOOTH, vm));
+  addQuote(*block, field(views::sub(stats, "txtQuote"), text::TextRes::getTowerQuote(name), GROWING_SMOOTH, vm), vm);
 
   if (small || record == nullptr) return;
   const Json& abilities = views::sub(views::sub(screen, "wndLeft"), "abilities");
@@ -176,7 +207,7 @@ void ScreenGrimoralia::fillEnemySheet(Container& sheet, const std::string& name,
   }
   const ContainerPtr block = createStats(rows);
   addBelow(sheet, block, views::sub(stats, "offset"));
-  add(*block, field(views::sub(stats, "txtQuote"), text::TextRes::getUnitQuote(name), GROWING, vm));
+  addQuote(*block, field(views::sub(stats, "txtQuote"), text::TextRes::getUnitQuote(name), GROWING, vm), vm);
 
   if (record == nullptr) return;
   const Json& abilities = views::sub(wnd, "abilities");
@@ -208,7 +239,7 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
   if (!quote.empty()) {
     if (const TextPtr quoteField = field(views::sub(stats, "txtQuote"), quote, GROWING_SMOOTH, vm)) {
       quoteField->set_y(quoteField->get_y() + views::num(offset, "y"));
-      normalBlock->addChild(quoteField);
+      addQuote(*normalBlock, quoteField, vm);
     }
   }
   if (record == nullptr) return;
@@ -238,7 +269,7 @@ void ScreenGrimoralia::fillDropSheet(Container& sheet, const std::string& name, 
                  text::TextRes::getDropText(name), false);
   const ContainerPtr holder = views::sprite(vm);
   addBelow(sheet, holder, views::sub(stats, "offset"));
-  add(*holder, field(views::sub(stats, "txtQuote"), text::TextRes::getDropQuote(name), GROWING, vm));
+  addQuote(*holder, field(views::sub(stats, "txtQuote"), text::TextRes::getDropQuote(name), GROWING, vm), vm);
 }
 
 void ScreenGrimoralia::fillTipSheet(Container& sheet, const std::string& name, bool /*small*/) {

@@ -207,10 +207,10 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   EXPECT_EQ(screen->m_buttons->size(), 27u);
   EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), text::TextRes::getTowerName("denTower"));
   auto stats = box(screen->m_spSheet->getChildAt(5));
-  ASSERT_EQ(stats->get_numChildren(), 4) << "three rows and the quote";
+  ASSERT_EQ(stats->get_numChildren(), 5) << "three rows, the quote's plaque and the quote";
   for (int row = 0; row < 3; ++row)
     EXPECT_TRUE(near(shot, inset(box(stats->getChildAt(row))->getChildAt(0), 30, 4), STAT_BACK)) << row;
-  EXPECT_FALSE(textOf(stats->getChildAt(3)).empty()) << "the quote";
+  EXPECT_FALSE(textOf(stats->getChildAt(4)).empty()) << "the quote";
   auto orcs = box(box(screen->m_spScroll->getChildAt(1))->getChildAt(0));
   EXPECT_TRUE(near(shot, inset(orcs->getChildAt(0), 20, 20), TOWERS_BACK)) << "the orcs' shelf";
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ApplicationEntry.h"
 #include "app/GameApp.h"
@@ -20,6 +21,7 @@
 #include "data/LayoutTables.h"
 #include "e2e/Legibility.h"
 #include "gui/GameCapture.h"
+#include "gui/ScreenFit.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
@@ -35,6 +37,7 @@
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/VltButton.h"
 
 namespace gui {
@@ -165,6 +168,87 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
   ASSERT_TRUE(runUntil([&] { return !message->m_lockOK; }));
   const auto night = keep("message-night.png");
   EXPECT_FALSE(isDark(night->getPixel32(512, 384 + 102))) << "OK";
+  // The message reads at 4.5:1 on what lies round its letters (the title
+  // reads through its light glow).
+  int texts = 0;
+  for (const auto& view : message->m_message->children()) {
+    const auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view);
+    if (!field || !field->get_multiline() || field->get_text().empty()) continue;
+    EXPECT_GE(test::contrastBehind(*night, field), 4.5) << field->get_text();
+    ++texts;
+  }
+  EXPECT_EQ(texts, 1) << "the message";
+  EXPECT_TRUE(e2e::legible(*night, message->m_message));
+}
+
+// A slot that holds a profile with levels won: its rank and figures stand
+// whole on its plate, the figures' feet above the plate's lower edge.
+TEST_F(FrontEndCapture, AnOccupiedSlotShowsItsFiguresWhole) {
+  newGameInTheFirstSlot();
+  if (HasFatalFailure()) return;
+  std::shared_ptr<ScreenMap> map;
+  ASSERT_TRUE(runUntil([&] {
+    map = std::dynamic_pointer_cast<ScreenMap>(top());
+    return map && !app::StartScreen::m_gameApp->transitionOn;
+  }));
+  map->processCommand("openlevel", "2");
+  stage->runFrames(5, FRAME_MS);
+  click(map->m_btnQuit->get_image());
+  std::shared_ptr<ScreenTitle> title;
+  ASSERT_TRUE(runUntil([&] {
+    title = std::dynamic_pointer_cast<ScreenTitle>(top());
+    return title && title->state == app::GameScreen::STATE_READY && !app::StartScreen::m_gameApp->transitionOn &&
+           title->m_show == ScreenTitle::SHOW_MENU;
+  }));
+  click(title->m_btnStart->get_image());
+  ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
+  stage->runFrames(2, FRAME_MS);
+  const auto shot = keep("title-slot-figures.png");
+  ASSERT_TRUE(shot);
+
+  // The slot's face as drawn: its plate (the first picture) and its texts.
+  std::shared_ptr<veltmark::graphic::VltViewObject> plate;
+  std::vector<std::shared_ptr<veltmark::graphic::VltTextFieldNME>> fields;
+  std::vector<std::shared_ptr<veltmark::graphic::VltViewObject>> pictures;
+  std::function<void(const std::shared_ptr<veltmark::graphic::VltViewObject>&)> visit =
+      [&](const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+        if (!view || !view->get_visible()) return;
+        if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view)) {
+          fields.push_back(field);
+        } else if (auto container = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
+          for (const auto& child : container->children()) visit(child);
+        } else if (!plate) {
+          plate = view;
+        } else {
+          pictures.push_back(view);
+        }
+      };
+  ASSERT_TRUE(title->m_profilesButtons[0]->btnWnd) << "the first slot holds the profile";
+  visit(title->m_profilesButtons[0]->btnWnd);
+  ASSERT_TRUE(plate);
+  const auto back = test::stageRect(plate);
+  int figures = 0;
+  for (const auto& field : fields) {
+    const auto ink = test::inkRect(*shot, field);
+    ASSERT_GT(ink.width, 0) << field->get_text();
+    EXPECT_TRUE(test::inside(ink, back, 4)) << field->get_text() << ": its ink to y " << ink.bottom()
+                                            << ", the plate to " << back.bottom();
+    if (field->get_text().find('/') == std::string::npos) continue;
+    ++figures;
+    EXPECT_GT(hud::test::capture::shareOfArt(*shot, hud::test::capture::boxAround({ink.x + ink.width / 2, ink.bottom() + 3}, 1),
+                                             hud::test::capture::artPaletteOf("scrtitle1", "SlotGame")),
+              0.5)
+        << "the plate under " << field->get_text();
+  }
+  EXPECT_EQ(figures, 3) << "levels, stars and badges";
+  // Each figure's sign stands above it, clear of its digits.
+  for (const auto& view : pictures) {
+    const auto sign = test::stageRect(view);
+    for (const auto& field : fields)
+      EXPECT_FALSE(test::overlap(sign, test::inkRect(*shot, field))) << "a sign over " << field->get_text();
+  }
+  EXPECT_EQ(pictures.size(), 3u) << "the three signs";
+  EXPECT_EQ(fields.size(), 5u) << "RANK, the rank and the three figures";
 }
 
 // NEW GAME where the profiles cannot be written (a file stands in place of

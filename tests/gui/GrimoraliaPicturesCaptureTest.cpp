@@ -17,6 +17,7 @@
 #include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenTitle.h"
+#include "gui/ScreenFit.h"
 #include "gui/item/TabButton.h"
 #include "hud/HudCapture.h"
 #include "progress/LevelsStat.h"
@@ -98,6 +99,10 @@ TEST_F(GrimoraliaPicturesCapture, EveryTabWithAnEntryOpen) {
   shot = keep("grimoralia-pictures-2-tower.png");
   EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the tower's page";
   expectDrawnPicture(*shot, *screen, "icons_1_templeOfIfritTower");
+  // Its quote's orange reads on a dark plaque, not on the parchment.
+  for (const auto& [quote, ratio] : test::textsOfColour(*shot, screen->m_spSheet, 0xFF9900))
+    EXPECT_GE(ratio, 4.5) << quote;
+  EXPECT_EQ(test::textsOfColour(*shot, screen->m_spSheet, 0xFF9900).size(), 1u) << "the quote";
 
   showTab(screen->m_tab3);
   screen->changeEnemySheet("knight");
@@ -105,6 +110,10 @@ TEST_F(GrimoraliaPicturesCapture, EveryTabWithAnEntryOpen) {
   shot = keep("grimoralia-pictures-3-hero.png");
   EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the hero's page";
   expectDrawnPicture(*shot, *screen, "icons_1_knight");
+  // Its quote's orange reads on a dark plaque, not on the parchment.
+  for (const auto& [quote, ratio] : test::textsOfColour(*shot, screen->m_spSheet, 0xFF9900))
+    EXPECT_GE(ratio, 4.5) << quote;
+  EXPECT_EQ(test::textsOfColour(*shot, screen->m_spSheet, 0xFF9900).size(), 1u) << "the quote";
 
   showTab(screen->m_tab4);
   screen->changeBuildingSheet("lighthouse");
@@ -112,6 +121,9 @@ TEST_F(GrimoraliaPicturesCapture, EveryTabWithAnEntryOpen) {
   shot = keep("grimoralia-pictures-4-building.png");
   EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the building's page";
   expectDrawnPicture(*shot, *screen, "icons_1_lighthouse");
+  // The buildings' pages carry no quote in this text table; any would read.
+  for (const auto& [quote, ratio] : test::textsOfColour(*shot, screen->m_spSheet, 0xFF9900))
+    EXPECT_GE(ratio, 4.5) << quote;
 
   showTab(screen->m_tab5);
   shot = keep("grimoralia-pictures-5-spells.png");

@@ -41,13 +41,14 @@ TEST_F(Sheets, TowerSheetHoldsItsPartsInOrder) {
   EXPECT_TRUE(shows(s->getChildAt(3), "icons_1_bunkerDenTower"));
   EXPECT_EQ(textOf(s->getChildAt(4)), text::TextRes::getTowerText("bunkerDenTower"));
   const auto stats = childBox(s, 5);
-  ASSERT_EQ(stats->get_numChildren(), 4) << "three rows and the quote";
+  ASSERT_EQ(stats->get_numChildren(), 5) << "three rows, the quote's plaque and the quote";
   const std::vector<std::vector<std::string>> rows{{"3", "DAMAGE"}, {"0.2", "RECHARGE"}, {"5", "RANGE"}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(childBox(stats, i)->get_y(), 45 * i);
     EXPECT_EQ(rowTexts(childBox(stats, i)), rows[static_cast<std::size_t>(i)]);
   }
-  EXPECT_EQ(textOf(stats->getChildAt(3)), text::TextRes::getTowerQuote("bunkerDenTower"));
+  EXPECT_TRUE(shows(stats->getChildAt(3), "stQuoteBack")) << "the plaque under the quote";
+  EXPECT_EQ(textOf(stats->getChildAt(4)), text::TextRes::getTowerQuote("bunkerDenTower"));
   EXPECT_EQ(stats->get_x(), left()["stats"]["offset"]["x"].get<double>());
   const auto abilities = childBox(s, 6);
   ASSERT_EQ(abilities->get_numChildren(), 1);
@@ -189,7 +190,7 @@ TEST_F(Sheets, ThreeSmallTowerSheetsSideBySide) {
     ASSERT_EQ(inner->get_numChildren(), 6) << "marker, header, statistics; no abilities";
     EXPECT_EQ(textOf(inner->getChildAt(1)), text::TextRes::getTowerName(towers[i]));
     EXPECT_EQ(inner->getChildAt(3)->get_scaleX(), 0.9);
-    EXPECT_EQ(childBox(inner, 5)->get_numChildren(), 4);
+    EXPECT_EQ(childBox(inner, 5)->get_numChildren(), 5) << "three rows, the quote's plaque and the quote";
     EXPECT_EQ(childBox(childBox(inner, 5), 1)->get_y(), 45) << "rows by the full sheet's step";
   }
   // Any other tip makes the sheet scroll again.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ApplicationEntry.h"
 #include "app/GameApp.h"
@@ -17,12 +18,14 @@
 #include "e2e/Legibility.h"
 #include "gui/FlagElem.h"
 #include "gui/GameCapture.h"
+#include "gui/ScreenFit.h"
 #include "gui/ProfileButton.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
+#include "hud/HudCapture.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "render/RenderFixtures.h"
@@ -206,6 +209,49 @@ TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPrevie
   EXPECT_GT(sheetAt, rimAt) << "the parchment below the rim";
 }
 
+// The lowest flags of the map (levels 15 to 17, over the footer's height)
+// stand whole with their day and night stars, clear of the footer.
+TEST_F(LevelWindowAndRatingCapture, TheLowestFlagsAndTheirStarsShowAboveTheFooter) {
+  auto map = mapOfANewGame();
+  ASSERT_TRUE(map);
+  map->processCommand("openlevel", "18");
+  std::shared_ptr<ScreenMessage> closing;
+  ASSERT_TRUE(runUntil([&] {
+    for (const int i : {14, 15, 16})
+      if (!map->m_flags[i]->flagNightStars->get_parent()) return false;
+    // The badges the command earns have shown and gone, and the night
+    // mode's message it opens is closed.
+    // (Escape once: each press starts its hiding anew.)
+    if (auto message = topAs<ScreenMessage>()) {
+      if (!message->m_lockOK && message != closing) {
+        closing = message;
+        stage->injectKey(false, 27);
+      }
+      return false;
+    }
+    return top() == map && game().m_achivements.empty() && !game().m_spAchivement->get_visible();
+  }, 6000)) << "the badges still showing: " << game().m_achivements.size();
+  stage->runFrames(3, FRAME_MS);
+  const auto shot = keep("map-lowest-flags.png");
+  ASSERT_TRUE(shot);
+  namespace capture = hud::test::capture;
+  for (const int i : {14, 15, 16}) {
+    const auto& flag = *map->m_flags[i];
+    const std::string name = "LevelIcon_" + std::to_string(i + 1) + "level";
+    const auto cloth = flag.root->localToGlobal({6, -40});
+    EXPECT_GT(capture::shareOfArt(*shot, capture::boxAround(cloth, 2), capture::artPaletteOf("scrmap", name)), 0.5)
+        << "the flag of level " << i + 1;
+    for (const auto& [stars, id] : {std::pair{flag.flagDayStars, "LevelIconDayStar"},
+                                    std::pair{flag.flagNightStars, "LevelIconNightStar"}}) {
+      const auto row = test::stageRect(stars);
+      EXPECT_GT(capture::shareOfArt(*shot, capture::boxAround({row.x + row.width / 2, row.y + row.height / 2}, 3),
+                                    capture::artPaletteOfFrames("scrmap", id)),
+                0.5)
+          << id << " of level " << i + 1;
+    }
+  }
+}
+
 TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
   auto results = resultsOfLevelOne("3");
   ASSERT_TRUE(results);
@@ -218,6 +264,28 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
   const auto at = e2e::textOnStage(results->m_anRatingAnimation2->localToGlobal({0, 0}));
   for (const int dx : {-29, 0, 29}) EXPECT_GT(goldAbout(*shot, at, dx), 30) << "the mark at " << dx;
   EXPECT_TRUE(e2e::legible(*shot, results->m_spWnd));
+
+  // The page ends above the screen's bottom rail with its lower frame in
+  // sight, and holds the OK and help buttons and the marks inside its frame.
+  ASSERT_FALSE(results->m_spWnd->children().empty());
+  const auto paper = test::stageRect(results->m_spWnd->children().front());
+  EXPECT_LE(paper.bottom(), 768 - 18) << "the page's foot";
+  EXPECT_GE(paper.bottom(), 768 - 40) << "the page reaches down to the buttons";
+  using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
+  for (const auto& [view, what] : {std::pair<ViewPtr, const char*>{results->m_btnOk->get_image(), "OK"},
+                                   std::pair<ViewPtr, const char*>{results->m_btnHelp->get_image(), "help"},
+                                   std::pair<ViewPtr, const char*>{results->m_anRatingAnimation2, "the marks"}}) {
+    EXPECT_TRUE(test::inside(test::stageRect(view), paper, 10)) << what << " inside the page's frame";
+  }
+  const auto ok = test::stageRect(results->m_btnOk->get_image());
+  const auto paperAt = [&](double x, double y) {
+    return hud::test::capture::shareOfArt(*shot, hud::test::capture::boxAround({x, y}, 2),
+                                          hud::test::capture::artPaletteOf("scrstatistic", "WndStatistic"));
+  };
+  EXPECT_GT(paperAt(ok.x + ok.width / 2, ok.bottom() + 5), 0.5) << "the page below OK";
+  EXPECT_GT(paperAt(ok.right() + 5, ok.y + ok.height / 2), 0.5) << "the page right of OK";
+  EXPECT_GT(paperAt(paper.x + paper.width / 2, paper.bottom() - 4), 0.5) << "the page's lower frame";
+  EXPECT_GT(paperAt(paper.x + 40, paper.bottom() - 4), 0.5) << "the frame's left end, over the HUD's book";
 }
 
 TEST_F(LevelWindowAndRatingCapture, TheResultsOfALostMissionShowEmptySockets) {

@@ -11,11 +11,13 @@
 #include <vector>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "app/GameApp.h"
 #include "badges/Badges.h"
 #include "e2e/Legibility.h"
 #include "gui/GameCapture.h"
+#include "gui/ScreenFit.h"
 #include "gui/ScreenBadges.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenSkills.h"
@@ -154,11 +156,84 @@ TEST_F(MeritCapture, SkillsScreenShowsTheTreesIconsAndReadableTexts) {
     const auto at = race->spRoot->localToGlobal({48, 20});
     EXPECT_GT(artShare(*shot, at.x, at.y, "scrskills", id), 0.5) << id;
   }
-  const auto marker = skills->m_iconsUndead[0]->root->localToGlobal({-2 + 84 * 0.2, 1 + 9});
+  const auto marker = skills->m_iconsUndead[0]->root->localToGlobal({-2 + 72 * 0.2, 1 + 8});
   EXPECT_GT(artShare(*shot, marker.x, marker.y, "scrskills", "SkillsUpgradeMarker", true), 0.5) << "the first gem lit";
   // The race names, written up the left edge, on their pale banners.
   EXPECT_GT(brightness(shot->getPixel32(38, 170)), 500) << "the orcs' banner";
   EXPECT_TRUE(e2e::legible(*shot, skills->renderLayer));
+  profile.reset();
+}
+
+// Nothing on the skills screen is cut, covered or unlabelled: each race's
+// bonus stands on its plate, the lowest row of skills clears the bottom
+// rail, the fifth column clears the info panel, and the reset button shows
+// its sign beside the free points, not under them.
+TEST_F(MeritCapture, SkillsScreenShowsEveryPartWhole) {
+  auto map = startOnMap();
+  ASSERT_TRUE(map);
+  click(map->m_btnSkills->get_image());
+  auto skills = readyTop<ScreenSkills>();
+  ASSERT_TRUE(skills);
+  click(skills->m_iconsDemon[0]->root);
+  click(skills->m_btnIncSkill->get_image());
+  // The tutorial's "click to improve" under the add button grows to its size.
+  stage->runFrames(20, FRAME_MS);
+  const auto shot = keep("merit-skills-whole.png");
+
+  // The bonus counters: each text's ink with its plate's colours on both sides.
+  const std::tuple<std::shared_ptr<veltmark::graphic::VltTextFieldNME>, const char*> counters[] = {
+      {skills->m_txtOrcsBonusCounter, "OrcsRaceBonusCounter"},
+      {skills->m_txtUndeadBonusCounter, "UndeadRaceBonusCounter"},
+      {skills->m_txtDemonsBonusCounter, "DemonsRaceBonusCounter"}};
+  for (const auto& [field, plate] : counters) {
+    const auto ink = test::inkRect(*shot, field);
+    ASSERT_GT(ink.width, 0) << plate;
+    const double mid = ink.y + ink.height / 2;
+    EXPECT_GT(artShare(*shot, ink.x - 5, mid, "scrskills", plate), 0.5) << plate << ": left of " << field->get_text();
+    EXPECT_GT(artShare(*shot, ink.right() + 5, mid, "scrskills", plate), 0.5) << plate << ": right of the text";
+    EXPECT_GT(artShare(*shot, ink.x + ink.width / 2, ink.y - 5, "scrskills", plate), 0.4) << plate << ": above it";
+  }
+
+  // The lowest row (the demons' even skills): the plate's foot shows above
+  // the bottom rail, and the rail stays below it.
+  for (std::size_t i = 0; i < 10; i += 2) {
+    const auto foot = skills->m_iconsDemon[i]->root->localToGlobal({-2 + 36, 1 + 72 - 4});
+    EXPECT_GT(artShare(*shot, foot.x, foot.y, "scrskills", "AllSkillsIconsDisabled", true) +
+                  artShare(*shot, foot.x, foot.y, "scrskills", "AllSkillsIconsClass", true),
+              0.5)
+        << "the foot of demon skill " << i << " at " << foot.y;
+    EXPECT_LE(foot.y + 6, 768 - 8) << "the rail's top";
+  }
+
+  // The fifth column's upper skills end left of the info panel, and the
+  // tutorial's panel under the add button leaves the demons' one whole.
+  const auto panel = test::stageRect(skills->m_voPanelRed);
+  ASSERT_TRUE(skills->m_voPanelRed->get_visible()) << "a demon skill chosen";
+  for (const auto& icons : {skills->m_iconsOrc, skills->m_iconsUndead, skills->m_iconsDemon}) {
+    const auto icon = test::stageRect(icons[9]->icon);
+    EXPECT_LT(icon.right(), panel.x) << "the fifth column's upper skill at " << icon.right();
+    const auto edge = icons[9]->root->localToGlobal({-2 + 72 - 3, 1 + 36});
+    EXPECT_GT(artShare(*shot, edge.x, edge.y, "scrskills", "AllSkillsIconsDisabled", true), 0.5)
+        << "the skill's right edge shows";
+  }
+  EXPECT_GT(artShare(*shot, panel.x + 3, panel.y + 300, "scrskills", "SkillsPanelRed"), 0.5) << "the panel's rail";
+  // Its texts stand inside the panel.
+  for (const auto& field : {skills->m_txtSkillName, skills->m_txtSkillDescription}) {
+    const auto ink = test::inkRect(*shot, field);
+    ASSERT_GT(ink.width, 0) << field->get_text();
+    EXPECT_TRUE(test::inside(ink, panel, 4)) << field->get_text() << " at " << ink.x << ".." << ink.right();
+  }
+
+  // RESET: a gold button with its sign (light ink on the face's middle),
+  // clear of the free points and inside the panel.
+  const auto reset = test::stageRect(skills->m_btnReset->get_image());
+  EXPECT_FALSE(test::overlap(reset, test::stageRect(skills->m_spFreePoints))) << "the free points beside RESET";
+  EXPECT_TRUE(test::inside(reset, panel, 4)) << "RESET inside the panel";
+  int sign = 0;
+  for (int y = static_cast<int>(reset.y + reset.height * 0.3); y < reset.y + reset.height * 0.7; ++y)
+    for (int x = static_cast<int>(reset.x + reset.width * 0.3); x < reset.x + reset.width * 0.7; ++x)
+      sign += capture::nearRgb(shot->getPixel32(x, y), 0xF0E0B8, 24);
+  EXPECT_GT(sign, 40) << "the reset sign's light ink";
   profile.reset();
 }
 

@@ -19,6 +19,7 @@
 #include "app/StartScreen.h"
 #include "data/LayoutTables.h"
 #include "gui/GameCapture.h"
+#include "gui/ScreenFit.h"
 #include "hud/HudCapture.h"
 #include "gui/ScreenBadges.h"
 #include "gui/ScreenFlow.h"
@@ -185,6 +186,24 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   stage->runFrames(2, FRAME_MS);
   const auto reset = keep("skills-reset.png");
   EXPECT_TRUE(showsArt(*reset, 300 + 10, 150 + 10, "interface_2", "MissionSkillsReset")) << "the question's window";
+  {
+    // The tick and the cross stand at one height: the middle rows of their
+    // light ink on the two faces match.
+    const auto signRow = [&](const std::shared_ptr<item::TextButton>& button) {
+      const auto face = test::stageRect(button->get_image());
+      double rows = 0, count = 0;
+      for (int y = static_cast<int>(face.y); y < face.y + face.height; ++y)
+        for (int x = static_cast<int>(face.x + face.width * 0.25); x < face.x + face.width * 0.75; ++x)
+          if (hud::test::capture::nearRgb(reset->getPixel32(x, y), 0xF0E0B8, 24)) rows += y, ++count;
+      EXPECT_GT(count, 20) << "the sign's ink";
+      return count > 0 ? rows / count : 0.0;
+    };
+    const double tick = signRow(skills->m_wndReset->m_btnYes), cross = signRow(skills->m_wndReset->m_btnNo);
+    EXPECT_NEAR(tick, cross, 1.5) << "the tick's row and the cross's row";
+    const auto yes = test::stageRect(skills->m_wndReset->m_btnYes->voFaceUp);
+    const auto no = test::stageRect(skills->m_wndReset->m_btnNo->voFaceUp);
+    EXPECT_NEAR(yes.y + yes.height / 2, no.y + no.height / 2, 1) << "the faces' middles";
+  }
   click(skills->m_wndReset->m_btnNo->get_image());
   stage->runFrames(2, FRAME_MS);
   click(skills->m_btnOk->get_image());

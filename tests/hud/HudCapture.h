@@ -94,7 +94,7 @@ inline ArtPalette paletteOf(const std::vector<tools::atlasgen::Canvas>& pictures
   }
   ArtPalette palette;
   for (const auto& [colour, count] : counts)
-    if (count * 1000 >= opaque) palette.insert(colour);
+    if (static_cast<std::int64_t>(count) * 1000 >= opaque) palette.insert(colour);
   return palette;
 }
 

@@ -75,15 +75,25 @@ TEST_F(GameTest, StartsShowsTheLaunchPictureRunsAndEndsWithExitCodeZero) {
   ASSERT_TRUE(start.systemScreen);
   EXPECT_TRUE(document->contains(start.systemScreen.get()));
 
-  // The launch picture (640 x 240) is centred in the 1024 x 768 area, on black.
+  // The launch picture (640 x 240) is centred in the 1024 x 768 area, on
+  // black, into which its edges fade: no rectangle shows. Under it the
+  // loading bar starts empty.
   const auto picture = stage.capture();
   ASSERT_TRUE(picture);
   EXPECT_FALSE(isBlack(picture->getPixel32(512, 384)));
-  EXPECT_FALSE(isBlack(picture->getPixel32(192 + 4, 264 + 4)));
-  EXPECT_FALSE(isBlack(picture->getPixel32(192 + 635, 264 + 235)));
+  EXPECT_FALSE(isBlack(picture->getPixel32(512, 264 + 40)));
   for (const auto& [x, y] : {std::pair{5, 5}, {187, 384}, {512, 259}, {836, 384}, {512, 509}, {1018, 762}}) {
     EXPECT_TRUE(isBlack(picture->getPixel32(x, y))) << x << "," << y;
   }
+  const auto nearBlack = [](std::uint32_t argb) {
+    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 12;
+  };
+  for (const auto& [x, y] : {std::pair{192 + 4, 264 + 4}, {192 + 635, 264 + 235}, {192 + 2, 384}, {192 + 637, 384}}) {
+    EXPECT_TRUE(nearBlack(picture->getPixel32(x, y))) << "the picture's edge at " << x << "," << y;
+  }
+  const auto isEmber = [](std::uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 100; };
+  EXPECT_TRUE(isEmber(picture->getPixel32(392 + 3, 536))) << "the bar's lit start";
+  EXPECT_FALSE(isEmber(picture->getPixel32(392 + 100, 536))) << "the bar still empty";
 
   // The visual manager loads the nine atlases of the system and mouse layers
   // behind it; then the game application starts and the picture goes.
@@ -93,6 +103,11 @@ TEST_F(GameTest, StartsShowsTheLaunchPictureRunsAndEndsWithExitCodeZero) {
     ++frames;
   }
   ASSERT_TRUE(StartScreen::m_gameApp);
+  // The system's atlases loaded: the bar is half full.
+  const auto loaded = stage.capture();
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(isEmber(loaded->getPixel32(392 + 100, 536))) << "the bar's first half lit";
+  EXPECT_FALSE(isEmber(loaded->getPixel32(392 + 200, 536))) << "the first screen's half to come";
   for (const std::string& name : StartScreen::SYSTEM_ATLASES) {
     const auto atlas = start.m_visualManger->getAtlasData(name);
     ASSERT_TRUE(atlas) << name;

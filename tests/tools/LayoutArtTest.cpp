@@ -257,27 +257,25 @@ TEST_F(LayoutArt, CaptionsOfButtonsLieOnTheirFaces) {
 }
 
 TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize) {
-  const json title = data::ScrTitle::getData().at("iPad");
   const json map = data::ScrMap::getData().at("iPad");
   const json statistic = data::ScrStatistic::getData().at("iPad");
-  const struct {
-    std::string art;
-    json options;
-  } windows[] = {
-      {statistic.at("wnd").at("paperBack").at("id").get<std::string>(), statistic.at("wnd").at("options")}};
-  // The profile window's and the level window's backs are sized and placed
-  // to cover their content, which reaches past their options' size (the
-  // layout-fit test checks them).
-  (void)title;
-  (void)map;
-  for (const auto& w : windows) {
-    const ArtEntry& back = entry(w.art);
-    EXPECT_EQ(back.width, w.options.at("width").get<int>()) << w.art;
-    EXPECT_EQ(back.height, w.options.at("height").get<int>()) << w.art;
-    // Drawn from the group's origin.
-    EXPECT_EQ(back.anchorX, 0) << w.art;
-    EXPECT_EQ(back.anchorY, 0) << w.art;
-  }
+  // The results page stands at twice its options' place (the screen shifts
+  // the window and the page by it) and reaches past its options' size: it
+  // holds the OK button inside its frame and ends above the screen's bottom
+  // rail. The profile window's and the level window's backs are likewise
+  // sized to their content (the layout-fit test checks them).
+  const json& options = statistic.at("wnd").at("options");
+  const ArtEntry& paper = entry(statistic.at("wnd").at("paperBack").at("id").get<std::string>());
+  EXPECT_EQ(paper.anchorX, 0);
+  EXPECT_EQ(paper.anchorY, 0);
+  const double left = 2 * options.at("x").get<double>(), top = 2 * options.at("y").get<double>();
+  const json& ok = statistic.at("btnOk");
+  const ArtEntry& okFace = entry(ok.at("type").get<std::string>() + "_up");
+  const double frame = 12;
+  EXPECT_GE(left + paper.width - frame, ok.at("x").get<double>() + okFace.width - okFace.anchorX) << "OK inside";
+  EXPECT_GE(top + paper.height - frame, ok.at("y").get<double>() + okFace.height - okFace.anchorY) << "OK above the foot";
+  EXPECT_LE(top + paper.height, 768 - 18) << "the foot above the bottom rail";
+  EXPECT_GE(paper.width, options.at("width").get<int>());
   // The map back is put with its origin at the centre of the design; the
   // skills and badges backs at the top-left corner.
   const struct {

@@ -512,18 +512,47 @@ Scene flameFrame(const ArtEntry& entry) {
 
 // A fill of one material over the whole picture, for backs that are
 // stretched or tiled (strips, shelves, full-screen backs).
+//
+// "top=Y0:X1:X2:Y1": the top edge stands Y0 down, and between X1 and X2 it
+// dips to Y1 with rounded shoulders, so that what the screen places under
+// the strip's upper part (the map's lowest flags) shows through the dip.
 void paintMaterial(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const std::string_view material = job.recipe.arg(0, "wood");
+  const auto top = numbers(job.recipe.text("top"));
+  const double e = num(job, "edge", 3);
+  auto outline = [&](cairo_t* c, double inset) {
+    if (top.size() < 4) {
+      cairo_rectangle(c, inset, inset, w - 2 * inset, h - 2 * inset);
+      return;
+    }
+    const double y0 = top[0] + inset, x1 = top[1], x2 = top[2], y1 = top[3] + inset;
+    const double r = std::min((y1 - y0) * 0.9, (x2 - x1) / 4);
+    cairo_move_to(c, inset, y0);
+    cairo_line_to(c, x1 - r, y0);
+    cairo_curve_to(c, x1, y0, x1 - r * 0.2, y1, x1 + r, y1);
+    cairo_line_to(c, x2 - r, y1);
+    cairo_curve_to(c, x2 + r * 0.2, y1, x2, y0, x2 + r, y0);
+    cairo_line_to(c, w - inset, y0);
+    cairo_line_to(c, w - inset, h - inset);
+    cairo_line_to(c, inset, h - inset);
+    cairo_close_path(c);
+  };
+  cairo_save(cr);
+  if (top.size() >= 4) {
+    softShadow(cr, [&](cairo_t* c) { outline(c, 0); }, 0, -2, 3, 0.5);
+    outline(cr, 0);
+    cairo_clip(cr);
+  }
   drawMaterial(cr, 0, 0, w, h, material, seedOf(job.entry.id), job.recipe.flag("vertical"));
   if (job.recipe.flag("vignette")) {
     radialGradient(cr, w / 2, h / 2, std::min(w, h) * 0.3, std::hypot(w, h) * 0.6,
                    {{0, rgb(0x000000, 0)}, {1, rgb(0x000000, 0.6)}});
     cairo_paint(cr);
   }
+  cairo_restore(cr);
   if (job.recipe.flag("edges")) {
-    const double e = num(job, "edge", 3);
-    cairo_rectangle(cr, e / 2, e / 2, w - e, h - e);
+    outline(cr, e / 2);
     setColour(cr, rgb(0x0E0A06));
     cairo_set_line_width(cr, e);
     cairo_stroke(cr);

@@ -200,10 +200,23 @@ constexpr const char* GAME_NAME = "Ashen TD2";
 
 Canvas paintLaunchPicture() {
   return paintSurface(640, 240, 1, [](cairo_t* cr) {
+    // The scene fades into the black the launch screen lays round it: an
+    // oval of landscape whose edge melts away, so no rectangle shows.
+    cairo_push_group(cr);
     drawLandscape(cr, 640, 240, 11);
     cairo_rectangle(cr, 0, 0, 640, 240);
     setColour(cr, rgb(0x000000, 0.35));
     cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 320, 120);
+    cairo_scale(cr, 320, 120);
+    cairo_pattern_t* edge = cairo_pattern_create_radial(0, 0, 0.45, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(edge, 1, 0, 0, 0, 0);
+    cairo_mask(cr, edge);
+    cairo_pattern_destroy(edge);
+    cairo_restore(cr);
     drawName(cr, 640, 200, GAME_NAME);
   });
 }
