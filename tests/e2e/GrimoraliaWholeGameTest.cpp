@@ -88,8 +88,6 @@ class GrimoraliaWholeGame : public test::GameCapture {
  protected:
   std::filesystem::path userFolder() const override { return storage.path(); }
 
-  bool settled() const { return !game().transitionOn; }
-
   // Title, first slot (a new game), the map.
   std::shared_ptr<ScreenMap> openMap() {
     stage = &app::ApplicationEntry::main(options);

@@ -171,7 +171,6 @@ class LayoutWalk : public test::GameCapture {
  protected:
   fs::path userFolder() const override { return storage.path(); }
 
-  bool settled() const { return !game().transitionOn; }
 
   render::KX5VisualManager& views() const {
     return *std::dynamic_pointer_cast<render::KX5VisualManager>(top()->visualManger);
@@ -208,20 +207,6 @@ class LayoutWalk : public test::GameCapture {
     findings.take(screen, audit::audit(screen, scene, *frame), *frame);
   }
 
-  // The top screen once it is of the kind, ready and no fade runs.
-  template <class Screen>
-  std::shared_ptr<Screen> readyTop(int limit = 900) {
-    std::shared_ptr<Screen> screen;
-    const bool ready = runUntil(
-        [&] {
-          screen = topAs<Screen>();
-          return screen && screen->state == app::GameScreen::STATE_READY && settled();
-        },
-        limit);
-    if (!ready) return nullptr;
-    stage->runFrames(3, FRAME_MS);
-    return screen;
-  }
 
   void click(const std::shared_ptr<item::TextButton>& button) { GameCapture::click(button->get_image()); }
   using GameCapture::click;

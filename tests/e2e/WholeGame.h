@@ -107,27 +107,11 @@ class WholeGame : public test::GameCapture {
     return folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "veltmark-e2e";
   }
 
-  bool settled() const { return !game().transitionOn; }
 
   bool runUntil(const std::function<bool()>& done, int limit = 900) {
     return GameCapture::runUntil(done, limit);
   }
 
-  // The top screen once it is of the kind, ready and no fade runs, a few
-  // frames later; null if it never comes.
-  template <class Screen>
-  std::shared_ptr<Screen> readyTop(int limit = 900) {
-    std::shared_ptr<Screen> screen;
-    const bool ready = runUntil(
-        [&] {
-          screen = topAs<Screen>();
-          return screen && screen->state == app::GameScreen::STATE_READY && settled();
-        },
-        limit);
-    if (!ready) return nullptr;
-    stage->runFrames(3, FRAME_MS);
-    return screen;
-  }
 
   static Point centreOnStage(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
     return onStage(centre(view));

@@ -13,6 +13,7 @@
 
 #include "app/ApplicationEntry.h"
 #include "app/GameApp.h"
+#include "app/GameScreen.h"
 #include "app/Main.h"
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
@@ -68,6 +69,25 @@ class GameCapture : public ::testing::Test {
   bool runUntil(const std::function<bool()>& done, int limit = 600) {
     for (int i = 0; i < limit && !done(); ++i) stage->runFrames(1, FRAME_MS);
     return done();
+  }
+
+  // Whether no screen transition runs.
+  bool settled() const { return !game().transitionOn; }
+
+  // The top screen once it is of the kind, ready and no fade runs, a few
+  // frames later; null if it never comes.
+  template <class Screen>
+  std::shared_ptr<Screen> readyTop(int limit = 900) {
+    std::shared_ptr<Screen> screen;
+    const bool ready = runUntil(
+        [&] {
+          screen = topAs<Screen>();
+          return screen && screen->state == app::GameScreen::STATE_READY && settled();
+        },
+        limit);
+    if (!ready) return nullptr;
+    stage->runFrames(3, FRAME_MS);
+    return screen;
   }
 
   // The stage point at the middle of the view's bounds.
