@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -196,6 +197,23 @@ TEST_F(InGame, TheHeaderLeavesTheSheetWhole) {
       EXPECT_GE(page.x, std::max(clip.x, stageRect.x) - 1.5) << "sheet " << i << " cut at the left";
       EXPECT_LE(page.right(), std::min(clip.right(), stageRect.right()) + 1.5)
           << "sheet " << i << " cut at the right";
+      // Every plate and picture on the sheet stays on its parchment, off the
+      // wooden frame about it, some 14 px wide (the texts' boxes are wider
+      // than their lines: the audit measures those).
+      const std::function<void(const ViewPtr&)> withinSheet = [&](const ViewPtr& view) {
+        if (!view || !view->get_visible()) return;
+        if (const auto box = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
+          for (int c = 0; c < box->get_numChildren(); ++c) withinSheet(box->getChildAt(c));
+          return;
+        }
+        if (std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view)) return;
+        const probe::Rect drawn = probe::stageBounds(view);
+        if (drawn.width <= 1 && drawn.height <= 1) return;  // an empty picture
+        constexpr double FRAME = 12;
+        EXPECT_TRUE(drawn.x >= page.x + FRAME && drawn.right() <= page.right() - FRAME)
+            << "sheet " << i << ": " << probe::str(drawn) << " over the frame of " << probe::str(page);
+      };
+      for (int c = 1; c < slot->get_numChildren(); ++c) withinSheet(slot->getChildAt(c));
       // Both side margins of the sheet's parchment in sight, low on the
       // sheet, clear of its texts.
       for (const double x : {page.x + 14, page.right() - 14}) {
