@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -158,7 +159,16 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   };
   EXPECT_GT(brightest(69, 996), 120) << "QUIT";
   EXPECT_GT(brightest(1813, 996), 120) << "GRIMORALIA";
-  EXPECT_TRUE(hud::test::capture::nearRgb(full->getPixel32(300, 1070), rgb(full->getPixel32(1620, 1070)), 12))
+  // The footer's wood at both ends: its mean colour over a patch, as the
+  // grain's dark lines fall anywhere in it.
+  const auto meanRgb = [&full](int cx, int cy) {
+    std::uint32_t sum[3] = {0, 0, 0}, count = 0;
+    for (int y = cy - 6; y <= cy + 6; ++y)
+      for (int x = cx - 40; x <= cx + 40; ++x, ++count)
+        for (int c = 0; c < 3; ++c) sum[c] += (full->getPixel32(x, y) >> (16 - 8 * c)) & 0xFF;
+    return (sum[0] / count) << 16 | (sum[1] / count) << 8 | sum[2] / count;
+  };
+  EXPECT_TRUE(hud::test::capture::nearRgb(meanRgb(300, 1070), meanRgb(1620, 1070), 12))
       << "the footer, its wood at both ends";
 
   // Back to a window for the rest.

@@ -200,7 +200,13 @@ void Renderer::pushQuad(const Matrix& m, double u0, double v0, double u1, double
   // itself is put on those same whole pixels here: the pixels are SDL's, and
   // a picture on half pixels (a page pixel is half a screen pixel) is
   // copied instead of filled as triangles, several times slower.
-  const bool whole = quarter && m_target != nullptr && directNow();
+  // An unturned quad is put on whole pixels too, each edge truncated as
+  // SDL truncates a corner: SDL's copy truncates the corner and the size
+  // apart, so two scaled tiles that share an edge on a fractional pixel
+  // (a map scaled to a window) would leave a pixel's gap, a seam of the
+  // ground beneath, between them. On whole pixels shared edges stay shared,
+  // and a picture of whole width keeps its size.
+  const bool whole = !turned || (quarter && m_target != nullptr && directNow());
   const auto corner = [&](double u, double v) {
     const Point p = m.transformPoint(u, v);
     if (!whole) return p;

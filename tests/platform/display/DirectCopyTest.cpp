@@ -129,6 +129,26 @@ TEST_F(DirectCopy, ScaledBlendedMirroredAndTurnedTilesMatchSdl) {
   EXPECT_EQ(stage->capture()->width(), 100);
 }
 
+// A map scaled to a window puts its tiles on fractional pixels: a run of
+// tiles that share edges covers the ground beneath without a seam, by the
+// stage's own copies and by SDL's.
+TEST_F(DirectCopy, ScaledTilesSharingEdgesLeaveNoSeam) {
+  std::vector<double> records;
+  constexpr double SCALE = 1.0667;  // a 768 px map shown 819 px high
+  // The opaque 17 x 15 tile, 7 x 6 times.
+  for (int row = 0; row < 6; ++row)
+    for (int col = 0; col < 7; ++col)
+      records.insert(records.end(), {0.9 + col * 17 * SCALE, 0.45 + row * 15 * SCALE, 2, SCALE, 0, 0, SCALE});
+  layer->graphics().drawTiles(sheet, records, false, Graphics::TILE_TRANS_2X2);
+  expectSameFrames("scaled run");
+  const auto frame = stage->capture();
+  int seams = 0;
+  for (int y = 1; y < 96; ++y)
+    for (int x = 1; x < 126; ++x)
+      if ((frame->getPixel32(x, y) & 0xFFFFFF) == 0x204060) ++seams;
+  EXPECT_EQ(seams, 0) << "pixels of the ground between the tiles";
+}
+
 TEST_F(DirectCopy, QuarterTurnedTilesOnWholePixelsMatchSdl) {
   // x, y, id, a, b, c, d: a quarter turn either way, and turned and mirrored
   // both ways, at whole pixels inside and across every edge of the frame,
