@@ -231,6 +231,32 @@ TEST(CanvasBlit, UprightPictureIsCopiedAsIsAndClippedAtTheEdges) {
   EXPECT_EQ(sheet.pixel(1, 0).a, 0);
 }
 
+// Two tiles side by side with the packer's two-pixel gap: an opaque one and
+// one whose right edge is soft. Each opaque edge pixel is repeated one pixel
+// out, into the gap's own half; soft ones are not.
+TEST(CanvasBlit, OpaqueEdgesAreRepeatedIntoTheGapAndSoftOnesAreNot) {
+  Canvas opaque(3, 2), soft(2, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) opaque.setPixel(x, y, Rgba{static_cast<std::uint8_t>(10 * y + x + 1), 0, 0, 255});
+    soft.setPixel(0, y, Rgba{0, 50, 0, 255});
+    soft.setPixel(1, y, Rgba{0, 60, 0, 128});
+  }
+  Canvas sheet(12, 6);
+  sheet.blit(opaque, 1, 1, false);
+  sheet.blit(soft, 6, 1, false);
+  sheet.extrudeOpaqueEdges(1, 1, 3, 2);
+  sheet.extrudeOpaqueEdges(6, 1, 2, 2);
+  EXPECT_EQ(sheet.pixel(0, 1), opaque.pixel(0, 0)) << "left";
+  EXPECT_EQ(sheet.pixel(4, 2), opaque.pixel(2, 1)) << "right";
+  EXPECT_EQ(sheet.pixel(2, 0), opaque.pixel(1, 0)) << "above";
+  EXPECT_EQ(sheet.pixel(2, 3), opaque.pixel(1, 1)) << "below";
+  EXPECT_EQ(sheet.pixel(0, 0), opaque.pixel(0, 0)) << "corner";
+  EXPECT_EQ(sheet.pixel(4, 3), opaque.pixel(2, 1)) << "corner";
+  EXPECT_EQ(sheet.pixel(5, 1), soft.pixel(0, 0)) << "the gap's other half is the neighbour's";
+  EXPECT_EQ(sheet.pixel(8, 1).a, 0) << "a soft edge stays soft";
+  EXPECT_EQ(sheet.pixel(3, 4).a, 0) << "two pixels out stays empty";
+}
+
 // Kit pictures whose frames stand for a state: a bar that fills with its
 // frames, an icon frame shaded, plain and lit, a pop-up that swells in and
 // then holds, and a hit area that never shows.

@@ -170,6 +170,38 @@ TEST_F(GeneratedArt, RotatedTilesTurnBackIntoTheDrawnPicture) {
   EXPECT_GE(trimmed, 1) << "no picture kept to what it shows was checked";
 }
 
+// The map's ground tiles are scaled smoothly as the map is drawn, and a
+// smooth scale samples a little past a tile's edge: on the page each opaque
+// edge pixel of a ground tile is repeated one pixel out, so that the map
+// shows no dark seam along the tiles' rows.
+TEST_F(GeneratedArt, GroundTilesRepeatTheirEdgesOnThePage) {
+  const atlas_reader::Atlas atlas = atlas_reader::readAtlas(root() / "imgIPadRetinaObj", "object");
+  int tiles = 0, repeated = 0;
+  for (const auto& [id, resource] : atlas.resources) {
+    if (!id.starts_with("MapGrass_") || resource.frames.empty()) continue;
+    const auto& image = atlas.images[static_cast<std::size_t>(resource.frames[0][0])];
+    const auto& tile = atlas.tiles[static_cast<std::size_t>(image.tile)];
+    ++tiles;
+    const auto check = [&](int fromX, int fromY, int toX, int toY) {
+      if (toX < 0 || toY < 0 || toX >= atlas.sheet.width || toY >= atlas.sheet.height) return;
+      const std::uint32_t edge = atlas.sheet.pixel(fromX, fromY);
+      if ((edge & 0xFF) != 0xFF) return;
+      EXPECT_EQ(atlas.sheet.pixel(toX, toY), edge) << id << " at " << toX << "," << toY;
+      ++repeated;
+    };
+    for (int u = 0; u < tile.w; ++u) {
+      check(tile.x + u, tile.y, tile.x + u, tile.y - 1);
+      check(tile.x + u, tile.y + tile.h - 1, tile.x + u, tile.y + tile.h);
+    }
+    for (int v = 0; v < tile.h; ++v) {
+      check(tile.x, tile.y + v, tile.x - 1, tile.y + v);
+      check(tile.x + tile.w - 1, tile.y + v, tile.x + tile.w, tile.y + v);
+    }
+  }
+  EXPECT_EQ(tiles, 16);
+  EXPECT_GT(repeated, tiles * 100) << "the ground tiles' edges should be opaque";
+}
+
 TEST_F(GeneratedArt, ManifestListsEveryFileWithItsKind) {
   const auto manifest = nlohmann::json::parse(slurp(root() / "manifest.art.json"));
   std::set<std::string> listed;

@@ -258,6 +258,7 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
     sheet.blit(picture, tile.x, tile.y, tile.rotated);
     const int w = tile.rotated ? picture.height() : picture.width();
     const int h = tile.rotated ? picture.width() : picture.height();
+    sheet.extrudeOpaqueEdges(tile.x, tile.y, w, h);
     json += t == 0 ? "\n" : ",\n";
     json += "{\"name\":\"" + tileName(static_cast<int>(t)) + "\",\"x\":" + std::to_string(tile.x) +
             ",\"y\":" + std::to_string(tile.y) + ",\"w\":" + std::to_string(w) +

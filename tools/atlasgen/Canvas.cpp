@@ -67,6 +67,30 @@ void Canvas::blit(const Canvas& src, int x, int y, bool rotated) {
   }
 }
 
+void Canvas::extrudeOpaqueEdges(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  const auto inside = [&](int px, int py) { return px >= 0 && py >= 0 && px < m_width && py < m_height; };
+  // Into a transparent pixel only: the gap's other half belongs to the
+  // neighbour's own edge.
+  const auto repeat = [&](int fromX, int fromY, int toX, int toY) {
+    if (!inside(fromX, fromY) || !inside(toX, toY)) return;
+    const Rgba from = pixel(fromX, fromY);
+    if (from.a == 255 && pixel(toX, toY).a == 0) setPixel(toX, toY, from);
+  };
+  for (int u = 0; u < w; ++u) {
+    repeat(x + u, y, x + u, y - 1);
+    repeat(x + u, y + h - 1, x + u, y + h);
+  }
+  for (int v = 0; v < h; ++v) {
+    repeat(x, y + v, x - 1, y + v);
+    repeat(x + w - 1, y + v, x + w, y + v);
+  }
+  repeat(x, y, x - 1, y - 1);
+  repeat(x + w - 1, y, x + w, y - 1);
+  repeat(x, y + h - 1, x - 1, y + h);
+  repeat(x + w - 1, y + h - 1, x + w, y + h);
+}
+
 TrimmedCanvas trimToContent(const Canvas& picture) {
   int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
   for (int y = 0; y < picture.height(); ++y)

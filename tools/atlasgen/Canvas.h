@@ -36,6 +36,13 @@ class Canvas {
   // picture's pixel (v, src.height() - 1 - u).
   void blit(const Canvas& src, int x, int y, bool rotated);
 
+  // Repeats the opaque pixels along the edges of the area (x, y, w, h) one
+  // pixel out, into the transparent gap about it. A picture scaled smoothly
+  // samples a little past its edges: an opaque tile then blends its border
+  // row with its own colour, not with the gap's nothing, and a map of tiles
+  // shows no dark seams. Soft edges (alpha under 255) are left as they are.
+  void extrudeOpaqueEdges(int x, int y, int w, int h);
+
  private:
   int m_width;
   int m_height;
