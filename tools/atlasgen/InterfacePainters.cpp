@@ -367,6 +367,22 @@ void paintRim(cairo_t* cr, const PaintJob& job) {
     if (job.frame == 1) glow = mix(glow, rgb(0x5A5650), 0.7);
     if (job.frame == 3) glow = lighter(glow, 0.35), width *= 1.3;
   }
+  if (job.recipe.flag("tag")) {
+    // A price tag under an icon: black lacquer in a gilt edge, so that a
+    // price in white or in warning red reads on it over any ground;
+    // "lit" draws the gilt edge alone, brighter, for the hover frame that
+    // lies over the tag.
+    const bool lit = job.recipe.flag("lit");
+    roundedRect(cr, 0.75, 0.75, w - 1.5, h - 1.5, std::min(h / 2, 4.0));
+    if (!lit) {
+      linearGradient(cr, 0, 0, 0, h, {{0, rgb(0x16110E)}, {0.5, rgb(0x0C0A08)}, {1, rgb(0x070605)}});
+      cairo_fill_preserve(cr);
+    }
+    setColour(cr, lit ? lighter(glow, 0.3) : glow);
+    cairo_set_line_width(cr, lit ? 1.5 : 1.1);
+    cairo_stroke(cr);
+    return;
+  }
   if (job.recipe.flag("ledge")) {
     // A thin ledge under an icon: a gilt bar, lit along its top.
     roundedRect(cr, 0.5, 0.5, w - 1, h - 1, std::min(h / 2, 2.0));
