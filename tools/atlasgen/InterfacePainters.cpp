@@ -317,6 +317,38 @@ void paintBarFill(cairo_t* cr, const PaintJob& job) {
   cairo_restore(cr);
 }
 
+// A tower's rank plate and, beneath it, its experience bar: one picture
+// hung from the tower (the catalogue's anchor) that the window mirrors to
+// the side of the tower away from the screen's edge. The plate is light
+// parchment in a dark rim, so that the rank's dark brown digits drawn over
+// its middle read on any ground; it has no light side, as the mirroring
+// would turn one. "bar=H" the bar's height, "plate=W" the plate's width;
+// the plate takes the rest of the height.
+void paintRankBar(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const double barH = num(job, "bar", 8), plateW = num(job, "plate", 32), gap = 2;
+  const double plateH = h - barH - gap, px = (w - plateW) / 2;
+  auto plate = [&](cairo_t* c) { roundedRect(c, px + 1, 1, plateW - 2, plateH - 2, 6); };
+  softShadow(cr, plate, 0, 0, 1.5, 0.5);
+  plate(cr);
+  cairo_save(cr);
+  cairo_clip(cr);
+  parchmentFill(cr, px, 0, plateW, plateH, palette("parchment"), seedOf(job.entry.id));
+  cairo_restore(cr);
+  plate(cr);
+  setColour(cr, rgb(0x3A2814));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  roundedRect(cr, px + 2.6, 2.6, plateW - 5.2, plateH - 5.2, 4.5);
+  setColour(cr, rgb(0xB08848, 0.9));
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 0, h - barH);
+  paintBarFill(cr, PaintJob{job.entry, job.recipe, job.frame, w, barH});
+  cairo_restore(cr);
+}
+
 // The front of a progress bar: a metal rim with studs at its ends, open in the middle.
 void paintBarFrame(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height, r = std::min(h, w) / 2;
@@ -967,6 +999,7 @@ void addInterfacePainters(PainterTable& table) {
   table.emplace("tab", paintTab);
   table.emplace("track", paintTrack);
   table.emplace("barfill", paintBarFill);
+  table.emplace("rankbar", paintRankBar);
   table.emplace("barframe", paintBarFrame);
   table.emplace("knob", paintKnob);
   table.emplace("rim", paintRim);
