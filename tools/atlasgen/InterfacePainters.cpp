@@ -407,7 +407,7 @@ void paintRim(cairo_t* cr, const PaintJob& job) {
     const bool lit = job.recipe.flag("lit");
     roundedRect(cr, 0.75, 0.75, w - 1.5, h - 1.5, std::min(h / 2, 4.0));
     if (!lit) {
-      linearGradient(cr, 0, 0, 0, h, {{0, rgb(0x16110E)}, {0.5, rgb(0x0C0A08)}, {1, rgb(0x070605)}});
+      linearGradient(cr, 0, 0, 0, h, {{0, rgb(0x0E0B09)}, {0.5, rgb(0x080706)}, {1, rgb(0x040303)}});
       cairo_fill_preserve(cr);
     }
     setColour(cr, lit ? lighter(glow, 0.3) : glow);
