@@ -2,7 +2,8 @@
 // by the runner's visual manager over the generated atlases, kept in the
 // build tree for a look (tests/artifacts/hud_build_window.png) and probed:
 // the range circle, the tower pictures at their angles, the confirm mark in
-// the den's place, the hint beside the icons and the map away from it all.
+// the den's place, the prices on their tags (white, and red with no gold),
+// the hint beside the icons and the map away from it all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "hud/HudFixture.h"
 #include "hud/item/HWCompleteSmartIcon.h"
 #include "hud/item/HWConfirmIcon.h"
+#include "hud/item/HWIcon.h"
+#include "hud/item/IconAndText.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/RadiusView.h"
 #include "platform/display/BitmapData.h"
@@ -178,6 +181,30 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
   };
   while (rail < title.front() && !slate(frame->getPixel32(column, rail))) ++rail;
   EXPECT_GE(title.front() - rail, 2) << "slate between the top rail (to " << rail << ") and the caption";
+
+  // Every price reads on the black tag under its icon: white while the gold
+  // covers it and warning red once it does not, whichever icon (plain or
+  // the den's confirm mark) is showing.
+  const auto price = [](const item::HWCompleteSmartIcon& button) {
+    const auto& shown = button.icConfirm->image->get_visible() ? button.icConfirm->icText : button.icon->icText;
+    const auto& text = shown->text;
+    const Rectangle local = text->getBounds(text.get());
+    const Point from = text->localToGlobal({local.x, local.y});
+    const Point to = text->localToGlobal({local.right(), local.bottom()});
+    return Rectangle{from.x, from.y, to.x - from.x, to.y - from.y};
+  };
+  for (const auto& icon : icons)
+    EXPECT_GE(capture::inkContrast(*frame, price(*icon.button), item::IconAndText::COLOR_MAIN), 4.5)
+        << "the price at " << icon.angle << ", white";
+  hud.manager().get_goldParameter()->set_value(0);
+  for (int i = 0; i < 3; ++i) hud.frame();
+  hud.stage().step();
+  const auto broke = hud.stage().capture();
+  ASSERT_TRUE(broke);
+  EXPECT_TRUE(capture::keepPng(*broke, "hud_build_window_no_gold.png"));
+  for (const auto& icon : icons)
+    EXPECT_GE(capture::inkContrast(*broke, price(*icon.button), item::IconAndText::COLOR_WARNING), 4.5)
+        << "the price at " << icon.angle << ", red";
 
   // The map far from the window is as it was.
   for (const Point& far : {hud.tileCentre(25, 16), hud.tileCentre(1, 18), hud.tileCentre(27, 1)}) {

@@ -4,6 +4,7 @@
 // the picture kept in the build tree for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 #include <sstream>
 #include <string>
@@ -185,6 +187,46 @@ inline double shareOfArt(const platform::display::BitmapData& frame, const platf
     }
   }
   return all == 0 ? 0 : static_cast<double>(shown) / all;
+}
+
+// WCAG's contrast of a text's ink (pixels within 10 of its colour inside
+// the area) to what rings it: the median, channel by channel, of the
+// pixels within 4 of the ink's box that are not near the ink. 0 when the
+// area holds next to no ink, so that a probe that finds no text fails.
+inline double inkContrast(const platform::display::BitmapData& frame, const platform::display::Rectangle& area,
+                          std::uint32_t ink) {
+  const int x0 = std::max(0, static_cast<int>(area.x)), y0 = std::max(0, static_cast<int>(area.y));
+  const int x1 = std::min(frame.width(), static_cast<int>(std::ceil(area.right())));
+  const int y1 = std::min(frame.height(), static_cast<int>(std::ceil(area.bottom())));
+  int tx0 = x1, ty0 = y1, tx1 = x0, ty1 = y0, inked = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (nearRgb(frame.getPixel32(x, y), ink, 10))
+        ++inked, tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1), ty1 = std::max(ty1, y + 1);
+  if (inked < 4) return 0;
+  std::vector<int> channels[3];
+  for (int y = std::max(0, ty0 - 4); y < std::min(frame.height(), ty1 + 4); ++y)
+    for (int x = std::max(0, tx0 - 4); x < std::min(frame.width(), tx1 + 4); ++x) {
+      const std::uint32_t p = frame.getPixel32(x, y);
+      if (nearRgb(p, ink, 24)) continue;
+      for (int c = 0; c < 3; ++c) channels[c].push_back(static_cast<int>((p >> (16 - 8 * c)) & 0xFF));
+    }
+  if (channels[0].empty()) return 0;
+  std::uint32_t back = 0;
+  for (auto& values : channels) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    back = (back << 8) | static_cast<std::uint32_t>(values[values.size() / 2]);
+  }
+  const auto luminance = [](std::uint32_t rgb) {
+    double sum = 0;
+    for (const auto& [shift, weight] : {std::pair{16, 0.2126}, std::pair{8, 0.7152}, std::pair{0, 0.0722}}) {
+      const double v = ((rgb >> shift) & 0xFF) / 255.0;
+      sum += weight * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double a = luminance(ink & 0xFFFFFF), b = luminance(back);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 inline platform::display::Rectangle boxAround(const platform::display::Point& centre, double half) {

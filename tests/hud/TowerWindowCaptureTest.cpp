@@ -1,8 +1,8 @@
 // The tower window over the running mission and the status panel showing
 // that tower, drawn headless by the runner's visual manager over the
 // generated atlases, kept in the build tree for a look
-// (tests/artifacts/hud_tower_window.png) and probed: the rank, the
-// experience bar, the sell icon with its price, the two upgrade icons, the
+// (tests/artifacts/hud_tower_window.png) and probed: the rank on its plate,
+// the experience bar, the sell icon with its price, the two upgrade icons, the
 // range circle; the tower's icon, name and three cells; the gold and mana
 // amounts; the menu, grim, speed (its lock face before the waves) and attack
 // buttons at their places.
@@ -102,12 +102,17 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
                                    catalogueColour("TowerRadiusClass")),
             10)
       << "the range circle tints the field";
-  EXPECT_GT(capture::shareOfArt(*frame, box(at(window.xpIndicator), 2),
+  // The bar hangs 40 units from the tower, under the rank's plate (the
+  // window mirrors the picture to the side away from the screen's edge).
+  EXPECT_GT(capture::shareOfArt(*frame, box(window.xpIndicator->localToGlobal({0, -40}), 2),
                                 capture::artPaletteOfFrames("object", "ClassTowerWindowXpBar")),
             0.3)
       << "the experience bar";
   const Rectangle rank = onStage(window.txtRank);
   EXPECT_GT(changed(*frame, *before, rank), 0.05) << "the rank's digits";
+  // The dark brown digits (large text) read on the light plate whatever
+  // the ground under the window.
+  EXPECT_GE(capture::inkContrast(*frame, rank, 0x663300), 3.0) << "the rank on its plate";
   EXPECT_GT(capture::shareOfArt(*frame, box({at(window.butSell->image).x, at(window.butSell->image).y - 10 * scale}, 3),
                                 capture::artPaletteOf("object", "HWSellTowerClass")),
             0.5)

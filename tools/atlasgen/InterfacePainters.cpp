@@ -317,6 +317,38 @@ void paintBarFill(cairo_t* cr, const PaintJob& job) {
   cairo_restore(cr);
 }
 
+// A tower's rank plate and, beneath it, its experience bar: one picture
+// hung from the tower (the catalogue's anchor) that the window mirrors to
+// the side of the tower away from the screen's edge. The plate is light
+// parchment in a dark rim, so that the rank's dark brown digits drawn over
+// its middle read on any ground; it has no light side, as the mirroring
+// would turn one. "bar=H" the bar's height, "plate=W" the plate's width;
+// the plate takes the rest of the height.
+void paintRankBar(cairo_t* cr, const PaintJob& job) {
+  const double w = job.width, h = job.height;
+  const double barH = num(job, "bar", 8), plateW = num(job, "plate", 32), gap = 2;
+  const double plateH = h - barH - gap, px = (w - plateW) / 2;
+  auto plate = [&](cairo_t* c) { roundedRect(c, px + 1, 1, plateW - 2, plateH - 2, 6); };
+  softShadow(cr, plate, 0, 0, 1.5, 0.5);
+  plate(cr);
+  cairo_save(cr);
+  cairo_clip(cr);
+  parchmentFill(cr, px, 0, plateW, plateH, palette("parchment"), seedOf(job.entry.id));
+  cairo_restore(cr);
+  plate(cr);
+  setColour(cr, rgb(0x3A2814));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  roundedRect(cr, px + 2.6, 2.6, plateW - 5.2, plateH - 5.2, 4.5);
+  setColour(cr, rgb(0xB08848, 0.9));
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 0, h - barH);
+  paintBarFill(cr, PaintJob{job.entry, job.recipe, job.frame, w, barH});
+  cairo_restore(cr);
+}
+
 // The front of a progress bar: a metal rim with studs at its ends, open in the middle.
 void paintBarFrame(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height, r = std::min(h, w) / 2;
@@ -366,6 +398,22 @@ void paintRim(cairo_t* cr, const PaintJob& job) {
   if (job.recipe.flag("states") && job.frame > 0) {
     if (job.frame == 1) glow = mix(glow, rgb(0x5A5650), 0.7);
     if (job.frame == 3) glow = lighter(glow, 0.35), width *= 1.3;
+  }
+  if (job.recipe.flag("tag")) {
+    // A price tag under an icon: black lacquer in a gilt edge, so that a
+    // price in white or in warning red reads on it over any ground;
+    // "lit" draws the gilt edge alone, brighter, for the hover frame that
+    // lies over the tag.
+    const bool lit = job.recipe.flag("lit");
+    roundedRect(cr, 0.75, 0.75, w - 1.5, h - 1.5, std::min(h / 2, 4.0));
+    if (!lit) {
+      linearGradient(cr, 0, 0, 0, h, {{0, rgb(0x0E0B09)}, {0.5, rgb(0x080706)}, {1, rgb(0x040303)}});
+      cairo_fill_preserve(cr);
+    }
+    setColour(cr, lit ? lighter(glow, 0.3) : glow);
+    cairo_set_line_width(cr, lit ? 1.5 : 1.1);
+    cairo_stroke(cr);
+    return;
   }
   if (job.recipe.flag("ledge")) {
     // A thin ledge under an icon: a gilt bar, lit along its top.
@@ -951,6 +999,7 @@ void addInterfacePainters(PainterTable& table) {
   table.emplace("tab", paintTab);
   table.emplace("track", paintTrack);
   table.emplace("barfill", paintBarFill);
+  table.emplace("rankbar", paintRankBar);
   table.emplace("barframe", paintBarFrame);
   table.emplace("knob", paintKnob);
   table.emplace("rim", paintRim);
