@@ -1,5 +1,7 @@
 #include "gui/ScreenMessage.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/base/GlobalRes.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* NIGHT_LEVEL_TABLE = "SCREEN_MSG_NIGHT_LEVEL";
 constexpr const char* SKULL_GIFT_TABLE = "SCREEN_MSG_SKULL_GIFT";
+constexpr const char* TITLE_BAND = "WndMessageTitleBand";
 
 using veltmark::tween::Transition;
 using veltmark::tween::Tween;
@@ -124,6 +127,16 @@ void ScreenMessage::initAfterLoading() {
     if (multiline) {
       field->set_wordWrap(true);
       field->set_multiline(true);
+    }
+    // The caption's brown letters, ringed by their pale glow, read on
+    // parchment, not on the window's black inside: a parchment band lies
+    // under the caption's line, centred on it.
+    const auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
+    if (!multiline && text && !value.empty()) {
+      const views::ViewPtr band = vm.createAnimation(TITLE_BAND);
+      band->set_x(text->get_x() + text->get_width() / 2);
+      band->set_y(text->get_y() + text->get_textRealHeight() / 2.0);
+      m_message->addChild(band);
     }
     if (auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field)) m_message->addChild(view);
   };

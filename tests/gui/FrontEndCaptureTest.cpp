@@ -178,6 +178,31 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
     ++texts;
   }
   EXPECT_EQ(texts, 1) << "the message";
+  // The caption, brown letters in a pale glow, reads as a heading (3:1) on
+  // the parchment band under it, not on the window's black.
+  int captions = 0;
+  for (const auto& view : message->m_message->children()) {
+    const auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view);
+    if (!field || field->get_multiline() || field->get_text().empty()) continue;
+    EXPECT_GE(test::contrastBehind(*night, field), 3.0) << field->get_text();
+    ++captions;
+  }
+  EXPECT_EQ(captions, 1) << "the caption";
+  // The badge pop-up shown with it: its red ribbon runs under the
+  // "BADGE UNLOCKED!" line, through no letter of the badge's description.
+  const auto description =
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(game().m_txtAchivementDescription);
+  ASSERT_TRUE(description && description->get_visible());
+  const auto lines = test::inkRect(*night, description);
+  ASSERT_GT(lines.width, 0) << "the badge's description is drawn";
+  int ribbon = 0;
+  for (int y = static_cast<int>(lines.y); y < lines.y + lines.height; ++y)
+    for (int x = static_cast<int>(lines.x); x < lines.x + lines.width; ++x) {
+      const std::uint32_t p = night->getPixel32(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      ribbon += r > 150 && g < 90 && b < 90;
+    }
+  EXPECT_EQ(ribbon, 0) << "red ribbon pixels over the badge's description";
   EXPECT_TRUE(e2e::legible(*night, message->m_message));
 }
 

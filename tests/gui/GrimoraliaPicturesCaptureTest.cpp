@@ -5,6 +5,7 @@
 // picture in the build's test artifacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -20,11 +21,14 @@
 #include "gui/ScreenFit.h"
 #include "gui/item/TabButton.h"
 #include "hud/HudCapture.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Geometry.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
 #include "render/RenderFixtures.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
 
 namespace gui {
 namespace {
@@ -78,6 +82,57 @@ class GrimoraliaPicturesCapture : public test::GameCapture {
     EXPECT_GE(shades.size(), 24u) << "a flat picture";
   }
 
+  // The text field of these words under the container, at any depth.
+  static std::shared_ptr<veltmark::graphic::VltTextFieldNME> findText(
+      const veltmark::graphic::VltViewObjectContainer& container, const std::string& words) {
+    for (const auto& child : container.children()) {
+      if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(child)) {
+        if (field->get_text() == words) return field;
+      } else if (auto inner = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(child)) {
+        if (auto found = findText(*inner, words)) return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // A text's contrast where its page's window shows it: its colour against
+  // the median of the pixels within 4 of its shown ink that are not ink. 0
+  // when no ink shows.
+  static double contrastInWindow(const platform::display::BitmapData& shot,
+                                 const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& field,
+                                 const platform::display::Rectangle& window) {
+    const auto box = field->getBounds(field.get());
+    const auto from = e2e::textOnStage(field->localToGlobal({box.x, box.y}));
+    const auto to = e2e::textOnStage(field->localToGlobal({box.x + box.width, box.y + box.height}));
+    const std::uint32_t ink = static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF;
+    const int x0 = static_cast<int>(std::max(from.x, window.x)), y0 = static_cast<int>(std::max(from.y, window.y));
+    const int x1 = static_cast<int>(std::min(to.x, window.right()));
+    const int y1 = static_cast<int>(std::min(to.y, window.bottom()));
+    int left = x1, top = y1, right = x0, bottom = y0, inkPixels = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (capture::nearRgb(shot.getPixel32(x, y), ink, 10)) {
+          left = std::min(left, x), top = std::min(top, y);
+          right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+          ++inkPixels;
+        }
+    if (inkPixels < 4) return 0;
+    std::vector<int> channels[3];
+    for (int y = top - 4; y < bottom + 4; ++y)
+      for (int x = left - 4; x < right + 4; ++x) {
+        const std::uint32_t p = shot.getPixel32(x, y);
+        if (capture::nearRgb(p, ink, 24)) continue;
+        for (int c = 0; c < 3; ++c) channels[c].push_back(static_cast<int>((p >> (16 - 8 * c)) & 0xFF));
+      }
+    std::uint32_t back = 0;
+    for (auto& values : channels) {
+      if (values.empty()) return 0;
+      std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+      back = (back << 8) | static_cast<std::uint32_t>(values[values.size() / 2]);
+    }
+    return e2e::contrast(ink, back);
+  }
+
   void showTab(const std::shared_ptr<item::TabButton>& tab) {
     click(tab->get_image());
     stage->runFrames(3, FRAME_MS);
@@ -114,6 +169,24 @@ TEST_F(GrimoraliaPicturesCapture, EveryTabWithAnEntryOpen) {
   for (const auto& [quote, ratio] : test::textsOfColour(*shot, screen->m_spSheet, 0xFF9900))
     EXPECT_GE(ratio, 4.5) << quote;
   EXPECT_EQ(test::textsOfColour(*shot, screen->m_spSheet, 0xFF9900).size(), 1u) << "the quote";
+
+  // A page longer than its window: the last ability's line, scrolled down
+  // to the window's lower edge, still reads on the sheet's bare parchment.
+  screen->changeEnemySheet("flagship");
+  stage->runFrames(2, FRAME_MS);
+  shot = keep("grimoralia-pictures-3-flagship.png");
+  ASSERT_TRUE(screen->m_sheetClip);
+  bool lastLine = false;
+  for (int i = 0; i < screen->m_spSheet->get_numChildren() && !lastLine; ++i) {
+    const auto block = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
+        screen->m_spSheet->getChildAt(i));
+    if (!block) continue;
+    const auto field = findText(*block, "Cannot be frightened by anything.");
+    if (!field) continue;
+    lastLine = true;
+    EXPECT_GE(contrastInWindow(*shot, field, *screen->m_sheetClip), 4.5) << field->get_text();
+  }
+  EXPECT_TRUE(lastLine) << "the last ability's line";
 
   showTab(screen->m_tab4);
   screen->changeBuildingSheet("lighthouse");

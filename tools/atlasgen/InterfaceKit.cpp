@@ -152,9 +152,11 @@ void drawPanel(cairo_t* cr, double x, double y, double w, double h, const PanelL
     setColour(cr, look.tint);
     cairo_fill(cr);
   }
-  // The frame's shadow falls on the fill along its upper and left edges.
+  // The frame's shadow falls on the fill along its edges, along the upper
+  // and left ones only when the panel asks so.
   if (framed) {
-    roundedRect(cr, x + b - 4, y + b - 4, w - 2 * b + 4, h - 2 * b + 4, ir);
+    const double far = look.shadowAllRound ? 4 : 8;
+    roundedRect(cr, x + b - 4, y + b - 4, w - 2 * b + far, h - 2 * b + far, ir);
     setColour(cr, rgb(0x000000, 0.4));
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);

@@ -36,6 +36,10 @@ struct PanelLook {
   double radius = 8;
   double margin = 0;                // transparent room around the panel (for its shadow)
   bool corners = true;              // iron corner plates with rivets
+  // The frame's shadow on the fill along its lower and right edges too; a
+  // sheet that a scrolled page ends on keeps its lower edge bare, so that
+  // the line scrolled to that edge stays on the sheet's own colour.
+  bool shadowAllRound = true;
   kit::Colour tint{0, 0, 0, 0};     // laid over the fill when not transparent
   std::uint32_t seed = 0;
 };

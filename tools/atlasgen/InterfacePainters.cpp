@@ -153,6 +153,7 @@ void paintPanelBody(cairo_t* cr, const PaintJob& job) {
   look.radius = num(job, "radius", std::clamp(std::min(w, h) * 0.06, 2.0, 14.0));
   look.margin = num(job, "margin", 0);
   look.corners = !job.recipe.flag("plain");
+  look.shadowAllRound = !job.recipe.flag("lowerbare");
   look.tint = job.recipe.text("tint").empty() ? Colour{0, 0, 0, 0} : rgb(job.recipe.colour("tint", 0));
   look.seed = seedOf(job.entry.id);
   // "wash=A": the entry's colour laid over the fill at opacity A, so that
