@@ -65,6 +65,7 @@
 #include "platform/steam/Steam.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
+#include "tutorial/TutorialManager.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
@@ -413,7 +414,10 @@ TEST_F(LayoutAudit, FrontEnd) {
   auditHere("encyclopedia (new player)");
   ASSERT_TRUE(backTo(map));
 
-  // Every level open with three stars: every flag, the night's message.
+  // Every level open with three stars: every flag, the night's message. A
+  // player with every level open chose the first long ago, which took its
+  // start-here pointer away.
+  game().profile->tutorialManager->setCompleted(1);
   map->processCommand("openlevel", "24");
   auto message = readyTop<ScreenMessage>();
   ASSERT_TRUE(message);
