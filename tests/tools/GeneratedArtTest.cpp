@@ -177,7 +177,8 @@ TEST_F(GeneratedArt, RotatedTilesTurnBackIntoTheDrawnPicture) {
 TEST_F(GeneratedArt, GroundTilesRepeatTheirEdgesOnThePage) {
   const atlas_reader::Atlas atlas = atlas_reader::readAtlas(root() / "imgIPadRetinaObj", "object");
   int tiles = 0, repeated = 0;
-  for (const auto& [id, resource] : atlas.resources) {
+  for (const auto& [resourceId, resource] : atlas.resources) {
+    const std::string& id = resourceId;  // a lambda below names it
     if (!id.starts_with("MapGrass_") || resource.frames.empty()) continue;
     const auto& image = atlas.images[static_cast<std::size_t>(resource.frames[0][0])];
     const auto& tile = atlas.tiles[static_cast<std::size_t>(image.tile)];
