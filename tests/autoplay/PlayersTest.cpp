@@ -23,6 +23,7 @@
 #include "autoplay/Players.h"
 #include "platform/display/BitmapData.h"
 #include "mission/Mission.h"
+#include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
@@ -187,6 +188,157 @@ TEST(SimplePlayer, WithoutUpgradesOnlyBuildsAndCountsTheGoldItSpent) {
   EXPECT_GT(player.goldSpent, 0);
 }
 
+// Kept to some races, the simple player and the random one build the towers
+// of those races only, each of them when there are two; kept to none, the
+// simple player builds all three in turn.
+TEST(SimplePlayer, BuildsOnlyTheRacesItIsKeptTo) {
+  struct Case {
+    std::vector<std::string> races;
+    // The towers' races, as the definitions name them.
+    std::vector<std::string> built;
+  };
+  const std::vector<Case> cases = {
+      {{"undead"}, {"Undead"}},
+      {{"demon", "orc"}, {"Demons", "Orcs"}},
+      {{}, {"Demons", "Orcs", "Undead"}},
+  };
+  const auto builtKinds = [](MissionRunner& runner, auto& player) {
+    runner.beforeFrame = [&player](MissionRunner& played) {
+      played.mission().addGameResource(app::GameResource::GOLD, 200);
+      player(played);
+    };
+    runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 6);
+    std::vector<std::string> kinds;
+    int towers = 0;
+    for (const auto& actor : runner.mission().get_actors()) {
+      auto* tower = dynamic_cast<Tower*>(actor.get());
+      if (tower == nullptr || tower->get_disposed()) continue;
+      ++towers;
+      if (std::find(kinds.begin(), kinds.end(), tower->get_race()) == kinds.end())
+        kinds.push_back(tower->get_race());
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return std::make_pair(kinds, towers);
+  };
+  for (const Case& test : cases) {
+    std::string name;
+    for (const std::string& race : test.races) name += race + " ";
+    SCOPED_TRACE("races: " + name);
+    const std::vector<std::string> towers = SimplePlayer::towersOfRaces(test.races);
+    ASSERT_EQ(towers.size(), test.races.size());
+    const std::vector<std::string>& expected = test.built;
+    {
+      MissionRunner runner(fieldLevel(5));
+      SimplePlayer::Style style;
+      style.towers = towers;
+      SimplePlayer player(style);
+      const auto [kinds, built] = builtKinds(runner, player);
+      EXPECT_GE(built, 4) << "the gold buys towers";
+      EXPECT_EQ(built, player.towersBuilt);
+      EXPECT_EQ(kinds, expected);
+    }
+    {
+      MissionRunnerOptions options = fieldLevel(5);
+      options.seed = 11;
+      MissionRunner runner(options);
+      RandomPlayer player(towers);
+      const auto [kinds, built] = builtKinds(runner, player);
+      EXPECT_GE(built, 4);
+      for (const std::string& kind : kinds)
+        EXPECT_NE(std::find(expected.begin(), expected.end(), kind), expected.end()) << kind;
+    }
+  }
+  EXPECT_TRUE(SimplePlayer::towersOfRaces({"orc", "elf"}).empty());
+}
+
+// The steady player with gold to spare: it stops at ten towers, its every
+// act takes the upgrades strongest tower first, and it calls the next wave
+// at every act that finds the field clear.
+TEST(SteadyPlayer, KeepsToTenTowersUpgradesTheStrongestFirstAndCallsTheWaveOnAClearField) {
+  MissionRunner runner(fieldLevel(5));
+  std::vector<std::string> lines;
+  SimplePlayer player(SimplePlayer::steadyStyle());
+  player.trace = [&lines](const std::string& line) { lines.push_back(line); };
+  bool raised = false;
+  int calls = 0;
+  int missedCalls = 0;
+  int actsWithUpgrades = 0;
+  int unordered = 0;
+  runner.beforeFrame = [&](MissionRunner& played) {
+    Mission& mission = played.mission();
+    mission.addGameResource(app::GameResource::GOLD, 500);
+    for (const auto& tower : player.towers())
+      if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
+    // One tower raised ahead of the rest, built neither first nor last.
+    if (!raised && player.towers().size() >= 4) {
+      Tower* tower = player.towers()[3].get();
+      raised = mission.upgradeTower(tower, 0) && mission.upgradeTower(tower, 0);
+    }
+    const bool clear = played.app().canNextAttack();
+    const int acts = player.acts;
+    lines.clear();
+    player(played);
+    if (player.acts == acts) return;
+    if (clear) (played.app().canNextAttack() ? ++missedCalls : ++calls);
+    // The ranks reached, in the order of the act's upgrades, never rise.
+    int previous = Tower::MAX_RANK + 1;
+    bool upgraded = false;
+    for (const std::string& line : lines) {
+      const auto at = line.find(" rank ");
+      if (line.find("upgrade to") == std::string::npos || at == std::string::npos) continue;
+      const int rank = std::stoi(line.substr(at + 6));
+      if (rank > previous) ++unordered;
+      previous = rank;
+      upgraded = true;
+    }
+    actsWithUpgrades += upgraded ? 1 : 0;
+  };
+  runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 40);
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(player.towersBuilt, SimplePlayer::STEADY_MAX_TOWERS);
+  EXPECT_GT(actsWithUpgrades, 0);
+  EXPECT_EQ(unordered, 0);
+  EXPECT_GE(calls, 2) << "the first wave and at least one called early";
+  EXPECT_EQ(missedCalls, 0);
+  for (const auto& tower : player.towers()) EXPECT_LE(tower->get_rank(), player.towers()[3]->get_rank());
+}
+
+// While the upgrade offered to its strongest tower does not pay, the steady
+// player saves for it: no weaker upgrade that the gold would pay.
+TEST(SteadyPlayer, SavesForTheStrongestTowersUpgrade) {
+  MissionRunner runner(fieldLevel(5));
+  Mission& mission = runner.mission();
+  SimplePlayer player(SimplePlayer::steadyStyle());
+  mission.addGameResource(app::GameResource::GOLD, 100000);
+  player(runner);
+  ASSERT_EQ(player.towersBuilt, SimplePlayer::STEADY_MAX_TOWERS);
+  const auto& towers = player.towers();
+  for (const auto& tower : towers)
+    if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
+  Tower& strongest = *towers[1];
+  ASSERT_TRUE(mission.upgradeTower(&strongest, 0));
+  if (const auto xp = strongest.getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
+  ASSERT_TRUE(mission.checkTowerHasUpgrade(strongest) && mission.checkTowerBranchCanUpgrade(strongest, 0));
+  const double saving = mission.getTowerUpgradeCost(strongest.get_rank() + 1, strongest);
+  const double weaker = mission.getTowerUpgradeCost(towers[0]->get_rank() + 1, *towers[0]);
+  ASSERT_GT(saving - 1, weaker) << "the strongest tower's upgrade costs more";
+  // The gold held at a sum in every frame, kills and income or not.
+  double gold = saving - 1;
+  runner.beforeFrame = [&](MissionRunner& played) {
+    mission.addGameResource(app::GameResource::GOLD, gold - mission.get_gold());
+    for (const auto& tower : towers)
+      if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
+    player(played);
+  };
+  runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS + 1);
+  EXPECT_EQ(player.upgrades, 0);
+  EXPECT_EQ(towers[0]->get_rank(), 1);
+  gold = saving;
+  runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS);
+  EXPECT_EQ(strongest.get_rank(), 3);
+  EXPECT_GE(player.upgrades, 1);
+}
+
 // The random player's draws come from the mission's source: one seed plays
 // the same game twice, another seed another one; it builds first-tier towers
 // only and starts the first wave once the gold no longer pays.
@@ -279,9 +431,13 @@ TEST(Autoplay, ReadsBackTheRowsItWritesAndSkipsTheRest) {
   written.upgrades = 5;
   written.goldReceived = 2345;
   written.goldAtEnd = 17;
+  written.goldAtWaveMedian = 140;
+  written.goldAtWaveMax = 612;
   const auto read = Outcome::parse(written.row());
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->row(), written.row());
+  EXPECT_EQ(read->goldAtWaveMedian, 140);
+  EXPECT_EQ(read->goldAtWaveMax, 612);
   EXPECT_DOUBLE_EQ(read->unspentShare(), 17.0 / 2345.0);
   EXPECT_DOUBLE_EQ(read->gemsShare(), 0.25);
   EXPECT_EQ(autoplay::readOutcomeTable(Outcome::header() + "\n" + written.row() + "\nbroken\trow\n").size(), 1U);

@@ -35,6 +35,7 @@ const char* const SETTINGS = "MissionSettings.xml";
 const char* const NO_SETTINGS = "ScaledEconomyDataManager: no text asset ";
 const char* const BAD_SETTINGS = "ScaledEconomyDataManager: the settings do not read: ";
 const char* const UNKNOWN_PLAYER = "autoplay: unknown player ";
+const char* const UNKNOWN_RACES = "autoplay: unknown races for ";
 
 const char* const LEVEL_STALLED = "autoplay: the controller stopped ticking (paused or disposed)";
 
@@ -117,13 +118,18 @@ Outcome playLevel(const PlayOptions& options) {
                                     ? std::make_shared<app::DataManager>()
                                     : std::make_shared<ScaledEconomyDataManager>(options.goldScale);
   }
+  const std::vector<std::string> towers = SimplePlayer::towersOfRaces(options.races);
+  if (towers.empty() && !options.races.empty()) throw std::invalid_argument(UNKNOWN_RACES + options.player);
   MissionRunner runner(runnerOptions);
 
-  SimplePlayer simple(options.player != PLAYER_NO_UPGRADE);
+  SimplePlayer::Style style = options.player == PLAYER_STEADY ? SimplePlayer::steadyStyle() : SimplePlayer::Style{};
+  style.upgrade = options.player != PLAYER_NO_UPGRADE;
+  style.towers = towers;
+  SimplePlayer simple(style);
   simple.trace = options.trace;
-  RandomPlayer random;
+  RandomPlayer random(towers);
   IdlePlayer idle;
-  if (options.player == PLAYER_SIMPLE || options.player == PLAYER_NO_UPGRADE) {
+  if (options.player == PLAYER_SIMPLE || options.player == PLAYER_NO_UPGRADE || options.player == PLAYER_STEADY) {
     runner.beforeFrame = [&simple](MissionRunner& played) { simple(played); };
   } else if (options.player == PLAYER_RANDOM) {
     runner.beforeFrame = [&random](MissionRunner& played) { random(played); };
@@ -139,9 +145,11 @@ Outcome playLevel(const PlayOptions& options) {
   const double limit = timeLimitSeconds(waves);
   // Frames until the controller reports the end after its countdown.
   int stalled = 0;
+  WaveGold waveGold(spawner ? spawner->get_curWaveIndex() : 0);
   while (runner.missionOverCount == 0 && mission.get_lifetime() < limit) {
     const std::int64_t before = runner.ticks();
     runner.frame(MissionRunner::TICK);
+    if (spawner) waveGold.observe(spawner->get_curWaveIndex(), mission.get_gold());
     // A controller that stopped ticking would never reach the limit.
     stalled = runner.ticks() == before ? stalled + 1 : 0;
     if (stalled >= LEVEL_STALL_LIMIT) throw std::runtime_error(LEVEL_STALLED);
@@ -150,7 +158,7 @@ Outcome playLevel(const PlayOptions& options) {
   Outcome outcome;
   outcome.level = options.level;
   outcome.mode = options.mode;
-  outcome.player = options.player;
+  outcome.player = PlayerSpec{options.player, options.races}.label();
   outcome.seed = options.seed;
   outcome.goldScale = options.goldScale;
   const std::shared_ptr<MissionStats>& stats = mission.get_missionStats();
@@ -182,6 +190,8 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.upgrades = randomPlays ? random.upgrades : simple.upgrades;
   outcome.goldAtEnd = mission.get_gold();
   outcome.goldReceived = outcome.goldAtEnd + (randomPlays ? random.goldSpent : simple.goldSpent);
+  outcome.goldAtWaveMedian = waveGold.median();
+  outcome.goldAtWaveMax = waveGold.most();
   outcome.missionSeconds = mission.get_lifetime();
   outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return outcome;
@@ -189,7 +199,7 @@ Outcome playLevel(const PlayOptions& options) {
 
 std::string Outcome::header() {
   return "level\tmode\tplayer\tseed\tgold_scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers"
-         "\tupgrades\tgold_received\tgold_unspent\tmission_s\twall_s";
+         "\tupgrades\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tmission_s\twall_s";
 }
 
 std::string Outcome::row() const {
@@ -199,14 +209,15 @@ std::string Outcome::row() const {
          ofTotal(enemiesKilled, enemiesTotal) + "\t" + ofTotal(championsKilled, championsTotal) + "\t" +
          ofTotal(bossesKilled, bossesTotal) + "\t" + ofTotal(gemsKept, gemsTotal) + "\t" +
          std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) + "\t" + fixed(goldReceived, 0) + "\t" +
-         fixed(goldAtEnd, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
+         fixed(goldAtEnd, 0) + "\t" + fixed(goldAtWaveMedian, 0) + "\t" + fixed(goldAtWaveMax, 0) + "\t" +
+         fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
 }
 
 std::optional<Outcome> Outcome::parse(const std::string& row) {
   std::vector<std::string> fields;
   std::stringstream in(row);
   for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  constexpr std::size_t COLUMNS = 17;
+  constexpr std::size_t COLUMNS = 19;
   if (fields.size() != COLUMNS) return std::nullopt;
   const auto ofTotal = [](const std::string& text, int& part, int& whole) {
     return std::sscanf(text.c_str(), "%d/%d", &part, &whole) == 2;
@@ -229,8 +240,10 @@ std::optional<Outcome> Outcome::parse(const std::string& row) {
     outcome.upgrades = std::stoi(fields[12]);
     outcome.goldReceived = std::stod(fields[13]);
     outcome.goldAtEnd = std::stod(fields[14]);
-    outcome.missionSeconds = std::stod(fields[15]);
-    outcome.wallSeconds = std::stod(fields[16]);
+    outcome.goldAtWaveMedian = std::stod(fields[15]);
+    outcome.goldAtWaveMax = std::stod(fields[16]);
+    outcome.missionSeconds = std::stod(fields[17]);
+    outcome.wallSeconds = std::stod(fields[18]);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -238,7 +251,64 @@ std::optional<Outcome> Outcome::parse(const std::string& row) {
 }
 
 bool knownPlayer(const std::string& name) {
-  return std::find(PLAYERS.begin(), PLAYERS.end(), name) != PLAYERS.end();
+  return name == PLAYER_STEADY || std::find(PLAYERS.begin(), PLAYERS.end(), name) != PLAYERS.end();
+}
+
+std::optional<std::vector<std::string>> parseRaces(const std::string& list) {
+  std::vector<std::string> names;
+  std::stringstream in(list);
+  for (std::string name; std::getline(in, name, ',');) names.push_back(name);
+  if (names.empty()) return std::nullopt;
+  const std::vector<std::string> towers = SimplePlayer::towersOfRaces(names);
+  if (towers.size() != names.size()) return std::nullopt;
+  // Back to the names, in the races' own order.
+  std::vector<std::string> races;
+  for (std::size_t i = 0; i < SimplePlayer::RACES.size(); ++i)
+    if (std::find(towers.begin(), towers.end(), SimplePlayer::FIRST_TIER[i]) != towers.end())
+      races.emplace_back(SimplePlayer::RACES[i]);
+  return races;
+}
+
+std::string PlayerSpec::label() const {
+  std::string text = player;
+  for (std::size_t i = 0; i < races.size(); ++i) text += (i == 0 ? ":" : "+") + races[i];
+  return text;
+}
+
+std::optional<PlayerSpec> PlayerSpec::parse(const std::string& text) {
+  PlayerSpec spec;
+  const std::size_t colon = text.find(':');
+  spec.player = text.substr(0, colon);
+  std::string races = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+  if (colon == std::string::npos && !knownPlayer(spec.player)) {
+    races = spec.player;
+    spec.player = PLAYER_SIMPLE;
+  }
+  if (!knownPlayer(spec.player)) return std::nullopt;
+  if (colon != std::string::npos || !races.empty()) {
+    std::replace(races.begin(), races.end(), '+', ',');
+    const std::optional<std::vector<std::string>> parsed = parseRaces(races);
+    if (!parsed || spec.player == PLAYER_IDLE) return std::nullopt;
+    spec.races = *parsed;
+  }
+  return spec;
+}
+
+void WaveGold::observe(int waveIndex, double gold) {
+  if (waveIndex == m_wave) return;
+  m_wave = waveIndex;
+  m_gold.push_back(gold);
+}
+
+double WaveGold::median() const { return autoplay::median(m_gold); }
+
+double WaveGold::most() const { return m_gold.empty() ? 0 : *std::max_element(m_gold.begin(), m_gold.end()); }
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 std::vector<Outcome> readOutcomeTable(const std::string& table) {

@@ -19,10 +19,31 @@ inline constexpr const char* PLAYER_SIMPLE = "simple";
 inline constexpr const char* PLAYER_NO_UPGRADE = "noupgrade";
 inline constexpr const char* PLAYER_RANDOM = "random";
 inline constexpr const char* PLAYER_IDLE = "nothing";
+// Plays as a careful person (SimplePlayer::steadyStyle); not in the
+// campaign's chart.
+inline constexpr const char* PLAYER_STEADY = "steady";
 // In the order of the chart's panels: the strongest first.
 inline constexpr std::array<const char*, 4> PLAYERS = {PLAYER_SIMPLE, PLAYER_NO_UPGRADE, PLAYER_RANDOM,
                                                        PLAYER_IDLE};
+// One of PLAYERS or the steady player.
 bool knownPlayer(const std::string& name);
+
+// A player and the races it builds, as "simple" or "simple:orc+demon" (a
+// bare race name stands for the simple player of that race). The races are
+// kept in the order orc, undead, demon.
+struct PlayerSpec {
+  std::string player = PLAYER_SIMPLE;
+  std::vector<std::string> races;
+
+  // "player" or "player:race+race": the outcome table's player column.
+  std::string label() const;
+  // A known player and races the builders take (the idle player builds
+  // nothing); none otherwise.
+  static std::optional<PlayerSpec> parse(const std::string& text);
+};
+// The race names of a list as "orc,demon"; none when one is unknown or
+// named twice, or the list is empty.
+std::optional<std::vector<std::string>> parseRaces(const std::string& list);
 
 // The game's data manager, its mission settings with the gold economy
 // scaled: the starting gold, the gold income and the four kill rewards.
@@ -52,8 +73,10 @@ struct PlayOptions {
   int level = 1;
   // "day" or "night".
   std::string mode = "day";
-  // One of PLAYERS.
+  // One of PLAYERS or PLAYER_STEADY.
   std::string player = PLAYER_SIMPLE;
+  // The races it builds (SimplePlayer::RACES); empty: every one.
+  std::vector<std::string> races;
   std::uint64_t seed = 1;
   // Scales the gold economy of the settings (1: as shipped).
   double goldScale = 1.0;
@@ -67,6 +90,7 @@ struct PlayOptions {
 struct Outcome {
   int level = 0;
   std::string mode;
+  // PlayerSpec::label(): the player and the races it kept to.
   std::string player;
   std::uint64_t seed = 0;
   double goldScale = 1.0;
@@ -90,6 +114,11 @@ struct Outcome {
   // pick-ups) and what of it was left unspent at the end.
   double goldReceived = 0;
   double goldAtEnd = 0;
+  // The gold in hand as each wave came onto the map: the median over the
+  // waves (the mean of the middle two for an even count) and the most; 0
+  // when no wave came.
+  double goldAtWaveMedian = 0;
+  double goldAtWaveMax = 0;
   double missionSeconds = 0;
   double wallSeconds = 0;
 
@@ -104,6 +133,28 @@ struct Outcome {
   std::string row() const;
   // A row as row() writes it; nothing when it does not read.
   static std::optional<Outcome> parse(const std::string& row);
+};
+
+// The median of the values (the mean of the middle two for an even count);
+// 0 for none.
+double median(std::vector<double> values);
+
+// The gold in hand as each wave comes onto the map (all its enemies in one
+// step): what the player chose to keep through the calm before it.
+class WaveGold {
+ public:
+  // The spawner's wave index before the first wave.
+  explicit WaveGold(int waveIndex) : m_wave(waveIndex) {}
+  // After every frame: an index other than the last one seen is a new wave.
+  void observe(int waveIndex, double gold);
+  const std::vector<double>& atWaves() const { return m_gold; }
+  double median() const;
+  // 0 when no wave came.
+  double most() const;
+
+ private:
+  int m_wave;
+  std::vector<double> m_gold;
 };
 
 // Mission seconds after which a level still running fails: 60 per wave

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "metagame/MissionRestrictions.h"
 #include "veltmark/math/RandomSource.h"
@@ -40,6 +42,25 @@ auto paying(Mission& mission, double& spent, Operation operation) {
 }
 
 }  // namespace
+
+SimplePlayer::Style SimplePlayer::steadyStyle() {
+  Style style;
+  style.steady = true;
+  return style;
+}
+
+std::vector<std::string> SimplePlayer::towersOfRaces(const std::vector<std::string>& races) {
+  std::vector<bool> chosen(RACES.size(), false);
+  for (const std::string& race : races) {
+    const auto found = std::find(RACES.begin(), RACES.end(), race);
+    if (found == RACES.end()) return {};
+    chosen[static_cast<std::size_t>(found - RACES.begin())] = true;
+  }
+  std::vector<std::string> towers;
+  for (std::size_t i = 0; i < RACES.size(); ++i)
+    if (chosen[i]) towers.emplace_back(FIRST_TIER[i]);
+  return towers;
+}
 
 void SimplePlayer::operator()(MissionRunner& runner) { play(runner.app()); }
 
@@ -102,10 +123,17 @@ void SimplePlayer::act(MissionApp& app) {
   ++acts;
   sayWave(mission);
   pickUpItems(mission);
-  if (m_upgrade) upgradeTowers(mission);
-  buildTowers(mission);
+  if (m_style.steady) {
+    // What it saves for is bought before anything else.
+    if (upgradeStrongestFirst(mission)) buildTowers(mission);
+  } else {
+    if (m_style.upgrade) upgradeTowers(mission);
+    buildTowers(mission);
+  }
   castMeteor(mission);
-  if (!firstWaveStarted && app.canNextAttack()) {
+  // The field is clear whenever the next attack may be called: a wave's
+  // enemies all come onto the map at its start.
+  if ((!firstWaveStarted || m_style.steady) && app.canNextAttack()) {
     app.startForceAttack();
     firstWaveStarted = true;
   }
@@ -135,13 +163,40 @@ void SimplePlayer::upgradeTowers(Mission& mission) {
   }
 }
 
+bool SimplePlayer::upgradeStrongestFirst(Mission& mission) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < m_towers.size(); ++i)
+    if (!m_towers[i]->get_disposed()) order.push_back(i);
+  // Build order breaks the ties: the earliest tower holds the best cell.
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return m_towers[a]->get_rank() > m_towers[b]->get_rank();
+  });
+  for (const std::size_t i : order) {
+    const std::shared_ptr<veltmark::tdengine::Tower>& tower = m_towers[i];
+    // Offered, whether the gold pays or not (the window shows it greyed).
+    if (!mission.checkTowerHasUpgrade(*tower) || !mission.checkUnlockTowerUpgrade(*tower, 0)) continue;
+    if (!mission.checkTowerBranchCanUpgrade(*tower, 0) ||
+        !paying(mission, goldSpent, [&] { return mission.upgradeTower(tower.get(), 0); }))
+      return false;
+    ++upgrades;
+    say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
+  }
+  return true;
+}
+
+bool SimplePlayer::builds(const char* subName) const {
+  return m_style.towers.empty() ||
+         std::find(m_style.towers.begin(), m_style.towers.end(), subName) != m_style.towers.end();
+}
+
 void SimplePlayer::buildTowers(Mission& mission) {
   for (;;) {
+    if (m_style.steady && towersBuilt >= STEADY_MAX_TOWERS) return;
     // The next race in turn whose tower the build window offers.
     const char* subName = nullptr;
     for (std::size_t tried = 0; tried < FIRST_TIER.size() && subName == nullptr; ++tried) {
       const char* candidate = FIRST_TIER[(m_nextRace + tried) % FIRST_TIER.size()];
-      if (available(mission, candidate)) {
+      if (builds(candidate) && available(mission, candidate)) {
         subName = candidate;
         m_nextRace = (m_nextRace + tried) % FIRST_TIER.size();
       }
@@ -239,8 +294,11 @@ void RandomPlayer::upgradeOne(Mission& mission) {
 bool RandomPlayer::buildOne(Mission& mission) {
   using veltmark::math::RandomSource;
   std::vector<const char*> races;
-  for (const char* subName : SimplePlayer::FIRST_TIER)
-    if (available(mission, subName)) races.push_back(subName);
+  for (const char* subName : SimplePlayer::FIRST_TIER) {
+    const bool allowed =
+        m_allowed.empty() || std::find(m_allowed.begin(), m_allowed.end(), subName) != m_allowed.end();
+    if (allowed && available(mission, subName)) races.push_back(subName);
+  }
   if (races.empty()) return false;
   const char* subName = races[RandomSource::nextIndex(races.size())];
   const auto& bounds = mission.get_map()->get_bounds();

@@ -41,14 +41,40 @@ struct RankedCell {
 // - after its first such round it starts the first wave, and never calls a
 //   wave early again. It never sells, seizes, clears forests or uses
 //   power-ups.
+// Its Style narrows it: the races it builds, and the steady player's ways.
 class SimplePlayer {
  public:
   static constexpr double RANGE = 5.0;
   static constexpr std::int64_t ACT_PERIOD_TICKS = 30;  // one second of 1/30 s ticks
+  // Orcs, undead, demons: the races' names as the options give them, in
+  // the order of their first-tier towers.
   static constexpr std::array<const char*, 3> FIRST_TIER = {"denTower", "cryptTower", "templeTower"};
+  static constexpr std::array<const char*, 3> RACES = {"orc", "undead", "demon"};
   static constexpr const char* METEOR = "meteorSpell";
+  static constexpr int STEADY_MAX_TOWERS = 10;
 
-  explicit SimplePlayer(bool upgrade = true) : m_upgrade(upgrade) {}
+  struct Style {
+    // Along branch 0, whatever the tower window offers (off: "noupgrade").
+    bool upgrade = true;
+    // The first-tier towers it builds (of FIRST_TIER, in its order); empty:
+    // every race in turn.
+    std::vector<std::string> towers;
+    // The steady player, as a careful person plays: at most
+    // STEADY_MAX_TOWERS towers built; the upgrades offered taken strongest
+    // tower first (the highest rank, then the earliest built), and while
+    // one offered does not pay it saves for it (no weaker upgrade, no new
+    // tower); the next wave called at every act that finds the field clear.
+    bool steady = false;
+  };
+  // The steady player's style.
+  static Style steadyStyle();
+  // The first-tier towers of race names ("orc", "undead", "demon", each at
+  // most once, in any order), in FIRST_TIER's order; empty when a name is
+  // none of them.
+  static std::vector<std::string> towersOfRaces(const std::vector<std::string>& races);
+
+  explicit SimplePlayer(bool upgrade = true) { m_style.upgrade = upgrade; }
+  explicit SimplePlayer(Style style) : m_style(std::move(style)) {}
 
   void operator()(MissionRunner& runner);
   // The same on a controller run by anything else (the mission screen):
@@ -80,12 +106,15 @@ class SimplePlayer {
   void act(MissionApp& app);
   void pickUpItems(Mission& mission);
   void upgradeTowers(Mission& mission);
+  // False when an upgrade offered to the strongest towers waits for gold.
+  bool upgradeStrongestFirst(Mission& mission);
+  bool builds(const char* subName) const;
   void buildTowers(Mission& mission);
   void castMeteor(Mission& mission);
   void say(const Mission& mission, const std::string& line) const;
   void sayWave(const Mission& mission);
 
-  bool m_upgrade = true;
+  Style m_style;
   bool m_ranked = false;
   std::int64_t m_nextActTick = 0;
   std::size_t m_nextRace = 0;
@@ -107,6 +136,10 @@ class RandomPlayer {
  public:
   static constexpr double UPGRADE_CHANCE = 0.5;
 
+  RandomPlayer() = default;
+  // Drawing its races among these first-tier towers only (empty: all).
+  explicit RandomPlayer(std::vector<std::string> towers) : m_allowed(std::move(towers)) {}
+
   void operator()(MissionRunner& runner);
 
   int acts = 0;
@@ -121,6 +154,7 @@ class RandomPlayer {
   // False when the gold did not pay or no cell was left.
   bool buildOne(Mission& mission);
 
+  std::vector<std::string> m_allowed;
   std::int64_t m_nextActTick = 0;
   std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
 };
