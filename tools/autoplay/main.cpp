@@ -1,17 +1,27 @@
-// autoplay --level 7 --mode night --player simple|noupgrade|random|nothing
-//          [--seed N] [--gold-scale X]
+// autoplay --level 7 --mode night --player simple|noupgrade|random|nothing|steady
+//          [--races orc,undead,demon] [--seed N] [--gold-scale X]
 //          [--assets DIR] [--row FILE] [--expect won|lost|any] [--trace]
 //   plays one level headless on the built definition files and prints its
 //   row of the outcome table (also written, with the header, to FILE); with
 //   --expect the exit status tells whether the level ended so (0) or not (1);
-//   --trace tells each build, upgrade and meteor of the simple player.
+//   --trace tells each build, upgrade and meteor of the simple player;
+//   --races keeps the player to the towers of those races (any of them).
+// autoplay --sweep SEEDS [--levels LIST] [--modes day,night]
+//          [--players simple,steady,orc,simple:undead+demon,...] [--jobs N] [--out DIR]
+//   plays every level, mode, player and seed (lists as "101-110,120"; a bare
+//   race stands for the simple player of that race), N plays at once, and
+//   writes sweep_outcome.tsv, sweep_summary.txt (with the processor time) and
+//   sweep_chart.png into DIR (by default "sweep" in the build folder); prints
+//   the summary; 1 when a play failed.
 // autoplay --join OUT [--chart PNG] ROW_FILE...
 //   joins the rows into the table OUT and prints it, and draws its chart into
 //   PNG; 1 when a row is missing or the chart cannot be written.
 // autoplay --targets TABLE
 //   checks the whole campaign's table against the players' and the
 //   economy's targets; prints each one missed and answers 1 then.
+#include <algorithm>
 #include <cstdlib>
+#include <system_error>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -21,12 +31,16 @@
 #include <vector>
 
 #include "autoplay/Autoplay.h"
+#include "autoplay/Sweep.h"
 
 namespace {
 
 const char* const USAGE =
-    "usage: autoplay --level N --mode day|night --player simple|noupgrade|random|nothing [--seed N]\n"
-    "                [--gold-scale X] [--assets DIR] [--row FILE] [--expect won|lost|any] [--trace]\n"
+    "usage: autoplay --level N --mode day|night --player simple|noupgrade|random|nothing|steady\n"
+    "                [--races orc,undead,demon] [--seed N] [--gold-scale X] [--assets DIR] [--row FILE]\n"
+    "                [--expect won|lost|any] [--trace]\n"
+    "       autoplay --sweep SEEDS [--levels LIST] [--modes day,night] [--players P,P...] [--jobs N]\n"
+    "                [--out DIR] [--assets DIR]\n"
     "       autoplay --join OUT [--chart PNG] ROW_FILE...\n"
     "       autoplay --targets TABLE";
 
@@ -73,10 +87,72 @@ int targets(int argc, char** argv) {
   return missed.empty() ? 0 : 1;
 }
 
+std::vector<std::string> split(const std::string& list) {
+  std::vector<std::string> parts;
+  std::stringstream in(list);
+  for (std::string part; std::getline(in, part, ',');)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+int sweep(int argc, char** argv) {
+  if (argc < 3) return usage();
+  autoplay::SweepOptions options;
+  const auto seeds = autoplay::parseNumberList(argv[2]);
+  if (!seeds) return usage();
+  options.seeds = *seeds;
+  for (int level = 1; level <= app::DataManager::LEVEL_COUNT; ++level) options.levels.push_back(level);
+  options.modes = {"day"};
+  options.players = {autoplay::PlayerSpec{}};
+  options.outDir = std::string(VELTMARK_BUILD_DIR) + "/sweep";
+  options.assetDir = VELTMARK_ASSET_DIR;
+  std::error_code error;
+  options.program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) options.program = argv[0];
+  for (int i = 3; i < argc; i += 2) {
+    if (i + 1 >= argc) return usage();
+    const std::string name = argv[i];
+    const std::string value = argv[i + 1];
+    if (name == "--levels") {
+      const auto levels = autoplay::parseNumberList(value);
+      if (!levels || levels->front() < 1 || levels->back() > app::DataManager::LEVEL_COUNT) return usage();
+      options.levels.assign(levels->begin(), levels->end());
+    } else if (name == "--modes") {
+      options.modes = split(value);
+      for (const std::string& mode : options.modes)
+        if (mode != "day" && mode != "night") return usage();
+      if (options.modes.empty()) return usage();
+    } else if (name == "--players") {
+      options.players.clear();
+      for (const std::string& text : split(value)) {
+        const auto spec = autoplay::PlayerSpec::parse(text);
+        if (!spec) return usage();
+        options.players.push_back(*spec);
+      }
+      if (options.players.empty()) return usage();
+    } else if (name == "--jobs") {
+      options.jobs = std::max(1, std::atoi(value.c_str()));
+    } else if (name == "--out") {
+      options.outDir = std::filesystem::absolute(value).string();
+    } else if (name == "--assets") {
+      options.assetDir = std::filesystem::absolute(value).string();
+    } else {
+      return usage();
+    }
+  }
+  const autoplay::SweepResult result = autoplay::runSweep(options);
+  std::ifstream summary(result.summaryFile);
+  std::cout << summary.rdbuf();
+  std::cout << "table " << result.tableFile << "\nchart " << result.chartFile << "\n";
+  if (result.chartFile.empty()) std::cerr << "autoplay: the sweep's chart cannot be written\n";
+  return result.failed.empty() && !result.chartFile.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--join") return join(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--sweep") return sweep(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "--targets") return targets(argc, argv);
   autoplay::PlayOptions options;
   std::string assetDir = VELTMARK_ASSET_DIR;
@@ -95,7 +171,14 @@ int main(int argc, char** argv) {
     } else if (name == "--mode") {
       options.mode = value;
     } else if (name == "--player") {
-      options.player = value;
+      const auto spec = autoplay::PlayerSpec::parse(value);
+      if (!spec) return usage();
+      options.player = spec->player;
+      if (!spec->races.empty()) options.races = spec->races;
+    } else if (name == "--races") {
+      const auto races = autoplay::parseRaces(value);
+      if (!races) return usage();
+      options.races = *races;
     } else if (name == "--seed") {
       options.seed = std::strtoull(value.c_str(), nullptr, 10);
     } else if (name == "--gold-scale") {
@@ -113,6 +196,7 @@ int main(int argc, char** argv) {
   if (options.level < 1 || options.level > app::DataManager::LEVEL_COUNT) return usage();
   if (options.mode != "day" && options.mode != "night") return usage();
   if (!autoplay::knownPlayer(options.player)) return usage();
+  if (!options.races.empty() && options.player == autoplay::PLAYER_IDLE) return usage();
   // "any": the row only, whatever the end.
   if (!expect.empty() && expect != "won" && expect != "lost" && expect != "any") return usage();
 

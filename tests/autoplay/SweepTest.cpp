@@ -1,0 +1,149 @@
+// The seed sweep over the real levels (the autoplay program on the built
+// definition files, a play per process), and what its table counts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "autoplay/Autoplay.h"
+#include "autoplay/Sweep.h"
+#include "platform/display/BitmapData.h"
+
+namespace {
+
+using autoplay::Outcome;
+using autoplay::PlayerSpec;
+
+// Gold seen after each frame, with the spawner's wave index then.
+TEST(WaveGold, CountsTheGoldInHandAsEachWaveComes) {
+  struct Frame {
+    int wave;
+    double gold;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+    std::vector<double> atWaves;
+    double median;
+    double most;
+  };
+  const std::vector<Case> cases = {
+      {"no wave", {{-1, 300}, {-1, 50}}, {}, 0, 0},
+      {"three waves, each counted once",
+       {{-1, 400}, {0, 120}, {0, 80}, {1, 500}, {1, 10}, {2, 60}},
+       {120, 500, 60},
+       120,
+       500},
+      {"an even count: the middle two's mean", {{0, 10}, {1, 30}, {2, 70}, {3, 20}}, {10, 30, 70, 20}, 25, 70},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    autoplay::WaveGold gold(-1);
+    for (const Frame& frame : test.frames) gold.observe(frame.wave, frame.gold);
+    EXPECT_EQ(gold.atWaves(), test.atWaves);
+    EXPECT_DOUBLE_EQ(gold.median(), test.median);
+    EXPECT_DOUBLE_EQ(gold.most(), test.most);
+  }
+}
+
+TEST(PlayerSpec, ReadsPlayersAndRaces) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> label;
+  };
+  const std::vector<Case> cases = {
+      {"simple", "simple"},           {"steady", "steady"},
+      {"orc", "simple:orc"},          {"steady:demon+orc", "steady:orc+demon"},
+      {"random:undead", "random:undead"}, {"noupgrade:orc+undead+demon", "noupgrade:orc+undead+demon"},
+      {"nothing:orc", std::nullopt},  {"simple:elf", std::nullopt},
+      {"simple:orc+orc", std::nullopt}, {"simple:", std::nullopt},
+      {"clever", std::nullopt},
+  };
+  for (const Case& test : cases) {
+    const std::optional<PlayerSpec> spec = PlayerSpec::parse(test.text);
+    ASSERT_EQ(spec.has_value(), test.label.has_value()) << test.text;
+    if (spec) {
+      EXPECT_EQ(spec->label(), *test.label) << test.text;
+    }
+  }
+  EXPECT_EQ(autoplay::parseRaces("demon,undead"), (std::vector<std::string>{"undead", "demon"}));
+  EXPECT_FALSE(autoplay::parseRaces("").has_value());
+  EXPECT_EQ(autoplay::parseNumberList("101-103,7,102"), (std::vector<std::uint64_t>{7, 101, 102, 103}));
+  EXPECT_FALSE(autoplay::parseNumberList("3-1").has_value());
+  EXPECT_FALSE(autoplay::parseNumberList("1,x").has_value());
+}
+
+// Two levels by day, two seeds, the simple and a one-race player: a row per
+// play in the table's order, every figure read back from the table the
+// sweep wrote, the gold counted at each wave, the summary and the chart.
+TEST(Sweep, PlaysEveryLevelSeedAndPlayerAndWritesTheTable) {
+  autoplay::SweepOptions options;
+  options.levels = {1, 2};
+  options.modes = {"day"};
+  options.players = {*PlayerSpec::parse("simple"), *PlayerSpec::parse("undead")};
+  options.seeds = {1, 2};
+  options.jobs = 3;
+  options.program = AUTOPLAY_PROGRAM;
+  options.assetDir = VELTMARK_ASSET_DIR;
+  options.outDir = (std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "sweep").string();
+  std::filesystem::remove_all(options.outDir);
+  const autoplay::SweepResult result = autoplay::runSweep(options);
+
+  EXPECT_TRUE(result.failed.empty());
+  ASSERT_EQ(result.rows.size(), 8U);
+  const std::vector<autoplay::SweepJob> jobs = autoplay::sweepJobs(options);
+  ASSERT_EQ(jobs.size(), 8U);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Outcome& row = result.rows[i];
+    SCOPED_TRACE(jobs[i].name());
+    EXPECT_EQ(row.level, jobs[i].level);
+    EXPECT_EQ(row.mode, "day");
+    EXPECT_EQ(row.player, jobs[i].player.label());
+    EXPECT_EQ(row.seed, jobs[i].seed);
+    EXPECT_TRUE(row.won()) << "the first two levels are won by both";
+    EXPECT_EQ(row.wavesReached, row.wavesTotal);
+    EXPECT_GT(row.towersBuilt, 0);
+    EXPECT_GT(row.goldAtWaveMax, 0) << "gold is counted as the waves come";
+    EXPECT_LE(row.goldAtWaveMedian, row.goldAtWaveMax);
+    EXPECT_LE(row.goldAtWaveMax, row.goldReceived);
+  }
+  EXPECT_EQ(result.rows[0].player, "simple");
+  EXPECT_EQ(result.rows[4].player, "simple:undead");
+  EXPECT_GT(result.cpuSeconds, 0);
+
+  std::ifstream tableIn(result.tableFile);
+  std::stringstream table;
+  table << tableIn.rdbuf();
+  const std::vector<Outcome> read = autoplay::readOutcomeTable(table.str());
+  ASSERT_EQ(read.size(), result.rows.size());
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].row(), result.rows[i].row());
+
+  std::ifstream summaryIn(result.summaryFile);
+  std::stringstream summary;
+  summary << summaryIn.rdbuf();
+  EXPECT_NE(summary.str().find("processor time"), std::string::npos);
+  EXPECT_NE(summary.str().find("simple:undead day"), std::string::npos);
+  // Both levels won on both seeds by each player.
+  for (const char* line : {"\n1     2/2 ", "\n2     2/2 "})
+    EXPECT_NE(summary.str().find(line), std::string::npos) << summary.str();
+
+  ASSERT_FALSE(result.chartFile.empty());
+  const auto chart = platform::display::BitmapData::loadFile(result.chartFile);
+  ASSERT_NE(chart, nullptr);
+  chart->setPixelRetention(platform::display::PixelRetention::KEEP);
+  // The first panel (seeds won) from y 44: its floor 140 pixels down, the
+  // first level's bars from x 59, 16 pixels wide for two players; both won
+  // every seed, so both bars reach the top.
+  const int floor = 44 + 20 + 120;
+  EXPECT_EQ(chart->getPixel32(59 + 2, floor - 118), 0xFF3A7BD5U);
+  EXPECT_EQ(chart->getPixel32(59 + 17 + 2, floor - 118), 0xFFE07B1AU);
+  // Level 3 was not played: no bar.
+  EXPECT_EQ(chart->getPixel32(56 + 2 * 40 + 5, floor - 50), 0xFFFFFFFFU);
+}
+
+}  // namespace
