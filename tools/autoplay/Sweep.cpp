@@ -392,11 +392,12 @@ bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile
     for (const Metric& metric : METRICS) {
       const int bottom = top + 20 + CHART_PLOT_HEIGHT;
       write(picture, CHART_LEFT, top + 4, std::string(metric.title) + " - by " + mode, CHART_INK);
-      // Towers on a scale of 30 (the most the campaign wants), or more when more stand.
+      // Towers on a scale of 32 (just above the 30 the campaign allows), or
+      // more when more stand; a multiple of 4 labels the grid in whole towers.
       double scale = 1;
       if (!metric.share) {
-        scale = 30;
-        for (const Outcome& row : rows) scale = std::max(scale, static_cast<double>(row.towersBuilt));
+        scale = 32;
+        for (const Outcome& row : rows) scale = std::max(scale, 4 * std::ceil(row.towersBuilt / 4.0));
       }
       for (int quarter = 0; quarter <= 4; ++quarter) {
         const int lineY = bottom - CHART_PLOT_HEIGHT * quarter / 4;
