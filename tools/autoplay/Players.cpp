@@ -174,7 +174,9 @@ bool SimplePlayer::upgradeStrongestFirst(Mission& mission) {
   for (const std::size_t i : order) {
     const std::shared_ptr<veltmark::tdengine::Tower>& tower = m_towers[i];
     // Offered, whether the gold pays or not (the window shows it greyed).
-    if (!mission.checkTowerHasUpgrade(*tower) || !mission.checkUnlockTowerUpgrade(*tower, 0)) continue;
+    if (!mission.checkTowerHasUpgrade(*tower) || !mission.checkUnlockTowerUpgrade(*tower, 0) ||
+        mission.getTowerUpgradeCost(tower->get_rank() + 1, *tower) < 0)
+      continue;
     if (!mission.checkTowerBranchCanUpgrade(*tower, 0) ||
         !paying(mission, goldSpent, [&] { return mission.upgradeTower(tower.get(), 0); }))
       return false;
