@@ -44,12 +44,6 @@ constexpr int LEVEL_STALL_LIMIT = 8;
 constexpr double SECONDS_PER_WAVE = 60;
 constexpr double EXTRA_SECONDS = 600;
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 void scaleAttribute(pugi::xml_node node, const char* attribute, double scale) {
   pugi::xml_attribute value = node.attribute(attribute);
   if (!value) return;
@@ -65,8 +59,13 @@ int maximum(const std::shared_ptr<veltmark::core::parameter::Parameter>& paramet
   return parameter && parameter->def ? static_cast<int>(std::lround(parameter->def->maxValue)) : 0;
 }
 
-
 }  // namespace
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
 
 std::string ScaledEconomyDataManager::scaleSettings(const std::string& settingsText, double goldScale) {
   pugi::xml_document document;

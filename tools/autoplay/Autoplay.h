@@ -139,6 +139,9 @@ struct Outcome {
 // 0 for none.
 double median(std::vector<double> values);
 
+// A number with a fixed count of decimals, as the tables write it.
+std::string fixed(double value, int decimals);
+
 // The gold in hand as each wave comes onto the map (all its enemies in one
 // step): what the player chose to keep through the calm before it.
 class WaveGold {

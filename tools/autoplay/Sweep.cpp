@@ -39,13 +39,7 @@ constexpr int LEVELS_PER_CHAPTER = 3;
 constexpr double MOST_SEEDS_SHARE = 0.8;
 constexpr double NO_GEM_SHARE = 0.02;
 
-std::string decimals(double value, int places) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", places, value);
-  return text;
-}
-
-std::string percent(double share) { return decimals(100 * share, 0) + "%"; }
+std::string percent(double share) { return fixed(100 * share, 0) + "%"; }
 
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -283,7 +277,7 @@ SweepResult runSweep(const SweepOptions& options) {
   for (const Outcome& row : result.rows) table << row.row() << "\n";
   std::ofstream summary(result.summaryFile);
   summary << "plays " << jobs.size() << ", failed " << result.failed.size() << "; processor time "
-          << decimals(result.cpuSeconds, 1) << " s, time " << decimals(result.wallSeconds, 1) << " s with "
+          << fixed(result.cpuSeconds, 1) << " s, time " << fixed(result.wallSeconds, 1) << " s with "
           << width << " at once\n";
   for (const std::string& failed : result.failed) summary << "failed: " << failed << "\n";
   summary << sweepSummary(result.rows);
@@ -321,10 +315,10 @@ std::string sweepSummary(const std::vector<Outcome>& rows) {
          << padded(std::to_string(won), 5) << padded(std::to_string(everySeed), 18)
          << padded(std::to_string(mostSeeds), 7) << padded(std::to_string(noGems), 10)
          << padded(percent(gemsLostShare(plays)), 10)
-         << padded(decimals(medianOf(plays, [](const Outcome& play) { return double(play.towersBuilt); }), 0), 7)
+         << padded(fixed(medianOf(plays, [](const Outcome& play) { return double(play.towersBuilt); }), 0), 7)
          << padded(percent(medianOf(plays, [](const Outcome& play) { return play.unspentShare(); })), 8)
-         << padded(decimals(medianOf(plays, [](const Outcome& play) { return play.goldAtWaveMedian; }), 0), 17)
-         << decimals(mostGold, 0) << "\n";
+         << padded(fixed(medianOf(plays, [](const Outcome& play) { return play.goldAtWaveMedian; }), 0), 17)
+         << fixed(mostGold, 0) << "\n";
   }
   text << "\ngems lost by chapter (" << LEVELS_PER_CHAPTER << " levels each)\n";
   for (const Group& group : groups) {
@@ -348,7 +342,7 @@ std::string sweepSummary(const std::vector<Outcome>& rows) {
       const std::string cell =
           plays.empty() ? "-"
                         : std::to_string(won) + "/" + std::to_string(plays.size()) + " " +
-                              decimals(medianOf(plays, [](const Outcome& play) { return double(play.gemsKept); }), 0) +
+                              fixed(medianOf(plays, [](const Outcome& play) { return double(play.gemsKept); }), 0) +
                               "/" + std::to_string(gems);
       text << padded(cell, std::max<std::size_t>(13, group.label().size()));
     }
@@ -403,7 +397,7 @@ bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile
         const int lineY = bottom - CHART_PLOT_HEIGHT * quarter / 4;
         box(picture, CHART_LEFT, lineY, levelCount * CHART_SLOT, 1, quarter == 0 ? CHART_INK : CHART_GRID);
         const std::string label =
-            metric.share ? std::to_string(quarter * 25) + "%" : decimals(scale * quarter / 4, 0);
+            metric.share ? std::to_string(quarter * 25) + "%" : fixed(scale * quarter / 4, 0);
         write(picture, 8, lineY - 5, label, CHART_INK);
       }
       for (int level = 1; level <= levelCount; ++level) {
