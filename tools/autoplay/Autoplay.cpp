@@ -26,6 +26,7 @@
 #include "platform/display/Assets.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 #include "veltmark/xml/XmlDocument.h"
+#include "veltmark/xml/XmlElement.h"
 
 namespace autoplay {
 
@@ -117,6 +118,9 @@ Outcome playLevel(const PlayOptions& options) {
                                     ? std::make_shared<app::DataManager>()
                                     : std::make_shared<ScaledEconomyDataManager>(options.goldScale);
   }
+  // The income the mission reads, to count what its timer pays.
+  const std::shared_ptr<veltmark::xml::XmlDocument> settings = runnerOptions.dataManager->createMissionSettings();
+  const std::optional<std::pair<double, double>> income = settings ? incomeOfSettings(*settings) : std::nullopt;
   const std::vector<std::string> towers = SimplePlayer::towersOfRaces(options.races);
   if (towers.empty() && !options.races.empty()) throw std::invalid_argument(UNKNOWN_RACES + options.player);
   MissionRunner runner(runnerOptions);
@@ -145,10 +149,13 @@ Outcome playLevel(const PlayOptions& options) {
   // Frames until the controller reports the end after its countdown.
   int stalled = 0;
   WaveGold waveGold(spawner ? spawner->get_curWaveIndex() : 0);
+  IncomeGold incomeGold(income ? income->first : 1, income ? income->second : 0, mission.get_incomeTime(),
+                        mission.get_lifetime());
   while (runner.missionOverCount == 0 && mission.get_lifetime() < limit) {
     const std::int64_t before = runner.ticks();
     runner.frame(MissionRunner::TICK);
     if (spawner) waveGold.observe(spawner->get_curWaveIndex(), mission.get_gold());
+    incomeGold.observe(mission.spawnTimerOn, mission.get_incomeTime(), mission.get_lifetime());
     // A controller that stopped ticking would never reach the limit.
     stalled = runner.ticks() == before ? stalled + 1 : 0;
     if (stalled >= LEVEL_STALL_LIMIT) throw std::runtime_error(LEVEL_STALLED);
@@ -191,6 +198,7 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.goldReceived = outcome.goldAtEnd + (randomPlays ? random.goldSpent : simple.goldSpent);
   outcome.goldAtWaveMedian = waveGold.median();
   outcome.goldAtWaveMax = waveGold.most();
+  outcome.goldIncome = incomeGold.paid();
   outcome.missionSeconds = mission.get_lifetime();
   outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return outcome;
@@ -198,7 +206,7 @@ Outcome playLevel(const PlayOptions& options) {
 
 std::string Outcome::header() {
   return "level\tmode\tplayer\tseed\tgold_scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers"
-         "\tupgrades\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tmission_s\twall_s";
+         "\tupgrades\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tgold_income\tmission_s\twall_s";
 }
 
 std::string Outcome::row() const {
@@ -209,15 +217,18 @@ std::string Outcome::row() const {
          ofTotal(bossesKilled, bossesTotal) + "\t" + ofTotal(gemsKept, gemsTotal) + "\t" +
          std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) + "\t" + fixed(goldReceived, 0) + "\t" +
          fixed(goldAtEnd, 0) + "\t" + fixed(goldAtWaveMedian, 0) + "\t" + fixed(goldAtWaveMax, 0) + "\t" +
-         fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
+         fixed(goldIncome, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
 }
 
 std::optional<Outcome> Outcome::parse(const std::string& row) {
   std::vector<std::string> fields;
   std::stringstream in(row);
   for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  constexpr std::size_t COLUMNS = 19;
-  if (fields.size() != COLUMNS) return std::nullopt;
+  constexpr std::size_t COLUMNS = 20;
+  // Tables written before gold_income have one column fewer.
+  const bool withIncome = fields.size() == COLUMNS;
+  if (!withIncome && fields.size() != COLUMNS - 1) return std::nullopt;
+  const std::size_t times = withIncome ? 18 : 17;
   const auto ofTotal = [](const std::string& text, int& part, int& whole) {
     return std::sscanf(text.c_str(), "%d/%d", &part, &whole) == 2;
   };
@@ -241,8 +252,9 @@ std::optional<Outcome> Outcome::parse(const std::string& row) {
     outcome.goldAtEnd = std::stod(fields[14]);
     outcome.goldAtWaveMedian = std::stod(fields[15]);
     outcome.goldAtWaveMax = std::stod(fields[16]);
-    outcome.missionSeconds = std::stod(fields[17]);
-    outcome.wallSeconds = std::stod(fields[18]);
+    if (withIncome) outcome.goldIncome = std::stod(fields[17]);
+    outcome.missionSeconds = std::stod(fields[times]);
+    outcome.wallSeconds = std::stod(fields[times + 1]);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -299,6 +311,38 @@ void WaveGold::observe(int waveIndex, double gold) {
   m_gold.push_back(gold);
 }
 
+IncomeGold::IncomeGold(double period, double goldPerPayment, double incomeTime, double lifetime)
+    : m_period(period), m_gold(goldPerPayment), m_incomeTime(incomeTime), m_lifetime(lifetime) {}
+
+void IncomeGold::observe(bool waveTimerOn, double incomeTime, double lifetime) {
+  // Rounded: the sum of a frame's steps drifts from the lifetime's by far
+  // less than a period.
+  if (waveTimerOn && m_period > 0)
+    m_payments += std::lround((incomeTime - m_incomeTime + lifetime - m_lifetime) / m_period);
+  m_incomeTime = incomeTime;
+  m_lifetime = lifetime;
+}
+
+std::optional<std::pair<double, double>> incomeOfSettings(const veltmark::xml::XmlDocument& settings) {
+  const veltmark::xml::XmlElement root = settings.root();
+  const std::optional<double> period = root.firstChild("resIncomeTimer").attributeNumber("value");
+  const std::optional<double> gold = root.firstChild("resourcesIncome").firstChild("gold").attributeNumber("value");
+  if (!period || !gold || !(*period > 0)) return std::nullopt;
+  return std::make_pair(*period, *gold);
+}
+
+std::optional<double> cheapestTowerPrice(const std::string& settingsText) {
+  pugi::xml_document document;
+  if (!document.load_string(settingsText.c_str())) return std::nullopt;
+  std::optional<double> cheapest;
+  for (pugi::xml_node tower : document.document_element().child("towerCosts").children("tower")) {
+    const pugi::xml_attribute cost = tower.attribute("cost");
+    if (!cost) return std::nullopt;
+    cheapest = std::min(cheapest.value_or(cost.as_double()), cost.as_double());
+  }
+  return cheapest;
+}
+
 double WaveGold::median() const { return autoplay::median(m_gold); }
 
 double WaveGold::most() const { return m_gold.empty() ? 0 : *std::max_element(m_gold.begin(), m_gold.end()); }
@@ -326,7 +370,8 @@ std::string joinOutcomeRows(const std::vector<std::string>& files, std::vector<s
     bool found = false;
     // Every line but the header.
     while (std::getline(in, line)) {
-      if (line.empty() || line == Outcome::header()) continue;
+      // Any header, also one of an older table.
+      if (line.empty() || line.rfind("level\t", 0) == 0) continue;
       table += line + "\n";
       found = true;
     }

@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DataManager.h"
+#include "veltmark/xml/XmlDocument.h"
 
 // The auto-player: one level of the campaign played headless by one of the
 // players on the real definition files, the row of the campaign's outcome
@@ -119,6 +121,9 @@ struct Outcome {
   // when no wave came.
   double goldAtWaveMedian = 0;
   double goldAtWaveMax = 0;
+  // The part of goldReceived the income timer paid (not the start, the
+  // kills or the pick-ups); 0 in tables written before it was counted.
+  double goldIncome = 0;
   double missionSeconds = 0;
   double wallSeconds = 0;
 
@@ -131,7 +136,8 @@ struct Outcome {
   // The table's columns, tab-separated, and one row of it.
   static std::string header();
   std::string row() const;
-  // A row as row() writes it; nothing when it does not read.
+  // A row as row() writes it, or as it was written before gold_income
+  // (which then reads 0); nothing when it does not read.
   static std::optional<Outcome> parse(const std::string& row);
 };
 
@@ -160,6 +166,35 @@ class WaveGold {
   std::vector<double> m_gold;
 };
 
+// The gold the mission's income timer pays. The timer falls by each step's
+// length while the world's wave timer runs and rises by a period at each
+// payment, so over frames in which the wave timer ran throughout, the
+// payments are (its rise + the mission time passed) / period. The wave
+// timer is only ever switched on, and only before a frame's steps (the
+// player's call of the next wave), so the state seen after a frame held
+// through all of its steps.
+class IncomeGold {
+ public:
+  // The settings' period and gold per payment; the mission's income timer
+  // and lifetime before the first frame.
+  IncomeGold(double period, double goldPerPayment, double incomeTime, double lifetime);
+  // After every frame.
+  void observe(bool waveTimerOn, double incomeTime, double lifetime);
+  long payments() const { return m_payments; }
+  double paid() const { return static_cast<double>(m_payments) * m_gold; }
+
+ private:
+  double m_period;
+  double m_gold;
+  double m_incomeTime;
+  double m_lifetime;
+  long m_payments = 0;
+};
+
+// The income period and the gold per payment of mission settings; none
+// when either is missing or the period is not above 0.
+std::optional<std::pair<double, double>> incomeOfSettings(const veltmark::xml::XmlDocument& settings);
+
 // Mission seconds after which a level still running fails: 60 per wave
 // and 600 more.
 double timeLimitSeconds(int waves);
@@ -183,8 +218,83 @@ std::vector<Outcome> readOutcomeTable(const std::string& table);
 // economy are left out. False when the picture cannot be written.
 bool drawOutcomeChart(const std::vector<Outcome>& rows, const std::string& pngFile);
 
+// The balance the campaign is tuned to, each figure once: the campaign
+// cases' targets (seed 1 of each level, day and night) and the seed
+// sweep's (many seeds; a share of the seeds of a level).
+struct BalanceTargets {
+  // The simple player's towers on any play.
+  int mostTowers = 30;
+  // The campaign: the simple player's unspent share on most levels and
+  // modes, and its gems lost late by day.
+  double campaignUnspentShare = 0.3;
+  int campaignFrugalPlays = 40;
+  int campaignPressedFrom = 13;
+  int campaignPressedLevels = 6;
+  // The campaign, seed 1 by day: levels the weaker players lose.
+  int noUpgradeLosses = 12;
+  int randomLosses = 16;
+  // The sweep: the simple player wins each level on this share of the
+  // seeds, by day and by night, ends with no gem on at most this share,
+  // and from this level on keeps a median of this share of the gems.
+  double sureWinShare = 0.98;
+  double noGemsShare = 0.02;
+  int lastLevelsFrom = 23;
+  double lastLevelsGemsShare = 1.0 / 3;
+  // A level a player wins on this share of the seeds counts as won by it.
+  double mostSeedsShare = 0.8;
+  // Each one-race player by day: levels won so; the most the three counts
+  // differ by; the races that must win each level alone.
+  int raceLevels = 20;
+  int raceSpread = 3;
+  int racesPerLevel = 2;
+  // By night from this level on: the least extra gems lost per level on
+  // average, and the most a level's median gems kept may be above the day's.
+  int nightFrom = 4;
+  double nightExtraGemsLost = 0.5;
+  double nightMedianAboveDay = 1;
+  // From this level on the steady player's median gold at a wave's start
+  // is at most this many of the cheapest first-tier tower, and its unspent
+  // share at most this; the income timer pays at most this share of the
+  // simple player's gold on any level.
+  int goldFrom = 4;
+  int goldTowersAtWave = 3;
+  double steadyUnspentShare = 0.4;
+  double incomeShare = 1.0 / 3;
+  // A level is lost by a player that wins it on fewer than this share of
+  // the seeds; the random player loses every level from randomLosesFrom.
+  double lostShare = 0.5;
+  int randomLosesFrom = 10;
+};
+inline constexpr BalanceTargets BALANCE{};
+
 // What the campaign must show beyond each case's own end (the players'
 // strengths and the tension of the economy); one line per target missed.
 std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows);
+
+// One balance target checked on a sweep's table.
+struct TargetCheck {
+  enum class State { HELD, MISSED, NOT_MEASURED };
+  std::string target;
+  // What the table shows, or why it cannot tell.
+  std::string figure;
+  State state = State::NOT_MEASURED;
+
+  // "held  <target>: <figure>", "MISSED  ..." or "not measured  ...".
+  std::string line() const;
+};
+
+// Every balance target of the sweep (BALANCE), checked on the rows of the
+// shipped economy: the targets of players and modes the table does not
+// hold, and counts over the whole campaign that its levels cannot settle,
+// are not measured. The steady player's gold is measured against the
+// cheapest first-tier tower's price, when known.
+std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows,
+                                           std::optional<double> firstTierPrice);
+// The lines of the checks, one each; whether one is missed.
+std::string targetLines(const std::vector<TargetCheck>& checks);
+bool anyMissed(const std::vector<TargetCheck>& checks);
+// The cheapest of the towers' prices (a first tier of each race) of
+// mission settings; none when the text or its prices do not read.
+std::optional<double> cheapestTowerPrice(const std::string& settingsText);
 
 }  // namespace autoplay

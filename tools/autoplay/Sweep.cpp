@@ -36,8 +36,8 @@ namespace autoplay {
 namespace {
 
 constexpr int LEVELS_PER_CHAPTER = 3;
-constexpr double MOST_SEEDS_SHARE = 0.8;
-constexpr double NO_GEM_SHARE = 0.02;
+// The built mission settings, beside the other definition files.
+const char* const SETTINGS_FILE = "MissionSettings.xml";
 
 std::string percent(double share) { return fixed(100 * share, 0) + "%"; }
 
@@ -272,6 +272,7 @@ SweepResult runSweep(const SweepOptions& options) {
   result.tableFile = (out / "sweep_outcome.tsv").string();
   result.summaryFile = (out / "sweep_summary.txt").string();
   result.chartFile = (out / "sweep_chart.png").string();
+  result.targetsFile = (out / "sweep_targets.txt").string();
   std::ofstream table(result.tableFile);
   table << Outcome::header() << "\n";
   for (const Outcome& row : result.rows) table << row.row() << "\n";
@@ -281,8 +282,21 @@ SweepResult runSweep(const SweepOptions& options) {
           << width << " at once\n";
   for (const std::string& failed : result.failed) summary << "failed: " << failed << "\n";
   summary << sweepSummary(result.rows);
+  const std::vector<TargetCheck> checks = checkSweepTargets(result.rows, firstTierPrice(options.assetDir));
+  result.targetsMissed = anyMissed(checks);
+  std::ofstream targets(result.targetsFile);
+  targets << targetLines(checks);
+  summary << "\nbalance targets\n" << targetLines(checks);
   if (!drawSweepChart(result.rows, result.chartFile)) result.chartFile.clear();
   return result;
+}
+
+std::optional<double> firstTierPrice(const std::string& assetDir) {
+  std::ifstream in(std::filesystem::path(assetDir) / SETTINGS_FILE);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return cheapestTowerPrice(text.str());
 }
 
 std::string sweepSummary(const std::vector<Outcome>& rows) {
@@ -303,10 +317,10 @@ std::string sweepSummary(const std::vector<Outcome>& rows) {
       if (ofLevel.empty()) continue;
       const double won = winShare(ofLevel);
       everySeed += won == 1.0 ? 1 : 0;
-      mostSeeds += won >= MOST_SEEDS_SHARE ? 1 : 0;
+      mostSeeds += won >= BALANCE.mostSeedsShare ? 1 : 0;
       const auto empty = std::count_if(ofLevel.begin(), ofLevel.end(),
                                        [](const Outcome* play) { return play->gemsKept == 0; });
-      noGems += static_cast<double>(empty) > NO_GEM_SHARE * static_cast<double>(ofLevel.size()) ? 1 : 0;
+      noGems += static_cast<double>(empty) > BALANCE.noGemsShare * static_cast<double>(ofLevel.size()) ? 1 : 0;
     }
     double mostGold = 0;
     for (const Outcome* play : plays) mostGold = std::max(mostGold, play->goldAtWaveMax);

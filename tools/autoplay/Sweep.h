@@ -53,10 +53,15 @@ struct SweepResult {
   std::string tableFile;
   std::string summaryFile;
   std::string chartFile;
+  // The balance targets' lines (also at the summary's end) and whether one
+  // is missed.
+  std::string targetsFile;
+  bool targetsMissed = false;
 };
 
-// Plays every job, writes sweep_outcome.tsv, sweep_summary.txt (the summary
-// and the times) and sweep_chart.png into outDir (the rows and logs of the
+// Plays every job, writes sweep_outcome.tsv, sweep_summary.txt (the summary,
+// the times and the balance targets), sweep_targets.txt (the targets alone)
+// and sweep_chart.png into outDir (the rows and logs of the
 // plays into outDir/rows), and answers what it found.
 SweepResult runSweep(const SweepOptions& options);
 
@@ -73,6 +78,10 @@ std::string sweepSummary(const std::vector<Outcome>& rows);
 // built and the median unspent share of the gold received. False when the
 // picture cannot be written.
 bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile);
+
+// The cheapest first-tier tower's price in the built mission settings of
+// an asset folder; none when they do not read.
+std::optional<double> firstTierPrice(const std::string& assetDir);
 
 // "101-110", "1,3,5-7": the numbers in order, each once; none when the
 // list does not read or is empty.

@@ -10,15 +10,20 @@
 //          [--players simple,steady,orc,simple:undead+demon,...] [--jobs N] [--out DIR]
 //   plays every level, mode, player and seed (lists as "101-110,120"; a bare
 //   race stands for the simple player of that race), N plays at once, and
-//   writes sweep_outcome.tsv, sweep_summary.txt (with the processor time) and
-//   sweep_chart.png into DIR (by default "sweep" in the build folder); prints
-//   the summary; 1 when a play failed.
+//   writes sweep_outcome.tsv, sweep_summary.txt (with the processor time and
+//   the balance targets), sweep_targets.txt and sweep_chart.png into DIR (by
+//   default "sweep" in the build folder); prints the summary; 1 when a play
+//   failed.
 // autoplay --join OUT [--chart PNG] ROW_FILE...
 //   joins the rows into the table OUT and prints it, and draws its chart into
 //   PNG; 1 when a row is missing or the chart cannot be written.
 // autoplay --targets TABLE
 //   checks the whole campaign's table against the players' and the
 //   economy's targets; prints each one missed and answers 1 then.
+// autoplay --sweep-targets TABLE [--assets DIR]
+//   checks a sweep's table against the balance targets (the towers' prices
+//   from DIR's mission settings): a line per target, held, MISSED or not
+//   measured; 1 when one is missed.
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
@@ -42,7 +47,8 @@ const char* const USAGE =
     "       autoplay --sweep SEEDS [--levels LIST] [--modes day,night] [--players P,P...] [--jobs N]\n"
     "                [--out DIR] [--assets DIR]\n"
     "       autoplay --join OUT [--chart PNG] ROW_FILE...\n"
-    "       autoplay --targets TABLE";
+    "       autoplay --targets TABLE\n"
+    "       autoplay --sweep-targets TABLE [--assets DIR]";
 
 int usage() {
   std::cerr << USAGE << "\n";
@@ -85,6 +91,22 @@ int targets(int argc, char** argv) {
   for (const std::string& line : missed) std::cerr << "autoplay: target missed: " << line << "\n";
   if (missed.empty()) std::cout << "autoplay: every target of the campaign holds\n";
   return missed.empty() ? 0 : 1;
+}
+
+int sweepTargets(int argc, char** argv) {
+  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--assets")) return usage();
+  std::ifstream in(argv[2]);
+  if (!in) {
+    std::cerr << "autoplay: cannot read " << argv[2] << "\n";
+    return 1;
+  }
+  std::stringstream table;
+  table << in.rdbuf();
+  const std::string assetDir = argc == 5 ? argv[4] : VELTMARK_ASSET_DIR;
+  const std::vector<autoplay::TargetCheck> checks =
+      autoplay::checkSweepTargets(autoplay::readOutcomeTable(table.str()), autoplay::firstTierPrice(assetDir));
+  std::cout << autoplay::targetLines(checks);
+  return autoplay::anyMissed(checks) ? 1 : 0;
 }
 
 std::vector<std::string> split(const std::string& list) {
@@ -143,7 +165,8 @@ int sweep(int argc, char** argv) {
   const autoplay::SweepResult result = autoplay::runSweep(options);
   std::ifstream summary(result.summaryFile);
   std::cout << summary.rdbuf();
-  std::cout << "table " << result.tableFile << "\nchart " << result.chartFile << "\n";
+  std::cout << "table " << result.tableFile << "\ntargets " << result.targetsFile << "\nchart "
+            << result.chartFile << "\n";
   if (result.chartFile.empty()) std::cerr << "autoplay: the sweep's chart cannot be written\n";
   return result.failed.empty() && !result.chartFile.empty() ? 0 : 1;
 }
@@ -154,6 +177,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--join") return join(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "--sweep") return sweep(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "--targets") return targets(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--sweep-targets") return sweepTargets(argc, argv);
   autoplay::PlayOptions options;
   std::string assetDir = VELTMARK_ASSET_DIR;
   std::string rowFile;

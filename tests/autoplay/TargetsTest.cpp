@@ -1,0 +1,328 @@
+// The balance targets a sweep's table is checked against, and the gold the
+// income timer pays, which one of them weighs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "autoplay/Autoplay.h"
+#include "autoplay/Sweep.h"
+
+namespace {
+
+using autoplay::Outcome;
+using autoplay::TargetCheck;
+using State = TargetCheck::State;
+
+Outcome play(const std::string& player, const std::string& mode, int level, std::uint64_t seed, bool won) {
+  Outcome outcome;
+  outcome.level = level;
+  outcome.mode = mode;
+  outcome.player = player;
+  outcome.seed = seed;
+  outcome.result = won ? "won" : "lost";
+  outcome.wavesReached = outcome.wavesTotal = 10;
+  outcome.gemsKept = outcome.gemsTotal = 8;
+  outcome.towersBuilt = 20;
+  outcome.goldReceived = 1000;
+  outcome.goldAtEnd = 100;
+  outcome.goldIncome = 200;
+  return outcome;
+}
+
+// A small table that holds some targets, misses others and cannot measure
+// the rest: every line's state and figure.
+std::vector<Outcome> handMadeTable() {
+  std::vector<Outcome> rows;
+  // The simple player by day: level 1 kept whole; level 23 with 2 and 3 of
+  // 8 gems (a median under a third), 31 towers once and half its gold from
+  // the income timer.
+  for (std::uint64_t seed : {1, 2}) rows.push_back(play("simple", "day", 1, seed, true));
+  Outcome hard = play("simple", "day", 23, 1, true);
+  hard.gemsKept = 2;
+  hard.goldIncome = 500;
+  rows.push_back(hard);
+  hard.seed = 2;
+  hard.gemsKept = 3;
+  hard.towersBuilt = 31;
+  rows.push_back(hard);
+  // A scaled economy is not the shipped game: its loss does not count.
+  Outcome scaled = play("simple", "day", 1, 3, false);
+  scaled.goldScale = 0.8;
+  rows.push_back(scaled);
+  // By night, level 23: 2 gems kept on seed 1, lost with none on seed 2.
+  Outcome night = play("simple", "night", 23, 1, true);
+  night.gemsKept = 2;
+  rows.push_back(night);
+  night.seed = 2;
+  night.result = "lost";
+  night.gemsKept = 0;
+  rows.push_back(night);
+  // One seed per level by day: orc wins all 24, undead all but 1-4 (20),
+  // demon all but 5-11 (17).
+  for (int level = 1; level <= 24; ++level) {
+    rows.push_back(play("simple:orc", "day", level, 1, true));
+    rows.push_back(play("simple:undead", "day", level, 1, level > 4));
+    rows.push_back(play("simple:demon", "day", level, 1, level < 5 || level > 11));
+    // Noupgrade wins all but 11 levels.
+    rows.push_back(play("noupgrade", "day", level, 1, level > 11));
+  }
+  // The steady player on level 4: 150 and 250 gold at a wave's start, 30 %
+  // of its gold unspent.
+  Outcome steady = play("steady", "day", 4, 1, true);
+  steady.goldAtWaveMedian = 150;
+  steady.goldAtEnd = 300;
+  rows.push_back(steady);
+  steady.seed = 2;
+  steady.goldAtWaveMedian = 250;
+  rows.push_back(steady);
+  // Random wins level 10; the idle player loses level 1.
+  for (std::uint64_t seed : {1, 2}) {
+    rows.push_back(play("random", "day", 10, seed, true));
+    rows.push_back(play("nothing", "day", 1, seed, false));
+  }
+  return rows;
+}
+
+TEST(BalanceTargets, ChecksASweepsTable) {
+  struct Expected {
+    const char* target;
+    State state;
+    const char* figure;
+  };
+  const std::vector<Expected> expected = {
+      {"simple wins each level on >= 98% of the seeds by day", State::HELD, "lowest 100% (level 1)"},
+      {"simple ends with 0 gems on <= 2% of the seeds of each level by day", State::HELD, "most 0% (level 1)"},
+      {"simple keeps a median >= 0.33 of the gems on levels 23-24 by day", State::MISSED,
+       "lowest 2.5/8 (level 23)"},
+      {"simple wins each level on >= 98% of the seeds by night", State::MISSED, "lowest 50% (level 23)"},
+      {"simple ends with 0 gems on <= 2% of the seeds of each level by night", State::MISSED,
+       "most 50% (level 23)"},
+      {"simple keeps a median >= 0.33 of the gems on levels 23-24 by night", State::MISSED,
+       "lowest 1.0/8 (level 23)"},
+      {"simple:orc by day wins >= 20 of the 24 levels", State::HELD, "24 of the 24 levels played"},
+      {"simple:undead by day wins >= 20 of the 24 levels", State::HELD, "20 of the 24 levels played"},
+      {"simple:demon by day wins >= 20 of the 24 levels", State::MISSED, "17 of the 24 levels played"},
+      {"the one-race players' counts of levels won differ by <= 3", State::MISSED, "orc 24, undead 20, demon 17"},
+      {"each level is won on >= 80% of the seeds by >= 2 of the three", State::HELD, "fewest 2 (level 1)"},
+      // Day 5.5 gems lost on level 23, night 7.
+      {"simple loses >= 0.5 more gems per level by night", State::HELD, "+1.50 over 1 levels"},
+      {"on no level is simple's median of gems kept by night more than 1", State::HELD, "most -1.5 (level 23)"},
+      {"simple's share of gems lost by day per chapter", State::NOT_MEASURED, "no two chapters two apart"},
+      {"chapter 8 is simple's hardest by day", State::HELD, "69%, the next 0% (chapter 1)"},
+      {"steady's median gold at a wave's start <= 3 first-tier towers on levels 4-24 by day", State::MISSED,
+       "most 200 (level 4), at most 180"},
+      {"steady's median unspent share <= 40% on levels 4-24 by day", State::HELD, "most 30% (level 4)"},
+      {"the income timer pays <= 33% of the gold simple receives on each level by day", State::MISSED,
+       "most 50% (level 23)"},
+      {"the income timer pays <= 33% of the gold simple receives on each level by night", State::HELD,
+       "most 20% (level 23)"},
+      {"random loses >= 16 of the 24 levels by day", State::NOT_MEASURED,
+       "0 of the 1 levels played; the 23 levels not played decide"},
+      {"random loses each level from 10 on by day", State::MISSED, "most won 100% (level 10)"},
+      {"noupgrade loses >= 12 of the 24 levels by day", State::MISSED, "11 of the 24 levels played"},
+      {"nothing loses every level on every seed by day", State::HELD, "won 0 of 2 plays"},
+      {"simple builds <= 30 towers on every play by day", State::MISSED, "most 31 (level 23)"},
+      {"simple builds <= 30 towers on every play by night", State::HELD, "most 20 (level 23)"},
+  };
+  const std::vector<TargetCheck> checks = autoplay::checkSweepTargets(handMadeTable(), 60.0);
+  ASSERT_EQ(checks.size(), expected.size()) << autoplay::targetLines(checks);
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    SCOPED_TRACE(checks[i].line());
+    EXPECT_EQ(checks[i].target.rfind(expected[i].target, 0), 0U) << expected[i].target;
+    EXPECT_EQ(checks[i].state, expected[i].state);
+    EXPECT_NE(checks[i].figure.find(expected[i].figure), std::string::npos) << expected[i].figure;
+  }
+  EXPECT_TRUE(autoplay::anyMissed(checks));
+  // A line per target, its state first.
+  const std::string lines = autoplay::targetLines(checks);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')), checks.size());
+  EXPECT_NE(lines.find("\nMISSED        simple:demon by day wins"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\nheld          nothing loses"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\nnot measured  random loses >= 16"), std::string::npos) << lines;
+
+  // Without the towers' prices the gold at a wave's start cannot be weighed.
+  for (const TargetCheck& check : autoplay::checkSweepTargets(handMadeTable(), std::nullopt))
+    if (check.target.rfind("steady's median gold", 0) == 0) {
+      EXPECT_EQ(check.state, State::NOT_MEASURED);
+      EXPECT_EQ(check.figure, "no tower price in the settings");
+    }
+}
+
+// The simple player's share of gems lost by day per chapter, from one level
+// of each chapter with 10 gems: each chapter at least the one two before,
+// chapter 8 the hardest.
+TEST(BalanceTargets, WeighsTheCurveByChapter) {
+  struct Case {
+    const char* name;
+    std::vector<int> lostPerChapter;
+    State rising;
+    const char* risingFigure;
+    State hardest;
+  };
+  const std::vector<Case> cases = {
+      {"rising", {0, 1, 1, 2, 2, 3, 3, 5}, State::HELD, "1:0% 2:10% 3:10% 4:20% 5:20% 6:30% 7:30% 8:50%", State::HELD},
+      {"two dips, chapter 8 below chapter 7",
+       {2, 1, 1, 2, 2, 0, 4, 3},
+       State::MISSED,
+       "8:30%; below the chapter two before: 3, 6",
+       State::MISSED},
+      {"four chapters", {1, 0, 1, 0}, State::HELD, "1:10% 2:0% 3:10% 4:0%", State::NOT_MEASURED},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<Outcome> rows;
+    for (std::size_t chapter = 0; chapter < test.lostPerChapter.size(); ++chapter) {
+      Outcome outcome = play("simple", "day", static_cast<int>(3 * chapter + 2), 1, true);
+      outcome.gemsTotal = 10;
+      outcome.gemsKept = 10 - test.lostPerChapter[chapter];
+      rows.push_back(outcome);
+    }
+    const std::vector<TargetCheck> checks = autoplay::checkSweepTargets(rows, 60.0);
+    const auto find = [&](const char* start) {
+      const auto found = std::find_if(checks.begin(), checks.end(),
+                                      [&](const TargetCheck& check) { return check.target.rfind(start, 0) == 0; });
+      EXPECT_NE(found, checks.end()) << start;
+      return found == checks.end() ? TargetCheck{} : *found;
+    };
+    const TargetCheck rising = find("simple's share of gems lost by day per chapter");
+    EXPECT_EQ(rising.state, test.rising);
+    EXPECT_NE(rising.figure.find(test.risingFigure), std::string::npos) << rising.figure;
+    EXPECT_EQ(find("chapter 8 is simple's hardest").state, test.hardest);
+  }
+}
+
+// What a table of the idle player alone can tell: no target missed, the
+// players it lacks listed as not measured; an old table without the
+// income's figures cannot weigh the income.
+TEST(BalanceTargets, ListsWhatTheTableCannotMeasure) {
+  std::vector<Outcome> rows = {play("nothing", "night", 5, 1, false)};
+  std::vector<TargetCheck> checks = autoplay::checkSweepTargets(rows, 60.0);
+  EXPECT_FALSE(autoplay::anyMissed(checks)) << autoplay::targetLines(checks);
+  const std::string lines = autoplay::targetLines(checks);
+  for (const char* line :
+       {"not measured  the simple player's wins, gems and towers: simple not played\n",
+        "not measured  simple:orc by day wins >= 20 of the 24 levels (won on >= 80% of the seeds): not played by day\n",
+        "not measured  the steady player's gold: steady not played\n",
+        "held          nothing loses every level on every seed by night: won 0 of 1 plays\n"})
+    EXPECT_NE(lines.find(line), std::string::npos) << line << " in\n" << lines;
+
+  Outcome old = play("simple", "day", 2, 1, true);
+  old.goldIncome = 0;
+  checks = autoplay::checkSweepTargets({old}, 60.0);
+  const auto income = std::find_if(checks.begin(), checks.end(), [](const TargetCheck& check) {
+    return check.target.rfind("the income timer", 0) == 0;
+  });
+  ASSERT_NE(income, checks.end());
+  EXPECT_EQ(income->state, State::NOT_MEASURED);
+  EXPECT_EQ(income->figure, "no gold_income in the table");
+}
+
+TEST(BalanceTargets, ReadsTheCheapestTowerPrice) {
+  EXPECT_EQ(autoplay::cheapestTowerPrice("<missionSettings><towerCosts><tower raceId=\"1\" cost=\"65\"/>"
+                                         "<tower raceId=\"2\" cost=\"60\"/><tower raceId=\"3\" cost=\"70\"/>"
+                                         "</towerCosts></missionSettings>"),
+            60.0);
+  EXPECT_FALSE(autoplay::cheapestTowerPrice("<missionSettings/>").has_value());
+  EXPECT_FALSE(autoplay::cheapestTowerPrice("<broken").has_value());
+  EXPECT_GT(autoplay::firstTierPrice(VELTMARK_ASSET_DIR).value_or(0), 0) << "the built settings' prices";
+}
+
+// The column after gold_wave_max is written and read back; a row of a
+// table written before it reads with no income.
+TEST(BalanceTargets, WritesAndReadsTheIncomeColumn) {
+  const std::string header = Outcome::header();
+  EXPECT_NE(header.find("\tgold_wave_max\tgold_income\tmission_s\t"), std::string::npos) << header;
+  Outcome written = play("steady:orc", "night", 9, 4, true);
+  written.goldAtWaveMax = 612;
+  written.goldIncome = 1840;
+  written.missionSeconds = 401.5;
+  const std::optional<Outcome> read = Outcome::parse(written.row());
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->goldIncome, 1840);
+  EXPECT_EQ(read->goldAtWaveMax, 612);
+  EXPECT_DOUBLE_EQ(read->missionSeconds, 401.5);
+  EXPECT_EQ(read->row(), written.row());
+
+  const std::string oldTable =
+      "level\tmode\tplayer\tseed\tgold_scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers\tupgrades"
+      "\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tmission_s\twall_s\n"
+      "9\tnight\tsteady:orc\t4\t1.00\twon\t10/10\t50/50\t2/2\t0/0\t8/8\t20\t7\t1000\t100\t140\t612\t401.5\t0.93\n";
+  const std::vector<Outcome> rows = autoplay::readOutcomeTable(oldTable);
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows[0].goldIncome, 0);
+  EXPECT_EQ(rows[0].goldAtWaveMax, 612);
+  EXPECT_DOUBLE_EQ(rows[0].missionSeconds, 401.5);
+  EXPECT_DOUBLE_EQ(rows[0].wallSeconds, 0.93);
+
+  // Joined with a new row, the old header is no row.
+  const auto folder = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "targets";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "old.tsv") << oldTable;
+  std::ofstream(folder / "new.tsv") << header << "\n" << written.row() << "\n";
+  const std::string joined =
+      autoplay::joinOutcomeRows({(folder / "old.tsv").string(), (folder / "new.tsv").string()});
+  EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), 3) << joined;
+  EXPECT_EQ(autoplay::readOutcomeTable(joined).size(), 2U);
+}
+
+// The idle player builds nothing and kills nothing: all the gold it gains
+// over the settings' starting gold is the income timer's, counted to the
+// coin.
+TEST(IncomeGold, CountsTheTimersPayOnARealLevel) {
+  std::ifstream settingsIn(std::filesystem::path(VELTMARK_ASSET_DIR) / "MissionSettings.xml");
+  std::stringstream settings;
+  settings << settingsIn.rdbuf();
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(settings.str().c_str()));
+  const double start = document.document_element().child("initial").child("gold").attribute("defaultValue").as_double();
+  const double perPayment =
+      document.document_element().child("resourcesIncome").child("gold").attribute("value").as_double();
+  ASSERT_GT(perPayment, 0);
+
+  autoplay::SweepOptions options;
+  options.levels = {1, 2};
+  options.modes = {"night"};
+  options.players = {*autoplay::PlayerSpec::parse("nothing")};
+  options.seeds = {1};
+  options.jobs = 2;
+  options.program = AUTOPLAY_PROGRAM;
+  options.assetDir = VELTMARK_ASSET_DIR;
+  options.outDir = (std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "sweep_income").string();
+  std::filesystem::remove_all(options.outDir);
+  const autoplay::SweepResult result = autoplay::runSweep(options);
+  ASSERT_EQ(result.rows.size(), 2U);
+  for (const Outcome& row : result.rows) {
+    SCOPED_TRACE(row.row());
+    EXPECT_TRUE(row.lost());
+    EXPECT_EQ(row.towersBuilt, 0);
+    EXPECT_GT(row.goldIncome, 0);
+    EXPECT_EQ(row.goldIncome, row.goldReceived - start);
+    const double payments = row.goldIncome / perPayment;
+    EXPECT_EQ(payments, static_cast<double>(static_cast<long>(payments)));
+  }
+  // The sweep wrote the targets' lines beside its table, and at the end of
+  // its summary.
+  std::ifstream targetsIn(result.targetsFile);
+  std::stringstream targets;
+  targets << targetsIn.rdbuf();
+  EXPECT_NE(targets.str().find("held          nothing loses every level on every seed by night: won 0 of 2 plays\n"),
+            std::string::npos)
+      << targets.str();
+  std::ifstream summaryIn(result.summaryFile);
+  std::stringstream summary;
+  summary << summaryIn.rdbuf();
+  EXPECT_NE(summary.str().find("\nbalance targets\n" + targets.str()), std::string::npos) << summary.str();
+  EXPECT_FALSE(result.targetsMissed);
+}
+
+}  // namespace
