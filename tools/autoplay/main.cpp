@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,16 +79,24 @@ int join(int argc, char** argv) {
   return out && missing.empty() && drawn ? 0 : 1;
 }
 
-int targets(int argc, char** argv) {
-  if (argc != 3) return usage();
-  std::ifstream in(argv[2]);
+// The outcome table of a file; none (with a line on the error stream) when
+// the file does not read.
+std::optional<std::vector<autoplay::Outcome>> readTableFile(const char* file) {
+  std::ifstream in(file);
   if (!in) {
-    std::cerr << "autoplay: cannot read " << argv[2] << "\n";
-    return 1;
+    std::cerr << "autoplay: cannot read " << file << "\n";
+    return std::nullopt;
   }
   std::stringstream table;
   table << in.rdbuf();
-  const std::vector<std::string> missed = autoplay::checkCampaignTargets(autoplay::readOutcomeTable(table.str()));
+  return autoplay::readOutcomeTable(table.str());
+}
+
+int targets(int argc, char** argv) {
+  if (argc != 3) return usage();
+  const auto rows = readTableFile(argv[2]);
+  if (!rows) return 1;
+  const std::vector<std::string> missed = autoplay::checkCampaignTargets(*rows);
   for (const std::string& line : missed) std::cerr << "autoplay: target missed: " << line << "\n";
   if (missed.empty()) std::cout << "autoplay: every target of the campaign holds\n";
   return missed.empty() ? 0 : 1;
@@ -95,16 +104,11 @@ int targets(int argc, char** argv) {
 
 int sweepTargets(int argc, char** argv) {
   if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--assets")) return usage();
-  std::ifstream in(argv[2]);
-  if (!in) {
-    std::cerr << "autoplay: cannot read " << argv[2] << "\n";
-    return 1;
-  }
-  std::stringstream table;
-  table << in.rdbuf();
+  const auto rows = readTableFile(argv[2]);
+  if (!rows) return 1;
   const std::string assetDir = argc == 5 ? argv[4] : VELTMARK_ASSET_DIR;
   const std::vector<autoplay::TargetCheck> checks =
-      autoplay::checkSweepTargets(autoplay::readOutcomeTable(table.str()), autoplay::firstTierPrice(assetDir));
+      autoplay::checkSweepTargets(*rows, autoplay::firstTierPrice(assetDir));
   std::cout << autoplay::targetLines(checks);
   return autoplay::anyMissed(checks) ? 1 : 0;
 }
