@@ -437,7 +437,9 @@ TEST_F(ProfileHelperTest, BlanksAroundASlotsTextAreNoPartOfIt) {
     writeRaw("kx5_profile1", asBytes(c.stored));
     const auto loaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
     ASSERT_EQ(loaded != nullptr, c.loads) << c.name;
-    if (loaded) EXPECT_EQ(loaded->get_xp(), 1234) << c.name;
+    if (loaded) {
+      EXPECT_EQ(loaded->get_xp(), 1234) << c.name;
+    }
   }
 }
 
