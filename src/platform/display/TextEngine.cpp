@@ -85,6 +85,16 @@ struct Stretch {
 // fallback font or another system font that has it, rather than as a box.
 class TtfTextEngine : public TextEngine {
  public:
+  TtfTextEngine() = default;
+  TtfTextEngine(const TtfTextEngine&) = delete;
+  TtfTextEngine& operator=(const TtfTextEngine&) = delete;
+  // An engine replaced by another (tests install theirs) lets its fonts go.
+  ~TtfTextEngine() override {
+    if (TTF_WasInit() == 0) return;
+    for (auto& [key, font] : m_fonts)
+      if (font != nullptr) TTF_CloseFont(font);
+  }
+
   TextExtent measure(const std::string& utf8, const TextStyle& style) override {
     TTF_Font* font = open(style, 1.0);
     if (font == nullptr || utf8.empty()) return {};
