@@ -142,7 +142,8 @@ void refuseUnfitSize() {
 void Main::LoadConfig() {
   std::optional<std::vector<std::uint8_t>> bytes;
   const std::filesystem::path folder = platform::userStorageFolder();
-  const std::string path = configPath(folder);
+  // Without a user folder there is no file to name.
+  const std::string path = folder.empty() ? std::string() : configPath(folder);
   try {
     platform::trace(std::string(TRACE_LOAD) + " " + path);
     bytes = readConfig(folder);
