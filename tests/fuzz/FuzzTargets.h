@@ -15,7 +15,7 @@ int artCatalogue(const std::uint8_t* data, std::size_t size);
 // One music track of the score, turned into its notes.
 int musicTrack(const std::uint8_t* data, std::size_t size);
 
-// A recipes file, each of its first sounds rendered (without the SoundFont).
+// A recipes file, its first sound rendered (without the SoundFont).
 int soundRecipes(const std::uint8_t* data, std::size_t size);
 
 // The game's definition files: the first byte chooses the kind (modulo the

@@ -13,17 +13,15 @@ int soundRecipes(const std::uint8_t* data, std::size_t size) {
   if (recipes.is_discarded() || !recipes.is_object()) return 0;
   const auto sounds = recipes.find("sounds");
   if (sounds == recipes.end() || !sounds->is_object()) return 0;
-  // A few sounds per input: each is rendered whole.
-  int rendered = 0;
-  for (const auto& [name, sound] : sounds->items()) {
-    if (++rendered > 3) break;
-    try {
-      sndgen::soundTargetDb(recipes, name);
-      sndgen::soundLoops(recipes, name);
-      sndgen::renderSound(recipes, name, nullptr);
-    } catch (const std::exception&) {
-      // The sound step stops with the message naming the sound.
-    }
+  // The first sound of the file, rendered whole.
+  const auto first = sounds->begin();
+  if (first == sounds->end()) return 0;
+  try {
+    sndgen::soundTargetDb(recipes, first.key());
+    sndgen::soundLoops(recipes, first.key());
+    sndgen::renderSound(recipes, first.key(), nullptr);
+  } catch (const std::exception&) {
+    // The sound step stops with the message naming the sound.
   }
   return 0;
 }

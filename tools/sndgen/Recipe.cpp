@@ -319,8 +319,13 @@ void mixInto(std::vector<double>& mix, const std::vector<double>& x, double at) 
   for (std::size_t i = 0; i < x.size(); ++i) mix[offset + i] += x[i];
 }
 
+// The most frames a sound's layers may render together, repeats counted
+// (three times the busiest recipe): a sound whose layers ask for more is
+// refused before its step would take minutes.
+constexpr std::size_t MOST_RENDERED_FRAMES = std::size_t{60} * RATE;
+
 void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidRender* fluid,
-                 std::vector<double>& mix) {
+                 std::vector<double>& mix, std::size_t& rendered) {
   const json repeat = layer.value("repeat", json::object());
   const int count = checkedInt(repeat, "count", 1, 0, 64);
   const double every = num(repeat, "every", 0.1) * base.time;
@@ -331,6 +336,9 @@ void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidR
     m.pitch *= std::pow(num(repeat, "pitchStep", 1.0), k);
     Rng rng(seed + static_cast<std::uint64_t>(k) * 7919);
     std::vector<double> x = renderOnce(layer, m, rng, fluid);
+    rendered += x.size();
+    if (rendered > MOST_RENDERED_FRAMES)
+      throw std::runtime_error("its layers render more than 60 s of sound");
     const double g = std::pow(num(repeat, "gainStep", 1.0), k);
     for (double& v : x) v *= g;
     const double wobble = num(repeat, "jitter", 0) * every * jitter.signedUnit();
@@ -407,9 +415,10 @@ Audio renderSound(const json& recipes, const std::string& name, FluidRender* flu
     std::vector<double> mix;
     std::uint64_t layerSeed = m.seed;
     const json& layers = sound.contains("layers") ? sound.at("layers") : family.at("layers");
-    for (const auto& layer : layers) renderLayer(layer, m, ++layerSeed * 31, fluid, mix);
+    std::size_t rendered = 0;
+    for (const auto& layer : layers) renderLayer(layer, m, ++layerSeed * 31, fluid, mix, rendered);
     for (const auto& layer : sound.value("extra", json::array()))
-      renderLayer(layer, m, ++layerSeed * 31, fluid, mix);
+      renderLayer(layer, m, ++layerSeed * 31, fluid, mix, rendered);
     if (sound.contains("echo") || family.contains("echo"))
       echo(sound.contains("echo") ? sound.at("echo") : family.at("echo"), m, mix);
 
