@@ -1,49 +1,20 @@
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "FuzzTargets.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
+#include "support/MemoryProfileStore.h"
 
 namespace fuzz {
-namespace {
-
-// The slot files in memory.
-class MemoryStore final : public progress::IProfileStore {
- public:
-  std::map<std::string, std::vector<std::uint8_t>> files;
-
-  bool fileExists(const std::string& name) override { return files.contains(name); }
-  std::optional<std::vector<std::uint8_t>> fileRead(const std::string& name) override {
-    const auto found = files.find(name);
-    if (found == files.end()) return std::nullopt;
-    return found->second;
-  }
-  void fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
-    files[name] = bytes;
-  }
-  void fileDelete(const std::string& name) override { files.erase(name); }
-  void fileMove(const std::string& from, const std::string& to) override {
-    const auto found = files.find(from);
-    if (found == files.end()) throw std::runtime_error("no file " + from);
-    files[to] = found->second;
-    files.erase(found);
-  }
-  std::string location() const override { return "memory"; }
-};
-
-}  // namespace
 
 int profileSlot(const std::uint8_t* data, std::size_t size) {
   using progress::ProfileHelper;
   const char* slot = ProfileHelper::SLOTS[0];
-  auto store = std::make_shared<MemoryStore>();
+  auto store = std::make_shared<veltmark::testing::MemoryProfileStore>();
   store->files[slot].assign(data, data + size);
   ProfileHelper::setStore(store);
   // Loading never throws: a slot that does not load reads as empty.
