@@ -24,6 +24,28 @@ int pitchClass(const std::string& text, std::size_t& at) {
   return pc;
 }
 
+// Turns a loop so that it starts at the frame within `window` frames before
+// its downbeat (frame 0) around which both channels are nearest to silence:
+// the first playing then starts without a click, and the seam, never faded,
+// stays as the music runs on.
+void startLoopAtQuietFrame(Audio& audio, std::size_t window) {
+  const std::size_t frames = audio.frames();
+  const auto chs = static_cast<std::size_t>(audio.channels);
+  constexpr std::size_t SPAN = 16;  // frames each side
+  if (frames <= 2 * SPAN) return;
+  std::size_t best = 0;
+  double bestLevel = -1;
+  for (std::size_t k = 0; k <= std::min(window, frames - 1); ++k) {
+    const std::size_t at = (frames - k) % frames;
+    double level = 0;
+    for (std::size_t j = 0; j < 2 * SPAN; ++j)
+      for (std::size_t c = 0; c < chs; ++c)
+        level = std::max(level, static_cast<double>(std::fabs(audio.samples[((at + frames - SPAN + j) % frames) * chs + c])));
+    if (bestLevel < 0 || level < bestLevel) bestLevel = level, best = at;
+  }
+  std::rotate(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(best * chs), audio.samples.end());
+}
+
 // "F#4" -> MIDI key 66.
 int noteKey(const std::string& text) {
   std::size_t at = 0;
@@ -260,12 +282,15 @@ Audio renderTrack(const json& track, const std::string& soundFont) {
     }
     audio = fluid.render(std::move(played), lead + notes.frames);
     audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(2 * lead));
-    // Cut where it is quietest just before the downbeat, then fade a few ms.
-    rotateLoopToQuietPoint(audio, 0, RATE / 40);
-  } else {
-    audio = fluid.render(notes.events, notes.frames + 3 * RATE);
-    trimTail(audio, 0.05);
+    // The ends are not faded: the game loops the whole file, and the second
+    // pass already runs on into the first, so a fade would only dig a hole
+    // into the music at every turn.
+    startLoopAtQuietFrame(audio, RATE / 40);
+    normalise(audio, track.at("target").get<double>(), CEILING);
+    return audio;
   }
+  audio = fluid.render(notes.events, notes.frames + 3 * RATE);
+  trimTail(audio, 0.05);
   normalise(audio, track.at("target").get<double>(), CEILING);
   fadeEnds(audio, 0.004);
   return audio;
