@@ -224,7 +224,9 @@ TrackNotes trackNotes(const json& track) {
     }
     const json& sections = track.at("sections");
     double beat = 0;
+    std::vector<std::size_t> sectionStarts;
     for (const auto& sectionName : track.at("form")) {
+      sectionStarts.push_back(static_cast<std::size_t>(w.frame(beat)));
       const std::string id = sectionName.get<std::string>();
       if (!sections.contains(id)) throw std::runtime_error("the form names no section \"" + id + "\"");
       const json& section = sections.at(id);
@@ -252,6 +254,7 @@ TrackNotes trackNotes(const json& track) {
     TrackNotes notes;
     notes.frames = static_cast<std::size_t>(w.frame(beat));
     notes.events = std::move(w.events);
+    notes.sectionStarts = std::move(sectionStarts);
     return notes;
   } catch (const std::exception& error) {
     throw std::runtime_error("track " + name + ": " + error.what());
