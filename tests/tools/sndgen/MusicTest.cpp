@@ -131,6 +131,46 @@ Mould mouldOf(const json& track) {
   return m;
 }
 
+// How much quieter, K-weighted, a stereo sound becomes summed to mono.
+double monoLossDb(const Audio& stereo) {
+  Audio mono = stereo;
+  for (std::size_t i = 0; i + 1 < mono.samples.size(); i += 2)
+    mono.samples[i] = mono.samples[i + 1] = 0.5f * (stereo.samples[i] + stereo.samples[i + 1]);
+  double both = 0, summed = 0;
+  for (double e : kWeightedEnergy(stereo)) both += e;
+  for (double e : kWeightedEnergy(mono)) summed += e;
+  return 10 * std::log10(both / summed);
+}
+
+// The SoundFont gives some presets a chorus of their own whose left and right
+// are out of phase: a chorus send of 0 must keep it out, so that with the
+// effects on such a preset sums to mono as well as it does dry.
+TEST(MusicSynth, AChorusSendOfZeroKeepsAPresetsOwnChorusOutOfTheMix) {
+  struct Case {
+    int program;
+    int chorusSend;
+    bool hollow;  // loses more than 1 dB in mono beyond what the dry preset loses
+  };
+  const Case cases[] = {{48, 0, false}, {49, 0, false}, {52, 0, false},
+                        {48, 10, true}};  // a little chorus, and the measure hears it
+  FluidRender dry(VELTMARK_SOUNDFONT, false), wet(VELTMARK_SOUNDFONT, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("program " + std::to_string(c.program) + ", chorus send " + std::to_string(c.chorusSend));
+    std::vector<MidiEvent> events = {{0, MidiEvent::PROGRAM, 0, c.program, 0},
+                                     {0, MidiEvent::CONTROL, 0, 91, 0},  // no reverb, which widens too
+                                     {0, MidiEvent::CONTROL, 0, 93, c.chorusSend}};
+    for (int key : {48, 55, 60, 63, 67}) {
+      events.push_back({RATE / 10, MidiEvent::NOTE_ON, 0, key, 100});
+      events.push_back({3 * RATE / 2, MidiEvent::NOTE_OFF, 0, key, 0});
+    }
+    const Audio withEffects = wet.render(events, 2 * RATE);
+    ASSERT_GT(measureLoudness(withEffects).integrated, -40.0) << "the chord is not heard";
+    const double extraLoss = monoLossDb(withEffects) - monoLossDb(dry.render(events, 2 * RATE));
+    if (c.hollow) EXPECT_GT(extraLoss, 1.0);
+    else EXPECT_LT(extraLoss, 0.5);
+  }
+}
+
 TEST(BattleMusic, EachTrackHasItsOwnMetreOrGrooveItsOwnPhrasesAndALeadOfAnotherKind) {
   const auto names = musicNames(true);
   ASSERT_EQ(names.size(), 3u);
