@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -285,17 +286,16 @@ Audio renderTrack(const json& track, const std::string& soundFont) {
     }
     audio = fluid.render(std::move(played), lead + notes.frames);
     audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(2 * lead));
-    // The ends are not faded: the game loops the whole file, and the second
-    // pass already runs on into the first, so a fade would only dig a hole
-    // into the music at every turn.
     startLoopAtQuietFrame(audio, RATE / 40);
-    normalise(audio, track.at("target").get<double>(), CEILING);
-    return audio;
+  } else {
+    audio = fluid.render(notes.events, notes.frames + 3 * RATE);
+    trimTail(audio, 0.05);
   }
-  audio = fluid.render(notes.events, notes.frames + 3 * RATE);
-  trimTail(audio, 0.05);
   normalise(audio, track.at("target").get<double>(), CEILING);
-  fadeEnds(audio, 0.004);
+  // A loop's ends are not faded: the game loops the whole file, and the
+  // second pass already runs on into the first, so a fade would only dig a
+  // hole into the music at every turn.
+  if (!loops) fadeEnds(audio, 0.004);
   return audio;
 }
 
