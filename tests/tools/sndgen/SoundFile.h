@@ -18,6 +18,21 @@ double rmsDb(const Audio& audio, std::size_t from, std::size_t count);
 // The spectral centroid in Hz, the brightness of a sound.
 double centroidHz(const Audio& audio);
 
+// What a listener tells sounds apart by: where the energy lies in frequency
+// (the share of it under each of 48 steps from 50 Hz to 16 kHz), the shape of
+// the envelope (8 slices of the audible span, dB under the loudest) and the
+// audible length.
+struct SoundFeatures {
+  std::vector<double> bands;  // cumulative: the last is 1
+  std::vector<double> envelope;
+  double seconds = 0;
+};
+SoundFeatures soundFeatures(const Audio& audio);
+
+// How far apart two sounds are: about 1 for the spectrum an octave away, for
+// a 10 dB difference across the envelope, or for one length twice the other.
+double featureDistance(const SoundFeatures& a, const SoundFeatures& b);
+
 // Spectrograms of the sounds side by side (time across, log-frequency up,
 // 40 Hz to 16 kHz), each `pixelsPerSecond` wide, written as a PNG. False when
 // the file cannot be written.
