@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,14 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json readJson(const fs::path& path) {
-  std::ifstream in(path);
-  return json::parse(in);
-}
-
-const fs::path DATA = VELTMARK_SOUND_DATA_DIR;
-const fs::path SND = fs::path(VELTMARK_ASSET_DIR) / "snd";
-const fs::path PICTURES = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
+const fs::path SND = test::SOUND_FILES;
+const fs::path PICTURES = test::SOUND_PICTURES;
 
 // A sound starts and ends in silence when its first and last 16 frames stay this small.
 constexpr double EDGE_LEVEL = 0.05;
@@ -45,9 +38,9 @@ struct Item {
 };
 
 std::vector<Item> items() {
-  const json table = readJson(DATA / "SoundTable.json");
-  const json recipes = readJson(DATA / "SoundRecipes.json");
-  const json music = readJson(DATA / "Music.json");
+  const json table = test::readSoundData("SoundTable.json");
+  const json recipes = test::readSoundData("SoundRecipes.json");
+  const json music = test::readSoundData("Music.json");
   std::vector<Item> out;
   std::set<std::string> seen;
   for (const auto& entry : table.at("sounds")) {

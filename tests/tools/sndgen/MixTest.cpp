@@ -31,9 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path DATA = VELTMARK_SOUND_DATA_DIR;
-const fs::path SND = fs::path(VELTMARK_ASSET_DIR) / "snd";
-const fs::path PICTURES = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
+const fs::path SND = test::SOUND_FILES;
+const fs::path PICTURES = test::SOUND_PICTURES;
 
 // Effects sit within this of their group's target in the game.
 constexpr double GROUP_TOLERANCE_LU = 3.0;
@@ -50,11 +49,6 @@ constexpr double SEAM_STEP_LU = 3.0;
 // 2.2 (a grunt against a death cry), hence their own bound.
 constexpr double MEANINGS_APART = 0.2;
 constexpr double ALTERNATIVES_APART = 1.2;
-
-json readJson(const fs::path& path) {
-  std::ifstream in(path);
-  return json::parse(in);
-}
 
 struct Measured {
   const MixEntry* entry;
@@ -81,8 +75,8 @@ class Mix {
 
  private:
   Mix()
-      : plan(readJson(DATA / "MixGroups.json"), readJson(DATA / "SoundTable.json"), readJson(DATA / "SoundRecipes.json")),
-        music(readJson(DATA / "Music.json")) {
+      : plan(test::readSoundData("MixGroups.json"), test::readSoundData("SoundTable.json"), test::readSoundData("SoundRecipes.json")),
+        music(test::readSoundData("Music.json")) {
     for (const MixEntry& e : plan.entries()) {
       Audio audio = test::decodeOgg(SND / (e.name + ".ogg")).value_or(Audio{});
       const double level = audio.samples.empty() ? SILENT_LUFS : plan.inGameLoudness(e, audio);
@@ -253,7 +247,7 @@ TEST(MixChecks, TheMusicKeepsItsLevelAcrossEveryLoopSeam) {
 // an event picks, and the numbered takes of one name (Fear_Bird_1, _2).
 std::vector<std::vector<std::string>> meanings(const MixPlan& plan) {
   std::map<std::int32_t, std::string> fileOf;
-  const json table = readJson(DATA / "SoundTable.json");
+  const json table = test::readSoundData("SoundTable.json");
   for (const auto& s : table.at("sounds")) fileOf[s.at("id").get<std::int32_t>()] = s.at("name").get<std::string>();
   std::map<std::string, std::string> parent;
   std::function<std::string(const std::string&)> root = [&](const std::string& n) {
@@ -362,7 +356,7 @@ TEST(MixChecks, HitsAndExplosionsAreHeardOnSmallSpeakers) {
 // carry no offset; a sound played as a loop sounds all through.
 TEST(MixChecks, EventSoundsStartAtOnceFadeOutAndCarryNoOffset) {
   const Mix& mix = Mix::get();
-  const json recipes = readJson(DATA / "SoundRecipes.json");
+  const json recipes = test::readSoundData("SoundRecipes.json");
   const std::size_t slice = RATE / 100;
   for (const Measured& m : mix.files) {
     if (m.entry->group == "music") continue;

@@ -7,8 +7,14 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <fstream>
 
 namespace sndgen::test {
+
+nlohmann::json readSoundData(const std::string& name) {
+  std::ifstream in(SOUND_DATA / name);
+  return nlohmann::json::parse(in);
+}
 
 std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
   OggVorbis_File vorbis;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the generated sound files back, and pictures of what is in them.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,14 @@
 #include "Mix.h"
 
 namespace sndgen::test {
+
+// Where the tests read the sound data and the generated files, and draw their pictures.
+inline const std::filesystem::path SOUND_DATA = VELTMARK_SOUND_DATA_DIR;
+inline const std::filesystem::path SOUND_FILES = std::filesystem::path(VELTMARK_ASSET_DIR) / "snd";
+inline const std::filesystem::path SOUND_PICTURES = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
+
+// A JSON file of the sound data, by its name.
+nlohmann::json readSoundData(const std::string& name);
 
 // The decoded samples of an Ogg Vorbis file; nothing when it does not decode.
 std::optional<Audio> decodeOgg(const std::filesystem::path& file);
