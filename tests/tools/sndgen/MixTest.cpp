@@ -25,6 +25,10 @@
 #include "SoundFile.h"
 #include "media/SoundConst.h"
 
+// Fontconfig, behind the chart's captions, keeps its configuration until the
+// process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace sndgen::mixcheck {
 namespace {
 
