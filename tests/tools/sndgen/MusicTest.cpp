@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -129,6 +130,32 @@ Mould mouldOf(const json& track) {
                                      [](const auto& x, const auto& y) { return x.second < y.second; });
   if (lead != melodyNotes.end()) m.leadProgram = programs[lead->first];
   return m;
+}
+
+// A loop stops every note half a beat before it turns, so that only the room
+// rings where the file starts; no note is left hanging.
+TEST(MusicScore, ALoopDrawsBreathBeforeItTurns) {
+  const json track = {{"name", "t"}, {"tempo", 120}, {"beats", 4}, {"breath", 0.5},
+                      {"instruments", {{"lead", {{"channel", 0}, {"program", 0}}}, {"pad", {{"channel", 1}, {"program", 48}}}}},
+                      {"sections", {{"A", {{"chords", {"Am", "F"}},
+                                           {"parts", {{"lead", {{"bars", {"A4:1 C5:1 E5:1 A5:0.5 C6:0.5"}}}},
+                                                      {"pad", {{"style", "pad"}, {"pattern", "R:4"}}}}}}}}},
+                      {"form", {"A"}}};
+  const TrackNotes notes = trackNotes(track);
+  const auto quiet = static_cast<std::int64_t>(7.5 * 0.5 * RATE);  // 7.5 beats at two a second
+  std::map<std::pair<int, int>, int> sounding;
+  int ons = 0;
+  for (const MidiEvent& e : notes.events) {
+    if (e.kind == MidiEvent::NOTE_ON) {
+      EXPECT_LT(e.frame, quiet) << "a note starts in the breath";
+      ++sounding[{e.channel, e.a}], ++ons;
+    } else if (e.kind == MidiEvent::NOTE_OFF) {
+      EXPECT_LE(e.frame, quiet) << "a note rings into the breath";
+      --sounding[{e.channel, e.a}];
+    }
+  }
+  EXPECT_EQ(ons, 2 * 5 - 1 + 2 * 3) << "all but the lead's last note of the second bar, and both pad chords";
+  for (const auto& [note, count] : sounding) EXPECT_EQ(count, 0) << "key " << note.second << " left hanging";
 }
 
 // How much quieter, K-weighted, a stereo sound becomes summed to mono.
