@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -28,11 +26,7 @@
 namespace sndgen::music {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-const fs::path DATA = VELTMARK_SOUND_DATA_DIR;
-const fs::path SND = fs::path(VELTMARK_ASSET_DIR) / "snd";
 
 // The game plays the battle tracks under the music ids 2, 3 and 4.
 const std::set<int> BATTLE_IDS = {2, 3, 4};
@@ -41,20 +35,15 @@ constexpr double SECTION_SPREAD_LU = 3.0;
 // A hole is a 5 ms window this much quieter than the windows 5 ms before and after it.
 constexpr double HOLE_DB = 6.0;
 
-json readJson(const fs::path& path) {
-  std::ifstream in(path);
-  return json::parse(in);
-}
-
 const json& score(const std::string& name) {
-  static const json music = readJson(DATA / "Music.json");
+  static const json music = test::readSoundData("Music.json");
   for (const json& track : music.at("tracks"))
     if (track.at("name") == name) return track;
   throw std::runtime_error("no score for " + name);
 }
 
 std::vector<std::string> musicNames(bool battleOnly) {
-  const json table = readJson(DATA / "SoundTable.json");
+  const json table = test::readSoundData("SoundTable.json");
   std::vector<std::string> names;
   for (const json& entry : table.at("music"))
     if (!battleOnly || BATTLE_IDS.count(entry.at("id").get<int>())) names.push_back(entry.at("name").get<std::string>());
@@ -241,7 +230,7 @@ TEST(MusicLoops, NoHoleAtTheSeamAndEverySectionAsLoudAsItsTrack) {
     SCOPED_TRACE(name);
     const json& track = score(name);
     if (!track.value("loop", true)) continue;
-    const auto audio = test::decodeOgg(SND / (name + ".ogg"));
+    const auto audio = test::decodeGenerated(name);
     ASSERT_TRUE(audio) << "does not decode";
 
     const std::vector<double> levels = seamWindows(*audio);

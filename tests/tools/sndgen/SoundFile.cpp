@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <fstream>
 
 namespace sndgen::test {
 
@@ -36,6 +37,15 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
   }
   ov_clear(&vorbis);
   return audio;
+}
+
+std::optional<Audio> decodeGenerated(const std::string& name) {
+  return decodeOgg(std::filesystem::path(VELTMARK_ASSET_DIR) / "snd" / (name + ".ogg"));
+}
+
+nlohmann::json readSoundData(const std::string& file) {
+  std::ifstream in(std::filesystem::path(VELTMARK_SOUND_DATA_DIR) / file);
+  return nlohmann::json::parse(in);
 }
 
 double rmsDb(const Audio& audio, std::size_t from, std::size_t count) {
