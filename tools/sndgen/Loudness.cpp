@@ -38,11 +38,12 @@ WeightingStage lowCut() {
   return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-// prefix[i] = energy of frames [0, i).
-std::vector<double> prefixSums(const std::vector<double>& energy) {
-  std::vector<double> prefix(energy.size() + 1, 0.0);
-  for (std::size_t i = 0; i < energy.size(); ++i) prefix[i + 1] = prefix[i] + energy[i];
-  return prefix;
+// prefix[i] = energy of frames [0, i); made in place of the energies (a
+// minute of music is tens of megabytes a copy).
+std::vector<double> prefixSums(std::vector<double> energy) {
+  energy.insert(energy.begin(), 0.0);
+  for (std::size_t i = 1; i < energy.size(); ++i) energy[i] += energy[i - 1];
+  return energy;
 }
 
 // The loudest window of `width` frames, silence assumed around the sound.

@@ -100,13 +100,21 @@ double levelTo(Audio& audio, double target, bool momentary, double ceiling) {
   // a sound that needs more falls short and says so.
   const double most = 20.0 * std::log10(ceiling / top) + MAX_LIMIT_DB;
   double gained = 0;
+  // How much of a gain reaches the loudness once the limiter has had its
+  // share: learnt from each round, so that a few rounds (each a pass over
+  // minutes of music) reach the target.
+  double response = 1.0;
   for (int round = 0; round < 6; ++round) {
-    const double step = std::min(target - now, most - gained);
+    const double want = target - now;
+    if (std::fabs(want) < 0.1) break;
+    const double step = std::min(want / response, most - gained);
     if (std::fabs(step) < 0.05) break;
     applyGain(audio, std::pow(10.0, step / 20.0));
     gained += step;
     limit(audio, ceiling);
+    const double before = now;
     now = measure();
+    if (std::fabs(step) > 0.3) response = std::clamp((now - before) / step, 0.2, 1.0);
   }
   return std::max(0.0, target - now);
 }

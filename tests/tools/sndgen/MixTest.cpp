@@ -98,7 +98,7 @@ double median(std::vector<double> v) {
 
 // One column per group: its target as a band, each file a mark.
 bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Measured>& files) {
-  constexpr int W = 1400, H = 760, LEFT = 70, RIGHT = 20, TOP = 50, BOTTOM = 110;
+  constexpr int W = 1400, H = 760, LEFT = 70, RIGHT = 20, TOP = 60, BOTTOM = 110;
   constexpr double LOW = -50, HIGH = -5;
   const auto& groups = plan.groups();
   const double column = static_cast<double>(W - LEFT - RIGHT) / static_cast<double>(groups.size());
@@ -121,10 +121,13 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
     cairo_show_text(cr, label.c_str());
   }
   cairo_set_font_size(cr, 16);
-  cairo_move_to(cr, LEFT, 30);
-  cairo_show_text(cr, "Loudness in the game by group (LUFS at the table's volume; events: loudest 400 ms, "
-                      "loops and music: integrated). Bands: target +-3 LU; red: outside.");
+  cairo_move_to(cr, LEFT, 22);
+  cairo_show_text(cr, "Loudness in the game by group: LUFS at the sound table's volume (events: loudest 400 ms; "
+                      "loops and music: integrated)");
   cairo_set_font_size(cr, 13);
+  cairo_move_to(cr, LEFT, 42);
+  cairo_show_text(cr, "Green bands: the group's target +-3 LU (music: -24 to -20); line: the target; a mark per file, "
+                      "red when outside its band, blue: ButtonClick");
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const double x0 = LEFT + column * static_cast<double>(g), mid = x0 + column / 2;
     const bool music = groups[g].name == "music";
@@ -171,9 +174,6 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
       cairo_show_text(cr, line);
     }
   }
-  cairo_set_source_rgb(cr, 0.1, 0.3, 0.9);
-  cairo_move_to(cr, W - 260, 30);
-  cairo_show_text(cr, "blue: ButtonClick");
   cairo_destroy(cr);
   fs::create_directories(path.parent_path());
   const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
