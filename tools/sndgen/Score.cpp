@@ -25,18 +25,18 @@ int pitchClass(const std::string& text, std::size_t& at) {
   return pc;
 }
 
-// Turns a loop so that it starts at the frame within `window` frames before
-// its downbeat (frame 0) around which both channels are nearest to silence:
-// the first playing then starts without a click, and the seam, never faded,
-// stays as the music runs on.
-void startLoopAtQuietFrame(Audio& audio, std::size_t window) {
+// Turns a loop so that it starts at the frame, between `nearest` and
+// `farthest` frames before its downbeat (frame 0), around which both channels
+// are nearest to silence: the first playing then starts without a click. The
+// seam itself is not faded: the music runs on through it.
+void startLoopAtQuietFrame(Audio& audio, std::size_t nearest, std::size_t farthest) {
   const std::size_t frames = audio.frames();
   const auto chs = static_cast<std::size_t>(audio.channels);
   constexpr std::size_t SPAN = 16;  // frames each side
   if (frames <= 2 * SPAN) return;
   std::size_t best = 0;
   double bestLevel = -1;
-  for (std::size_t k = 0; k <= std::min(window, frames - 1); ++k) {
+  for (std::size_t k = std::min(nearest, frames - 1); k <= std::min(farthest, frames - 1); ++k) {
     const std::size_t at = (frames - k) % frames;
     double level = 0;
     for (std::size_t j = 0; j < 2 * SPAN; ++j)
@@ -252,6 +252,23 @@ TrackNotes trackNotes(const json& track) {
       }
       beat = end;
     }
+    // A loop draws breath before it turns: every note stops `breath` beats
+    // before the end, so that only the room rings where the file starts and
+    // the first playing does not start with a click.
+    if (const double breath = track.value("breath", 0.0); breath > 0) {
+      const std::int64_t quiet = w.frame(beat - breath);
+      std::vector<MidiEvent> kept;
+      for (std::size_t i = 0; i < w.events.size(); ++i) {
+        MidiEvent e = w.events[i];
+        if (e.kind == MidiEvent::NOTE_ON && e.frame >= quiet) {
+          ++i;  // and its note-off, which the writer puts right after it
+          continue;
+        }
+        if (e.kind == MidiEvent::NOTE_OFF) e.frame = std::min(e.frame, quiet);
+        kept.push_back(e);
+      }
+      w.events = std::move(kept);
+    }
     TrackNotes notes;
     notes.frames = static_cast<std::size_t>(w.frame(beat));
     notes.events = std::move(w.events);
@@ -286,7 +303,11 @@ Audio renderTrack(const json& track, const std::string& soundFont) {
     }
     audio = fluid.render(std::move(played), lead + notes.frames);
     audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(2 * lead));
-    startLoopAtQuietFrame(audio, RATE / 40);
+    // The cut falls in the breath before the downbeat, where only the room
+    // rings, and short of its last 25 ms, so that the first playing does not
+    // open on the downbeat's attack.
+    const auto breath = static_cast<std::size_t>(track.value("breath", 0.0) * 60.0 / track.at("tempo").get<double>() * RATE);
+    startLoopAtQuietFrame(audio, RATE / 40, std::max<std::size_t>(RATE / 40, breath * 4 / 5));
   } else {
     audio = fluid.render(notes.events, notes.frames + 3 * RATE);
     trimTail(audio, 0.05);

@@ -3,7 +3,9 @@
 // sections (chords per bar, a melody, and parts that follow the chords: pads,
 // arpeggios, bass lines, drum patterns) played in the order of its form. The
 // notes go to FluidSynth; a looping track is played twice and its second pass
-// kept, so the reverb that rings over its end is heard again at its start.
+// kept, so the reverb that rings over its end is heard again at its start. A
+// loop may draw breath ("breath": beats) before it turns: its notes stop that
+// long before the end, and its file starts there, where only the room rings.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

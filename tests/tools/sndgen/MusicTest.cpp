@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -27,11 +26,7 @@
 namespace sndgen::music {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-const fs::path DATA = VELTMARK_SOUND_DATA_DIR;
-const fs::path SND = fs::path(VELTMARK_ASSET_DIR) / "snd";
 
 // The game plays the battle tracks under the music ids 2, 3 and 4.
 const std::set<int> BATTLE_IDS = {2, 3, 4};
@@ -40,20 +35,15 @@ constexpr double SECTION_SPREAD_LU = 3.0;
 // A hole is a 5 ms window this much quieter than the windows 5 ms before and after it.
 constexpr double HOLE_DB = 6.0;
 
-json readJson(const fs::path& path) {
-  std::ifstream in(path);
-  return json::parse(in);
-}
-
 const json& score(const std::string& name) {
-  static const json music = readJson(DATA / "Music.json");
+  static const json music = test::readSoundData("Music.json");
   for (const json& track : music.at("tracks"))
     if (track.at("name") == name) return track;
   throw std::runtime_error("no score for " + name);
 }
 
 std::vector<std::string> musicNames(bool battleOnly) {
-  const json table = readJson(DATA / "SoundTable.json");
+  const json table = test::readSoundData("SoundTable.json");
   std::vector<std::string> names;
   for (const json& entry : table.at("music"))
     if (!battleOnly || BATTLE_IDS.count(entry.at("id").get<int>())) names.push_back(entry.at("name").get<std::string>());
@@ -129,6 +119,32 @@ Mould mouldOf(const json& track) {
                                      [](const auto& x, const auto& y) { return x.second < y.second; });
   if (lead != melodyNotes.end()) m.leadProgram = programs[lead->first];
   return m;
+}
+
+// A loop stops every note half a beat before it turns, so that only the room
+// rings where the file starts; no note is left hanging.
+TEST(MusicScore, ALoopDrawsBreathBeforeItTurns) {
+  const json track = {{"name", "t"}, {"tempo", 120}, {"beats", 4}, {"breath", 0.5},
+                      {"instruments", {{"lead", {{"channel", 0}, {"program", 0}}}, {"pad", {{"channel", 1}, {"program", 48}}}}},
+                      {"sections", {{"A", {{"chords", {"Am", "F"}},
+                                           {"parts", {{"lead", {{"bars", {"A4:1 C5:1 E5:1 A5:0.5 C6:0.5"}}}},
+                                                      {"pad", {{"style", "pad"}, {"pattern", "R:4"}}}}}}}}},
+                      {"form", {"A"}}};
+  const TrackNotes notes = trackNotes(track);
+  const auto quiet = static_cast<std::int64_t>(7.5 * 0.5 * RATE);  // 7.5 beats at two a second
+  std::map<std::pair<int, int>, int> sounding;
+  int ons = 0;
+  for (const MidiEvent& e : notes.events) {
+    if (e.kind == MidiEvent::NOTE_ON) {
+      EXPECT_LT(e.frame, quiet) << "a note starts in the breath";
+      ++sounding[{e.channel, e.a}], ++ons;
+    } else if (e.kind == MidiEvent::NOTE_OFF) {
+      EXPECT_LE(e.frame, quiet) << "a note rings into the breath";
+      --sounding[{e.channel, e.a}];
+    }
+  }
+  EXPECT_EQ(ons, 2 * 5 - 1 + 2 * 3) << "all but the lead's last note of the second bar, and both pad chords";
+  for (const auto& [note, count] : sounding) EXPECT_EQ(count, 0) << "key " << note.second << " left hanging";
 }
 
 // How much quieter, K-weighted, a stereo sound becomes summed to mono.
@@ -214,7 +230,7 @@ TEST(MusicLoops, NoHoleAtTheSeamAndEverySectionAsLoudAsItsTrack) {
     SCOPED_TRACE(name);
     const json& track = score(name);
     if (!track.value("loop", true)) continue;
-    const auto audio = test::decodeOgg(SND / (name + ".ogg"));
+    const auto audio = test::decodeGenerated(name);
     ASSERT_TRUE(audio) << "does not decode";
 
     const std::vector<double> levels = seamWindows(*audio);

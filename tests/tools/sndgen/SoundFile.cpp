@@ -44,6 +44,15 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
   return audio;
 }
 
+std::optional<Audio> decodeGenerated(const std::string& name) {
+  return decodeOgg(std::filesystem::path(VELTMARK_ASSET_DIR) / "snd" / (name + ".ogg"));
+}
+
+nlohmann::json readSoundData(const std::string& file) {
+  std::ifstream in(std::filesystem::path(VELTMARK_SOUND_DATA_DIR) / file);
+  return nlohmann::json::parse(in);
+}
+
 double rmsDb(const Audio& audio, std::size_t from, std::size_t count) {
   const auto channels = static_cast<std::size_t>(audio.channels);
   double energy = 0;
