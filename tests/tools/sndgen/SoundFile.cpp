@@ -45,12 +45,7 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
 }
 
 std::optional<Audio> decodeGenerated(const std::string& name) {
-  return decodeOgg(std::filesystem::path(VELTMARK_ASSET_DIR) / "snd" / (name + ".ogg"));
-}
-
-nlohmann::json readSoundData(const std::string& file) {
-  std::ifstream in(std::filesystem::path(VELTMARK_SOUND_DATA_DIR) / file);
-  return nlohmann::json::parse(in);
+  return decodeOgg(SOUND_FILES / (name + ".ogg"));
 }
 
 double rmsDb(const Audio& audio, std::size_t from, std::size_t count) {

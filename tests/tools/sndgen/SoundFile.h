@@ -15,7 +15,7 @@ inline const std::filesystem::path SOUND_DATA = VELTMARK_SOUND_DATA_DIR;
 inline const std::filesystem::path SOUND_FILES = std::filesystem::path(VELTMARK_ASSET_DIR) / "snd";
 inline const std::filesystem::path SOUND_PICTURES = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
 
-// A JSON file of the sound data, by its name.
+// A file of the sound data (data/sound: the table, the recipes, the score, the mix).
 nlohmann::json readSoundData(const std::string& name);
 
 // The decoded samples of an Ogg Vorbis file; nothing when it does not decode.
@@ -23,9 +23,6 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file);
 
 // A generated file as the game finds it, "snd/" + name + ".ogg", decoded.
 std::optional<Audio> decodeGenerated(const std::string& name);
-
-// A file of the sound data (data/sound: the table, the recipes, the score).
-nlohmann::json readSoundData(const std::string& file);
 
 // Loudness in dB of full scale of a run of frames (plain RMS over every channel).
 double rmsDb(const Audio& audio, std::size_t from, std::size_t count);
