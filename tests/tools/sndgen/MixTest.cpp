@@ -35,9 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path SND = test::SOUND_FILES;
-const fs::path PICTURES = test::SOUND_PICTURES;
-
 // Effects sit within this of their group's target in the game.
 constexpr double GROUP_TOLERANCE_LU = 3.0;
 // The music, as the player hears it.
@@ -82,7 +79,7 @@ class Mix {
       : plan(test::readSoundData("MixGroups.json"), test::readSoundData("SoundTable.json"), test::readSoundData("SoundRecipes.json")),
         music(test::readSoundData("Music.json")) {
     for (const MixEntry& e : plan.entries()) {
-      Audio audio = test::decodeOgg(SND / (e.name + ".ogg")).value_or(Audio{});
+      Audio audio = test::decodeOgg(test::SOUND_FILES / (e.name + ".ogg")).value_or(Audio{});
       const double level = audio.samples.empty() ? SILENT_LUFS : plan.inGameLoudness(e, audio);
       files.push_back({&e, std::move(audio), level});
     }
@@ -182,8 +179,8 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
 TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
   const Mix& mix = Mix::get();
   ASSERT_EQ(mix.files.size(), 209u + 5u);
-  fs::create_directories(PICTURES);
-  std::ofstream report(PICTURES / "mix_loudness.tsv");
+  fs::create_directories(test::SOUND_PICTURES);
+  std::ofstream report(test::SOUND_PICTURES / "mix_loudness.tsv");
   report << "group\tfile\tvolume\tin-game LUFS\ttarget\n";
   for (const MixGroup& group : mix.plan.groups()) {
     std::vector<double> levels;
@@ -213,7 +210,7 @@ TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
   for (const Measured& m : mix.files)
     if (m.entry->group == "interface" && m.entry->name != "ButtonClick") interface.push_back(m.inGame);
   EXPECT_NEAR(mix.file("ButtonClick").inGame, median(interface), GROUP_TOLERANCE_LU);
-  EXPECT_TRUE(drawChart(PICTURES / "mix_loudness.png", mix.plan, mix.files));
+  EXPECT_TRUE(drawChart(test::SOUND_PICTURES / "mix_loudness.png", mix.plan, mix.files));
 }
 
 TEST(MixChecks, NoPeakReachesMinusOneDecibelAndTheMusicSurvivesAMonoSum) {
