@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -226,8 +227,11 @@ void BM_GamePeakMemory_Headless(benchmark::State& state) {
 BENCHMARK(BM_GamePeakMemory_Headless)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GamePeakMemory_Xvfb(benchmark::State& state) {
-  // A private display, ended here by its own process id.
-  const int display = 90 + static_cast<int>(getpid() % 100);
+  // A private display, ended here by its own process id; its number may be
+  // given (VELTMARK_BENCH_DISPLAY=63) where several runs share the machine.
+  const char* given = std::getenv("VELTMARK_BENCH_DISPLAY");
+  const int display = given != nullptr && std::atoi(given) > 0 ? std::atoi(given)
+                                                                 : 90 + static_cast<int>(getpid() % 100);
   const std::string name = ":" + std::to_string(display);
   const pid_t xvfb = fork();
   if (xvfb == 0) {
