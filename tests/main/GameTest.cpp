@@ -289,6 +289,12 @@ TEST_F(GameTest, ASmallScreenGetsAWindowThatFitsItUpToALeastScale) {
     EXPECT_EQ(told, c.told) << trace.text();
     // The configuration keeps the size asked for, for a larger screen later.
     EXPECT_EQ(Main::config["width"], 1024);
+    // Full screen and back: the window fits again.
+    stage.setFullScreen(true);
+    EXPECT_EQ(stage.windowWidth(), c.desktopWidth);
+    stage.setFullScreen(false);
+    EXPECT_EQ(stage.windowWidth(), c.windowWidth);
+    EXPECT_EQ(stage.windowHeight(), c.windowHeight);
     ApplicationEntry::shutdown();
   }
 }

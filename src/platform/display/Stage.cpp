@@ -308,6 +308,8 @@ void Stage::applySize(int width, int height) {
 void Stage::setFullScreen(bool on) {
   if (on == m_fullScreen) return;
   m_fullScreen = on;
+  // Back from full screen the window takes its windowed size again.
+  m_appliedWidth = 0;
   if (m_options.headless) {
     if (on) {
       applySize(m_options.desktopWidth, m_options.desktopHeight);
@@ -320,10 +322,7 @@ void Stage::setFullScreen(bool on) {
     leaveBorderless();
   } else {
     SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on) {
-      m_appliedWidth = 0;
-      applyWindowedSize();
-    }
+    if (!on) applyWindowedSize();
   }
   m_fullScreenCheckFrames = on ? FULL_SCREEN_CHECK_FRAMES : 0;
   m_readBackFrames = READ_BACK_FRAMES;
