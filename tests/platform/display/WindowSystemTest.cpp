@@ -24,6 +24,7 @@
 #include <SDL.h>
 
 #include "platform/display/Event.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 
@@ -279,6 +280,25 @@ class WindowSystem : public ::testing::Test {
         << when << ": the bottom-right corner";
     EXPECT_EQ(screen->pixel(c.x + c.width / 2, c.y + c.height - 1), GROUND) << when << ": the bottom row";
   }
+  // A left press at the window pixel, as SDL reports one: the stage
+  // coordinates its MOUSE_DOWN carries ((-1, -1) when none came).
+  Point pressAt(int x, int y) {
+    Point at{-1, -1};
+    const int id = stage->addEventListener(EventType::MOUSE_DOWN, [&at](Event& e) {
+      const auto& mouse = static_cast<MouseEvent&>(e);
+      at = {mouse.stageX, mouse.stageY};
+    });
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = x;
+    press.button.y = y;
+    SDL_PushEvent(&press);
+    stage->step();
+    stage->removeEventListener(EventType::MOUSE_DOWN, id);
+    return at;
+  }
   // Frames in which the window system answers what was asked of it.
   void settle() {
     for (int i = 0; i < 40; ++i) stage->step();
@@ -365,22 +385,9 @@ TEST_F(WindowSystem, ALargerWindowShowsTheDesignAreaScaledUp) {
   EXPECT_EQ(screen->pixel(c->x + 26, c->y + 2), GROUND);
   expectPictureFillsClient(*c, "scaled");
 
-  double x = -1, y = -1;
-  stage->addEventListener(EventType::MOUSE_DOWN, [&](Event& e) {
-    auto& mouse = static_cast<MouseEvent&>(e);
-    x = mouse.stageX;
-    y = mouse.stageY;
-  });
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.button = SDL_BUTTON_LEFT;
-  press.button.state = SDL_PRESSED;
-  press.button.x = 1000;
-  press.button.y = 400;
-  SDL_PushEvent(&press);
-  stage->step();
-  EXPECT_DOUBLE_EQ(x, 1000 / stage->scale());
-  EXPECT_DOUBLE_EQ(y, 384);
+  const Point pressed = pressAt(1000, 400);
+  EXPECT_DOUBLE_EQ(pressed.x, 1000 / stage->scale());
+  EXPECT_DOUBLE_EQ(pressed.y, 384);
 
   // Back to a window of the design size: no scale.
   stage->setFullScreen(false);
@@ -483,22 +490,9 @@ TEST_F(WindowSystem, OnASmallScreenTheWindowFitsAndShowsTheWholeDesignArea) {
     EXPECT_EQ(screen->pixel(c->x + 2, c->y + 2), MARK);
     EXPECT_EQ(screen->pixel(c->x + c->width - 1, c->y + c->height - 1), GROUND);
 
-    double x = -1, y = -1;
-    stage->addEventListener(EventType::MOUSE_DOWN, [&](Event& e) {
-      auto& mouse = static_cast<MouseEvent&>(e);
-      x = mouse.stageX;
-      y = mouse.stageY;
-    });
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.state = SDL_PRESSED;
-    press.button.x = c->width - 1;
-    press.button.y = c->height - 1;
-    SDL_PushEvent(&press);
-    stage->step();
-    EXPECT_NEAR(x, 1023, 1.5);
-    EXPECT_NEAR(y, stage->get_stageHeight() - 1, 1.5);
+    const Point pressed = pressAt(c->width - 1, c->height - 1);
+    EXPECT_NEAR(pressed.x, 1023, 1.5);
+    EXPECT_NEAR(pressed.y, stage->get_stageHeight() - 1, 1.5);
 
     stage.reset();
     screen.reset();
