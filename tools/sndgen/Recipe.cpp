@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Fluid.h"
+#include "Loudness.h"
+#include "MixPlan.h"
 #include "Numbers.h"
 
 namespace sndgen {
@@ -361,6 +363,55 @@ void echo(const json& e, const Mods& m, std::vector<double>& x) {
   }
 }
 
+// The encoder lifts the peaks of sharp attacks by up to half a decibel: the
+// events' peaks are held under -2 dBFS, so that none reaches -1 dBFS decoded.
+constexpr double EVENT_CEILING = 0.79;
+
+// A 20 Hz high-pass (second order): nothing audible goes, the offsets do.
+void removeOffset(std::vector<double>& x) {
+  Biquad cut("highpass", 0.707);
+  cut.tune(20);
+  for (double& v : x) v = cut.run(v);
+}
+
+// Drops the silence before the sound starts (under -60 dB of its peak), so
+// that a sound is heard when its event happens.
+void trimHead(Audio& audio) {
+  const double threshold = 0.001 * peak(audio);
+  std::size_t first = 0;
+  while (first < audio.frames() && std::fabs(audio.samples[first]) <= threshold) ++first;
+  first -= std::min<std::size_t>(first, RATE / 1000);  // a millisecond of lead for the fade-in
+  audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+// Drops the tail under -50 dB of the peak (an echo's last repeats, a layer
+// longer than the sound), keeping 20 ms of it.
+void trimQuietTail(Audio& audio) {
+  const double threshold = 0.003 * peak(audio);
+  std::size_t last = audio.frames();
+  while (last > 0 && std::fabs(audio.samples[last - 1]) <= threshold) --last;
+  audio.samples.resize(std::max<std::size_t>(1, std::min(audio.frames(), last + RATE / 50)));
+}
+
+// A sound whose layers stop while it still sounds is closed by a fade long
+// enough to be heard as a decay rather than a cut.
+void fadeOutIfSounding(Audio& audio) {
+  const std::size_t frames = audio.frames(), window = RATE / 50;
+  if (frames < 4 * window) return;
+  double loudest = 0, end = 0;
+  for (std::size_t i = 0; i < frames; ++i)
+    loudest = std::max(loudest, std::fabs(static_cast<double>(audio.samples[i])));
+  for (std::size_t i = frames - window; i < frames; ++i)
+    end = std::max(end, std::fabs(static_cast<double>(audio.samples[i])));
+  if (end < 0.01 * loudest) return;  // already 40 dB down
+  const std::size_t n = std::min(frames / 3, static_cast<std::size_t>(0.12 * RATE));
+  for (std::size_t i = 0; i < n; ++i) {
+    const double u = static_cast<double>(i) / static_cast<double>(n);
+    audio.samples[frames - n + i] =
+        static_cast<float>(audio.samples[frames - n + i] * (0.5 + 0.5 * std::cos(PI * u)));
+  }
+}
+
 const json& familyOf(const json& recipes, const std::string& name, const json& sound) {
   const std::string family = sound.at("family").get<std::string>();
   const auto& families = recipes.at("families");
@@ -383,11 +434,6 @@ std::uint64_t textHash(const std::string& text) {
   return h;
 }
 
-double soundTargetDb(const json& recipes, const std::string& name) {
-  const json& sound = soundOf(recipes, name);
-  return sound.value("target", familyOf(recipes, name, sound).at("target").get<double>());
-}
-
 bool soundLoops(const json& recipes, const std::string& name) {
   const json& sound = soundOf(recipes, name);
   const json& loop =
@@ -395,7 +441,7 @@ bool soundLoops(const json& recipes, const std::string& name) {
   return !loop.is_null();
 }
 
-Audio renderSound(const json& recipes, const std::string& name, FluidRender* fluid) {
+Audio renderSound(const json& recipes, const std::string& name, FluidRender* fluid, const LevelGoal& goal) {
   try {
     const json& sound = soundOf(recipes, name);
     const json& family = familyOf(recipes, name, sound);
@@ -422,6 +468,8 @@ Audio renderSound(const json& recipes, const std::string& name, FluidRender* flu
     if (sound.contains("echo") || family.contains("echo"))
       echo(sound.contains("echo") ? sound.at("echo") : family.at("echo"), m, mix);
 
+    // Sub-bass drift and offsets carry no sound but take headroom and move the speaker.
+    removeOffset(mix);
     Audio audio;
     audio.samples.assign(mix.begin(), mix.end());
     const json loop = sound.contains("loop") ? sound.at("loop") : family.value("loop", json());
@@ -429,11 +477,21 @@ Audio renderSound(const json& recipes, const std::string& name, FluidRender* flu
       const auto frames = framesOf(checkedNumber(loop, "loop", 0, 1e6) * m.time, "its loop");
       if (audio.frames() <= frames) throw std::runtime_error("its layers are shorter than its loop");
       foldLoop(audio, frames);
+      // What is left of the offset over one turn of the loop is its mean: taken out whole, the seam stays.
+      double mean = 0;
+      for (float v : audio.samples) mean += v;
+      mean /= static_cast<double>(audio.samples.size());
+      for (float& v : audio.samples) v = static_cast<float>(v - mean);
       rotateLoopToQuietPoint(audio, 0, frames / 4);
     } else {
-      trimTail(audio, 0.02);
+      trimHead(audio);
+      trimQuietTail(audio);
+      fadeOutIfSounding(audio);
     }
-    normalise(audio, soundTargetDb(recipes, name), CEILING);
+    limit(audio, EVENT_CEILING);
+    levelTo(audio, goal.lufs, goal.momentary, EVENT_CEILING);
+    // Hard, driven attacks peak between the samples too, and the encoder follows those peaks.
+    if (const double over = truePeak(audio); over > EVENT_CEILING) applyGain(audio, EVENT_CEILING / over);
     fadeEnds(audio, loop.is_null() ? 0.004 : 0.003);
     return audio;
   } catch (const json::exception& error) {

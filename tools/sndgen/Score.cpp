@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +30,30 @@ int pitchClass(const std::string& text, std::size_t& at) {
   int pc = LETTERS.at(text[at++]);
   while (at < text.size() && (text[at] == '#' || text[at] == 'b')) pc += text[at++] == '#' ? 1 : -1;
   return pc;
+}
+
+// Turns a loop so that it starts at the frame, between `nearest` and
+// `farthest` frames before its downbeat (frame 0), around which both channels
+// are nearest to silence: the first playing then starts without a click. The
+// seam itself is not faded: the music runs on through it.
+void startLoopAtQuietFrame(Audio& audio, std::size_t nearest, std::size_t farthest) {
+  const std::size_t frames = audio.frames();
+  const auto chs = static_cast<std::size_t>(audio.channels);
+  constexpr std::size_t SPAN = 16;  // frames each side
+  if (frames <= 2 * SPAN) return;
+  std::size_t best = 0;
+  double bestLevel = -1;
+  for (std::size_t k = std::min(nearest, frames - 1); k <= std::min(farthest, frames - 1); ++k) {
+    const std::size_t at = (frames - k) % frames;
+    double level = 0;
+    for (std::size_t j = 0; j < 2 * SPAN; ++j)
+      for (std::size_t c = 0; c < chs; ++c)
+        level = std::max(level, static_cast<double>(
+                                    std::fabs(audio.samples[((at + frames - SPAN + j) % frames) * chs + c])));
+    if (bestLevel < 0 || level < bestLevel) bestLevel = level, best = at;
+  }
+  std::rotate(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(best * chs),
+              audio.samples.end());
 }
 
 // "F#4" -> MIDI key 66.
@@ -238,7 +263,9 @@ TrackNotes trackNotes(const json& track) {
     }
     const json& sections = track.at("sections");
     double beat = 0;
+    std::vector<std::size_t> sectionStarts;
     for (const auto& sectionName : track.at("form")) {
+      sectionStarts.push_back(static_cast<std::size_t>(w.frame(beat)));
       const std::string id = sectionName.get<std::string>();
       if (!sections.contains(id)) throw std::runtime_error("the form names no section \"" + id + "\"");
       const json& section = sections.at(id);
@@ -269,9 +296,27 @@ TrackNotes trackNotes(const json& track) {
       }
       beat = end;
     }
+    // A loop draws breath before it turns: every note stops `breath` beats
+    // before the end, so that only the room rings where the file starts and
+    // the first playing does not start with a click.
+    if (const double breath = track.value("breath", 0.0); breath > 0) {
+      const std::int64_t quiet = w.frame(beat - breath);
+      std::vector<MidiEvent> kept;
+      for (std::size_t i = 0; i < w.events.size(); ++i) {
+        MidiEvent e = w.events[i];
+        if (e.kind == MidiEvent::NOTE_ON && e.frame >= quiet) {
+          ++i;  // and its note-off, which the writer puts right after it
+          continue;
+        }
+        if (e.kind == MidiEvent::NOTE_OFF) e.frame = std::min(e.frame, quiet);
+        kept.push_back(e);
+      }
+      w.events = std::move(kept);
+    }
     TrackNotes notes;
     notes.frames = static_cast<std::size_t>(w.frame(beat));
     notes.events = std::move(w.events);
+    notes.sectionStarts = std::move(sectionStarts);
     return notes;
   } catch (const std::exception& error) {
     throw std::runtime_error("track " + name + ": " + error.what());
@@ -305,14 +350,22 @@ Audio renderTrack(const json& track, const std::string& soundFont) {
     }
     audio = fluid.render(std::move(played), lead + notes.frames);
     audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(2 * lead));
-    // Cut where it is quietest just before the downbeat, then fade a few ms.
-    rotateLoopToQuietPoint(audio, 0, RATE / 40);
+    // The cut falls in the breath before the downbeat, where only the room
+    // rings, and short of its last 25 ms, so that the first playing does not
+    // open on the downbeat's attack.
+    const auto breath = framesOf(checkedNumber(track, "breath", 0.0, 0, 64) * 60.0 /
+                                     checkedNumber(track.at("tempo"), "tempo", 20, 400),
+                                 "the breath before the downbeat", MOST_TRACK_SECONDS);
+    startLoopAtQuietFrame(audio, RATE / 40, std::max<std::size_t>(RATE / 40, breath * 4 / 5));
   } else {
     audio = fluid.render(notes.events, notes.frames + 3 * RATE);
     trimTail(audio, 0.05);
   }
   normalise(audio, checkedNumber(track.at("target"), "target", -60, 0), CEILING);
-  fadeEnds(audio, 0.004);
+  // A loop's ends are not faded: the game loops the whole file, and the
+  // second pass already runs on into the first, so a fade would only dig a
+  // hole into the music at every turn.
+  if (!loops) fadeEnds(audio, 0.004);
   return audio;
 }
 
