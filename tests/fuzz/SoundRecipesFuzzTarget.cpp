@@ -17,9 +17,8 @@ int soundRecipes(const std::uint8_t* data, std::size_t size) {
   const auto first = sounds->begin();
   if (first == sounds->end()) return 0;
   try {
-    sndgen::soundTargetDb(recipes, first.key());
     sndgen::soundLoops(recipes, first.key());
-    sndgen::renderSound(recipes, first.key(), nullptr);
+    sndgen::renderSound(recipes, first.key(), nullptr, sndgen::LevelGoal{});
   } catch (const std::exception&) {
     // The sound step stops with the message naming the sound.
   }
