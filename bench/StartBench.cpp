@@ -10,8 +10,9 @@
 // - BM_GamePeakMemory_*: the real game, `ashen_td2 --headless --frames 120`
 //   and the same in a window on a private Xvfb, with its peak resident memory
 //   (the child's ru_maxrss), the decoded size of the atlas pages it loaded
-//   (from its "imageDataName" traces) and the difference; the budget is the
-//   pages plus 60 MB. Xvfb offers no direct rendering, so the game draws
+//   (from the "imageDataName" lines of the trace log in its own user folder)
+//   and the difference; the budget is the pages plus 60 MB. A run whose log
+//   names no page is an error, not a figure. Xvfb offers no direct rendering, so the game draws
 //   there with SDL's software renderer, as on any display without a GPU
 //   driver; with SDL_RENDER_DRIVER=opengl it runs on llvmpipe instead.
 
@@ -24,17 +25,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/DefaultAssetLibrary.h"
+#include "main/GamePages.h"
 #include "app/StartScreen.h"
 #include "app/base/ScreenConstKX5.h"
 #include "platform/Trace.h"
@@ -53,25 +55,13 @@ const fs::path ART_DIR = VELTMARK_ART_DIR;
 const fs::path GAME = VELTMARK_GAME;
 constexpr double MB = 1024.0 * 1024.0;
 
-// Width and height from a PNG's header; 0 x 0 when it is not one.
-std::pair<int, int> startPageSize(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char header[24] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
-  const auto be32 = [&](int at) {
-    return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) |
-                            header[at + 3]);
-  };
-  return {be32(16), be32(20)};
-}
-
 // The start list's page with the most pixels.
 fs::path largestStartPage() {
   fs::path best;
   std::int64_t bestPixels = -1;
   for (const std::string& name : app::StartScreen::SYSTEM_ATLASES) {
     const fs::path file = ART_DIR / "imgIPadRetina" / (name + ".png");
-    const auto [w, h] = startPageSize(file);
+    const auto [w, h] = game_pages::pngSize(file);
     if (static_cast<std::int64_t>(w) * h > bestPixels) {
       bestPixels = static_cast<std::int64_t>(w) * h;
       best = file;
@@ -92,7 +82,7 @@ void decodePage(benchmark::State& state, std::shared_ptr<BitmapData> (*load)(con
     benchmark::DoNotOptimize(picture->pixels().data());
     picture.reset();
   }
-  const auto [w, h] = startPageSize(page);
+  const auto [w, h] = game_pages::pngSize(page);
   state.counters["MPixel/s"] =
       benchmark::Counter(static_cast<double>(w) * h * static_cast<double>(state.iterations()) / 1e6,
                          benchmark::Counter::kIsRate);
@@ -157,17 +147,23 @@ struct ChildRun {
   long maxRssKb = 0;
   double seconds = 0;
   std::string errors;
+  std::string traces;
 };
 
 // Runs the game in its folder with extra environment settings ("NAME=value",
-// or "NAME" alone to remove it), its standard error kept.
+// or "NAME" alone to remove it), on a user folder of its own (so that a game
+// the user runs meanwhile neither holds its lock nor shares its log), its
+// standard error and trace log kept.
 ChildRun runGame(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   ChildRun run;
-  const fs::path errors =
-      fs::temp_directory_path() / ("veltmark_bench_game_" + std::to_string(getpid()) + ".err");
+  const std::string tag = "veltmark_bench_game_" + std::to_string(getpid());
+  const fs::path errors = fs::temp_directory_path() / (tag + ".err");
+  const fs::path user = fs::temp_directory_path() / (tag + "_user");
+  fs::remove_all(user);
   const auto begin = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    setenv("VELTMARK_USER_DIR", user.c_str(), 1);
     for (const std::string& setting : environment) {
       const auto equals = setting.find('=');
       if (equals == std::string::npos) {
@@ -197,27 +193,10 @@ ChildRun runGame(const std::vector<std::string>& args, const std::vector<std::st
   run.maxRssKb = usage.ru_maxrss;
   std::ifstream in(errors);
   run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  run.traces = game_pages::traceLog(user);
   fs::remove(errors);
+  fs::remove_all(user);
   return run;
-}
-
-// The decoded size of the pages whose atlases the game loaded.
-double loadedPageBytes(const std::string& traces) {
-  std::set<std::string> pages;
-  std::istringstream lines(traces);
-  const std::string marker = "imageDataName ";
-  for (std::string line; std::getline(lines, line);) {
-    const auto at = line.find(marker);
-    if (at == std::string::npos) continue;
-    std::string json = line.substr(at + marker.size());
-    if (json.size() > 5 && json.ends_with(".json")) pages.insert(json.substr(0, json.size() - 5) + ".png");
-  }
-  double bytes = 0;
-  for (const std::string& page : pages) {
-    const auto [w, h] = startPageSize(GAME.parent_path() / page);
-    bytes += 4.0 * w * h;
-  }
-  return bytes;
 }
 
 void reportGame(benchmark::State& state, const ChildRun& run) {
@@ -225,11 +204,17 @@ void reportGame(benchmark::State& state, const ChildRun& run) {
     state.SkipWithError(("the game ended with status " + std::to_string(run.status)).c_str());
     return;
   }
+  const std::set<std::string> loaded = game_pages::loadedPages(run.traces);
+  const double pages = game_pages::decodedBytes(loaded, GAME.parent_path());
+  if (pages <= 0) {
+    state.SkipWithError("the game's trace log names no atlas page it loaded: nothing to measure against");
+    return;
+  }
   const double peak = run.maxRssKb * 1024.0;
-  const double pages = loadedPageBytes(run.errors);
   state.counters["peak_MB"] = peak / MB;
   state.counters["pages_MB"] = pages / MB;
   state.counters["over_pages_MB"] = (peak - pages) / MB;
+  state.counters["pages"] = static_cast<double>(loaded.size());
   state.counters["within_budget"] = peak <= pages + 60 * MB ? 1 : 0;
   state.counters["seconds"] = run.seconds;
 }
@@ -242,8 +227,11 @@ void BM_GamePeakMemory_Headless(benchmark::State& state) {
 BENCHMARK(BM_GamePeakMemory_Headless)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GamePeakMemory_Xvfb(benchmark::State& state) {
-  // A private display, ended here by its own process id.
-  const int display = 90 + static_cast<int>(getpid() % 100);
+  // A private display, ended here by its own process id; its number may be
+  // given (VELTMARK_BENCH_DISPLAY=63) where several runs share the machine.
+  const char* given = std::getenv("VELTMARK_BENCH_DISPLAY");
+  const int display = given != nullptr && std::atoi(given) > 0 ? std::atoi(given)
+                                                                 : 90 + static_cast<int>(getpid() % 100);
   const std::string name = ":" + std::to_string(display);
   const pid_t xvfb = fork();
   if (xvfb == 0) {

@@ -47,9 +47,13 @@ platform::display::Stage& ApplicationEntry::main(const Options& options) {
   window.vsync = true;
   window.headless = options.headless;
   // Larger windows show the design area scaled up to fill their height or
-  // width; the stage is the window's size over that scale.
+  // width, smaller ones (a screen below 1024 x 768) scaled down, so that every
+  // button stays in view; the stage is the window's size over that scale.
   window.designWidth = WIDTH;
   window.designHeight = HEIGHT;
+  window.minimumScale = MIN_SCALE;
+  window.desktopWidth = options.desktopWidth;
+  window.desktopHeight = options.desktopHeight;
   if (options.headless) platform::Audio::setBackend(std::make_shared<platform::FakeAudioBackend>());
   s.stage = platform::display::Stage::create(window);
 

@@ -22,13 +22,19 @@ class ApplicationEntry {
   static constexpr int WIDTH = 1024;
   static constexpr int HEIGHT = 768;
   static constexpr double FRAME_RATE = 30.0;
+  // The least scale the design area is shown at on a screen smaller than it:
+  // below half its size buttons and texts can no longer be read or hit.
+  static constexpr double MIN_SCALE = 0.5;
 
   struct Options {
     // No window: SDL's offscreen driver, silent audio; the caller runs the frames.
     bool headless = false;
     // The folder of the program and its assets (the working directory from
-    // then on); empty: the executable's folder as given by argv0.
+    // then on); empty: the working directory as it is.
     std::filesystem::path folder;
+    // Headless only: the size of the screen the game believes it is on.
+    int desktopWidth = 1920;
+    int desktopHeight = 1080;
     // When above 0, the game asks to end with exit code 0 after that many frames.
     long frames = 0;
   };

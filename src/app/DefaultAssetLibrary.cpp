@@ -25,6 +25,15 @@ constexpr const char* WARNING_NO_BYTES = "Warning: Could not load asset manifest
 constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (";
 constexpr const char* ERROR_NULL_HANDLER = "DefaultAssetLibrary.loadText(): the handler must not be null";
 constexpr const char* LIVE_RELOAD_SWITCH = "-livereload";
+constexpr const char* WARNING_FILE = ": ";
+
+// The manifest's file, so that the warning says which folder the game
+// looked in (a start from the wrong folder finds none).
+std::string shownPath(const std::string& manifestPath) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(manifestPath, error);
+  return error ? manifestPath : full.string();
+}
 
 // The worker and its two queues. Destroyed at process end after telling a
 // worker that still runs to end and joining it, so that no thread outlives
@@ -138,7 +147,7 @@ void DefaultAssetLibrary::onLiveReloadTick() {
 void DefaultAssetLibrary::loadManifest() {
   const std::optional<Bytes> bytes = readFile(m_manifestPath);
   if (!bytes) {
-    platform::warn(WARNING_NO_BYTES);
+    platform::warn(WARNING_NO_BYTES + (WARNING_FILE + shownPath(m_manifestPath)));
     return;
   }
   if (bytes->empty()) return;
@@ -156,7 +165,7 @@ void DefaultAssetLibrary::loadManifest() {
       type[id] = *kind;
     }
   } catch (const std::exception& error) {
-    platform::warn(std::string(WARNING_PREFIX) + error.what() + ")");
+    platform::warn(std::string(WARNING_PREFIX) + error.what() + ")" + WARNING_FILE + shownPath(m_manifestPath));
   }
 }
 

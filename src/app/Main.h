@@ -48,7 +48,9 @@ class Main : public platform::display::Sprite, public std::enable_shared_from_th
 
   // Whether a window of that size fits the display: at least the design
   // size, at most the usable desktop (or the design size, when the desktop is
-  // smaller). Without a stage every size from the design size up fits.
+  // smaller: the stage then shrinks that window to fit the desktop and shows
+  // the design area scaled down). Without a stage every size from the design
+  // size up fits.
   static bool windowSizeFits(double width, double height);
 
   static void LoadConfig();

@@ -1,7 +1,8 @@
 // Ashen TD2: the game. Options: --headless (no window: SDL's offscreen
-// driver), --frames N (end with exit code 0 after N frames),
-// --analytics-endpoint URL (send the usage events there; off by default),
-// --verbose (the trace lines on the terminal too, not only in "trace.log").
+// driver; without it and without a display the game says so and ends),
+// --frames N (end with exit code 0 after N frames), --analytics-endpoint URL
+// (send the usage events there; off by default), --verbose (the trace lines
+// on the terminal too, not only in "trace.log").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +16,11 @@
 #include "gui/ScreenFlow.h"
 #include "platform/CommandLine.h"
 #include "platform/InstanceLock.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Storage.h"
 #include "platform/Trace.h"
 #include "platform/analytics/AnalyticsClient.h"
+#include "platform/display/Stage.h"
 #include "text/FormatStr.h"
 
 namespace {
@@ -48,6 +51,14 @@ int main(int argc, char** argv) {
       verbose = true;
     }
   }
+  // Without a display the game would run where no one sees it and hold the
+  // lock, and every later start would be told it is running already.
+  if (!options.headless) {
+    if (const std::string reason = platform::display::Stage::noDisplayReason(); !reason.empty()) {
+      std::fprintf(stderr, "ashen_td2: %s\n", reason.c_str());
+      return 1;
+    }
+  }
   // One copy per per-user folder: a second one would write the profile slots
   // from its own, older memory.
   // Without a per-user folder nothing is ever written, so there is nothing
@@ -64,8 +75,9 @@ int main(int argc, char** argv) {
   // opened after the lock, so that a second copy leaves the running one's log
   // alone.
   if (!userFolder.empty()) platform::openTraceLog(userFolder, verbose);
-  std::error_code error;
-  options.folder = std::filesystem::absolute(argv[0], error).parent_path();
+  // The assets lie beside the program itself, wherever it was started from
+  // (a symbolic link to it elsewhere included).
+  options.folder = platform::programFolder();
 
   data::registerLayoutTables();
   gui::ScreenFlow::install();

@@ -204,6 +204,13 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::pa
     if (errno == ENOENT) return std::nullopt;
     throw failure("Cannot open", path, errno);
   }
+  // A folder opens for reading and then fails every read with a bare I/O
+  // error: the message says what stands there instead.
+  struct stat status {};
+  if (::fstat(::fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    throw failure("Cannot read", path, EISDIR);
+  }
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
   std::size_t count = 0;

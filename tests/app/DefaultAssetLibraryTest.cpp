@@ -114,7 +114,9 @@ TEST_F(AssetLibrary, ManifestFailuresAreTracedAndKeepWhatWasRead) {
   {
     platform::TraceCapture trace;
     DefaultAssetLibrary library((folder / "missing").string(), false);
-    EXPECT_EQ(trace.text(), "Warning: Could not load asset manifest (bytes was null)\n");
+    // The text as it always was, then the file looked for.
+    EXPECT_EQ(trace.text(),
+              "Warning: Could not load asset manifest (bytes was null): " + (folder / "missing").string() + "\n");
     EXPECT_TRUE(library.list(std::nullopt).empty());
   }
   {
@@ -135,7 +137,8 @@ TEST_F(AssetLibrary, ManifestFailuresAreTracedAndKeepWhatWasRead) {
                    entry("last", "blob.bin", "BINARY")});
     platform::TraceCapture trace;
     DefaultAssetLibrary library(manifest, false);
-    EXPECT_EQ(trace.text(), "Warning: Could not load asset manifest (unknown asset type 'PICTURE')\n");
+    EXPECT_EQ(trace.text(), "Warning: Could not load asset manifest (unknown asset type 'PICTURE'): " +
+                                fs::absolute(manifest).string() + "\n");
     EXPECT_TRUE(library.exists("first", AssetType::BINARY));
     EXPECT_FALSE(library.exists("odd", std::nullopt));
     EXPECT_FALSE(library.exists("last", std::nullopt));

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/DefaultAssetLibrary.h"
 #include "app/base/GlobalRes.h"
@@ -107,7 +110,18 @@ TEST_F(GlobalAssets, LoadBinDataReadsTheFourArraysOfADescription) {
   EXPECT_EQ(data.images, (std::vector<std::int32_t>{0, 16, 32}));
 }
 
-TEST_F(GlobalAssets, LoadBinDataFailsOnAMissingOrShortDescription) {
+TEST_F(GlobalAssets, LoadJsonParsesAnewOnEveryCall) {
+  write("c.json", R"({"CompositionRes": [{"id": "a", "compositionID": ["b"]}]})");
+  useLibrary({{"c.json", "c.json", "TEXT"}});
+  nlohmann::json first = Global::loadJson("c.json");
+  first["CompositionRes"][0]["id"] = "changed";
+  EXPECT_EQ(Global::loadJson("c.json")["CompositionRes"][0]["id"], "a");
+}
+
+// A broken install is found from the message alone: each failure names the
+// file (or, for an asset the library does not know, the folder it was looked
+// for in) and what is wrong with it.
+TEST_F(GlobalAssets, LoaderFailuresNameTheFileAndWhatIsWrong) {
   {
     veltmark::stream::VltStreamFileOutput out((folder / "short_data.bin").string(), false);
     out.writeInt(0);
@@ -115,20 +129,33 @@ TEST_F(GlobalAssets, LoadBinDataFailsOnAMissingOrShortDescription) {
     out.writeInt(5);
     out.close();
   }
-  useLibrary({{"short", "short_data.bin", "BINARY"}});
-  EXPECT_ANY_THROW(Global::loadBinData("short"));
-  EXPECT_ANY_THROW(Global::loadBinData("absent"));
-}
-
-TEST_F(GlobalAssets, LoadJsonParsesAnewOnEveryCall) {
-  write("c.json", R"({"CompositionRes": [{"id": "a", "compositionID": ["b"]}]})");
   write("bad.json", "{not json");
-  useLibrary({{"c.json", "c.json", "TEXT"}, {"bad.json", "bad.json", "TEXT"}});
-  nlohmann::json first = Global::loadJson("c.json");
-  first["CompositionRes"][0]["id"] = "changed";
-  EXPECT_EQ(Global::loadJson("c.json")["CompositionRes"][0]["id"], "a");
-  EXPECT_THROW(Global::loadJson("bad.json"), nlohmann::json::parse_error);
-  EXPECT_ANY_THROW(Global::loadJson("absent.json"));
+  useLibrary({{"short", "short_data.bin", "BINARY"}, {"bad.json", "bad.json", "TEXT"}});
+  const std::string here = fs::current_path().string();
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"a description that ends early", [] { Global::loadBinData("short"); },
+       {(folder / "short_data.bin").string(), "End of input"}},
+      {"an unknown description", [] { Global::loadBinData("absent_data.bin"); }, {"absent_data.bin", here}},
+      {"a tile list that does not parse", [] { Global::loadJson("bad.json"); },
+       {(folder / "bad.json").string(), "parse error"}},
+      {"an unknown tile list", [] { Global::loadJson("CompositionRes.json"); }, {"CompositionRes.json", here}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string message;
+    try {
+      c.load();
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    ASSERT_FALSE(message.empty()) << "no failure";
+    for (const std::string& part : c.named) EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
 }
 
 TEST_F(GlobalAssets, CreateXmlParsesTheTextAssetOrTracesWhyNot) {

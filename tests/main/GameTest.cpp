@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
 #include "platform/Storage.h"
+#include "platform/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
@@ -229,11 +230,15 @@ TEST_F(GameTest, LargerWindowsScaleTheDesignAreaAndShowArtBesideIt) {
   EXPECT_EQ(stage.get_stageWidth(), 1024);
 }
 
-TEST_F(GameTest, AWindowSmallerThanTheDesignAreaStartsTheStartScreenAtTheDesignSize) {
+// A window smaller than the design area shows all of it, scaled down: the
+// stage, and so the layout, stays 1024 x 768.
+TEST_F(GameTest, AWindowSmallerThanTheDesignAreaShowsItScaledDown) {
   platform::display::Stage& stage = ApplicationEntry::main(options);
   stage.resizeWindow(800, 600);
-  EXPECT_EQ(stage.get_stageWidth(), 800);
-  EXPECT_EQ(stage.get_stageHeight(), 600);
+  EXPECT_EQ(stage.windowWidth(), 800);
+  EXPECT_DOUBLE_EQ(stage.scale(), 600.0 / 768.0);
+  EXPECT_EQ(stage.get_stageWidth(), 1024);
+  EXPECT_EQ(stage.get_stageHeight(), 768);
   stage.runFrames(16, FRAME_MS);
   ASSERT_NE(ApplicationEntry::document()->startScreen, nullptr);
   EXPECT_EQ(ApplicationEntry::document()->get_x(), 0.0);
@@ -241,6 +246,57 @@ TEST_F(GameTest, AWindowSmallerThanTheDesignAreaStartsTheStartScreenAtTheDesignS
   EXPECT_EQ(ScreenConst::screen_window.width, 1024.0);
   EXPECT_EQ(ScreenConst::screen_window.height, 768.0);
   EXPECT_EQ(ScreenConst::level_scale, 1.0);
+}
+
+// On a screen smaller than the design area the window of the configured
+// 1024 x 768 is made to fit it, proportions kept, and shows the whole design
+// area (the title's buttons at its edges included); below half the design
+// size it stops shrinking and says so in one line.
+TEST_F(GameTest, ASmallScreenGetsAWindowThatFitsItUpToALeastScale) {
+  struct Case {
+    int desktopWidth, desktopHeight;
+    int windowWidth, windowHeight;
+    double scale;
+    int told;
+  };
+  const Case cases[] = {
+      {800, 600, 800, 600, 600.0 / 768.0, 0},
+      {1280, 600, 800, 600, 600.0 / 768.0, 0},
+      {640, 720, 640, 480, 0.625, 0},
+      {1024, 768, 1024, 768, 1.0, 0},
+      {400, 300, 512, 384, 0.5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.desktopWidth) + " x " + std::to_string(c.desktopHeight));
+    Main::config = Main::defaultConfig();
+    options.desktopWidth = c.desktopWidth;
+    options.desktopHeight = c.desktopHeight;
+    platform::TraceCapture trace;
+    platform::display::Stage& stage = ApplicationEntry::main(options);
+    stage.runFrames(16, FRAME_MS);
+    EXPECT_EQ(stage.windowWidth(), c.windowWidth);
+    EXPECT_EQ(stage.windowHeight(), c.windowHeight);
+    EXPECT_DOUBLE_EQ(stage.scale(), c.scale);
+    EXPECT_EQ(stage.get_stageWidth(), 1024);
+    EXPECT_EQ(stage.get_stageHeight(), 768);
+    ASSERT_NE(ApplicationEntry::document()->startScreen, nullptr);
+    EXPECT_EQ(ScreenConst::screen_window.width, 1024.0);
+    EXPECT_EQ(ScreenConst::screen_window.height, 768.0);
+    int told = 0;
+    for (std::size_t at = trace.text().find("to show all of itself"); at != std::string::npos;
+         at = trace.text().find("to show all of itself", at + 1))
+      ++told;
+    EXPECT_EQ(told, c.told) << trace.text();
+    // The configuration keeps the size asked for, for a larger screen later.
+    EXPECT_EQ(Main::config["width"], 1024);
+    // Full screen and back: the window fits again.
+    stage.setFullScreen(true);
+    EXPECT_EQ(stage.windowWidth(), c.desktopWidth);
+    stage.setFullScreen(false);
+    EXPECT_EQ(stage.windowWidth(), c.windowWidth);
+    EXPECT_EQ(stage.windowHeight(), c.windowHeight);
+    ApplicationEntry::shutdown();
+  }
 }
 
 // A size no display can take used to ask SDL for a picture of terabytes at

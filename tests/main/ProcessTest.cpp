@@ -8,16 +8,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "main/GamePages.h"
 #include "render/RenderFixtures.h"
 
 extern char** environ;
@@ -37,13 +40,22 @@ std::string readText(const fs::path& path) {
 // kept in a file.
 class GameProcess {
  public:
-  GameProcess(const fs::path& userFolder, const fs::path& terminal, std::vector<std::string> arguments) {
+  // `program`: the file started (a link to the game, say); `unset`: names
+  // of variables the game does not get.
+  GameProcess(const fs::path& userFolder, const fs::path& terminal, std::vector<std::string> arguments,
+              const fs::path& program = VELTMARK_GAME_BINARY, const std::vector<std::string>& unset = {}) {
     std::vector<std::string> environment;
+    const auto kept = [&unset](const std::string& entry) {
+      if (entry.rfind("VELTMARK_USER_DIR=", 0) == 0) return false;
+      for (const std::string& name : unset)
+        if (entry.rfind(name + "=", 0) == 0) return false;
+      return true;
+    };
     for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (std::string(*entry).rfind("VELTMARK_USER_DIR=", 0) != 0) environment.emplace_back(*entry);
+      if (kept(*entry)) environment.emplace_back(*entry);
     }
     environment.push_back("VELTMARK_USER_DIR=" + userFolder.string());
-    arguments.insert(arguments.begin(), VELTMARK_GAME_BINARY);
+    arguments.insert(arguments.begin(), program.string());
     std::vector<char*> argv, envp;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -53,7 +65,7 @@ class GameProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    m_started = posix_spawn(&m_pid, VELTMARK_GAME_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0;
+    m_started = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~GameProcess() {
@@ -143,6 +155,67 @@ TEST(GameProcess, SignalsEndItCleanlyAndTheTraceGoesToItsLog) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_NE(readText(terminal).find("load cfg path"), std::string::npos);
+}
+
+// The memory benchmark measures a run against the atlas pages it loaded, as
+// the run reports them: every page its trace log names is a picture beside
+// the program. A run whose report names none can no longer be measured.
+TEST(GameProcess, TheTraceLogNamesTheAtlasPagesARunLoaded) {
+  render::test::TempFolder folder;
+  const fs::path user = folder.path() / "user";
+  const fs::path terminal = folder.path() / "pages.out";
+  GameProcess game(user, terminal, {"--headless", "--frames", "120"});
+  ASSERT_TRUE(game.started());
+  const std::optional<int> status = game.waitFor(120s);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << readText(terminal);
+  const std::set<std::string> pages = game_pages::loadedPages(game_pages::traceLog(user));
+  // The nine atlases of the start, at least.
+  EXPECT_GE(pages.size(), 9U);
+  const fs::path program = fs::path(VELTMARK_GAME_BINARY).parent_path();
+  for (const std::string& page : pages) {
+    const auto [w, h] = game_pages::pngSize(program / page);
+    EXPECT_GT(w * h, 0) << page;
+  }
+  EXPECT_GT(game_pages::decodedBytes(pages, program), 0.0);
+}
+
+// Started through a symbolic link in another folder, the game finds its
+// assets beside the program itself, and plays.
+TEST(GameProcess, AStartThroughASymbolicLinkFindsTheAssets) {
+  render::test::TempFolder folder;
+  const fs::path link = folder.path() / "bin" / "ashen_td2";
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(VELTMARK_GAME_BINARY, link);
+  const fs::path terminal = folder.path() / "link.out";
+  GameProcess game(folder.path() / "user", terminal, {"--headless", "--frames", "30"}, link);
+  ASSERT_TRUE(game.started());
+  const std::optional<int> status = game.waitFor(120s);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << readText(terminal);
+  EXPECT_EQ(readText(terminal), "");
+}
+
+// Without a display and without --headless the game says, in one line, to
+// use --headless and ends with a code that is not 0, before it takes the
+// lock or writes a file: a later start is not told the game runs already.
+TEST(GameProcess, NoDisplayWithoutHeadlessIsRefusedInOneLineBeforeTheLock) {
+  render::test::TempFolder folder;
+  const fs::path user = folder.path() / "user";
+  const fs::path terminal = folder.path() / "nodisplay.out";
+  GameProcess game(user, terminal, {"--frames", "30"}, VELTMARK_GAME_BINARY,
+                   {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  ASSERT_TRUE(game.started());
+  const std::optional<int> status = game.waitFor(120s);
+  ASSERT_TRUE(status) << "the game ran without a display";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_NE(WEXITSTATUS(*status), 0);
+  const std::string said = readText(terminal);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+  EXPECT_NE(said.find("DISPLAY"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(user / "running.lock"));
+  EXPECT_FALSE(fs::exists(user / "kx5-config.sav"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "TutorialFixture.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
+#include "support/MemoryProfileStore.h"
 #include "tutorial/ITutorial.h"
 #include "tutorial/TutorialMapStartHere.h"
 #include "veltmark/core/VltBaseObject.h"
@@ -127,26 +128,7 @@ TEST_F(TutorialRegistryTest, TheManagersDisposalDropsStepsAndSignals) {
   EXPECT_TRUE(manager->getTutorialIds().empty());
 }
 
-// A profile store in memory that counts its writes.
-class CountingStore : public progress::IProfileStore {
- public:
-  bool fileExists(const std::string& name) override { return files.contains(name); }
-  std::optional<std::vector<std::uint8_t>> fileRead(const std::string& name) override {
-    const auto found = files.find(name);
-    if (found == files.end()) return std::nullopt;
-    return found->second;
-  }
-  void fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
-    ++writes;
-    files[name] = bytes;
-  }
-  void fileDelete(const std::string& name) override { files.erase(name); }
-  void fileMove(const std::string& from, const std::string& to) override { files[to] = files.extract(from).mapped(); }
-  std::string location() const override { return "memory"; }
-
-  std::map<std::string, std::vector<std::uint8_t>> files;
-  int writes = 0;
-};
+using CountingStore = veltmark::testing::MemoryProfileStore;
 
 TEST_F(TutorialRegistryTest, TheCompletedListTravelsWithTheProfile) {
   const auto store = std::make_shared<CountingStore>();

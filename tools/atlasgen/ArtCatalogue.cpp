@@ -143,8 +143,8 @@ class Parser {
     }
 
     static const std::pair<const char*, ArtCategory> CATEGORIES[] = {
-        {"unit", ArtCategory::Unit}, {"tower", ArtCategory::Tower},   {"building", ArtCategory::Building},
-        {"item", ArtCategory::Item}, {"effect", ArtCategory::Effect}, {"interface", ArtCategory::Interface},
+        {"unit", ArtCategory::Unit},  {"tower", ArtCategory::Tower},   {"building", ArtCategory::Building},
+        {"item", ArtCategory::Item},  {"effect", ArtCategory::Effect}, {"interface", ArtCategory::Interface},
         {"frame", ArtCategory::Frame}};
     const std::string& category = tokens[first + 4];
     bool known = false;
@@ -199,7 +199,7 @@ class Parser {
     const auto atlases = atlasList(tokens[1]);
     ArtEntry look = readLook(tokens, 3);
     look.recipe = readRecipe(tokens, 9);
-    for (const std::string& id : expandBraces(tokens[2])) {
+    for (const std::string& id : family(tokens[2])) {
       ArtEntry entry = look;
       entry.id = id;
       for (const auto& atlas : atlases) add(atlas, entry);
@@ -228,6 +228,15 @@ class Parser {
   void readComposition(const std::vector<std::string>& tokens) {
     if (tokens.size() < 3) fail("expected: comp <id> <member> [member ...]");
     m_catalogue.compositions.push_back({tokens[1], {tokens.begin() + 2, tokens.end()}});
+  }
+
+  // The names of a family, or the failure that names the line.
+  std::vector<std::string> family(const std::string& pattern) const {
+    try {
+      return expandBraces(pattern);
+    } catch (const CatalogueError& error) {
+      fail(error.what());
+    }
   }
 
   void add(const std::string& atlasName, const ArtEntry& entry) {
@@ -262,7 +271,7 @@ class Parser {
         if (!match) throw CatalogueError("no rule places \"" + value + "\" of " + table);
         match->used = true;
         m_line = match->line;
-        for (const auto& suffix : expandBraces(match->suffixes)) {
+        for (const auto& suffix : family(match->suffixes)) {
           ArtEntry entry = match->prototype;
           entry.id = value + suffix;
           for (const auto& atlas : match->atlases) add(atlas, entry);
@@ -303,6 +312,8 @@ std::vector<std::string> expandBraces(std::string_view pattern) {
   const auto close = pattern.find('}', open);
   if (close == std::string_view::npos) return {std::string(pattern)};
 
+  // More names than any atlas could hold can only come from a mistyped range.
+  constexpr std::size_t MOST_NAMES = 4096;
   const std::string_view head = pattern.substr(0, open);
   const std::string_view body = pattern.substr(open + 1, close - open - 1);
   const std::vector<std::string> tails = expandBraces(pattern.substr(close + 1));
@@ -315,6 +326,9 @@ std::vector<std::string> expandBraces(std::string_view pattern) {
                      std::from_chars(body.data() + dots + 2, body.data() + body.size(), last).ptr ==
                          body.data() + body.size();
   if (range) {
+    if (static_cast<std::int64_t>(last) - first >= static_cast<std::int64_t>(MOST_NAMES))
+      throw CatalogueError("\"" + std::string(pattern) + "\" names more than " + std::to_string(MOST_NAMES) +
+                           " pictures");
     for (int i = first; i <= last; ++i) choices.push_back(std::to_string(i));
   } else {
     std::size_t start = 0;
@@ -326,6 +340,9 @@ std::vector<std::string> expandBraces(std::string_view pattern) {
     }
   }
 
+  if (choices.size() * tails.size() > MOST_NAMES)
+    throw CatalogueError("\"" + std::string(pattern) + "\" names more than " + std::to_string(MOST_NAMES) +
+                         " pictures");
   std::vector<std::string> result;
   for (const auto& choice : choices) {
     for (const auto& tail : tails) result.push_back(std::string(head) + choice + tail);

@@ -67,6 +67,7 @@ class CatalogueError : public std::runtime_error {
 ArtCatalogue parseArtCatalogue(std::string_view text, const IdTables& tables);
 
 // "a{,_1,_2}" -> a, a_1, a_2; "x{1..3}" -> x1, x2, x3; several groups multiply.
+// Throws CatalogueError when the pattern names more than 4096 names.
 std::vector<std::string> expandBraces(std::string_view pattern);
 
 // Shell-style match where '*' stands for any run of characters, '?' for one.

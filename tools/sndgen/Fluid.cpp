@@ -8,6 +8,9 @@
 
 namespace sndgen {
 
+namespace {
+constexpr int CHORUS_SEND = 93;  // MIDI controller
+}  // namespace
 
 FluidRender::FluidRender(const std::string& soundFont, bool effects, double reverbRoom, double reverbLevel)
     : m_effects(effects), m_reverbRoom(reverbRoom), m_reverbLevel(reverbLevel) {
@@ -77,7 +80,13 @@ Audio FluidRender::render(std::vector<MidiEvent> events, std::size_t frames) {
         fluid_synth_bank_select(synth, e.channel, static_cast<unsigned>(e.b));
         fluid_synth_program_change(synth, e.channel, e.a);
         break;
-      case MidiEvent::CONTROL: fluid_synth_cc(synth, e.channel, e.a, e.b); break;
+      case MidiEvent::CONTROL:
+        fluid_synth_cc(synth, e.channel, e.a, e.b);
+        // A chorus send of 0 silences the preset's own send too: the SoundFont
+        // gives some presets (the string ensemble) a chorus whose left and
+        // right are out of phase, so they go hollow when summed to mono.
+        if (e.a == CHORUS_SEND && e.b == 0) fluid_synth_set_gen(synth, e.channel, GEN_CHORUSSEND, -1000.0f);
+        break;
     }
   }
   writeUntil(frames);

@@ -59,7 +59,7 @@ void applyGain(Audio& audio, double gain) {
 
 void limit(Audio& audio, double ceiling) {
   const std::size_t frames = audio.frames();
-  if (frames == 0) return;
+  if (frames == 0 || peak(audio) <= ceiling) return;
   std::vector<double> gain(frames, 1.0);
   for (std::size_t i = 0; i < frames; ++i) {
     double p = 0;

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "Fluid.h"
+#include "Loudness.h"
+#include "MixPlan.h"
+#include "Numbers.h"
 
 namespace sndgen {
 
 using nlohmann::json;
 
 namespace {
-
 
 class Rng {
  public:
@@ -36,9 +38,9 @@ struct Mods {
   std::uint64_t seed = 0;
 };
 
+// Any number of a recipe: every one is finite, and none is beyond a million.
 double num(const json& j, const char* key, double fallback) {
-  const auto it = j.find(key);
-  return it == j.end() ? fallback : it->get<double>();
+  return checkedNumber(j, key, fallback, -1e6, 1e6);
 }
 
 // A value that moves through the layer: one number, or points spread evenly
@@ -50,9 +52,9 @@ class Contour {
     if (it == layer.end()) {
       m_points.push_back(fallback * scale);
     } else if (it->is_array()) {
-      for (const auto& p : *it) m_points.push_back(p.get<double>() * scale);
+      for (const auto& p : *it) m_points.push_back(checkedNumber(p, key, -1e6, 1e6) * scale);
     } else {
-      m_points.push_back(it->get<double>() * scale);
+      m_points.push_back(checkedNumber(*it, key, -1e6, 1e6) * scale);
     }
     if (m_points.empty()) m_points.push_back(fallback * scale);
   }
@@ -111,8 +113,11 @@ std::vector<double> sourceOsc(const json& layer, const Mods& m, std::size_t n, d
   const std::string shape = layer.value("wave", "sine");
   const double duty = num(layer, "duty", 0.5);
   double vibRate = 0, vibDepth = 0, fmRatio = 0, fmIndex = 0;
-  if (const auto v = layer.find("vibrato"); v != layer.end()) vibRate = (*v)[0].get<double>(), vibDepth = (*v)[1].get<double>();
-  if (const auto f = layer.find("fm"); f != layer.end()) fmRatio = (*f)[0].get<double>(), fmIndex = (*f)[1].get<double>();
+  if (const auto v = layer.find("vibrato"); v != layer.end())
+    vibRate = checkedNumber(v->at(0), "vibrato", -1e6, 1e6),
+    vibDepth = checkedNumber(v->at(1), "vibrato", -1e6, 1e6);
+  if (const auto f = layer.find("fm"); f != layer.end())
+    fmRatio = checkedNumber(f->at(0), "fm", -1e6, 1e6), fmIndex = checkedNumber(f->at(1), "fm", -1e6, 1e6);
   std::vector<double> out(n);
   double phase = 0, modPhase = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -165,6 +170,8 @@ std::vector<double> sourceNoise(const json& layer, const Mods& m, Rng& rng, std:
 std::vector<double> sourcePluck(const json& layer, const Mods& m, Rng& rng, std::size_t n) {
   const double hz = num(layer, "freq", 220) * m.pitch;
   const double damp = num(layer, "damp", 0.996);
+  // A string sounds from 20 Hz up: its delay line is at most a twentieth of a second.
+  if (!(hz >= 20)) throw std::runtime_error("a plucked string of " + json(hz).dump() + " Hz");
   const auto period = std::max<std::size_t>(2, static_cast<std::size_t>(RATE / hz));
   std::vector<double> line(period);
   double smooth = 0;
@@ -187,13 +194,17 @@ std::vector<double> sourcePluck(const json& layer, const Mods& m, Rng& rng, std:
 // with its own loudness and decay.
 std::vector<double> sourcePartials(const json& layer, const Mods& m, std::size_t n, double seconds) {
   const Contour freq(layer, "freq", 440, m.pitch);
-  const auto ratios = layer.at("ratios").get<std::vector<double>>();
-  const auto amps = layer.value("amps", std::vector<double>(ratios.size(), 1.0));
-  const auto decays = layer.value("decays", std::vector<double>(ratios.size(), 0.5));
+  std::vector<double> ratios, amps, decays;
+  for (const auto& ratio : layer.at("ratios")) ratios.push_back(checkedNumber(ratio, "ratios", -1e6, 1e6));
+  for (const auto& amp : layer.value("amps", json(std::vector<double>(ratios.size(), 1.0))))
+    amps.push_back(checkedNumber(amp, "amps", -1e6, 1e6));
+  for (const auto& decay : layer.value("decays", json(std::vector<double>(ratios.size(), 0.5))))
+    decays.push_back(checkedNumber(decay, "decays", -1e6, 1e6));
   std::vector<double> out(n, 0.0);
   for (std::size_t k = 0; k < ratios.size(); ++k) {
     double phase = 0.13 * static_cast<double>(k);
-    const double amp = k < amps.size() ? amps[k] : 0.5, decay = (k < decays.size() ? decays[k] : 0.5) * m.time;
+    const double amp = k < amps.size() ? amps[k] : 0.5,
+                 decay = (k < decays.size() ? decays[k] : 0.5) * m.time;
     for (std::size_t i = 0; i < n; ++i) {
       const double t = static_cast<double>(i) / RATE;
       out[i] += amp * std::exp(-t / decay) * std::sin(2 * PI * phase);
@@ -205,23 +216,26 @@ std::vector<double> sourcePartials(const json& layer, const Mods& m, std::size_t
 }
 
 std::vector<double> sourceNotes(const json& layer, const Mods& m, FluidRender* fluid, double& seconds) {
-  const int bank = static_cast<int>(num(layer, "bank", 0));
+  const int bank = checkedInt(layer, "bank", 0, 0, 16383);
   const int channel = bank == 128 ? 9 : 0;
   const int transpose = bank == 128 ? 0 : static_cast<int>(std::lround(12 * std::log2(m.pitch)));
   std::vector<MidiEvent> events;
-  events.push_back({0, MidiEvent::PROGRAM, channel, static_cast<int>(num(layer, "program", 0)), bank});
+  events.push_back({0, MidiEvent::PROGRAM, channel, checkedInt(layer, "program", 0, 0, 127), bank});
   events.push_back({0, MidiEvent::CONTROL, channel, 7, 127});
   double end = 0;
   for (const auto& note : layer.at("notes")) {
-    const int key = std::clamp(note.at(0).get<int>() + transpose, 0, 127);
-    const double start = note.at(1).get<double>() * m.time, length = note.at(2).get<double>() * m.time;
-    const int velocity = std::clamp(note.size() > 3 ? note.at(3).get<int>() : 100, 1, 127);
-    events.push_back({static_cast<std::int64_t>(start * RATE), MidiEvent::NOTE_ON, channel, key, velocity});
-    events.push_back({static_cast<std::int64_t>((start + length) * RATE), MidiEvent::NOTE_OFF, channel, key, 0});
+    const int key = std::clamp(checkedInt(note.at(0), "note key", -1000, 1000) + transpose, 0, 127);
+    const double start = checkedNumber(note.at(1), "note start", 0, 1e6) * m.time;
+    const double length = checkedNumber(note.at(2), "note length", 0, 1e6) * m.time;
+    const int velocity =
+        std::clamp(note.size() > 3 ? checkedInt(note.at(3), "note velocity", -1000, 1000) : 100, 1, 127);
+    const auto on = framesOf(start, "a note's start"), off = framesOf(start + length, "a note");
+    events.push_back({static_cast<std::int64_t>(on), MidiEvent::NOTE_ON, channel, key, velocity});
+    events.push_back({static_cast<std::int64_t>(off), MidiEvent::NOTE_OFF, channel, key, 0});
     end = std::max(end, start + length);
   }
   seconds = end + num(layer, "tail", 1.2);
-  const auto frames = static_cast<std::size_t>(seconds * RATE);
+  const auto frames = framesOf(seconds, "a layer of notes");
   if (!fluid) throw std::runtime_error("its notes need the SoundFont");
   const Audio stereo = fluid->render(std::move(events), frames);
   std::vector<double> out(frames);
@@ -245,9 +259,9 @@ void applyFilters(const json& layer, const Mods& m, std::vector<double>& x, doub
     // Parallel resonances shape a buzz into a voice; they move less than the pitch does.
     std::vector<double> sum(x.size(), 0.0);
     for (const auto& f : *fs) {
-      Biquad biquad("bandpass", f.at(1).get<double>());
-      biquad.tune(f.at(0).get<double>() * std::sqrt(m.pitch) * m.bright);
-      const double gain = f.size() > 2 ? f.at(2).get<double>() : 1.0;
+      Biquad biquad("bandpass", checkedNumber(f.at(1), "formant q", -1e6, 1e6));
+      biquad.tune(checkedNumber(f.at(0), "formant", -1e6, 1e6) * std::sqrt(m.pitch) * m.bright);
+      const double gain = f.size() > 2 ? checkedNumber(f.at(2), "formant gain", -1e6, 1e6) : 1.0;
       for (std::size_t i = 0; i < x.size(); ++i) sum[i] += gain * biquad.run(x[i]);
     }
     x.swap(sum);
@@ -263,7 +277,8 @@ double envelope(const json& layer, const Mods& m, double t, double seconds) {
   if (decay > 0 && t > attack + hold) e *= std::exp(-(t - attack - hold) / decay);
   if (t > seconds - release) e *= std::max(0.0, (seconds - t) / release);
   if (const auto tr = layer.find("tremolo"); tr != layer.end())
-    e *= 1 - (*tr)[1].get<double>() * (0.5 + 0.5 * std::sin(2 * PI * (*tr)[0].get<double>() * t));
+    e *= 1 - checkedNumber(tr->at(1), "tremolo", -1e6, 1e6) *
+                 (0.5 + 0.5 * std::sin(2 * PI * checkedNumber(tr->at(0), "tremolo", -1e6, 1e6) * t));
   return e;
 }
 
@@ -275,12 +290,17 @@ std::vector<double> renderOnce(const json& layer, const Mods& m, Rng& rng, Fluid
   if (type == "notes") {
     x = sourceNotes(layer, m, fluid, seconds);
   } else {
-    const auto n = static_cast<std::size_t>(seconds * RATE);
-    if (type == "osc") x = sourceOsc(layer, m, n, seconds);
-    else if (type == "noise") x = sourceNoise(layer, m, rng, n);
-    else if (type == "pluck") x = sourcePluck(layer, m, rng, n);
-    else if (type == "partials") x = sourcePartials(layer, m, n, seconds);
-    else throw std::runtime_error("unknown layer type \"" + type + "\"");
+    const auto n = framesOf(seconds, "a layer");
+    if (type == "osc")
+      x = sourceOsc(layer, m, n, seconds);
+    else if (type == "noise")
+      x = sourceNoise(layer, m, rng, n);
+    else if (type == "pluck")
+      x = sourcePluck(layer, m, rng, n);
+    else if (type == "partials")
+      x = sourcePartials(layer, m, n, seconds);
+    else
+      throw std::runtime_error("unknown layer type \"" + type + "\"");
   }
   applyFilters(layer, m, x, seconds);
   const double drive = num(layer, "drive", 0);
@@ -294,14 +314,22 @@ std::vector<double> renderOnce(const json& layer, const Mods& m, Rng& rng, Fluid
 }
 
 void mixInto(std::vector<double>& mix, const std::vector<double>& x, double at) {
-  const auto offset = static_cast<std::size_t>(std::max(0.0, at) * RATE);
+  const auto offset = framesOf(std::max(0.0, at), "a layer's start");
+  if (offset + x.size() > framesOf(MOST_SOUND_SECONDS, "a sound"))
+    throw std::runtime_error("its layers end after " + json(MOST_SOUND_SECONDS).dump() + " s");
   if (mix.size() < offset + x.size()) mix.resize(offset + x.size(), 0.0);
   for (std::size_t i = 0; i < x.size(); ++i) mix[offset + i] += x[i];
 }
 
-void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidRender* fluid, std::vector<double>& mix) {
+// The most frames a sound's layers may render together, repeats counted
+// (three times the busiest recipe): a sound whose layers ask for more is
+// refused before its step would take minutes.
+constexpr std::size_t MOST_RENDERED_FRAMES = std::size_t{60} * RATE;
+
+void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidRender* fluid,
+                 std::vector<double>& mix, std::size_t& rendered) {
   const json repeat = layer.value("repeat", json::object());
-  const int count = static_cast<int>(num(repeat, "count", 1));
+  const int count = checkedInt(repeat, "count", 1, 0, 64);
   const double every = num(repeat, "every", 0.1) * base.time;
   const double at = num(layer, "at", 0) * base.time;
   Rng jitter(seed ^ 0x5bd1e995ULL);
@@ -310,6 +338,9 @@ void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidR
     m.pitch *= std::pow(num(repeat, "pitchStep", 1.0), k);
     Rng rng(seed + static_cast<std::uint64_t>(k) * 7919);
     std::vector<double> x = renderOnce(layer, m, rng, fluid);
+    rendered += x.size();
+    if (rendered > MOST_RENDERED_FRAMES)
+      throw std::runtime_error("its layers render more than 60 s of sound");
     const double g = std::pow(num(repeat, "gainStep", 1.0), k);
     for (double& v : x) v *= g;
     const double wobble = num(repeat, "jitter", 0) * every * jitter.signedUnit();
@@ -318,10 +349,10 @@ void renderLayer(const json& layer, const Mods& base, std::uint64_t seed, FluidR
 }
 
 void echo(const json& e, const Mods& m, std::vector<double>& x) {
-  const auto delay = static_cast<std::size_t>(num(e, "delay", 0.08) * m.time * RATE);
+  const auto delay = framesOf(num(e, "delay", 0.08) * m.time, "an echo's delay");
   const double feedback = num(e, "feedback", 0.3), mix = num(e, "mix", 0.3);
   if (delay == 0) return;
-  x.resize(x.size() + static_cast<std::size_t>(num(e, "tail", 0.4) * RATE), 0.0);
+  x.resize(x.size() + framesOf(num(e, "tail", 0.4), "an echo's tail"), 0.0);
   std::vector<double> line(delay, 0.0);
   double damped = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
@@ -329,6 +360,55 @@ void echo(const json& e, const Mods& m, std::vector<double>& x) {
     damped = 0.6 * damped + 0.4 * delayed;  // a darker room
     line[i % delay] = x[i] + feedback * damped;
     x[i] += mix * damped;
+  }
+}
+
+// The encoder lifts the peaks of sharp attacks by up to half a decibel: the
+// events' peaks are held under -2 dBFS, so that none reaches -1 dBFS decoded.
+constexpr double EVENT_CEILING = 0.79;
+
+// A 20 Hz high-pass (second order): nothing audible goes, the offsets do.
+void removeOffset(std::vector<double>& x) {
+  Biquad cut("highpass", 0.707);
+  cut.tune(20);
+  for (double& v : x) v = cut.run(v);
+}
+
+// Drops the silence before the sound starts (under -60 dB of its peak), so
+// that a sound is heard when its event happens.
+void trimHead(Audio& audio) {
+  const double threshold = 0.001 * peak(audio);
+  std::size_t first = 0;
+  while (first < audio.frames() && std::fabs(audio.samples[first]) <= threshold) ++first;
+  first -= std::min<std::size_t>(first, RATE / 1000);  // a millisecond of lead for the fade-in
+  audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+// Drops the tail under -50 dB of the peak (an echo's last repeats, a layer
+// longer than the sound), keeping 20 ms of it.
+void trimQuietTail(Audio& audio) {
+  const double threshold = 0.003 * peak(audio);
+  std::size_t last = audio.frames();
+  while (last > 0 && std::fabs(audio.samples[last - 1]) <= threshold) --last;
+  audio.samples.resize(std::max<std::size_t>(1, std::min(audio.frames(), last + RATE / 50)));
+}
+
+// A sound whose layers stop while it still sounds is closed by a fade long
+// enough to be heard as a decay rather than a cut.
+void fadeOutIfSounding(Audio& audio) {
+  const std::size_t frames = audio.frames(), window = RATE / 50;
+  if (frames < 4 * window) return;
+  double loudest = 0, end = 0;
+  for (std::size_t i = 0; i < frames; ++i)
+    loudest = std::max(loudest, std::fabs(static_cast<double>(audio.samples[i])));
+  for (std::size_t i = frames - window; i < frames; ++i)
+    end = std::max(end, std::fabs(static_cast<double>(audio.samples[i])));
+  if (end < 0.01 * loudest) return;  // already 40 dB down
+  const std::size_t n = std::min(frames / 3, static_cast<std::size_t>(0.12 * RATE));
+  for (std::size_t i = 0; i < n; ++i) {
+    const double u = static_cast<double>(i) / static_cast<double>(n);
+    audio.samples[frames - n + i] =
+        static_cast<float>(audio.samples[frames - n + i] * (0.5 + 0.5 * std::cos(PI * u)));
   }
 }
 
@@ -354,48 +434,64 @@ std::uint64_t textHash(const std::string& text) {
   return h;
 }
 
-double soundTargetDb(const json& recipes, const std::string& name) {
-  const json& sound = soundOf(recipes, name);
-  return sound.value("target", familyOf(recipes, name, sound).at("target").get<double>());
-}
-
 bool soundLoops(const json& recipes, const std::string& name) {
   const json& sound = soundOf(recipes, name);
-  const json& loop = sound.contains("loop") ? sound.at("loop") : familyOf(recipes, name, sound).value("loop", json());
+  const json& loop =
+      sound.contains("loop") ? sound.at("loop") : familyOf(recipes, name, sound).value("loop", json());
   return !loop.is_null();
 }
 
-Audio renderSound(const json& recipes, const std::string& name, FluidRender* fluid) {
+Audio renderSound(const json& recipes, const std::string& name, FluidRender* fluid, const LevelGoal& goal) {
   try {
     const json& sound = soundOf(recipes, name);
     const json& family = familyOf(recipes, name, sound);
     Mods m;
-    m.seed = textHash(name) + static_cast<std::uint64_t>(sound.value("take", 0)) * 104729;
+    m.seed = textHash(name) + static_cast<std::uint64_t>(checkedInt(sound, "take", 0, 0, 1000000)) * 104729;
     Rng vary(m.seed);
     const json spread = family.value("vary", json::object());
-    m.pitch = num(sound, "pitch", 1.0) * std::pow(1 + num(spread, "pitch", 0), vary.signedUnit());
-    m.time = num(sound, "time", 1.0) * std::pow(1 + num(spread, "time", 0), vary.signedUnit());
-    m.bright = num(sound, "bright", 1.0) * std::pow(1 + num(spread, "bright", 0), vary.signedUnit());
+    // Each is a factor: above 0, and no more than a thousandfold either way.
+    const auto factor = [&](const char* key) {
+      const double base = checkedNumber(sound, key, 1.0, 1e-3, 1e3);
+      return base * std::pow(1 + checkedNumber(spread, key, 0, 0, 1), vary.signedUnit());
+    };
+    m.pitch = factor("pitch");
+    m.time = factor("time");
+    m.bright = factor("bright");
 
     std::vector<double> mix;
     std::uint64_t layerSeed = m.seed;
     const json& layers = sound.contains("layers") ? sound.at("layers") : family.at("layers");
-    for (const auto& layer : layers) renderLayer(layer, m, ++layerSeed * 31, fluid, mix);
-    for (const auto& layer : sound.value("extra", json::array())) renderLayer(layer, m, ++layerSeed * 31, fluid, mix);
-    if (sound.contains("echo") || family.contains("echo")) echo(sound.contains("echo") ? sound.at("echo") : family.at("echo"), m, mix);
+    std::size_t rendered = 0;
+    for (const auto& layer : layers) renderLayer(layer, m, ++layerSeed * 31, fluid, mix, rendered);
+    for (const auto& layer : sound.value("extra", json::array()))
+      renderLayer(layer, m, ++layerSeed * 31, fluid, mix, rendered);
+    if (sound.contains("echo") || family.contains("echo"))
+      echo(sound.contains("echo") ? sound.at("echo") : family.at("echo"), m, mix);
 
+    // Sub-bass drift and offsets carry no sound but take headroom and move the speaker.
+    removeOffset(mix);
     Audio audio;
     audio.samples.assign(mix.begin(), mix.end());
     const json loop = sound.contains("loop") ? sound.at("loop") : family.value("loop", json());
     if (!loop.is_null()) {
-      const auto frames = static_cast<std::size_t>(loop.get<double>() * m.time * RATE);
+      const auto frames = framesOf(checkedNumber(loop, "loop", 0, 1e6) * m.time, "its loop");
       if (audio.frames() <= frames) throw std::runtime_error("its layers are shorter than its loop");
       foldLoop(audio, frames);
+      // What is left of the offset over one turn of the loop is its mean: taken out whole, the seam stays.
+      double mean = 0;
+      for (float v : audio.samples) mean += v;
+      mean /= static_cast<double>(audio.samples.size());
+      for (float& v : audio.samples) v = static_cast<float>(v - mean);
       rotateLoopToQuietPoint(audio, 0, frames / 4);
     } else {
-      trimTail(audio, 0.02);
+      trimHead(audio);
+      trimQuietTail(audio);
+      fadeOutIfSounding(audio);
     }
-    normalise(audio, soundTargetDb(recipes, name), CEILING);
+    limit(audio, EVENT_CEILING);
+    levelTo(audio, goal.lufs, goal.momentary, EVENT_CEILING);
+    // Hard, driven attacks peak between the samples too, and the encoder follows those peaks.
+    if (const double over = truePeak(audio); over > EVENT_CEILING) applyGain(audio, EVENT_CEILING / over);
     fadeEnds(audio, loop.is_null() ? 0.004 : 0.003);
     return audio;
   } catch (const json::exception& error) {

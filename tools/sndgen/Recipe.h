@@ -13,13 +13,18 @@ namespace sndgen {
 
 class FluidRender;
 
-// Finished, loudness-evened mono samples of the sound `name` per the recipes
-// file; `notes` plays the SoundFont layers (none for recipes without notes). Throws std::runtime_error naming the
-// sound when its recipe is missing or wrong.
-Audio renderSound(const nlohmann::json& recipes, const std::string& name, FluidRender* notes);
+// The loudness a sound is brought to, in LUFS of the file: by its loudest
+// 400 ms (events) or over the whole of it (loops heard as a bed).
+struct LevelGoal {
+  double lufs = -20;
+  bool momentary = true;
+};
 
-// The loudness the recipes ask of the sound `name` (its family's target), in dB of full scale.
-double soundTargetDb(const nlohmann::json& recipes, const std::string& name);
+// Finished mono samples of the sound `name` per the recipes file, at the
+// goal's loudness; `notes` plays the SoundFont layers (none for recipes
+// without notes). Throws std::runtime_error naming the sound when its recipe
+// is missing or wrong.
+Audio renderSound(const nlohmann::json& recipes, const std::string& name, FluidRender* notes, const LevelGoal& goal);
 
 // Whether the sound is played looping (its end joins its start).
 bool soundLoops(const nlohmann::json& recipes, const std::string& name);

@@ -3,7 +3,9 @@
 // sections (chords per bar, a melody, and parts that follow the chords: pads,
 // arpeggios, bass lines, drum patterns) played in the order of its form. The
 // notes go to FluidSynth; a looping track is played twice and its second pass
-// kept, so the reverb that rings over its end is heard again at its start.
+// kept, so the reverb that rings over its end is heard again at its start. A
+// loop may draw breath ("breath": beats) before it turns: its notes stop that
+// long before the end, and its file starts there, where only the room rings.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,17 +15,20 @@
 
 namespace sndgen {
 
-// The notes of one track, with the number of frames one pass lasts.
+// The notes of one track, with the number of frames one pass lasts and the
+// frame at which each section of its form starts.
 struct TrackNotes {
   std::vector<MidiEvent> events;
   std::size_t frames = 0;
+  std::vector<std::size_t> sectionStarts;
 };
 
 // Throws std::runtime_error naming the track and the faulty item.
 TrackNotes trackNotes(const nlohmann::json& track);
 
-// The finished stereo samples of a track: rendered, loudness-evened, limited,
-// its ends faded; a looping track joins its end to its start.
+// The finished stereo samples of a track: rendered, loudness-evened, limited;
+// a looping track runs on from its end into its start with nothing faded, any
+// other has its ends faded.
 Audio renderTrack(const nlohmann::json& track, const std::string& soundFont);
 
 }  // namespace sndgen

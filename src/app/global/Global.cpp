@@ -1,6 +1,9 @@
 #include "app/global/Global.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
@@ -27,6 +30,22 @@ constexpr const char* ERROR_NO_JSON_ASSET = "Global.loadJson: no text asset with
 constexpr const char* NO_XML_ASSET = "Global.createXML: no text asset with id ";
 constexpr const char* BAD_XML_PREFIX = "Global.createXML: '";
 constexpr const char* BAD_XML_INFIX = "' is not well-formed XML: ";
+constexpr const char* LOOKED_IN = " (assets looked for in ";
+constexpr const char* BAD_JSON = "Global.loadJson: ";
+constexpr const char* BAD_BIN = "Global.loadBinData: ";
+constexpr const char* FILE_INFIX = ": ";
+
+// Where the asset library resolves relative asset paths: the folder a
+// missing asset was looked for in.
+std::string lookedIn() {
+  std::error_code error;
+  return LOOKED_IN + std::filesystem::current_path(error).string() + ")";
+}
+
+// The asset's file as the library resolves it, else its id.
+std::string fileOf(const std::string& assetId) {
+  return platform::display::Assets::getPath(assetId).value_or(assetId);
+}
 
 // Reads an int32 count and then that many values with `read`.
 template <typename T, typename Read>
@@ -115,21 +134,30 @@ std::string Global::getImageResPathPrefix(int resourceType, const std::string& a
 
 AtlasBinData Global::loadBinData(const std::string& assetId) {
   const auto path = platform::display::Assets::getPath(assetId);
-  if (!path) throw std::runtime_error(ERROR_NO_ASSET_PATH + assetId);
-  veltmark::stream::VltStreamFileInput input(*path);
+  if (!path) throw std::runtime_error(ERROR_NO_ASSET_PATH + assetId + lookedIn());
   AtlasBinData data;
-  data.names = readArray<std::string>(input, [](auto& in) { return in.readString(); });
-  data.res = readArray<std::int32_t>(input, [](auto& in) { return in.readInt(); });
-  data.frames = readArray<double>(input, [](auto& in) { return in.readDouble(); });
-  data.images = readArray<std::int32_t>(input, [](auto& in) { return in.readInt(); });
-  input.close();
+  try {
+    veltmark::stream::VltStreamFileInput input(*path);
+    data.names = readArray<std::string>(input, [](auto& in) { return in.readString(); });
+    data.res = readArray<std::int32_t>(input, [](auto& in) { return in.readInt(); });
+    data.frames = readArray<double>(input, [](auto& in) { return in.readDouble(); });
+    data.images = readArray<std::int32_t>(input, [](auto& in) { return in.readInt(); });
+    input.close();
+  } catch (const std::exception& error) {
+    // The stream's own text ("End of input: ...") names no file.
+    throw std::runtime_error(BAD_BIN + *path + FILE_INFIX + error.what());
+  }
   return data;
 }
 
 nlohmann::json Global::loadJson(const std::string& assetId) {
   const std::optional<std::string> text = platform::display::Assets::getText(assetId);
-  if (!text) throw std::runtime_error(ERROR_NO_JSON_ASSET + assetId);
-  return nlohmann::json::parse(*text);
+  if (!text) throw std::runtime_error(ERROR_NO_JSON_ASSET + assetId + lookedIn());
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::exception& error) {
+    throw std::runtime_error(BAD_JSON + fileOf(assetId) + FILE_INFIX + error.what());
+  }
 }
 
 void Global::destroyBitmap(platform::display::Bitmap& bitmap) {

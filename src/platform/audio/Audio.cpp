@@ -1,10 +1,13 @@
 #include "platform/audio/Audio.h"
 
 #include <map>
+#include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/ProgramFolder.h"
 #include "platform/Trace.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -21,18 +24,14 @@ struct AudioState {
   // Playbacks that have not ended, by voice: a channel stays alive while it
   // plays, so its completion reaches whoever listens even if nobody holds it.
   std::map<std::pair<const AudioBackend*, int>, std::shared_ptr<SoundChannel>> channels;
+  // Sound files already reported as missing or broken: a sound asked for on
+  // every shot is told about once.
+  std::set<std::filesystem::path> reported;
 };
 
 AudioState& state() {
   static AudioState s;
   return s;
-}
-
-std::filesystem::path programFolder() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && exe.has_parent_path()) return exe.parent_path();
-  return std::filesystem::current_path(error);
 }
 
 void stopEveryChannel() {
@@ -41,6 +40,16 @@ void stopEveryChannel() {
   const auto channels = s.channels;
   for (const auto& [key, channel] : channels) channel->stop();
   s.channels.clear();
+}
+
+// Why a sound file gave no sound, from what stands at its path.
+std::string whyNoSound(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return "there is no such file";
+  if (error) return error.message();
+  if (std::filesystem::is_directory(status)) return "it is a folder, not a file";
+  return "it cannot be read or is not a sound this game can decode";
 }
 
 }  // namespace
@@ -82,7 +91,11 @@ std::shared_ptr<Sound> Audio::loadSound(const std::string& path, SoundKind kind)
   if (file.is_relative()) file = get_assetRoot() / file;
   std::shared_ptr<AudioBackend> device = backend();
   std::shared_ptr<AudioData> data = device->load(path, file, kind);
-  if (!data) return nullptr;
+  if (!data) {
+    if (state().reported.insert(file).second)
+      warn("Audio: no sound from " + file.string() + ": " + whyNoSound(file));
+    return nullptr;
+  }
   return std::make_shared<Sound>(std::move(device), std::move(data), path);
 }
 

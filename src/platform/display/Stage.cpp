@@ -1,14 +1,20 @@
 #include "platform/display/Stage.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "platform/Trace.h"
 #include "platform/display/KeyCodes.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/X11Window.h"
@@ -26,6 +32,27 @@ constexpr int FULL_SCREEN_CHECK_FRAMES = 12;
 Stage*& currentStage() {
   static Stage* stage = nullptr;
   return stage;
+}
+
+constexpr const char* NO_DISPLAY = "no display to open the game's window on (";
+constexpr const char* NO_DISPLAY_HINT = "); start it with --headless to run it without a window";
+
+// SDL's drivers that show nothing: taken only when asked for by name.
+bool drawsNowhere(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool driverAskedFor() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked != nullptr && *asked != '\0';
+}
+
+std::string noDisplayText() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string which = display == nullptr || *display == '\0'
+                                ? std::string("DISPLAY is not set")
+                                : "the display \"" + std::string(display) + "\" cannot be opened";
+  return NO_DISPLAY + which + NO_DISPLAY_HINT;
 }
 
 std::runtime_error sdlError(const std::string& what) {
@@ -96,6 +123,25 @@ std::unique_ptr<Stage> Stage::create(const StageOptions& options) {
 
 Stage* Stage::current() { return currentStage(); }
 
+std::string Stage::noDisplayReason() {
+  if (driverAskedFor()) return {};
+  // The drivers SDL tries and fails write their own lines (libwayland's
+  // "XDG_RUNTIME_DIR is invalid..."): the answer here is the one line told.
+  std::fflush(stderr);
+  const int terminal = ::dup(STDERR_FILENO);
+  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminal >= 0 && quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool nowhere = !started || drawsNowhere(SDL_GetCurrentVideoDriver());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (terminal >= 0) {
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+  }
+  if (quiet >= 0) ::close(quiet);
+  return nowhere ? noDisplayText() : std::string();
+}
+
 Stage::Stage(const StageOptions& options)
     : m_options(options),
       m_root(std::make_shared<Sprite>()),
@@ -111,6 +157,10 @@ Stage::Stage(const StageOptions& options)
     const std::runtime_error error = sdlError("cannot start the video subsystem");
     if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     throw error;
+  }
+  if (!m_options.headless && !driverAskedFor() && drawsNowhere(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("Stage: " + noDisplayText());
   }
   if (!m_options.headless) {
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -136,7 +186,11 @@ Stage::Stage(const StageOptions& options)
   }
   updateScale();
   if (m_options.headless && m_fullScreen) applySize(m_options.desktopWidth, m_options.desktopHeight);
-  if (m_options.headless && !m_fullScreen) centreWindow();
+  if (!m_fullScreen && m_options.minimumScale < 1) {
+    applyWindowedSize();
+  } else if (m_options.headless && !m_fullScreen) {
+    centreWindow();
+  }
   if (!m_options.headless) m_readBackFrames = READ_BACK_FRAMES;
   if (!m_options.headless && m_fullScreen) m_fullScreenCheckFrames = FULL_SCREEN_CHECK_FRAMES;
   currentStage() = this;
@@ -222,8 +276,9 @@ void Stage::set_frameRate(double fps) {
 void Stage::updateScale() {
   m_scale = 1;
   if (m_options.designWidth > 0 && m_options.designHeight > 0) {
-    m_scale = std::max(1.0, std::min(static_cast<double>(m_width) / m_options.designWidth,
-                                     static_cast<double>(m_height) / m_options.designHeight));
+    m_scale = std::max(std::min(1.0, m_options.minimumScale),
+                       std::min(static_cast<double>(m_width) / m_options.designWidth,
+                                static_cast<double>(m_height) / m_options.designHeight));
   }
   // Rounded up, so that the stage covers every pixel of the window; the
   // small remainder lies past the window's edge.
@@ -253,19 +308,21 @@ void Stage::applySize(int width, int height) {
 void Stage::setFullScreen(bool on) {
   if (on == m_fullScreen) return;
   m_fullScreen = on;
+  // Back from full screen the window takes its windowed size again.
+  m_appliedWidth = 0;
   if (m_options.headless) {
-    applySize(on ? m_options.desktopWidth : m_windowedWidth, on ? m_options.desktopHeight : m_windowedHeight);
-    if (!on) centreWindow();
+    if (on) {
+      applySize(m_options.desktopWidth, m_options.desktopHeight);
+    } else {
+      applyWindowedSize();
+    }
     return;
   }
   if (!on && m_borderless) {
     leaveBorderless();
   } else {
     SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on) {
-      SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
-      centreWindow();
-    }
+    if (!on) applyWindowedSize();
   }
   m_fullScreenCheckFrames = on ? FULL_SCREEN_CHECK_FRAMES : 0;
   m_readBackFrames = READ_BACK_FRAMES;
@@ -304,27 +361,69 @@ void Stage::enterBorderless() {
 void Stage::leaveBorderless() {
   m_borderless = false;
   SDL_SetWindowBordered(m_window, SDL_TRUE);
-  SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
-  centreWindow();
+  m_appliedWidth = 0;
+  applyWindowedSize();
 }
 
 void Stage::resizeWindow(int width, int height) {
   m_windowedWidth = std::max(1, width);
   m_windowedHeight = std::max(1, height);
   if (m_fullScreen) return;
-  if (m_options.headless) {
-    applySize(m_windowedWidth, m_windowedHeight);
-    centreWindow();
-    return;
-  }
-  SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
-  centreWindow();
+  m_appliedWidth = 0;
+  applyWindowedSize();
+  if (m_options.headless) return;
   m_readBackFrames = READ_BACK_FRAMES;
   readBackSize();
 }
 
+std::pair<int, int> Stage::fittedWindowSize(int width, int height) {
+  if (m_options.designWidth <= 0 || m_options.designHeight <= 0 || m_options.minimumScale >= 1)
+    return {width, height};
+  const Rectangle usable = usableBounds();
+  const auto [top, left, bottom, right] = frameBorders();
+  const double roomWidth = usable.width - left - right;
+  const double roomHeight = usable.height - top - bottom;
+  if (roomWidth <= 0 || roomHeight <= 0 || (width <= roomWidth && height <= roomHeight)) return {width, height};
+  const int leastWidth = static_cast<int>(std::ceil(m_options.designWidth * m_options.minimumScale));
+  const int leastHeight = static_cast<int>(std::ceil(m_options.designHeight * m_options.minimumScale));
+  if ((roomWidth < leastWidth || roomHeight < leastHeight) && !m_tooSmallTold) {
+    m_tooSmallTold = true;
+    warn("Stage: the display leaves " + std::to_string(static_cast<int>(roomWidth)) + " x " +
+         std::to_string(static_cast<int>(roomHeight)) + " pixels for the window, and the game needs " +
+         std::to_string(leastWidth) + " x " + std::to_string(leastHeight) +
+         " to show all of itself: its edges are cut off");
+  }
+  const double fit = std::min(roomWidth / width, roomHeight / height);
+  return {std::max(std::min(width, leastWidth), static_cast<int>(std::floor(width * fit))),
+          std::max(std::min(height, leastHeight), static_cast<int>(std::floor(height * fit)))};
+}
+
+void Stage::applyWindowedSize() {
+  const auto [width, height] = fittedWindowSize(m_windowedWidth, m_windowedHeight);
+  if (width == m_appliedWidth && height == m_appliedHeight) return;
+  m_appliedWidth = width;
+  m_appliedHeight = height;
+  if (m_options.headless) {
+    applySize(width, height);
+  } else {
+    SDL_SetWindowSize(m_window, width, height);
+  }
+  centreWindow();
+}
+
+std::array<int, 4> Stage::frameBorders() const {
+  std::array<int, 4> borders{};
+  if (m_window == nullptr ||
+      SDL_GetWindowBordersSize(m_window, &borders[0], &borders[1], &borders[2], &borders[3]) != 0)
+    return {};
+  return borders;
+}
+
 void Stage::readBackSize() {
   if (m_options.headless || m_sdlRenderer == nullptr) return;
+  // A window manager tells the window's frame only once the window shows:
+  // a windowed size that fitted without it may not fit with it.
+  if (!m_fullScreen && !m_borderless && m_appliedWidth > 0) applyWindowedSize();
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
   // The picture is drawn from the top-left corner: of the two sizes, what
@@ -344,9 +443,15 @@ void Stage::centreWindow() {
     m_headlessY = (m_options.desktopHeight - m_height) / 2;
     return;
   }
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
-  SDL_SetWindowPosition(m_window, static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
-                        static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+  // The window with its frame centred in the usable part of the display;
+  // one larger than that keeps its title bar on the display.
+  const Rectangle usable = usableBounds();
+  const auto [top, left, bottom, right] = frameBorders();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m_window, &w, &h);
+  const double x = usable.x + left + std::max(0.0, (usable.width - (w + left + right)) / 2);
+  const double y = usable.y + top + std::max(0.0, (usable.height - (h + top + bottom)) / 2);
+  SDL_SetWindowPosition(m_window, static_cast<int>(x), static_cast<int>(y));
 }
 
 Rectangle Stage::usableBounds() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -51,6 +52,13 @@ struct StageOptions {
   // higher resolution keep their detail).
   int designWidth = 0;
   int designHeight = 0;
+  // With a design size, the least scale a smaller window shows it at (below
+  // 1: the whole design area stays in view on a small screen). A windowed
+  // size larger than the usable part of the display, with the window's
+  // frame, is then shrunk to fit it, proportions kept, though never below
+  // the design size times this scale; a display smaller than that is told
+  // once as a warning, and the window's edges are cut. 1: neither.
+  double minimumScale = 1;
 };
 
 // The window and its stage: the root of the display list, the frame loop and
@@ -66,6 +74,10 @@ class Stage {
   static std::unique_ptr<Stage> create(const StageOptions& options);
   // The stage that exists now, or null.
   static Stage* current();
+  // Why no window can be opened, or empty when a display is there. SDL would
+  // otherwise fall back to its offscreen driver and run the game where no one
+  // sees it; a driver asked for by name (SDL_VIDEODRIVER) is taken as asked.
+  static std::string noDisplayReason();
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
@@ -97,8 +109,12 @@ class Stage {
   bool borderlessFullScreen() const { return m_borderless; }
   void setFullScreen(bool on);
   // The windowed size (applied at once unless full screen), the window
-  // centred on its display. Sizes below 1 count as 1.
+  // centred on its display. Sizes below 1 count as 1. With a minimum scale
+  // below 1, the size the window gets is fittedWindowSize's.
   void resizeWindow(int width, int height);
+  // The size a window asked for with that size gets on this display (see
+  // StageOptions::minimumScale).
+  std::pair<int, int> fittedWindowSize(int width, int height);
   // The part of the window's display that windows may take (without panels
   // and docks), in desktop pixels. Headless: the desktop of the options.
   Rectangle usableBounds() const;
@@ -184,6 +200,11 @@ class Stage {
   // Takes the size the renderer draws now, when it is another.
   void readBackSize();
   void centreWindow();
+  // The windowed size fitted to the display, applied when it is not the
+  // window's size already.
+  void applyWindowedSize();
+  // The window's frame (top, left, bottom, right), zeros when unknown.
+  std::array<int, 4> frameBorders() const;
   void handleSdlEvent(const SDL_Event& event);
   // Timers, ENTER_FRAME, drawing and presenting: a frame after its input.
   void frame();
@@ -216,6 +237,11 @@ class Stage {
   double m_scale = 1;
   int m_windowedWidth;
   int m_windowedHeight;
+  // The windowed size last given to the window, after fitting.
+  int m_appliedWidth = 0;
+  int m_appliedHeight = 0;
+  // Whether the display was found too small for the design area.
+  bool m_tooSmallTold = false;
   bool m_fullScreen = false;
   bool m_borderless = false;
   // Frames left before full screen is checked to fill the display.

@@ -2,6 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 namespace veltmark::xml {
 namespace {
 
@@ -15,11 +20,49 @@ std::shared_ptr<XmlDocument> answer(std::shared_ptr<XmlDocument> document,
   return nullptr;
 }
 
+// The names of the documents that have one, by their pugixml document
+// node: an element knows only its node, and a reader's error names the file
+// from it. Guarded, as documents may be read on more than one thread.
+struct NameRegistry {
+  std::mutex mutex;
+  std::unordered_map<const pugi::xml_node_struct*, std::string> names;
+};
+
+NameRegistry& registry() {
+  static NameRegistry r;
+  return r;
+}
+
 }  // namespace
 
 XmlDocument::XmlDocument() : m_document(std::make_unique<pugi::xml_document>()) {}
 
-XmlDocument::~XmlDocument() = default;
+XmlDocument::~XmlDocument() {
+  if (m_name.empty()) return;
+  NameRegistry& r = registry();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  r.names.erase(m_document->internal_object());
+}
+
+void XmlDocument::set_name(std::string name) {
+  m_name = std::move(name);
+  NameRegistry& r = registry();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  if (m_name.empty()) {
+    r.names.erase(m_document->internal_object());
+  } else {
+    r.names[m_document->internal_object()] = m_name;
+  }
+}
+
+std::string XmlDocument::nameOf(const XmlElement& element) {
+  const pugi::xml_node node(element.internal());
+  if (!node) return {};
+  NameRegistry& r = registry();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  const auto found = r.names.find(node.root().internal_object());
+  return found == r.names.end() ? std::string() : found->second;
+}
 
 std::shared_ptr<XmlDocument> XmlDocument::parse(std::string_view text, std::string* error) {
   auto document = std::make_shared<XmlDocument>();

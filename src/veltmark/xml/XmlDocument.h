@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "veltmark/xml/XmlElement.h"
 
@@ -32,7 +31,10 @@ class XmlDocument {
   // The file the document was read from ("maps/Enemies_3.xml"), for readers
   // whose errors name it; empty for a document parsed from text.
   const std::string& get_name() const { return m_name; }
-  void set_name(std::string name) { m_name = std::move(name); }
+  void set_name(std::string name);
+  // The name of the document that holds the element; empty for a null
+  // element or a document without a name.
+  static std::string nameOf(const XmlElement& element);
 
  private:
   std::unique_ptr<pugi::xml_document> m_document;

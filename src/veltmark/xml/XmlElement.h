@@ -44,6 +44,9 @@ class XmlElement {
 
   bool operator==(const XmlElement&) const = default;
 
+  // The pugixml node behind the element (null for a null element).
+  pugi::xml_node_struct* internal() const { return m_node; }
+
  private:
   pugi::xml_node_struct* m_node = nullptr;
 };

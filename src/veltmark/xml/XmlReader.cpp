@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "veltmark/xml/NumberScanner.h"
 
@@ -12,6 +13,16 @@ namespace {
 const char* const DOCUMENT_NAME = "Document";
 const char* const MISSING_ELEMENT = " is missing element ";
 const char* const MISSING_ATTRIBUTE = " is missing attribute ";
+const char* const IN_FILE = " (in ";
+const char* const IN_FILE_END = ")";
+
+// The reader's text, then the file the element belongs to when the document
+// has a name: a player's damaged file is then found among dozens.
+std::string withFile(std::string text, const XmlElement& element) {
+  const std::string file = XmlDocument::nameOf(element);
+  if (!file.empty()) text += IN_FILE + file + IN_FILE_END;
+  return text;
+}
 
 bool isXmlSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -35,19 +46,23 @@ std::string XmlReader::missingAttributeText(const std::string& elementName, cons
 
 XmlElement XmlReader::requireChild(const XmlElement& parent, const char* childName) {
   XmlElement child = parent.firstChild(childName);
-  if (!child) throw std::runtime_error(missingElementText(parent.name(), childName));
+  if (!child) throw std::runtime_error(withFile(missingElementText(parent.name(), childName), parent));
   return child;
 }
 
 XmlElement XmlReader::requireRoot(const XmlDocument& document, const char* rootName) {
   XmlElement root = document.root();
-  if (!root) throw std::runtime_error(missingElementText({}, rootName));
+  if (!root) {
+    const std::string& file = document.get_name();
+    throw std::runtime_error(missingElementText({}, rootName) +
+                             (file.empty() ? std::string() : IN_FILE + file + IN_FILE_END));
+  }
   return root;
 }
 
 std::string XmlReader::requireAttribute(const XmlElement& element, const char* attributeName) {
   std::optional<std::string> text = element.attribute(attributeName);
-  if (!text) throw std::runtime_error(missingAttributeText(element.name(), attributeName));
+  if (!text) throw std::runtime_error(withFile(missingAttributeText(element.name(), attributeName), element));
   return *text;
 }
 

@@ -13,8 +13,9 @@ namespace veltmark::xml {
 // spawners, enemies, spells, settings): a child read as the single child of
 // its name is required, and so is an attribute read as a value; their absence
 // fails with "<parent> is missing element <child>" ("Document" when the parent
-// is the document) or "<element> is missing attribute <name>". Optional items
-// are tested for presence by the caller first.
+// is the document) or "<element> is missing attribute <name>", followed by
+// " (in <file>)" when the document has a name. Optional items are tested for
+// presence by the caller first.
 class XmlReader {
  public:
   // The first child of that name; throws std::runtime_error when there is none.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/Clock.h"
+#include "platform/Trace.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/audio/Sound.h"
@@ -145,6 +149,38 @@ TEST_F(FakeAudio, LoadsDeclaredFilesAndCountsRequests) {
   EXPECT_EQ(Audio::loadSound("", SoundKind::Sample), nullptr);
   EXPECT_EQ(fake->loadCount("snd/a.ogg"), 1);
   EXPECT_EQ(fake->loadCount("snd/missing.ogg"), 1);
+}
+
+// A sound that gives nothing is told once, with its file and why: missing,
+// a folder in its place, or bytes that are no sound. Asking again (a sound
+// of every shot) adds no line.
+TEST_F(FakeAudio, ASoundFileThatGivesNoSoundIsToldOnceWithItsFile) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "fake_audio_no_sound";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "snd" / "folder.ogg");
+  std::ofstream(folder / "snd" / "broken.ogg") << "not a sound";
+  Audio::set_assetRoot(folder);
+  struct Case {
+    const char* file;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"snd/missing.ogg", "no such file"},
+      {"snd/folder.ogg", "a folder"},
+      {"snd/broken.ogg", "not a sound"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TraceCapture trace;
+    EXPECT_EQ(Audio::loadSound(c.file, SoundKind::Sample), nullptr);
+    EXPECT_EQ(Audio::loadSound(c.file, SoundKind::Stream), nullptr);
+    EXPECT_EQ(trace.lines(), 1) << trace.text();
+    EXPECT_NE(trace.text().find((folder / c.file).string()), std::string::npos) << trace.text();
+    EXPECT_NE(trace.text().find(c.why), std::string::npos) << trace.text();
+  }
+  Audio::set_assetRoot({});
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(FakeAudio, ReplacingTheBackendStopsItsPlaybacks) {

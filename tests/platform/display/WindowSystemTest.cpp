@@ -24,6 +24,7 @@
 #include <SDL.h>
 
 #include "platform/display/Event.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 
@@ -71,10 +72,11 @@ std::string installed(std::initializer_list<const char*> candidates) {
   return {};
 }
 
-// An Xvfb of 1280 x 800 on a display number it picks itself.
+// An Xvfb of 1280 x 800 (or the screen given) on a display number it picks
+// itself.
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const char* screen = "1280x800x24") {
     const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
     std::string binary;
     for (const char* path : candidates)
@@ -83,7 +85,7 @@ class VirtualDisplay {
     int fds[2];
     if (::pipe(fds) != 0) return;
     std::vector<std::string> args = {
-        binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+        binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -224,8 +226,9 @@ class WindowSystem : public ::testing::Test {
       }
     }
   }
-  void open(bool fullScreen, int designWidth = 0, int designHeight = 0) {
+  void open(bool fullScreen, int designWidth = 0, int designHeight = 0, double minimumScale = 1) {
     StageOptions options;
+    options.minimumScale = minimumScale;
     options.fullScreen = fullScreen;
     options.vsync = false;
     options.title = TITLE;
@@ -278,6 +281,25 @@ class WindowSystem : public ::testing::Test {
     EXPECT_EQ(screen->pixel(c.x + c.width - 1, c.y + c.height - 1), GROUND)
         << when << ": the bottom-right corner";
     EXPECT_EQ(screen->pixel(c.x + c.width / 2, c.y + c.height - 1), GROUND) << when << ": the bottom row";
+  }
+  // A left press at the window pixel, as SDL reports one: the stage
+  // coordinates its MOUSE_DOWN carries ((-1, -1) when none came).
+  Point pressAt(int x, int y) {
+    Point at{-1, -1};
+    const int id = stage->addEventListener(EventType::MOUSE_DOWN, [&at](Event& e) {
+      const auto& mouse = static_cast<MouseEvent&>(e);
+      at = {mouse.stageX, mouse.stageY};
+    });
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = x;
+    press.button.y = y;
+    SDL_PushEvent(&press);
+    stage->step();
+    stage->removeEventListener(EventType::MOUSE_DOWN, id);
+    return at;
   }
   // Frames in which the window system answers what was asked of it.
   void settle() {
@@ -365,22 +387,9 @@ TEST_F(WindowSystem, ALargerWindowShowsTheDesignAreaScaledUp) {
   EXPECT_EQ(screen->pixel(c->x + 26, c->y + 2), GROUND);
   expectPictureFillsClient(*c, "scaled");
 
-  double x = -1, y = -1;
-  stage->addEventListener(EventType::MOUSE_DOWN, [&](Event& e) {
-    auto& mouse = static_cast<MouseEvent&>(e);
-    x = mouse.stageX;
-    y = mouse.stageY;
-  });
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.button = SDL_BUTTON_LEFT;
-  press.button.state = SDL_PRESSED;
-  press.button.x = 1000;
-  press.button.y = 400;
-  SDL_PushEvent(&press);
-  stage->step();
-  EXPECT_DOUBLE_EQ(x, 1000 / stage->scale());
-  EXPECT_DOUBLE_EQ(y, 384);
+  const Point pressed = pressAt(1000, 400);
+  EXPECT_DOUBLE_EQ(pressed.x, 1000 / stage->scale());
+  EXPECT_DOUBLE_EQ(pressed.y, 384);
 
   // Back to a window of the design size: no scale.
   stage->setFullScreen(false);
@@ -436,6 +445,59 @@ TEST_F(WindowSystem, UnderAWindowManagerThePictureFillsTheClientArea) {
     c = screen->client(TITLE);
     expectPictureFillsClient(*c, "windowed again");
     stage.reset();
+    stop(wm);
+    wm = 0;
+  }
+}
+
+// On an 800 x 600 screen, bare and under a window manager, a window asked
+// for at the design size fits the screen with its frame and shows the whole
+// design area scaled down; a click in its bottom-right corner reaches the
+// stage's bottom-right corner.
+TEST_F(WindowSystem, OnASmallScreenTheWindowFitsAndShowsTheWholeDesignArea) {
+  for (const bool withManager : {false, true}) {
+    SCOPED_TRACE(withManager ? "under openbox" : "bare");
+    VirtualDisplay small("800x600x24");
+    ASSERT_FALSE(small.name().empty());
+    ::setenv("DISPLAY", small.name().c_str(), 1);
+    screen = std::make_unique<Screen>(small.name());
+    if (withManager && !startWindowManager()) GTEST_SKIP() << "no openbox";
+    open(false, 1024, 768, 0.5);
+    stage->resizeWindow(1024, 768);
+    drawProbePicture();
+    if (withManager) {
+      ASSERT_TRUE(stepUntil([&] {
+        const auto c = screen->client(TITLE);
+        return c && c->reparented;
+      })) << "the window manager framed the window";
+    }
+    settle();
+    const auto c = screen->client(TITLE);
+    ASSERT_TRUE(c);
+    EXPECT_GE(c->x, 0);
+    EXPECT_GE(c->y, 0);
+    EXPECT_LE(c->x + c->width, 800);
+    EXPECT_LE(c->y + c->height, 600);
+    if (withManager) {
+      EXPECT_GT(c->y, 0) << "room for the title bar above";
+    }
+    EXPECT_EQ(c->width, stage->windowWidth());
+    EXPECT_EQ(c->height, stage->windowHeight());
+    EXPECT_LT(stage->scale(), 1.0);
+    EXPECT_EQ(stage->get_stageWidth(), 1024);
+    EXPECT_GE(stage->get_stageHeight(), 768);
+    EXPECT_LE(stage->get_stageHeight(), 770);
+    // The picture's corners are on the screen: the mark top-left, the ground
+    // to the client's last pixel.
+    EXPECT_EQ(screen->pixel(c->x + 2, c->y + 2), MARK);
+    EXPECT_EQ(screen->pixel(c->x + c->width - 1, c->y + c->height - 1), GROUND);
+
+    const Point pressed = pressAt(c->width - 1, c->height - 1);
+    EXPECT_NEAR(pressed.x, 1023, 1.5);
+    EXPECT_NEAR(pressed.y, stage->get_stageHeight() - 1, 1.5);
+
+    stage.reset();
+    screen.reset();
     stop(wm);
     wm = 0;
   }

@@ -1,11 +1,10 @@
 // Every generated sound and music file, read back as the game reads it:
-// decodes, no click at either end, no clipping, the loudness its family asks
-// for, loops that join; and a picture of each family and track for a look.
+// decodes, no click at either end, no clipping, loops that join (the
+// loudness of each file is the mix's checks); and a picture of each family and track for a look.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,19 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json readJson(const fs::path& path) {
-  std::ifstream in(path);
-  return json::parse(in);
-}
-
-const fs::path DATA = VELTMARK_SOUND_DATA_DIR;
-const fs::path SND = fs::path(VELTMARK_ASSET_DIR) / "snd";
-const fs::path PICTURES = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
+const fs::path SND = test::SOUND_FILES;
+const fs::path PICTURES = test::SOUND_PICTURES;
 
 // A sound starts and ends in silence when its first and last 16 frames stay this small.
 constexpr double EDGE_LEVEL = 0.05;
 constexpr double FULL_SCALE = 0.99;
-constexpr double LOUDNESS_TOLERANCE_DB = 3.0;
 // Across the seam of a loop: the sample step, and how much louder one side may be.
 constexpr double SEAM_STEP = 0.05;
 constexpr double SEAM_LEVEL_DB = 12.0;
@@ -42,24 +34,23 @@ constexpr double SEAM_LEVEL_DB = 12.0;
 struct Item {
   std::string name;
   std::string family;
-  double targetDb;
   bool loops;
 };
 
 std::vector<Item> items() {
-  const json table = readJson(DATA / "SoundTable.json");
-  const json recipes = readJson(DATA / "SoundRecipes.json");
-  const json music = readJson(DATA / "Music.json");
+  const json table = test::readSoundData("SoundTable.json");
+  const json recipes = test::readSoundData("SoundRecipes.json");
+  const json music = test::readSoundData("Music.json");
   std::vector<Item> out;
   std::set<std::string> seen;
   for (const auto& entry : table.at("sounds")) {
     const std::string name = entry.at("name").get<std::string>();
     if (!seen.insert(name).second) continue;
     const json& sound = recipes.at("sounds").at(name);
-    out.push_back({name, sound.at("family").get<std::string>(), soundTargetDb(recipes, name), soundLoops(recipes, name)});
+    out.push_back({name, sound.at("family").get<std::string>(), soundLoops(recipes, name)});
   }
   for (const auto& track : music.at("tracks"))
-    out.push_back({track.at("name").get<std::string>(), "music", track.at("target").get<double>(), track.value("loop", true)});
+    out.push_back({track.at("name").get<std::string>(), "music", track.value("loop", true)});
   return out;
 }
 
@@ -86,7 +77,7 @@ double edgeLevel(const Audio& a, bool end) {
   return level;
 }
 
-TEST(GeneratedSounds, EveryFileDecodesStartsAndEndsQuietlyStaysUnderFullScaleAtItsFamilysLoudness) {
+TEST(GeneratedSounds, EveryFileDecodesStartsAndEndsQuietlyAndStaysUnderFullScale) {
   const auto all = items();
   ASSERT_EQ(all.size(), 209u + 5u) << "every sound of the table (two ids share a file) and the five tracks";
   for (const Item& item : all) {
@@ -97,7 +88,6 @@ TEST(GeneratedSounds, EveryFileDecodesStartsAndEndsQuietlyStaysUnderFullScaleAtI
     EXPECT_LT(edgeLevel(*audio, false), EDGE_LEVEL) << "clicks at its start";
     EXPECT_LT(edgeLevel(*audio, true), EDGE_LEVEL) << "clicks at its end";
     EXPECT_LT(peak(*audio), FULL_SCALE);
-    EXPECT_NEAR(loudnessDb(*audio), item.targetDb, LOUDNESS_TOLERANCE_DB) << "family " << item.family;
     if (item.family == "music") {
       const double seconds = static_cast<double>(audio->frames()) / RATE;
       EXPECT_GE(seconds, 60.0);

@@ -7,8 +7,14 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <fstream>
 
 namespace sndgen::test {
+
+nlohmann::json readSoundData(const std::string& name) {
+  std::ifstream in(SOUND_DATA / name);
+  return nlohmann::json::parse(in);
+}
 
 std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
   OggVorbis_File vorbis;
@@ -36,6 +42,10 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
   }
   ov_clear(&vorbis);
   return audio;
+}
+
+std::optional<Audio> decodeGenerated(const std::string& name) {
+  return decodeOgg(SOUND_FILES / (name + ".ogg"));
 }
 
 double rmsDb(const Audio& audio, std::size_t from, std::size_t count) {
@@ -138,6 +148,61 @@ double centroidHz(const Audio& audio) {
     if (frame > 40 * FFT) break;  // the first two seconds are enough
   }
   return total > 0 ? weighted / total : 0;
+}
+
+SoundFeatures soundFeatures(const Audio& audio) {
+  SoundFeatures f;
+  constexpr std::size_t SLICE = RATE / 100;  // 10 ms
+  const std::size_t slices = audio.frames() / SLICE;
+  std::vector<double> level(slices);
+  double loudest = -120;
+  for (std::size_t i = 0; i < slices; ++i) loudest = std::max(loudest, level[i] = rmsDb(audio, i * SLICE, SLICE));
+  std::size_t first = slices, last = 0;
+  for (std::size_t i = 0; i < slices; ++i)
+    if (level[i] > loudest - 40) first = std::min(first, i), last = i;
+  if (first > last) first = last = 0;
+  f.seconds = static_cast<double>(last - first + 1) * SLICE / RATE;
+  constexpr int BANDS = 48, SLICES = 8;
+  std::vector<double> power(BANDS, 1e-12);
+  const std::size_t from = first * SLICE, to = std::min(audio.frames(), (last + 1) * SLICE + FFT);
+  for (std::size_t frame = from; frame < to && frame < from + 3 * RATE; frame += FFT / 2) {
+    const auto s = spectrum(audio, frame);
+    for (std::size_t k = 1; k < s.size(); ++k) {
+      const double hz = static_cast<double>(k) * RATE / FFT;
+      const int band = static_cast<int>(std::floor(BANDS * std::log(hz / 50.0) / std::log(16000.0 / 50.0)));
+      if (band >= 0 && band < BANDS) power[static_cast<std::size_t>(band)] += s[k] * s[k];
+    }
+  }
+  double total = 0;
+  for (double p : power) total += p;
+  double below = 0;
+  for (double p : power) f.bands.push_back(below += p / total);
+  const std::size_t span = last - first + 1;
+  std::vector<double> slice(SLICES);
+  double top = -120;
+  for (int k = 0; k < SLICES; ++k) {
+    const std::size_t a = first + span * static_cast<std::size_t>(k) / SLICES;
+    const std::size_t b = std::max(a + 1, first + span * static_cast<std::size_t>(k + 1) / SLICES);
+    top = std::max(top, slice[static_cast<std::size_t>(k)] = rmsDb(audio, a * SLICE, (b - a) * SLICE));
+  }
+  for (double v : slice) f.envelope.push_back(std::max(-40.0, v - top));
+  return f;
+}
+
+double featureDistance(const SoundFeatures& a, const SoundFeatures& b) {
+  auto meanSquare = [](const std::vector<double>& x, const std::vector<double>& y) {
+    double sum = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) sum += (x[i] - y[i]) * (x[i] - y[i]) / 100.0;
+    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+  };
+  // How far the spectrum's energy must move, in octaves (the earth mover's
+  // distance over log frequency): a pitch a semitone off is close, another
+  // instrument's register far.
+  double moved = 0;
+  for (std::size_t i = 0; i < a.bands.size(); ++i) moved += std::fabs(a.bands[i] - b.bands[i]);
+  moved *= std::log2(16000.0 / 50.0) / static_cast<double>(a.bands.size());
+  const double length = std::log2(a.seconds / b.seconds);
+  return std::sqrt(moved * moved + meanSquare(a.envelope, b.envelope) + length * length);
 }
 
 bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio>& sounds, double pixelsPerSecond,

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the generated sound files back, and pictures of what is in them.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,14 +10,40 @@
 
 namespace sndgen::test {
 
+// Where the tests read the sound data and the generated files, and draw their pictures.
+inline const std::filesystem::path SOUND_DATA = VELTMARK_SOUND_DATA_DIR;
+inline const std::filesystem::path SOUND_FILES = std::filesystem::path(VELTMARK_ASSET_DIR) / "snd";
+inline const std::filesystem::path SOUND_PICTURES = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
+
+// A file of the sound data (data/sound: the table, the recipes, the score, the mix).
+nlohmann::json readSoundData(const std::string& name);
+
 // The decoded samples of an Ogg Vorbis file; nothing when it does not decode.
 std::optional<Audio> decodeOgg(const std::filesystem::path& file);
+
+// A generated file as the game finds it, "snd/" + name + ".ogg", decoded.
+std::optional<Audio> decodeGenerated(const std::string& name);
 
 // Loudness in dB of full scale of a run of frames (plain RMS over every channel).
 double rmsDb(const Audio& audio, std::size_t from, std::size_t count);
 
 // The spectral centroid in Hz, the brightness of a sound.
 double centroidHz(const Audio& audio);
+
+// What a listener tells sounds apart by: where the energy lies in frequency
+// (the share of it under each of 48 steps from 50 Hz to 16 kHz), the shape of
+// the envelope (8 slices of the audible span, dB under the loudest) and the
+// audible length.
+struct SoundFeatures {
+  std::vector<double> bands;  // cumulative: the last is 1
+  std::vector<double> envelope;
+  double seconds = 0;
+};
+SoundFeatures soundFeatures(const Audio& audio);
+
+// How far apart two sounds are: about 1 for the spectrum an octave away, for
+// a 10 dB difference across the envelope, or for one length twice the other.
+double featureDistance(const SoundFeatures& a, const SoundFeatures& b);
 
 // Spectrograms of the sounds side by side (time across, log-frequency up,
 // 40 Hz to 16 kHz), each `pixelsPerSecond` wide, written as a PNG. False when

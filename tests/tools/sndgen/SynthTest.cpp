@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Loudness.h"
 #include "Mix.h"
 #include "Recipe.h"
 #include "Score.h"
@@ -64,11 +65,11 @@ TEST(Score, ATrackBecomesNotesInTimeAndAFaultNamesTheTrack) {
 }
 
 TEST(Recipe, ASoundWithoutARecipeOrWithAnUnknownLayerIsNamedInTheError) {
-  const json recipes = {{"families", {{"f", {{"target", -20}, {"layers", {{{"type", "kazoo"}}}}}}}},
+  const json recipes = {{"families", {{"f", {{"layers", {{{"type", "kazoo"}}}}}}}},
                         {"sounds", {{"Odd", {{"family", "f"}}}}}};
   for (const char* name : {"Missing", "Odd"}) {
     try {
-      renderSound(recipes, name, nullptr);
+      renderSound(recipes, name, nullptr, LevelGoal{});
       FAIL() << name;
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find(std::string("sound ") + name), std::string::npos) << error.what();
@@ -78,13 +79,14 @@ TEST(Recipe, ASoundWithoutARecipeOrWithAnUnknownLayerIsNamedInTheError) {
 
 TEST(Recipe, TakesOfOneRecipeDifferAndTheSameTakeRepeats) {
   const json layer = {{"type", "noise"}, {"length", 0.2}, {"decay", 0.05}};
-  const json recipes = {{"families", {{"f", {{"target", -20}, {"vary", {{"pitch", 0.1}}}, {"layers", {layer}}}}}},
+  const json recipes = {{"families", {{"f", {{"vary", {{"pitch", 0.1}}}, {"layers", {layer}}}}}},
                         {"sounds", {{"A", {{"family", "f"}, {"take", 1}}}, {"B", {{"family", "f"}, {"take", 2}}}}}};
-  const Audio a = renderSound(recipes, "A", nullptr), again = renderSound(recipes, "A", nullptr);
-  const Audio b = renderSound(recipes, "B", nullptr);
+  const LevelGoal goal{-20, true};
+  const Audio a = renderSound(recipes, "A", nullptr, goal), again = renderSound(recipes, "A", nullptr, goal);
+  const Audio b = renderSound(recipes, "B", nullptr, goal);
   EXPECT_EQ(a.samples, again.samples);
   EXPECT_NE(a.samples, b.samples);
-  EXPECT_NEAR(loudnessDb(a), -20.0, 0.5);
+  EXPECT_NEAR(measureLoudness(a).momentaryMax, -20.0, 0.2);
 }
 
 }  // namespace

@@ -18,10 +18,8 @@ TEST(XmlReader, ReadsTheLeadingInteger) {
     std::optional<long long> expected;
   };
   const Case cases[] = {
-      {"0", 0},       {"2", 2},         {"-1", -1},         {" +7", 7},     {"12px", 12},
-      {"0x0", 0},     {"0X1f", 31},     {"-0x10", -16},     {"0x", 0},      {"0xg", 0},
-      {"true", {}},   {"", {}},         {"  ", {}},         {"-", {}},      {"x12", {}},
-      {"1.9", 1},
+      {"0", 0},  {"2", 2},   {"-1", -1},   {" +7", 7}, {"12px", 12}, {"0x0", 0}, {"0X1f", 31}, {"-0x10", -16},
+      {"0x", 0}, {"0xg", 0}, {"true", {}}, {"", {}},   {"  ", {}},   {"-", {}},  {"x12", {}},  {"1.9", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(XmlReader::readInteger(c.text), c.expected) << '"' << c.text << '"';
   EXPECT_GT(*XmlReader::readInteger("99999999999999999999999"), 0) << "saturates, never wraps";
@@ -29,33 +27,48 @@ TEST(XmlReader, ReadsTheLeadingInteger) {
   EXPECT_EQ(XmlReader::readNumber("3.7"), 3.7);
 }
 
-TEST(XmlReader, MissingItemsNameTheirParent) {
-  const auto document = XmlDocument::parse("<map><size cols='x'/><empty/></map>");
-  ASSERT_NE(document, nullptr);
-  const XmlElement root = XmlReader::requireRoot(*document, "map");
-  const XmlElement size = XmlReader::requireChild(root, "size");
-  EXPECT_EQ(XmlReader::requireInteger(size, "cols"), 0) << "no leading number reads as 0";
-  EXPECT_EQ(XmlReader::optionalInteger(size, "rows"), std::nullopt);
-  EXPECT_EQ(XmlReader::optionalInteger(size, "cols"), 0);
+// A document read from a file names it after the reader's text: the same
+// cases as a document from text, then the file.
+TEST(XmlReader, MissingItemsNameTheirParentAndTheFile) {
+  for (const std::string file : {"", "maps/Enemies_3.xml"}) {
+    SCOPED_TRACE(file);
+    const auto document = XmlDocument::parse("<map><size cols='x'/><empty/></map>");
+    ASSERT_NE(document, nullptr);
+    document->set_name(file);
+    const std::string suffix = file.empty() ? "" : " (in " + file + ")";
+    const XmlElement root = XmlReader::requireRoot(*document, "map");
+    const XmlElement size = XmlReader::requireChild(root, "size");
+    EXPECT_EQ(XmlReader::requireInteger(size, "cols"), 0) << "no leading number reads as 0";
+    EXPECT_EQ(XmlReader::optionalInteger(size, "rows"), std::nullopt);
+    EXPECT_EQ(XmlReader::optionalInteger(size, "cols"), 0);
 
-  struct Case {
-    std::function<void()> read;
-    const char* message;
-  };
-  const Case cases[] = {
-      {[&] { XmlReader::requireChild(root, "tiles"); }, "map is missing element tiles"},
-      {[&] { XmlReader::requireAttribute(size, "rows"); }, "size is missing attribute rows"},
-      {[&] { XmlReader::requireNumber(XmlReader::requireChild(root, "empty"), "x"); },
-       "empty is missing attribute x"},
-  };
-  EXPECT_EQ(XmlReader::missingElementText("", "map"), "Document is missing element map");
-  for (const Case& c : cases) {
-    try {
-      c.read();
-      ADD_FAILURE() << c.message << ": no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_STREQ(error.what(), c.message);
+    struct Case {
+      std::function<void()> read;
+      const char* message;
+    };
+    const Case cases[] = {
+        {[&] { XmlReader::requireChild(root, "tiles"); }, "map is missing element tiles"},
+        {[&] { XmlReader::requireAttribute(size, "rows"); }, "size is missing attribute rows"},
+        {[&] { XmlReader::requireNumber(XmlReader::requireChild(root, "empty"), "x"); },
+         "empty is missing attribute x"},
+    };
+    EXPECT_EQ(XmlReader::missingElementText("", "map"), "Document is missing element map");
+    for (const Case& c : cases) {
+      try {
+        c.read();
+        ADD_FAILURE() << c.message << ": no error";
+      } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), c.message + suffix);
+      }
     }
+  }
+  XmlDocument empty;
+  empty.set_name("Spells.xml");
+  try {
+    XmlReader::requireRoot(empty, "spells");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Document is missing element spells (in Spells.xml)");
   }
 }
 

@@ -1,5 +1,8 @@
 #include "veltmark/graphic/atlas/VltPartsAnimationNME.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "veltmark/graphic/atlas/VltAtlasData.h"
 
 namespace veltmark::graphic {
@@ -47,7 +50,15 @@ VltBitmapNME::Image VltPartsAnimationNME::getFrameImage(int frame, int layer) co
 void VltPartsAnimationNME::copyMatrixToTarget(VltBitmapNME& target, int frame, int layer) const {
   if (!ref_atlas) return;
   const int k = partKey(frame, layer);
-  const auto at = [&](int i) { return ref_atlas->frameMatrixAt(6 * k + i); };
+  // The part number comes from the atlas description: one outside the
+  // matrices (a damaged file) reads as an empty placement, never as an
+  // index that wraps around.
+  const auto at = [&](int i) {
+    const std::int64_t index = 6 * static_cast<std::int64_t>(k) + i;
+    return index >= 0 && index <= std::numeric_limits<int>::max()
+               ? ref_atlas->frameMatrixAt(static_cast<int>(index))
+               : 0.0;
+  };
   static_cast<PartBitmap&>(target).placeBy(at(0), at(1), at(2), at(3), at(4), at(5));
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+// The folder that holds the running program, where its assets lie: the
+// executable as the kernel sees it (/proc/self/exe), so that a start through
+// a symbolic link, or from another working directory, finds the same folder.
+// Where that cannot be read, the working directory.
+std::filesystem::path programFolder();
+
+}  // namespace platform

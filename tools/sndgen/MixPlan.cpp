@@ -1,0 +1,122 @@
+#include "MixPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "Loudness.h"
+
+namespace sndgen {
+
+using nlohmann::json;
+
+namespace {
+
+// A mono file plays the same samples on both speakers: 3 dB over one channel.
+const double BOTH_SPEAKERS_DB = 10.0 * std::log10(2.0);
+// How far the limiter may hold a sound's peaks down to bring it to its level.
+constexpr double MAX_LIMIT_DB = 4.0;
+
+// The group of a file: its name listed, else the first prefix of its name,
+// else its recipe's family.
+std::string groupOf(const json& groups, const std::string& name, const std::string& family) {
+  if (const auto names = groups.find("names"); names != groups.end() && names->contains(name))
+    return names->at(name).get<std::string>();
+  for (const auto& rule : groups.value("prefixes", json::array())) {
+    const std::string prefix = rule.at(0).get<std::string>();
+    if (name.compare(0, prefix.size(), prefix) == 0) return rule.at(1).get<std::string>();
+  }
+  if (const auto families = groups.find("families"); families != groups.end() && families->contains(family))
+    return families->at(family).get<std::string>();
+  throw std::runtime_error("the mix puts the sound " + name + " (family " + family + ") in no group");
+}
+
+}  // namespace
+
+MixPlan::MixPlan(const json& groups, const json& table, const json& recipes) {
+  for (const auto& g : groups.at("groups")) {
+    const std::string measure = g.value("measure", "momentary");
+    if (measure != "momentary" && measure != "integrated")
+      throw std::runtime_error("mix group " + g.at("name").get<std::string>() + ": no measure \"" + measure + "\"");
+    m_groups.push_back({g.at("name").get<std::string>(), g.value("title", g.at("name").get<std::string>()),
+                        g.at("target").get<double>(), measure == "momentary"});
+  }
+  auto add = [&](const std::string& name, const std::string& groupName, double volume) {
+    if (const auto it = m_byName.find(name); it != m_byName.end()) {
+      m_entries[it->second].volume = std::max(m_entries[it->second].volume, volume);
+    } else {
+      m_byName[name] = m_entries.size();
+      m_entries.push_back({name, groupName, volume, 0});
+    }
+  };
+  for (const auto& s : table.at("sounds")) {
+    const std::string name = s.at("name").get<std::string>();
+    const auto& sounds = recipes.at("sounds");
+    if (!sounds.contains(name)) throw std::runtime_error("sound " + name + " has no recipe");
+    add(name, groupOf(groups, name, sounds.at(name).at("family").get<std::string>()), s.value("volume", 1.0));
+  }
+  const std::string music = groups.at("music").get<std::string>();
+  for (const auto& s : table.at("music")) add(s.at("name").get<std::string>(), music, s.value("volume", 1.0));
+  for (MixEntry& e : m_entries) {
+    const MixGroup& g = group(e.group);
+    // Event sounds are mono, the music stereo (see inGameLoudness).
+    const double speakers = e.group == music ? 0.0 : BOTH_SPEAKERS_DB;
+    e.fileTarget = g.target - 20.0 * std::log10(e.volume) - speakers;
+  }
+}
+
+const MixGroup& MixPlan::group(const std::string& name) const {
+  const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const MixGroup& g) { return g.name == name; });
+  if (it == m_groups.end()) throw std::runtime_error("the mix has no group \"" + name + "\"");
+  return *it;
+}
+
+const MixEntry& MixPlan::entry(const std::string& name) const {
+  const auto it = m_byName.find(name);
+  if (it == m_byName.end()) throw std::runtime_error("the mix has no file " + name);
+  return m_entries[it->second];
+}
+
+double MixPlan::fileLoudness(const MixEntry& entry, const Audio& audio) const {
+  const Loudness l = measureLoudness(audio);
+  return group(entry.group).momentary ? l.momentaryMax : l.integrated;
+}
+
+double MixPlan::inGameLoudness(const MixEntry& entry, const Audio& audio) const {
+  const double level = fileLoudness(entry, audio);
+  if (level <= SILENT_LUFS) return SILENT_LUFS;
+  return level + 20.0 * std::log10(entry.volume) + (audio.channels == 1 ? BOTH_SPEAKERS_DB : 0.0);
+}
+
+double levelTo(Audio& audio, double target, bool momentary, double ceiling) {
+  auto measure = [&] {
+    const Loudness l = measureLoudness(audio);
+    return momentary ? l.momentaryMax : l.integrated;
+  };
+  double now = measure();
+  const double top = peak(audio);
+  if (now <= SILENT_LUFS || top <= 0) return 0;
+  // Gentle limiting only: the peaks are held down by at most MAX_LIMIT_DB;
+  // a sound that needs more falls short and says so.
+  const double most = 20.0 * std::log10(ceiling / top) + MAX_LIMIT_DB;
+  double gained = 0;
+  // How much of a gain reaches the loudness once the limiter has had its
+  // share: learnt from each round, so that a few rounds (each a pass over
+  // minutes of music) reach the target.
+  double response = 1.0;
+  for (int round = 0; round < 6; ++round) {
+    const double want = target - now;
+    if (std::fabs(want) < 0.1) break;
+    const double step = std::min(want / response, most - gained);
+    if (std::fabs(step) < 0.05) break;
+    applyGain(audio, std::pow(10.0, step / 20.0));
+    gained += step;
+    limit(audio, ceiling);
+    const double before = now;
+    now = measure();
+    if (std::fabs(step) > 0.3) response = std::clamp((now - before) / step, 0.2, 1.0);
+  }
+  return std::max(0.0, target - now);
+}
+
+}  // namespace sndgen

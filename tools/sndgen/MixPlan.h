@@ -1,0 +1,61 @@
+#pragma once
+// How loud each file sounds in the game: every sound file and music track
+// belongs to a group of the mix (hits, voices, shots, ...), and each group has
+// a target loudness as the player hears it, that is the file's loudness times
+// the volume the sound table plays it at. The groups, their targets and the
+// rules that put a file in a group are data (data/sound/MixGroups.json).
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Mix.h"
+
+namespace sndgen {
+
+struct MixGroup {
+  std::string name;
+  std::string title;
+  double target = 0;  // LUFS in the game
+  // Short events are heard by their loudest 400 ms (momentary maximum); loops
+  // and music by their gated loudness over the whole file.
+  bool momentary = true;
+};
+
+struct MixEntry {
+  std::string name;
+  std::string group;
+  double volume = 1;  // the table's volume (the largest, where two ids share a file)
+  double fileTarget = 0;  // the loudness the file itself must have, in LUFS
+};
+
+class MixPlan {
+ public:
+  // Reads the groups file and the sound table; throws std::runtime_error when
+  // a file of the table falls in no group or a group is unknown.
+  MixPlan(const nlohmann::json& groups, const nlohmann::json& table, const nlohmann::json& recipes);
+
+  const std::vector<MixGroup>& groups() const { return m_groups; }
+  const MixGroup& group(const std::string& name) const;
+  // Every file once (event sounds, then music), in table order.
+  const std::vector<MixEntry>& entries() const { return m_entries; }
+  const MixEntry& entry(const std::string& name) const;
+
+  // The file's loudness as the meter reads it for its group.
+  double fileLoudness(const MixEntry& entry, const Audio& audio) const;
+  // What the player hears: the file's loudness, a mono file played on both
+  // speakers, at the table's volume.
+  double inGameLoudness(const MixEntry& entry, const Audio& audio) const;
+
+ private:
+  std::vector<MixGroup> m_groups;
+  std::vector<MixEntry> m_entries;
+  std::map<std::string, std::size_t> m_byName;
+};
+
+// Brings a file to `target` LUFS (momentary maximum or integrated) while no
+// sample passes `ceiling`; the limiter takes what the ceiling cannot hold.
+// Returns by how much the file stays under its target (0 when it meets it).
+double levelTo(Audio& audio, double target, bool momentary, double ceiling);
+
+}  // namespace sndgen
