@@ -158,6 +158,8 @@ GameApp::ScreenPtr GameApp::createScreenTitle(bool skipIntro) {
 }
 
 GameApp::ScreenPtr GameApp::createScreenMap() {
+  // Every way out of a mission that does not show its results leads here.
+  m_battleOn = false;
   return screenFactories.map ? screenFactories.map(*this) : nullptr;
 }
 
@@ -192,6 +194,7 @@ GameApp::ScreenPtr GameApp::createScreenMission(std::int32_t level, const std::s
   profile->levelsStats->curLevelMode = mode;
   m_lastGemOffered = false;
   ScreenPtr screen = screenFactories.mission(*this, level - 1);
+  m_battleOn = screen != nullptr;
   media::MusicConst::stopMusic();
   return screen;
 }
@@ -212,6 +215,7 @@ GameApp::ScreenPtr GameApp::createScreenMissionMenu(std::shared_ptr<mission::Mis
 
 void GameApp::onScreenMissionQuit(mission::MissionStats* stats) {
   if (stats == nullptr) return;
+  m_battleOn = false;
   m_statisticLevelNum = stats->levelNum;
   if (const ScreenPtr results = createScreenStatistic(stats)) addScreen(results);
 }
@@ -571,7 +575,7 @@ void GameApp::onSaveFailed(const progress::SaveResult& failure) {
 }
 
 void GameApp::showSaveFailure() {
-  if (!m_saveFailure || transitionOn || m_pendingScreen || get_disposed()) return;
+  if (!m_saveFailure || m_battleOn || transitionOn || m_pendingScreen || get_disposed()) return;
   const std::shared_ptr<progress::SaveResult> failure = std::move(m_saveFailure);
   m_saveFailure = nullptr;
   const ScreenPtr open = m_saveFailedScreen.lock();

@@ -250,6 +250,10 @@ class GameApp : public veltmark::core::VltBaseObject {
   // The message shown for the last one; another failure while it is open
   // adds no second message.
   std::weak_ptr<GameScreen> m_saveFailedScreen;
+  // True from the making of a mission screen until its battle ends (its
+  // results are shown, or the player leaves for the map): a failed save
+  // waits until then rather than stopping the battle.
+  bool m_battleOn = false;
   void onSaveFailed(const progress::SaveResult& failure);
   void showSaveFailure();
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/GlobalSettings.h"
@@ -29,7 +31,41 @@ constexpr const char* TRACE_SIZE_REFUSED = "Config window size ";
 constexpr const char* TRACE_SIZE_REFUSED_WHY = " does not fit the display (at least 1024 x 768, at most ";
 constexpr const char* TRACE_SIZE_REFUSED_USE = "), use default 1024 x 768";
 
+constexpr const char* TRACE_NO_FOLDER = "Config not saved: ";
+constexpr const char* TRACE_UNREADABLE = "Config ";
+constexpr const char* TRACE_UNREADABLE_WHY = " cannot be read (";
+constexpr const char* TRACE_UNREADABLE_USE = "): the defaults are used and the file is left as it is";
+constexpr const char* TRACE_KEPT = "Config that the game cannot use kept as ";
+
 std::string configPath(const std::filesystem::path& folder) { return folder.string() + Main::CONFIG_NAME; }
+
+// The file's text when it can be read: nothing when there is no file; throws
+// when something is there that cannot be read.
+std::optional<std::vector<std::uint8_t>> readConfig(const std::filesystem::path& folder) {
+  if (folder.empty()) return std::nullopt;
+  return platform::readWholeFile(configPath(folder));
+}
+
+nlohmann::json parseConfig(const std::vector<std::uint8_t>& bytes) {
+  return nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+}
+
+// A file that is there but that the game cannot use (unreadable, a folder,
+// not a configuration) is the player's still: it is kept beside under a
+// name of its own before the first save writes a new one. Throws when it
+// cannot be kept.
+void keepUnusableConfig(const std::filesystem::path& folder) {
+  const std::filesystem::path path = configPath(folder);
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return;
+  try {
+    const auto bytes = readConfig(folder);
+    const nlohmann::json parsed = bytes ? parseConfig(*bytes) : nlohmann::json::object();
+    if (!parsed.is_discarded() && parsed.is_object()) return;
+  } catch (const std::exception&) {
+  }
+  platform::warn(std::string(TRACE_KEPT) + platform::keepAside(path).string());
+}
 
 }  // namespace
 
@@ -105,18 +141,23 @@ void refuseUnfitSize() {
 
 void Main::LoadConfig() {
   std::optional<std::vector<std::uint8_t>> bytes;
+  const std::filesystem::path folder = platform::userStorageFolder();
+  // Without a user folder there is no file to name.
+  const std::string path = folder.empty() ? std::string() : configPath(folder);
   try {
-    const std::string path = configPath(platform::userStorageFolder());
     platform::trace(std::string(TRACE_LOAD) + " " + path);
-    bytes = platform::readWholeFile(path);
-  } catch (const std::exception&) {
-    // A file that is there but cannot be read counts as no file.
+    bytes = readConfig(folder);
+  } catch (const std::exception& error) {
+    // A file that is there but cannot be read counts as no file for this
+    // run; it is not replaced with the defaults (the first save keeps it
+    // aside).
+    platform::warn(std::string(TRACE_UNREADABLE) + path + TRACE_UNREADABLE_WHY + error.what() + TRACE_UNREADABLE_USE);
     bytes.reset();
   }
   if (!bytes) {
     first_launch = true;
   } else {
-    nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    nlohmann::json parsed = parseConfig(*bytes);
     // Only an object can be a configuration; anything else keeps the defaults.
     if (parsed.is_discarded() || !parsed.is_object()) {
       platform::warn(TRACE_PARSE_ERROR);
@@ -142,14 +183,20 @@ void Main::UpdateResolution() {
 }
 
 void Main::SaveConfig() {
+  const std::filesystem::path folder = platform::userStorageFolder();
+  if (folder.empty()) {
+    platform::warn(std::string(TRACE_NO_FOLDER) + platform::userStorageProblem());
+    return;
+  }
   try {
-    const std::string path = configPath(platform::userStorageFolder());
+    const std::string path = configPath(folder);
     platform::trace(std::string(TRACE_SAVE) + " " + path);
+    keepUnusableConfig(folder);
     const std::string text = config.dump();
     platform::writeFileAtomically(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  } catch (const std::exception&) {
-    platform::warn(TRACE_SAVE_ERROR);
+  } catch (const std::exception& error) {
+    platform::warn(std::string(TRACE_SAVE_ERROR) + ": " + error.what());
   }
 }
 
@@ -165,8 +212,13 @@ void Main::start() {
   startScreen = nullptr;
   LoadConfig();
   // The first start writes the configuration, so that the next one is not
-  // a first launch again.
-  if (first_launch) SaveConfig();
+  // a first launch again; a file that is there but cannot be read is left
+  // as it is until the player picks a resolution.
+  std::error_code error;
+  const std::filesystem::path folder = platform::userStorageFolder();
+  if (first_launch && !folder.empty() &&
+      !std::filesystem::exists(std::filesystem::symlink_status(configPath(folder), error)))
+    SaveConfig();
   UpdateResolution();
   m_stage = get_stage();
   if (m_stage != nullptr) {

@@ -156,7 +156,7 @@ GameApp::ScreenPtr createSkullGiftMessage(GameApp& app) {
 }
 
 GameApp::ScreenPtr createSaveFailedMessage(GameApp& app, const progress::SaveResult& failure) {
-  return ScreenMessage::createSaveFailedMessage(app.m_def->vManager, failure.folder, failure.reason);
+  return ScreenMessage::createSaveFailedMessage(app.m_def->vManager, failure.folder, failure.reason, failure.kept);
 }
 
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {

@@ -1,5 +1,7 @@
 #include "gui/ScreenMessage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "app/base/GlobalText.h"
 #include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
+#include "app/base/VltTextFormat.h"
 #include "gui/Views.h"
 #include "media/SoundConst.h"
 #include "render/IVisualManager.h"
@@ -33,6 +36,25 @@ std::shared_ptr<Tween> pausedTween(Transition::EasingFunction easing, double fro
   auto tween = veltmark::core::create<Tween>(std::make_shared<Transition>(easing, from, to, seconds), 0, false);
   tween->set_paused(true);
   return tween;
+}
+
+// A text longer than its room (a save failure naming a long folder) would run
+// under the OK button and off the window: its letters are made smaller, a
+// step at a time, until it fits, down to a floor that stays legible.
+void fitHeight(veltmark::graphic::VltTextFieldNME& field, double room) {
+  constexpr double STEP = 0.92;
+  constexpr double FLOOR = 0.55;
+  const auto format = field.get_textFormat();
+  if (!format) return;
+  const double size = format->size;
+  field.measureText();
+  for (double scale = STEP; field.get_textRealHeight() > room && scale >= FLOOR;
+       scale *= STEP) {
+    auto smaller = std::make_shared<app::VltTextFormat>(*format);
+    smaller->size = std::floor(size * scale);
+    field.set_textFormat(smaller);
+    field.measureText();
+  }
 }
 
 }  // namespace
@@ -63,20 +85,31 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSkullGiftMessage(
 }
 
 std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
-    std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder, const std::string& reason) {
+    std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder, const std::string& reason,
+    bool kept) {
   const auto& texts = text::TextRes::instance();
   nlohmann::json record = app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE);
   if (record.contains("wnd") && record["wnd"].is_object()) {
     nlohmann::json& wnd = record["wnd"];
     wnd.erase("icon");
-    // The description takes the width the title has, where the picture was.
-    if (wnd.contains("txtTitle") && wnd.contains("txtDescription")) {
-      wnd["txtDescription"]["textX"] = wnd["txtTitle"]["textX"];
-      wnd["txtDescription"]["textWidth"] = wnd["txtTitle"]["textWidth"];
+    // The description takes the width the title has, where the picture was,
+    // less a margin: a folder cut to fit fills its lines to the edge.
+    constexpr double MARGIN = 14;
+    if (wnd.contains("txtTitle") && wnd.contains("txtDescription") && wnd["txtTitle"]["textX"].is_number() &&
+        wnd["txtTitle"]["textWidth"].is_number()) {
+      wnd["txtDescription"]["textX"] = wnd["txtTitle"]["textX"].get<double>() + MARGIN;
+      wnd["txtDescription"]["textWidth"] = wnd["txtTitle"]["textWidth"].get<double>() - 2 * MARGIN;
     }
   }
-  const std::string description =
-      app::GlobalText::formatStr(texts.PROFILE_NOT_SAVED_DESCRIPTION(), folder, reason).value_or(std::string());
+  // Without a folder the reason says so on the folder's line.
+  const bool noFolder = folder.empty();
+  std::string description =
+      app::GlobalText::formatStr(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
+                                      : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
+                                 noFolder ? reason : folder, noFolder ? std::string() : reason)
+          .value_or(std::string());
+  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
+    description.erase(blank, 1);
   return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record),
                                                texts.PROFILE_NOT_SAVED_TITLE(), description);
 }
@@ -120,6 +153,7 @@ void ScreenMessage::initAfterLoading() {
     background->set_y(views::num(wnd, "y"));
     m_message->addChild(background);
   }
+  std::shared_ptr<veltmark::graphic::VltTextFieldNME> description;
   auto addText = [&](const char* key, const std::string& value, bool multiline) {
     if (!views::has(wnd, key) || textFactory == nullptr) return;
     const auto field = app::GlobalText::createFullTextFieldFromDynamic(wnd[key], value, *textFactory);
@@ -127,6 +161,7 @@ void ScreenMessage::initAfterLoading() {
     if (multiline) {
       field->set_wordWrap(true);
       field->set_multiline(true);
+      description = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
     }
     // The caption's brown letters, ringed by their pale glow, read on
     // parchment, not on the window's black inside: a parchment band lies
@@ -155,6 +190,11 @@ void ScreenMessage::initAfterLoading() {
   m_btnOk = createButtonFromDynamic(views::sub(wnd, "btnOk"), text::TextRes::instance().BUTTON_OK(),
                                     {this, &ScreenMessage::onClickOk});
   m_message->addChild(m_btnOk->get_image());
+  if (description) {
+    const auto ok = m_btnOk->get_image()->getBounds(m_message.get());
+    // The room above OK, whatever the layout's box says.
+    fitHeight(*description, ok.y - description->get_y());
+  }
 
   showMessage();
   m_scrParam = nullptr;

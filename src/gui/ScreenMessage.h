@@ -33,10 +33,13 @@ class ScreenMessage : public app::GameScreen {
   static std::shared_ptr<ScreenMessage> createNightModeMessage(std::shared_ptr<render::IVisualManager> visualManager);
   // The player has been given skulls.
   static std::shared_ptr<ScreenMessage> createSkullGiftMessage(std::shared_ptr<render::IVisualManager> visualManager);
-  // The player's profiles could not be saved in folder, for the reason. The
-  // night-mode window without its picture, the text across the window.
+  // The player's profiles could not be saved in folder (empty: there is no
+  // folder for saved games), for the reason; kept: the unsaved progress is
+  // kept while the game runs, else nothing of it is. The night-mode window
+  // without its picture, the text across the window.
   static std::shared_ptr<ScreenMessage> createSaveFailedMessage(std::shared_ptr<render::IVisualManager> visualManager,
-                                                                const std::string& folder, const std::string& reason);
+                                                                const std::string& folder, const std::string& reason,
+                                                                bool kept);
 
   void initAfterLoading() override;
   void processScreen(double dt) override;

@@ -61,16 +61,20 @@ int main(int argc, char** argv) {
   }
   // One copy per per-user folder: a second one would write the profile slots
   // from its own, older memory.
+  // Without a per-user folder nothing is ever written, so there is nothing
+  // to guard: the game plays, and says that it cannot save.
   platform::InstanceLock instance;
-  if (!instance.acquire(platform::userStorageFolder())) {
-    std::fprintf(stderr, "ashen_td2: the game is already running (%s)\n",
-                 platform::userStorageFolder().string().c_str());
-    return 0;
+  const std::filesystem::path userFolder = platform::userStorageFolder();
+  if (userFolder.empty()) {
+    platform::warn("ashen_td2: " + platform::userStorageProblem());
+  } else if (!instance.acquire(userFolder)) {
+    std::fprintf(stderr, "ashen_td2: %s\n", instance.refusal().c_str());
+    return instance.outcome() == platform::InstanceLock::Outcome::RUNNING ? 0 : 1;
   }
   // The trace goes to the per-user folder; the terminal shows warnings. It is
   // opened after the lock, so that a second copy leaves the running one's log
   // alone.
-  platform::openTraceLog(platform::userStorageFolder(), verbose);
+  if (!userFolder.empty()) platform::openTraceLog(userFolder, verbose);
   // The assets lie beside the program itself, wherever it was started from
   // (a symbolic link to it elsewhere included).
   options.folder = platform::programFolder();

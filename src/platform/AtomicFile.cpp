@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -38,18 +41,131 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+constexpr const char* TEMPORARY_SUFFIX = ".saving";
+constexpr std::size_t TEMPORARY_RANDOM = 6;
+// Links followed before a path counts as a loop, as the system counts them.
+constexpr int MAX_LINKS = 40;
+
+bool isRandomPart(std::string_view text) {
+  if (text.size() != TEMPORARY_RANDOM) return false;
+  for (const char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// The target's name inside a temporary file's name, or nothing when the name
+// is not of that pattern.
+std::optional<std::string> temporaryTarget(const std::string& fileName) {
+  const std::size_t suffix = std::strlen(TEMPORARY_SUFFIX);
+  // "." + at least one letter + "." + the random part + the suffix.
+  if (fileName.size() < 3 + TEMPORARY_RANDOM + suffix || fileName.front() != '.') return std::nullopt;
+  if (fileName.compare(fileName.size() - suffix, suffix, TEMPORARY_SUFFIX) != 0) return std::nullopt;
+  const std::size_t random = fileName.size() - suffix - TEMPORARY_RANDOM;
+  if (fileName[random - 1] != '.' || !isRandomPart(std::string_view(fileName).substr(random, TEMPORARY_RANDOM)))
+    return std::nullopt;
+  return fileName.substr(1, random - 2);
+}
+
 // A new file beside target, open for writing; its path goes to temporary.
+// The name starts with a dot (a player's file list does not show it) and has
+// a suffix of its own, so that what a kill leaves is never taken for, nor
+// mistaken with, a file of the player's.
 int createBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
-  std::string pattern = target.string() + ".XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".")).string() +
+                        std::string(TEMPORARY_RANDOM, 'X') + TEMPORARY_SUFFIX;
+  const int fd = ::mkostemps(pattern.data(), static_cast<int>(std::strlen(TEMPORARY_SUFFIX)), O_CLOEXEC);
   if (fd < 0) throw failure("Cannot create a file beside", target, errno);
   temporary = pattern;
   return fd;
 }
 
+void removeTemporaries(const std::filesystem::path& folder, const std::optional<std::string>& targetName,
+                       int& removed) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const auto target = temporaryTarget(name);
+    if (!target || (targetName && *target != *targetName)) continue;
+    std::error_code kind;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), kind))) continue;
+    if (std::filesystem::remove(it->path(), kind)) ++removed;
+  }
+}
+
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+std::filesystem::path linkTarget(const std::filesystem::path& path) {
+  std::filesystem::path current = path;
+  for (int hop = 0; hop < MAX_LINKS; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error))) return current;
+    const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+    if (error) return current;
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  // A loop: writing there fails with the system's own reason.
+  return current;
+}
+
+bool isTemporaryFor(const std::string& fileName, const std::string& targetName) {
+  const auto target = temporaryTarget(fileName);
+  return target && *target == targetName;
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code error;
+  const auto options = std::filesystem::directory_options::skip_permission_denied;
+  // The per-user folder and the few folders the game keeps inside it.
+  constexpr int DEPTH = 3;
+  std::vector<std::filesystem::path> folders{folder};
+  for (std::filesystem::recursive_directory_iterator it(folder, options, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code kind;
+    const auto status = it->symlink_status(kind);
+    if (std::filesystem::is_directory(status)) {
+      if (it.depth() + 1 >= DEPTH) it.disable_recursion_pending();
+      folders.push_back(it->path());
+    } else if (std::filesystem::is_symlink(status)) {
+      // A file kept elsewhere through a link is written beside its target;
+      // a folder kept elsewhere holds the game's files.
+      const std::filesystem::path target = linkTarget(it->path());
+      if (std::filesystem::is_directory(target, kind)) {
+        folders.push_back(target);
+      } else {
+        removeTemporaries(target.parent_path(), target.filename().string(), removed);
+      }
+    }
+  }
+  for (const auto& inside : folders) removeTemporaries(inside, std::nullopt, removed);
+  return removed;
+}
+
+std::string keptAsideName(const std::string& name, const std::function<bool(const std::string&)>& taken) {
+  constexpr int MAX_COPIES = 1000;
+  for (int n = 1; n <= MAX_COPIES; ++n) {
+    std::string candidate = name + UNREADABLE_SUFFIX;
+    if (n > 1) candidate += "." + std::to_string(n);
+    if (!taken(candidate)) return candidate;
+  }
+  throw std::runtime_error("Cannot keep '" + name + "' aside: " + std::to_string(MAX_COPIES) +
+                           " copies kept already");
+}
+
+std::filesystem::path keepAside(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  const std::string name = keptAsideName(path.filename().string(), [&](const std::string& candidate) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(folder / candidate, error));
+  });
+  const std::filesystem::path aside = folder / name;
+  if (::rename(path.c_str(), aside.c_str()) != 0) throw failure("Cannot keep aside", path, errno);
+  return aside;
+}
+
+void writeFileAtomically(const std::filesystem::path& link, std::span<const std::uint8_t> bytes) {
+  const std::filesystem::path target = linkTarget(link);
   std::filesystem::path temporary;
   const int fd = createBeside(target, temporary);
   int error = 0;
@@ -78,7 +194,7 @@ void writeFileAtomically(const std::filesystem::path& target, std::span<const st
 
 void checkReplaceable(const std::filesystem::path& target) {
   std::filesystem::path temporary;
-  ::close(createBeside(target, temporary));
+  ::close(createBeside(linkTarget(target), temporary));
   ::unlink(temporary.c_str());
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -11,8 +13,9 @@ namespace platform {
 // Replaces the content of target so that a crash at any moment leaves either
 // the old file or the complete new one, never a part: the bytes go to a new
 // file beside target, are synced to disk, and that file is renamed over
-// target. Throws std::runtime_error when a step fails; target is then left as
-// it was.
+// target. A target that is a symbolic link is written through: the file it
+// leads to is replaced and the link stays. Throws std::runtime_error when a
+// step fails; target is then left as it was.
 void writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
 // Makes and removes the file that writeFileAtomically would make beside
@@ -21,6 +24,33 @@ void writeFileAtomically(const std::filesystem::path& target, std::span<const st
 // in the way of the path, a name too long for the file beside it). Throws
 // std::runtime_error then.
 void checkReplaceable(const std::filesystem::path& target);
+
+// The file a path leads to: the path itself, or where its symbolic links
+// point (followed up to a limit; a link to a missing file leads there).
+std::filesystem::path linkTarget(const std::filesystem::path& path);
+
+// The name of the file that writeFileAtomically writes first, beside the
+// target's name: ".<name>.XXXXXX.saving", six letters or digits in place of
+// the X. A write ended by a kill leaves one behind.
+bool isTemporaryFor(const std::string& fileName, const std::string& targetName);
+// Removes the files of that pattern that writes into folder (and the
+// folders in it, or linked from it) left behind, whatever their target's
+// name, and those beside the files that its symbolic links lead to (for
+// those links' targets only); nothing else.
+// Answers how many it removed. Only the one copy of the game that writes
+// there may call it (a running write's file would go too).
+int removeStaleTemporaries(const std::filesystem::path& folder);
+
+// A file the game cannot use is kept beside it rather than replaced: the
+// first free name of "<name>.unreadable", "<name>.unreadable.2",
+// "<name>.unreadable.3", ...; taken tells which names are in use. Throws
+// std::runtime_error when a thousand are.
+inline constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
+std::string keptAsideName(const std::string& name, const std::function<bool(const std::string&)>& taken);
+// Renames the file (or whatever stands there) to its first free kept-aside
+// name in the same folder and answers the new path. Throws
+// std::runtime_error when it cannot.
+std::filesystem::path keepAside(const std::filesystem::path& path);
 
 // The whole content of a file; nullopt when there is no such file. Throws
 // std::runtime_error when the file exists but cannot be read.

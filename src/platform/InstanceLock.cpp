@@ -6,41 +6,81 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 
+#include "platform/AtomicFile.h"
 #include "platform/Trace.h"
 
 namespace platform {
+namespace {
+
+// 0 when locked, else the errno of the attempt.
+int lockExclusive(int fd) {
+  int result = 0;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 InstanceLock::~InstanceLock() { release(); }
 
 bool InstanceLock::acquire(const std::filesystem::path& folder) {
   release();
+  m_refusal.clear();
   const std::filesystem::path path = folder / FILE_NAME;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    trace("InstanceLock: cannot open " + path.string() + ": " + std::strerror(errno));
-    return true;
+  // The lock file, made when it can be; read-only when that is all that is
+  // allowed. The folder too: a copy that could not make the file (a folder
+  // made read-only) and one that could (the folder writable again) still
+  // meet there.
+  int fileFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fileFd < 0) fileFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fileError = fileFd < 0 ? errno : 0;
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderError = folderFd < 0 ? errno : 0;
+  int error = fileFd < 0 && fileError != ENOENT ? fileError : folderError;
+  bool running = false;
+  for (const auto& [fd, held] : {std::pair{fileFd, &m_fileFd}, std::pair{folderFd, &m_folderFd}}) {
+    if (fd < 0) continue;
+    const int failed = lockExclusive(fd);
+    if (failed == 0) {
+      *held = fd;
+      continue;
+    }
+    ::close(fd);
+    if (failed == EWOULDBLOCK) running = true;
+    error = failed;
   }
-  int result = 0;
-  do {
-    result = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) {
-    m_fd = fd;
-    return true;
+  if (running) {
+    release();
+    m_outcome = Outcome::RUNNING;
+    m_refusal = "the game is already running (" + folder.string() + ")";
+    return false;
   }
-  const int error = errno;
-  ::close(fd);
-  if (error == EWOULDBLOCK) return false;
-  trace("InstanceLock: cannot lock " + path.string() + ": " + std::strerror(error));
+  if (!held()) {
+    m_outcome = Outcome::UNAVAILABLE;
+    m_refusal = "cannot lock the folder " + folder.string() + " against a second copy of the game (" +
+                std::strerror(error) + "); make it readable, or start the game with another folder in " +
+                "VELTMARK_USER_DIR";
+    return false;
+  }
+  m_outcome = Outcome::ACQUIRED;
+  const int removed = removeStaleTemporaries(folder);
+  if (removed > 0) trace("InstanceLock: removed " + std::to_string(removed) + " unfinished save file(s) in " +
+                         folder.string());
   return true;
 }
 
 void InstanceLock::release() {
-  if (m_fd < 0) return;
-  ::flock(m_fd, LOCK_UN);
-  ::close(m_fd);
-  m_fd = -1;
+  for (int* fd : {&m_fileFd, &m_folderFd}) {
+    if (*fd < 0) continue;
+    ::flock(*fd, LOCK_UN);
+    ::close(*fd);
+    *fd = -1;
+  }
 }
 
 }  // namespace platform

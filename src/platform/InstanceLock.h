@@ -8,27 +8,41 @@ namespace platform {
 // Keeps a second copy of the game from running on the same per-user folder:
 // two copies would each write the profile slots from their own memory, and
 // the later write would put back the other copy's older state. The lock is
-// an advisory lock on a file in the folder, held through an open descriptor,
-// so the system drops it when the holder ends, however it ends: a copy that
-// crashed leaves no stale lock behind.
+// an advisory lock on a file in the folder and on the folder itself, held
+// through open descriptors, so the system drops it when the holder ends,
+// however it ends: a copy that crashed leaves no stale lock behind. A
+// descriptor opened for reading takes the lock as well as one opened for
+// writing, so the lock holds wherever the folder can be read (a folder made
+// read-only, a lock file left by another user).
 class InstanceLock {
  public:
   static constexpr const char* FILE_NAME = "running.lock";
+
+  // What acquire found.
+  enum class Outcome { NONE, ACQUIRED, RUNNING, UNAVAILABLE };
 
   InstanceLock() = default;
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Takes the lock of the folder. Answers false only when another holder
-  // has it; a lock file that cannot be made at all is no reason to refuse
-  // the start (traced, true).
+  // Takes the lock of the folder. Answers false when another holder has it
+  // (RUNNING) or when nothing in the folder can be opened to hold it
+  // (UNAVAILABLE): a start that cannot keep other copies out does not start.
+  // Once held, the temporary files that a killed holder's writes left in
+  // the folder are removed.
   bool acquire(const std::filesystem::path& folder);
-  bool held() const { return m_fd >= 0; }
+  bool held() const { return m_fileFd >= 0 || m_folderFd >= 0; }
+  Outcome outcome() const { return m_outcome; }
+  // Why acquire answered false, in one line that names the folder.
+  const std::string& refusal() const { return m_refusal; }
   void release();
 
  private:
-  int m_fd = -1;
+  int m_fileFd = -1;
+  int m_folderFd = -1;
+  Outcome m_outcome = Outcome::NONE;
+  std::string m_refusal;
 };
 
 }  // namespace platform

@@ -44,6 +44,8 @@ std::string fileNameFor(std::string_view name) {
 SharedObjectStore::SharedObjectStore(std::string name)
     : m_name(std::move(name)), m_data(nlohmann::json::object()) {
   const std::filesystem::path path = pathFor(m_name);
+  // No per-user folder: nothing is stored, and a flush says why.
+  if (path.empty()) return;
   try {
     const auto bytes = readWholeFile(path);
     if (!bytes) return;
@@ -56,7 +58,8 @@ SharedObjectStore::SharedObjectStore(std::string name)
 }
 
 std::filesystem::path SharedObjectStore::pathFor(std::string_view name) {
-  return userStorageFolder() / fileNameFor(name);
+  const std::filesystem::path folder = userStorageFolder();
+  return folder.empty() ? folder : folder / fileNameFor(name);
 }
 
 void SharedObjectStore::flush() const {
@@ -68,7 +71,9 @@ void SharedObjectStore::flush() const {
     throw std::runtime_error("Cannot store the shared object '" + m_name + "': " + error.what());
   }
   const auto* begin = reinterpret_cast<const std::uint8_t*>(text.data());
-  writeFileAtomically(pathFor(m_name), std::span<const std::uint8_t>(begin, text.size()));
+  const std::filesystem::path path = pathFor(m_name);
+  if (path.empty()) throw std::runtime_error("Cannot store the shared object '" + m_name + "': " + userStorageProblem());
+  writeFileAtomically(path, std::span<const std::uint8_t>(begin, text.size()));
 }
 
 }  // namespace platform

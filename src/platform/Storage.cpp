@@ -1,41 +1,89 @@
 #include "platform/Storage.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "platform/Trace.h"
 
 namespace platform {
 namespace {
 
+constexpr const char* NO_FOLDER =
+    "no folder for saved games: HOME is not set and the user has no home folder; set HOME or VELTMARK_USER_DIR";
+
 std::filesystem::path& overrideFolder() {
   static std::filesystem::path folder;
   return folder;
 }
 
+bool& forgotten() {
+  static bool none = false;
+  return none;
+}
+
+bool set(const char* value) { return value != nullptr && *value != '\0'; }
+
+std::string databaseHome() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_dir == nullptr)
+    return {};
+  return found->pw_dir;
+}
+
 std::filesystem::path defaultFolder() {
-  if (const char* dir = std::getenv("VELTMARK_USER_DIR"); dir != nullptr && *dir != '\0') return dir;
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    base = std::filesystem::path(home) / ".local" / "share";
-  } else {
-    base = std::filesystem::temp_directory_path();
-  }
-  return base / APP_COMPANY / APP_FILE_NAME;
+  const char* home = std::getenv("HOME");
+  const std::string fromDatabase = home == nullptr || home[0] != '/' ? databaseHome() : std::string();
+  return storageFolderFrom(std::getenv("VELTMARK_USER_DIR"), std::getenv("XDG_DATA_HOME"), home,
+                           fromDatabase.c_str());
 }
 
 }  // namespace
 
+std::filesystem::path storageFolderFrom(const char* userDir, const char* xdgDataHome, const char* home,
+                                        const char* databaseHome) {
+  if (set(userDir)) return userDir;
+  const auto absolute = [](const char* value) { return set(value) && value[0] == '/'; };
+  std::filesystem::path base;
+  if (absolute(xdgDataHome)) {
+    base = xdgDataHome;
+  } else if (absolute(home)) {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else if (absolute(databaseHome)) {
+    base = std::filesystem::path(databaseHome) / ".local" / "share";
+  } else {
+    return {};
+  }
+  return base / APP_COMPANY / APP_FILE_NAME;
+}
+
 std::filesystem::path userStorageFolder() {
+  if (forgotten()) return {};
   std::filesystem::path folder = overrideFolder().empty() ? defaultFolder() : overrideFolder();
+  if (folder.empty()) return folder;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) warn("platform: cannot create the storage folder " + folder.string() + ": " + error.message());
   return folder;
 }
 
-void setUserStorageFolder(const std::filesystem::path& folder) { overrideFolder() = folder; }
+std::string userStorageProblem() {
+  if (!forgotten() && (!overrideFolder().empty() || !defaultFolder().empty())) return {};
+  return NO_FOLDER;
+}
+
+void setUserStorageFolder(const std::filesystem::path& folder) {
+  overrideFolder() = folder;
+  forgotten() = false;
+}
+
+void forgetUserStorageFolder() { forgotten() = true; }
 
 }  // namespace platform

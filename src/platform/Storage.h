@@ -11,11 +11,25 @@ inline constexpr const char* APP_FILE_NAME = "Ashen TD2";
 
 // The per-user storage folder, created on demand:
 // $VELTMARK_USER_DIR when set (tests point it at a temporary folder), else
-// $XDG_DATA_HOME/veltmark/Ashen TD2, else ~/.local/share/veltmark/Ashen TD2.
+// $XDG_DATA_HOME/veltmark/Ashen TD2, else <home>/.local/share/veltmark/Ashen TD2
+// with $HOME or, without it, the home folder of the user database. Empty
+// when none of these is known: never a folder that other users share. The
+// game then plays without saving (see userStorageProblem).
 std::filesystem::path userStorageFolder();
+
+// Why there is no per-user folder, for the player; empty when there is one.
+std::string userStorageProblem();
+
+// The choice above from the environment's values (null or empty: unset);
+// relative XDG and home paths are not used, as XDG's rules say.
+std::filesystem::path storageFolderFrom(const char* userDir, const char* xdgDataHome, const char* home,
+                                        const char* databaseHome);
 
 // Overrides the folder for this process (tests); an empty path restores the
 // environment's choice.
 void setUserStorageFolder(const std::filesystem::path& folder);
+// Tests: as if no per-user folder were known (HOME unset and no home in the
+// user database), until setUserStorageFolder is called.
+void forgetUserStorageFolder();
 
 }  // namespace platform

@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "ids/Flag.h"
 #include "platform/AtomicFile.h"
+#include "platform/Storage.h"
 #include "platform/Trace.h"
 #include "platform/steam/Steam.h"
 #include "progress/Base64.h"
@@ -46,29 +48,34 @@ bool validName(const std::string& name) {
 
 // The platform's remote files: the same folder whether or not the platform
 // service runs, every write atomic.
+// Without a per-user folder nothing is stored: every slot reads empty and
+// every write fails with the reason.
 class FolderStore final : public IProfileStore {
  public:
   bool fileExists(const std::string& name) override {
-    if (!validName(name)) return false;
+    if (!validName(name) || folder().empty()) return false;
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(path(name), error));
   }
   std::optional<std::vector<std::uint8_t>> fileRead(const std::string& name) override {
-    if (!validName(name)) return std::nullopt;
+    if (!validName(name) || folder().empty()) return std::nullopt;
     return platform::readWholeFile(path(name));
   }
   void fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
+    if (folder().empty()) throw std::runtime_error(platform::userStorageProblem());
     std::error_code error;
     std::filesystem::create_directories(folder(), error);
     if (error) throw std::runtime_error("Cannot create the folder: " + error.message());
     platform::writeFileAtomically(path(name), bytes);
   }
   void fileDelete(const std::string& name) override {
+    if (folder().empty()) return;
     std::error_code error;
     std::filesystem::remove(path(name), error);
     if (error) fail("Cannot delete", path(name), error.message());
   }
   void fileMove(const std::string& from, const std::string& to) override {
+    if (folder().empty()) throw std::runtime_error(platform::userStorageProblem());
     std::error_code error;
     std::filesystem::rename(path(from), path(to), error);
     if (error) fail("Cannot rename", path(from), error.message());
@@ -109,11 +116,29 @@ ProfileHelper::SaveFailureListener& failureListener() {
   return listener;
 }
 
+// Whether the last save failed: the player has been told of this streak.
+bool& failing() {
+  static bool streak = false;
+  return streak;
+}
+
 void reportFailure(const SaveResult& result) {
-  if (result.ok || !failureListener()) return;
+  if (result.ok) {
+    failing() = false;
+    return;
+  }
+  if (std::exchange(failing(), true) || !failureListener()) return;
   // A copy: the listener may replace itself.
   const ProfileHelper::SaveFailureListener listener = failureListener();
   listener(result);
+}
+
+bool sameContent(IProfileStore& store, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  try {
+    return store.fileRead(name) == bytes;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 std::shared_ptr<Profile> profileOf(const nlohmann::json& map, const std::string& slot) {
@@ -128,9 +153,13 @@ std::shared_ptr<Profile> profileOf(const nlohmann::json& map, const std::string&
 void ProfileHelper::setStore(std::shared_ptr<IProfileStore> store) {
   storeOverride() = std::move(store);
   unsaved().clear();
+  failing() = false;
 }
 
-void ProfileHelper::setSaveFailureListener(SaveFailureListener listener) { failureListener() = std::move(listener); }
+void ProfileHelper::setSaveFailureListener(SaveFailureListener listener) {
+  failureListener() = std::move(listener);
+  failing() = false;
+}
 
 IProfileStore* ProfileHelper::currentStore() {
   if (ids::Flag::LOCK_SAVES) return nullptr;
@@ -150,7 +179,12 @@ std::vector<std::uint8_t> ProfileHelper::encode(const nlohmann::json& map) {
 }
 
 nlohmann::json ProfileHelper::decode(const std::vector<std::uint8_t>& bytes) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // A text editor that opened the file may leave a line end or blanks
+  // around the text: they are no part of it.
+  constexpr std::string_view BLANKS = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(BLANKS);
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
   veltmark::stream::VltStreamMemoryInput stream(Base64::decode(text));
   nlohmann::json map = veltmark::stream::VltStreamHelper::deserialize(stream);
   stream.close();
@@ -184,13 +218,16 @@ std::vector<std::shared_ptr<Profile>> ProfileHelper::loadProfiles() {
 
 void ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result) {
   if (!store.fileExists(slot)) return;
-  const std::string copy = slot + UNREADABLE_SUFFIX;
+  // Every file that did not load gets a name of its own: a slot damaged
+  // again after the player replaced it never loses the earlier copy.
+  const auto taken = [&](const std::string& name) { return store.fileExists(name); };
   try {
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
       bytes = store.fileRead(slot);
     } catch (const std::exception&) {
       // What cannot be read cannot be copied: the file itself goes aside.
+      const std::string copy = platform::keptAsideName(slot, taken);
       store.fileMove(slot, copy);
       platform::trace(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
       return;
@@ -201,6 +238,15 @@ void ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot
       return;
     } catch (const std::exception&) {
     }
+    // A save that failed after the copy was made finds the same file again:
+    // one copy of it is enough.
+    bool keptAlready = false;
+    const std::string copy = platform::keptAsideName(slot, [&](const std::string& name) {
+      if (!taken(name)) return false;
+      keptAlready = keptAlready || sameContent(store, name, *bytes);
+      return true;
+    });
+    if (keptAlready) return;
     store.fileWrite(copy, *bytes);
     platform::trace(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
   } catch (const std::exception& error) {
@@ -237,7 +283,8 @@ SaveResult ProfileHelper::write(const std::shared_ptr<Profile>& profile, const s
     result.reason = withoutFolder(error.what(), result.folder);
     platform::trace(std::string(SAVE_FAILED) + slot + EXCEPTION + result.reason);
     // A profile refused by its slot is no progress of that slot.
-    if (profile && !slot.empty() && result.refusedSlots.empty()) unsaved()[slot] = std::move(map);
+    result.kept = profile && !slot.empty() && result.refusedSlots.empty();
+    if (result.kept) unsaved()[slot] = std::move(map);
   }
   return result;
 }
@@ -259,6 +306,7 @@ SaveResult ProfileHelper::saveProfiles(const std::vector<std::shared_ptr<Profile
   SaveResult first;
   for (std::size_t i = 0; i < SLOTS.size(); ++i) {
     SaveResult result = write(i < profiles.size() ? profiles[i] : nullptr, SLOTS[i]);
+    if (!result.ok) first.kept = (first.ok || first.kept) && result.kept;
     if (first.ok && !result.ok) {
       first.ok = false;
       first.slot = std::move(result.slot);

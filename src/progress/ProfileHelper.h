@@ -47,6 +47,10 @@ struct SaveResult {
   // The slots holding a file that does not load and could not be kept
   // aside: they refused to be replaced or removed.
   std::vector<std::string> refusedSlots;
+  // Whether what the failed save was asked to write is kept while the game
+  // runs (and written by the slot's next save); false when nothing of it is:
+  // a slot that refused, a delete.
+  bool kept = false;
 
   explicit operator bool() const { return ok; }
 };
@@ -64,8 +68,6 @@ struct SaveResult {
 class ProfileHelper {
  public:
   static constexpr std::array<const char*, 3> SLOTS = {"kx5_profile1", "kx5_profile2", "kx5_profile3"};
-  // Suffix of the copy kept of a slot file that could not be read.
-  static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
 
   ProfileHelper() = delete;
 
@@ -76,17 +78,20 @@ class ProfileHelper {
   // Writes the profile into the slot, or deletes the slot's file for a null
   // profile. The profile's path becomes the slot whether or not the write
   // succeeds, so that the next save tries the same slot again. A slot file
-  // that does not load is first kept beside it ("<slot>.unreadable"): copied
-  // when it can be read, moved when it cannot; when neither works the slot
-  // is left as it is and the save fails.
+  // that does not load is first kept beside it under a name of its own
+  // ("<slot>.unreadable", then "<slot>.unreadable.2", ...; never one already
+  // there): copied when it can be read, moved when it cannot; when neither
+  // works the slot is left as it is and the save fails.
   static SaveResult _saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot);
   static SaveResult saveProfile(const std::shared_ptr<Profile>& profile);
   // Entry i into slot i + 1; missing or null entries delete their slot.
   // Every slot is tried; the result names the first that failed.
   static SaveResult saveProfiles(const std::vector<std::shared_ptr<Profile>>& profiles);
 
-  // Told of every save that fails (the game shows it to the player); null
-  // removes the listener.
+  // Told of the first save that fails after one that succeeded (or after
+  // the start): one message for a streak of failures, however many saves
+  // it takes down (the game shows it to the player). Null removes the
+  // listener; setting one starts a new streak.
   using SaveFailureListener = std::function<void(const SaveResult&)>;
   static void setSaveFailureListener(SaveFailureListener listener);
 
@@ -96,7 +101,8 @@ class ProfileHelper {
   static nlohmann::json decode(const std::vector<std::uint8_t>& bytes);
 
   // Tests: a store used in place of the platform's; null restores it. Either
-  // way the unsaved profiles kept from failed saves are dropped.
+  // way the unsaved profiles kept from failed saves are dropped and a new
+  // failure streak starts.
   static void setStore(std::shared_ptr<IProfileStore> store);
 
  private:

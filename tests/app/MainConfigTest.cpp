@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"
 #include "render/RenderFixtures.h"
+#include "support/AsAnotherUser.h"
 
 namespace app {
 namespace {
@@ -177,6 +179,90 @@ TEST_F(MainConfigTest, WindowSizesThatDoNotFitTheDisplayAreReplacedByTheDefault)
     }
     stage->setFullScreen(false);
   }
+}
+
+// A configuration that is there but cannot be read (a folder in its place;
+// a file the player cannot read, as another user's would be) is not taken
+// for a first launch's missing file: the start uses the defaults and leaves
+// it as it is; the player's next pick of a resolution keeps it aside under
+// a name of its own and writes the new file.
+TEST_F(MainConfigTest, AnUnreadableConfigurationIsLeftAloneThenKeptAside) {
+  struct Case {
+    const char* name;
+    bool folderInPlace;
+  };
+  const Case cases[] = {{"a folder in its place", true}, {"a file the player cannot read", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      std::filesystem::remove_all(entry.path());
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    if (c.folderInPlace) {
+      std::filesystem::create_directories(file() / "inside");
+    } else {
+      write(R"({"width":1280,"height":800,"mine":1})");
+      std::filesystem::permissions(file(), std::filesystem::perms::none, std::filesystem::perm_options::replace);
+    }
+    // In a process of its own: the file-permission case runs as a user that
+    // the permissions bind.
+    const int code = veltmark::testing::asAnotherUser([&] {
+      platform::TraceCapture trace;
+      Main::config = Main::defaultConfig();
+      {
+        DocumentClass document;
+      }
+      if (Main::config["width"] != 1024) return 1;
+      if (trace.text().find("cannot be read") == std::string::npos) return 2;
+      if (trace.text().find(file().string()) == std::string::npos) return 3;
+      if (std::filesystem::exists(folder.path() / "kx5-config.sav.unreadable")) return 4;
+      // The pause menu's order: the pick, the save, the window.
+      Main::config["width"] = 1280;
+      Main::config["height"] = 800;
+      Main::SaveConfig();
+      if (std::filesystem::symlink_status(folder.path() / "kx5-config.sav.unreadable").type() ==
+          std::filesystem::file_type::not_found)
+        return 5;
+      return nlohmann::json::parse(read())["width"] == 1280 ? 0 : 6;
+    });
+    EXPECT_EQ(code, 0);
+    if (c.folderInPlace) {
+      EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "kx5-config.sav.unreadable" / "inside"));
+    } else {
+      std::filesystem::permissions(folder.path() / "kx5-config.sav.unreadable", std::filesystem::perms::owner_read);
+      std::ifstream in(folder.path() / "kx5-config.sav.unreadable");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"width":1280,"height":800,"mine":1})");
+    }
+  }
+}
+
+// A file that is no configuration is kept too when a pick replaces it, and a
+// second such file gets a name of its own.
+TEST_F(MainConfigTest, ConfigurationsThatDoNotParseAreKeptBeforeTheyAreReplaced) {
+  for (const char* text : {"not json", "[1]"}) {
+    write(text);
+    Main::LoadConfig();
+    Main::SaveConfig();
+  }
+  std::ifstream first(folder.path() / "kx5-config.sav.unreadable");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "not json");
+  std::ifstream second(folder.path() / "kx5-config.sav.unreadable.2");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "[1]");
+  EXPECT_EQ(nlohmann::json::parse(read()), Main::defaultConfig());
+  // A good file is simply replaced.
+  Main::SaveConfig();
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "kx5-config.sav.unreadable.3"));
+}
+
+TEST_F(MainConfigTest, WithoutAUserFolderNothingIsWritten) {
+  platform::forgetUserStorageFolder();
+  platform::TraceCapture trace;
+  Main::LoadConfig();
+  EXPECT_TRUE(Main::first_launch);
+  EXPECT_EQ(Main::config, Main::defaultConfig());
+  Main::SaveConfig();
+  EXPECT_NE(trace.text().find("Config not saved: no folder for saved games"), std::string::npos) << trace.text();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "kx5-config.sav"));
+  EXPECT_FALSE(std::filesystem::exists("/kx5-config.sav"));
 }
 
 TEST_F(MainConfigTest, AFailedSaveIsTracedAndChangesNothing) {

@@ -33,7 +33,9 @@
 #include "platform/Storage.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/steam/Steam.h"
+#include "progress/ProfileHelper.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
@@ -70,6 +72,26 @@ class FrontEndCapture : public test::GameCapture {
     click(title->m_btnStart->get_image());
     ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
     click(title->m_profilesButtons[0]->btnWnd);
+  }
+
+  // A new game in the first slot, then from the map's level 1 by day into
+  // its running mission.
+  void intoLevelOneByDay(std::shared_ptr<ScreenMission>& mission) {
+    newGameInTheFirstSlot();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(runUntil([&] {
+      auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+      return map && !app::StartScreen::m_gameApp->transitionOn;
+    }));
+    auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+    ASSERT_TRUE(runUntil([&] { return map->m_flags[0]->flagNew->get_parent() != nullptr; }));
+    click(map->m_flags[0]->btnFlag->get_image());
+    ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
+    click(map->m_btnStartDay->get_image());
+    ASSERT_TRUE(runUntil([&] {
+      mission = std::dynamic_pointer_cast<ScreenMission>(top());
+      return mission && mission->missionApp && !app::StartScreen::m_gameApp->transitionOn;
+    }));
   }
 
   render::test::TempFolder storage;
@@ -296,26 +318,120 @@ TEST_F(FrontEndCapture, SaveFailedMessageOverTheMap) {
   fs::remove(remote);
 }
 
+// A player whose folder is long, has a name without a break point and
+// Chinese letters: the save-failure window shows all of it inside the
+// window, the letters as letters.
+class SaveFailedCapture : public FrontEndCapture {
+ protected:
+  std::filesystem::path userFolder() const override {
+    return storage.path() / "我的游戏存档" / std::string(150, 'x') / "saves";
+  }
+};
+
+TEST_F(SaveFailedCapture, ALongFolderWrapsInsideTheWindow) {
+  const fs::path remote = platform::steam::Steam::remoteFolder();
+  fs::remove_all(remote);
+  fs::create_directories(remote.parent_path());
+  std::ofstream(remote) << "in the way";
+  newGameInTheFirstSlot();
+  if (HasFatalFailure()) return;
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(runUntil([&] {
+    message = std::dynamic_pointer_cast<ScreenMessage>(top());
+    return message && !message->m_lockOK;
+  }));
+  const auto shot = keep("message-save-failed-long-folder.png");
+  ASSERT_TRUE(shot);
+  std::shared_ptr<veltmark::graphic::VltTextFieldNME> body;
+  for (int i = 0; i < message->m_message->get_numChildren(); ++i) {
+    auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(message->m_message->getChildAt(i));
+    if (field && field->get_text().find("xxxx") != std::string::npos) body = field;
+  }
+  ASSERT_TRUE(body);
+  EXPECT_NE(body->get_text().find("我的游戏存档"), std::string::npos);
+  const auto& text = body->get_textField();
+  // Every line within the field's width, and more lines than the text has
+  // breaks: the folder was cut to fit.
+  EXPECT_LE(text->get_textWidth(), text->get_width()) << body->get_text();
+  platform::display::Point origin;
+  const auto drawn = text->rasterize(1.0, origin);
+  ASSERT_TRUE(drawn) << "the body shows";
+  platform::display::TextField line;
+  line.set_defaultTextFormat(text->get_defaultTextFormat());
+  line.set_text("A");
+  EXPECT_GE(text->get_textHeight(), 6 * line.get_textHeight()) << "four lines of text, the folder's cut in three";
+  // Set small enough to stay above OK, and no smaller than it takes.
+  const double okTop = message->m_btnOk->get_image()->getBounds(message->m_message.get()).y;
+  EXPECT_GE(body->get_y() + body->get_textRealHeight(), okTop - 2 * line.get_textHeight());
+  EXPECT_LE(body->get_y() + body->get_textRealHeight(),
+            message->m_btnOk->get_image()->getBounds(message->m_message.get()).y);
+  fs::remove(remote);
+}
+
+// A won level on a full disk (here the profiles' folder made unwritable once
+// the mission runs) saves several times: during the battle, at its end, on
+// the map's count-up. The player is asked once, and not during the battle.
+TEST_F(FrontEndCapture, AWonLevelOnAFullDiskAsksOnceAndNotDuringTheBattle) {
+  int shown = 0;
+  bool duringBattle = false;
+  const auto factory = app::GameApp::screenFactories.saveFailedMessage;
+  app::GameApp::screenFactories.saveFailedMessage = [&](app::GameApp& app, const progress::SaveResult& failure) {
+    ++shown;
+    duringBattle = duringBattle || topAs<ScreenMission>() != nullptr;
+    return factory(app, failure);
+  };
+  std::shared_ptr<ScreenMission> mission;
+  intoLevelOneByDay(mission);
+  if (HasFatalFailure()) return;
+
+  const fs::path remote = platform::steam::Steam::remoteFolder();
+  const fs::path kept = remote.string() + ".before";
+  fs::rename(remote, kept);
+  std::ofstream(remote) << "the disk is full";
+  // A save in the battle (a tutorial step, a badge's prize) fails: the
+  // battle goes on under no window.
+  EXPECT_FALSE(progress::ProfileHelper::saveProfile(game().profile));
+  stage->runFrames(60, FRAME_MS);
+  EXPECT_EQ(top(), mission);
+  EXPECT_EQ(shown, 0);
+
+  ASSERT_TRUE(mission->processCommand("win", "3"));
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        message = std::dynamic_pointer_cast<ScreenMessage>(top());
+        return message && !message->m_lockOK;
+      },
+      900));
+  EXPECT_TRUE(onStack<ScreenStatistic>()) << "shown over the results";
+  click(message->m_btnOk->get_image());
+  ASSERT_TRUE(runUntil(
+      [&] {
+        auto results = std::dynamic_pointer_cast<ScreenStatistic>(top());
+        return results && results->m_btnOk && results->m_btnOk->get_image()->get_visible();
+      },
+      900));
+  click(std::dynamic_pointer_cast<ScreenStatistic>(top())->m_btnOk->get_image());
+  ASSERT_TRUE(runUntil([&] {
+    auto back = std::dynamic_pointer_cast<ScreenMap>(top());
+    return back && !app::StartScreen::m_gameApp->transitionOn;
+  }));
+  // The map counts the experience up and saves again.
+  stage->runFrames(240, FRAME_MS);
+  EXPECT_TRUE(topAs<ScreenMap>());
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(duringBattle);
+  fs::remove(remote);
+  fs::rename(kept, remote);
+}
+
 // From the map's level 1 by day into its mission under the HUD, then its
 // results over the mission (the level ended by the debug command), and OK
 // back to the map.
 TEST_F(FrontEndCapture, LevelOneMissionResultsAndBackToTheMap) {
-  newGameInTheFirstSlot();
+  std::shared_ptr<ScreenMission> mission;
+  intoLevelOneByDay(mission);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(runUntil([&] {
-    auto map = std::dynamic_pointer_cast<ScreenMap>(top());
-    return map && !app::StartScreen::m_gameApp->transitionOn;
-  }));
-  auto map = std::dynamic_pointer_cast<ScreenMap>(top());
-  ASSERT_TRUE(runUntil([&] { return map->m_flags[0]->flagNew->get_parent() != nullptr; }));
-  click(map->m_flags[0]->btnFlag->get_image());
-  ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
-  click(map->m_btnStartDay->get_image());
-  ASSERT_TRUE(runUntil([&] {
-    auto mission = std::dynamic_pointer_cast<ScreenMission>(top());
-    return mission && mission->missionApp && !app::StartScreen::m_gameApp->transitionOn;
-  }));
-  auto mission = std::dynamic_pointer_cast<ScreenMission>(top());
   stage->runFrames(30, FRAME_MS);
   const auto playing = keep("mission-level1.png");
   EXPECT_FALSE(isDark(playing->getPixel32(300, 300))) << "the map is drawn";

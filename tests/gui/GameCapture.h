@@ -23,6 +23,7 @@
 #include "platform/Storage.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "progress/ProfileHelper.h"
 #include "veltmark/graphic/VltViewObject.h"
 
 namespace gui::test {
@@ -45,6 +46,8 @@ class GameCapture : public ::testing::Test {
   }
   void TearDown() override {
     app::ApplicationEntry::shutdown();
+    // What failed saves kept belongs to this test's folder.
+    progress::ProfileHelper::setStore(nullptr);
     ScreenFlow::uninstall();
     std::filesystem::current_path(startFolder);
     platform::setUserStorageFolder({});

@@ -72,5 +72,33 @@ TEST_F(Message, AnIncompleteLayoutStillBuilds) {
   EXPECT_TRUE(bare->m_btnOk);
 }
 
+// The save-failure window says only what is true: the progress is kept
+// only when the failed save kept it; without a folder the reason stands in
+// the folder's line, and no line is left empty.
+TEST_F(Message, TheSaveFailureSaysWhatIsKeptAndNeverLeavesALineEmpty) {
+  struct Case {
+    const char* name;
+    std::string folder, reason;
+    bool kept;
+    std::vector<std::string> says, never;
+  };
+  const std::vector<Case> cases = {
+      {"a full disk", "/home/ann/saves", "No space left on device", true,
+       {"/home/ann/saves", "No space left on device", "kept while the game runs"}, {"Nothing is kept"}},
+      {"a refused new game", "/home/ann/saves", "could not be kept aside", false,
+       {"/home/ann/saves", "Nothing is kept"}, {"progress is kept"}},
+      {"no folder", "", "no folder for saved games: HOME is not set", true,
+       {"save in\nno folder for saved games: HOME is not set\nYour progress"}, {"\n\n"}},
+  };
+  for (const Case& c : cases) {
+    auto message = ScreenMessage::createSaveFailedMessage(vm, c.folder, c.reason, c.kept);
+    for (const auto& text : c.says)
+      EXPECT_NE(message->m_txtDescription.find(text), std::string::npos) << c.name << ": " << text;
+    for (const auto& text : c.never)
+      EXPECT_EQ(message->m_txtDescription.find(text), std::string::npos) << c.name << ": " << text;
+    message->dispose();
+  }
+}
+
 }  // namespace
 }  // namespace gui

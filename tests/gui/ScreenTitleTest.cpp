@@ -400,15 +400,12 @@ TEST_F(Title, ASaveThatFailsIsShownAndTheProgressIsKeptUntilASaveSucceeds) {
   ASSERT_TRUE(closeMessage());
   ASSERT_TRUE(topAs<ScreenMap>());
 
-  // A won level that cannot be saved is shown at once, and is still there
-  // after QUIT to the title.
+  // A won level that cannot be saved either is the same streak of
+  // failures: not shown again. It is still there after QUIT to the title.
   playing->set_xp(2550);
   EXPECT_FALSE(progress::ProfileHelper::saveProfile(playing));
-  step();
-  message = topAs<ScreenMessage>();
-  ASSERT_TRUE(message);
-  ASSERT_TRUE(stepUntil([&] { return message->state == app::GameScreen::STATE_READY; }));
-  ASSERT_TRUE(closeMessage());
+  step(30);
+  EXPECT_FALSE(topAs<ScreenMessage>());
   game->onScreenMapQuit();
   ASSERT_TRUE(stepUntil([&] { return topAs<ScreenTitle>() && !game->transitionOn; }));
   title = topAs<ScreenTitle>();
@@ -425,11 +422,13 @@ TEST_F(Title, ASaveThatFailsIsShownAndTheProgressIsKeptUntilASaveSucceeds) {
 }
 
 // A slot file that cannot be read (a folder in its place) nor moved aside
-// (the name it would take is a full folder): the slot refuses NEW GAME with
-// a message and says it is unreadable; the file is left as it is.
+// (every name it could take is in use, the first a full folder): the slot
+// refuses NEW GAME with a message and says it is unreadable; the file is
+// left as it is.
 TEST_F(Title, ASlotThatCanNeitherBeReadNorKeptAsideRefusesNewGame) {
   std::filesystem::create_directories(slotFile(2) / "inside");
   std::filesystem::create_directories(slotFile(2).string() + ".unreadable/inside");
+  for (int n = 2; n <= 1000; ++n) std::ofstream(slotFile(2).string() + ".unreadable." + std::to_string(n)) << "";
   startTitle();
   toMenu();
   openWindow();

@@ -2,16 +2,186 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) /
+             ("atomic_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  static std::string content(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static void save(const fs::path& path, const std::string& text) {
+    writeFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+  std::set<std::string> names(const fs::path& in) const {
+    std::set<std::string> out;
+    for (const auto& entry : fs::directory_iterator(in)) out.insert(entry.path().filename().string());
+    return out;
+  }
+
+  fs::path folder;
+};
+
+// A slot the player made a link (to a synced folder, say) stays a link, and
+// the file it leads to gets the new content, however the link is written.
+TEST_F(AtomicFileTest, ALinkIsWrittenThroughAndStaysALink) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link -> what it holds, in making order
+    std::string target;                                       // where the bytes must land
+    bool targetExists;
+  };
+  const std::vector<Case> cases = {
+      {"relative", {{"slot", "elsewhere/real"}}, "elsewhere/real", true},
+      {"absolute", {{"slot", "@/elsewhere/real"}}, "elsewhere/real", true},
+      {"a chain of two", {{"hop", "elsewhere/real"}, {"slot", "hop"}}, "elsewhere/real", true},
+      {"to a file not made yet", {{"slot", "elsewhere/later"}}, "elsewhere/later", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder / "elsewhere");
+    if (c.targetExists) write(folder / c.target, "old");
+    for (const auto& [link, to] : c.links) {
+      const fs::path where = to.starts_with("@") ? folder / to.substr(2) : fs::path(to);
+      fs::create_symlink(where, folder / link);
+    }
+    save(folder / "slot", "new");
+    EXPECT_TRUE(fs::is_symlink(folder / "slot"));
+    EXPECT_EQ(content(folder / c.target), "new");
+    EXPECT_EQ(content(folder / "slot"), "new");
+    EXPECT_EQ(linkTarget(folder / "slot"), folder / c.target);
+    // Nothing else beside the link or its target.
+    EXPECT_EQ(names(folder / "elsewhere"), (std::set<std::string>{fs::path(c.target).filename().string()}));
+  }
+}
+
+TEST_F(AtomicFileTest, OnlyTheGamesOwnTemporaryNamesCount) {
+  struct Case {
+    const char* file;
+    const char* target;
+    bool ours;
+  };
+  const std::vector<Case> cases = {
+      {".kx5_profile1.aZ09xY.saving", "kx5_profile1", true},
+      {".kx5-config.sav.QWERTY.saving", "kx5-config.sav", true},
+      {".kx5_profile1.aZ09xY.saving", "kx5_profile2", false},
+      {".kx5_profile1.aZ09x.saving", "kx5_profile1", false},   // five letters
+      {".kx5_profile1.aZ0-xY.saving", "kx5_profile1", false},  // not a letter or digit
+      {"kx5_profile1.aZ09xY.saving", "kx5_profile1", false},   // no leading dot
+      {".kx5_profile1.aZ09xY.saved", "kx5_profile1", false},
+      {"kx5_profile1.backup", "kx5_profile1", false},  // a player's copy
+      {"kx5_profile1.aZ09xY", "kx5_profile1", false},
+      {"..aZ09xY.saving", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isTemporaryFor(c.file, c.target), c.ours) << c.file << " for " << c.target;
+}
+
+// A kill in the middle of a write (here the file size limit, whose signal
+// ends the writer as a kill would) leaves the file being written; the next
+// holder of the folder removes it and nothing of the player's.
+TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsRemovedAndNothingElse) {
+  const fs::path user = folder / "user";
+  const fs::path remote = user / "steam" / "remote";
+  write(remote / "kx5_profile1", "saved before");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    save(remote / "kx5_profile1", std::string(1 << 20, 'x'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  std::set<std::string> left = names(remote);
+  ASSERT_EQ(left.size(), 2u);
+  left.erase("kx5_profile1");
+  EXPECT_TRUE(isTemporaryFor(*left.begin(), "kx5_profile1")) << *left.begin();
+
+  // The player's own files near it, and files of the same look through a
+  // link: only the link target's own leftover goes.
+  const std::vector<std::string> players = {"kx5_profile1.backup", "kx5_profile1.aZ09xY", "notes.txt",
+                                            ".kx5_profile1.aZ09x.saving"};
+  for (const auto& name : players) write(remote / name, "mine");
+  fs::create_directories(folder / "synced");
+  write(folder / "synced" / "real", "theirs");
+  write(folder / "synced" / ".real.Abc123.saving", "left by a kill");
+  write(folder / "synced" / ".other.Abc123.saving", "another program's");
+  fs::create_symlink(folder / "synced" / "real", remote / "kx5_profile2");
+  write(user / ".kx5-config.sav.a1b2c3.saving", "left by a kill");
+  fs::create_directories(user / ".kx5_profile3.a1b2c3.saving");  // a folder is never ours
+
+  EXPECT_EQ(removeStaleTemporaries(user), 3);
+  std::set<std::string> expected(players.begin(), players.end());
+  expected.insert({"kx5_profile1", "kx5_profile2"});
+  EXPECT_EQ(names(remote), expected);
+  EXPECT_EQ(content(remote / "kx5_profile1"), "saved before");
+  EXPECT_EQ(names(folder / "synced"), (std::set<std::string>{"real", ".other.Abc123.saving"}));
+  EXPECT_TRUE(fs::is_directory(user / ".kx5_profile3.a1b2c3.saving"));
+  EXPECT_FALSE(fs::exists(user / ".kx5-config.sav.a1b2c3.saving"));
+  EXPECT_EQ(removeStaleTemporaries(user), 0);
+}
+
+TEST_F(AtomicFileTest, KeptAsideNamesAreNumberedAndNeverReused) {
+  struct Case {
+    std::set<std::string> taken;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, "slot.unreadable"},
+      {{"slot.unreadable"}, "slot.unreadable.2"},
+      {{"slot.unreadable", "slot.unreadable.2"}, "slot.unreadable.3"},
+      // A gap is filled: the copies keep their names.
+      {{"slot.unreadable", "slot.unreadable.3"}, "slot.unreadable.2"},
+      {{"slot.unreadable.2"}, "slot.unreadable"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keptAsideName("slot", [&](const std::string& name) { return c.taken.contains(name); }), c.expected);
+  EXPECT_THROW(keptAsideName("slot", [](const std::string&) { return true; }), std::runtime_error);
+
+  // On disk: a file, then a folder, each gets a name of its own.
+  write(folder / "kx5-config.sav", "first");
+  EXPECT_EQ(keepAside(folder / "kx5-config.sav"), folder / "kx5-config.sav.unreadable");
+  fs::create_directories(folder / "kx5-config.sav" / "inside");
+  EXPECT_EQ(keepAside(folder / "kx5-config.sav"), folder / "kx5-config.sav.unreadable.2");
+  EXPECT_EQ(content(folder / "kx5-config.sav.unreadable"), "first");
+  EXPECT_TRUE(fs::is_directory(folder / "kx5-config.sav.unreadable.2" / "inside"));
+  EXPECT_FALSE(fs::exists(folder / "kx5-config.sav"));
+  EXPECT_THROW(keepAside(folder / "kx5-config.sav"), std::runtime_error);
+}
 
 // What stands where a file is read: the content, nothing for no file, and a
 // failure that names the path and the reason for anything else (a folder

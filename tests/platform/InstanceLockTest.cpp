@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Trace.h"
+#include "support/AsAnotherUser.h"
 
 namespace platform {
 namespace {
@@ -84,14 +85,80 @@ TEST_F(InstanceLockTest, AHolderThatIsKilledLeavesNoLockBehind) {
   EXPECT_TRUE(mine.acquire(folder));
 }
 
-// Without a place for the lock file the game still starts.
-TEST_F(InstanceLockTest, ALockFileThatCannotBeMadeDoesNotStopTheStart) {
+// Nothing in the way of the lock can be opened: the start is refused with a
+// line that names the folder, never taken for a lock.
+TEST_F(InstanceLockTest, AFolderWhereNothingCanBeOpenedRefusesTheStart) {
   std::ofstream(folder / "not a folder") << "x";
-  TraceCapture trace;
-  InstanceLock lock;
-  EXPECT_TRUE(lock.acquire(folder / "not a folder"));
-  EXPECT_FALSE(lock.held());
-  EXPECT_NE(trace.text().find("InstanceLock: cannot open"), std::string::npos);
+  for (const fs::path& where : {folder / "not a folder", folder / "missing"}) {
+    InstanceLock lock;
+    EXPECT_FALSE(lock.acquire(where)) << where;
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.outcome(), InstanceLock::Outcome::UNAVAILABLE);
+    EXPECT_NE(lock.refusal().find("cannot lock the folder " + where.string()), std::string::npos)
+        << lock.refusal();
+  }
+}
+
+// Where the lock file cannot be opened for writing (a folder made
+// read-only, a lock file that a run as root left, a folder in its place),
+// a descriptor opened for reading holds the lock: a second copy is still
+// kept out, and the first gets it back once the other lets go.
+TEST_F(InstanceLockTest, TheLockHoldsWhereverTheFolderCanBeRead) {
+  enum Prepared { READ_ONLY_FOLDER_WITH_LOCK_FILE, READ_ONLY_FOLDER_WITHOUT_ONE, LOCK_FILE_IS_A_FOLDER };
+  struct Case {
+    const char* name;
+    Prepared prepared;
+  };
+  const Case cases[] = {
+      {"a read-only folder and another user's lock file", READ_ONLY_FOLDER_WITH_LOCK_FILE},
+      {"a read-only folder without a lock file", READ_ONLY_FOLDER_WITHOUT_ONE},
+      {"a folder in place of the lock file", LOCK_FILE_IS_A_FOLDER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path game = folder / "game";
+    fs::remove_all(game);
+    fs::create_directories(game);
+    fs::permissions(folder, fs::perms::all);
+    if (c.prepared == READ_ONLY_FOLDER_WITH_LOCK_FILE) std::ofstream(game / InstanceLock::FILE_NAME) << "";
+    if (c.prepared == LOCK_FILE_IS_A_FOLDER) fs::create_directories(game / InstanceLock::FILE_NAME);
+    if (c.prepared == READ_ONLY_FOLDER_WITH_LOCK_FILE) {
+      fs::permissions(game / InstanceLock::FILE_NAME, fs::perms::owner_read | fs::perms::group_read |
+                                                          fs::perms::others_read, fs::perm_options::replace);
+    }
+    if (c.prepared != LOCK_FILE_IS_A_FOLDER) {
+      fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                      fs::perm_options::replace);
+    }
+    const int code = veltmark::testing::asAnotherUser([&] {
+      InstanceLock first;
+      if (!first.acquire(game)) return 1;
+      InstanceLock second;
+      if (second.acquire(game) || second.outcome() != InstanceLock::Outcome::RUNNING) return 2;
+      if (second.refusal().find("already running") == std::string::npos) return 3;
+      first.release();
+      return second.acquire(game) ? 0 : 4;
+    });
+    fs::permissions(game, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(code, 0);
+  }
+}
+
+// The holder of the folder clears what a killed holder's writes left.
+TEST_F(InstanceLockTest, TakingTheLockRemovesUnfinishedSaves) {
+  fs::create_directories(folder / "steam" / "remote");
+  std::ofstream(folder / "steam" / "remote" / ".kx5_profile1.Q1w2E3.saving") << "half";
+  std::ofstream(folder / "steam" / "remote" / "kx5_profile1.backup") << "the player's";
+  InstanceLock first;
+  ASSERT_TRUE(first.acquire(folder));
+  EXPECT_FALSE(fs::exists(folder / "steam" / "remote" / ".kx5_profile1.Q1w2E3.saving"));
+  EXPECT_TRUE(fs::exists(folder / "steam" / "remote" / "kx5_profile1.backup"));
+  // A second copy touches nothing: the first one's write may be running.
+  std::ofstream(folder / "steam" / "remote" / ".kx5_profile2.Q1w2E3.saving") << "being written";
+  InstanceLock second;
+  EXPECT_FALSE(second.acquire(folder));
+  EXPECT_TRUE(fs::exists(folder / "steam" / "remote" / ".kx5_profile2.Q1w2E3.saving"));
 }
 
 }  // namespace

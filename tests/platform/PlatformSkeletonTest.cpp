@@ -125,5 +125,34 @@ TEST(Storage, OverrideFolderIsCreatedOnDemand) {
   std::filesystem::remove_all(folder.parent_path());
 }
 
+// The folder comes from the first that is known of the test folder, XDG's
+// data folder, HOME and the user database's home; with none of them there
+// is no folder (never the temporary folder that every user shares).
+TEST(Storage, TheFolderIsTheUsersOwnOrNone) {
+  struct Case {
+    const char *userDir, *xdg, *home, *database;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/tests/here", "/xdg", "/home/ann", "/home/db", "/tests/here"},
+      {nullptr, "/xdg", "/home/ann", "/home/db", "/xdg/veltmark/Ashen TD2"},
+      {"", "", "/home/ann", "/home/db", "/home/ann/.local/share/veltmark/Ashen TD2"},
+      {nullptr, nullptr, nullptr, "/home/db", "/home/db/.local/share/veltmark/Ashen TD2"},
+      {nullptr, "relative/xdg", "", "/home/db", "/home/db/.local/share/veltmark/Ashen TD2"},
+      {nullptr, nullptr, "relative", nullptr, ""},
+      {nullptr, nullptr, nullptr, nullptr, ""},
+      {nullptr, nullptr, nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(storageFolderFrom(c.userDir, c.xdg, c.home, c.database), std::filesystem::path(c.expected))
+        << (c.home ? c.home : "(no HOME)") << " / " << (c.database ? c.database : "(no database home)");
+  }
+  forgetUserStorageFolder();
+  EXPECT_EQ(userStorageFolder(), std::filesystem::path());
+  EXPECT_NE(userStorageProblem().find("HOME"), std::string::npos);
+  setUserStorageFolder({});
+  EXPECT_EQ(userStorageProblem(), "");
+}
+
 }  // namespace
 }  // namespace platform

@@ -111,7 +111,7 @@ class SpyStore : public IProfileStore {
   }
   void fileWrite(const std::string& name, const Bytes& bytes) override {
     ++calls;
-    if (refuse) throw std::runtime_error(FULL);
+    if (refuse || refusedNames.contains(name)) throw std::runtime_error(FULL);
     fs::create_directories(Steam::remoteFolder());
     std::ofstream out(Steam::remoteFolder() / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -130,6 +130,7 @@ class SpyStore : public IProfileStore {
 
   int calls = 0;
   bool refuse = false;
+  std::set<std::string> refusedNames;
   std::set<std::string> unreadable;
 };
 
@@ -259,10 +260,11 @@ TEST_F(ProfileHelperTest, FailedSaveIsReportedKeptAndTriedAgain) {
   ASSERT_EQ(player.shown.size(), 1u);  // one message for the three slots
   EXPECT_EQ(player.shown[0].reason, SpyStore::FULL);
 
-  // The won level is not lost with the title screen's reload.
+  // The won level is not lost with the title screen's reload. The second
+  // failure in a row is not shown again.
   fresh->set_xp(2550);
   EXPECT_FALSE(ProfileHelper::saveProfile(fresh));
-  EXPECT_EQ(player.shown.size(), 2u);
+  EXPECT_EQ(player.shown.size(), 1u);
   auto reloaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->get_xp(), 2550);
@@ -272,7 +274,7 @@ TEST_F(ProfileHelperTest, FailedSaveIsReportedKeptAndTriedAgain) {
   spy->refuse = false;
   const SaveResult retried = ProfileHelper::saveProfile(reloaded);
   EXPECT_TRUE(retried);
-  EXPECT_EQ(player.shown.size(), 2u);
+  EXPECT_EQ(player.shown.size(), 1u);
   ProfileHelper::setStore(nullptr);  // drops what the game kept: the file speaks
   auto stored = keep(ProfileHelper::loadProfile("kx5_profile1"));
   ASSERT_NE(stored, nullptr);
@@ -283,7 +285,7 @@ TEST_F(ProfileHelperTest, FailedSaveIsReportedKeptAndTriedAgain) {
   trace.clear();
   EXPECT_FALSE(ProfileHelper::saveProfile(profile(5)));
   EXPECT_NE(trace.text().find("saveProfile '' exception: "), std::string::npos);
-  EXPECT_EQ(player.shown.size(), 2u);
+  EXPECT_EQ(player.shown.size(), 1u);
 }
 
 // The real folder, made unwritable by a file standing where it should be.
@@ -365,8 +367,144 @@ TEST_F(ProfileHelperTest, SlotThatCanNeitherBeReadNorKeptRefuses) {
     EXPECT_EQ(content("kx5_profile2"), "someone's profile") << remove;
     EXPECT_FALSE(fs::exists(file("kx5_profile2.unreadable"))) << remove;
     EXPECT_EQ(keep(ProfileHelper::loadProfile("kx5_profile2")), nullptr) << remove;
+    EXPECT_FALSE(result.kept) << "nothing of a refused save is kept";
   }
-  EXPECT_EQ(player.shown.size(), 2u);
+  EXPECT_EQ(player.shown.size(), 1u) << "one failure streak";
+}
+
+// A slot damaged again after the player replaced it: each file that did not
+// load keeps a name of its own, and none is ever written over. A save that
+// keeps failing after the copy was made does not copy the same file again.
+TEST_F(ProfileHelperTest, EveryUnreadableFileGetsACopyOfItsOwn) {
+  struct Damage {
+    const char* what;
+    std::string text;  // empty: a folder stands in the slot's place
+    const char* keptAs;
+  };
+  const std::vector<Damage> damages = {
+      {"edited by hand", "damaged once", "kx5_profile2.unreadable"},
+      {"edited again", "damaged twice", "kx5_profile2.unreadable.2"},
+      {"a folder in its place", "", "kx5_profile2.unreadable.3"},
+      {"edited a third time", "damaged thrice", "kx5_profile2.unreadable.4"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    if (d.text.empty()) {
+      fs::remove(file("kx5_profile2"));
+      fs::create_directories(file("kx5_profile2") / "inside");
+    } else {
+      writeRaw("kx5_profile2", asBytes(d.text));
+    }
+    ASSERT_TRUE(ProfileHelper::_saveProfile(profile(2), "kx5_profile2"));
+    if (d.text.empty()) {
+      EXPECT_TRUE(fs::is_directory(file(d.keptAs) / "inside"));
+    } else {
+      EXPECT_EQ(content(d.keptAs), d.text);
+    }
+  }
+  EXPECT_EQ(content("kx5_profile2.unreadable"), "damaged once");
+  EXPECT_EQ(content("kx5_profile2.unreadable.2"), "damaged twice");
+
+  // The slot cannot be written (the copy can): one copy for the streak.
+  writeRaw("kx5_profile3", asBytes("damaged"));
+  auto spy = std::make_shared<SpyStore>();
+  spy->refusedNames = {"kx5_profile3"};
+  ProfileHelper::setStore(spy);
+  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_FALSE(ProfileHelper::_saveProfile(profile(3), "kx5_profile3"));
+  EXPECT_EQ(content("kx5_profile3.unreadable"), "damaged");
+  EXPECT_FALSE(fs::exists(file("kx5_profile3.unreadable.2")));
+}
+
+// A slot opened in a text editor and saved again may end with a line end or
+// carry blanks around its text: it still loads. Blanks alone are no profile.
+TEST_F(ProfileHelperTest, BlanksAroundASlotsTextAreNoPartOfIt) {
+  ASSERT_TRUE(ProfileHelper::_saveProfile(profile(1234), "kx5_profile1"));
+  const std::string text = content("kx5_profile1");
+  struct Case {
+    const char* name;
+    std::string stored;
+    bool loads;
+  };
+  const std::vector<Case> cases = {
+      {"a line end", text + "\n", true},
+      {"a Windows line end", text + "\r\n", true},
+      {"blanks both sides", "  \t" + text + " \n\n", true},
+      {"a line end before", "\n" + text, true},
+      {"blanks only", " \n", false},
+      {"a break inside", text.substr(0, 8) + "\n" + text.substr(8), false},
+  };
+  for (const Case& c : cases) {
+    writeRaw("kx5_profile1", asBytes(c.stored));
+    const auto loaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
+    ASSERT_EQ(loaded != nullptr, c.loads) << c.name;
+    if (loaded) {
+      EXPECT_EQ(loaded->get_xp(), 1234) << c.name;
+    }
+  }
+}
+
+// A slot that is a symbolic link (to a synced folder, say) is saved into the
+// file it leads to and stays a link.
+TEST_F(ProfileHelperTest, ASlotThatIsALinkStaysALink) {
+  const fs::path synced = folder / "synced";
+  fs::create_directories(synced);
+  fs::create_directories(Steam::remoteFolder());
+  fs::create_symlink(synced / "profile", file("kx5_profile1"));
+  ASSERT_TRUE(ProfileHelper::_saveProfile(profile(777), "kx5_profile1"));
+  ASSERT_TRUE(ProfileHelper::_saveProfile(profile(778), "kx5_profile1"));
+  EXPECT_TRUE(fs::is_symlink(file("kx5_profile1")));
+  EXPECT_TRUE(fs::is_regular_file(synced / "profile"));
+  auto loaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->get_xp(), 778);
+}
+
+// However many saves a streak of failures takes down (a won level on a full
+// disk saves several times), the player is told once; a save that succeeds
+// ends the streak. The result says whether the progress is kept.
+TEST_F(ProfileHelperTest, AStreakOfFailuresIsToldOnceAndSaysWhatIsKept) {
+  auto spy = std::make_shared<SpyStore>();
+  ProfileHelper::setStore(spy);
+  FailureSpy player;
+  auto playing = profile(10);
+  ASSERT_TRUE(ProfileHelper::saveProfiles({playing}));
+  spy->refuse = true;
+  for (int save = 0; save < 6; ++save) EXPECT_FALSE(ProfileHelper::saveProfile(playing));
+  ASSERT_EQ(player.shown.size(), 1u);
+  EXPECT_TRUE(player.shown[0].kept);
+
+  // A success ends the streak; a delete that fails starts the next one,
+  // and nothing of it is kept (the slot's file stays).
+  spy->refuse = false;
+  ASSERT_TRUE(ProfileHelper::saveProfiles({playing, profile(20)}));
+  spy->refuse = true;
+  const SaveResult deleted = ProfileHelper::_saveProfile(nullptr, "kx5_profile2");
+  EXPECT_FALSE(deleted);
+  EXPECT_FALSE(deleted.kept);
+  ASSERT_EQ(player.shown.size(), 2u);
+  EXPECT_FALSE(player.shown[1].kept);
+  EXPECT_TRUE(fs::exists(file("kx5_profile2")));
+}
+
+// With no per-user folder at all (HOME unset, no home in the user database)
+// nothing is written anywhere, the shared temporary folder least of all;
+// every save fails with the reason, and the slots read empty.
+TEST_F(ProfileHelperTest, WithoutAUserFolderSavesAreRefusedWithTheReason) {
+  const fs::path shared = fs::temp_directory_path() / platform::APP_COMPANY;
+  const bool sharedBefore = fs::exists(shared);
+  platform::forgetUserStorageFolder();
+  FailureSpy player;
+  const SaveResult result = ProfileHelper::saveProfiles({profile(42)});
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.reason.find("HOME"), std::string::npos) << result.reason;
+  EXPECT_TRUE(result.kept);
+  ASSERT_EQ(player.shown.size(), 1u);
+  EXPECT_EQ(player.shown[0].folder, "");
+  EXPECT_EQ(fs::exists(shared), sharedBefore);
+  EXPECT_FALSE(fs::exists(fs::current_path() / Steam::FOLDER));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "kx5_profile1"));
+  ProfileHelper::setStore(nullptr);
+  EXPECT_EQ(keep(ProfileHelper::loadProfiles()), (std::vector<std::shared_ptr<Profile>>{nullptr, nullptr, nullptr}));
 }
 
 // A completed tutorial step stored as text that is not UTF-8 is skipped;

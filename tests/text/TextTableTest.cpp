@@ -43,8 +43,8 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(TextTable, HoldsNineHundredThirtySixUniqueWellFormedIdentifiers) {
-  ASSERT_EQ(TEXT_INDEX.size(), 936u);
+TEST(TextTable, HoldsNineHundredThirtySevenUniqueWellFormedIdentifiers) {
+  ASSERT_EQ(TEXT_INDEX.size(), 937u);
   std::set<std::string> seen;
   for (const auto& entry : TEXT_INDEX) {
     const std::string id = entry.id;
@@ -108,7 +108,7 @@ TEST(TextTable, GroupsStandInDeclarationOrder) {
       {"BADGE_NAME_1", "BADGE_DSCR_62", 106},
       {"TUTORIAL_START_HERE_TITLE", "TUTORIAL_NEW_SPELL_TERROR_TITLE", 13},
       {"WIN_MASSAGE_SKULL_GIFT_TITLE", "WIN_MASSAGE_AD_SAFE_GEM_DESCRIPTION", 6},
-      {"PROFILE_NOT_SAVED_TITLE", "PROFILE_SLOT_UNREADABLE", 3},
+      {"PROFILE_NOT_SAVED_TITLE", "PROFILE_SLOT_UNREADABLE", 4},
   };
   std::size_t at = 0;
   for (const Group& g : groups) {
@@ -235,11 +235,11 @@ TEST(TextTable, CountsOfEmptySharedPlaceholderAndMultiLineTexts) {
       }
   }
   EXPECT_EQ(empty, 62u);
-  EXPECT_EQ(distinct.size(), 820u);
-  EXPECT_EQ(withFirst, 117u);
-  EXPECT_EQ(withSecond, 5u);
+  EXPECT_EQ(distinct.size(), 821u);
+  EXPECT_EQ(withFirst, 118u);
+  EXPECT_EQ(withSecond, 6u);
   EXPECT_EQ(withThird, 0u);
-  EXPECT_EQ(multiLine, 20u);
+  EXPECT_EQ(multiLine, 21u);
   EXPECT_EQ(html, 1u);
   EXPECT_EQ(longest, 247u);
   ASSERT_EQ(nonAscii, std::vector<std::string>{"TEXT_LIGHTHOUSE"});

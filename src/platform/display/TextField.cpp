@@ -140,6 +140,48 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
+// The byte offsets at which the UTF-8 letters of text begin, and its size.
+std::vector<std::size_t> letterStarts(const std::string& text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(text.size());
+  return starts;
+}
+
+// A word wider than a whole line (a long folder, a name without a blank)
+// would run off the field, or make a picture too large to draw at all: it
+// is cut into pieces that fit, after a path or name separator where one lies
+// in the second half of the piece, else after the last letter that fits.
+std::vector<std::string> wrappedWords(std::vector<std::string> in, double room, const TextStyle& style,
+                                      TextEngine& engine) {
+  if (!(room > 0)) return in;
+  std::vector<std::string> out;
+  for (std::string& word : in) {
+    std::string rest = std::move(word);
+    while (rest.find_first_not_of(" \t") != std::string::npos && engine.measure(rest, style).width > room) {
+      const std::vector<std::size_t> starts = letterStarts(rest);
+      // The most letters that fit, at least one.
+      std::size_t low = 1, high = starts.size() - 1;
+      while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (engine.measure(rest.substr(0, starts[mid]), style).width <= room) {
+          low = mid;
+        } else {
+          high = mid - 1;
+        }
+      }
+      std::size_t cut = starts[low];
+      const std::size_t separator = rest.find_last_of("/\\-_.", cut - 1);
+      if (separator != std::string::npos && separator + 1 > cut / 2 && separator + 1 < cut) cut = separator + 1;
+      out.push_back(rest.substr(0, cut));
+      rest.erase(0, cut);
+    }
+    if (!rest.empty()) out.push_back(std::move(rest));
+  }
+  return out;
+}
+
 // One pass of a box blur of `values` (w x h) along one axis.
 void boxBlur(std::vector<double>& values, int w, int h, int radius, bool horizontal) {
   if (radius <= 0) return;
@@ -445,9 +487,11 @@ void TextField::layout() const {
     std::vector<Line> lines(1);
     lines.back().x = leftMargin + base.indent.value_or(0);
     const auto limit = [&](const Line& line) { return m_width - 2 * GUTTER - rightMargin - line.x; };
+    // The room of a line that starts at the left margin.
+    const double lineRoom = m_width - 2 * GUTTER - rightMargin - leftMargin;
     for (const Run& run : paragraph.runs) {
       const TextStyle style = styleOf(base.merged(run.format));
-      for (const std::string& word : words(run.text)) {
+      for (const std::string& word : wrappedWords(words(run.text), m_wordWrap ? lineRoom : 0, style, engine)) {
         Piece piece{word, style, engine.measure(word, style), 0};
         Line* line = &lines.back();
         const bool blank = word.find_first_not_of(" \t") == std::string::npos;

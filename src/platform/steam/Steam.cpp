@@ -37,6 +37,7 @@ bool validAchievement(const std::string& name) {
 std::set<std::string> readAchievements() {
   std::set<std::string> names;
   std::optional<std::vector<std::uint8_t>> bytes;
+  if (Steam::achievementsFile().empty()) return names;
   try {
     bytes = readWholeFile(Steam::achievementsFile());
   } catch (const std::exception& error) {
@@ -58,6 +59,10 @@ std::set<std::string> readAchievements() {
 bool writeAchievements(const std::set<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += name + "\n";
+  if (Steam::achievementsFile().empty()) {
+    platform::trace(std::string(WRITE_FAILED) + "achievements: " + userStorageProblem());
+    return false;
+  }
   try {
     std::filesystem::create_directories(Steam::achievementsFile().parent_path());
     writeFileAtomically(Steam::achievementsFile(),
@@ -81,9 +86,17 @@ bool Steam::isActive() { return g_active; }
 
 void Steam::setActive(bool active) { g_active = active; }
 
-std::filesystem::path Steam::remoteFolder() { return userStorageFolder() / FOLDER / REMOTE_FOLDER; }
+// Without a per-user folder there is nowhere to keep anything: empty paths,
+// which every operation below takes as nothing stored and nothing writable.
+std::filesystem::path Steam::remoteFolder() {
+  const std::filesystem::path user = userStorageFolder();
+  return user.empty() ? user : user / FOLDER / REMOTE_FOLDER;
+}
 
-std::filesystem::path Steam::achievementsFile() { return userStorageFolder() / FOLDER / ACHIEVEMENTS_FILE; }
+std::filesystem::path Steam::achievementsFile() {
+  const std::filesystem::path user = userStorageFolder();
+  return user.empty() ? user : user / FOLDER / ACHIEVEMENTS_FILE;
+}
 
 bool Steam::setAchievement(const std::string& name) {
   if (!isActive() || !validAchievement(name)) return false;
@@ -114,13 +127,13 @@ std::set<std::string> Steam::achievements() {
 }
 
 bool Steam::fileExists(const std::string& name) {
-  if (!isActive() || !validName(name)) return false;
+  if (!isActive() || !validName(name) || remoteFolder().empty()) return false;
   std::error_code error;
   return std::filesystem::is_regular_file(remoteFolder() / name, error);
 }
 
 std::optional<std::vector<std::uint8_t>> Steam::fileRead(const std::string& name) {
-  if (!isActive() || !validName(name)) return std::nullopt;
+  if (!isActive() || !validName(name) || remoteFolder().empty()) return std::nullopt;
   try {
     return readWholeFile(remoteFolder() / name);
   } catch (const std::exception& error) {
@@ -131,6 +144,10 @@ std::optional<std::vector<std::uint8_t>> Steam::fileRead(const std::string& name
 
 bool Steam::fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   if (!isActive() || !validName(name)) return false;
+  if (remoteFolder().empty()) {
+    platform::trace(std::string(WRITE_FAILED) + name + ": " + userStorageProblem());
+    return false;
+  }
   try {
     std::filesystem::create_directories(remoteFolder());
     writeFileAtomically(remoteFolder() / name, bytes);
@@ -142,7 +159,7 @@ bool Steam::fileWrite(const std::string& name, const std::vector<std::uint8_t>& 
 }
 
 bool Steam::fileDelete(const std::string& name) {
-  if (!isActive() || !validName(name)) return false;
+  if (!isActive() || !validName(name) || remoteFolder().empty()) return false;
   std::error_code error;
   const bool removed = std::filesystem::remove(remoteFolder() / name, error);
   if (error) {

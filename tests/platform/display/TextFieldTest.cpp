@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/display/TextField.h"
 #include "veltmark/graphic/FakeTextEngine.h"
 
@@ -57,6 +60,46 @@ TEST(TextField, MeasuresWrapsAndAutoSizes) {
   EXPECT_EQ(field.get_textHeight(), 0);
   Point origin;
   EXPECT_EQ(field.rasterize(2.0, origin), nullptr);
+}
+
+// A word wider than the field (a long folder, a name without a blank) is
+// cut to fit: after a path separator in the second half of the cut piece,
+// else after the last letter that fits; nothing of it is lost, and a word
+// too long to draw in one picture still shows.
+TEST(TextField, WordsWiderThanTheFieldAreCutToFit) {
+  veltmark::graphic::test::ScopedTextEngine engine;  // 10 units a character; 9 fit in 100
+  struct Case {
+    std::string text;
+    double textWidth;
+    double lines;
+  };
+  const std::vector<Case> cases = {
+      {"abcdefghijklmnopqrstuvwxyz", 90, 3},
+      {"/home/player/saves/longname", 80, 4},  // /home/ player/ saves/ longname
+      {"in /home/player/saves/longname", 90, 4},  // in /home/ player/ ...
+      {"x/abcdefghijklmnop", 90, 2},  // the separator lies too early: letters
+      {"short words only here", 90, 3},
+  };
+  for (const Case& c : cases) {
+    TextField field;
+    field.set_width(100);
+    field.set_wordWrap(true);
+    field.set_text(c.text);
+    EXPECT_EQ(field.get_textWidth(), c.textWidth) << c.text;
+    EXPECT_EQ(field.get_textHeight(), c.lines * 10) << c.text;
+    EXPECT_EQ(field.get_text(), c.text);
+  }
+  TextField endless;
+  endless.set_width(100);
+  endless.set_wordWrap(true);
+  endless.set_text(std::string(1000, 'w'));
+  Point origin;
+  const auto picture = endless.rasterize(2.0, origin);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_LE(picture->width(), 200);
+  // Without wrapping the word stays whole, as before.
+  endless.set_wordWrap(false);
+  EXPECT_EQ(endless.get_textWidth(), 10000);
 }
 
 }  // namespace

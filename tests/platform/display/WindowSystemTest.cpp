@@ -34,8 +34,10 @@
 
 extern char** environ;
 
-// SDL's X11 video starts D-Bus, which keeps a buffer of its own for the run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// SDL's X11 video starts D-Bus, which keeps a buffer of its own for the run;
+// fontconfig's configuration parser (asked by the text engine for a letter
+// no font of the game's has) drops a few hundred bytes once.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libfontconfig.so\n"; }
 
 namespace platform::display {
 namespace {
