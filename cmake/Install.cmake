@@ -28,6 +28,12 @@ configure_file("${_install_data}/ashen-td2.desktop.in" "${ASHEN_TD2_DESKTOP_FILE
 configure_file("${_install_data}/ashen-td2.metainfo.xml.in" "${ASHEN_TD2_METAINFO_FILE}" @ONLY)
 
 install(PROGRAMS "$<TARGET_FILE:ashen_td2>" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME ashen-td2)
+# Stripped when asked (`cmake --install --strip`, the package), as install(TARGETS)
+# would: that rule cannot rename the program.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ashen-td2\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 install(FILES "${ASHEN_TD2_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${ASHEN_TD2_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${_install_data}/copyright" "${PROJECT_SOURCE_DIR}/CREDITS.md"
@@ -58,5 +64,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ASHEN_TD2_HOMEPAGE}")
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The pictures and sounds are compressed already: gzip packs them in seconds.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
