@@ -13,8 +13,11 @@ DataFolderSearch findDataFolder(const DataFolderPlaces& places) {
   DataFolderSearch search;
   const auto tryFolder = [&search](const std::filesystem::path& folder) {
     if (folder.empty() || !search.found.empty()) return;
-    // Named the way the player would type it: /usr/bin/../share reads as /usr/share.
-    const std::filesystem::path place = folder.lexically_normal();
+    // Whole, since the game then changes its working folder to it, and named
+    // the way the player would type it: /usr/bin/../share reads as /usr/share.
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(folder, error);
+    const std::filesystem::path place = (error ? folder : whole).lexically_normal();
     search.tried.push_back(place);
     if (holdsData(place)) search.found = place;
   };

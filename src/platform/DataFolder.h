@@ -38,7 +38,8 @@ struct DataFolderSearch {
   std::vector<std::filesystem::path> tried;  // every place looked at, in order
 };
 
-// The first place that holds the data, and every place looked at.
+// The first place that holds the data, and every place looked at, each a
+// whole path (a relative one taken from the working folder).
 DataFolderSearch findDataFolder(const DataFolderPlaces& places);
 
 // One line for the player when no place holds the data, naming each folder

@@ -96,6 +96,21 @@ TEST_F(DataFolderSearchTest, OnlyTheMarkerFileCounts) {
   EXPECT_EQ(search.tried, (std::vector<fs::path>{installed(), environment()}));
 }
 
+// "--data mydata" is the folder of that name in the working folder, named
+// whole: the game changes its working folder to it before reading anything.
+TEST_F(DataFolderSearchTest, ARelativeFolderIsTakenFromTheWorkingFolder) {
+  giveData(option());
+  const fs::path before = fs::current_path();
+  fs::current_path(m_root);
+  DataFolderPlaces relative = places();
+  relative.buildFolder.clear();
+  relative.option = "./option";
+  const DataFolderSearch search = findDataFolder(relative);
+  fs::current_path(before);
+  EXPECT_EQ(search.found, option());
+  EXPECT_TRUE(search.found.is_absolute());
+}
+
 // With no data anywhere the player reads one line that names every folder
 // tried and both ways to name another.
 TEST_F(DataFolderSearchTest, TheMessageNamesEveryFolderTried) {
