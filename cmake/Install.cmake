@@ -41,7 +41,7 @@ install(FILES "${_install_data}/copyright" "${PROJECT_SOURCE_DIR}/CREDITS.md"
 # The data and the icons as the build made them: read from the manifest at
 # install time, so that the list is the one the game reads.
 install(CODE "set(VELTMARK_DATA_FROM \"${VELTMARK_ASSET_DIR}\")
-set(VELTMARK_DATA_TO \"${CMAKE_INSTALL_DATADIR}/ashen-td2\")
+set(VELTMARK_DATA_TO \"${VELTMARK_DATA_INSTALL_DIR}\")
 set(VELTMARK_ICONS_TO \"${CMAKE_INSTALL_DATADIR}/icons/hicolor\")
 set(VELTMARK_APP_ID \"${ASHEN_TD2_APP_ID}\")")
 install(SCRIPT "${PROJECT_SOURCE_DIR}/cmake/InstallData.cmake")
