@@ -34,7 +34,7 @@ struct DataFolderPlaces {
 };
 
 struct DataFolderSearch {
-  std::filesystem::path found;  // empty when no place holds the data
+  std::filesystem::path found;               // empty when no place holds the data
   std::vector<std::filesystem::path> tried;  // every place looked at, in order
 };
 

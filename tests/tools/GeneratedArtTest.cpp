@@ -12,10 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/ApplicationEntry.h"
 #include "atlasgen/ArtCatalogue.h"
-#include "atlasgen/AtlasBuilder.h"
 #include "atlasgen/ArtGenerator.h"
 #include "atlasgen/ArtPainter.h"
+#include "atlasgen/AtlasBuilder.h"
 #include "ids/IMG_ID.h"
 #include "tools/AtlasReader.h"
 
@@ -253,8 +254,8 @@ TEST_F(GeneratedArt, TheIconIsAPaleEmblemOnADarkFieldInAGoldRing) {
   };
   for (const int size : s_catalogue->icon.sizes) {
     SCOPED_TRACE(size);
-    const auto icon =
-        atlas_reader::readPng(root() / ("icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png"));
+    const auto icon = atlas_reader::readPng(
+        root() / ("icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png"));
     ASSERT_EQ(icon.width, size);
     EXPECT_EQ(channel(icon.pixel(0, 0), 0), 0) << "a corner is not clear";
     EXPECT_EQ(channel(icon.pixel(size - 1, size - 1), 0), 0) << "a corner is not clear";
@@ -277,6 +278,9 @@ TEST_F(GeneratedArt, TheIconIsAPaleEmblemOnADarkFieldInAGoldRing) {
     EXPECT_GT(pale, total / 8) << "too little of the emblem";
     EXPECT_GT(dark, total / 20) << "too little of the field";
   }
+  // The window shows one of them.
+  EXPECT_TRUE(fs::is_regular_file(root() / app::ApplicationEntry::WINDOW_ICON))
+      << app::ApplicationEntry::WINDOW_ICON;
 }
 
 TEST(ArtGeneration, CompositionFileListsTheCatalogueCompositionsInOrder) {
@@ -309,7 +313,8 @@ TEST(ArtGeneration, TwoRunsGiveTheSameBytes) {
     EXPECT_TRUE(slurp(file.path()) == slurp(built / relative)) << relative << " differs";
     ++compared;
   }
-  EXPECT_EQ(compared, 3 * static_cast<int>(catalogue.atlases.size()) + 3 + static_cast<int>(catalogue.icon.sizes.size()));
+  EXPECT_EQ(compared, 3 * static_cast<int>(catalogue.atlases.size()) + 3 +
+                          static_cast<int>(catalogue.icon.sizes.size()));
 }
 
 }  // namespace
