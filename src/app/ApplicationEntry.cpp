@@ -42,6 +42,8 @@ platform::display::Stage& ApplicationEntry::main(const Options& options) {
   window.frameRate = FRAME_RATE;
   window.background = 0x000000;
   window.title = TITLE;
+  if (!options.folder.empty()) window.iconFile = (options.folder / WINDOW_ICON).string();
+  window.desktopName = PACKAGE;
   window.fullScreen = true;
   window.resizable = false;
   window.vsync = true;

@@ -17,8 +17,13 @@ class Main;
 class ApplicationEntry {
  public:
   static constexpr const char* VERSION = "1.4.0";
+  // Also the id of the desktop entry, the icons and the AppStream metadata
+  // that the installation carries (the build reads it from here).
   static constexpr const char* PACKAGE = "game.veltmark.ashentd2";
   static constexpr const char* TITLE = "Ashen Reliquary 2";
+  // The window's icon in the data folder: the desktop icon's picture at the
+  // size window managers mostly show.
+  static constexpr const char* WINDOW_ICON = "icons/64x64.png";
   static constexpr int WIDTH = 1024;
   static constexpr int HEIGHT = 768;
   static constexpr double FRAME_RATE = 30.0;
@@ -29,8 +34,8 @@ class ApplicationEntry {
   struct Options {
     // No window: SDL's offscreen driver, silent audio; the caller runs the frames.
     bool headless = false;
-    // The folder of the program and its assets (the working directory from
-    // then on); empty: the working directory as it is.
+    // The folder of the game's data (the working directory from then on);
+    // empty: the working directory as it is.
     std::filesystem::path folder;
     // Headless only: the size of the screen the game believes it is on.
     int desktopWidth = 1920;

@@ -118,6 +118,13 @@ TEST(ArtCatalogueParse, FaultsNameTheirLine) {
       {"atlas a obj\nrule T a * pic 1 8x8 center unit - UNIT_A", "line 2: unknown painter \"UNIT_A\""},
       {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:,a", "line 2: empty item in \"placeholder:,a\""},
       {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:=2", "line 2: empty name in \"placeholder:=2\""},
+      {"icon 16,32 #102030", "line 1: expected: icon <sizes> <colour> <recipe>"},
+      {"icon 16,8 #102030 medallion:icon=cog", "line 1: bad icon size \"8\""},
+      {"icon 16,x #102030 medallion:icon=cog", "line 1: bad icon size \"x\""},
+      {"icon 32,32 #102030 medallion:icon=cog", "line 1: icon size 32 twice"},
+      {"icon 16 red medallion:icon=cog", "line 1: bad colour \"red\""},
+      {"icon 16 #102030 medallion:icon=cog\nicon 32 #102030 medallion:icon=cog", "line 2: a second icon row"},
+      {"icon 16 #102030 titlescene", "line 1: the icon needs a picture painter"},
   };
   for (const auto& c : cases) {
     try {

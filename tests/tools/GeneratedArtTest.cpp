@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,10 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/ApplicationEntry.h"
 #include "atlasgen/ArtCatalogue.h"
-#include "atlasgen/AtlasBuilder.h"
 #include "atlasgen/ArtGenerator.h"
 #include "atlasgen/ArtPainter.h"
+#include "atlasgen/AtlasBuilder.h"
 #include "ids/IMG_ID.h"
 #include "tools/AtlasReader.h"
 
@@ -224,12 +227,60 @@ TEST_F(GeneratedArt, ManifestListsEveryFileWithItsKind) {
       EXPECT_TRUE(listed.contains(path)) << path;
     }
   }
-  EXPECT_EQ(listed.size(), 3 * s_catalogue->atlases.size() + 2);
+  EXPECT_EQ(listed.size(), 3 * s_catalogue->atlases.size() + 2 + s_catalogue->icon.sizes.size());
   EXPECT_TRUE(listed.contains("title_launch.png"));
+  // The icon at each of its sizes, square, as large as its name says.
+  ASSERT_FALSE(s_catalogue->icon.sizes.empty());
+  for (const int size : s_catalogue->icon.sizes) {
+    const std::string path = "icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
+    ASSERT_TRUE(listed.contains(path)) << path;
+    const auto icon = atlas_reader::readPngSize(root() / path);
+    EXPECT_EQ(icon.width, size) << path;
+    EXPECT_EQ(icon.height, size) << path;
+  }
   EXPECT_TRUE(listed.contains("CompositionRes.json"));
   const auto compositions = nlohmann::json::parse(slurp(root() / "CompositionRes.json"));
   EXPECT_TRUE(compositions.at("CompositionRes").is_array());
   EXPECT_GT(atlas_reader::readPng(root() / "title_launch.png").width, 0);
+}
+
+// The icon as the desktop shows it, at every size down to 16 px: clear
+// corners, a bright gold ring at the top edge, and in the middle the pale
+// emblem standing out from the dark field.
+TEST_F(GeneratedArt, TheIconIsAPaleEmblemOnADarkFieldInAGoldRing) {
+  const auto channel = [](std::uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); };
+  const auto luma = [&](std::uint32_t rgba) {
+    return 0.2126 * channel(rgba, 24) + 0.7152 * channel(rgba, 16) + 0.0722 * channel(rgba, 8);
+  };
+  for (const int size : s_catalogue->icon.sizes) {
+    SCOPED_TRACE(size);
+    const auto icon = atlas_reader::readPng(
+        root() / ("icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png"));
+    ASSERT_EQ(icon.width, size);
+    EXPECT_EQ(channel(icon.pixel(0, 0), 0), 0) << "a corner is not clear";
+    EXPECT_EQ(channel(icon.pixel(size - 1, size - 1), 0), 0) << "a corner is not clear";
+    // The ring near the top, between two of the studs the large sizes set in it.
+    const double middle = size / 2.0, across = size * 0.455, turn = 15 * M_PI / 180;
+    const std::uint32_t ring = icon.pixel(static_cast<int>(middle + std::sin(turn) * across),
+                                          static_cast<int>(middle - std::cos(turn) * across));
+    EXPECT_GT(channel(ring, 24), 150);
+    EXPECT_GT(channel(ring, 24), channel(ring, 8) + 60) << "the ring is not gold";
+    // The middle third: emblem and field, far apart in lightness.
+    int pale = 0, dark = 0, total = 0;
+    for (int y = size / 3; y < size - size / 3; ++y) {
+      for (int x = size / 3; x < size - size / 3; ++x) {
+        const double l = luma(icon.pixel(x, y));
+        pale += l > 170;
+        dark += l < 90;
+        ++total;
+      }
+    }
+    EXPECT_GT(pale, total / 8) << "too little of the emblem";
+    EXPECT_GT(dark, total / 20) << "too little of the field";
+  }
+  // The window shows one of them.
+  EXPECT_TRUE(fs::is_regular_file(root() / app::ApplicationEntry::WINDOW_ICON))
+      << app::ApplicationEntry::WINDOW_ICON;
 }
 
 TEST(ArtGeneration, CompositionFileListsTheCatalogueCompositionsInOrder) {
@@ -262,7 +313,8 @@ TEST(ArtGeneration, TwoRunsGiveTheSameBytes) {
     EXPECT_TRUE(slurp(file.path()) == slurp(built / relative)) << relative << " differs";
     ++compared;
   }
-  EXPECT_EQ(compared, 3 * static_cast<int>(catalogue.atlases.size()) + 3);
+  EXPECT_EQ(compared, 3 * static_cast<int>(catalogue.atlases.size()) + 3 +
+                          static_cast<int>(catalogue.icon.sizes.size()));
 }
 
 }  // namespace

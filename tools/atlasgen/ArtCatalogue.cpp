@@ -51,6 +51,8 @@ class Parser {
         readRule(tokens);
       } else if (verb == "comp") {
         readComposition(tokens);
+      } else if (verb == "icon") {
+        readIcon(tokens);
       } else {
         fail("unknown row \"" + verb + "\"");
       }
@@ -153,20 +155,21 @@ class Parser {
     }
     if (!known) fail("unknown category \"" + category + "\"");
 
-    const std::string& colour = tokens[first + 5];
-    if (colour == "-") {
-      entry.colour = CATEGORY_COLOURS[static_cast<int>(entry.category)];
-    } else {
-      unsigned value = 0;
-      const char* begin = colour.data() + 1;
-      const char* end = colour.data() + colour.size();
-      const auto [stop, error] = std::from_chars(begin, end, value, 16);
-      if (colour.size() != 7 || colour[0] != '#' || error != std::errc() || stop != end) {
-        fail("bad colour \"" + colour + "\"");
-      }
-      entry.colour = value;
-    }
+    entry.colour = readColour(tokens[first + 5], entry.category);
     return entry;
+  }
+
+  // "#rrggbb", or "-" for the category's colour.
+  std::uint32_t readColour(const std::string& colour, ArtCategory category) const {
+    if (colour == "-") return CATEGORY_COLOURS[static_cast<int>(category)];
+    unsigned value = 0;
+    const char* begin = colour.data() + 1;
+    const char* end = colour.data() + colour.size();
+    const auto [stop, error] = std::from_chars(begin, end, value, 16);
+    if (colour.size() != 7 || colour[0] != '#' || error != std::errc() || stop != end) {
+      fail("bad colour \"" + colour + "\"");
+    }
+    return value;
   }
 
   void readAtlas(const std::vector<std::string>& tokens) {
@@ -228,6 +231,27 @@ class Parser {
   void readComposition(const std::vector<std::string>& tokens) {
     if (tokens.size() < 3) fail("expected: comp <id> <member> [member ...]");
     m_catalogue.compositions.push_back({tokens[1], {tokens.begin() + 2, tokens.end()}});
+  }
+
+  void readIcon(const std::vector<std::string>& tokens) {
+    if (tokens.size() < 4) fail("expected: icon <sizes> <colour> <recipe>");
+    if (!m_catalogue.icon.sizes.empty()) fail("a second icon row");
+    IconSpec icon;
+    std::istringstream sizes(tokens[1]);
+    std::string size;
+    while (std::getline(sizes, size, ',')) {
+      const int pixels = parseInt(size, "icon size");
+      if (pixels < 16 || pixels > 512) fail("bad icon size \"" + size + "\"");
+      if (std::find(icon.sizes.begin(), icon.sizes.end(), pixels) != icon.sizes.end())
+        fail("icon size " + size + " twice");
+      icon.sizes.push_back(pixels);
+    }
+    if (icon.sizes.empty()) fail("no icon size");
+    icon.look.id = "icon";
+    icon.look.colour = readColour(tokens[2], ArtCategory::Interface);
+    icon.look.recipe = readRecipe(tokens, 3);
+    if (findPainter(icon.look.recipe.painter) == nullptr) fail("the icon needs a picture painter");
+    m_catalogue.icon = std::move(icon);
   }
 
   // The names of a family, or the failure that names the line.

@@ -46,9 +46,17 @@ struct CompositionSpec {
   std::vector<std::string> members;
 };
 
+// The game's icon (the desktop's and the window's): one square picture per
+// size, in pixels, drawn by the look's recipe with one unit a pixel.
+struct IconSpec {
+  std::vector<int> sizes;
+  ArtEntry look;  // its recipe and colour
+};
+
 struct ArtCatalogue {
   std::vector<AtlasSpec> atlases;  // in the order the catalogue declares them
   std::vector<CompositionSpec> compositions;
+  IconSpec icon;  // no sizes: the catalogue asks for no icon
 
   const AtlasSpec* findAtlas(std::string_view name) const;
 };

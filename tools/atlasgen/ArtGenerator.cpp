@@ -68,6 +68,10 @@ std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue, std::vecto
   }
   files.push_back({"CompositionRes.json", "TEXT", compositionFile(catalogue)});
   files.push_back({"title_launch.png", "IMAGE", encodePng(paintLaunchPicture())});
+  for (const int size : catalogue.icon.sizes) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    files.push_back({"icons/" + name + ".png", "IMAGE", encodePng(paintGameIcon(catalogue.icon, size))});
+  }
   files.push_back({"manifest.art.json", "TEXT", manifestFile(files)});
   return files;
 }

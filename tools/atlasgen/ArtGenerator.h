@@ -31,7 +31,8 @@ struct PageReport {
 std::string atlasFolder(const AtlasSpec& atlas);
 
 // Every file the catalogue asks for: each atlas's ".png", ".json" and
-// "_data.bin", "CompositionRes.json", "title_launch.png", and last
+// "_data.bin", "CompositionRes.json", "title_launch.png", the icon at each
+// of its sizes ("icons/<N>x<N>.png"), and last
 // "manifest.art.json", the asset-manifest records of all the others.
 // With `pages`, one report per atlas is added to it in catalogue order.
 std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue,

@@ -39,6 +39,20 @@ Canvas paintArt(const ArtEntry& entry, int frame) {
   }
 }
 
+Canvas paintGameIcon(const IconSpec& icon, int size) {
+  const Painter* painter = findPainter(icon.look.recipe.painter);
+  if (painter == nullptr) throw std::runtime_error("icon: unknown painter \"" + icon.look.recipe.painter + "\"");
+  ArtEntry entry = icon.look;
+  entry.width = entry.height = size;
+  entry.anchorX = entry.anchorY = size / 2.0;
+  const PaintJob job{entry, entry.recipe, 0, static_cast<double>(size), static_cast<double>(size)};
+  try {
+    return paintSurface(size, size, 1, [&](cairo_t* cr) { (*painter)(cr, job); });
+  } catch (const std::exception& error) {
+    throw std::runtime_error("icon: " + std::string(error.what()));
+  }
+}
+
 Canvas paintFrameMarker() {
   return paintSurface(8, 8, 1, [](cairo_t* cr) {
     cairo_arc(cr, 4, 4, 3, 0, 2 * M_PI);

@@ -22,6 +22,10 @@ Canvas paintPartsMarker(const ArtEntry& entry);
 // The launch picture shown while the first atlases load.
 Canvas paintLaunchPicture();
 
+// The game's icon at `size` x `size` pixels. Throws std::runtime_error when
+// its painter is unknown or fails.
+Canvas paintGameIcon(const IconSpec& icon, int size);
+
 // Draws with `paint` on a transparent surface of width x height pixels,
 // scaled by `scale`, and returns its pixels.
 Canvas paintSurface(int width, int height, double scale, const std::function<void(cairo_t*)>& paint);

@@ -7,6 +7,7 @@
 
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/DrawKit.h"
+#include "atlasgen/IconKit.h"
 #include "atlasgen/InterfaceKit.h"
 #include "atlasgen/Painters.h"
 
@@ -418,7 +419,74 @@ void paintHalo(cairo_t* cr, const PaintJob& job) {
 
 }  // namespace
 
+// The game's icon: its emblem, the silhouette "icon=NAME", in bone on a
+// field of embers inside a gold rim, lit from the upper left. The picture is
+// its own pixel size (16 to 256): the rim, the outline and the emblem are
+// set in whole pixels' worth at the small sizes, where detail would only
+// blur, so that 16 px still reads as the emblem in its ring.
+void paintMedallion(cairo_t* cr, const PaintJob& job) {
+  const double s = std::min(job.width, job.height);
+  const double c = s / 2;
+  const bool small = s < 40;
+  // At the small sizes every concentric line costs the emblem a pixel and
+  // blurs into its neighbours: the rim is a thin bright ring to the edge,
+  // without the dark line round it.
+  const double outer = small ? c : c - 0.5;
+  const double rim = small ? std::max(1.5, s * 0.08) : s * 0.085;
+  const double inner = outer - rim;
+  const double line = small ? 1.0 : std::max(1.0, s / 48);
+  const Colour ink = rgb(0x160804);
+  const Colour gold = rgb(job.recipe.colour("rim", 0xD8A040));
+  const Colour field = rgb(job.recipe.colour("field", job.entry.colour));
+
+  // The rim: gold lit from the upper left, with a dark line round it (at the
+  // small sizes a plain bright ring, which a gradient would turn to brown).
+  if (small) {
+    cairo_arc(cr, c, c, outer, 0, 2 * M_PI);
+    setColour(cr, lighter(gold, 0.15));
+    cairo_fill(cr);
+  } else {
+    cairo_arc(cr, c, c, outer - line / 2, 0, 2 * M_PI);
+    linearGradient(cr, 0, 0, s, s, {{0, lighter(gold, 0.45)}, {0.45, gold}, {1, darker(gold, 0.55)}});
+    cairo_fill_preserve(cr);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+  }
+  // Studs round the rim where there is room for them.
+  if (!small) {
+    for (int i = 0; i < 12; ++i) {
+      const double a = i * M_PI / 6, r = (outer + inner) / 2;
+      const double x = c + std::cos(a) * r, y = c + std::sin(a) * r;
+      cairo_arc(cr, x, y, rim * 0.18, 0, 2 * M_PI);
+      radialGradient(cr, x - rim * 0.06, y - rim * 0.06, 0, rim * 0.2,
+                     {{0, lighter(gold, 0.7)}, {1, darker(gold, 0.35)}});
+      cairo_fill(cr);
+    }
+  }
+  // The field: embers glowing from under the emblem, dark at the edge, so
+  // that the pale emblem stands out at every size.
+  cairo_arc(cr, c, c, inner, 0, 2 * M_PI);
+  radialGradient(cr, c, c * 1.15, 0, inner, {{0, field}, {0.6, darker(field, 0.45)}, {1, darker(field, 0.8)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, line);
+  cairo_stroke(cr);
+  // The emblem, as large as the field allows; its outline and shadow only
+  // where they are more than a blur.
+  const std::string name(job.recipe.text("icon"));
+  kit::IconLook look;
+  look.fill = rgb(job.recipe.colour("emblem", 0xEEE2C8));
+  look.shading = small ? 0.1 : 0.3;
+  look.outline = ink;
+  look.outlineWidth = small ? 0 : std::max(1.0, s / 40);
+  look.shadow = small ? 0 : 0.5;
+  const double size = inner * (small ? 1.6 : 1.45);
+  kit::drawIcon(cr, name, c - size / 2, c - size / 2, size, look);
+}
+
 void addTitlePainters(PainterTable& table) {
+  table.emplace("medallion", paintMedallion);
   table.emplace("slot", paintSlot);
   table.emplace("halo", paintHalo);
   table.emplace("slotstat", paintSlotStat);

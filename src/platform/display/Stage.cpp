@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -169,6 +170,12 @@ Stage::Stage(const StageOptions& options)
   if (m_options.frameRate <= 0 || !std::isfinite(m_options.frameRate)) m_options.frameRate = 30;
   useLargeBlocksForSdl();
   if (m_options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // The video drivers read the window class when they start, from the
+  // environment only.
+  if (!m_options.headless && !m_options.desktopName.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", m_options.desktopName.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", m_options.desktopName.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::runtime_error error = sdlError("cannot start the video subsystem");
     if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -189,6 +196,7 @@ Stage::Stage(const StageOptions& options)
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw error;
     }
+    if (!m_options.iconFile.empty()) setWindowIcon(m_options.iconFile);
   }
   m_fullScreen = m_options.fullScreen;
   try {
@@ -451,6 +459,16 @@ void Stage::readBackSize() {
     h = std::min(h, real->height);
   }
   applySize(w, h);
+}
+
+void Stage::setWindowIcon(const std::string& file) {
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (icon == nullptr) {
+    trace("Stage: no window icon from " + file + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(m_window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Stage::centreWindow() {

@@ -29,6 +29,13 @@ struct StageOptions {
   double frameRate = 30;
   std::uint32_t background = 0x000000;
   std::string title;
+  // Windowed only: a PNG shown as the window's icon (empty: none), and the
+  // name the desktop knows the program by (X11's window class, Wayland's
+  // application id; empty: SDL's choice), so that it links the window to the
+  // program's desktop entry and its icon. SDL_VIDEO_X11_WMCLASS and
+  // SDL_VIDEO_WAYLAND_WMCLASS in the environment still win.
+  std::string iconFile;
+  std::string desktopName;
   bool fullScreen = false;
   bool resizable = false;
   bool vsync = true;
@@ -200,6 +207,8 @@ class Stage {
   // Takes the size the renderer draws now, when it is another.
   void readBackSize();
   void centreWindow();
+  // A missing or broken icon is traced; the window keeps the system's.
+  void setWindowIcon(const std::string& file);
   // The windowed size fitted to the display, applied when it is not the
   // window's size already.
   void applyWindowedSize();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "platform/display/Event.h"
 #include "platform/display/Geometry.h"
@@ -29,6 +30,7 @@
 #include "platform/display/Stage.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -166,6 +168,37 @@ class Screen {
       c.reparented = parent != root;
     }
     return c;
+  }
+  // The window's icon as the window manager reads it (_NET_WM_ICON: width,
+  // height, then 0xAARRGGBB pixels row by row); empty when it has none.
+  std::vector<unsigned long> icon(const std::string& title) const {
+    const Window window = find(DefaultRootWindow(m_display), title, 0);
+    if (window == 0) return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(m_display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(m_display, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
+                           &count, &left, &data) != Success ||
+        data == nullptr) {
+      return {};
+    }
+    // Xlib hands 32-bit items as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    std::vector<unsigned long> values(items, items + count);
+    XFree(data);
+    return values;
+  }
+  // The window's class (WM_CLASS), by which a desktop links it to its entry.
+  std::string windowClass(const std::string& title) const {
+    const Window window = find(DefaultRootWindow(m_display), title, 0);
+    XClassHint hint{};
+    if (window == 0 || XGetClassHint(m_display, window, &hint) == 0) return {};
+    std::string name = hint.res_class != nullptr ? hint.res_class : "";
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return name;
   }
   // The screen's pixel (0xRRGGBB) at (x, y); -1 off the screen.
   long pixel(int x, int y) const {
@@ -312,6 +345,52 @@ class WindowSystem : public ::testing::Test {
   std::unique_ptr<Screen> screen;
   pid_t wm = 0;
 };
+
+// The window shows the icon it is given and carries the name the desktop
+// knows the program by; a missing icon leaves the window without one.
+TEST_F(WindowSystem, TheWindowCarriesItsIconAndItsDesktopName) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("veltmark-window-icon-" + std::to_string(::getpid()) + ".png");
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(picture, nullptr);
+  SDL_FillRect(picture, nullptr, 0xFF20C040);
+  const SDL_Rect corner{0, 0, 4, 4};
+  SDL_FillRect(picture, &corner, 0xFFA03020);
+  ASSERT_EQ(IMG_SavePNG(picture, file.c_str()), 0);
+  SDL_FreeSurface(picture);
+  for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) ::unsetenv(name);
+
+  struct Case {
+    const char* icon;
+    const char* desktopName;
+  };
+  const std::string missing = (file.parent_path() / "no-such-icon.png").string();
+  const Case cases[] = {{file.c_str(), "game.example.window"}, {missing.c_str(), ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    StageOptions options;
+    options.vsync = false;
+    options.title = TITLE;
+    options.iconFile = c.icon;
+    options.desktopName = c.desktopName;
+    stage = Stage::create(options);
+    settle();
+    const std::vector<unsigned long> icon = screen->icon(TITLE);
+    if (c.icon == missing) {
+      EXPECT_TRUE(icon.empty());
+    } else {
+      ASSERT_EQ(icon.size(), 2u + 16u * 16u);
+      EXPECT_EQ(icon[0], 16u);
+      EXPECT_EQ(icon[1], 16u);
+      EXPECT_EQ(icon[2] & 0xFFFFFFFFu, 0xFFA03020u) << "the top-left corner";
+      EXPECT_EQ(icon[2 + 16 * 16 - 1] & 0xFFFFFFFFu, 0xFF20C040u) << "the bottom-right corner";
+      EXPECT_EQ(screen->windowClass(TITLE), c.desktopName);
+    }
+    stage.reset();
+  }
+  for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) ::unsetenv(name);
+  std::filesystem::remove(file);
+}
 
 TEST_F(WindowSystem, FullScreenLaysOutForTheSizeTheWindowHas) {
   open(false);

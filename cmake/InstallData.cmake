@@ -1,0 +1,48 @@
+# Installs the game's data from the build folder VELTMARK_DATA_FROM into
+# VELTMARK_DATA_TO (relative to the install prefix): the asset manifest and
+# every file it lists, in their folders. The icons the data holds
+# ("icons/<N>x<N>.png") also go to the desktop's icon theme, VELTMARK_ICONS_TO,
+# as "<N>x<N>/apps/<VELTMARK_APP_ID>.png". Run by `cmake --install`.
+foreach(_folder VELTMARK_DATA_TO VELTMARK_ICONS_TO)
+  if(NOT IS_ABSOLUTE "${${_folder}}")
+    set(${_folder} "${CMAKE_INSTALL_PREFIX}/${${_folder}}")
+  endif()
+endforeach()
+
+set(_manifest "${VELTMARK_DATA_FROM}/manifest")
+if(NOT EXISTS "${_manifest}")
+  message(FATAL_ERROR "No ${_manifest}: build the game before installing it")
+endif()
+file(READ "${_manifest}" _text)
+string(JSON _count LENGTH "${_text}")
+set(_folders "")
+set(_icons "")
+if(_count GREATER 0)
+  math(EXPR _last "${_count} - 1")
+  foreach(_index RANGE ${_last})
+    string(JSON _path GET "${_text}" ${_index} path)
+    get_filename_component(_folder "${_path}" DIRECTORY)
+    string(MAKE_C_IDENTIFIER "folder_${_folder}" _key)
+    if(NOT DEFINED ${_key})
+      list(APPEND _folders "${_folder}")
+      set(${_key} "")
+    endif()
+    list(APPEND ${_key} "${VELTMARK_DATA_FROM}/${_path}")
+    if(_path MATCHES "^icons/([0-9]+x[0-9]+)\\.png$")
+      list(APPEND _icons "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endif()
+if(NOT _folders)
+  message(FATAL_ERROR "${_manifest} lists no files")
+endif()
+file(INSTALL "${_manifest}" DESTINATION "${VELTMARK_DATA_TO}")
+foreach(_folder IN LISTS _folders)
+  string(MAKE_C_IDENTIFIER "folder_${_folder}" _key)
+  file(INSTALL ${${_key}} DESTINATION "${VELTMARK_DATA_TO}/${_folder}")
+endforeach()
+
+foreach(_size IN LISTS _icons)
+  file(INSTALL "${VELTMARK_DATA_FROM}/icons/${_size}.png" DESTINATION "${VELTMARK_ICONS_TO}/${_size}/apps"
+       RENAME "${VELTMARK_APP_ID}.png")
+endforeach()

@@ -1,0 +1,42 @@
+#include "platform/DataFolder.h"
+
+#include <system_error>
+
+namespace platform {
+
+bool holdsData(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder / DATA_MARKER, error);
+}
+
+DataFolderSearch findDataFolder(const DataFolderPlaces& places) {
+  DataFolderSearch search;
+  const auto tryFolder = [&search](const std::filesystem::path& folder) {
+    if (folder.empty() || !search.found.empty()) return;
+    // Whole, since the game then changes its working folder to it, and named
+    // the way the player would type it: /usr/bin/../share reads as /usr/share.
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(folder, error);
+    const std::filesystem::path place = (error ? folder : whole).lexically_normal();
+    search.tried.push_back(place);
+    if (holdsData(place)) search.found = place;
+  };
+  if (!places.programFolder.empty() && !places.installedRelative.empty())
+    tryFolder(places.programFolder / places.installedRelative);
+  tryFolder(places.buildFolder);
+  tryFolder(places.option);
+  tryFolder(places.environment);
+  return search;
+}
+
+std::string noDataFolderMessage(const DataFolderSearch& search) {
+  std::string line = "no game data (the file \"" + std::string(DATA_MARKER) + "\") in ";
+  if (search.tried.empty()) line += "any folder";
+  for (std::size_t i = 0; i < search.tried.size(); ++i) {
+    if (i > 0) line += ", ";
+    line += search.tried[i].string();
+  }
+  return line + "; name the folder that holds it with --data DIR or " + DATA_FOLDER_VARIABLE;
+}
+
+}  // namespace platform

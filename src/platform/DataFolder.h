@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Where the game's data lies: its generated pictures, sounds, fonts and
+// definition files, the folder that its asset "manifest" lists them from.
+
+// The file whose presence marks a folder as holding the data: the asset
+// library reads nothing without it, and it is written last by the build.
+inline constexpr const char* DATA_MARKER = "manifest";
+// The environment variable that names a data folder of the player's choice.
+inline constexpr const char* DATA_FOLDER_VARIABLE = "ASHEN_TD2_DATA";
+
+// Whether the folder holds the data: it has the marker file.
+bool holdsData(const std::filesystem::path& folder);
+
+// The places to look, in the order they are tried. Empty entries are
+// skipped.
+struct DataFolderPlaces {
+  // The running program's folder and the installed data relative to it
+  // ("../share/ashen-td2"): an installed game finds its data wherever its
+  // prefix is.
+  std::filesystem::path programFolder;
+  std::filesystem::path installedRelative;
+  // The build folder the program was built in, for runs from the build.
+  std::filesystem::path buildFolder;
+  // The "--data DIR" option, then the environment variable.
+  std::filesystem::path option;
+  std::filesystem::path environment;
+};
+
+struct DataFolderSearch {
+  std::filesystem::path found;               // empty when no place holds the data
+  std::vector<std::filesystem::path> tried;  // every place looked at, in order
+};
+
+// The first place that holds the data, and every place looked at, each a
+// whole path (a relative one taken from the working folder).
+DataFolderSearch findDataFolder(const DataFolderPlaces& places);
+
+// One line for the player when no place holds the data, naming each folder
+// tried and how to name another.
+std::string noDataFolderMessage(const DataFolderSearch& search);
+
+}  // namespace platform
