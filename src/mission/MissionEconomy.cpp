@@ -322,7 +322,7 @@ std::int32_t Mission::getTowerUpgradeCost(std::int32_t rank, const Tower& tower)
 }
 
 std::int32_t Mission::modifyUpgradeCost(const Tower& tower, double cost) const {
-  const std::string& race = tower.get_race();
+  const std::string& race = ids::RACE_ID::getIdByCode(tower.get_raceCode());
   std::int32_t slot = -1;
   if (race == ids::RACE_ID::Orcs) slot = economy::SLOT_ORCS_UPGRADE;
   if (race == ids::RACE_ID::Undead) slot = economy::SLOT_UNDEAD_UPGRADE;
@@ -332,7 +332,7 @@ std::int32_t Mission::modifyUpgradeCost(const Tower& tower, double cost) const {
 }
 
 std::int32_t Mission::getTowerSellPrice(const Tower& tower) const {
-  const auto base = m_towerCosts.find(tower.get_race());
+  const auto base = m_towerCosts.find(ids::RACE_ID::getIdByCode(tower.get_raceCode()));
   double total = base == m_towerCosts.end() ? 0 : base->second;
   for (std::int32_t rank = 2; rank <= tower.get_rank(); ++rank) {
     // A rank the list does not price (-1) adds nothing rather than taking gold back.
@@ -556,7 +556,7 @@ void Mission::applyTowerBonusses(Tower& tower, bool onHighGround) {
     }
   }
 
-  const std::string& race = tower.get_race();
+  const std::string& race = ids::RACE_ID::getIdByCode(tower.get_raceCode());
   if (race == ids::RACE_ID::Orcs) {
     applyCritChanceSkill(tower);
   } else if (race == ids::RACE_ID::Undead) {

@@ -168,7 +168,7 @@ bool Mission::sellTower(Tower* tower) {
   const std::shared_ptr<Tower> keep = veltmark::core::sharedAs<Tower>(tower);
   const std::int32_t price = getTowerSellPrice(*tower);
   addGameResource(GameResource::GOLD, price);
-  const auto counter = m_towerCounters.find(tower->get_race());
+  const auto counter = m_towerCounters.find(ids::RACE_ID::getIdByCode(tower->get_raceCode()));
   if (counter != m_towerCounters.end()) --counter->second;
   const veltmark::math::Vector2D point = pixelPointOf(*tower);
   veltmark::signal::dispatchIfAny(signalSellTower, tower);

@@ -225,7 +225,7 @@ TEST_F(MissionEconomyTest, IncomeWaitsForTheWaveTimerThenCatchesUp) {
 TEST_F(MissionEconomyTest, ResourcesReadAndChange) {
   fixture.wallet->addSkulls(10);
   Mission& mission = start();
-  using app::GameResource;
+  using veltmark::tdengine::GameResource;
 
   mission.addGameResource(GameResource::GOLD, -120.5);
   mission.addGameResource(GameResource::MANA, 7.9);

@@ -88,8 +88,8 @@ TEST_F(MissionSettingsTest, StoresEveryValue) {
   EXPECT_EQ(mission.get_gold(), 200);
   EXPECT_EQ(mission.get_mana(), 50);
   EXPECT_EQ(mission.get_manaMax(), 100);
-  EXPECT_EQ(mission.getGameResParamter(app::GameResource::PREMIUM)->get_value(), 7);
-  EXPECT_EQ(mission.getGameResParamter(app::GameResource::GOLD)->def->name, "gold");
+  EXPECT_EQ(mission.getGameResParamter(veltmark::tdengine::GameResource::PREMIUM)->get_value(), 7);
+  EXPECT_EQ(mission.getGameResParamter(veltmark::tdengine::GameResource::GOLD)->def->name, "gold");
 
   // Hexadecimal costs, a later row of a race replacing the earlier one, and
   // an unknown race code keyed as "NonRace" with a cost that is no number.

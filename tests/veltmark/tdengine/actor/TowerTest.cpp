@@ -80,7 +80,7 @@ TEST_F(TowerTest, FullExperienceAllowsFourUpgradesOneRankEach) {
   setXp(*tower, 5000);
   EXPECT_EQ(xp(*tower), Tower::MAX_RANK_XP);
   // archer4 brought its race code with it.
-  EXPECT_EQ(tower->get_race(), "Orcs");
+  EXPECT_EQ(tower->get_raceCode(), 1);  // the orcs
 }
 
 TEST_F(TowerTest, UpgradeRefusedWithoutExperienceOrOutsideTheList) {
