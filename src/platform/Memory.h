@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// Bytes of heap the process holds for live allocations (glibc's count). The
+// Bytes the process holds for live allocations (glibc's count and the large
+// blocks mapped apart, see LargeBlocks.h). The
 // game compares two readings to see whether freed memory went back; only the
 // difference matters. Under AddressSanitizer, whose allocator glibc does not
 // see, the readings stay near zero.

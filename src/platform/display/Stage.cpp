@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Timer.h"
 #include "platform/Trace.h"
 #include "platform/display/KeyCodes.h"
@@ -53,6 +55,18 @@ std::string noDisplayText() {
                                 ? std::string("DISPLAY is not set")
                                 : "the display \"" + std::string(display) + "\" cannot be opened";
   return NO_DISPLAY + which + NO_DISPLAY_HINT;
+}
+
+// SDL's surfaces and the software renderer's textures (a page of an atlas
+// each) in memory mapped in huge pages: filling a fresh page of an atlas a
+// 4 KB fault at a time cost more than decoding it. Set before the video
+// starts; blocks SDL handed out before are freed by the heap as before.
+void useLargeBlocksForSdl() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SDL_SetMemoryFunctions(large_blocks::allocate, large_blocks::allocateZeroed, large_blocks::reallocate,
+                           large_blocks::release);
+  });
 }
 
 std::runtime_error sdlError(const std::string& what) {
@@ -127,6 +141,7 @@ std::string Stage::noDisplayReason() {
   if (driverAskedFor()) return {};
   // The drivers SDL tries and fails write their own lines (libwayland's
   // "XDG_RUNTIME_DIR is invalid..."): the answer here is the one line told.
+  useLargeBlocksForSdl();
   std::fflush(stderr);
   const int terminal = ::dup(STDERR_FILENO);
   const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -152,6 +167,7 @@ Stage::Stage(const StageOptions& options)
       m_windowedWidth(m_width),
       m_windowedHeight(m_height) {
   if (m_options.frameRate <= 0 || !std::isfinite(m_options.frameRate)) m_options.frameRate = 30;
+  useLargeBlocksForSdl();
   if (m_options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::runtime_error error = sdlError("cannot start the video subsystem");
