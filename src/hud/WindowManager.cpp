@@ -16,7 +16,7 @@
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
 #include "hud/win/TowerHudWindow.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
@@ -426,7 +426,7 @@ void WindowManager::__clickOnTowerUpgrade(int branch) {
   // The window drops its tower when it hides: keep it for the sound.
   const std::shared_ptr<Tower> tower = winTower->__refTower;
   if (tower && get_mission()->upgradeTower(tower.get(), branch))
-    media::SoundConst::playBuildSound(ids::RACE_ID::getIdByCode(tower->get_raceCode()));
+    media::SoundConst::playBuildSound(tower->get_race());
   winTower->hide();
   lockForTwoFrames();
 }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "badges/Badges.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
@@ -486,7 +486,7 @@ void Mission::onUnitKilledByGun(Unit* unit, Gun* gun) {
     }
   }
 
-  const std::string& race = ids::RACE_ID::getIdByCode(tower->get_raceCode());
+  const std::string& race = tower->get_race();
   double chance = 0;
   const char* mine = nullptr;
   if (race == RACE_ORCS) {
@@ -545,7 +545,7 @@ void Mission::onTowerPropertyAdded(Actor* tower, Property* property) {
 void Mission::onTowerTransformed(Actor* actor) {
   auto* tower = dynamic_cast<Tower*>(actor);
   // An upgrade changes the tower's guns, so their critical chance is set again.
-  if (tower != nullptr && !get_disposed() && ids::RACE_ID::getIdByCode(tower->get_raceCode()) == RACE_ORCS)
+  if (tower != nullptr && !get_disposed() && tower->get_race() == RACE_ORCS)
     applyCritChanceSkill(*tower);
 }
 

@@ -20,7 +20,7 @@
 #include "app/IDataManager.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/Players.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
@@ -215,9 +215,9 @@ TEST(SimplePlayer, BuildsOnlyTheRacesItIsKeptTo) {
       auto* tower = dynamic_cast<Tower*>(actor.get());
       if (tower == nullptr || tower->get_disposed()) continue;
       ++towers;
-      if (std::find(kinds.begin(), kinds.end(), ids::RACE_ID::getIdByCode(tower->get_raceCode())) ==
+      if (std::find(kinds.begin(), kinds.end(), tower->get_race()) ==
           kinds.end())
-        kinds.push_back(ids::RACE_ID::getIdByCode(tower->get_raceCode()));
+        kinds.push_back(tower->get_race());
     }
     std::sort(kinds.begin(), kinds.end());
     return std::make_pair(kinds, towers);

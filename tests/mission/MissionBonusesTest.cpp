@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MissionFixture.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
@@ -146,7 +146,7 @@ TEST_F(MissionBonusesTest, TowerBonusesByRace) {
   for (const auto& built : {orc, undead, demon}) fixture.mission->applyTowerBonusses(*built, false);
 
   for (const auto& built : {orc, undead, demon}) {
-    const std::string race = ids::RACE_ID::getIdByCode(built->get_raceCode());
+    const std::string race = built->get_race();
     const ModifyOperationDef* damage = operation(*built, "raceBonusDemons", "increaseDamage");
     ASSERT_NE(damage, nullptr) << race;
     EXPECT_DOUBLE_EQ(damage->parameterDef->defaultValue, 1.1) << race;

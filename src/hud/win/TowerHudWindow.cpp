@@ -10,7 +10,7 @@
 #include "hud/item/HWSmartIcon.h"
 #include "hud/item/HudHelper.h"
 #include "hud/item/UpgradeButton.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
@@ -100,7 +100,7 @@ void TowerHudWindow::reInitWindow(Tower* tower) {
     towerChanged = true;
   }
   isUpdated = true;
-  const std::string& race = ids::RACE_ID::getIdByCode(tower->get_raceCode());
+  const std::string& race = tower->get_race();
   colorFrame = race == DEMONS ? 3 : race == UNDEAD ? 2 : 1;
   if (auto* rank = dynamic_cast<veltmark::graphic::IVltTextField*>(txtRank.get()))
     rank->set_text(std::to_string(tower->get_rank()));
@@ -133,7 +133,7 @@ void TowerHudWindow::reInitWindow(Tower* tower) {
 
 void TowerHudWindow::showAt(double x, double y) {
   if ((!isShowed() || towerChanged) && __refTower)
-    media::SoundConst::playOpenTowerSound(ids::RACE_ID::getIdByCode(__refTower->get_raceCode()));
+    media::SoundConst::playOpenTowerSound(__refTower->get_race());
   BaseHudWindow::showAt(x, y);
   butSell->set_selected(false);
   butUpgrade1->set_selected(false);

@@ -23,7 +23,7 @@
 #include "actorview/ViewConstruction.h"
 #include "badges/Badges.h"
 #include "ids/IMG_ID.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/MissionAppDef.h"
@@ -447,7 +447,7 @@ void MissionApp::onTowerPlacedOnMap(Tower* tower) {
     icons->sortChildren([this](const ViewPtr& a, const ViewPtr& b) { return (a && b) ? __sort(*a, *b) : 0; });
   }
   for (const RaceEffect& effect : raceBuildEffects()) {
-    if (effect.race == ids::RACE_ID::getIdByCode(tower->get_raceCode()) && view->get_image()) {
+    if (effect.race == tower->get_race() && view->get_image()) {
       createAnimationEffect(*effect.art, view->get_image()->get_x(), view->get_image()->get_y());
     }
   }

@@ -8,6 +8,7 @@
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -75,7 +76,7 @@ int Tower::getRankByXp(int xp) {
 
 int Tower::get_potentialRank() const { return getRankByXp(truncated(xpValue())); }
 
-int Tower::get_raceCode() const { return truncated(parameterOr(RACE_ID_PARAM, 0)); }
+const std::string& Tower::get_race() const { return RACE_ID::getIdByCode(truncated(parameterOr(RACE_ID_PARAM, 0))); }
 
 double Tower::getXPFactor() const {
   if (m_rank >= MAX_RANK) return 1.0;

@@ -37,9 +37,8 @@ class Tower : public GunHolder {
   int get_potentialRank() const;
   static int getRankByXp(int xp);
   bool isMaxRank() const { return m_rank == MAX_RANK; }
-  // The code of the tower's race, "raceId" (0 when absent). The world rules
-  // nothing by race; the game names the race by this code (ids::RACE_ID).
-  int get_raceCode() const;
+  // "Orcs", "Undead", "Demons" or "NonRace", by the code of "raceId".
+  const std::string& get_race() const;
   // Progress towards the next rank: 1 at the top rank, above 1 when the
   // experience is past the next threshold and the tower was not upgraded.
   double getXPFactor() const;
