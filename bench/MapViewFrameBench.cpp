@@ -23,7 +23,6 @@
 
 #include "app/DefaultAssetLibrary.h"
 #include "app/base/ScreenConstKX5.h"
-#include "app/base/VltTextFormat.h"
 #include "mission/mapview/MapView.h"
 #include "mission/mapview/MapViewFixture.h"
 #include "platform/Trace.h"
@@ -33,6 +32,7 @@
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
 namespace {
@@ -92,7 +92,7 @@ void mapViewFrame(benchmark::State& state, TileDrawMode mode) {
       for (int i = 0; i < TEXT_FIELDS; ++i) {
         auto text = manager->createTextField();
         if (auto* field = dynamic_cast<veltmark::graphic::VltTextFieldNME*>(text.get())) {
-          app::VltTextFormat format;
+          veltmark::graphic::VltTextFormat format;
           format.font = "PT Sans";
           format.size = 21;
           format.color = i % 3 == 0 ? 0x00CCFF : i % 3 == 1 ? 0xFFFF00 : 0xFFFFFF;

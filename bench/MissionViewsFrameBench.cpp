@@ -102,7 +102,7 @@ void missionViewsFrame(benchmark::State& state, TileDrawMode mode) {
       actors.push_back(projectile);
     }
     for (int i = 0; i < MESSAGES; ++i) {
-      app.onResGeneratedAt(app::GameResource::GOLD, "+" + std::to_string(5 * (i + 1)),
+      app.onResGeneratedAt(veltmark::tdengine::GameResource::GOLD, "+" + std::to_string(5 * (i + 1)),
                            veltmark::math::Vector2D(40 + (i % 10) * 90, 60 + (i / 10) * 120));
     }
     app.processUnitBlock(FRAME_SECONDS);

@@ -61,6 +61,8 @@ function(veltmark_library name dir)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  # Its folder's headers are its own (cmake/IncludeLayers.cmake).
+  set_property(TARGET ${name} APPEND PROPERTY VELTMARK_HEADER_DIRS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
 endfunction()
 
 # One test executable per test folder, every TEST discovered by CTest (or the

@@ -5,7 +5,7 @@
 
 #include "actorview/BuildingViewBuilder.h"
 #include "actorview/TopDownActorView.h"
-#include "app/base/GameResources.h"
+#include "veltmark/tdengine/GameResources.h"
 
 namespace veltmark::tdengine {
 class Building;
@@ -26,7 +26,7 @@ namespace actorview {
 class BuildingView : public TopDownActorView {
  public:
   using Building = veltmark::tdengine::Building;
-  using GameResource = app::GameResource;
+  using GameResource = veltmark::tdengine::GameResource;
 
   // Shared by every building view.
   static const BuildingViewBuilder viewBuilder;

@@ -7,28 +7,28 @@
 #include "app/GameScreen.h"
 #include "app/GlobalAPI.h"
 #include "app/GlobalAPIEvent.h"
-#include "app/IDeviceControl.h"
 #include "app/ScreenManager.h"
 #include "app/Statistics.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badges.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
 #include "mission/MissionStats.h"
-#include "progress/LevelsStat.h"
 #include "platform/ExitHook.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
+#include "progress/LevelsStat.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
 #include "purchases/PremiumCurrency.h"
-#include "tutorial/TutorialManager.h"
 #include "render/KX5VisualManager.h"
 #include "text/TextRes.h"
+#include "tutorial/TutorialManager.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltViewObjectContainer.h"
 #include "veltmark/graphic/VltViewObject.h"
@@ -73,7 +73,7 @@ void addTo(const GameApp::ViewPtr& container, const GameApp::ViewPtr& child) {
   if (auto* parent = dynamic_cast<IVltViewObjectContainer*>(container.get())) parent->addChild(child);
 }
 
-GameApp::ViewPtr viewOf(const std::shared_ptr<ITextField>& field) {
+GameApp::ViewPtr viewOf(const std::shared_ptr<veltmark::graphic::ITextField>& field) {
   return std::dynamic_pointer_cast<VltViewObject>(field);
 }
 
@@ -643,8 +643,9 @@ void GameApp::onBadgeUnlocked(std::shared_ptr<badges::Badge> badge, std::string 
 
 // --- text fields ------------------------------------------------------------
 
-std::shared_ptr<ITextField> GameApp::createTextField(const nlohmann::json& element, const std::string& text) {
-  auto* factory = m_def ? dynamic_cast<ITextViewFactory*>(m_def->vManager.get()) : nullptr;
+std::shared_ptr<veltmark::graphic::ITextField> GameApp::createTextField(const nlohmann::json& element,
+                                                                        const std::string& text) {
+  auto* factory = m_def ? dynamic_cast<veltmark::graphic::ITextViewFactory*>(m_def->vManager.get()) : nullptr;
   if (factory == nullptr) return nullptr;
   return GlobalText::createFullTextFieldFromDynamic(element, text, *factory);
 }
@@ -744,7 +745,8 @@ void GameApp::initAchivement() {
   m_spAchivement->set_visible(false);
 }
 
-void GameApp::applyBadgeTxtData(const std::shared_ptr<ITextField>& textField, const nlohmann::json& record) {
+void GameApp::applyBadgeTxtData(const std::shared_ptr<veltmark::graphic::ITextField>& textField,
+                                const nlohmann::json& record) {
   if (ViewPtr view = viewOf(textField)) view->set_alpha(number(record, "alpha", 1));
 }
 

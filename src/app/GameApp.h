@@ -21,6 +21,7 @@ class Stage;
 }  // namespace platform::display
 
 namespace veltmark::graphic {
+class ITextField;
 class VltViewObject;
 }
 
@@ -45,7 +46,6 @@ class MissionStats;
 namespace app {
 
 class GameScreen;
-class ITextField;
 class ScreenManager;
 
 // A screen that replaces the screens under it with the one pushed below it:
@@ -154,7 +154,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   void createBadgesMessageBlock() { initAchivement(); }
   void updateAchivement(double dt);
   void processBadgesMessageBlock(double dt) { updateAchivement(dt); }
-  void applyBadgeTxtData(const std::shared_ptr<ITextField>& textField, const nlohmann::json& record);
+  void applyBadgeTxtData(const std::shared_ptr<veltmark::graphic::ITextField>& textField,
+                         const nlohmann::json& record);
   void disposeBadgesMessageBlock();
   // Listener of the current profile's badge unlocks: pays the badge's
   // experience prize, reports the achievement, saves the profile and queues
@@ -277,7 +278,7 @@ class GameApp : public veltmark::core::VltBaseObject {
   bool transitionOn = false;
 
   ViewPtr systemWnd;
-  std::shared_ptr<ITextField> systemWndText;
+  std::shared_ptr<veltmark::graphic::ITextField> systemWndText;
   double systemMessageTime = -1;
 
   nlohmann::json m_badgeParams;
@@ -287,9 +288,9 @@ class GameApp : public veltmark::core::VltBaseObject {
   ViewPtr m_anAchivementRedFill;
   ViewPtr m_anAchivementFire;
   ViewPtr m_anIcon;
-  std::shared_ptr<ITextField> m_txtAchivementUnlocked;
-  std::shared_ptr<ITextField> m_txtAchivementDescription;
-  std::shared_ptr<ITextField> m_txtAchivementXP;
+  std::shared_ptr<veltmark::graphic::ITextField> m_txtAchivementUnlocked;
+  std::shared_ptr<veltmark::graphic::ITextField> m_txtAchivementDescription;
+  std::shared_ptr<veltmark::graphic::ITextField> m_txtAchivementXP;
   // Waiting to be shown, first in first out.
   std::deque<Achivement> m_achivements;
   double c_waitTime = 1.0;
@@ -307,7 +308,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   void customDispose() override;
 
  private:
-  std::shared_ptr<ITextField> createTextField(const nlohmann::json& element, const std::string& text);
+  std::shared_ptr<veltmark::graphic::ITextField> createTextField(const nlohmann::json& element,
+                                                                 const std::string& text);
   void removeStageListeners();
   void releaseProfile();
   // addScreen of a screen its factory made; nothing when there is none.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/FlagTime.h"
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "veltmark/core/VltBaseObject.h"
 
 namespace platform::display {

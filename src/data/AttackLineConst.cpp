@@ -11,8 +11,8 @@ using app::ScreenConst;
 
 namespace {
 
-std::shared_ptr<app::VltTextFormat> iconTextFormat(double size) {
-  auto format = std::make_shared<app::VltTextFormat>();
+std::shared_ptr<veltmark::graphic::VltTextFormat> iconTextFormat(double size) {
+  auto format = std::make_shared<veltmark::graphic::VltTextFormat>();
   format->kerning = true;
   format->font = "PT Sans";
   format->bold = true;

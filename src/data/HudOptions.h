@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/base/VltTextFormat.h"
 #include "platform/display/Geometry.h"
+#include "veltmark/graphic/VltTextFormat.h"
 
 // The option records of the mission HUD's right panel, bottom panel and attack
 // line, as far as the HUD layout constants fill them. Each constructor sets
@@ -88,7 +88,7 @@ struct AttackLineOpt {
   double icon_DY = 0.0;
   double iconText_DX = 0.0;
   double iconText_DY = 0.0;
-  std::shared_ptr<app::VltTextFormat> iconText_format;
+  std::shared_ptr<veltmark::graphic::VltTextFormat> iconText_format;
 };
 
 }  // namespace data

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "veltmark/core/VltBaseObject.h"
 
 namespace gui {

@@ -1,9 +1,9 @@
 #include "gui/InAppMessageElem.h"
 
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "gui/Views.h"
 #include "text/TextRes.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
 
@@ -73,7 +73,7 @@ void InAppMessageElem::init(veltmark::graphic::IVltViewManager& visualManager, c
     m_animBelow = visualManager.createAnimation(below);
   if (const std::string above = views::str(record, "animAbove"); !above.empty())
     m_animAbove = visualManager.createAnimation(above);
-  if (auto* textFactory = dynamic_cast<app::ITextViewFactory*>(&visualManager)) {
+  if (auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&visualManager)) {
     m_text = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(
         app::GlobalText::createFullTextFieldFromDynamic(views::sub(textRecord, "text"), text, *textFactory));
   }

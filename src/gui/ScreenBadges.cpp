@@ -3,16 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/IDeviceControl.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
+#include "app/base/IDeviceControl.h"
 #include "badges/Badge.h"
 #include "badges/Badges.h"
 #include "gui/FakeDeviceControl.h"
 #include "gui/Views.h"
 #include "gui/item/ProgressBar.h"
 #include "gui/item/ScrollLimiter.h"
-#include "veltmark/math/LogicalOperator.h"
 #include "media/SoundConst.h"
 #include "platform/Trace.h"
 #include "progress/Profile.h"
@@ -21,6 +20,7 @@
 #include "text/TextRes.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
+#include "veltmark/math/LogicalOperator.h"
 #include "veltmark/metrics/LogicalCondition.h"
 #include "veltmark/metrics/Metric.h"
 #include "veltmark/metrics/MetricCondition.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "app/IDeviceControl.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "gui/Views.h"
 #include "gui/codes/SubtypeConverter.h"

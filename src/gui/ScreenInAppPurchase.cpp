@@ -5,7 +5,6 @@
 
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "data/InAppPurchaseConst.h"
 #include "data/InAppPurchaseID.h"
 #include "gui/Views.h"
@@ -19,6 +18,7 @@
 #include "render/IVisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "text/TextRes.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
 
@@ -56,7 +56,7 @@ void ScreenInAppPurchase::initAfterLoading() {
 
 void ScreenInAppPurchase::createMainWindowBlock() {
   auto& vm = *visualManger;
-  auto* textFactory = dynamic_cast<app::ITextViewFactory*>(&vm);
+  auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&vm);
   const nlohmann::json& wnd = views::sub(m_params, "wnd");
   auto textField = [&](const nlohmann::json& record) -> TextPtr {
     return textFactory ? app::GlobalText::createFullTextFieldFromDynamic(record, "", *textFactory) : nullptr;

@@ -9,7 +9,7 @@
 #include "app/GameScreen.h"
 #include "veltmark/signal/VltSignal.h"
 
-namespace app {
+namespace veltmark::graphic {
 class ITextField;
 }
 namespace progress {
@@ -39,7 +39,7 @@ class ScreenInAppPurchase : public app::GameScreen {
  public:
   using IconPtr = std::shared_ptr<hud::item::HWCompleteIcon>;
   using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
-  using TextPtr = std::shared_ptr<app::ITextField>;
+  using TextPtr = std::shared_ptr<veltmark::graphic::ITextField>;
 
   static constexpr const char* TABLE = "SCREEN_IN_APP_PURCHASE";
   // The price of a power-up the player cannot pay.

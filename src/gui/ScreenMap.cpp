@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "app/GlobalAPI.h"
-#include "app/IDeviceControl.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badge.h"
 #include "badges/Badges.h"

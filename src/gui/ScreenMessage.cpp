@@ -8,15 +8,15 @@
 
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
-#include "app/base/VltTextFormat.h"
 #include "gui/Views.h"
 #include "media/SoundConst.h"
 #include "render/IVisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "text/TextRes.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
@@ -50,7 +50,7 @@ void fitHeight(veltmark::graphic::VltTextFieldNME& field, double room) {
   field.measureText();
   for (double scale = STEP; field.get_textRealHeight() > room && scale >= FLOOR;
        scale *= STEP) {
-    auto smaller = std::make_shared<app::VltTextFormat>(*format);
+    auto smaller = std::make_shared<veltmark::graphic::VltTextFormat>(*format);
     smaller->size = std::floor(size * scale);
     field.set_textFormat(smaller);
     field.measureText();
@@ -135,7 +135,7 @@ void ScreenMessage::disposeTweenBlock() {
 void ScreenMessage::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visualManger;
-  auto* textFactory = dynamic_cast<app::ITextViewFactory*>(&vm);
+  auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&vm);
   const nlohmann::json& wnd = views::sub(m_scrParam, "wnd");
 
   m_message = views::sprite(vm);

@@ -6,9 +6,9 @@
 
 #include "app/DataManager.h"
 #include "app/GlobalSettings.h"
-#include "app/IDeviceControl.h"
 #include "app/Main.h"
 #include "app/Statistics.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badges.h"
 #include "gui/Views.h"

@@ -5,11 +5,11 @@
 
 #include "app/GlobalAPI.h"
 #include "app/GlobalSettings.h"
-#include "app/IDeviceControl.h"
 #include "app/Main.h"
 #include "app/Statistics.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
+#include "app/base/IDeviceControl.h"
 #include "gui/SettingsSliders.h"
 #include "gui/Views.h"
 #include "media/MusicConst.h"

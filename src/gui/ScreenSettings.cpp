@@ -1,9 +1,9 @@
 #include "gui/ScreenSettings.h"
 
 #include "app/GlobalSettings.h"
-#include "app/IDeviceControl.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
+#include "app/base/IDeviceControl.h"
 #include "gui/SettingsSliders.h"
 #include "gui/Views.h"
 #include "media/MusicConst.h"

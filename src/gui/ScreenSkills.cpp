@@ -37,7 +37,8 @@ int colourOf(const ScreenSkills::TextPtr& field) {
 
 void setColour(const ScreenSkills::TextPtr& field, int colour) {
   if (!field) return;
-  app::VltTextFormat format = field->get_textFormat() ? *field->get_textFormat() : app::VltTextFormat();
+  veltmark::graphic::VltTextFormat format =
+      field->get_textFormat() ? *field->get_textFormat() : veltmark::graphic::VltTextFormat();
   format.color = colour;
   field->setTextFormat(format);
 }

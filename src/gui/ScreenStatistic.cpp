@@ -8,7 +8,6 @@
 #include "app/Statistics.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "gui/Views.h"
 #include "ids/Flag.h"
 #include "media/SoundConst.h"
@@ -20,6 +19,7 @@
 #include "tutorial/TutorialManager.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/core/parameter/ParameterDef.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/tween/Transition.h"
@@ -49,7 +49,8 @@ std::string wholeNumber(double value) {
 
 using views::fieldView;
 
-void addFieldTo(const ScreenStatistic::ContainerPtr& parent, const std::shared_ptr<app::ITextField>& field) {
+void addFieldTo(const ScreenStatistic::ContainerPtr& parent,
+                const std::shared_ptr<veltmark::graphic::ITextField>& field) {
   if (const auto view = fieldView(field); parent && view) parent->addChild(view);
 }
 
@@ -73,7 +74,7 @@ std::int32_t ScreenStatistic::getPercent(double value) { return static_cast<std:
 void ScreenStatistic::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visualManger;
-  auto* textFactory = dynamic_cast<app::ITextViewFactory*>(&vm);
+  auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&vm);
   const auto& ms = *m_ms;
   const bool failed = ms.isFail();
 
@@ -132,7 +133,8 @@ void ScreenStatistic::initAfterLoading() {
   m_elems.clear();
   std::int32_t total = 0;
   const auto& texts = text::TextRes::instance();
-  auto field = [&](const char* key, const std::string& value) -> std::shared_ptr<app::ITextField> {
+  auto field = [&](const char* key,
+                   const std::string& value) -> std::shared_ptr<veltmark::graphic::ITextField> {
     if (textFactory == nullptr) return nullptr;
     return app::GlobalText::createFullTextFieldFromDynamic(views::sub(wnd, key), value, *textFactory);
   };

@@ -9,7 +9,6 @@
 #include "app/GlobalAPI.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badges.h"
 #include "gui/Views.h"
@@ -22,6 +21,7 @@
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "text/TextRes.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/tween/Transition.h"
@@ -46,7 +46,7 @@ constexpr double TITLE_WINDOW_OPEN_TIME = 0.5;
 
 using views::ViewPtr;
 
-void addTo(const views::ContainerPtr& parent, const std::shared_ptr<app::ITextField>& field) {
+void addTo(const views::ContainerPtr& parent, const std::shared_ptr<veltmark::graphic::ITextField>& field) {
   if (auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field)) parent->addChild(view);
 }
 

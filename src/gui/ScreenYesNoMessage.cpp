@@ -4,13 +4,13 @@
 
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
 #include "gui/Views.h"
 #include "media/SoundConst.h"
 #include "render/IVisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "text/TextRes.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
 
@@ -62,7 +62,8 @@ void ScreenYesNoMessage::initAfterLoading() {
   back->set_y(views::num(wnd, "y"));
   m_message->addChild(back);
 
-  if (auto* textFactory = dynamic_cast<app::ITextViewFactory*>(&vm); textFactory && views::has(wnd, "txtDescription")) {
+  if (auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&vm);
+      textFactory && views::has(wnd, "txtDescription")) {
     const auto field = app::GlobalText::createFullTextFieldFromDynamic(wnd["txtDescription"], "", *textFactory);
     if (auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field)) {
       text->set_htmlText(m_txtDescription);

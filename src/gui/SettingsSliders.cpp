@@ -1,9 +1,9 @@
 #include "gui/SettingsSliders.h"
 
 #include "app/GlobalSettings.h"
-#include "app/IDeviceControl.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
+#include "app/base/IDeviceControl.h"
 #include "gui/Views.h"
 #include "gui/item/SliderBar.h"
 #include "media/MusicConst.h"

@@ -2,10 +2,8 @@
 
 #include <memory>
 
-namespace app {
-class ITextField;
-}
 namespace veltmark::graphic {
+class ITextField;
 class VltViewObject;
 }
 
@@ -18,9 +16,9 @@ class StatisticElem {
  public:
   StatisticElem() = default;
 
-  std::shared_ptr<app::ITextField> textLeft;
-  std::shared_ptr<app::ITextField> textMiddle;
-  std::shared_ptr<app::ITextField> textRight;
+  std::shared_ptr<veltmark::graphic::ITextField> textLeft;
+  std::shared_ptr<veltmark::graphic::ITextField> textMiddle;
+  std::shared_ptr<veltmark::graphic::ITextField> textRight;
   std::shared_ptr<veltmark::graphic::VltViewObject> separator;
 };
 

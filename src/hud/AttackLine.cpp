@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
 #include "hud/GameHints.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"

@@ -124,7 +124,7 @@ GameHints::GameHints(std::shared_ptr<ViewManager> viewManager, double width, dou
 GameHints::ViewPtr GameHints::get_picture() const { return image; }
 
 GameHints::TextFormatPtr GameHints::createBaseTextFormat(std::int32_t color) const {
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<veltmark::graphic::VltTextFormat>();
   format->font = "PT Sans";
   format->size = ScreenConst::isIPad() ? 15 : ScreenConst::applyFontFactor(12);
   format->color = color;

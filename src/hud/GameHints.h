@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/VltTextFormat.h"
 #include "mission/controller/MissionApp.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/gui/hint/HintLayer.h"
 #include "veltmark/gui/hint/HintWindow.h"
 #include "veltmark/gui/hint/UiSideType.h"
@@ -35,7 +35,7 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
  public:
   using ViewManager = veltmark::graphic::IVltViewManager;
   using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
-  using TextFormatPtr = std::shared_ptr<app::VltTextFormat>;
+  using TextFormatPtr = std::shared_ptr<veltmark::graphic::VltTextFormat>;
   using UiSideType = veltmark::gui::hint::UiSideType;
 
   static constexpr const char* BACK_ID = "HintBackClass";

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/base/GameResources.h"
+#include "veltmark/tdengine/GameResources.h"
 
 namespace veltmark::core::parameter {
 class Parameter;
@@ -26,7 +26,7 @@ class IStatusInfo {
   virtual double get_range() const = 0;
   virtual double get_fireRate() const = 0;
   virtual ParameterPtr get_seizeParameter() const = 0;
-  virtual std::optional<app::GameResource> get_seizeResource() const = 0;
+  virtual std::optional<veltmark::tdengine::GameResource> get_seizeResource() const = 0;
   virtual ParameterPtr get_health() const = 0;
   virtual double get_speed() const = 0;
 

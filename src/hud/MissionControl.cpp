@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
 #include "hud/AttackLine.h"

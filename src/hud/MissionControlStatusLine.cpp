@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
-#include "app/base/VltTextFormat.h"
 #include "data/HudOptions.h"
 #include "gui/codes/SubtypeConverter.h"
 #include "hud/AttackLine.h"
@@ -22,6 +21,7 @@
 #include "text/TextRes.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/VltButton.h"
 
@@ -183,10 +183,10 @@ MissionControl::ViewPtr MissionControl::createButtonFace(const std::string& art,
   auto face = std::dynamic_pointer_cast<VltViewObjectContainer>(viewManager.createSprite());
   face->addChild(viewManager.createBitmap(art));
   if (!caption.empty()) {
-    auto format = std::make_shared<app::VltTextFormat>();
+    auto format = std::make_shared<veltmark::graphic::VltTextFormat>();
     format->font = TextFormatConst::FONT_NAME_2;
     format->size = ScreenConst::isIPad() ? 22.0 : 11.0;
-    format->align = app::VltTextFormat::ALIGN_CENTER;
+    format->align = veltmark::graphic::VltTextFormat::ALIGN_CENTER;
     format->color = white ? 0xFFFFFF : color;
     format->kerning = true;
     const ViewPtr text = viewManager.createTextField();
@@ -239,11 +239,11 @@ void MissionControl::oCreateAttackButton() {
 }
 
 MissionControl::ViewPtr MissionControl::createHintTextForSpeedButton(std::int32_t color) {
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<veltmark::graphic::VltTextFormat>();
   format->font = opt->speedButHlpTextFontName;
   format->size = opt->speedButHlpTextFontSize;
   format->color = color;
-  format->align = app::VltTextFormat::ALIGN_CENTER;
+  format->align = veltmark::graphic::VltTextFormat::ALIGN_CENTER;
   const ViewPtr text = get_viewManager()->createTextField();
   if (auto* field = textFieldOf(text)) {
     field->set_textFormat(format);
@@ -373,8 +373,8 @@ void MissionControl::updatePanelInfo(IStatusInfo* info) {
     const auto resource = info->get_seizeResource();
     m_ictShield->showParameter(seize, true);
     m_ictShield2->showParameter(seize, true);
-    m_ictShield->image->set_visible(seize != nullptr && resource == app::GameResource::GOLD);
-    m_ictShield2->image->set_visible(seize != nullptr && resource == app::GameResource::MANA);
+    m_ictShield->image->set_visible(seize != nullptr && resource == veltmark::tdengine::GameResource::GOLD);
+    m_ictShield2->image->set_visible(seize != nullptr && resource == veltmark::tdengine::GameResource::MANA);
     m_ictHealth->showParameter(info->get_health());
     m_ictSpeed->showInfo(info->get_speed(), item::StatusIconAndText::SPEED_PRECISION);
     // On the compact layout the status panel takes the attack line's place.

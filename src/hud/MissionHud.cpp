@@ -20,11 +20,11 @@ void installMissionHud() {
                                              rangeFactor);
   };
   MissionApp::messageTextFactory = [](veltmark::graphic::IVltViewManager& viewManager,
-                                      app::GameResource resource) -> MissionApp::ViewPtr {
+                                      veltmark::tdengine::GameResource resource) -> MissionApp::ViewPtr {
     switch (resource) {
-      case app::GameResource::MANA:
+      case veltmark::tdengine::GameResource::MANA:
         return TextFormatConst::createManaMessage(viewManager);
-      case app::GameResource::GOLD:
+      case veltmark::tdengine::GameResource::GOLD:
         return TextFormatConst::createGoldMessage(viewManager);
       default:
         return TextFormatConst::createSkullMessage(viewManager);

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "app/base/ScreenConst.h"
-#include "app/base/VltTextFormat.h"
 #include "data/HudScale.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltTextFieldAutoSize.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObject.h"
 
 namespace hud {
@@ -35,7 +35,7 @@ constexpr std::int32_t SKULL_COLOR = 0xFFFFFF;
 // One factory's settings; an empty optional leaves the field's own default.
 struct Look {
   Look(std::string font_, bool bold_, double size_, std::int32_t color_,
-       const char* align_ = app::VltTextFormat::ALIGN_LEFT)
+       const char* align_ = veltmark::graphic::VltTextFormat::ALIGN_LEFT)
       : font(std::move(font_)), bold(bold_), size(size_), color(color_), align(align_) {}
 
   std::string font;
@@ -61,7 +61,7 @@ const GlowFilter& ensure(std::optional<GlowFilter>& glow, TextFormatConst::ViewM
 }
 
 TextFormatConst::ViewPtr build(TextFormatConst::ViewManager& viewManager, const Look& look) {
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<veltmark::graphic::VltTextFormat>();
   format->kerning = true;
   format->font = look.font;
   format->bold = look.bold;
@@ -133,7 +133,8 @@ TextFormatConst::ViewPtr TextFormatConst::createBigIconVsText(ViewManager& viewM
 }
 
 TextFormatConst::ViewPtr TextFormatConst::createRankText(ViewManager& viewManager, double width) {
-  Look look{FONT_NAME_2, false, deviceSize(29, 29 * 0.5), RANK_COLOR, app::VltTextFormat::ALIGN_CENTER};
+  Look look{FONT_NAME_2, false, deviceSize(29, 29 * 0.5), RANK_COLOR,
+            veltmark::graphic::VltTextFormat::ALIGN_CENTER};
   look.width = width;
   look.wordWrap = true;
   look.autoSize = veltmark::graphic::VltTextFieldAutoSize::LEFT;

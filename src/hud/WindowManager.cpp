@@ -6,16 +6,17 @@
 #include "actorview/BuildingView.h"
 #include "actorview/TowerView.h"
 #include "actorview/UnitView.h"
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "hud/GameHints.h"
+#include "hud/item/ButtonWithLock.h"
 #include "hud/item/HWCompleteIcon.h"
 #include "hud/item/HWCompleteSmartIcon.h"
-#include "hud/item/ButtonWithLock.h"
 #include "hud/item/UpgradeButton.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
 #include "hud/win/TowerHudWindow.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
@@ -424,7 +425,8 @@ void WindowManager::__onActivateUpgrade2(item::HWCompleteIcon*) { __clickOnTower
 void WindowManager::__clickOnTowerUpgrade(int branch) {
   // The window drops its tower when it hides: keep it for the sound.
   const std::shared_ptr<Tower> tower = winTower->__refTower;
-  if (tower && get_mission()->upgradeTower(tower.get(), branch)) media::SoundConst::playBuildSound(tower->get_race());
+  if (tower && get_mission()->upgradeTower(tower.get(), branch))
+    media::SoundConst::playBuildSound(tower->get_race());
   winTower->hide();
   lockForTwoFrames();
 }

@@ -109,7 +109,7 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   double get_range() const override { return -1; }
   double get_fireRate() const override { return -1; }
   ParameterPtr get_seizeParameter() const override { return nullptr; }
-  std::optional<app::GameResource> get_seizeResource() const override { return std::nullopt; }
+  std::optional<veltmark::tdengine::GameResource> get_seizeResource() const override { return std::nullopt; }
   ParameterPtr get_health() const override;
   double get_speed() const override;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "badges/Badges.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
@@ -544,7 +545,8 @@ void Mission::onTowerPropertyAdded(Actor* tower, Property* property) {
 void Mission::onTowerTransformed(Actor* actor) {
   auto* tower = dynamic_cast<Tower*>(actor);
   // An upgrade changes the tower's guns, so their critical chance is set again.
-  if (tower != nullptr && !get_disposed() && tower->get_race() == RACE_ORCS) applyCritChanceSkill(*tower);
+  if (tower != nullptr && !get_disposed() && tower->get_race() == RACE_ORCS)
+    applyCritChanceSkill(*tower);
 }
 
 void Mission::onResourceGenerated(Actor* actor, std::optional<GameResource> resource, double amount) {
@@ -667,7 +669,8 @@ std::vector<Mission::GameResource> Mission::getBuildingSeizeResources(const std:
     if (code) {
       const int whole = static_cast<int>(code->defaultValue);
       if (whole >= 0) {
-        if (const std::optional<GameResource> resource = app::GameResources::getResourceByCode(whole))
+        if (const std::optional<GameResource> resource =
+                veltmark::tdengine::GameResources::getResourceByCode(whole))
           previous = *resource;
       }
     }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/GameResources.h"
 #include "light/LightSource.h"
 #include "mission/MapTileSide.h"
 #include "mission/MissionDef.h"
@@ -18,6 +17,7 @@
 #include "veltmark/math/Matrix.h"
 #include "veltmark/math/Vector2D.h"
 #include "veltmark/signal/VltSignal.h"
+#include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 
 namespace veltmark::actor {
@@ -68,7 +68,7 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   using Gem = veltmark::tdengine::Gem;
   using Spell = veltmark::tdengine::spells::Spell;
   using XmlDocument = veltmark::xml::XmlDocument;
-  using GameResource = app::GameResource;
+  using GameResource = veltmark::tdengine::GameResource;
   using LightSourcePtr = std::shared_ptr<light::LightSource>;
 
   static constexpr double HIGH_GROUND_LIFT = 0.65;

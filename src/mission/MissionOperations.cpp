@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -89,7 +89,7 @@ std::shared_ptr<Mission::Tower> Mission::buildTower(const std::string& subName, 
   if (!typeDef) return nullptr;
   const std::shared_ptr<veltmark::core::parameter::ParameterDef> raceDef = typeDef->getParameterDef(OPS_RACE_ID_PARAMETER);
   if (!raceDef || !std::isfinite(raceDef->defaultValue)) return nullptr;
-  const std::string race = ids::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
+  const std::string race = veltmark::tdengine::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
 
   const std::int32_t cost = getTowerCost(race);
   if (cost < 0 || get_gold() < cost) return nullptr;

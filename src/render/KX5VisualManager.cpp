@@ -495,7 +495,7 @@ void KX5VisualManager::processAtlasManagerBlock() {
     if (found == atlasNameList.end() || !found->second) continue;
     const std::int32_t id = geIntIdByName(name);
     if (m_atlas.count(id) != 0) continue;
-    curLoadingAtlas = app::Global::createAtlas(id, name, geIntSmooth(name));
+    curLoadingAtlas = KX5Atlas::createAtlas(id, name, geIntSmooth(name));
     const auto prefetched = m_prefetchIndex.find(name);
     if (m_pagePrefetch && prefetched != m_prefetchIndex.end() &&
         curLoadingAtlas->imageName == KX5Atlas::imageNameFor(name)) {

@@ -132,12 +132,12 @@ platform::display::GlowFilter VltViewMangerNME::createGlowFilter(std::uint32_t c
   return {color, alpha, blurX, blurY, strength, quality, inner, knockout};
 }
 
-std::shared_ptr<app::ITextField> VltViewMangerNME::createStyledTextField() {
-  return std::dynamic_pointer_cast<app::ITextField>(createTextField());
+std::shared_ptr<veltmark::graphic::ITextField> VltViewMangerNME::createStyledTextField() {
+  return std::dynamic_pointer_cast<veltmark::graphic::ITextField>(createTextField());
 }
 
 std::shared_ptr<platform::display::GlowFilter> VltViewMangerNME::createGlowFilter(
-    const app::GlowFilterArgs& args) {
+    const veltmark::graphic::GlowFilterArgs& args) {
   const platform::display::GlowFilter defaults;
   return std::make_shared<platform::display::GlowFilter>(
       createGlowFilter(args.color.value_or(defaults.color), args.alpha.value_or(defaults.alpha),

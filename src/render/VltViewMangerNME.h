@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/ITextViewFactory.h"
 #include "veltmark/core/VltBaseObject.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/IVltViewObjectDescriptor.h"
 #include "veltmark/graphic/VltMatrix.h"
@@ -33,7 +33,7 @@ class RenderLayerNME;
 // draw of a render layer.
 class VltViewMangerNME : public veltmark::core::VltBaseObject,
                          public virtual veltmark::graphic::IVltViewManager,
-                         public app::ITextViewFactory {
+                         public veltmark::graphic::ITextViewFactory {
  public:
   using ViewPtr = veltmark::graphic::IVltViewManager::ViewPtr;
   using AtlasPtr = std::shared_ptr<veltmark::graphic::atlas::VltAtlasData>;
@@ -77,8 +77,9 @@ class VltViewMangerNME : public veltmark::core::VltBaseObject,
                                                  bool knockout = false) override;
   // The text-style facade's factory: text fields as the facade's interface,
   // and glows with the defaults above for what the template leaves out.
-  std::shared_ptr<app::ITextField> createStyledTextField() override;
-  std::shared_ptr<platform::display::GlowFilter> createGlowFilter(const app::GlowFilterArgs& args) override;
+  std::shared_ptr<veltmark::graphic::ITextField> createStyledTextField() override;
+  std::shared_ptr<platform::display::GlowFilter> createGlowFilter(
+      const veltmark::graphic::GlowFilterArgs& args) override;
 
   // Hides the layer's text and drawing objects and walks its tree.
   void preprender(RenderLayerNME& layer, veltmark::graphic::VltRenderData& renderData);

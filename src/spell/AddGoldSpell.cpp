@@ -14,7 +14,7 @@ const char* const NO_GOLD = "Spell refused, the world keeps no gold: ";
 
 bool AddGoldSpell::customActivate(TowerDefenseWorld* world, double /*x*/, std::optional<double> /*y*/) {
   const std::shared_ptr<veltmark::core::parameter::Parameter> gold =
-      world != nullptr ? world->getGameResParamter(app::GameResource::GOLD) : nullptr;
+      world != nullptr ? world->getGameResParamter(veltmark::tdengine::GameResource::GOLD) : nullptr;
   if (!gold) {
     platform::trace(NO_GOLD + m_name);
     return false;

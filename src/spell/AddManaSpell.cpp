@@ -14,7 +14,7 @@ const char* const NO_MANA = "Spell refused, the world keeps no mana: ";
 
 bool AddManaSpell::customActivate(TowerDefenseWorld* world, double /*x*/, std::optional<double> /*y*/) {
   const std::shared_ptr<veltmark::core::parameter::Parameter> mana =
-      world != nullptr ? world->getGameResParamter(app::GameResource::MANA) : nullptr;
+      world != nullptr ? world->getGameResParamter(veltmark::tdengine::GameResource::MANA) : nullptr;
   if (!mana) {
     platform::trace(NO_MANA + m_name);
     return false;

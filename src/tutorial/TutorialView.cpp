@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "app/base/ScreenConst.h"
 #include "platform/Trace.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/core/IVltMapSerializable.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObject.h"
@@ -68,7 +68,7 @@ TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std:
   imageTutorView->addChild(back);
   const double halfBack = 0.5 * back->get_height();
 
-  auto* factory = dynamic_cast<app::ITextViewFactory*>(&viewManager);
+  auto* factory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&viewManager);
   if (factory == nullptr) return;
   const auto addText = [&](const char* font, const std::string& value, const char* prefix) {
     const std::string p(prefix);

@@ -63,7 +63,7 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   auto academy = createView<BuildingView>(views, makeBuilding("academy", 4, 8));
   academy->addToViewContainer(*objects, *topIcons);
   academy->synchronizePosition();
-  academy->updateHP(true, app::GameResource::GOLD);
+  academy->updateHP(true, veltmark::tdengine::GameResource::GOLD);
   disposables.push_back(academy);
 
   // A gold coin on (9, 7), three ticks into its fall, and an egg on (11, 7).
@@ -94,7 +94,7 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   elevator->addToViewContainer(*objects, *topIcons);
   elevator->synchronizePosition();
   // Nothing to seize at the elevator now.
-  elevator->updateHP(false, app::GameResource::MANA);
+  elevator->updateHP(false, veltmark::tdengine::GameResource::MANA);
   elevator->get_imageBuilding()->set_scaleX(2);
   elevator->get_imageBuilding()->set_scaleY(2);
   elevatorActor->signalStartSpawn->dispatch(elevatorActor.get());

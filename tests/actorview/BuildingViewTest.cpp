@@ -20,8 +20,8 @@
 namespace actorview {
 namespace {
 
-using app::GameResource;
 using veltmark::graphic::IVltAnimation;
+using veltmark::tdengine::GameResource;
 
 class BuildingViewTest : public testing::BuildingWorldTest {
  protected:

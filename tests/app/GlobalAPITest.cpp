@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/EmptyExternalAPI.h"
-#include "app/base/GameResources.h"
 #include "app/GlobalAPIEvent.h"
 #include "platform/Trace.h"
 
@@ -62,14 +61,6 @@ TEST(GlobalAPIEventTest, DisposeLeavesIdAndDataNull) {
   event.dispose();
   EXPECT_EQ(event.id, std::nullopt);
   EXPECT_FALSE(event.data.has_value());
-}
-
-TEST(GameResourcesTest, CodesMapToTheThreeResourcesOnly) {
-  EXPECT_EQ(GameResources::getResourceByCode(0), GameResource::MANA);
-  EXPECT_EQ(GameResources::getResourceByCode(1), GameResource::GOLD);
-  EXPECT_EQ(GameResources::getResourceByCode(2), GameResource::PREMIUM);
-  EXPECT_EQ(GameResources::getResourceByCode(3), std::nullopt);
-  EXPECT_EQ(GameResources::getResourceByCode(-1), std::nullopt);
 }
 
 }  // namespace

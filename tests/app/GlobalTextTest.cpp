@@ -11,6 +11,11 @@
 namespace app {
 namespace {
 
+using veltmark::graphic::GlowFilterArgs;
+using veltmark::graphic::ITextField;
+using veltmark::graphic::ITextViewFactory;
+using veltmark::graphic::VltTextFormat;
+
 // A view manager that records what the facade asks of it.
 class RecordingField : public ITextField {
  public:

@@ -18,13 +18,14 @@
 #include <pugixml.hpp>
 
 #include "app/IDataManager.h"
-#include "app/base/GameResources.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/Players.h"
-#include "platform/display/BitmapData.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
+#include "platform/display/BitmapData.h"
+#include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 #include "veltmark/xml/XmlDocument.h"
@@ -131,7 +132,7 @@ TEST(SimplePlayer, UpgradesWhateverTheTowerWindowOffersAndKeepsMissionOnesLocks)
     int wrongRanks = 0;
     runner.beforeFrame = [&](MissionRunner& played) {
       Mission& mission = played.mission();
-      mission.addGameResource(app::GameResource::GOLD, 100000);
+      mission.addGameResource(veltmark::tdengine::GameResource::GOLD, 100000);
       std::vector<std::pair<int, bool>> before;  // rank, offered
       for (const auto& tower : player.towers()) {
         if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
@@ -167,7 +168,7 @@ TEST(SimplePlayer, WithoutUpgradesOnlyBuildsAndCountsTheGoldItSpent) {
   int miscounted = 0;
   runner.beforeFrame = [&](MissionRunner& played) {
     Mission& mission = played.mission();
-    mission.addGameResource(app::GameResource::GOLD, 50);
+    mission.addGameResource(veltmark::tdengine::GameResource::GOLD, 50);
     for (const auto& tower : player.towers())
       if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
     const double gold = mission.get_gold();
@@ -204,7 +205,7 @@ TEST(SimplePlayer, BuildsOnlyTheRacesItIsKeptTo) {
   };
   const auto builtKinds = [](MissionRunner& runner, auto& player) {
     runner.beforeFrame = [&player](MissionRunner& played) {
-      played.mission().addGameResource(app::GameResource::GOLD, 200);
+      played.mission().addGameResource(veltmark::tdengine::GameResource::GOLD, 200);
       player(played);
     };
     runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 6);
@@ -214,7 +215,8 @@ TEST(SimplePlayer, BuildsOnlyTheRacesItIsKeptTo) {
       auto* tower = dynamic_cast<Tower*>(actor.get());
       if (tower == nullptr || tower->get_disposed()) continue;
       ++towers;
-      if (std::find(kinds.begin(), kinds.end(), tower->get_race()) == kinds.end())
+      if (std::find(kinds.begin(), kinds.end(), tower->get_race()) ==
+          kinds.end())
         kinds.push_back(tower->get_race());
     }
     std::sort(kinds.begin(), kinds.end());
@@ -266,7 +268,7 @@ TEST(SteadyPlayer, KeepsToTenTowersUpgradesTheStrongestFirstAndCallsTheWaveOnACl
   int unordered = 0;
   runner.beforeFrame = [&](MissionRunner& played) {
     Mission& mission = played.mission();
-    mission.addGameResource(app::GameResource::GOLD, 500);
+    mission.addGameResource(veltmark::tdengine::GameResource::GOLD, 500);
     for (const auto& tower : player.towers())
       if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
     // One tower raised ahead of the rest, built neither first nor last.
@@ -309,7 +311,7 @@ TEST(SteadyPlayer, SavesForTheStrongestTowersUpgrade) {
   MissionRunner runner(fieldLevel(5));
   Mission& mission = runner.mission();
   SimplePlayer player(SimplePlayer::steadyStyle());
-  mission.addGameResource(app::GameResource::GOLD, 100000);
+  mission.addGameResource(veltmark::tdengine::GameResource::GOLD, 100000);
   player(runner);
   ASSERT_EQ(player.towersBuilt, SimplePlayer::STEADY_MAX_TOWERS);
   const auto& towers = player.towers();
@@ -325,7 +327,7 @@ TEST(SteadyPlayer, SavesForTheStrongestTowersUpgrade) {
   // The gold held at a sum in every frame, kills and income or not.
   double gold = saving - 1;
   runner.beforeFrame = [&](MissionRunner& played) {
-    mission.addGameResource(app::GameResource::GOLD, gold - mission.get_gold());
+    mission.addGameResource(veltmark::tdengine::GameResource::GOLD, gold - mission.get_gold());
     for (const auto& tower : towers)
       if (const auto xp = tower->getParameter("xp")) xp->set_value(Tower::MAX_RANK_XP);
     player(played);

@@ -5,18 +5,19 @@
 #include <memory>
 
 #include "app/base/GlobalText.h"
-#include "app/base/ITextViewFactory.h"
 #include "data/LayoutTables.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 
 namespace {
 
 using app::GlobalText;
 
 // Builds plain filters from the template's arguments, like the view manager.
-class FilterFactory : public app::ITextViewFactory {
+class FilterFactory : public veltmark::graphic::ITextViewFactory {
  public:
-  std::shared_ptr<app::ITextField> createStyledTextField() override { return nullptr; }
-  std::shared_ptr<platform::display::GlowFilter> createGlowFilter(const app::GlowFilterArgs& args) override {
+  std::shared_ptr<veltmark::graphic::ITextField> createStyledTextField() override { return nullptr; }
+  std::shared_ptr<platform::display::GlowFilter> createGlowFilter(
+      const veltmark::graphic::GlowFilterArgs& args) override {
     platform::display::GlowFilter filter;
     filter.color = args.color.value_or(filter.color);
     filter.alpha = args.alpha.value_or(filter.alpha);
@@ -57,7 +58,7 @@ TEST_F(TemplatesThroughGlobalText, FontTemplatesBecomeTextFormats) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const app::VltTextFormat format = GlobalText::createTextFormat(c.name);
+    const veltmark::graphic::VltTextFormat format = GlobalText::createTextFormat(c.name);
     EXPECT_EQ(format.font, c.face);
     EXPECT_EQ(format.size, c.size);
     EXPECT_EQ(format.color, c.color);

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/IDeviceControl.h"
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
+#include "app/base/IDeviceControl.h"
 #include "autoplay/Players.h"
 #include "e2e/CampaignCodes.h"
 #include "e2e/Legibility.h"

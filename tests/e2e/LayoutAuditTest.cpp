@@ -33,7 +33,6 @@
 #include "app/GameScreen.h"
 #include "app/ScreenManager.h"
 #include "app/StartScreen.h"
-#include "app/base/VltTextFormat.h"
 #include "e2e/CampaignCodes.h"
 #include "e2e/LayoutAudit.h"
 #include "gui/FlagElem.h"
@@ -65,11 +64,12 @@
 #include "platform/steam/Steam.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
-#include "tutorial/TutorialManager.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
+#include "tutorial/TutorialManager.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/signal/VltSlot.h"
@@ -278,7 +278,7 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
   const auto text = [&](const std::string& name, const std::string& words, int colour, double x, double y) {
     // A text field of the game's own face, as the screens make them.
     auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(vm.createTextField());
-    app::VltTextFormat format;
+    veltmark::graphic::VltTextFormat format;
     format.font = "PT Sans";
     format.size = 16;
     format.color = colour;

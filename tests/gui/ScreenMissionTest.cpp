@@ -261,7 +261,7 @@ TEST_F(MissionFlow, ResizePutsTheLettersAtTheWindowsLeftEdge) {
   EXPECT_DOUBLE_EQ(mission->m_spLetters->get_y(), 30);
 }
 
-std::string cloudText(const std::shared_ptr<app::ITextField>& field) {
+std::string cloudText(const std::shared_ptr<veltmark::graphic::ITextField>& field) {
   const auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
   return text ? text->get_text() : std::string("<none>");
 }

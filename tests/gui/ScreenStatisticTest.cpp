@@ -15,7 +15,7 @@
 namespace gui {
 namespace {
 
-std::string textOf(const std::shared_ptr<app::ITextField>& field) {
+std::string textOf(const std::shared_ptr<veltmark::graphic::ITextField>& field) {
   const auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
   return text ? text->get_text() : std::string("<none>");
 }

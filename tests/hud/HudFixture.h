@@ -11,7 +11,8 @@
 
 #include "app/DataManager.h"
 #include "app/IDataManager.h"
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
+#include "autoplay/MissionRunner.h"
 #include "data/LayoutTables.h"
 #include "hud/GameHints.h"
 #include "hud/MissionControl.h"
@@ -20,13 +21,12 @@
 #include "mission/Mission.h"
 #include "mission/controller/FieldMission.h"
 #include "mission/controller/MissionApp.h"
-#include "autoplay/MissionRunner.h"
-#include "render/RenderFixtures.h"
 #include "mission/mapview/MapView.h"
 #include "platform/display/Font.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
+#include "render/RenderFixtures.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace hud::test {

@@ -10,7 +10,6 @@
 
 #include "app/MouseDeviceControl.h"
 #include "app/base/ScreenConst.h"
-#include "app/base/VltTextFormat.h"
 #include "hud/AttackLine.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/RightPanel.h"
@@ -26,6 +25,7 @@
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltTextField.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
 #include "veltmark/signal/VltSlot.h"

@@ -319,13 +319,13 @@ class StandInStatus : public IStatusInfo {
   double get_range() const override { return range; }
   double get_fireRate() const override { return fireRate; }
   ParameterPtr get_seizeParameter() const override { return seize; }
-  std::optional<app::GameResource> get_seizeResource() const override { return resource; }
+  std::optional<veltmark::tdengine::GameResource> get_seizeResource() const override { return resource; }
   ParameterPtr get_health() const override { return health; }
   double get_speed() const override { return speed; }
   std::string subName = "noSuchThing";
   double damage = -1, range = -1, fireRate = -1, speed = -1;
   ParameterPtr seize, health;
-  std::optional<app::GameResource> resource;
+  std::optional<veltmark::tdengine::GameResource> resource;
 };
 
 TEST_F(SelectionAndStatus, MissingQuantitiesHideTheirCells) {
@@ -334,20 +334,24 @@ TEST_F(SelectionAndStatus, MissingQuantitiesHideTheirCells) {
   const struct {
     const char* what;
     ParameterPtr seize;
-    std::optional<app::GameResource> resource;
+    std::optional<veltmark::tdengine::GameResource> resource;
     ParameterPtr health;
     double speed;
     double range;
     bool shield, shield2, healthShown, speedShown, rangeShown;
   } rows[] = {
-      {"no structure, gold", nullptr, app::GameResource::GOLD, nullptr, -1, 3, false, false, false, false, true},
-      {"gold", structure, app::GameResource::GOLD, nullptr, -1, 0, true, false, false, false, true},
-      {"mana", structure, app::GameResource::MANA, nullptr, -1, -1, false, true, false, false, false},
-      {"skulls", structure, app::GameResource::PREMIUM, nullptr, -1, -1, false, false, false, false, false},
+      {"no structure, gold", nullptr, veltmark::tdengine::GameResource::GOLD, nullptr, -1, 3, false, false,
+       false, false, true},
+      {"gold", structure, veltmark::tdengine::GameResource::GOLD, nullptr, -1, 0, true, false, false, false,
+       true},
+      {"mana", structure, veltmark::tdengine::GameResource::MANA, nullptr, -1, -1, false, true, false, false,
+       false},
+      {"skulls", structure, veltmark::tdengine::GameResource::PREMIUM, nullptr, -1, -1, false, false, false,
+       false, false},
       {"a unit without hp", nullptr, std::nullopt, nullptr, 1.5, -1, false, false, false, true, false},
       {"a unit without speed", nullptr, std::nullopt, hp, -1, -1, false, false, true, false, false},
-      {"a range of NaN", nullptr, std::nullopt, nullptr, -1, std::numeric_limits<double>::quiet_NaN(), false, false,
-       false, false, false},
+      {"a range of NaN", nullptr, std::nullopt, nullptr, -1, std::numeric_limits<double>::quiet_NaN(), false,
+       false, false, false, false},
   };
   for (const auto& row : rows) {
     StandInStatus info;
@@ -368,7 +372,7 @@ TEST_F(SelectionAndStatus, MissingQuantitiesHideTheirCells) {
   }
   StandInStatus shown;
   shown.seize = structure;
-  shown.resource = app::GameResource::MANA;
+  shown.resource = veltmark::tdengine::GameResource::MANA;
   shown.health = hp;
   root().updatePanelInfo(&shown);
   EXPECT_EQ(root().m_ictShield2->get_text(), "1/4") << "what is left to pay";

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,7 +8,6 @@
 #include "ids/ACTOR_TYPE_ID.h"
 #include "ids/Flag.h"
 #include "ids/IMG_ID.h"
-#include "ids/RACE_ID.h"
 #include "ids/SPEED_UP_ID.h"
 #include "ids/SPELL_ID.h"
 
@@ -114,15 +112,6 @@ TEST(IdTables, GemPrefixesEndInAnUnderscore) {
   EXPECT_EQ(ids::IMG_ID::GEM_NAME_X, "Clip_Gem_");
   EXPECT_EQ(ids::IMG_ID::GEM_DROPPED_NAME_X, "Clip_Gem_Dropped_");
   EXPECT_EQ(ids::IMG_ID::GEM_INDICATOR_NAME_X, "Gem_Indicator_");
-}
-
-TEST(RaceId, GetIdByCodeMapsOnlyOneToThree) {
-  const struct {
-    int code;
-    const char* race;
-  } cases[] = {{1, "Orcs"},    {2, "Undead"},   {3, "Demons"},        {0, "NonRace"},
-               {4, "NonRace"}, {-1, "NonRace"}, {INT_MIN, "NonRace"}, {INT_MAX, "NonRace"}};
-  for (const auto& c : cases) EXPECT_EQ(ids::RACE_ID::getIdByCode(c.code), c.race) << c.code;
 }
 
 TEST(SpellAndSpeedUpIds, ValuesAsTheGameUsesThem) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MissionFixture.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"

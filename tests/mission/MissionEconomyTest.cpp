@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "MissionFixture.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "purchases/PremiumCurrency.h"
@@ -102,8 +102,8 @@ struct EconomyCase {
 
 std::vector<EconomyCase> economyCases() {
   const auto twoOrcsStanding = [](Mission& mission) {
-    (mission.*EconomyAccess::towerCounters())[ids::RACE_ID::Orcs] = 2;
-    return mission.getTowerCost(ids::RACE_ID::Orcs);
+    (mission.*EconomyAccess::towerCounters())[veltmark::tdengine::RACE_ID::Orcs] = 2;
+    return mission.getTowerCost(veltmark::tdengine::RACE_ID::Orcs);
   };
   const auto upgradePrice = [](int rank) {
     return [rank](Mission& mission) {
@@ -113,7 +113,7 @@ std::vector<EconomyCase> economyCases() {
   return {
       {"two orc towers standing", {}, twoOrcsStanding, 130},
       {"two orc towers standing, increment bonus 5", {{0, 5}}, twoOrcsStanding, 120},
-      {"a race without a price", {}, [](Mission& m) { return m.getTowerCost(ids::RACE_ID::NonRace); }, -1},
+      {"a race without a price", {}, [](Mission& m) { return m.getTowerCost(veltmark::tdengine::RACE_ID::NonRace); }, -1},
       {"rank-3 orc tower sold, orc discount 10",
        {{7, 10}},
        [](Mission& m) { return m.getTowerSellPrice(*towerOfRank(m, "orcTower", 3)); },
@@ -225,7 +225,7 @@ TEST_F(MissionEconomyTest, IncomeWaitsForTheWaveTimerThenCatchesUp) {
 TEST_F(MissionEconomyTest, ResourcesReadAndChange) {
   fixture.wallet->addSkulls(10);
   Mission& mission = start();
-  using app::GameResource;
+  using veltmark::tdengine::GameResource;
 
   mission.addGameResource(GameResource::GOLD, -120.5);
   mission.addGameResource(GameResource::MANA, 7.9);

@@ -164,7 +164,8 @@ TEST(MissionEndTest, ASacredStoneSeizedCountsAndRebuildsTheHolyPlacesOnce) {
       stone = std::dynamic_pointer_cast<Building>(actor);
   ASSERT_NE(stone, nullptr);
   EXPECT_EQ(mission.getBuildingSeizeResources("sacredStoneBuilding"),
-            (std::vector<app::GameResource>{app::GameResource::PREMIUM, app::GameResource::PREMIUM}));
+            (std::vector<veltmark::tdengine::GameResource>{veltmark::tdengine::GameResource::PREMIUM,
+                                                           veltmark::tdengine::GameResource::PREMIUM}));
   fixture.wallet->addSkulls(5);
   const int holyBefore = rebuilt;
 
@@ -187,7 +188,7 @@ TEST(MissionEndTest, SeizeResourcesFollowTheLevelsAndStopOnALoop) {
   (*first->getActorsRefs("transformTo"))[0] =
       std::make_shared<veltmark::actor::database::ActorReference>("building", "sacredStoneBuilding");
   EXPECT_EQ(mission.getBuildingSeizeResources("sacredStoneBuilding"),
-            (std::vector<app::GameResource>{app::GameResource::PREMIUM}));
+            (std::vector<veltmark::tdengine::GameResource>{veltmark::tdengine::GameResource::PREMIUM}));
 }
 
 TEST(MissionEndTest, TowerEventsCountDispelsAndRenewOrcCriticalHits) {

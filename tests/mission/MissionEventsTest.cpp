@@ -194,9 +194,9 @@ TEST(MissionEventsTest, KillRewardsArePaidOnceByClass) {
     mission.get_missionStats()->addEnemy(row.kind, 1);
     std::vector<std::pair<std::string, veltmark::math::Vector2D>> messages;
     mission.signalGenerateResAtXY->addSlot(
-        VltSlot<app::GameResource, std::string, veltmark::math::Vector2D>::closure(
-            [&](app::GameResource resource, std::string text, veltmark::math::Vector2D point) {
-              EXPECT_EQ(resource, app::GameResource::GOLD);
+        VltSlot<veltmark::tdengine::GameResource, std::string, veltmark::math::Vector2D>::closure(
+            [&](veltmark::tdengine::GameResource resource, std::string text, veltmark::math::Vector2D point) {
+              EXPECT_EQ(resource, veltmark::tdengine::GameResource::GOLD);
               messages.emplace_back(text, point);
             }));
     std::shared_ptr<Unit> unit = eventUnit(mission, row.subName, 6.25, 5.5);
@@ -566,15 +566,17 @@ TEST(MissionEventsTest, BuildingsAndItemsPayWhatTheyGenerate) {
   Mission& mission = fixture.start();
   std::vector<std::string> texts;
   mission.signalGenerateResAtXY->addSlot(
-      VltSlot<app::GameResource, std::string, veltmark::math::Vector2D>::closure(
-          [&](app::GameResource, std::string text, veltmark::math::Vector2D) { texts.push_back(text); }));
+      VltSlot<veltmark::tdengine::GameResource, std::string, veltmark::math::Vector2D>::closure(
+          [&](veltmark::tdengine::GameResource, std::string text, veltmark::math::Vector2D) {
+            texts.push_back(text);
+          }));
   fixture.restrictions->updateRestrictions(0, 10);
   auto coin = std::dynamic_pointer_cast<Item>(mission.createActor("item", "goldCoin"));
   ASSERT_NE(coin, nullptr);
   const double gold = mission.get_gold();
   const double mana = mission.get_mana();
-  coin->signalResourceGenerated->dispatch(coin.get(), app::GameResource::GOLD, 5);
-  coin->signalResourceGenerated->dispatch(coin.get(), app::GameResource::MANA, 2.5);
+  coin->signalResourceGenerated->dispatch(coin.get(), veltmark::tdengine::GameResource::GOLD, 5);
+  coin->signalResourceGenerated->dispatch(coin.get(), veltmark::tdengine::GameResource::MANA, 2.5);
   coin->signalResourceGenerated->dispatch(coin.get(), std::nullopt, 9);
   EXPECT_EQ(mission.get_gold(), gold + 5);
   EXPECT_EQ(mission.get_mana(), mana + 2.5);

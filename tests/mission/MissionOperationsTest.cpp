@@ -31,11 +31,11 @@
 namespace mission::test {
 namespace ops_test {
 
-using app::GameResource;
 using veltmark::math::Vector2D;
-using veltmark::tdengine::Building;
-using veltmark::tdengine::Tower;
 using veltmark::signal::VltSlot;
+using veltmark::tdengine::Building;
+using veltmark::tdengine::GameResource;
+using veltmark::tdengine::Tower;
 
 constexpr const char* OPS_FIELD = "maps/OpsField.xml";
 

@@ -95,11 +95,11 @@ TEST(MissionRecords, SkullsSpentInTheMissionLeaveTheProfilesWallet) {
       fixture.start("day", [&record](MissionDef& def) { def.premiumCurrency = record.premiumCurrency; });
   EXPECT_EQ(mission.get_skull(), 12);
 
-  mission.addGameResource(app::GameResource::PREMIUM, -5);
+  mission.addGameResource(veltmark::tdengine::GameResource::PREMIUM, -5);
   EXPECT_EQ(record.premiumCurrency->getSkulls(), 7);
-  mission.addGameResource(app::GameResource::PREMIUM, 2);
+  mission.addGameResource(veltmark::tdengine::GameResource::PREMIUM, 2);
   EXPECT_EQ(record.premiumCurrency->getSkulls(), 9);
-  EXPECT_EQ(mission.getGameResourceValue(app::GameResource::PREMIUM), 9);
+  EXPECT_EQ(mission.getGameResourceValue(veltmark::tdengine::GameResource::PREMIUM), 9);
   // Skulls counted outside the mission are seen at once.
   record.premiumCurrency->subSkulls(4);
   EXPECT_EQ(mission.get_skull(), 5);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MissionFixture.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/Mission.h"
 #include "support/TestSupport.h"
 
@@ -88,17 +88,17 @@ TEST_F(MissionSettingsTest, StoresEveryValue) {
   EXPECT_EQ(mission.get_gold(), 200);
   EXPECT_EQ(mission.get_mana(), 50);
   EXPECT_EQ(mission.get_manaMax(), 100);
-  EXPECT_EQ(mission.getGameResParamter(app::GameResource::PREMIUM)->get_value(), 7);
-  EXPECT_EQ(mission.getGameResParamter(app::GameResource::GOLD)->def->name, "gold");
+  EXPECT_EQ(mission.getGameResParamter(veltmark::tdengine::GameResource::PREMIUM)->get_value(), 7);
+  EXPECT_EQ(mission.getGameResParamter(veltmark::tdengine::GameResource::GOLD)->def->name, "gold");
 
   // Hexadecimal costs, a later row of a race replacing the earlier one, and
   // an unknown race code keyed as "NonRace" with a cost that is no number.
-  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Orcs), 100);
-  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Undead), 120);
-  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Demons), 140);
-  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::NonRace), 0);
+  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Orcs), 100);
+  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Undead), 120);
+  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Demons), 140);
+  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::NonRace), 0);
   for (const std::string* race :
-       {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons, &ids::RACE_ID::NonRace}) {
+       {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead, &veltmark::tdengine::RACE_ID::Demons, &veltmark::tdengine::RACE_ID::NonRace}) {
     EXPECT_EQ(mission.getTowerCounter(*race), 0) << *race;
   }
 
@@ -122,8 +122,8 @@ TEST_F(MissionSettingsTest, StoresEveryValue) {
 TEST_F(MissionSettingsTest, EmptyListsAreAllowed) {
   std::string text = settingsWith(R"(<tower raceId="1" cost="100"/>)", "");
   Mission& mission = fixture.start("day", {}, "maps/Map_1.xml", parseDocument(text));
-  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Orcs), -1);
-  EXPECT_EQ(mission.getTowerCounter(ids::RACE_ID::Orcs), 0);
+  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Orcs), -1);
+  EXPECT_EQ(mission.getTowerCounter(veltmark::tdengine::RACE_ID::Orcs), 0);
 
   mission.loadSettings(*parseDocument(settingsWith(
       "<spell name=\"meteorSpell\" cost=\"50\"/>\n    <spell name=\"terrorSpell\" cost=\"40\"/>", "")));

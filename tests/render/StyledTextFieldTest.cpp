@@ -17,7 +17,7 @@ TEST(StyledTextField, TheStyleFacadeBuildsRealTextFieldsThroughTheVisualManager)
   test::ScopedAssets assets(folder.path());
   auto manager = veltmark::core::create<KX5VisualManager>(
       std::make_shared<platform::display::Sprite>(), std::vector<std::string>{}, std::vector<std::string>{});
-  app::ITextViewFactory& factory = *manager;
+  veltmark::graphic::ITextViewFactory& factory = *manager;
   app::GlobalText::reset();
   const auto field =
       app::GlobalText::createTextFieldFromFontName("no such template", std::string("hello"), factory);
@@ -25,7 +25,8 @@ TEST(StyledTextField, TheStyleFacadeBuildsRealTextFieldsThroughTheVisualManager)
   ASSERT_TRUE(view);
   EXPECT_EQ(view->get_text(), "hello");
   EXPECT_DOUBLE_EQ(view->renderScale, app::ScreenConst::get_scale());
-  const auto glow = factory.createGlowFilter(app::GlowFilterArgs{0x00FF00, {}, 3.0, {}, {}, {}, {}, {}});
+  const auto glow =
+      factory.createGlowFilter(veltmark::graphic::GlowFilterArgs{0x00FF00, {}, 3.0, {}, {}, {}, {}, {}});
   EXPECT_EQ(glow->color, 0x00FF00u);
   EXPECT_EQ(glow->blurX, 3.0);
   EXPECT_EQ(glow->blurY, 6.0) << "what the template leaves out takes the default";

@@ -62,10 +62,10 @@ class SpellWorld : public TestWorld {
     add<GemsReturnSpell>(elements[6]);
   }
 
-  std::shared_ptr<Parameter> getGameResParamter(app::GameResource resource) override {
+  std::shared_ptr<Parameter> getGameResParamter(veltmark::tdengine::GameResource resource) override {
     if (!keepsResources) return TowerDefenseWorld::getGameResParamter(resource);
-    if (resource == app::GameResource::GOLD) return gold;
-    if (resource == app::GameResource::MANA) return mana;
+    if (resource == veltmark::tdengine::GameResource::GOLD) return gold;
+    if (resource == veltmark::tdengine::GameResource::MANA) return mana;
     return nullptr;
   }
 

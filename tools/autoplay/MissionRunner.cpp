@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/IDataManager.h"
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "app/base/ScreenConstKX5.h"
 #include "badges/Badges.h"

@@ -546,7 +546,8 @@ class Checker {
     const Json& price = prices[steps.name];
     const bool mana = price.contains("manaCost");
     steps.cost = price[mana ? "manaCost" : "goldCost"].get<double>();
-    steps.resource = static_cast<double>(mana ? app::GameResource::MANA : app::GameResource::GOLD);
+    steps.resource = static_cast<double>(mana ? veltmark::tdengine::GameResource::MANA
+                                              : veltmark::tdengine::GameResource::GOLD);
     const std::string range = ability.substr(cut + 1);
     const std::size_t dash = range.find('-');
     try {

@@ -120,8 +120,8 @@ std::uint32_t parseColor(const nlohmann::json& value) {
   return static_cast<std::uint32_t>(result);
 }
 
-GlowFilterArgs glowArgsOf(const nlohmann::json& glow) {
-  GlowFilterArgs args;
+veltmark::graphic::GlowFilterArgs glowArgsOf(const nlohmann::json& glow) {
+  veltmark::graphic::GlowFilterArgs args;
   if (const auto color = glow.find("color"); color != glow.end() && !color->is_null()) {
     args.color = parseColor(*color);
   }
@@ -177,7 +177,7 @@ void GlobalText::loadFonts(const nlohmann::json& table) {
   textFonts = std::move(fonts);
 }
 
-void GlobalText::initData(ITextViewFactory& viewManager) {
+void GlobalText::initData(veltmark::graphic::ITextViewFactory& viewManager) {
   if (m_inited) return;
   std::map<std::string, Glow> filters;
   // The glows are built in the order the table lists them.
@@ -215,8 +215,8 @@ GlobalText::Glow GlobalText::getTextFilter(const std::string& name) {
   return found != textFilters->end() ? found->second : nullptr;
 }
 
-VltTextFormat GlobalText::createTextFormatFromDynamic(const nlohmann::json& fontTemplate) {
-  VltTextFormat format;
+veltmark::graphic::VltTextFormat GlobalText::createTextFormatFromDynamic(const nlohmann::json& fontTemplate) {
+  veltmark::graphic::VltTextFormat format;
   format.kerning = true;
   if (!fontTemplate.is_object()) return format;
   // Every template holds face, size, colour and alignment; a record that
@@ -239,7 +239,7 @@ VltTextFormat GlobalText::createTextFormatFromDynamic(const nlohmann::json& font
   return format;
 }
 
-VltTextFormat GlobalText::createTextFormat(const std::string& name) {
+veltmark::graphic::VltTextFormat GlobalText::createTextFormat(const std::string& name) {
   const nlohmann::json* font = findFont(name);
   return createTextFormatFromDynamic(font != nullptr ? *font : nlohmann::json());
 }
@@ -252,11 +252,11 @@ GlobalText::Glow GlobalText::getFilterFromFont(const std::string& name) {
   return getTextFilter(filter);
 }
 
-std::shared_ptr<ITextField> GlobalText::createTextFieldFromFontName(const std::string& fontName,
-                                                                    const std::optional<std::string>& text,
-                                                                    ITextViewFactory& viewManager) {
+std::shared_ptr<veltmark::graphic::ITextField> GlobalText::createTextFieldFromFontName(
+    const std::string& fontName, const std::optional<std::string>& text,
+    veltmark::graphic::ITextViewFactory& viewManager) {
   initData(viewManager);
-  std::shared_ptr<ITextField> field = viewManager.createStyledTextField();
+  std::shared_ptr<veltmark::graphic::ITextField> field = viewManager.createStyledTextField();
   if (!field) return nullptr;
   field->setTextFormat(createTextFormat(fontName));
   if (text) field->set_text(*text);
@@ -266,12 +266,12 @@ std::shared_ptr<ITextField> GlobalText::createTextFieldFromFontName(const std::s
   return field;
 }
 
-std::shared_ptr<ITextField> GlobalText::createFullTextFieldFromDynamic(const nlohmann::json& element,
-                                                                       const std::optional<std::string>& text,
-                                                                       ITextViewFactory& viewManager) {
+std::shared_ptr<veltmark::graphic::ITextField> GlobalText::createFullTextFieldFromDynamic(
+    const nlohmann::json& element, const std::optional<std::string>& text,
+    veltmark::graphic::ITextViewFactory& viewManager) {
   initData(viewManager);
   const nlohmann::json record = element.is_object() ? element : nlohmann::json::object();
-  std::shared_ptr<ITextField> field =
+  std::shared_ptr<veltmark::graphic::ITextField> field =
       createTextFieldFromFontName(textOf(record, "textFont"), text, viewManager);
   if (!field) return nullptr;
   field->set_x(numberOf(record.value("textX", nlohmann::json())));

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/base/ITextViewFactory.h"
-#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
+#include "veltmark/graphic/ITextViewFactory.h"
+#include "veltmark/graphic/VltTextFormat.h"
 
 namespace app {
 
@@ -62,26 +62,26 @@ class GlobalText {
   static inline std::optional<std::map<std::string, nlohmann::json>> textFonts;
 
   // Builds the filters and fonts from the template table once.
-  static void initData(ITextViewFactory& viewManager);
+  static void initData(veltmark::graphic::ITextViewFactory& viewManager);
   static std::optional<nlohmann::json> getTextFonts(const std::string& name);
   static Glow getTextFilter(const std::string& name);
 
-  static VltTextFormat createTextFormatFromDynamic(const nlohmann::json& fontTemplate);
+  static veltmark::graphic::VltTextFormat createTextFormatFromDynamic(const nlohmann::json& fontTemplate);
   // The format of the font template `name`; an unknown name gives the
   // defaults with kerning on.
-  static VltTextFormat createTextFormat(const std::string& name);
+  static veltmark::graphic::VltTextFormat createTextFormat(const std::string& name);
   // The glow filter that the font template names, or null.
   static Glow getFilterFromFont(const std::string& name);
 
   // A null text leaves the field's text as it is.
-  static std::shared_ptr<ITextField> createTextFieldFromFontName(const std::string& fontName,
-                                                                 const std::optional<std::string>& text,
-                                                                 ITextViewFactory& viewManager);
+  static std::shared_ptr<veltmark::graphic::ITextField> createTextFieldFromFontName(
+      const std::string& fontName, const std::optional<std::string>& text,
+      veltmark::graphic::ITextViewFactory& viewManager);
   // The text field of a layout element: its template `textFont`, its box
   // `textX`, `textY`, `textWidth`, `textHeight` and its optional `multiline`.
-  static std::shared_ptr<ITextField> createFullTextFieldFromDynamic(const nlohmann::json& element,
-                                                                    const std::optional<std::string>& text,
-                                                                    ITextViewFactory& viewManager);
+  static std::shared_ptr<veltmark::graphic::ITextField> createFullTextFieldFromDynamic(
+      const nlohmann::json& element, const std::optional<std::string>& text,
+      veltmark::graphic::ITextViewFactory& viewManager);
 
   // Every {1} replaced by a1, then every {2} by a2 and every {3} by a3 when
   // they are not null. Null when a1 is null.

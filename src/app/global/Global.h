@@ -11,10 +11,6 @@
 
 #include "app/base/IRes.h"
 
-namespace render {
-class KX5Atlas;
-}
-
 namespace platform::display {
 class Bitmap;
 class Sprite;
@@ -67,12 +63,6 @@ class Global : public IRes {
   // The asset folder of an atlas: the base folder of the resource type
   // followed by "/" for an interface atlas and "Obj/" for any other.
   static std::string getImageResPathPrefix(int resourceType, const std::string& atlasName);
-
-  // A new atlas record for the atlas name, ready to load (the atlas itself
-  // knows its folders and scale). Defined in the render library beside the
-  // atlas record, so that this class stays below the visual manager that uses it.
-  static std::shared_ptr<render::KX5Atlas> createAtlas(std::int32_t textureID, const std::string& name,
-                                                       bool smooth = true);
 
   // Reads the binary description at the asset library's path of assetId.
   // Throws when the id has no path, the file cannot be opened or it ends early.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "platform/Trace.h"
 #include "veltmark/graphic/VltViewObject.h"
 

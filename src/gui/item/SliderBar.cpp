@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/IDeviceControl.h"
+#include "app/base/IDeviceControl.h"
 #include "gui/item/ProgressBar.h"
 #include "render/KX5VisualManager.h"
 #include "render/VltButtonNME.h"

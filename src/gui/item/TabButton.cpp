@@ -139,11 +139,11 @@ double TabButton::set_textY(double value) {
 }
 double TabButton::get_textY() const { return txtFaceUp ? txtFaceUp->get_y() : 0; }
 
-app::VltTextFormat TabButton::set_textFormat(const app::VltTextFormat& format) {
+veltmark::graphic::VltTextFormat TabButton::set_textFormat(const veltmark::graphic::VltTextFormat& format) {
   for (const auto& field : captions()) field->setTextFormat(format);
   return format;
 }
-app::VltTextFormat TabButton::get_textFormat() const {
+veltmark::graphic::VltTextFormat TabButton::get_textFormat() const {
   if (txtFaceUp && txtFaceUp->get_textFormat()) return *txtFaceUp->get_textFormat();
   return {};
 }

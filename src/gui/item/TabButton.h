@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
 #include "veltmark/core/VltBaseObject.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/signal/VltSignal.h"
 
 namespace render {
@@ -63,8 +63,8 @@ class TabButton : public veltmark::core::VltBaseObject {
   double get_textX() const;
   double set_textY(double value);
   double get_textY() const;
-  app::VltTextFormat set_textFormat(const app::VltTextFormat& format);
-  app::VltTextFormat get_textFormat() const;
+  veltmark::graphic::VltTextFormat set_textFormat(const veltmark::graphic::VltTextFormat& format);
+  veltmark::graphic::VltTextFormat get_textFormat() const;
   Filters set_textFilters(const Filters& filters);
   Filters get_textFilters() const;
 

@@ -111,12 +111,12 @@ double TextButton::set_textY(double value) {
   return value;
 }
 
-app::VltTextFormat TextButton::set_textFormat(const app::VltTextFormat& format) {
+veltmark::graphic::VltTextFormat TextButton::set_textFormat(const veltmark::graphic::VltTextFormat& format) {
   for (const auto& field : captions()) field->setTextFormat(format);
   return format;
 }
 
-app::VltTextFormat TextButton::get_textFormat() const {
+veltmark::graphic::VltTextFormat TextButton::get_textFormat() const {
   if (txtFaceUp && txtFaceUp->get_textFormat()) return *txtFaceUp->get_textFormat();
   return {};
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
 #include "veltmark/core/VltBaseObject.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/signal/VltSignal.h"
 
 namespace veltmark::graphic {
@@ -58,8 +58,8 @@ class TextButton : public veltmark::core::VltBaseObject {
   double get_textX() const { return m_textX; }
   double set_textY(double value);
   double get_textY() const { return m_textY; }
-  app::VltTextFormat set_textFormat(const app::VltTextFormat& format);
-  app::VltTextFormat get_textFormat() const;
+  veltmark::graphic::VltTextFormat set_textFormat(const veltmark::graphic::VltTextFormat& format);
+  veltmark::graphic::VltTextFormat get_textFormat() const;
   Filters set_textFilters(const Filters& filters);
   Filters get_textFilters() const;
   void alignTextCenter() {}

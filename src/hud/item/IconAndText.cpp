@@ -1,9 +1,9 @@
 #include "hud/item/IconAndText.h"
 
-#include "app/base/VltTextFormat.h"
 #include "hud/TextFormatConst.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
 namespace hud::item {
@@ -27,7 +27,7 @@ void IconAndText::setText(const std::string& value, std::int32_t color) {
   // A format assigned again redraws the text: only a new colour is assigned.
   const auto current = field->get_textFormat();
   if (color != -1 && (!current || current->color != color)) {
-    auto format = current ? current->getCopy() : std::make_shared<app::VltTextFormat>();
+    auto format = current ? current->getCopy() : std::make_shared<veltmark::graphic::VltTextFormat>();
     format->color = color;
     field->set_textFormat(format);
   }

@@ -79,7 +79,7 @@ class BaseHudWindow : public mission::MissionAppDataAccess, public virtual IStat
   double get_fireRate() const override { return -1; }
   double get_damage() const override { return -1; }
   ParameterPtr get_seizeParameter() const override { return nullptr; }
-  std::optional<app::GameResource> get_seizeResource() const override { return std::nullopt; }
+  std::optional<veltmark::tdengine::GameResource> get_seizeResource() const override { return std::nullopt; }
   ParameterPtr get_health() const final { return nullptr; }
   double get_speed() const final { return -1; }
 

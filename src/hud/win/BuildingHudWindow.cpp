@@ -23,13 +23,13 @@ namespace hud::win {
 
 namespace {
 
-using app::GameResource;
 using item::HWCompleteSmartIcon;
 using item::IconAndText;
 using mission::MapView;
 using veltmark::core::parameter::Parameter;
 using veltmark::core::parameter::ParameterDef;
 using veltmark::tdengine::Building;
+using veltmark::tdengine::GameResource;
 
 bool visible(const std::shared_ptr<HWCompleteSmartIcon>& button) {
   return button && button->image && button->image->get_visible();
@@ -181,7 +181,7 @@ BuildingHudWindow::ParameterPtr BuildingHudWindow::get_seizeParameter() const {
   return m_refBuilding ? m_refBuilding->getSeizeParameter() : nullptr;
 }
 
-std::optional<app::GameResource> BuildingHudWindow::get_seizeResource() const {
+std::optional<veltmark::tdengine::GameResource> BuildingHudWindow::get_seizeResource() const {
   return m_refBuilding ? m_refBuilding->get_seizeResource() : std::nullopt;
 }
 

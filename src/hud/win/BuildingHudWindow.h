@@ -51,7 +51,7 @@ class BuildingHudWindow : public BaseHudWindow {
   std::string get_caption() const override;
   double get_range() const override;
   ParameterPtr get_seizeParameter() const override;
-  std::optional<app::GameResource> get_seizeResource() const override;
+  std::optional<veltmark::tdengine::GameResource> get_seizeResource() const override;
 
   std::shared_ptr<veltmark::tdengine::Building> m_refBuilding;
   std::shared_ptr<item::HWCompleteSmartIcon> butCapture;

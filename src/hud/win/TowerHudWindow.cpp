@@ -10,6 +10,7 @@
 #include "hud/item/HWSmartIcon.h"
 #include "hud/item/HudHelper.h"
 #include "hud/item/UpgradeButton.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
@@ -131,7 +132,8 @@ void TowerHudWindow::reInitWindow(Tower* tower) {
 }
 
 void TowerHudWindow::showAt(double x, double y) {
-  if ((!isShowed() || towerChanged) && __refTower) media::SoundConst::playOpenTowerSound(__refTower->get_race());
+  if ((!isShowed() || towerChanged) && __refTower)
+    media::SoundConst::playOpenTowerSound(__refTower->get_race());
   BaseHudWindow::showAt(x, y);
   butSell->set_selected(false);
   butUpgrade1->set_selected(false);

@@ -11,7 +11,7 @@
 #include "app/Statistics.h"
 #include "ids/Flag.h"
 #include "ids/IMG_ID.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
@@ -425,7 +425,7 @@ bool MissionApp::canNextAttack() const {
 bool MissionApp::canAffordTower() const {
   if (!mission) return false;
   const double gold = mission->get_gold();
-  for (const std::string* race : {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons}) {
+  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead, &veltmark::tdengine::RACE_ID::Demons}) {
     const std::int32_t cost = mission->getTowerCost(*race);
     if (cost >= 0 && gold >= cost) return true;
   }

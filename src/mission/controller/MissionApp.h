@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/GameResources.h"
 #include "light/LightSource.h"
 #include "mission/MissionAppDef.h"
 #include "mission/MissionStats.h"
@@ -18,6 +17,7 @@
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/math/Vector2D.h"
 #include "veltmark/signal/VltSignal.h"
+#include "veltmark/tdengine/GameResources.h"
 
 namespace veltmark::graphic {
 class IVltViewManager;
@@ -143,7 +143,7 @@ class MissionApp : public veltmark::core::VltBaseObject {
   using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
   using TweenPtr = std::shared_ptr<veltmark::tween::Tween>;
   using LightSourcePtr = std::shared_ptr<light::LightSource>;
-  using GameResource = app::GameResource;
+  using GameResource = veltmark::tdengine::GameResource;
 
   // Darkness of the night layer.
   static constexpr std::uint32_t NIGHT_COLOR = 0xCC000000;

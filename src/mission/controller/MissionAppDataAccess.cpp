@@ -1,9 +1,9 @@
 #include "mission/controller/MissionAppDataAccess.h"
 
-#include "app/IDeviceControl.h"
-#include "app/base/GameResources.h"
+#include "app/base/IDeviceControl.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
+#include "veltmark/tdengine/GameResources.h"
 
 namespace mission {
 
@@ -25,11 +25,11 @@ const MissionAppDataAccess::ItemViews& MissionAppDataAccess::get_itemsViews() co
 }
 
 std::shared_ptr<veltmark::core::parameter::Parameter> MissionAppDataAccess::get_goldParameter() const {
-  return ref_missionApp->mission->getGameResParamter(app::GameResource::GOLD);
+  return ref_missionApp->mission->getGameResParamter(veltmark::tdengine::GameResource::GOLD);
 }
 
 std::shared_ptr<veltmark::core::parameter::Parameter> MissionAppDataAccess::get_manaParameter() const {
-  return ref_missionApp->mission->getGameResParamter(app::GameResource::MANA);
+  return ref_missionApp->mission->getGameResParamter(veltmark::tdengine::GameResource::MANA);
 }
 
 const std::shared_ptr<IMissionHints>& MissionAppDataAccess::get_gameHint() const {

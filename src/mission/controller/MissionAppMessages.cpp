@@ -37,13 +37,13 @@ using veltmark::graphic::IVltViewObjectContainer;
 using veltmark::tween::Transition;
 using veltmark::tween::Tween;
 
-const char* iconOf(app::GameResource resource) {
+const char* iconOf(veltmark::tdengine::GameResource resource) {
   switch (resource) {
-    case app::GameResource::MANA:
+    case veltmark::tdengine::GameResource::MANA:
       return MANA_ICON;
-    case app::GameResource::GOLD:
+    case veltmark::tdengine::GameResource::GOLD:
       return GOLD_ICON;
-    case app::GameResource::PREMIUM:
+    case veltmark::tdengine::GameResource::PREMIUM:
       return SKULL_ICON;
   }
   return GOLD_ICON;

@@ -23,6 +23,7 @@
 #include "actorview/ViewConstruction.h"
 #include "badges/Badges.h"
 #include "ids/IMG_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/MissionAppDef.h"

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/base/VltTextFormat.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObject.h"
 
 namespace mission {
@@ -22,11 +22,11 @@ constexpr int SKULL_MESSAGE_COLOR = 0xFFFFFF;
 constexpr platform::display::GlowFilter MESSAGE_GLOW{0x000000, 1.0, 4.0, 4.0, 4.0, 1, false, false};
 constexpr const char* NO_TEXT_FIELD = "MissionApp: the view manager made no text field";
 
-int messageColor(app::GameResource resource) {
+int messageColor(veltmark::tdengine::GameResource resource) {
   switch (resource) {
-    case app::GameResource::MANA:
+    case veltmark::tdengine::GameResource::MANA:
       return MANA_MESSAGE_COLOR;
-    case app::GameResource::GOLD:
+    case veltmark::tdengine::GameResource::GOLD:
       return GOLD_MESSAGE_COLOR;
     default:
       return SKULL_MESSAGE_COLOR;
@@ -59,12 +59,12 @@ std::shared_ptr<IMissionHints> makeMissionHints(MissionApp& app, double width, d
 }
 
 MissionApp::ViewPtr makeMessageText(veltmark::graphic::IVltViewManager& viewManager,
-                                    app::GameResource resource) {
+                                    veltmark::tdengine::GameResource resource) {
   if (MissionApp::messageTextFactory) return MissionApp::messageTextFactory(viewManager, resource);
   MissionApp::ViewPtr view = viewManager.createTextField();
   auto* field = dynamic_cast<veltmark::graphic::IVltTextField*>(view.get());
   if (field == nullptr) throw std::logic_error(NO_TEXT_FIELD);
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<veltmark::graphic::VltTextFormat>();
   format->font = MESSAGE_FONT;
   format->size = MESSAGE_FONT_SIZE;
   format->color = messageColor(resource);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/base/GameResources.h"
 #include "mission/controller/MissionApp.h"
+#include "veltmark/tdengine/GameResources.h"
 
 namespace mission {
 
@@ -14,7 +14,7 @@ std::shared_ptr<IMissionHints> makeMissionHints(MissionApp& app, double width, d
                                                 double fireRateFactor, double damageFactor,
                                                 double rangeFactor);
 MissionApp::ViewPtr makeMessageText(veltmark::graphic::IVltViewManager& viewManager,
-                                    app::GameResource resource);
+                                    veltmark::tdengine::GameResource resource);
 
 // The stand-in HUD root: it keeps the speed-up mode, takes every command and
 // shows an empty sprite.

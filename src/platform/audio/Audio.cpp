@@ -109,7 +109,6 @@ void Audio::deliverEvents() {
     const std::shared_ptr<SoundChannel> channel = it->second;
     s.channels.erase(it);
     channel->finish(finished.positionMs);
-    channel->signalSoundComplete.dispatch(channel.get());
   }
 }
 

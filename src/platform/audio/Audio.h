@@ -30,7 +30,7 @@ class Audio {
   // Null when the file is missing or not a sound the back end can decode.
   static std::shared_ptr<Sound> loadSound(const std::string& path, SoundKind kind);
 
-  // Hands completed playbacks to their channels' signalSoundComplete. The
+  // Hands completed playbacks to their channels' complete listeners. The
   // frame loop calls it once per frame, on the main thread.
   static void deliverEvents();
 

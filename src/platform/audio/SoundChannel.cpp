@@ -33,6 +33,9 @@ void SoundChannel::set_soundTransform(const SoundTransform& transform) {
 void SoundChannel::finish(double positionMs) {
   m_ended = true;
   m_endPosition = positionMs;
+  // A copy runs: the listener may replace or remove itself.
+  const CompleteListener listener = m_completeListener;
+  if (listener) listener(*this);
 }
 
 }  // namespace platform

@@ -1,19 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/audio/SoundTransform.h"
-#include "veltmark/signal/VltSignal.h"
 
 namespace platform {
 
 class AudioBackend;
 
 // One playback of a sound. The playback goes on whether or not anyone holds
-// the channel; signalSoundComplete is dispatched on the main thread, from
+// the channel; its complete listener is called on the main thread, from
 // Audio::deliverEvents, when it ends by itself (not when it is stopped).
 class SoundChannel {
  public:
+  // A plain function, as the stage's listeners are: the platform lies below
+  // the engine's signals, whose users adapt it (veltmark::sound::SoundManager).
+  using CompleteListener = std::function<void(SoundChannel&)>;
+
   SoundChannel(std::shared_ptr<AudioBackend> backend, int voice, const SoundTransform& transform);
   SoundChannel(const SoundChannel&) = delete;
   SoundChannel& operator=(const SoundChannel&) = delete;
@@ -29,11 +34,14 @@ class SoundChannel {
   // The back end's voice, for tests that drive a fake device.
   int get_voice() const { return m_voice; }
 
-  veltmark::signal::VltSignal1<SoundChannel*> signalSoundComplete;
+  // The one listener of the end of the playback; another call replaces it,
+  // an empty function removes it. It may be replaced or removed while it runs.
+  void setCompleteListener(CompleteListener listener) { m_completeListener = std::move(listener); }
 
  private:
   friend class Audio;
-  // The back end reported the end of the playback at positionMs.
+  // The back end reported the end of the playback at positionMs; then the
+  // listener is told.
   void finish(double positionMs);
 
   std::shared_ptr<AudioBackend> m_backend;
@@ -41,6 +49,7 @@ class SoundChannel {
   SoundTransform m_transform;
   bool m_ended = false;
   double m_endPosition = 0;
+  CompleteListener m_completeListener;
 };
 
 }  // namespace platform

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
 #include "veltmark/graphic/IVltViewObject.h"
+#include "veltmark/graphic/VltTextFormat.h"
 
 namespace veltmark::graphic {
 
 // A text view: what hint windows and the HUD hold a text field through.
 class IVltTextField : public virtual IVltViewObject {
  public:
-  using TextFormatPtr = std::shared_ptr<app::VltTextFormat>;
+  using TextFormatPtr = std::shared_ptr<VltTextFormat>;
   using Filters = std::vector<platform::display::GlowFilter>;
 
   virtual TextFormatPtr get_textFormat() const = 0;

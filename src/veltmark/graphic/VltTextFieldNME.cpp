@@ -29,8 +29,8 @@ std::int32_t floorInt(double value) { return static_cast<std::int32_t>(std::floo
 double rounded(double value) { return std::floor(value + 0.5); }
 
 bool knownAlign(const std::string& align) {
-  return align == app::VltTextFormat::ALIGN_CENTER || align == app::VltTextFormat::ALIGN_JUSTIFY ||
-         align == app::VltTextFormat::ALIGN_LEFT || align == app::VltTextFormat::ALIGN_RIGHT;
+  return align == VltTextFormat::ALIGN_CENTER || align == VltTextFormat::ALIGN_JUSTIFY ||
+         align == VltTextFormat::ALIGN_LEFT || align == VltTextFormat::ALIGN_RIGHT;
 }
 
 // A 2-pixel frame of the colour around a transparent picture.
@@ -56,12 +56,12 @@ VltTextFieldNME::VltTextFieldNME(double renderScale_) : renderScale(renderScale_
   textField->set_mouseEnabled(false);
   set_htmlText(std::string());
   set_text(std::string());
-  m_textFromat = std::make_shared<app::VltTextFormat>();
+  m_textFromat = std::make_shared<VltTextFormat>();
   mark();
 }
 
-const app::VltTextFormat& VltTextFieldNME::format() const {
-  static const app::VltTextFormat defaults;
+const VltTextFormat& VltTextFieldNME::format() const {
+  static const VltTextFormat defaults;
   return m_textFromat ? *m_textFromat : defaults;
 }
 
@@ -71,8 +71,8 @@ VltTextFieldNME::TextFormatPtr VltTextFieldNME::set_textFormat(TextFormatPtr val
   return m_textFromat;
 }
 
-void VltTextFieldNME::setTextFormat(const app::VltTextFormat& value) {
-  set_textFormat(std::make_shared<app::VltTextFormat>(value));
+void VltTextFieldNME::setTextFormat(const VltTextFormat& value) {
+  set_textFormat(std::make_shared<VltTextFormat>(value));
 }
 
 std::string VltTextFieldNME::set_text(const std::string& value) {
@@ -199,7 +199,7 @@ double VltTextFieldNME::set_height(double value) {
 }
 
 platform::display::TextFormat VltTextFieldNME::getFrameworkTextFormat() const {
-  const app::VltTextFormat& f = format();
+  const VltTextFormat& f = format();
   platform::display::TextFormat out;
   out.font = f.font;
   out.size = rounded(f.size);
@@ -221,7 +221,7 @@ platform::display::TextFormat VltTextFieldNME::getFrameworkTextFormat() const {
 
 std::string VltTextFieldNME::getHtmlString() const {
   if (m_htmlText) return *m_htmlText;
-  const app::VltTextFormat& f = format();
+  const VltTextFormat& f = format();
   char size[32];
   std::snprintf(size, sizeof size, "%.15g", f.size);
   return "<font face='" + f.font + "' size='" + size + "' align='" + f.align + "'><b>" + m_text +
@@ -278,8 +278,8 @@ void VltTextFieldNME::measureText() {
 
   const std::string& align = format().align;
   m_drawOffsetX = 0;
-  if (align == app::VltTextFormat::ALIGN_CENTER) m_drawOffsetX = floorInt((width - m_textRealWidth) * 0.5);
-  if (align == app::VltTextFormat::ALIGN_RIGHT) m_drawOffsetX = floorInt(width - m_textRealWidth);
+  if (align == VltTextFormat::ALIGN_CENTER) m_drawOffsetX = floorInt((width - m_textRealWidth) * 0.5);
+  if (align == VltTextFormat::ALIGN_RIGHT) m_drawOffsetX = floorInt(width - m_textRealWidth);
 
   // The offset of the picture the drawing will make (none when it can make
   // none: a centred or right-aligned box then counts 0 pixels wide).
@@ -287,8 +287,8 @@ void VltTextFieldNME::measureText() {
   const double shownWidth = drawable ? pictureSide(m_textWidth, m_hdScale) : 0;
   m_offsetX = static_cast<std::int32_t>(-m_hInset * m_hdScale);
   m_offsetY = static_cast<std::int32_t>(-m_vInset * m_hdScale);
-  if (align == app::VltTextFormat::ALIGN_CENTER) m_offsetX = floorInt((m_hdScale * width - shownWidth) * 0.5);
-  if (align == app::VltTextFormat::ALIGN_RIGHT) m_offsetX = floorInt(m_hdScale * width - shownWidth);
+  if (align == VltTextFormat::ALIGN_CENTER) m_offsetX = floorInt((m_hdScale * width - shownWidth) * 0.5);
+  if (align == VltTextFormat::ALIGN_RIGHT) m_offsetX = floorInt(m_hdScale * width - shownWidth);
 }
 
 void VltTextFieldNME::drawPicture() {

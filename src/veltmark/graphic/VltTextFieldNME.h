@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/ITextViewFactory.h"
-#include "app/base/VltTextFormat.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/TextFormat.h"
+#include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewObjectNME.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObject.h"
 
 namespace platform::display {
@@ -37,7 +37,7 @@ namespace veltmark::graphic {
 class VltTextFieldNME : public VltViewObject,
                         public IVltViewObjectNME,
                         public virtual IVltTextField,
-                        public app::ITextField {
+                        public ITextField {
  public:
   // While set, no field shows its picture.
   static inline bool LOCK_TEXT = false;
@@ -67,7 +67,7 @@ class VltTextFieldNME : public VltViewObject,
   bool set_smooth(bool value) override;
 
   // The text-style facade's setters.
-  void setTextFormat(const app::VltTextFormat& format) override;
+  void setTextFormat(const VltTextFormat& format) override;
   // Null entries are skipped.
   void set_filters(std::vector<std::shared_ptr<platform::display::GlowFilter>> filters) override;
   double set_x(double value) override { return VltViewObject::set_x(value); }
@@ -126,7 +126,7 @@ class VltTextFieldNME : public VltViewObject,
   // Draws the picture the last measure describes.
   void drawPicture();
   // The format to draw with: a null format reads as a default one.
-  const app::VltTextFormat& format() const;
+  const VltTextFormat& format() const;
 
   bool m_changed = true;
   // Set by every measure, cleared by the drawing that follows it.

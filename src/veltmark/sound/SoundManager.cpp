@@ -1,5 +1,6 @@
 #include "veltmark/sound/SoundManager.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
+#include "veltmark/core/VltDisposableObject.h"
 
 namespace veltmark::sound {
 namespace {
@@ -66,7 +68,15 @@ std::int32_t SoundManager::PlayAdvanced(std::int32_t id, double /*volume*/, bool
   const int loops = loop ? platform::AudioBackend::LOOP_FOREVER : 0;
   std::shared_ptr<platform::SoundChannel> channel = entry->sound->play(entry->start_time, loops, transform);
   if (!channel) return -1;
-  channel->signalSoundComplete.addSlot(this, &SoundManager::OnSoundComplete);
+  // The platform's channel takes a plain listener; the manager is held by
+  // its weak reference, so a playback that outlives the manager tells no one.
+  channel->setCompleteListener([reference = getReference()](platform::SoundChannel& ended) {
+    auto* self = dynamic_cast<SoundManager*>(reference->getObject());
+    if (self == nullptr) return;
+    // Kept alive for the call when shared (it may drop its last owner).
+    const std::shared_ptr<SoundManager> owner = core::sharedAs<SoundManager>(self);
+    self->OnSoundComplete(&ended);
+  });
 
   ChannelRecord record;
   record.channel = std::move(channel);
@@ -110,7 +120,7 @@ void SoundManager::RemoveInstance(std::int32_t channel_id) {
   channels_.erase(it);
   if (!channel) return;
   channel->stop();
-  channel->signalSoundComplete.removeSlot(this, &SoundManager::OnSoundComplete);
+  channel->setCompleteListener(nullptr);
 }
 
 void SoundManager::stopAll() {

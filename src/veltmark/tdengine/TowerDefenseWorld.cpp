@@ -240,8 +240,7 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
 
 void TowerDefenseWorld::loadSpells(const xml::XmlDocument& /*spellsDocument*/) { m_spells.clear(); }
 
-std::shared_ptr<core::parameter::Parameter> TowerDefenseWorld::getGameResParamter(
-    app::GameResource /*resource*/) {
+std::shared_ptr<core::parameter::Parameter> TowerDefenseWorld::getGameResParamter(GameResource /*resource*/) {
   return nullptr;
 }
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/GameResources.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/signal/VltSignal.h"
+#include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/MapWorld.h"
 #include "veltmark/tdengine/map/GemObject.h"
 #include "veltmark/tdengine/map/MapObject.h"
@@ -112,7 +112,7 @@ class TowerDefenseWorld : public MapWorld {
   virtual void loadSpells(const xml::XmlDocument& spellsDocument);
   // The live parameter of a resource (gold, mana, skulls) that the rules of
   // a mission keep; a bare world keeps none and answers null.
-  virtual std::shared_ptr<core::parameter::Parameter> getGameResParamter(app::GameResource resource);
+  virtual std::shared_ptr<core::parameter::Parameter> getGameResParamter(GameResource resource);
   // Listener of the spells' signalActivated; an absent y counts as 0.
   virtual void onSpellActivated(spells::Spell* spell, double x, std::optional<double> y);
   // Listener of signalActorCreated.

@@ -209,11 +209,11 @@ TEST_F(BuildTest, TheStandInsKeepTheSpeedUpModeAndTakeEveryCommand) {
 
 TEST_F(BuildTest, TheStandInMessageTextHasTheMessageLookInTheResourcesColour) {
   const struct {
-    app::GameResource resource;
+    veltmark::tdengine::GameResource resource;
     int color;
-  } cases[] = {{app::GameResource::MANA, 0x00CCFF},
-               {app::GameResource::GOLD, 0xFFFF00},
-               {app::GameResource::PREMIUM, 0xFFFFFF}};
+  } cases[] = {{veltmark::tdengine::GameResource::MANA, 0x00CCFF},
+               {veltmark::tdengine::GameResource::GOLD, 0xFFFF00},
+               {veltmark::tdengine::GameResource::PREMIUM, 0xFFFFFF}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.color);
     const MissionApp::ViewPtr view = makeMessageText(*manager, c.resource);
@@ -229,10 +229,9 @@ TEST_F(BuildTest, TheStandInMessageTextHasTheMessageLookInTheResourcesColour) {
   }
   // A hook replaces the stand-in.
   MissionApp::ViewPtr made = manager->createSprite();
-  MissionApp::messageTextFactory = [&](veltmark::graphic::IVltViewManager&, app::GameResource) {
-    return made;
-  };
-  EXPECT_EQ(makeMessageText(*manager, app::GameResource::GOLD), made);
+  MissionApp::messageTextFactory = [&](veltmark::graphic::IVltViewManager&,
+                                       veltmark::tdengine::GameResource) { return made; };
+  EXPECT_EQ(makeMessageText(*manager, veltmark::tdengine::GameResource::GOLD), made);
   MissionApp::messageTextFactory = nullptr;
 }
 

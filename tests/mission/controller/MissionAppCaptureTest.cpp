@@ -85,10 +85,12 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   ASSERT_TRUE(mission.buildTower("orcTower", 15, 3));
   ASSERT_TRUE(mission.buildTower("orcTower", 16, 8));
   std::optional<veltmark::math::Vector2D> killSpot;
-  mission.signalGenerateResAtXY->addSlot(VltSlot<app::GameResource, std::string, veltmark::math::Vector2D>::closure(
-      [&killSpot](app::GameResource resource, std::string, veltmark::math::Vector2D point) {
-        if (resource == app::GameResource::GOLD && !killSpot) killSpot = point;
-      }));
+  mission.signalGenerateResAtXY->addSlot(
+      VltSlot<veltmark::tdengine::GameResource, std::string, veltmark::math::Vector2D>::closure(
+          [&killSpot](veltmark::tdengine::GameResource resource, std::string,
+                      veltmark::math::Vector2D point) {
+            if (resource == veltmark::tdengine::GameResource::GOLD && !killSpot) killSpot = point;
+          }));
   ASSERT_TRUE(runner.forceAttackIfAllowed());
   for (std::int64_t tick = 0; !killSpot && tick < 30LL * 90; ++tick) runner.frame();
   ASSERT_TRUE(killSpot) << "no hero fell within a minute and a half";

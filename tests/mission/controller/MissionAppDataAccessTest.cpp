@@ -5,17 +5,17 @@
 #include <string>
 
 #include "MissionAppTestParts.h"
-#include "app/IDeviceControl.h"
-#include "app/base/GameResources.h"
+#include "app/base/IDeviceControl.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionAppDataAccess.h"
 #include "mission/controller/MissionStandIns.h"
+#include "veltmark/tdengine/GameResources.h"
 
 namespace mission::test::parts::access {
 namespace {
 
-using app::GameResource;
+using veltmark::tdengine::GameResource;
 
 constexpr double TICK = 1.0 / 30;
 

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Statistics.h"
-#include "app/base/GameResources.h"
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/controller/MissionAppFixture.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/TestHttpServer.h"
+#include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
 
@@ -66,7 +66,7 @@ TEST_F(TickTest, TheHudStepsOnceATickBeforeTheMissionAndSeesWhatChanged) {
   EXPECT_EQ(app.m_saveManaVal, app.mission->get_mana());
   EXPECT_EQ(app.m_saveSkullVal, app.mission->get_skull());
 
-  app.mission->addGameResource(app::GameResource::GOLD, 5);
+  app.mission->addGameResource(veltmark::tdengine::GameResource::GOLD, 5);
   tick(2);
   ASSERT_EQ(hud->updatesSeen.size(), 3u);
   // First step: everything is new; then only the gold that came between.
@@ -238,7 +238,7 @@ TEST_F(TickTest, TheTutorialLockGivesWayWhileTheGoldPaysForNoTower) {
   MissionApp& app = build();
   Mission& mission = *app.mission;
   std::int32_t cheapest = -1;
-  for (const std::string* race : {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons}) {
+  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead, &veltmark::tdengine::RACE_ID::Demons}) {
     const std::int32_t cost = mission.getTowerCost(*race);
     if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
   }
@@ -252,12 +252,12 @@ TEST_F(TickTest, TheTutorialLockGivesWayWhileTheGoldPaysForNoTower) {
   // Exactly the cheapest price still buys a tower: the lock holds.
   for (const Case c : {Case{cheapest + 50.0, false}, Case{double(cheapest), false}, Case{cheapest - 1.0, true},
                        Case{0, true}}) {
-    mission.addGameResource(app::GameResource::GOLD, c.gold - mission.get_gold());
+    mission.addGameResource(veltmark::tdengine::GameResource::GOLD, c.gold - mission.get_gold());
     EXPECT_EQ(app.canNextAttack(), c.canAttack) << c.gold;
   }
   app.startForceAttack();
   EXPECT_TRUE(app.m_isNextAttackOn);
-  mission.addGameResource(app::GameResource::GOLD, gold - mission.get_gold());
+  mission.addGameResource(veltmark::tdengine::GameResource::GOLD, gold - mission.get_gold());
 }
 
 TEST_F(TickTest, ASpeedChangeDuringAForcedAttackTakesEffectWhenTheWaveComes) {

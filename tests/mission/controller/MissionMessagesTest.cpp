@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "MissionAppTestParts.h"
-#include "app/base/GameResources.h"
-#include "app/base/VltTextFormat.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "veltmark/graphic/IVltTextField.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/math/Vector2D.h"
+#include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
 
 namespace mission::test::parts::messages {
 namespace {
 
-using app::GameResource;
 using veltmark::math::Vector2D;
+using veltmark::tdengine::GameResource;
 using veltmark::tween::Transition;
 using ViewPtr = MissionApp::ViewPtr;
 using TweenPtr = MissionApp::TweenPtr;

@@ -187,7 +187,8 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   // A floating message over the road, a few ticks into its rise.
   const double messageX = 20 * side;
   const double messageY = 9 * side;
-  app.onResGeneratedAt(app::GameResource::GOLD, "+25", veltmark::math::Vector2D(messageX, messageY));
+  app.onResGeneratedAt(veltmark::tdengine::GameResource::GOLD, "+25",
+                       veltmark::math::Vector2D(messageX, messageY));
   for (int frame = 0; frame < 3; ++frame) runner.frame();
 
   stage->step();

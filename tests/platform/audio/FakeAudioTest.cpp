@@ -32,11 +32,10 @@ TEST_F(FakeAudio, CompletionIsDeliveredOnlyByDeliverEventsAfterTheLength) {
   auto channel = sound(500)->play(0, 0, {0.5, -0.25});
   ASSERT_NE(channel, nullptr);
   int completions = 0;
-  channel->signalSoundComplete.addSlot(
-      veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel* c) {
-        EXPECT_EQ(c, channel.get());
-        ++completions;
-      }));
+  channel->setCompleteListener([&](SoundChannel& c) {
+    EXPECT_EQ(&c, channel.get());
+    ++completions;
+  });
   EXPECT_EQ(fake->voiceTransform(channel->get_voice()).volume, 0.5);
 
   advanceTimer(200);
@@ -81,8 +80,7 @@ TEST_F(FakeAudio, LoopsReplayFromTheStartOffset) {
 TEST_F(FakeAudio, StoppedChannelNeverCompletes) {
   auto channel = sound(100)->play();
   int completions = 0;
-  channel->signalSoundComplete.addSlot(
-      veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel*) { ++completions; }));
+  channel->setCompleteListener([&](SoundChannel&) { ++completions; });
   advanceTimer(40);
   channel->stop();
   channel->stop();
@@ -101,8 +99,7 @@ TEST_F(FakeAudio, TestsCanPinPositionsAndFireCompletions) {
   EXPECT_EQ(channel->get_position(), 30);
 
   int completions = 0;
-  channel->signalSoundComplete.addSlot(
-      veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel*) { ++completions; }));
+  channel->setCompleteListener([&](SoundChannel&) { ++completions; });
   fake->finishVoice(channel->get_voice());
   Audio::deliverEvents();
   EXPECT_EQ(completions, 1);
@@ -132,12 +129,39 @@ TEST_F(FakeAudio, UnheldChannelStillReportsCompletionToItsListeners) {
   int completions = 0;
   {
     auto channel = sound(100)->play();
-    channel->signalSoundComplete.addSlot(
-        veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel*) { ++completions; }));
+    channel->setCompleteListener([&](SoundChannel&) { ++completions; });
   }
   advanceTimer(100);
   Audio::deliverEvents();
   EXPECT_EQ(completions, 1);
+}
+
+// The one listener is told once; one that removes or replaces itself while it
+// runs (as the engine's sound manager does when it forgets the playback)
+// finishes its own call, and its replacement is not told of that end.
+TEST_F(FakeAudio, ListenerMayRemoveOrReplaceItselfWhileItRuns) {
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "removed");
+    auto channel = sound(100)->play();
+    int first = 0;
+    int second = 0;
+    std::string captured = "alive";
+    channel->setCompleteListener([&, captured](SoundChannel& c) {
+      if (replace) {
+        c.setCompleteListener([&](SoundChannel&) { ++second; });
+      } else {
+        c.setCompleteListener(nullptr);
+      }
+      // The closure's own state must outlive its removal.
+      EXPECT_EQ(captured, "alive");
+      ++first;
+    });
+    advanceTimer(100);
+    Audio::deliverEvents();
+    Audio::deliverEvents();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+  }
 }
 
 TEST_F(FakeAudio, LoadsDeclaredFilesAndCountsRequests) {

@@ -43,10 +43,10 @@ TEST(SdlAudioBackend, PlaysAGeneratedSoundToCompletionOnTheDummyDriver) {
   EXPECT_TRUE(channel->isPlaying());
   const std::thread::id mainThread = std::this_thread::get_id();
   int completions = 0;
-  channel->signalSoundComplete.addSlot(veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel*) {
+  channel->setCompleteListener([&](SoundChannel&) {
     EXPECT_EQ(std::this_thread::get_id(), mainThread);
     ++completions;
-  }));
+  });
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (completions == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -63,8 +63,7 @@ TEST(SdlAudioBackend, PlaysAGeneratedSoundToCompletionOnTheDummyDriver) {
   auto track = music->play(0, AudioBackend::LOOP_FOREVER, {0.35, 0});
   ASSERT_NE(track, nullptr);
   int trackCompletions = 0;
-  track->signalSoundComplete.addSlot(
-      veltmark::signal::VltSlot<SoundChannel*>::closure([&](SoundChannel*) { ++trackCompletions; }));
+  track->setCompleteListener([&](SoundChannel&) { ++trackCompletions; });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   Audio::deliverEvents();
   EXPECT_TRUE(track->isPlaying());

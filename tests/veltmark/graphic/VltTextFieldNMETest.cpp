@@ -20,7 +20,7 @@ using core::create;
 using platform::display::Rectangle;
 
 TEST(VltTextFormat, DefaultsCopyAndTextForm) {
-  const app::VltTextFormat format;
+  const VltTextFormat format;
   EXPECT_EQ(format.font, "Times New Roman");
   EXPECT_EQ(format.size, 12);
   EXPECT_EQ(format.color, 0xFFFFFF);
@@ -34,7 +34,7 @@ TEST(VltTextFormat, DefaultsCopyAndTextForm) {
 
 TEST(VltTextFieldNME, FrameworkFormatRoundsMostSizesAndDropsUnknownAlignments) {
   auto field = create<VltTextFieldNME>(1.0);
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<VltTextFormat>();
   format->size = 12.5;
   format->leading = 2.5;
   format->letterSpacing = 0.5;
@@ -93,7 +93,7 @@ std::shared_ptr<VltTextFieldNME> measuredField(test::ScopedTextEngine& engine, d
   engine.engine->ascent = 15.6;
   engine.engine->descent = 4;
   auto field = create<VltTextFieldNME>(scale);
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<VltTextFormat>();
   format->align = align;
   field->set_textFormat(format);
   field->set_text("x");
@@ -303,8 +303,8 @@ TEST(VltTextFieldNME, BoundsTowardTheParentAreNotDisplacedTwice) {
 
 TEST(VltTextFieldNME, IsTheTextFieldOfTheStyleFacade) {
   test::ScopedTextEngine engine;
-  std::shared_ptr<app::ITextField> styled = create<VltTextFieldNME>(1.0);
-  app::VltTextFormat format;
+  std::shared_ptr<ITextField> styled = create<VltTextFieldNME>(1.0);
+  VltTextFormat format;
   format.size = 20;
   styled->setTextFormat(format);
   styled->set_text("styled");
@@ -326,7 +326,7 @@ TEST(VltTextFieldNME, ARealFontDrawsInsideTheTextBoxWithItsGlowAround) {
   platform::display::Font::registerFont(
       platform::display::Font("Test Sans", std::string(VELTMARK_FONT_DIR) + "/PTS55F.ttf"));
   auto field = create<VltTextFieldNME>(1.0);
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<VltTextFormat>();
   format->font = "Test Sans";
   format->size = 24;
   format->color = 0x000000;

@@ -15,9 +15,9 @@ constexpr double CONNECTOR_MARGIN = 2.0;
 using graphic::IVltTextField;
 using graphic::VltViewObjectContainer;
 
-HintWindow::ViewPtr HintWindow::createHintWindowImage(graphic::IVltViewManager& viewManager,
-                                                      const std::string& clipName,
-                                                      const std::shared_ptr<app::VltTextFormat>& textFormat) {
+HintWindow::ViewPtr HintWindow::createHintWindowImage(
+    graphic::IVltViewManager& viewManager, const std::string& clipName,
+    const std::shared_ptr<graphic::VltTextFormat>& textFormat) {
   ViewPtr window = viewManager.createSprite();
   auto* container = dynamic_cast<VltViewObjectContainer*>(window.get());
   if (container == nullptr) return window;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/base/VltTextFormat.h"
 #include "platform/display/Geometry.h"
 #include "veltmark/core/VltDisposableObject.h"
+#include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/gui/hint/HintConnector.h"
 
 namespace veltmark::graphic {
@@ -36,7 +36,7 @@ class HintWindow : public core::VltDisposableObject {
   // The window's view: a sprite with the background clip "back" (widened by
   // 1.05) and a text field "text" of the sprite's width above it.
   static ViewPtr createHintWindowImage(graphic::IVltViewManager& viewManager, const std::string& clipName,
-                                       const std::shared_ptr<app::VltTextFormat>& textFormat);
+                                       const std::shared_ptr<graphic::VltTextFormat>& textFormat);
 
   HintWindow(const ViewPtr& image, Rect viewRect, bool autosize = true);
 

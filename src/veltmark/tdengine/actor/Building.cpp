@@ -68,7 +68,7 @@ Building::Building(std::shared_ptr<ActorDef> def, const std::shared_ptr<actor::I
     : GunHolder(std::move(def), manager),
       signalSiezed(std::make_unique<signal::VltSignal1<Building*>>()),
       signalResourceGenerated(
-          std::make_unique<signal::VltSignal3<Building*, std::optional<app::GameResource>, double>>()) {
+          std::make_unique<signal::VltSignal3<Building*, std::optional<GameResource>, double>>()) {
   setGenerationParams();
   if (Parameter* structure = findParameter(STRUCTURE)) {
     structure->set_value(structure->def->maxValue);
@@ -119,10 +119,10 @@ bool Building::get_canBeSeized() const { return parameterOr(STRUCTURE, 0) > 0; }
 
 int Building::get_seizeCost() const { return truncated(parameterOr(SIEZE_COST, 0)); }
 
-std::optional<app::GameResource> Building::get_seizeResource() const {
+std::optional<GameResource> Building::get_seizeResource() const {
   const Parameter* code = findParameter(SIEZE_RESOURCE_ID);
   if (code == nullptr) return std::nullopt;
-  return app::GameResources::getResourceByCode(truncated(code->get_alignedValue()));
+  return GameResources::getResourceByCode(truncated(code->get_alignedValue()));
 }
 
 int Building::get_seizeStep() const {
@@ -282,8 +282,8 @@ void Building::produce(double dt) {
   m_generateTimer -= dt;
   while (m_generateCounter > 0 && m_generateTimer <= 0) {
     if (const Parameter* amount = findParameter(RESOURCE_GENERATION); amount && amount->get_alignedValue() > 0) {
-      const std::optional<app::GameResource> resource =
-          app::GameResources::getResourceByCode(truncated(parameterOr(RESOURCE_ID, -1)));
+      const std::optional<GameResource> resource =
+          GameResources::getResourceByCode(truncated(parameterOr(RESOURCE_ID, -1)));
       if (signalResourceGenerated) signalResourceGenerated->dispatch(this, resource, amount->get_value());
       if (get_disposed()) return;
     }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/GameResources.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/math/Randomizer.h"
 #include "veltmark/signal/VltSignal.h"
+#include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/actor/GunHolder.h"
 
 namespace veltmark::core::parameter {
@@ -42,7 +42,7 @@ class Building : public GunHolder {
   bool get_canBeSeized() const;
   int get_seizeCost() const;
   // Nothing for a code that names no resource.
-  std::optional<app::GameResource> get_seizeResource() const;
+  std::optional<GameResource> get_seizeResource() const;
   // Seize steps taken.
   int get_seizeStep() const;
   // The "structure" parameter.
@@ -70,7 +70,7 @@ class Building : public GunHolder {
   std::unique_ptr<signal::VltSignal1<Building*>> signalFinishSpawn;
   std::unique_ptr<signal::VltSignal1<Building*>> signalSiezed;
   // No resource for a "resourceId" that names none.
-  std::unique_ptr<signal::VltSignal3<Building*, std::optional<app::GameResource>, double>> signalResourceGenerated;
+  std::unique_ptr<signal::VltSignal3<Building*, std::optional<GameResource>, double>> signalResourceGenerated;
 
  protected:
   void customProcess(double dt) override;

@@ -35,7 +35,7 @@ Item::Item(std::shared_ptr<actor::database::ActorDef> def,
     : Kx5Actor(std::move(def), manager),
       signalActivated(std::make_unique<signal::VltSignal1<Item*>>()),
       signalResourceGenerated(
-          std::make_unique<signal::VltSignal3<Item*, std::optional<app::GameResource>, double>>()) {}
+          std::make_unique<signal::VltSignal3<Item*, std::optional<GameResource>, double>>()) {}
 
 void Item::checkDefinition(const actor::database::ActorDef& def,
                            const actor::database::ActorsDataBase& dataBase,
@@ -70,7 +70,7 @@ void Item::activate() {
   const std::shared_ptr<core::parameter::Parameter> generation = getGenerationParam();
   if (resourceId != nullptr && generation && signalResourceGenerated) {
     signalResourceGenerated->dispatch(
-        this, app::GameResources::getResourceByCode(codeOf(resourceId->get_alignedValue())),
+        this, GameResources::getResourceByCode(codeOf(resourceId->get_alignedValue())),
         generation->get_alignedValue());
   }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/GameResources.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/signal/VltSignal.h"
+#include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/actor/Kx5Actor.h"
 
 namespace veltmark::tdengine {
@@ -35,8 +35,7 @@ class Item : public Kx5Actor {
 
   std::unique_ptr<signal::VltSignal1<Item*>> signalActivated;
   // No resource for a code that names none.
-  std::unique_ptr<signal::VltSignal3<Item*, std::optional<app::GameResource>, double>>
-      signalResourceGenerated;
+  std::unique_ptr<signal::VltSignal3<Item*, std::optional<GameResource>, double>> signalResourceGenerated;
 
  protected:
   void customDispose() override;

@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "ids/RACE_ID.h"
 #include "platform/Trace.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -76,7 +76,7 @@ int Tower::getRankByXp(int xp) {
 
 int Tower::get_potentialRank() const { return getRankByXp(truncated(xpValue())); }
 
-const std::string& Tower::get_race() const { return ids::RACE_ID::getIdByCode(truncated(parameterOr(RACE_ID_PARAM, 0))); }
+const std::string& Tower::get_race() const { return RACE_ID::getIdByCode(truncated(parameterOr(RACE_ID_PARAM, 0))); }
 
 double Tower::getXPFactor() const {
   if (m_rank >= MAX_RANK) return 1.0;

@@ -221,7 +221,7 @@ class PlainManager : public core::VltBaseObject, public virtual graphic::IVltVie
 TEST(HintWindowImage, AWidenedBackgroundUnderATextFieldOfItsWidth) {
   graphic::test::ScopedTextEngine engine;
   auto manager = create<PlainManager>();
-  auto format = std::make_shared<app::VltTextFormat>();
+  auto format = std::make_shared<graphic::VltTextFormat>();
   format->size = 18;
   const auto image = HintWindow::createHintWindowImage(*manager, "HintBack", format);
   auto* container = dynamic_cast<graphic::VltViewObjectContainer*>(image.get());

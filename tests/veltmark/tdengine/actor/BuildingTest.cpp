@@ -114,7 +114,7 @@ TEST_F(BuildingTest, SeizeStepsTurnTheBuildingInItsNextStep) {
     EXPECT_TRUE(camp->get_canBeSeized());
     EXPECT_EQ(camp->get_seizeStep(), 0);
     EXPECT_EQ(camp->get_seizeCost(), 50);
-    EXPECT_EQ(camp->get_seizeResource(), app::GameResource::GOLD);
+    EXPECT_EQ(camp->get_seizeResource(), GameResource::GOLD);
     for (int i = 0; i < c.seizes; ++i) camp->seize();
     EXPECT_EQ(camp->get_seizeStep(), c.seizes);
     EXPECT_EQ(camp->get_def()->subName, "camp") << "the type changes in the next step";
@@ -300,9 +300,9 @@ TEST_F(BuildingTest, ProductionRunsOnlyWhileWavesAreTimed) {
   std::vector<std::pair<double, double>> produced;
   double now = 0;
   taken->signalResourceGenerated->addSlot(
-      signal::VltSlot<Building*, std::optional<app::GameResource>, double>::closure(
-          [&](Building*, std::optional<app::GameResource> resource, double amount) {
-            EXPECT_EQ(resource, app::GameResource::GOLD);
+      signal::VltSlot<Building*, std::optional<GameResource>, double>::closure(
+          [&](Building*, std::optional<GameResource> resource, double amount) {
+            EXPECT_EQ(resource, GameResource::GOLD);
             produced.emplace_back(now, amount);
           }));
   (*world)->setSpawnTimer(1000);
@@ -327,8 +327,8 @@ TEST_F(BuildingTest, NonPositiveGenerationTimerProducesNothingAndIsTracedOnce) {
     ASSERT_TRUE(taken);
     int produced = 0;
     taken->signalResourceGenerated->addSlot(
-        signal::VltSlot<Building*, std::optional<app::GameResource>, double>::closure(
-            [&](Building*, std::optional<app::GameResource>, double) { ++produced; }));
+        signal::VltSlot<Building*, std::optional<GameResource>, double>::closure(
+            [&](Building*, std::optional<GameResource>, double) { ++produced; }));
     (*world)->spawnTimerOn = true;
     (*world)->setSpawnTimer(1000);
     platform::TraceCapture trace;

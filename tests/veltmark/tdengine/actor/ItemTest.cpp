@@ -34,7 +34,7 @@ class ItemTest : public ::testing::Test {
 };
 
 struct Yield {
-  std::optional<app::GameResource> resource;
+  std::optional<GameResource> resource;
   double amount;
 };
 
@@ -43,11 +43,10 @@ TEST_F(ItemTest, AnInactiveItemIgnoresActivationUntilItBecomesActive) {
   int activated = 0;
   std::vector<Yield> yields;
   coin->signalActivated->addSlot(signal::VltSlot<Item*>::closure([&](Item*) { ++activated; }));
-  coin->signalResourceGenerated->addSlot(
-      signal::VltSlot<Item*, std::optional<app::GameResource>, double>::closure(
-          [&](Item*, std::optional<app::GameResource> resource, double amount) {
-            yields.push_back({resource, amount});
-          }));
+  coin->signalResourceGenerated->addSlot(signal::VltSlot<Item*, std::optional<GameResource>, double>::closure(
+      [&](Item*, std::optional<GameResource> resource, double amount) {
+        yields.push_back({resource, amount});
+      }));
   coin->getParameter("active")->set_value(0);
   coin->activate();
   EXPECT_FALSE(coin->get_activated());
@@ -61,7 +60,7 @@ TEST_F(ItemTest, AnInactiveItemIgnoresActivationUntilItBecomesActive) {
   EXPECT_TRUE(coin->get_disposed());
   EXPECT_EQ(activated, 1);
   ASSERT_EQ(yields.size(), 1u);
-  EXPECT_EQ(yields[0].resource, app::GameResource::GOLD);
+  EXPECT_EQ(yields[0].resource, GameResource::GOLD);
   EXPECT_EQ(yields[0].amount, 5);
   EXPECT_TRUE(created.empty()) << "an activated item drops nothing";
 }
@@ -71,12 +70,12 @@ TEST_F(ItemTest, TheResourceFollowsTheCodeAndNeedsAnAmount) {
     const char* subName;
     std::optional<double> resourceId;  // Overrides the type's code.
     bool withAmount;
-    std::vector<std::optional<app::GameResource>> yielded;
+    std::vector<std::optional<GameResource>> yielded;
   };
   const Case cases[] = {
-      {"goldCoin", std::nullopt, true, {app::GameResource::GOLD}},
-      {"manaPotion", std::nullopt, true, {app::GameResource::MANA}},
-      {"skull", std::nullopt, true, {app::GameResource::PREMIUM}},
+      {"goldCoin", std::nullopt, true, {GameResource::GOLD}},
+      {"manaPotion", std::nullopt, true, {GameResource::MANA}},
+      {"skull", std::nullopt, true, {GameResource::PREMIUM}},
       {"goldCoin", 3, true, {std::nullopt}},
       {"goldCoin", std::nullopt, false, {}},
   };
@@ -85,10 +84,10 @@ TEST_F(ItemTest, TheResourceFollowsTheCodeAndNeedsAnAmount) {
     if (c.resourceId) item->getParameter("resourceId")->set_value(*c.resourceId);
     if (!c.withAmount) item->removeParameter("resourceGeneration");
     EXPECT_EQ(item->getGenerationParam() != nullptr, c.withAmount);
-    std::vector<std::optional<app::GameResource>> yielded;
+    std::vector<std::optional<GameResource>> yielded;
     item->signalResourceGenerated->addSlot(
-        signal::VltSlot<Item*, std::optional<app::GameResource>, double>::closure(
-            [&](Item*, std::optional<app::GameResource> resource, double) { yielded.push_back(resource); }));
+        signal::VltSlot<Item*, std::optional<GameResource>, double>::closure(
+            [&](Item*, std::optional<GameResource> resource, double) { yielded.push_back(resource); }));
     int activated = 0;
     item->signalActivated->addSlot(signal::VltSlot<Item*>::closure([&](Item*) { ++activated; }));
     item->activate();

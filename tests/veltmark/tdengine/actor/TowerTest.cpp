@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "platform/Trace.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
 namespace veltmark::tdengine {
@@ -232,6 +234,15 @@ TEST_F(TowerTest, DefinitionCheckNamesMissingParametersAndForeignUpgrades) {
       EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.name << ": " << problems[0];
     }
   }
+}
+
+TEST(RaceId, GetIdByCodeMapsOnlyOneToThree) {
+  const struct {
+    int code;
+    const char* race;
+  } cases[] = {{1, "Orcs"},    {2, "Undead"},   {3, "Demons"},        {0, "NonRace"},
+               {4, "NonRace"}, {-1, "NonRace"}, {INT_MIN, "NonRace"}, {INT_MAX, "NonRace"}};
+  for (const auto& c : cases) EXPECT_EQ(RACE_ID::getIdByCode(c.code), c.race) << c.code;
 }
 
 }  // namespace

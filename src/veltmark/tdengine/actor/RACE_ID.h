@@ -2,9 +2,11 @@
 
 #include <string>
 
-namespace ids {
+namespace veltmark::tdengine {
 
-// The player's three tower races and "no race".
+// The player's three tower races and "no race". The world's towers answer
+// their race by these names (Tower::get_race), so the names live with the
+// towers; the game's screens, sounds and prices key on them too.
 class RACE_ID {
  public:
   RACE_ID() = delete;
@@ -19,4 +21,4 @@ class RACE_ID {
   static const std::string& getIdByCode(int code);
 };
 
-}  // namespace ids
+}  // namespace veltmark::tdengine

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/VltTextFormat.h"
 #include "platform/display/GlowFilter.h"
+#include "veltmark/graphic/VltTextFormat.h"
 
-namespace app {
+namespace veltmark::graphic {
 
 // What the text-style facade sets on a text field. The engine's text-field
 // view implements it itself, so the setters answer what the view's own
@@ -53,4 +53,4 @@ class ITextViewFactory {
   virtual std::shared_ptr<platform::display::GlowFilter> createGlowFilter(const GlowFilterArgs& args) = 0;
 };
 
-}  // namespace app
+}  // namespace veltmark::graphic

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace app {
+namespace veltmark::tdengine {
 
 // The three kinds of resource that game rules pay and earn.
 enum class GameResource { MANA, GOLD, PREMIUM };
@@ -26,4 +26,4 @@ class GameResources {
   }
 };
 
-}  // namespace app
+}  // namespace veltmark::tdengine

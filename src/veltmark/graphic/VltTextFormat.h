@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace app {
+namespace veltmark::graphic {
 
 // The text format record of the engine's text fields, with the defaults of a
 // new format. The text-style facade fills font, size, color, align and
@@ -49,4 +49,4 @@ struct VltTextFormat {
   double letterSpacing = 0;
 };
 
-}  // namespace app
+}  // namespace veltmark::graphic

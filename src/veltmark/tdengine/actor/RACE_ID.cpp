@@ -1,6 +1,6 @@
-#include "ids/RACE_ID.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 
-namespace ids {
+namespace veltmark::tdengine {
 
 const std::string& RACE_ID::getIdByCode(int code) {
   switch (code) {
@@ -15,4 +15,4 @@ const std::string& RACE_ID::getIdByCode(int code) {
   }
 }
 
-}  // namespace ids
+}  // namespace veltmark::tdengine

@@ -126,11 +126,11 @@ int main(int argc, char** argv) {
     }
     auto title = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(manager->createTextField());
     if (title) {
-      auto format = std::make_shared<app::VltTextFormat>();
+      auto format = std::make_shared<veltmark::graphic::VltTextFormat>();
       format->font = app::DefaultAssetLibrary::DISPLAY_FONT_NAME;
       format->size = 40;
       format->color = 0xFFE8A0;
-      format->align = app::VltTextFormat::ALIGN_CENTER;
+      format->align = veltmark::graphic::VltTextFormat::ALIGN_CENTER;
       title->set_textFormat(format);
       title->set_width(500);
       title->set_autoSize(veltmark::graphic::VltTextFieldAutoSize::NONE);

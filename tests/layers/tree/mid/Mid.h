@@ -1,0 +1,7 @@
+#pragma once
+
+#include <vector>
+
+#include "base/Base.h"
+
+struct Mid : Base {};
