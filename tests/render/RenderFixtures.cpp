@@ -11,6 +11,12 @@ namespace render::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+// The programs built with these fixtures start the game and load its pages
+// again and again: each page file is decoded once per program.
+const bool g_decodedFilesKept = (platform::display::BitmapData::keepDecodedFiles(true), true);
+}  // namespace
+
 bool FolderAssetLibrary::exists(const std::string& id, std::optional<platform::display::AssetType>) const {
   return fs::is_regular_file(m_root / id);
 }

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -71,6 +74,96 @@ bool finishPng(const std::string& path, png_image& image, void* pixels, int pitc
   if (!ok) trace("BitmapData: cannot load picture " + path + ": " + image.message);
   png_image_free(&image);
   return ok;
+}
+
+// PNG files kept decoded (see keepDecodedFiles), by path; a file written
+// again since (another size or time) is decoded again.
+struct KeptFile {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+std::atomic<bool>& keepingDecodedFiles() {
+  static std::atomic<bool> keeping{false};
+  return keeping;
+}
+
+std::mutex& keptFilesMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::map<std::string, std::shared_ptr<const KeptFile>>& keptFiles() {
+  static auto* files = new std::map<std::string, std::shared_ptr<const KeptFile>>;
+  return *files;
+}
+
+bool fileStamp(const std::string& path, std::uintmax_t& size, std::filesystem::file_time_type& written) {
+  std::error_code error;
+  size = std::filesystem::file_size(path, error);
+  if (error) return false;
+  written = std::filesystem::last_write_time(path, error);
+  return !error;
+}
+
+// Copies the kept decode of `path` into rows `pitch` bytes apart; false when
+// none is kept for the file as it is now, or not at that size.
+bool copyKeptFile(const std::string& path, int width, int height, void* pixels, int pitch) {
+  if (!keepingDecodedFiles()) return false;
+  std::shared_ptr<const KeptFile> kept;
+  {
+    std::lock_guard lock(keptFilesMutex());
+    const auto found = keptFiles().find(path);
+    if (found == keptFiles().end()) return false;
+    kept = found->second;
+  }
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written;
+  if (!fileStamp(path, size, written) || size != kept->size || written != kept->written ||
+      kept->width != width || kept->height != height) {
+    return false;
+  }
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+                kept->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), row);
+  }
+  return true;
+}
+
+void keepFile(const std::string& path, int width, int height, const void* pixels, int pitch) {
+  if (!keepingDecodedFiles()) return;
+  auto kept = std::make_shared<KeptFile>();
+  if (!fileStamp(path, kept->size, kept->written)) return;
+  kept->width = width;
+  kept->height = height;
+  kept->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(kept->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                static_cast<const unsigned char*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+                row);
+  }
+  std::lock_guard lock(keptFilesMutex());
+  keptFiles()[path] = std::move(kept);
+}
+
+// Decodes an image opened by beginPng (or copies its kept decode) into rows
+// `pitch` bytes apart; false (traced) when the data is damaged. Frees the
+// image either way.
+bool decodePng(const std::string& path, png_image& image, void* pixels, int pitch) {
+  const int width = static_cast<int>(image.width);
+  const int height = static_cast<int>(image.height);
+  if (copyKeptFile(path, width, height, pixels, pitch)) {
+    png_image_free(&image);
+    return true;
+  }
+  if (!finishPng(path, image, pixels, pitch)) return false;
+  keepFile(path, width, height, pixels, pitch);
+  return true;
 }
 
 // Pictures that hold a texture, so that a renderer going away can take its
@@ -390,7 +483,7 @@ std::shared_ptr<BitmapData> BitmapData::loadFile(const std::string& path) {
   if (!beginPng(path, image)) return nullptr;
   auto result =
       std::make_shared<BitmapData>(static_cast<int>(image.width), static_cast<int>(image.height), true, 0);
-  if (!finishPng(path, image, result->m_pixels.data(), static_cast<int>(image.width) * 4)) return nullptr;
+  if (!decodePng(path, image, result->m_pixels.data(), static_cast<int>(image.width) * 4)) return nullptr;
   result->m_source = path;
   result->m_retention = PixelRetention::NONE;
   return result;
@@ -465,7 +558,14 @@ bool BitmapData::decodeIntoTexture() {
     png_image_free(&image);
     return false;
   }
-  return finishPng(m_source, image, write.pixels, write.pitch);
+  return decodePng(m_source, image, write.pixels, write.pitch);
+}
+
+void BitmapData::keepDecodedFiles(bool keep) {
+  keepingDecodedFiles() = keep;
+  if (keep) return;
+  std::lock_guard lock(keptFilesMutex());
+  keptFiles().clear();
 }
 
 void BitmapData::closeTextureWrite() {

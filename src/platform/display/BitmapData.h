@@ -78,6 +78,13 @@ class BitmapData {
   // answer is true: the picture reads its file again at its next upload.
   bool decodeIntoTexture();
 
+  // From now on (true) every PNG file decoded is kept, decoded, for the rest
+  // of the program, and decoding that file again, unchanged in size and
+  // time, copies it instead. For tests that start the game again and again,
+  // where decoding the same pages was half of their time; the game never
+  // turns it on (it would hold every page twice).
+  static void keepDecodedFiles(bool keep);
+
   // Writes the picture as PNG; false (traced) when it cannot.
   bool savePng(const std::string& path) const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -58,6 +59,40 @@ TEST(BitmapData, UnreadablePicturesAnswerNullAndTrace) {
     EXPECT_EQ(BitmapData::loadFile(file), nullptr);
     EXPECT_NE(capture.text().find(file), std::string::npos);
   }
+}
+
+// Kept decodes stand for the file only as long as it is unchanged: a file
+// written again with the same size and time still reads as kept (which shows
+// it was copied, not decoded), a new time or size decodes it again, and
+// without keeping every load decodes.
+TEST(BitmapData, KeptDecodesLastWhileTheFileIsUnchanged) {
+  const std::string file = (std::filesystem::path(::testing::TempDir()) / "kept.png").string();
+  const auto write = [&file](std::uint32_t colour, int width) {
+    BitmapData picture(width, 2, true, colour);
+    ASSERT_TRUE(picture.savePng(file));
+  };
+  const auto firstPixel = [&file] {
+    const auto loaded = BitmapData::loadFile(file);
+    return loaded ? loaded->getPixel32(0, 1) : 0u;
+  };
+  write(0xFF102030, 3);
+  BitmapData::keepDecodedFiles(true);
+  EXPECT_EQ(firstPixel(), 0xFF102030u);
+  const auto time = std::filesystem::last_write_time(file);
+  const auto size = std::filesystem::file_size(file);
+  write(0xFF405060, 3);
+  ASSERT_EQ(std::filesystem::file_size(file), size) << "the colours are chosen to keep the size";
+  std::filesystem::last_write_time(file, time);
+  EXPECT_EQ(firstPixel(), 0xFF102030u) << "same size and time: the kept decode";
+  std::filesystem::last_write_time(file, time + std::chrono::seconds(1));
+  EXPECT_EQ(firstPixel(), 0xFF405060u) << "a new time: decoded again";
+  write(0xFF708090, 4);
+  std::filesystem::last_write_time(file, time + std::chrono::seconds(1));
+  EXPECT_EQ(firstPixel(), 0xFF708090u) << "a new size: decoded again";
+  BitmapData::keepDecodedFiles(false);
+  write(0xFFA0B0C0, 4);
+  std::filesystem::last_write_time(file, time + std::chrono::seconds(1));
+  EXPECT_EQ(firstPixel(), 0xFFA0B0C0u) << "not kept: decoded";
 }
 
 // The darkness mask of a night level: a translucent fill with soft holes cut

@@ -61,10 +61,16 @@ pid_t spawnQuiet(const std::vector<std::string>& arguments, int closeFd = -1) {
   return spawned ? pid : 0;
 }
 
+// Ends a program: asked to stop, then killed if it has not within 5 s.
 void stop(pid_t pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
   int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) != 0) return;
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
 }
 
@@ -114,11 +120,7 @@ class VirtualDisplay {
     if (!number.empty()) m_display = ":" + number;
   }
   ~VirtualDisplay() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      int status = 0;
-      ::waitpid(m_pid, &status, 0);
-    }
+    stop(m_pid);
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -199,6 +201,24 @@ class Screen {
     if (hint.res_name != nullptr) XFree(hint.res_name);
     if (hint.res_class != nullptr) XFree(hint.res_class);
     return name;
+  }
+  // A window manager maps the windows asked for: a probe window of the
+  // test's own shows within `seconds`. Openbox drops the map requests that
+  // come while it is still starting, though it has taken the screen over, so
+  // the probe asks again until it shows.
+  bool managerMapsWindows(double seconds) const {
+    const Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 8, 8, 0, 0, 0);
+    bool shown = false;
+    for (int i = 0; i < static_cast<int>(seconds * 100) && !shown; ++i) {
+      if (i % 20 == 0) XMapWindow(m_display, probe);
+      XSync(m_display, False);
+      XWindowAttributes attributes;
+      shown = XGetWindowAttributes(m_display, probe, &attributes) != 0 && attributes.map_state == IsViewable;
+      if (!shown) ::usleep(10000);
+    }
+    XDestroyWindow(m_display, probe);
+    XSync(m_display, False);
+    return shown;
   }
   // The screen's pixel (0xRRGGBB) at (x, y); -1 off the screen.
   long pixel(int x, int y) const {
@@ -286,12 +306,20 @@ class WindowSystem : public ::testing::Test {
     paint(first);
     stage->addEventListener(EventType::RESIZE, paint);
   }
-  // Starts openbox on the test's display; false when none is installed.
+  // Starts openbox on the test's display and, when no window of the stage is
+  // open yet, waits until it maps windows; false when none is installed. A
+  // window shown while openbox is still starting is never mapped, and SDL's
+  // X11 video waits for its window's mapping without a limit: that hung the
+  // test on a loaded machine.
   bool startWindowManager() {
     const std::string openbox = installed({"/usr/bin/openbox", "/usr/local/bin/openbox"});
     if (openbox.empty()) return false;
     wm = spawnQuiet({openbox, "--sm-disable"});
-    return wm > 0;
+    if (wm <= 0) return false;
+    if (!stage) {
+      EXPECT_TRUE(screen->managerMapsWindows(20)) << "openbox maps windows within 20 s";
+    }
+    return true;
   }
   // Frames until `done` holds, at most `limit` (with a short pause each, so
   // that the window manager has its turn).
