@@ -12,13 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -202,23 +205,19 @@ class Screen {
     if (hint.res_class != nullptr) XFree(hint.res_class);
     return name;
   }
-  // A window manager maps the windows asked for: a probe window of the
-  // test's own shows within `seconds`. Openbox drops the map requests that
-  // come while it is still starting, though it has taken the screen over, so
-  // the probe asks again until it shows.
-  bool managerMapsWindows(double seconds) const {
-    const Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 8, 8, 0, 0, 0);
-    bool shown = false;
-    for (int i = 0; i < static_cast<int>(seconds * 100) && !shown; ++i) {
-      if (i % 20 == 0) XMapWindow(m_display, probe);
-      XSync(m_display, False);
-      XWindowAttributes attributes;
-      shown = XGetWindowAttributes(m_display, probe, &attributes) != 0 && attributes.map_state == IsViewable;
-      if (!shown) ::usleep(10000);
+  // Asks the display again to show the window of that title when it is not
+  // showing (a second map request, as any X client may send); false when
+  // there is no such window.
+  bool mapWindow(const std::string& title) const {
+    if (m_display == nullptr) return false;
+    const Window window = find(DefaultRootWindow(m_display), title, 0);
+    if (window == 0) return false;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(m_display, window, &attributes) != 0 && attributes.map_state != IsViewable) {
+      XMapWindow(m_display, window);
+      XFlush(m_display);
     }
-    XDestroyWindow(m_display, probe);
-    XSync(m_display, False);
-    return shown;
+    return true;
   }
   // The screen's pixel (0xRRGGBB) at (x, y); -1 off the screen.
   long pixel(int x, int y) const {
@@ -249,6 +248,10 @@ class Screen {
   }
   Display* m_display;
 };
+
+// The window watchdog (see WindowSystem::open) talks to the display from a
+// thread of its own: Xlib must know before its first call.
+const Status g_xlibThreads = XInitThreads();
 
 constexpr const char* TITLE = "window system test";
 constexpr long MARK = 0x20C040;    // the picture's top-left corner
@@ -287,6 +290,26 @@ class WindowSystem : public ::testing::Test {
     options.title = TITLE;
     options.designWidth = designWidth;
     options.designHeight = designHeight;
+    // SDL's X11 video waits for its new window to be mapped, without a
+    // limit. Now and then (on a loaded machine, with openbox just started)
+    // the first map request is never answered and the test hung: a watchdog
+    // on a connection of its own asks again after 5 s, every second.
+    std::atomic<bool> opened{false};
+    std::thread watchdog([&opened, display = std::string(std::getenv("DISPLAY"))] {
+      for (int tenths = 1; !opened; ++tenths) {
+        ::usleep(100000);
+        if (tenths >= 50 && tenths % 10 == 0 && !opened && Screen(display).mapWindow(TITLE))
+          std::fprintf(stderr, "window watchdog: the window was asked to show again\n");
+      }
+    });
+    struct Join {
+      std::atomic<bool>& opened;
+      std::thread& watchdog;
+      ~Join() {
+        opened = true;
+        watchdog.join();
+      }
+    } join{opened, watchdog};
     stage = Stage::create(options);
   }
   // A picture that shows where it is drawn: a mark of 24 x 24 at the stage's
@@ -306,20 +329,12 @@ class WindowSystem : public ::testing::Test {
     paint(first);
     stage->addEventListener(EventType::RESIZE, paint);
   }
-  // Starts openbox on the test's display and, when no window of the stage is
-  // open yet, waits until it maps windows; false when none is installed. A
-  // window shown while openbox is still starting is never mapped, and SDL's
-  // X11 video waits for its window's mapping without a limit: that hung the
-  // test on a loaded machine.
+  // Starts openbox on the test's display; false when none is installed.
   bool startWindowManager() {
     const std::string openbox = installed({"/usr/bin/openbox", "/usr/local/bin/openbox"});
     if (openbox.empty()) return false;
     wm = spawnQuiet({openbox, "--sm-disable"});
-    if (wm <= 0) return false;
-    if (!stage) {
-      EXPECT_TRUE(screen->managerMapsWindows(20)) << "openbox maps windows within 20 s";
-    }
-    return true;
+    return wm > 0;
   }
   // Frames until `done` holds, at most `limit` (with a short pause each, so
   // that the window manager has its turn).
