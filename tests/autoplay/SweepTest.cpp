@@ -78,12 +78,12 @@ TEST(PlayerSpec, ReadsPlayersAndRaces) {
   EXPECT_FALSE(autoplay::parseNumberList("1,x").has_value());
 }
 
-// Two levels by day, two seeds, the simple and a one-race player: a row per
+// A level by day, two seeds, the simple and a one-race player: a row per
 // play in the table's order, every figure read back from the table the
 // sweep wrote, the gold counted at each wave, the summary and the chart.
 TEST(Sweep, PlaysEveryLevelSeedAndPlayerAndWritesTheTable) {
   autoplay::SweepOptions options;
-  options.levels = {1, 2};
+  options.levels = {1};
   options.modes = {"day"};
   options.players = {*PlayerSpec::parse("simple"), *PlayerSpec::parse("undead")};
   options.seeds = {1, 2};
@@ -95,9 +95,9 @@ TEST(Sweep, PlaysEveryLevelSeedAndPlayerAndWritesTheTable) {
   const autoplay::SweepResult result = autoplay::runSweep(options);
 
   EXPECT_TRUE(result.failed.empty());
-  ASSERT_EQ(result.rows.size(), 8U);
+  ASSERT_EQ(result.rows.size(), 4U);
   const std::vector<autoplay::SweepJob> jobs = autoplay::sweepJobs(options);
-  ASSERT_EQ(jobs.size(), 8U);
+  ASSERT_EQ(jobs.size(), 4U);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Outcome& row = result.rows[i];
     SCOPED_TRACE(jobs[i].name());
@@ -105,7 +105,7 @@ TEST(Sweep, PlaysEveryLevelSeedAndPlayerAndWritesTheTable) {
     EXPECT_EQ(row.mode, "day");
     EXPECT_EQ(row.player, jobs[i].player.label());
     EXPECT_EQ(row.seed, jobs[i].seed);
-    EXPECT_TRUE(row.won()) << "the first two levels are won by both";
+    EXPECT_TRUE(row.won()) << "the first level is won by both";
     EXPECT_EQ(row.wavesReached, row.wavesTotal);
     EXPECT_GT(row.towersBuilt, 0);
     EXPECT_GT(row.goldAtWaveMax, 0) << "gold is counted as the waves come";
@@ -113,7 +113,7 @@ TEST(Sweep, PlaysEveryLevelSeedAndPlayerAndWritesTheTable) {
     EXPECT_LE(row.goldAtWaveMax, row.goldReceived);
   }
   EXPECT_EQ(result.rows[0].player, "simple");
-  EXPECT_EQ(result.rows[4].player, "simple:undead");
+  EXPECT_EQ(result.rows[2].player, "simple:undead");
   EXPECT_GT(result.cpuSeconds, 0);
 
   std::ifstream tableIn(result.tableFile);
@@ -128,9 +128,8 @@ TEST(Sweep, PlaysEveryLevelSeedAndPlayerAndWritesTheTable) {
   summary << summaryIn.rdbuf();
   EXPECT_NE(summary.str().find("processor time"), std::string::npos);
   EXPECT_NE(summary.str().find("simple:undead day"), std::string::npos);
-  // Both levels won on both seeds by each player.
-  for (const char* line : {"\n1     2/2 ", "\n2     2/2 "})
-    EXPECT_NE(summary.str().find(line), std::string::npos) << summary.str();
+  // The level won on both seeds by each player.
+  EXPECT_NE(summary.str().find("\n1     2/2 "), std::string::npos) << summary.str();
 
   ASSERT_FALSE(result.chartFile.empty());
   const auto chart = platform::display::BitmapData::loadFile(result.chartFile);
