@@ -524,6 +524,7 @@ TEST(Autoplay, DrawsTheOutcomeChart) {
   lost.gemsKept = 0;
   lost.goldAtEnd = 500;  // half of it unspent
   rows.push_back(lost);
+  rows.push_back(row("steady", 2, "day", "won"));
   const auto file = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "campaign_outcome_chart.png";
   std::filesystem::create_directories(file.parent_path());
   ASSERT_TRUE(autoplay::drawOutcomeChart(rows, file.string()));
@@ -545,6 +546,9 @@ TEST(Autoplay, DrawsTheOutcomeChart) {
   EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(2) + 5), 0xFFD03030U);
   // No night rows: no night bars.
   EXPECT_EQ(chart->getPixel32(barX(1, 1), floorOf(0) - 100), 0xFFFFFFFFU);
+  // A player beyond the four gets a panel of its own under them.
+  ASSERT_EQ(chart->height(), 40 + 5 * 206);
+  EXPECT_EQ(chart->getPixel32(barX(2, 0), floorOf(4) - 148), 0xFF3A7BD5U);
 }
 
 }  // namespace

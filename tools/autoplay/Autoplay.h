@@ -212,7 +212,8 @@ std::string joinOutcomeRows(const std::vector<std::string>& files,
 std::vector<Outcome> readOutcomeTable(const std::string& table);
 
 // The campaign's chart: a panel per player (PLAYERS, top to bottom; one
-// that played nothing stays empty), the levels along x and, per level, the
+// that played nothing stays empty; then every other player of the rows, by
+// name), the levels along x and, per level, the
 // share of gems kept and the unspent share of the gold received, by day and
 // by night, as four bars. Rows of seeds other than 1 and of a scaled
 // economy are left out. False when the picture cannot be written.

@@ -8,6 +8,12 @@
 #                                   wins the first three levels;
 #   campaign_random_<level>         the random player, by day: it wins the first two;
 #   campaign_idle_<level>           the idle player loses by day;
+#   campaign_<race>_<level>         the simple player with one race's towers only
+#                                   (orc, undead, demon) wins by day (seed 1) on
+#                                   one level of each chapter where every race
+#                                   alone wins, so that no race falls behind;
+#   campaign_steady_<level>         the steady player (ten towers, its strongest
+#                                   upgraded first) wins those levels too;
 #   campaign_outcome                joins every case's row into campaign_outcome.tsv,
 #                                   prints it and draws campaign_outcome.png;
 #   campaign_targets                checks the table against what the players'
@@ -36,6 +42,8 @@ if(VELTMARK_CAMPAIGN)
     set(_campaign_modes day night)
   endif()
 
+  # One level a chapter that each race carries alone on seed after seed.
+  set(_campaign_every_race_levels 2 5 8 10 14 16 20 23)
   set(_campaign_tests)
   set(_campaign_rows)
   # name, expected end, then the program's arguments.
@@ -81,6 +89,14 @@ if(VELTMARK_CAMPAIGN)
         _campaign_case(campaign_${_player}_${_level} ${_expect}
           --level ${_level} --mode day --player ${_player} --seed 1)
       endforeach()
+      if(_level IN_LIST _campaign_every_race_levels)
+        foreach(_race orc undead demon)
+          _campaign_case(campaign_${_race}_${_level} won
+            --level ${_level} --mode day --player simple --races ${_race} --seed 1)
+        endforeach()
+        _campaign_case(campaign_steady_${_level} won
+          --level ${_level} --mode day --player steady --seed 1)
+      endif()
     endif()
   endforeach()
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,11 +110,16 @@ int count(const std::vector<Outcome>& rows, const std::function<bool(const Outco
 }  // namespace
 
 bool drawOutcomeChart(const std::vector<Outcome>& rows, const std::string& pngFile) {
-  const int height = TOP + static_cast<int>(PLAYERS.size()) * PANEL_HEIGHT;
+  std::vector<std::string> players(PLAYERS.begin(), PLAYERS.end());
+  std::set<std::string> others;
+  for (const Outcome& row : rows)
+    if (plain(row) && std::find(players.begin(), players.end(), row.player) == players.end()) others.insert(row.player);
+  players.insert(players.end(), others.begin(), others.end());
+  const int height = TOP + static_cast<int>(players.size()) * PANEL_HEIGHT;
   platform::display::BitmapData picture(WIDTH, height, false, WHITE);
   drawLegend(picture);
   int top = TOP;
-  for (const char* player : PLAYERS) {
+  for (const std::string& player : players) {
     drawPanel(picture, rows, player, top);
     top += PANEL_HEIGHT;
   }
