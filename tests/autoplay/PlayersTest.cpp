@@ -253,6 +253,35 @@ TEST(SimplePlayer, BuildsOnlyTheRacesItIsKeptTo) {
   EXPECT_TRUE(SimplePlayer::towersOfRaces({"orc", "elf"}).empty());
 }
 
+// A player with no gold builds nothing, so the heroes carry gems off: the
+// trace names each one who leaves with gems, the tile he came in by and the
+// tile he left by, and its lines add up to the gems the mission lost.
+TEST(SimplePlayer, TracesTheHeroesWhoLeaveWithGems) {
+  MissionRunner runner(fieldLevel(0));
+  std::vector<std::string> lines;
+  SimplePlayer player;
+  player.trace = [&lines](const std::string& line) { lines.push_back(line); };
+  runner.beforeFrame = [&player](MissionRunner& played) {
+    Mission& mission = played.mission();
+    mission.addGameResource(veltmark::tdengine::GameResource::GOLD, -mission.get_gold());
+    player(played);
+  };
+  runner.runUntilOver(30 * 60 * 30);
+  const auto& gems = runner.mission().get_missionStats()->gems;
+  const int lost = static_cast<int>(std::lround(gems->def->maxValue - gems->get_value()));
+  ASSERT_GT(lost, 0);
+  int traced = 0;
+  for (const std::string& line : lines) {
+    const auto at = line.find("escaped with ");
+    if (at == std::string::npos) continue;
+    traced += std::stoi(line.substr(at + 13));
+    EXPECT_NE(line.find(" gem(s): "), std::string::npos) << line;
+    EXPECT_NE(line.find(", in at ("), std::string::npos) << line;
+    EXPECT_NE(line.find(", out at ("), std::string::npos) << line;
+  }
+  EXPECT_EQ(traced, lost);
+}
+
 // The steady player with gold to spare: it stops at ten towers, its every
 // act takes the upgrades strongest tower first, and it calls the next wave
 // at every act that finds the field clear.

@@ -118,9 +118,42 @@ void SimplePlayer::rank(Mission& mission) {
   });
 }
 
+// Every hero on the map is met at the act after his arrival, a second's walk
+// at most from his entrance; the escape signal names the gems he carries.
+void SimplePlayer::listenForEscapes(Mission& mission) {
+  using veltmark::tdengine::Unit;
+  const auto tileOf = [](const veltmark::actor::topdown::TopDownActor& actor) {
+    return std::make_pair(static_cast<int>(std::floor(actor.xGlobal)), static_cast<int>(std::floor(actor.yGlobal)));
+  };
+  if (m_onEscaped.isNull()) {
+    m_onEscaped = veltmark::signal::VltSlot<Unit*>::closure([this, &mission, tileOf](Unit* unit) {
+      if (unit == nullptr || unit->get_gems().empty()) return;
+      const auto arrival = std::find_if(m_arrivals.begin(), m_arrivals.end(),
+                                        [unit](const Arrival& entry) { return entry.unit.lock().get() == unit; });
+      const auto [outCol, outRow] = tileOf(*unit);
+      std::string line = "escaped with " + std::to_string(unit->get_gems().size()) + " gem(s): " +
+                         unit->get_def()->subName;
+      if (arrival != m_arrivals.end())
+        line += ", in at (" + std::to_string(arrival->tile.first) + ", " + std::to_string(arrival->tile.second) + ")";
+      say(mission, line + ", out at (" + std::to_string(outCol) + ", " + std::to_string(outRow) + ")");
+    });
+  }
+  std::erase_if(m_arrivals, [](const Arrival& arrival) { return arrival.unit.expired(); });
+  for (const auto& actor : mission.getActors("unit")) {
+    auto* unit = dynamic_cast<Unit*>(actor.get());
+    if (unit == nullptr || unit->get_disposed() || !unit->signalEscaped) continue;
+    const bool met = std::any_of(m_arrivals.begin(), m_arrivals.end(),
+                                 [unit](const Arrival& arrival) { return arrival.unit.lock().get() == unit; });
+    if (met) continue;
+    m_arrivals.push_back({actor, tileOf(*unit)});
+    unit->signalEscaped->addSlot(m_onEscaped);
+  }
+}
+
 void SimplePlayer::act(MissionApp& app) {
   Mission& mission = *app.mission;
   ++acts;
+  if (trace) listenForEscapes(mission);
   sayWave(mission);
   pickUpItems(mission);
   if (m_style.steady) {

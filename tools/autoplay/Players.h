@@ -10,8 +10,12 @@
 
 #include "autoplay/MissionRunner.h"
 
+namespace veltmark::actor::topdown {
+class TopDownActor;
+}
 namespace veltmark::tdengine {
 class Tower;
+class Unit;
 }
 
 // The players of the auto-player. Each acts only as the HUD lets a person
@@ -81,8 +85,9 @@ class SimplePlayer {
   // its ticks are read from the controller's lifetime.
   void play(MissionApp& app);
 
-  // Told of every build, upgrade and meteor, when set: a line with the
-  // mission's time.
+  // Told of every build, upgrade and meteor, and of every hero who leaves
+  // the map with gems (his kind, the tile he came in by and the tile he left
+  // by), when set: a line with the mission's time.
   std::function<void(const std::string&)> trace;
 
   // The ranking of the first frame.
@@ -113,6 +118,7 @@ class SimplePlayer {
   void castMeteor(Mission& mission);
   void say(const Mission& mission, const std::string& line) const;
   void sayWave(const Mission& mission);
+  void listenForEscapes(Mission& mission);
 
   Style m_style;
   bool m_ranked = false;
@@ -122,6 +128,14 @@ class SimplePlayer {
   std::vector<RankedCell> m_cells;
   std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
   std::vector<std::pair<int, int>> m_builtCells;
+  // The trace's escapes: the heroes on the map, each with the tile he was
+  // first seen on, in arrival order.
+  struct Arrival {
+    std::weak_ptr<veltmark::actor::topdown::TopDownActor> unit;
+    std::pair<int, int> tile;
+  };
+  std::vector<Arrival> m_arrivals;
+  veltmark::signal::VltSlot<veltmark::tdengine::Unit*> m_onEscaped;
 };
 
 // A player who knows nothing of the map: every second, with probability one
