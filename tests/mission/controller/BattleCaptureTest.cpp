@@ -309,8 +309,9 @@ constexpr int STRIKE_MIN_DRAWN = 150;
 // how far a flash stands out from the dark ground under it.
 constexpr int STRIKE_MIN_DRAWN_AT_NIGHT = 75;
 // A blast measures a pixel more or less across with where its frame lies on
-// its atlas page (the edge pixels are filtered): 19 holds on every packing.
-constexpr int STRIKE_MIN_ACROSS = 19;
+// its atlas page (the edge pixels are filtered), and a hit swells from its
+// first frame, which a capture of four ticks may catch: 18 holds on both.
+constexpr int STRIKE_MIN_ACROSS = 18;
 // A picture is found where it changes more pixels than this, by any amount.
 constexpr int FOUND = 4;
 // One start record for every frame: the same waves walk the same way.
