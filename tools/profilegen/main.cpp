@@ -1,0 +1,48 @@
+// profilegen SLOT LEVELS [--night]: writes a profile into a slot of the
+// per-user folder (the game's own, or VELTMARK_USER_DIR) in which the first
+// LEVELS levels are won with three marks by day (and by night with
+// --night), with the experience of a player who won them. A test tool: it
+// opens the later levels to play them in a window as a person would.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "progress/LevelData.h"
+#include "progress/LevelsStat.h"
+#include "progress/Profile.h"
+#include "progress/ProfileHelper.h"
+#include "progress/XPConverter.h"
+#include "veltmark/core/VltBaseObject.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: profilegen SLOT(1-3) LEVELS(0-24) [--night]\n";
+    return 2;
+  }
+  const int slot = std::atoi(argv[1]);
+  const int levels = std::atoi(argv[2]);
+  const bool night = argc > 3 && std::string(argv[3]) == "--night";
+  if (slot < 1 || slot > 3 || levels < 0 || levels > 24) {
+    std::cerr << "profilegen: the slot is 1 to 3 and the levels 0 to 24\n";
+    return 2;
+  }
+  auto profile = veltmark::core::create<progress::Profile>(true);
+  profile->path = progress::ProfileHelper::SLOTS[slot - 1];
+  for (int index = 0; index < levels; ++index) {
+    for (const char* mode : {"day", "night"}) {
+      if (std::string(mode) == "night" && !night) continue;
+      profile->levelsStats->getLevelData(progress::LevelsStat::getKey(index, mode))->m_result = 3;
+      profile->levelsStats->saveLevelMetric(index, mode, 3);
+    }
+  }
+  profile->levelsStats->bestLevelIndex = levels;
+  profile->set_xp(progress::XPConverter::getXpByRank(levels));
+  profile->stopXPAnimation();
+  const auto result = progress::ProfileHelper::saveProfile(profile);
+  if (!result.ok) {
+    std::cerr << "profilegen: " << result.reason << "\n";
+    return 1;
+  }
+  std::cout << "profilegen: " << profile->path << " written, " << levels << " levels won\n";
+  return 0;
+}
