@@ -186,6 +186,9 @@ const SeededFault SEEDED_FAULTS[] = {
     {"forestOnTutorialSpot", "maps/Map_1.xml: the forest at (9, 9) covers the tutorial spot (9, 9)"},
     {"hugeWaveCount", "maps/Enemies_1.xml: wavesNumber: the level has 100000000 waves, not 8"},
     {"entranceOffTheMap", "maps/Map_1.xml: Tile is out of the map"},
+    {"plainPond",
+     "maps/Map_1.xml: the hole at (20, 3) to (22, 5) is a plain rectangle of 3 x 3 tiles; its borders must "
+     "step"},
     {"mapReaderError",
      "maps/Map_1.xml: Map fixture1: defaultTile names tile type meadow, which the map definition does not "
      "hold"},
@@ -202,6 +205,72 @@ TEST(ContentCheck, EverySeededFaultIsReportedWithItsMessage) {
                     [&](const std::string& text) { return text.find(seeded.message) != std::string::npos; }))
         << "expected: " << seeded.message << "\nfound:\n"
         << joined(found);
+  }
+}
+
+struct TerrainBlock {
+  const char* kind;
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+struct ShapeCase {
+  const char* name;
+  std::vector<TerrainBlock> blocks;
+  // The shape fault expected, or none.
+  const char* message;
+};
+
+// Terrain laid over the fixture level's grass (the later block wins a tile):
+// only a region that fills a rectangle of three by three or more is a
+// block; a stepped shore, a thinner strip or a rectangle cut out of the
+// grass by roads alone is not.
+TEST(ContentCheck, APlainRectangleOfTerrainIsAFault) {
+  const ShapeCase cases[] = {
+      {"pond",
+       {{"hole", 20, 3, 22, 5}},
+       "the hole at (20, 3) to (22, 5) is a plain rectangle of 3 x 3 tiles"},
+      {"rock field",
+       {{"rock", 20, 3, 23, 5}},
+       "the rock at (20, 3) to (23, 5) is a plain rectangle of 4 x 3 tiles"},
+      {"snow across the top",
+       {{"snow", 0, 0, 27, 2}},
+       "the snow at (0, 0) to (27, 2) is a plain rectangle of 28 x 3 tiles"},
+      {"pond with a stepped corner", {{"hole", 20, 3, 22, 5}, {"grass", 22, 5, 22, 5}}, nullptr},
+      {"pond with a bay", {{"hole", 20, 3, 22, 5}, {"hole", 23, 4, 23, 4}}, nullptr},
+      {"strip two tiles wide", {{"hole", 20, 3, 27, 4}}, nullptr},
+      {"rock cut out by the road", {{"rock", 0, 18, 27, 22}}, nullptr},
+  };
+  for (const ShapeCase& shape : cases) {
+    SCOPED_TRACE(shape.name);
+    ContentCheckFolder folder(std::string("shape_") + std::to_string(&shape - cases));
+    const fs::path map = fs::path(folder.path()) / "maps" / "Map_1.xml";
+    std::string text = readFile(map);
+    std::string tiles;
+    for (const TerrainBlock& block : shape.blocks) {
+      for (int row = block.top; row <= block.bottom; ++row) {
+        for (int col = block.left; col <= block.right; ++col)
+          tiles += "<tile tileTypeId=\"" + std::string(block.kind) + "\" col=\"" + std::to_string(col) +
+                   "\" row=\"" + std::to_string(row) + "\"/>\n";
+      }
+    }
+    const std::size_t at = text.find("</tiles>");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, tiles);
+    std::ofstream(map, std::ios::binary | std::ios::trunc) << text;
+    std::vector<std::string> found;
+    for (const std::string& fault : texts(contentcheck::checkContent(folder.path(), options()))) {
+      if (fault.find("plain rectangle") != std::string::npos) found.push_back(fault);
+    }
+    if (shape.message == nullptr) {
+      EXPECT_EQ(joined(found), "");
+    } else {
+      ASSERT_EQ(found.size(), 1U) << joined(found);
+      EXPECT_NE(found.front().find(std::string("maps/Map_1.xml: ") + shape.message), std::string::npos)
+          << found.front();
+    }
   }
 }
 

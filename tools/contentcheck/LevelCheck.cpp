@@ -67,6 +67,9 @@ constexpr double MOST_WAVES = veltmark::tdengine::spawner::UnitSpawner::MOST_WAV
 constexpr int LAST_SCHEDULED_WAVE = 60;
 
 const char* const ROAD = "road";
+const char* const WATER = "hole";
+// The smallest block of one kind that reads as pasted in when its edges run straight.
+constexpr int PLAIN_BLOCK = 3;
 const char* const WALL = "wall";
 const char* const CAVE = "cave";
 const char* const FOREST = "forestPlot";
@@ -539,6 +542,7 @@ class LevelChecker {
       fault(file, "setting",
             quote(map->settingId) + " is not the chapter's setting " + quote(chapterSetting(level)));
     layWalls(file, *map);
+    checkShapes(file, *map);
 
     const bool waysHold = checkWays(file, *map);
     std::vector<std::string> buildings = checkObjects(level, file, *map);
@@ -546,6 +550,73 @@ class LevelChecker {
     if (waysHold && sized) checkTowerRoom(level, file, document, enemies);
     map->dispose();
     return buildings;
+  }
+
+  // Ponds, rock fields and snow patches are laid tile by tile so that their
+  // shores step: a region of one kind that fills a rectangle of three by three
+  // tiles or more reads as a block pasted onto the map. Water always counts;
+  // an upland region only where it meets upland of another kind, since roads
+  // and shores keep their own edges and the upland between them is the
+  // ground the map is cut from, not a patch on it.
+  void checkShapes(const std::string& file, const TDMap& map) {
+    const auto& bounds = map.get_bounds();
+    const int cols = bounds.cols;
+    const int rows = bounds.rows;
+    const auto at = [cols](int col, int row) { return static_cast<std::size_t>(col + row * cols); };
+    std::vector<std::string> kinds(static_cast<std::size_t>(cols * rows));
+    std::vector<bool> upland(kinds.size(), false);
+    for (int col = 0; col < cols; ++col) {
+      for (int row = 0; row < rows; ++row) {
+        const auto tile = map.getTile(col, row);
+        if (tile->basisType) kinds[at(col, row)] = tile->basisType->id;
+        upland[at(col, row)] = veltmark::tdengine::MapWorld::tileIsUpland(*tile);
+      }
+    }
+    std::vector<bool> seen(kinds.size(), false);
+    constexpr std::array<std::pair<int, int>, 4> SIDES = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    for (int row = 0; row < rows; ++row) {
+      for (int col = 0; col < cols; ++col) {
+        const std::string& kind = kinds[at(col, row)];
+        if (seen[at(col, row)] || kind.empty() || kind == ROAD) continue;
+        int left = col;
+        int right = col;
+        int top = row;
+        int bottom = row;
+        int count = 0;
+        bool meetsUpland = false;
+        std::vector<std::pair<int, int>> pending{{col, row}};
+        seen[at(col, row)] = true;
+        while (!pending.empty()) {
+          const auto [c, r] = pending.back();
+          pending.pop_back();
+          ++count;
+          left = std::min(left, c);
+          right = std::max(right, c);
+          top = std::min(top, r);
+          bottom = std::max(bottom, r);
+          for (const auto& [dc, dr] : SIDES) {
+            const int nc = c + dc;
+            const int nr = r + dr;
+            if (nc < 0 || nr < 0 || nc >= cols || nr >= rows) continue;
+            const std::string& next = kinds[at(nc, nr)];
+            if (next != kind) {
+              meetsUpland = meetsUpland || upland[at(nc, nr)];
+            } else if (!seen[at(nc, nr)]) {
+              seen[at(nc, nr)] = true;
+              pending.emplace_back(nc, nr);
+            }
+          }
+        }
+        const int width = right - left + 1;
+        const int height = bottom - top + 1;
+        if (width < PLAIN_BLOCK || height < PLAIN_BLOCK || count != width * height) continue;
+        if (kind != WATER && !(upland[at(col, row)] && meetsUpland)) continue;
+        fault(file, "",
+              "the " + kind + " at " + tileText(left, top) + " to " + tileText(right, bottom) +
+                  " is a plain rectangle of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " tiles; its borders must step");
+      }
+    }
   }
 
   static std::string enemiesName(int level) { return "maps/Enemies_" + std::to_string(level) + ".xml"; }

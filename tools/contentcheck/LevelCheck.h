@@ -40,9 +40,10 @@ struct LevelInputs {
 };
 
 // The maps and enemies files of the folder's "maps/" (each level whose map
-// or enemies file is there): the maps' shape, ways and tower room, the
-// waves the real spawner makes from each enemies file against the
-// campaign's schedule, and the difficulty rising level by level.
+// or enemies file is there): the maps' shape (their size, and no pond or
+// field laid as a plain rectangle), ways and tower room, the waves the real
+// spawner makes from each enemies file against the campaign's schedule, and
+// the difficulty rising level by level.
 std::vector<Fault> checkLevels(const LevelInputs& inputs);
 
 }  // namespace contentcheck
