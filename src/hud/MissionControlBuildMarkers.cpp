@@ -29,8 +29,6 @@ constexpr const char* LAYER = "buildMarkers";
 constexpr const char* LAYER_UP = "buildMarkersUp";
 constexpr const char* GREEN = "TileMarkerGreenClass";
 constexpr const char* RED = "TileMarkerRedClass";
-// High ground stands this part of a tile higher.
-constexpr double HIGH_GROUND_RISE = 0.65;
 
 VltViewObjectContainer* markerLayer(const MissionControl::ViewPtr& view) {
   return dynamic_cast<VltViewObjectContainer*>(view.get());
@@ -108,10 +106,12 @@ void MissionControl::updateBuildLayerView(std::int32_t mask) {
       if (!map->checkEligibleTileTypes(*tower, col, row)) continue;
       const ViewPtr marker =
           viewManager.createAnimation(mission.checkNearCellForBuildTower(col, row, kind) ? GREEN : RED);
-      const bool high = mission.tileIsHighGround(col, row);
+      // A high-ground plot's picture covers its own tiles, so its marks lie
+      // on them too, over the picture; only a tower built there stands
+      // higher.
       marker->set_x(col * side);
-      marker->set_y((row - (high ? HIGH_GROUND_RISE : 0)) * side);
-      (high ? up : flat)->addChild(marker);
+      marker->set_y(row * side);
+      (mission.tileIsHighGround(col, row) ? up : flat)->addChild(marker);
     }
   }
 }
@@ -156,10 +156,11 @@ void MissionControl::OnMouseMove(double x, double y) {
     mouse_marker_->set_visible(false);
     return;
   }
+  // On the spot's tiles, on high ground as elsewhere: the plot's picture
+  // lies there.
   const auto [col, row] = *spot;
-  const bool high = get_mission()->tileIsHighGround(col, row);
   mouse_marker_->set_x(col * side);
-  mouse_marker_->set_y((row - (high ? HIGH_GROUND_RISE : 0)) * side);
+  mouse_marker_->set_y(row * side);
   mouse_marker_->set_visible(true);
 }
 

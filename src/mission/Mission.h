@@ -156,8 +156,14 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   // ---- Player operations ---------------------------------------------------
   std::shared_ptr<Tower> buildTower(const std::string& subName, int col, int row);
   bool checkCanBuildTowerAt(const std::string& subName, int col, int row) const;
+  // A pointer on a high-ground plot, or on a site the player is shown,
+  // stands for that plot's or site's cell, or for none when no tower of the
+  // kind fits there; elsewhere the four cells around it are tried.
   bool checkNearCellForBuildTower(double x, double y, const std::string& subName,
                                   std::pair<int, int>* out = nullptr) const;
+  // A site the player is shown (the first lesson's marks), by the map
+  // position of the tower that would stand on it; marking it twice keeps one.
+  void markBuildSite(double x, double y, bool marked);
   bool upgradeTower(Tower* tower, int branch);
   bool checkTowerHasUpgrade(const Tower& tower) const;
   bool checkTowerBranchCanUpgrade(const Tower& tower, int branch) const;
@@ -254,6 +260,12 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   double m_manaIncome = 0;
   double __incomeTime = 0;
   std::int32_t __prevSituaton = -1;
+
+  // The site under a tile for a tower footprint of w x h: the high-ground
+  // plot there, else a marked site whose footprint holds the tile.
+  std::optional<std::pair<int, int>> siteCellAt(int col, int row, int width, int height) const;
+  // Tower positions of the sites the player is shown.
+  std::vector<std::pair<double, double>> m_markedSites;
 
   // Night only: one cell per tile, 1 lit, 0 dark.
   std::unique_ptr<veltmark::math::Matrix<int>> lightMap;

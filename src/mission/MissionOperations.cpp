@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
@@ -18,6 +20,8 @@
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Tower.h"
+#include "veltmark/tdengine/map/MapObject.h"
+#include "veltmark/tdengine/map/TDMap.h"
 
 namespace mission {
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr const char* OPS_TOWER_TYPE = "tower";
 constexpr const char* OPS_RACE_ID_PARAMETER = "raceId";
+constexpr const char* OPS_HIGH_GROUND_PLOT = "highGroundPlot";
 constexpr const char* OPS_METRIC_TOWER_RANK = "METRIC_TOWER_RANK";
 
 constexpr const char* OPS_COMMAND_GOLD = "gold";
@@ -66,8 +71,24 @@ bool Mission::checkCanBuildTowerAt(const std::string& subName, int col, int row)
 // The cell is the floor of the pointer position on both sides of the test:
 // truncation would test column 0 for a pointer left of the map and then
 // report column -1.
+//
+// A plot or a shown site is taken whole: the four cells around a pointer on
+// its right or lower half would put the tower a tile off it, half on the
+// ground beside it, where the player clicked the plot's middle.
 bool Mission::checkNearCellForBuildTower(double x, double y, const std::string& subName,
                                          std::pair<int, int>* out) const {
+  const double tileCol = std::floor(x);
+  const double tileRow = std::floor(y);
+  const std::shared_ptr<const veltmark::tdengine::map::MapObjectDefinition> footprint =
+      getActorMapObjectDef(OPS_TOWER_TYPE, subName);
+  if (footprint && opsFitsInt(tileCol) && opsFitsInt(tileRow)) {
+    if (const std::optional<std::pair<int, int>> site = siteCellAt(
+            static_cast<int>(tileCol), static_cast<int>(tileRow), footprint->width, footprint->height)) {
+      if (!checkCanBuildTowerAt(subName, site->first, site->second)) return false;
+      if (out != nullptr) *out = *site;
+      return true;
+    }
+  }
   for (int i = 0; i <= 1; ++i) {
     for (int j = 0; j <= 1; ++j) {
       const double colValue = std::floor(x - i);
@@ -81,6 +102,30 @@ bool Mission::checkNearCellForBuildTower(double x, double y, const std::string& 
     }
   }
   return false;
+}
+
+std::optional<std::pair<int, int>> Mission::siteCellAt(int col, int row, int width, int height) const {
+  const std::shared_ptr<veltmark::tdengine::map::TDMap>& map = get_map();
+  if (map && !map->get_bounds().isOutOfBounds(col, row)) {
+    for (const auto& object : map->getObjectsInTile(col, row)) {
+      if (!object->def || object->def->id != OPS_HIGH_GROUND_PLOT) continue;
+      // The tower's footprint in the middle of the plot's.
+      return std::pair{object->col + (object->def->width - width) / 2,
+                       object->row + (object->def->height - height) / 2};
+    }
+  }
+  for (const auto& [x, y] : m_markedSites) {
+    const auto siteCol = static_cast<int>(std::lround(x - width / 2.0));
+    const auto siteRow = static_cast<int>(std::lround(y - height / 2.0));
+    if (col >= siteCol && col < siteCol + width && row >= siteRow && row < siteRow + height)
+      return std::pair{siteCol, siteRow};
+  }
+  return std::nullopt;
+}
+
+void Mission::markBuildSite(double x, double y, bool marked) {
+  std::erase(m_markedSites, std::pair{x, y});
+  if (marked) m_markedSites.emplace_back(x, y);
 }
 
 std::shared_ptr<Mission::Tower> Mission::buildTower(const std::string& subName, int col, int row) {

@@ -40,6 +40,7 @@ const std::vector<std::int32_t> TutorialManager::STEP_ORDER = {
 
 TutorialManager::TutorialManager(progress::Profile* profile)
     : signalLockCommand(makeSignal<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
+      signalBuildSite(makeSignal<veltmark::signal::VltSignal3<double, double, bool>>()),
       signalMapLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
       signalMapRank(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
       signalMapPlayLevel(makeSignal<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
@@ -214,6 +215,7 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
 
 void TutorialManager::customDispose() {
   veltmark::signal::disposeSignal(signalLockCommand);
+  veltmark::signal::disposeSignal(signalBuildSite);
   // A step that completes from its own disposal is recorded, but the profile
   // going away with its manager is not saved from here: it may be half
   // disposed already.

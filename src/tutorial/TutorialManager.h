@@ -101,6 +101,10 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
   // A tutorial step locks or unlocks a player command while it runs:
   // (command, lock). Command 0 is the early call of the next wave.
   std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalLockCommand;
+  // A tutorial step shows a build site on the map or takes it away: (x, y,
+  // shown), the map position in tiles of the tower that would stand on it.
+  // A click anywhere on a shown site builds on it.
+  std::unique_ptr<veltmark::signal::VltSignal3<double, double, bool>> signalBuildSite;
 
   // What the campaign map tells the steps that wait for it: the layer they
   // draw on with its view manager once the map is built (null, null when it

@@ -49,6 +49,8 @@ void TutorialMission1BuildHere::createMarkersView(const ViewManagerPtr& viewMana
     marker->set_y(side * y);
     layer->addChild(marker);
     markers.push_back(std::move(marker));
+    if (m_tutorialManager != nullptr)
+      veltmark::signal::dispatchIfAny(m_tutorialManager->signalBuildSite, x, y, true);
   }
 }
 
@@ -77,6 +79,8 @@ void TutorialMission1BuildHere::checkMarker(double x, double y) {
     if (markerPoints[i].first != x || markerPoints[i].second != y || !markers[i]) continue;
     markers[i]->dispose();
     markers[i].reset();
+    if (m_tutorialManager != nullptr)
+      veltmark::signal::dispatchIfAny(m_tutorialManager->signalBuildSite, x, y, false);
   }
 }
 
@@ -93,9 +97,13 @@ void TutorialMission1BuildHere::hide() {
 }
 
 void TutorialMission1BuildHere::disposeTowerMarkersBlock() {
-  for (auto& marker : markers) {
-    if (marker) marker->dispose();
-    marker.reset();
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    if (!markers[i]) continue;
+    markers[i]->dispose();
+    markers[i].reset();
+    if (m_tutorialManager != nullptr && i < markerPoints.size())
+      veltmark::signal::dispatchIfAny(m_tutorialManager->signalBuildSite, markerPoints[i].first,
+                                      markerPoints[i].second, false);
   }
   markers.clear();
   markerPoints.clear();

@@ -1,10 +1,11 @@
 // The actor views drawn headless by the game's visual manager over the
 // generated atlases, kept in the build tree for a look
 // (tests/artifacts/actorviews.png) and probed: three catapult dens of rank 3
-// with their guns at three headings, the "on" marker and the rank badge; the
-// temple of Ifrit's gun at its six headings, read off against the atlas;
-// health bars at 1, 0.5 and 0. A temple's beam stretched from its tower to
-// its target, as the mission stretches it, ends at the target.
+// with their guns at three headings, the "on" marker on the roof and the
+// rank badge; the temple of Ifrit's gun at its six headings, read off
+// against the atlas; health bars at 1, 0.5 and 0. A temple's beam stretched
+// from its tower to its target, as the mission stretches it, ends at the
+// target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,23 +152,45 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
     EXPECT_LT(look.unlikeness, 8) << look;
   }
 
-  // The towers: the "on" marker above the head, in its own colours and none
-  // of the "off" marker's grey; the badge of rank 3 over the body, drawn
+  // The towers: the "on" marker on the tower's picture (its roof, above the
+  // badge), in its own colours and none of the "off" marker's grey where it
+  // changes the tower's picture; the badge of rank 3 over the body, drawn
   // over the tower: hidden, those pixels change to the tower's own.
   const view_capture::ArtPalette on = view_capture::objectPalette("LevelUpOnClass");
   const view_capture::ArtPalette offOnly = view_capture::onlyIn(view_capture::objectPalette("LevelUpOffClass"), {on});
   ASSERT_FALSE(offOnly.empty());
   const view_capture::ArtPalette badge = view_capture::objectPalette(*TowerView::rankBadgeArt()[1]);
+  for (const auto& view : towerViews) view->get_levelUpOn()->set_visible(false);
+  layer->processRender(*HeadlessLayerScene::manager);
+  stage->step();
+  const auto withoutMarkers = stage->capture();
+  ASSERT_TRUE(withoutMarkers);
+  for (const auto& view : towerViews) view->get_levelUpOn()->set_visible(true);
   for (const auto& view : towerViews) view->get_rankIcon()->set_visible(false);
   layer->processRender(*HeadlessLayerScene::manager);
   stage->step();
   const auto withoutBadges = stage->capture();
   ASSERT_TRUE(withoutBadges);
+  // Pixels of a box that the marker changes and that show a palette's colours.
+  const auto markerPixels = [&](int x0, int y0, int x1, int y1, const view_capture::ArtPalette& palette) {
+    int count = 0;
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px) {
+        const std::uint32_t pixel = frame->getPixel32(px, py);
+        count += pixel != withoutMarkers->getPixel32(px, py) && hud::test::capture::inPalette(pixel, palette);
+      }
+    return count;
+  };
   for (const int col : towerCols) {
     SCOPED_TRACE(col);
     const int x = col * 32, y = 5 * 32;
-    EXPECT_GT(view_capture::artShare(*frame, x - 8, y - 82, x + 8, y - 66, on), 0.2);
-    EXPECT_EQ(view_capture::artShare(*frame, x - 8, y - 82, x + 8, y - 66, offOnly), 0);
+    EXPECT_GT(view_capture::artShare(*frame, x - 8, y - 30, x + 8, y - 12, on), 0.2);
+    const int onPixels = markerPixels(x - 8, y - 30, x + 8, y - 12, on);
+    EXPECT_GT(onPixels, 30) << "of 288 pixels";
+    // Over the tower the outline's blend may fall on a grey of the "off"
+    // marker at a pixel or two; the "off" marker itself would show dozens.
+    EXPECT_LT(markerPixels(x - 8, y - 30, x + 8, y - 12, offOnly) * 10, onPixels);
+    EXPECT_EQ(markerPixels(x - 8, y - 90, x + 8, y - 30, on), 0) << "nothing floats above";
     int badgeShown = 0;
     for (int by = y - 13; by < y - 3; ++by) {
       for (int bx = x - 5; bx < x + 5; ++bx) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -600,22 +601,19 @@ TEST_F(Panel, TheMarkersFollowTheSelectedKind) {
   EXPECT_EQ(root.prevMask, -1);
 }
 
-TEST_F(Panel, HighGroundMarkersStandHigherInTheirOwnLayer) {
+// A high-ground plot's picture covers its own tiles: its markers lie on
+// them, in the layer drawn over the plot, not raised as a tower on it is.
+TEST_F(Panel, HighGroundMarkersLieOnThePlotInTheirOwnLayer) {
   MissionControl& root = hud.root();
   root.updateBuildLayerView(4);
   const auto* up =
       dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(root.get_buildMarkersLayerUp().get());
   ASSERT_NE(up, nullptr);
   const double side = mission::MapView::MAP_TILE_SIDE;
-  bool found = false;
-  for (const auto& marker : up->children()) {
-    const int col = static_cast<int>(marker->get_x() / side);
-    const double row = marker->get_y() / side + 0.65;
-    EXPECT_NEAR(row, std::round(row), 1e-9);
-    EXPECT_TRUE(hud.mission().tileIsHighGround(col, static_cast<int>(std::round(row))));
-    found = true;
-  }
-  EXPECT_TRUE(found) << "the field has high ground at (20, 2)";
+  std::set<std::pair<double, double>> tiles;
+  for (const auto& marker : up->children()) tiles.emplace(marker->get_x() / side, marker->get_y() / side);
+  const std::set<std::pair<double, double>> plot{{20, 2}, {21, 2}, {20, 3}, {21, 3}};
+  EXPECT_EQ(tiles, plot) << "the field's plot on (20, 2), each tile at its own place";
 }
 
 TEST_F(Panel, TheDenButtonMarksTheMapAndTheNextClickOpensTheBuildWindow) {

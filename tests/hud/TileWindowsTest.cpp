@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hud/HudFixture.h"
@@ -226,7 +227,7 @@ TEST_F(TileWindows, TheOfferedKindsTakeTheirSectorsAngles) {
   }
 }
 
-TEST_F(TileWindows, TheWindowStandsOnTheCellItFoundAndTheMarkerRisesOnHighGround) {
+TEST_F(TileWindows, TheWindowStandsOnTheCellItFoundAndOnAHighGroundPlotWhole) {
   // Only the cell up and to the left of (5, 7) is free: the town and the road.
   ASSERT_NE(open(5, 7), 0);
   EXPECT_TRUE(window.buildAvailable);
@@ -237,13 +238,19 @@ TEST_F(TileWindows, TheWindowStandsOnTheCellItFoundAndTheMarkerRisesOnHighGround
   EXPECT_EQ(window.buildPlace->get_y(), 0);
   EXPECT_FALSE(window.image->getChildByName("cross")->get_visible());
 
-  ASSERT_NE(open(20, 2), 0);
-  EXPECT_EQ(window.col, 20);
-  EXPECT_EQ(window.row, 2);
-  EXPECT_DOUBLE_EQ(window.buildPlace->get_y(), -0.65 * side()) << "20.8 pixels up";
-  EXPECT_DOUBLE_EQ(window.get_radius(), radiusOf("denTower", 20, 2)) << "the range of high ground";
-  open(8, 15);
-  EXPECT_EQ(window.buildPlace->get_y(), 0);
+  // The plot on (20, 2) from any of its tiles: its own cell, the window and
+  // its build place on the plot's middle, where its picture lies (a tile of
+  // its right or lower half would otherwise put the tower a tile off it).
+  for (const auto& [col, row] : {std::pair{20, 2}, {21, 2}, {20, 3}, {21, 3}}) {
+    window.hide();
+    ASSERT_NE(open(col, row), 0) << col << ", " << row;
+    EXPECT_EQ(window.col, 20) << col << ", " << row;
+    EXPECT_EQ(window.row, 2) << col << ", " << row;
+    EXPECT_EQ(window.image->get_x(), 21 * side());
+    EXPECT_EQ(window.image->get_y(), 3 * side());
+    EXPECT_EQ(window.buildPlace->get_y(), 0) << "on the plot's picture";
+    EXPECT_DOUBLE_EQ(window.get_radius(), radiusOf("denTower", 20, 2)) << "the range of high ground";
+  }
 
   // No cell on the road: the tile's corner, the cross, every button disabled.
   hud.manager().get_goldParameter()->set_value(1e5);

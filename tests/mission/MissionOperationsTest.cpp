@@ -185,6 +185,37 @@ TEST(MissionOperations, NearCellSearchNeverAnswersACellOffTheMap) {
   EXPECT_EQ(cell, std::make_pair(6, 0));
 }
 
+// A site the player is shown is taken whole: a pointer anywhere on the
+// tiles a tower of the kind takes there answers its cell, or none while no tower fits there, never a
+// cell half on it; off it, and once it is taken away, the four-cell search
+// answers as ever.
+TEST(MissionOperations, AMarkedSiteIsTakenWholeUntilItIsTakenAway) {
+  MissionFixture fixture;
+  Mission& mission = fixture.start("day", {}, OPS_FIELD);
+  mission.markBuildSite(5, 4, true);
+  mission.markBuildSite(5, 4, true);
+  std::pair<int, int> cell{-7, -7};
+  for (const auto& [x, y] : {std::pair{4.0, 3.0}, {5.9, 3.1}, {4.1, 4.9}, {5.99, 4.99}, {5.5, 4.5}}) {
+    ASSERT_TRUE(mission.checkNearCellForBuildTower(x, y, "demonTower", &cell)) << x << ", " << y;
+    EXPECT_EQ(cell, std::make_pair(4, 3)) << x << ", " << y;
+  }
+  ASSERT_TRUE(mission.checkNearCellForBuildTower(5.7, 5.2, "demonTower", &cell)) << "below the site";
+  EXPECT_EQ(cell, std::make_pair(5, 5));
+
+  // A demon tower on (3, 4) takes the site's tile (4, 4): a pointer on the
+  // site finds no cell, though (5, 4) is free.
+  ASSERT_NE(mission.buildTower("demonTower", 3, 4), nullptr);
+  ASSERT_TRUE(mission.checkCanBuildTowerAt("demonTower", 5, 4));
+  cell = {-7, -7};
+  EXPECT_FALSE(mission.checkNearCellForBuildTower(5.5, 4.5, "demonTower", &cell));
+  EXPECT_EQ(cell, std::make_pair(-7, -7));
+
+  // Marked twice, taken away once: gone.
+  mission.markBuildSite(5, 4, false);
+  ASSERT_TRUE(mission.checkNearCellForBuildTower(5.5, 4.5, "demonTower", &cell));
+  EXPECT_EQ(cell, std::make_pair(5, 4));
+}
+
 // The price is paid before the actor exists: when no tower comes out of it,
 // the gold and the race counter go back.
 TEST(MissionOperations, BuildThatProducesNoTowerGivesThePaymentBack) {

@@ -55,6 +55,8 @@ BuildHudWindow::BuildHudWindow(std::shared_ptr<mission::MissionApp> missionApp)
   veltmark::graphic::IVltViewManager& viewManager = *get_viewManager();
   spot = viewManager.createBitmap(SPOT_ID);
   image->addChild(spot);
+  // The build place lies at the window's centre on every cell, a
+  // high-ground plot's too: the plot is drawn on its own tiles.
   buildPlace = viewManager.createBitmap(BUILD_PLACE_ID);
   image->addChild(buildPlace);
   ViewPtr cross = viewManager.createBitmap(CROSS_ID);
@@ -136,13 +138,11 @@ int BuildHudWindow::updateWindow(double x, double y, double mapX, double mapY, i
   }
 
   const double side = MapView::MAP_TILE_SIDE;
-  double z = 0;
   double centreX = 0;
   double centreY = 0;
   if (buildAvailable) {
     col = cell.first;
     row = cell.second;
-    if (mission.tileIsHighGround(col, row)) z = HIGH_GROUND_RISE * side;
     centreX = cell.first * side + side;
     centreY = cell.second * side + side;
   } else {
@@ -155,7 +155,6 @@ int BuildHudWindow::updateWindow(double x, double y, double mapX, double mapY, i
   }
   set_radius(getTowerRadius(rangeKind, col, row));
   if (ViewPtr cross = image->getChildByName(CROSS_NAME)) cross->set_visible(!buildAvailable);
-  buildPlace->set_y(-z);
   showAt(centreX, centreY);
   hideSpot();
   return savedBuildMask;

@@ -36,9 +36,6 @@ class BuildHudWindow : public BaseHudWindow {
   static constexpr const char* BUILD_PLACE_ID = "BuidCursorClass";
   static constexpr const char* CROSS_ID = "ClassRedCross";
   static constexpr const char* CROSS_NAME = "cross";
-  // Tile sides the build place stands higher on high ground.
-  static constexpr double HIGH_GROUND_RISE = 0.65;
-
   explicit BuildHudWindow(std::shared_ptr<mission::MissionApp> missionApp);
 
   // x, y: the pointer in the window layer's pixels; mapX, mapY: in tiles.

@@ -145,6 +145,9 @@ MissionApp::MissionApp(std::shared_ptr<tutorial::TutorialManager> tutorial) {
   if (ref_tutorial && ref_tutorial->signalLockCommand) {
     ref_tutorial->signalLockCommand->addSlot(this, &MissionApp::onLockCommand);
   }
+  if (ref_tutorial && ref_tutorial->signalBuildSite) {
+    ref_tutorial->signalBuildSite->addSlot(this, &MissionApp::onBuildSite);
+  }
   signalLightSourceAdded = std::make_unique<veltmark::signal::VltSignal1<LightSourcePtr>>();
   signalLightSourceRemoved = std::make_unique<veltmark::signal::VltSignal1<LightSourcePtr>>();
 }
@@ -449,6 +452,10 @@ void MissionApp::onLockCommand(std::int32_t command, bool lock) {
   if (command == LOCK_FORCE_ATTACK) ___lockBattle = lock;
 }
 
+void MissionApp::onBuildSite(double x, double y, bool shown) {
+  if (mission) mission->markBuildSite(x, y, shown);
+}
+
 // ---- Commands, drops, power-ups, spells ----------------------------------------------------
 
 bool MissionApp::processCommand(const std::string& command, const std::string& parameter) {
@@ -523,6 +530,9 @@ bool MissionApp::isSkullValueUpdated() const { return mission && mission->get_sk
 void MissionApp::customDispose() {
   if (ref_tutorial && ref_tutorial->signalLockCommand) {
     ref_tutorial->signalLockCommand->removeSlot(this, &MissionApp::onLockCommand);
+  }
+  if (ref_tutorial && ref_tutorial->signalBuildSite) {
+    ref_tutorial->signalBuildSite->removeSlot(this, &MissionApp::onBuildSite);
   }
   ref_tutorial.reset();
   disposeMessageBlock();

@@ -197,6 +197,9 @@ class MissionApp : public veltmark::core::VltBaseObject {
   void startForceAttack();
   void stopForceAttack();
   void onLockCommand(std::int32_t command, bool lock);
+  // A tutorial's build site shown or taken away: the mission takes a click
+  // anywhere on it for its cell.
+  void onBuildSite(double x, double y, bool shown);
   bool processCommand(const std::string& command, const std::string& parameter);
   void autoCollectItems();
   bool activatePowerUp(const std::string& name);
