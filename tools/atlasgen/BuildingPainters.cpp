@@ -759,7 +759,7 @@ void paintBuilding(cairo_t* cr, const PaintJob& job) {
   // The building stands in the box left of and above its anchor; the room
   // past it to the right and below takes the shadow it casts.
   const double w = job.entry.anchorX * 2, h = job.entry.anchorY;
-  contactShadow(cr, w / 2, h - 3, w * 0.42, 5);
+  contactShadow(cr, w / 2, h - 2, w * 0.44, 7);
   switch (look.kind) {
     case Kind::GoldMine: paintGoldMine(cr, d, w, h); break;
     case Kind::Town: paintTown(cr, d, w, h); break;
