@@ -562,7 +562,7 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
   const bool gearBehind = back;
   // What a hero carries is drawn a little under his own scale, so that the
   // poles of spears and staffs do not tower over him; a king's is grand.
-  const double gearUnit = build == Build::Common ? u * 0.88 : u * 1.2;
+  const double gearUnit = build == Build::Common ? u * 0.84 : u * 1.2;
   const double lineW = 0.9 * std::max(1.0, u * 0.8);
 
   // A cape in the second tincture: behind the body seen from the front,
@@ -1149,10 +1149,11 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
   cairo_push_group(cr);
   if (pose.dying) {
     // The hero falls on his back: seen from above he shortens towards his
-    // feet, turning a little aside, and fades in the last frames. His
-    // picture never grows wider than he stands.
+    // feet, turning a little aside, and fades in the last frames; struck,
+    // he is already toppling in the first. His picture never grows wider
+    // than he stands.
     // Fallen, he sinks into the ground as he fades.
-    const double fall = std::min(1.0, 0.3 + progress * 2), fade = std::max(0.0, progress * 2 - 1);
+    const double fall = std::min(1.0, 0.45 + progress * 2), fade = std::max(0.0, progress * 2 - 1);
     cairo_translate(cr, w / 2, ground);
     cairo_rotate(cr, fall * 0.35);
     cairo_scale(cr, (1 - fall * 0.1) * (1 - fade * 0.4), (1 - fall * 0.62) * (1 - fade * 0.4));
