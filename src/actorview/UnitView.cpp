@@ -33,7 +33,17 @@ const char* const FLAGSHIP = "flagship";
 // The flagship's bar spans its hull and floats high above it.
 constexpr double FLAGSHIP_BAR_WIDTH = 350;
 constexpr double FLAGSHIP_BAR_Y = 180;
-constexpr double MIN_BAR_WIDTH = 30;
+// Any other unit's bars span a share of its pictures' width: the pictures
+// hold the figure with what it carries and the direction it faces, so the
+// share keeps a bar within about half of the figure, a mark over the head
+// and not a plank wider than the hero. A unit without pictures still gets
+// a bar it can show.
+constexpr double BAR_SHARE = 0.4;
+constexpr double MIN_BAR_WIDTH = 8;
+// The ground shadow spans this share of the pictures' width, so that a
+// boss stands on a shadow as broad as he is; it is never drawn smaller
+// than its art.
+constexpr double SHADOW_SHARE = 0.8;
 // The stripes lie this far above the top of the unit's picture.
 constexpr double HEALTH_STRIPE_GAP = 7;
 constexpr double SHIELD_STRIPE_GAP = 10;
@@ -160,7 +170,14 @@ void UnitView::initView() {
   m_gemViews.clear();
   m_gemCounter = 0;
   m_shadow = createSpriteOf(*ref_viewManager);
-  if (ViewPtr shadow = viewBuilder.createShadow(ref_viewManager, subName())) m_shadow->addChild(shadow);
+  if (ViewPtr shadow = viewBuilder.createShadow(ref_viewManager, subName())) {
+    const double artWidth = shadow->get_width(), width = boundsOf(ref_curView.get()).width * SHADOW_SHARE;
+    if (artWidth > 0 && width > artWidth) {
+      shadow->set_scaleX(width / artWidth);
+      shadow->set_scaleY(width / artWidth);
+    }
+    m_shadow->addChild(shadow);
+  }
   m_selectAura = ref_viewManager->createAnimation(IMG_ID::GfxUnitSelectShadow);
   m_image->addChild(m_selectAura);
 }
@@ -207,7 +224,7 @@ void UnitView::createChickenView() {
 
 std::shared_ptr<UnitHpBar> UnitView::createUnitHpBar(const std::string& stripeClass) {
   auto bar = veltmark::core::create<UnitHpBar>(ref_viewManager, stripeClass);
-  double width = boundsOf(ref_curView.get()).width;
+  double width = boundsOf(ref_curView.get()).width * BAR_SHARE;
   if (originalSubName() == FLAGSHIP) width = FLAGSHIP_BAR_WIDTH;
   bar->setWidth(std::max(width, MIN_BAR_WIDTH));
   return bar;

@@ -7,8 +7,11 @@
 // on a layer above the pictures as the mission puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -153,15 +156,18 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   // The middle rows of the stripes: the health stripe 7 to 4 pixels above
   // the picture's top, the shield stripe 3 pixels higher, neither hiding
   // the other.
-  EXPECT_GT(stripeShare(knightX - 14, knightX - 2, top - 6, health), 0.9);
-  EXPECT_GT(stripeShare(knightX + 2, knightX + 14, top - 6, back), 0.9);
-  EXPECT_GT(stripeShare(knightX - 14, knightX - 2, top - 9, shield), 0.9);
-  EXPECT_GT(stripeShare(knightX + 2, knightX + 14, top - 9, back), 0.9);
+  // The bars are small marks over the knight, about 10 pixels long: half
+  // full, the fill lies left of its middle and the back right of it.
+  EXPECT_GT(stripeShare(knightX - 4, knightX - 1, top - 6, health), 0.9);
+  EXPECT_GT(stripeShare(knightX + 1, knightX + 4, top - 6, back), 0.9);
+  EXPECT_GT(stripeShare(knightX - 4, knightX - 1, top - 9, shield), 0.9);
+  EXPECT_GT(stripeShare(knightX + 1, knightX + 4, top - 9, back), 0.9);
   // Not over the picture: no row of it is a stripe (the knight's own blues
   // and greens may match a few of the stripes' shades).
   for (int y = top + 2; y < lowerY; ++y) {
     for (const view_capture::ArtPalette* stripe : {&health, &shield})
-      EXPECT_LT(stripeShare(knightX - 14, knightX - 2, y, *stripe), 0.5) << "a stripe over the picture at " << y;
+      EXPECT_LT(stripeShare(knightX - 4, knightX - 1, y, *stripe), 0.5)
+          << "a stripe over the picture at " << y;
   }
   // Drawn small, the indicators' shades spread: any colour of their pictures
   // counts, the first gem's left, the second's right.
@@ -176,6 +182,111 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
     EXPECT_EQ(gemShare(knightX - 1, knightX + 1, gem), 0) << "a gap between them";
     EXPECT_EQ(gemShare(knightX - 20, knightX - 10, gem) + gemShare(knightX + 10, knightX + 20, gem), 0)
         << "two only";
+  }
+}
+
+// Heroes of several builds and ranks on grass at play size, wounded and
+// facing south-east (their narrowest picture): each health bar is a small
+// mark over the hero, at most 60 % of the figure's width (its pixels at
+// least half opaque in the atlas, drawn at half its size) and 3 pixels
+// tall; each hero stands on a soft shadow cast to the lower right of its
+// feet and about as broad as the figure. Each part is found by what
+// showing it alone over the grass changes.
+constexpr double BAR_MOST_SHARE = 0.6;
+constexpr int BAR_MOST_HEIGHT = 3;
+constexpr double SHADOW_LEAST_SHARE = 0.7;
+TEST_F(UnitViewCapture, BarsAreSmallMarksAndShadowsFallToTheLowerRightOfTheHeroes) {
+  const ViewManagerPtr views = HeadlessLayerScene::manager;
+  const SpritePtr ground = createSpriteOf(*views);
+  layer->addChildAt(ground, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const ViewPtr grass = views->createBitmap("MapGrass_33");
+      grass->set_x(x * 32);
+      grass->set_y(y * 32);
+      ground->addChild(grass);
+    }
+  const char* const kinds[] = {"amazon", "knight",  "dwarfMiner",      "wizard",
+                               "tree",   "berserk", "dwarfDrillMaster"};
+  constexpr double ROW = 6, SPACING = 3;
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    auto unit = makeUnit(kinds[i], 1.5 + i * SPACING, ROW);
+    unit->set_angle(0);
+    unit->getParameter("hp")->set_value(unit->getParameter("hp")->get_value() / 2);
+    if (auto shield = unit->getParameter("shieldHP")) shield->set_value(0);
+    show(unit);
+  }
+  auto frameWith = [&](bool withShadows, bool withObjects, bool withMessages) {
+    shadows->set_visible(withShadows);
+    objects->set_visible(withObjects);
+    messages->set_visible(withMessages);
+    layer->process(0);
+    layer->processRender(*HeadlessLayerScene::manager);
+    stage->step();
+    return stage->capture();
+  };
+  const auto bare = frameWith(false, false, false), shadowed = frameWith(true, false, false);
+  const auto figures = frameWith(false, true, false), bars = frameWith(false, false, true);
+  const auto whole = frameWith(true, true, true);
+  ASSERT_TRUE(bare && shadowed && figures && bars && whole);
+  EXPECT_TRUE(view_capture::keepPng(*whole, "unitviews-bars-shadows.png"));
+  auto luma = [](std::uint32_t p) {
+    return 0.2126 * ((p >> 16) & 0xFF) + 0.7152 * ((p >> 8) & 0xFF) + 0.0722 * (p & 0xFF);
+  };
+  // A change of the three channels' sum: a figure's pixel at least about
+  // half opaque over the grass, any pixel of a bar but its faintest fringe.
+  constexpr int FIGURE_CHANGE = 90, BAR_CHANGE = 60;
+  auto differs = [](std::uint32_t a, std::uint32_t b, int least) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return d > least;
+  };
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(kinds[i]);
+    const int ux = static_cast<int>((1.5 + i * SPACING) * 32), uy = static_cast<int>(ROW * 32);
+    // The figure: what the object layer alone changes, past the faint
+    // fringe of its edges.
+    int x0 = 1 << 20, x1 = -(1 << 20);
+    for (int y = uy - 100; y < uy + 4; ++y)
+      for (int x = ux - 48; x < ux + 48; ++x)
+        if (differs(figures->getPixel32(x, y), bare->getPixel32(x, y), FIGURE_CHANGE)) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+        }
+    ASSERT_LE(x0, x1) << "no figure shows";
+    const double figureWidth = x1 - x0 + 1;
+    // The bar: what the message layer alone changes.
+    int bx0 = 1 << 20, bx1 = -(1 << 20), by0 = 1 << 20, by1 = -(1 << 20);
+    for (int y = uy - 110; y < uy; ++y)
+      for (int x = ux - 48; x < ux + 48; ++x)
+        if (differs(bars->getPixel32(x, y), bare->getPixel32(x, y), BAR_CHANGE)) {
+          bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
+        }
+    ASSERT_LE(bx0, bx1) << "no bar shows";
+    const int barWidth = bx1 - bx0 + 1, barHeight = by1 - by0 + 1;
+    std::printf("%-18s figure %3.0f px wide, bar %2d x %d px, ", kinds[i], figureWidth, barWidth, barHeight);
+    EXPECT_LE(barWidth, BAR_MOST_SHARE * figureWidth + 0.5) << "the bar is " << barWidth << " px wide";
+    EXPECT_LE(barHeight, BAR_MOST_HEIGHT);
+    EXPECT_NEAR((bx0 + bx1) / 2.0, ux, 1.5) << "the bar is centred over the hero";
+    // The shadow: how much the shadow layer alone darkens the grass.
+    double weight = 0, cx = 0, cy = 0, deepest = 0;
+    int sx0 = 1 << 20, sx1 = -(1 << 20);
+    for (int y = uy - 30; y < uy + 30; ++y)
+      for (int x = ux - 48; x < ux + 48; ++x) {
+        const double before = luma(bare->getPixel32(x, y)), after = luma(shadowed->getPixel32(x, y));
+        const double darkening = before > 0 ? (before - after) / before : 0;
+        if (darkening < 0.04) continue;
+        weight += darkening, cx += darkening * x, cy += darkening * y;
+        deepest = std::max(deepest, darkening);
+        sx0 = std::min(sx0, x), sx1 = std::max(sx1, x);
+      }
+    ASSERT_GT(weight, 0) << "no shadow";
+    std::printf("shadow %d px wide, centre %+.1f, %+.1f, deepest %.0f %%\n", sx1 - sx0 + 1, cx / weight - ux,
+                cy / weight - uy, deepest * 100);
+    EXPECT_GE(sx1 - sx0 + 1, SHADOW_LEAST_SHARE * figureWidth);
+    EXPECT_GT(cx / weight, ux + 0.5) << "the shadow falls right of the feet";
+    EXPECT_GT(cy / weight, uy + 0.5) << "the shadow falls below the feet";
+    EXPECT_LT(deepest, 0.6) << "the shadow is a veil, not a blot";
   }
 }
 

@@ -126,10 +126,12 @@ TEST_F(UnitViewBehaviour, BarsAreSizedAndRaisedByThePicturesOfTheFirstSet) {
     double width;
     double hpY, shieldY;
   };
+  // A bar spans 0.4 of the pictures' width, a small mark over the figure,
+  // and keeps a least width of 8.
   const Case cases[] = {
-      {"amazon", 48, -27, -30},
-      {"cook", 30, -17, -20},      // 20 x 20 pictures: the bar keeps its least width
-      {"nobody", 30, -7, -10},     // no art at all: an empty set, an empty rectangle
+      {"amazon", 48 * 0.4, -27, -30},
+      {"cook", 8, -17, -20},       // 20 x 20 pictures: the bar keeps its least width
+      {"nobody", 8, -7, -10},      // no art at all: an empty set, an empty rectangle
       {"flagship", 350, -180, 0},  // the flagship's bar floats high; its shield bar is left alone
   };
   for (const Case& c : cases) {

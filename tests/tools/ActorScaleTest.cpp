@@ -283,5 +283,86 @@ TEST_F(ActorScale, TowersFillTheirSitesAndGrowWithTheirTier) {
   art_sheet::keepSheet(sheet, "towers-at-play-size.png");
 }
 
+// Every tower, building and gem lying on the field sits on a soft shadow
+// the light from the upper left casts to the lower right: pixels of its
+// picture that are dark and only partly opaque, and that show, lying at
+// least a pixel clear of its opaque body (its outline's own fringe does not
+// count). The shadow shows over at least a share of the body's width (in
+// square pixels per pixel of width) and more of it right of the body's
+// middle than left of it. A unit's shadow is a picture of its own, laid
+// under it by its view: soft, never near opaque, and centred to the lower
+// right of the unit's feet.
+constexpr int SHADOW_FAINTEST = 24;
+constexpr int SHADOW_DARKEST_CHANNEL = 90;
+constexpr double SHADOW_LEAST_AREA_PER_WIDTH = 0.3;
+TEST_F(ActorScale, TowersBuildingsAndGemsStandOnAShadowCastToTheLowerRight) {
+  std::vector<std::string> ids;
+  for (const TowerKind& kind : towerKinds()) ids.push_back(kind.art);
+  ids.push_back("TOWER_CatapultDenBase");
+  for (const auto& [id, resource] : s_atlas->resources) {
+    if ((id.starts_with("BUILDING_") && id != "BUILDING_Transform_P") ||
+        (id.starts_with("Building") && !id.starts_with("BuildingElevator")) || id.starts_with("Clip_Gem_"))
+      ids.push_back(id);
+  }
+  std::map<std::string, int> kinds;
+  std::vector<std::string> faults;
+  for (const std::string& id : ids) {
+    ++kinds[id.starts_with("TOWER") ? "tower" : id.starts_with("Clip") ? "gem" : "building"];
+    const atlas_reader::Picture picture = atlas_reader::framePicture(*s_atlas, id, 0);
+    const Box body = opaqueBox(picture);
+    ASSERT_GT(body.opaque, 0) << id;
+    auto opaqueAt = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+             static_cast<int>(picture.pixel(x, y) & 0xFF) >= OPAQUE;
+    };
+    auto clear = [&](int x, int y) {
+      for (int dy = -ART_SCALE; dy <= ART_SCALE; ++dy)
+        for (int dx = -ART_SCALE; dx <= ART_SCALE; ++dx)
+          if (opaqueAt(x + dx, y + dy)) return false;
+      return true;
+    };
+    const double middle = (body.x0 + body.x1) / 2.0;
+    int shown = 0, right = 0, left = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint32_t p = picture.pixel(x, y);
+        const int alpha = static_cast<int>(p & 0xFF);
+        if (alpha < SHADOW_FAINTEST || alpha >= OPAQUE) continue;
+        if (static_cast<int>(std::max({(p >> 24) & 0xFF, (p >> 16) & 0xFF, (p >> 8) & 0xFF})) >
+            SHADOW_DARKEST_CHANNEL)
+          continue;
+        if (!clear(x, y)) continue;
+        ++shown;
+        (x - picture.anchorX > middle ? right : left) += 1;
+      }
+    const double area = shown / double(ART_SCALE * ART_SCALE);
+    std::printf("%-34s %5.1f px wide, shadow shows over %5.1f px, right %d, left %d\n", id.c_str(),
+                body.width(), area, right, left);
+    if (area < SHADOW_LEAST_AREA_PER_WIDTH * body.width())
+      faults.push_back(id + " shows only " + std::to_string(area) + " px of shadow");
+    if (right <= left) faults.push_back(id + "'s shadow falls to the left");
+  }
+  for (const char* kind : {"tower", "building", "gem"}) EXPECT_GT(kinds[kind], 0) << kind;
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+
+  const atlas_reader::Picture shadow = atlas_reader::framePicture(*s_atlas, "GFX_UnitShadow", 0);
+  double sum = 0, sx = 0, sy = 0;
+  int darkest = 0;
+  for (int y = 0; y < shadow.height; ++y)
+    for (int x = 0; x < shadow.width; ++x) {
+      const int alpha = static_cast<int>(shadow.pixel(x, y) & 0xFF);
+      darkest = std::max(darkest, alpha);
+      sum += alpha, sx += alpha * (x - shadow.anchorX), sy += alpha * (y - shadow.anchorY);
+      // Its rim fades out: nothing on the picture's edge shows.
+      if (x == 0 || y == 0 || x == shadow.width - 1 || y == shadow.height - 1) {
+        EXPECT_LT(alpha, SHADOW_FAINTEST) << "the unit's shadow has an edge at " << x << ", " << y;
+      }
+    }
+  ASSERT_GT(sum, 0);
+  EXPECT_LT(darkest, 160) << "the unit's shadow is a veil, not a blot";
+  EXPECT_GT(sx / sum, ART_SCALE * 1.0) << "the unit's shadow falls to the right of its feet";
+  EXPECT_GT(sy / sum, ART_SCALE * 1.0) << "the unit's shadow falls below its feet";
+}
+
 }  // namespace
 }  // namespace actor_scale

@@ -25,10 +25,10 @@ using namespace tools::atlasgen;
 using art_thumb::Thumb;
 
 // A hero's picture has room for a boss in its ring: the glance takes in the
-// window a plain hero stands in, 32 units wide and 40 high about its feet,
+// window a plain hero stands in, 44 units wide and 52 high about its feet,
 // as a player's eye finds a figure on the road.
 Canvas figureWindow(const Canvas& picture, const ArtEntry& entry) {
-  constexpr int WIDTH = 32 * ART_SCALE, HEIGHT = 40 * ART_SCALE, BELOW = 2 * ART_SCALE;
+  constexpr int WIDTH = 44 * ART_SCALE, HEIGHT = 52 * ART_SCALE, BELOW = 2 * ART_SCALE;
   const int left = static_cast<int>(entry.anchorX * ART_SCALE) - WIDTH / 2;
   const int top = static_cast<int>(entry.anchorY * ART_SCALE) + BELOW - HEIGHT;
   Canvas window(WIDTH, HEIGHT);

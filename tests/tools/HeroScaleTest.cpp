@@ -45,10 +45,12 @@ constexpr double PLAY = 2;
 // A pixel at least this opaque belongs to the figure (the view's shadow and
 // the faint edges do not).
 constexpr std::uint32_t OPAQUE = 128;
-// The figures: a plain hero at least this tall on the screen, a champion
+// The figures: a plain hero at least this tall and wide on the screen in
+// every direction and step, a champion
 // and a boss at least these times a plain hero's opaque area (the median of
 // the plain heroes' frames).
-constexpr double PLAIN_HEIGHT = 26;
+constexpr double PLAIN_HEIGHT = 34;
+constexpr double PLAIN_WIDTH = 16;
 constexpr double CHAMPION_AREA = 1.3;
 constexpr double BOSS_AREA = 1.8;
 // WCAG's contrast that a hero's colours keep against a ground and between
@@ -261,6 +263,8 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
                 nameOf(m.rank), m.box.width(), m.box.height(), m.box.area() / plainArea);
     if (m.box.height() < PLAIN_HEIGHT)
       faults.push_back(name + " is " + std::to_string(m.box.height()) + " px tall");
+    if (m.box.width() < PLAIN_WIDTH)
+      faults.push_back(name + " is " + std::to_string(m.box.width()) + " px wide");
     smallest[m.rank] = std::min(smallest[m.rank], m.box.area() / plainArea);
     const Picture picture = atlas_reader::framePicture(atlas, m.id, m.frame - 1);
     if (m.rank == Rank::Champion) {
@@ -393,6 +397,75 @@ TEST(HeroScale, ThePicturesWearTheKindsTinctures) {
   EXPECT_GE(checked, 40);
 }
 
+// The three dwarf kings stand in bodies of their own: their figures laid
+// over one another at their feet differ in shape in every direction (not
+// in colour only, as one body in three liveries would), and their colours
+// differ too: the colours of their pixels, counted in coarse bins, overlap
+// little. A figure is its pixels at least half opaque, in a window about
+// its feet.
+constexpr double KINGS_SHAPE_DIFFERENCE = 0.25;
+constexpr double KINGS_COLOUR_DIFFERENCE = 0.3;
+TEST(HeroScale, TheThreeDwarfKingsEachStandInABodyOfTheirOwn) {
+  const auto catalogue = view_art::artCatalogue();
+  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const std::string kings[] = {"UNIT_KingBeer_Walking", "UNIT_KingMine_Walking", "UNIT_KingMithril_Walking"};
+  constexpr int WIDTH = 240, HEIGHT = 260, ANCHOR_X = 120, ANCHOR_Y = 220, BINS = 4;
+  struct Figure {
+    std::vector<bool> mask;
+    std::vector<double> colours;  // share of the figure's pixels per bin
+  };
+  auto figureOf = [&](const std::string& id) {
+    const Picture picture = atlas_reader::framePicture(atlas, id, 0);
+    Figure figure;
+    figure.mask.assign(WIDTH * HEIGHT, false);
+    figure.colours.assign(BINS * BINS * BINS, 0);
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint32_t p = picture.pixel(x, y);
+        const int wx = x - picture.anchorX + ANCHOR_X, wy = y - picture.anchorY + ANCHOR_Y;
+        if ((p & 0xFF) < OPAQUE) continue;
+        EXPECT_TRUE(wx >= 0 && wy >= 0 && wx < WIDTH && wy < HEIGHT) << id << " overflows the window";
+        if (wx < 0 || wy < 0 || wx >= WIDTH || wy >= HEIGHT) continue;
+        figure.mask[static_cast<std::size_t>(wy * WIDTH + wx)] = true;
+        const auto bin = [&](int shift) { return static_cast<int>((p >> shift) & 0xFF) * BINS / 256; };
+        figure.colours[static_cast<std::size_t>((bin(24) * BINS + bin(16)) * BINS + bin(8))] += 1;
+        ++count;
+      }
+    EXPECT_GT(count, 0) << id;
+    for (double& share : figure.colours) share /= std::max(count, 1);
+    return figure;
+  };
+  auto shapeDifference = [](const Figure& a, const Figure& b) {
+    std::size_t both = 0, either = 0;
+    for (std::size_t i = 0; i < a.mask.size(); ++i) {
+      either += a.mask[i] || b.mask[i];
+      both += a.mask[i] && b.mask[i];
+    }
+    return either == 0 ? 0.0 : double(either - both) / double(either);
+  };
+  auto colourDifference = [](const Figure& a, const Figure& b) {
+    double common = 0;
+    for (std::size_t i = 0; i < a.colours.size(); ++i) common += std::min(a.colours[i], b.colours[i]);
+    return 1 - common;
+  };
+  for (const char* side : {"S", "SE", "N", "NW"}) {
+    std::vector<Figure> figures;
+    for (const std::string& king : kings) figures.push_back(figureOf(king + side));
+    for (std::size_t i = 0; i < figures.size(); ++i)
+      for (std::size_t j = i + 1; j < figures.size(); ++j) {
+        const double shape = shapeDifference(figures[i], figures[j]);
+        const double colour = colourDifference(figures[i], figures[j]);
+        std::printf("%s%s vs %s: shape %.2f, colour %.2f\n", kings[i].c_str(), side, kings[j].c_str(), shape,
+                    colour);
+        EXPECT_GE(shape, KINGS_SHAPE_DIFFERENCE)
+            << kings[i] << side << " has the body of " << kings[j] << side;
+        EXPECT_GE(colour, KINGS_COLOUR_DIFFERENCE)
+            << kings[i] << side << " has the colours of " << kings[j] << side;
+      }
+  }
+}
+
 // The heroes at play size on every ground kind of the atlas: each kind's
 // south, south-east and north pictures in a row per ground.
 TEST(HeroScale, ContactSheetOnEveryGround) {
@@ -406,7 +479,15 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
   // a block of rows.
   std::map<std::string, std::string> groundIds{{"road", "MapGround"}, {"grass", "MapGrass_33"},
                                                {"rock", "MapRock_33"}, {"snow", "MapSnow_33"}};
-  constexpr int CELL = 36, ROW = 76, KINDS_PER_BLOCK = 12;
+  constexpr int CELL = 48, ROW = 104, KINDS_PER_BLOCK = 12;
+  // Each figure on its shadow, spread about as the unit view spreads it.
+  const Picture shadow = atlas_reader::framePicture(atlas, "GFX_UnitShadow", 0);
+  const tools::atlasgen::Canvas shadowCanvas = canvasOf(shadow);
+  const auto drawShadow = [&](cairo_t* cr, const Picture& figure, double x, double y) {
+    const double scale = std::max(1.0, 0.8 * figure.width / double(shadow.width));
+    art_sheet::drawCanvas(cr, shadowCanvas, x - shadow.anchorX / PLAY * scale,
+                          y - shadow.anchorY / PLAY * scale, scale / PLAY);
+  };
   const int blocks = (static_cast<int>(kinds.size()) + KINDS_PER_BLOCK - 1) / KINDS_PER_BLOCK;
   const int width = KINDS_PER_BLOCK * 3 * CELL, blockHeight = ROW * static_cast<int>(groundIds.size());
   // A kind's south, south-east and north pictures, with their place in the row.
@@ -436,8 +517,11 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
         const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
         eachFacing(k, [&](const Picture& picture, int side) {
           // At play size, the anchor on the row's ground line.
-          art_sheet::drawCanvas(cr, canvasOf(picture), (column + side) * CELL + CELL / 2.0 - picture.anchorX / PLAY,
-                                block * blockHeight + row * ROW + ROW - 8 - picture.anchorY / PLAY, 1 / PLAY);
+          const double x = (column + side) * CELL + CELL / 2.0,
+                       y = block * blockHeight + row * ROW + ROW - 10;
+          drawShadow(cr, picture, x, y);
+          art_sheet::drawCanvas(cr, canvasOf(picture), x - picture.anchorX / PLAY, y - picture.anchorY / PLAY,
+                                1 / PLAY);
         });
       }
       ++row;
@@ -451,8 +535,9 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
       eachFacing(k, [&](const Picture& picture, int side) {
-        art_sheet::drawCanvas(cr, canvasOf(picture), ((column + side) * CELL + CELL / 2.0) * 2 - picture.anchorX,
-                              (block * ROW + ROW - 8) * 2 - picture.anchorY);
+        art_sheet::drawCanvas(cr, canvasOf(picture),
+                              ((column + side) * CELL + CELL / 2.0) * 2 - picture.anchorX,
+                              (block * ROW + ROW - 10) * 2 - picture.anchorY);
       });
     }
   });

@@ -553,7 +553,7 @@ void paintElevator(cairo_t* cr, const PaintJob& job, const Dress& d) {
 // The supply depot: crates under a lean-to and a mortar; it rests on frame 1
 // and fires on the frames after.
 void paintSupplyDepot(cairo_t* cr, const PaintJob& job, const Dress& d) {
-  const double w = job.width, h = job.height;
+  const double w = job.entry.anchorX * 2, h = job.entry.anchorY;
   const int frame = std::max(1, job.frame);
   const Palette& wood = palette("wood");
   for (int i = 0; i < 3; ++i) {
@@ -591,12 +591,14 @@ void paintSupplyDepot(cairo_t* cr, const PaintJob& job, const Dress& d) {
 // and a rock-filled counterweight hanging from the short one; orc work, in
 // ochre timber lashed with hide and studded with bone.
 void paintSiege(cairo_t* cr, const PaintJob& job) {
-  // Drawn on a 60 x 60 stage, scaled to fill the frame with its wheels on the
-  // frame's bottom edge: it stands on its site as large as a top-tier tower.
-  constexpr double STAGE = 60;
-  const double k = std::min(job.width, job.height) / STAGE;
+  // Drawn on a 60 x 60 stage, scaled to the frame's width with its wheels
+  // on the stage's bottom edge, 35 units below the anchor: it stands on its
+  // site as large as a top-tier tower. The frame's room below the stage
+  // takes its shadow.
+  constexpr double STAGE = 60, STAGE_BOTTOM_BELOW_ANCHOR = 35;
+  const double k = job.width / STAGE;
   cairo_save(cr);
-  cairo_translate(cr, (job.width - STAGE * k) / 2, job.height - STAGE * k);
+  cairo_translate(cr, 0, job.entry.anchorY + STAGE_BOTTOM_BELOW_ANCHOR - STAGE * k);
   cairo_scale(cr, k, k);
   const double w = STAGE, h = STAGE;
   const Palette& wood = palette("wood");
@@ -604,7 +606,7 @@ void paintSiege(cairo_t* cr, const PaintJob& job) {
   const Palette& orcs = palette("orcs");
   const Colour ink = rgb(0x140C08), bone = rgb(0xE8DEC0);
   const double g = h - 1;  // the ground line
-  softShadow(cr, [&](cairo_t* c) { ellipse(c, w / 2 + 3, g - 3, w * 0.45, 5); }, 1, 0, 2, 0.5);
+  contactShadow(cr, w / 2, g - 1, w * 0.36, 3.5);
   auto beam = [&](double x0, double y0, double x1, double y1, double width, Colour c) {
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
@@ -750,12 +752,14 @@ void paintBuilding(cairo_t* cr, const PaintJob& job) {
     return;
   }
   const Dress d = dressOf(look);
-  const double w = job.width, h = job.height;
   if (look.kind == Kind::Elevator) {
     paintElevator(cr, job, d);
     return;
   }
-  softShadow(cr, [&](cairo_t* c) { ellipse(c, w / 2 + 2, h - 4, w * 0.42, 4); }, 1, 0, 2, 0.45);
+  // The building stands in the box left of and above its anchor; the room
+  // past it to the right and below takes the shadow it casts.
+  const double w = job.entry.anchorX * 2, h = job.entry.anchorY;
+  contactShadow(cr, w / 2, h - 2, w * 0.44, 7);
   switch (look.kind) {
     case Kind::GoldMine: paintGoldMine(cr, d, w, h); break;
     case Kind::Town: paintTown(cr, d, w, h); break;

@@ -536,4 +536,28 @@ double drawText(cairo_t* cr, std::string_view text, double x, double y, const Te
   return width;
 }
 
+void contactShadow(cairo_t* cr, double footX, double footY, double halfWidth, double depth, double alpha) {
+  const auto veil = [cr](double cx, double cy, double rx, double ry, std::initializer_list<Stop> stops) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    radialGradient(cr, 0, 0, 0, 1, stops);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  };
+  const Colour dark = rgb(0x0C0806);
+  cairo_save(cr);
+  cairo_push_group(cr);
+  // The cast veil, pushed away from the light.
+  veil(footX + halfWidth * 0.4, footY + depth * 0.35, halfWidth * 1.1, depth,
+       {{0, withAlpha(dark, 0.85)}, {0.6, withAlpha(dark, 0.55)}, {1, withAlpha(dark, 0)}});
+  // The contact: darkest where the foot meets the ground.
+  veil(footX + halfWidth * 0.12, footY + depth * 0.1, halfWidth * 0.85, depth * 0.5,
+       {{0, withAlpha(dark, 0.9)}, {0.7, withAlpha(dark, 0.45)}, {1, withAlpha(dark, 0)}});
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, std::min(alpha, 0.48));
+  cairo_restore(cr);
+}
+
 }  // namespace tools::atlasgen::kit

@@ -123,4 +123,13 @@ double textWidth(cairo_t* cr, std::string_view text, const TextLook& look);
 // Adds the text's outlines to the path instead of drawing them.
 void textPath(cairo_t* cr, std::string_view text, double x, double y, const TextLook& look, Align align = Align::Left);
 
+// The soft shadow a thing standing on the ground at (footX, footY) casts
+// under the light from the upper left: a dark contact right under its foot
+// and a wider veil falling to the lower right, `halfWidth` the half-width
+// of the foot and `depth` how far the shadow reaches down, fading to
+// nothing at its rim. Painted at once, under what comes next; never more
+// than `alpha` opaque, so that it never counts as the thing's own body.
+void contactShadow(cairo_t* cr, double footX, double footY, double halfWidth, double depth,
+                   double alpha = 0.45);
+
 }  // namespace tools::atlasgen::kit

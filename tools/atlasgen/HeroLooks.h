@@ -50,6 +50,11 @@ enum class Division {
 };
 
 enum class Body { Human, Dwarf, Beast, Bird, Fowl, Elemental, Tree, Ship };
+// How a person is built: most share one frame; the three dwarf kings each
+// stand in a body of their own, so that they tell apart by shape before
+// colour: the brewer round as his kegs, the miner hunched under his sack of
+// ore with a lamp on his crown, the smith-king tall in plate of mithril.
+enum class Build { Common, Stout, Hunched, Armoured };
 enum class Head { Hair, Hood, Helmet, GreatHelm, Crown, PointHat, Mitre, Horned, Straw, Bandana, Chef, Mask, Feather, Wreath, Cap };
 enum class Gear { None, Sword, Bow, Staff, Hammer, Pick, Spear, Axe, Lute, Ladle, Fork, Dagger, Banner, Book, Keg, Bomb, Wrench };
 
@@ -66,6 +71,7 @@ struct Look {
   std::uint32_t skin = 0xF0C8A0;
   // A raging berserk burns red about him.
   bool raging = false;
+  Build build = Build::Common;
 };
 
 // Longer keys first where one kind's name begins another's.
@@ -79,9 +85,9 @@ constexpr std::array LOOKS = {
     Look{"DwarfSapper", "dwarfSapper", Body::Dwarf, Tincture::Black, Tincture::White, Division::Saltire, Head::Hood, Gear::Bomb},
     Look{"DwarfSupplier", "dwarfSupplier", Body::Dwarf, Tincture::Green, Tincture::Gold, Division::PerFess, Head::Cap, Gear::Keg},
     Look{"DwarfMiner", "dwarfMiner", Body::Dwarf, Tincture::Purple, Tincture::White, Division::Chief, Head::Cap, Gear::Pick},
-    Look{"DwarfKingBeer", "theDwarfKingBeer", Body::Dwarf, Tincture::Gold, Tincture::Green, Division::Chequy, Head::Crown, Gear::Keg, false, true},
-    Look{"DwarfKingMine", "theDwarfKingMine", Body::Dwarf, Tincture::Black, Tincture::Gold, Division::Gyronny, Head::Crown, Gear::Pick, false, true},
-    Look{"DwarfKingMitril", "theDwarfKingMitril", Body::Dwarf, Tincture::Sky, Tincture::Blue, Division::Lozengy, Head::Crown, Gear::Hammer, true, true},
+    Look{"DwarfKingBeer", "theDwarfKingBeer", Body::Dwarf, Tincture::Gold, Tincture::Green, Division::Chequy, Head::Crown, Gear::Keg, false, true, 0xF0B090, false, Build::Stout},
+    Look{"DwarfKingMine", "theDwarfKingMine", Body::Dwarf, Tincture::Purple, Tincture::White, Division::Gyronny, Head::Crown, Gear::Pick, false, false, 0xE0B890, false, Build::Hunched},
+    Look{"DwarfKingMitril", "theDwarfKingMitril", Body::Dwarf, Tincture::Sky, Tincture::Blue, Division::Lozengy, Head::Crown, Gear::Hammer, true, true, 0xF0C8A0, false, Build::Armoured},
     Look{"King", "king", Body::Human, Tincture::Red, Tincture::Gold, Division::Cross, Head::Crown, Gear::Sword, false, true},
     Look{"Queen", "queen", Body::Human, Tincture::White, Tincture::Purple, Division::PerSaltire, Head::Crown, Gear::Staff, false, true},
     Look{"General", "general", Body::Human, Tincture::Sky, Tincture::Blue, Division::Quarterly, Head::GreatHelm, Gear::Banner, true, true},
@@ -155,11 +161,13 @@ constexpr const Look* findLook(std::string_view id) {
 enum class Rank { Plain, Champion, Boss };
 
 // How much taller than a plain hero a champion and a boss stand: a
-// champion about 1.8 times a plain hero's area, a boss about 3 times.
-constexpr double scaleOf(Rank rank) { return rank == Rank::Boss ? 1.75 : rank == Rank::Champion ? 1.36 : 1.0; }
+// champion about 1.7 times a plain hero's area, a boss about 1.75 times and
+// its ring. Larger would buy little: a plain hero is already big enough to
+// read, and the heroes fill a large part of the mission's sheet.
+constexpr double scaleOf(Rank rank) { return rank == Rank::Boss ? 1.32 : rank == Rank::Champion ? 1.3 : 1.0; }
 
 // The size a kind's figure is drawn at in its pictures, units of its
-// drawing (a plain human's is 26, about 25 units from sole to crown),
+// drawing (a plain human's is 34.5, about 34 units from sole to crown),
 // after its build and its rank: for pictures that show a hero at another
 // scale.
 double figureSize(std::string_view id);
@@ -169,8 +177,8 @@ double rankScale(std::string_view id);
 // The design size of every hero's picture but the ship's and the hen's, and
 // the point of it that stands on the unit's place: a boss with the ring at
 // its feet fits in it. The foot stands FOOT_LIFT units above that point.
-constexpr int STAGE_WIDTH = 64, STAGE_HEIGHT = 72;
-constexpr double STAGE_ANCHOR_X = 32, STAGE_ANCHOR_Y = 64;
+constexpr int STAGE_WIDTH = 72, STAGE_HEIGHT = 88;
+constexpr double STAGE_ANCHOR_X = 36, STAGE_ANCHOR_Y = 80;
 constexpr double FOOT_LIFT = 2;
 
 }  // namespace tools::atlasgen::hero

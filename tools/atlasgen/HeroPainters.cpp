@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "atlasgen/ArtCatalogue.h"
@@ -529,26 +530,39 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
 
 // A person, standing on (cx, ground), `size` units tall. Seen from behind
 // (the north-facing pictures) it shows the back of its head or helmet, the
-// tabard's back, its cape over its shoulders and its gear behind it.
+// tabard's back, its cape over its shoulders and its gear behind it. The
+// dwarf kings' builds change its frame (see Build).
 void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, double cx, double ground, double size,
                 double step) {
   const bool dwarf = look.body == Body::Dwarf;
+  const Build build = look.build;
   const double u = size / 22.0;  // one unit of the 22-unit figure
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
-  const double width = (dwarf ? 9.4 : 8.4) * u * (lean != 0 ? 0.85 : 1.0);
-  const double legH = (dwarf ? 4.5 : 7.0) * u, bodyH = (dwarf ? 8.0 : 8.5) * u, headR = (dwarf ? 3.2 : 3.0) * u;
+  const double buildWidth = build == Build::Stout ? 1.45 : build == Build::Hunched ? 1.12 : 1.0;
+  const double width = (dwarf ? 9.4 : 8.4) * u * (lean != 0 ? 0.9 : 1.0) * buildWidth;
+  const double legH = (dwarf ? 4.5 : 7.0) * u *
+                      (build == Build::Armoured ? 1.35
+                       : build == Build::Stout  ? 0.8
+                                                : 1.0);
+  const double bodyH = (dwarf ? 8.0 : 8.5) * u * (build == Build::Armoured ? 1.1 : 1.0);
+  const double headR = (dwarf ? 3.2 : 3.0) * u;
   const double bob = std::abs(std::cos(step)) * 0.7 * u;
-  const double hip = ground - legH - bob, shoulder = hip - bodyH, headY = shoulder - headR * 0.8;
-  const double headX = cx + lean * 1.3 * u;
+  const double hip = ground - legH - bob, shoulder = hip - bodyH;
+  // The miner king carries his head low and forward between his shoulders.
+  const double headY = shoulder - headR * (build == Build::Hunched ? 0.25 : 0.8);
+  const double headX = cx + lean * (build == Build::Hunched ? 2.6 : 1.3) * u;
   const Colour field = fieldOf(look), charge = chargeOf(look), skin = rgb(look.skin), boot = rgb(0x4A3020);
-  const Colour ink = rgb(INK);
+  const Colour ink = rgb(INK), mithril = rgb(0xD4ECFF);
   const double swing = std::sin(step);
   // The hand that carries the gear is on the picture's right, in front when
   // the hero faces the viewer and behind when it walks away.
   const double handSide = lean != 0 ? lean : 1;
   const double handX = cx + handSide * (width / 2 + 1.2 * u), handY = shoulder + 5 * u + swing * 0.8 * u;
   const bool gearBehind = back;
+  // What a hero carries is drawn a little under his own scale, so that the
+  // poles of spears and staffs do not tower over him; a king's is grand.
+  const double gearUnit = build == Build::Common ? u * 0.84 : u * 1.2;
   const double lineW = 0.9 * std::max(1.0, u * 0.8);
 
   // A cape in the second tincture: behind the body seen from the front,
@@ -561,38 +575,72 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
     cairo_close_path(cr);
     shape(cr, charge, lineW * 0.8);
   };
+  // The miner king's sack of ore, slung over the shoulder away from his
+  // pick: behind him seen from the front, on his back seen from behind.
+  auto sack = [&] {
+    const double sx = cx - handSide * width * (back ? 0.1 : 0.38), sy = shoulder - (back ? -1.5 : 1.2) * u;
+    cairo_move_to(cr, sx - 4.2 * u, sy + 3.5 * u);
+    cairo_curve_to(cr, sx - 5.6 * u, sy - 2 * u, sx - 2.5 * u, sy - 5.6 * u, sx + 0.4 * u, sy - 4.6 * u);
+    cairo_curve_to(cr, sx + 3.8 * u, sy - 4.2 * u, sx + 5.2 * u, sy + 0.5 * u, sx + 3.6 * u, sy + 4.2 * u);
+    cairo_curve_to(cr, sx + 1.2 * u, sy + 5.4 * u, sx - 2.2 * u, sy + 5.2 * u, sx - 4.2 * u, sy + 3.5 * u);
+    cairo_close_path(cr);
+    shape(cr, rgb(0x8A6A40), lineW);
+    // Ore glinting at its mouth, and the cord.
+    for (auto [dx, dy, c] : {std::tuple{-1.2, -3.8, 0xFFD447u}, std::tuple{0.9, -4.2, 0x70E0FFu},
+                             std::tuple{-0.1, -4.9, 0xFFD447u}}) {
+      cairo_arc(cr, sx + dx * u, sy + dy * u, 0.75 * u, 0, 2 * M_PI);
+      setColour(cr, rgb(c));
+      cairo_fill(cr);
+    }
+    cairo_move_to(cr, sx - 2.6 * u, sy - 2.8 * u);
+    cairo_curve_to(cr, sx - 1 * u, sy - 2 * u, sx + 1 * u, sy - 2 * u, sx + 2.4 * u, sy - 3 * u);
+    cairo_set_line_width(cr, 0.6 * u);
+    setColour(cr, rgb(0x3A2414));
+    cairo_stroke(cr);
+  };
   if (look.raging) {
     // The raging berserk burns red.
     radialGradient(cr, cx, shoulder, 1, size * 0.6, {{0, rgb(0xFF3020, 0.95)}, {0.6, rgb(0xFF6020, 0.5)}, {1, rgb(0xFF3020, 0)}});
     cairo_paint(cr);
   }
+  if (build == Build::Hunched && !back) sack();
   if (look.cape && !back) cape(0.55, 0.85, 0.6);
-  if (gearBehind) drawGear(cr, look.gear, handX, handY, handSide, rank, u);
-  // Legs in the dark tincture: in profile they swing fore and aft; seen from
-  // the front or back one foot lifts.
+  if (gearBehind) drawGear(cr, look.gear, handX, handY, handSide, rank, gearUnit);
+  // Legs in the dark tincture (greaves of mithril on the armoured king):
+  // in profile they swing fore and aft; seen from the front or back one
+  // foot lifts.
+  const double stance = build == Build::Stout ? 0.3 : 0.22;
   for (double s : {-1.0, 1.0}) {
-    double fx = cx + s * width * 0.22, lift = 0;
+    double fx = cx + s * width * stance, lift = 0;
     if (lean != 0) fx += s * swing * 2.2 * u * lean;
     else lift = std::max(0.0, s * swing) * 1.6 * u;
-    cairo_move_to(cr, cx + s * width * 0.22, hip);
+    cairo_move_to(cr, cx + s * width * stance, hip);
     cairo_line_to(cr, fx, ground - lift - 0.8 * u);
-    cairo_set_line_width(cr, 2.8 * u);
+    cairo_set_line_width(cr, (build == Build::Armoured ? 3.4 : 2.8) * u);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     setColour(cr, ink);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 1.7 * u);
-    setColour(cr, darkOf(look));
+    cairo_set_line_width(cr, (build == Build::Armoured ? 2.3 : 1.7) * u);
+    setColour(cr, build == Build::Armoured ? mithril : darkOf(look));
     cairo_stroke(cr);
     ellipse(cr, fx + lean * 0.6 * u, ground - lift - 0.7 * u, 1.5 * u, 1.0 * u);
     shape(cr, boot, 0.5 * u);
   }
-  // Body: a tabard widening to the hem in the livery, and a belt.
+  // Body: a tabard widening to the hem in the livery, and a belt; the
+  // brewer king's is a round belly, the miner king's broadest at his
+  // shoulders.
   const double top = shoulder, hem = hip + 1.6 * u;
-  cairo_move_to(cr, cx - width * 0.47, top);
-  cairo_line_to(cr, cx + width * 0.47, top);
-  cairo_line_to(cr, cx + width * 0.62, hem);
-  cairo_line_to(cr, cx - width * 0.62, hem);
-  cairo_close_path(cr);
+  if (build == Build::Stout) {
+    ellipse(cr, cx, (top + hem) / 2 + 0.4 * u, width * 0.6, (hem - top) * 0.62);
+  } else {
+    const double shoulders = build == Build::Hunched ? 0.66 : 0.47,
+                 skirt = build == Build::Hunched ? 0.5 : 0.62;
+    cairo_move_to(cr, cx - width * shoulders, top);
+    cairo_line_to(cr, cx + width * shoulders, top);
+    cairo_line_to(cr, cx + width * skirt, hem);
+    cairo_line_to(cr, cx - width * skirt, hem);
+    cairo_close_path(cr);
+  }
   livery(cr, look, cx - width * 0.62, top, width * 1.24, hem - top, back, lineW);
   cairo_rectangle(cr, cx - width * 0.55, hip - 1.4 * u, width * 1.1, 1.0 * u);
   setColour(cr, withAlpha(rgb(0x3A2414), 0.9));
@@ -610,6 +658,7 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
     cairo_stroke(cr);
   }
   if (look.cape && back) cape(0.5, 0.72, 0.75);
+  if (build == Build::Hunched && back) sack();
   // Arms in the light tincture: the free one swings against the step.
   const double freeSide = -handSide;
   const double freeX = cx + freeSide * (width / 2 + 0.6 * u), freeY = shoulder + 5.5 * u - swing * 0.9 * u;
@@ -620,36 +669,64 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
     setColour(cr, ink);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 1.4 * u);
-    setColour(cr, lightOf(look));
+    setColour(cr, build == Build::Armoured ? mithril : lightOf(look));
     cairo_stroke(cr);
     cairo_arc(cr, x, y, 0.95 * u, 0, 2 * M_PI);
     setColour(cr, skin);
     cairo_fill(cr);
   }
+  if (build == Build::Armoured) {
+    // Pauldrons of mithril: square shoulders wider than the body.
+    for (double s : {-1.0, 1.0}) {
+      if (lean != 0 && s == -lean && !back) continue;
+      roundedRect(cr, cx + s * width * 0.5 - 2.4 * u, shoulder - 1.2 * u, 4.8 * u, 3.2 * u, 1.3 * u);
+      shape(cr, mithril, lineW);
+      cairo_rectangle(cr, cx + s * width * 0.5 - 2 * u, shoulder + 0.5 * u, 4 * u, 0.6 * u);
+      setColour(cr, rgb(GOLD));
+      cairo_fill(cr);
+    }
+  }
+  if (build == Build::Stout && !back) {
+    // A foaming tankard in the free hand.
+    const double mx = freeX + freeSide * 0.6 * u, my = freeY - 1.2 * u;
+    roundedRect(cr, mx - 1.6 * u, my - 1.6 * u, 3.2 * u, 3.8 * u, 0.5 * u);
+    shape(cr, rgb(0xC08A40), lineW * 0.7);
+    ellipse(cr, mx, my - 1.7 * u, 2.0 * u, 1.0 * u);
+    shape(cr, rgb(0xFFFCF0), lineW * 0.5);
+  }
   if (look.shield) {
     // The shield bears the livery's colours the other way round; from
-    // behind its wooden back shows.
+    // behind its wooden back shows. The armoured king's is a tower shield.
+    const double k = build == Build::Armoured ? 1.45 : 1.0;
     const double sx = back ? cx + lean * width * 0.2 : freeX, sy = back ? shoulder + bodyH * 0.45 : freeY - 1.5 * u;
-    cairo_move_to(cr, sx - 2.8 * u, sy - 3 * u);
-    cairo_line_to(cr, sx + 2.8 * u, sy - 3 * u);
-    cairo_curve_to(cr, sx + 2.8 * u, sy + 1.5 * u, sx + 1 * u, sy + 3.5 * u, sx, sy + 4 * u);
-    cairo_curve_to(cr, sx - 1 * u, sy + 3.5 * u, sx - 2.8 * u, sy + 1.5 * u, sx - 2.8 * u, sy - 3 * u);
+    cairo_move_to(cr, sx - 2.8 * k * u, sy - 3 * k * u);
+    cairo_line_to(cr, sx + 2.8 * k * u, sy - 3 * k * u);
+    cairo_curve_to(cr, sx + 2.8 * k * u, sy + 1.5 * k * u, sx + 1 * k * u, sy + 3.5 * k * u, sx,
+                   sy + 4 * k * u);
+    cairo_curve_to(cr, sx - 1 * k * u, sy + 3.5 * k * u, sx - 2.8 * k * u, sy + 1.5 * k * u, sx - 2.8 * k * u,
+                   sy - 3 * k * u);
     cairo_close_path(cr);
     shape(cr, back ? rgb(0x8A6A40) : charge, lineW * 0.8);
     if (!back) {
-      cairo_rectangle(cr, sx - 0.5 * u, sy - 2.6 * u, 1 * u, 5.5 * u);
-      cairo_rectangle(cr, sx - 2.2 * u, sy - 0.8 * u, 4.4 * u, 1 * u);
+      cairo_rectangle(cr, sx - 0.5 * k * u, sy - 2.6 * k * u, 1 * k * u, 5.5 * k * u);
+      cairo_rectangle(cr, sx - 2.2 * k * u, sy - 0.8 * k * u, 4.4 * k * u, 1 * k * u);
       setColour(cr, field);
       cairo_fill(cr);
     } else {
-      for (double d : {-1.2, 1.2}) cairo_rectangle(cr, sx + d * u - 0.3 * u, sy - 2.6 * u, 0.6 * u, 5.5 * u);
+      for (double d : {-1.2, 1.2})
+        cairo_rectangle(cr, sx + d * k * u - 0.3 * u, sy - 2.6 * k * u, 0.6 * u, 5.5 * k * u);
       setColour(cr, rgb(0x5A4028));
       cairo_fill(cr);
     }
   }
   // Head, face or back of the head, beard of a dwarf.
+  const std::uint32_t hair = build == Build::Stout      ? 0xD86A20
+                             : build == Build::Hunched  ? 0x4A4A52
+                             : build == Build::Armoured ? 0xF4F4F4
+                             : dwarf                    ? 0xC05A20
+                                                        : 0x5A3A20;
   cairo_arc(cr, headX, headY, headR, 0, 2 * M_PI);
-  shape(cr, back ? rgb(dwarf ? 0xC05A20 : 0x5A3A20) : skin, lineW * 0.9);
+  shape(cr, back ? rgb(hair) : skin, lineW * 0.9);
   if (!back) {
     const double ex = headX + lean * headR * 0.45;
     for (double s : {-1.0, 1.0}) {
@@ -671,21 +748,54 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
     cairo_stroke(cr);
   }
   if (dwarf && !back) {
-    cairo_move_to(cr, headX - headR * 0.95, headY + headR * 0.1);
-    cairo_curve_to(cr, headX - headR, headY + headR * 2.4, headX + lean, headY + headR * 2.8, headX + lean * 0.5,
-                   headY + headR * 2.6);
-    cairo_curve_to(cr, headX + headR * 0.6, headY + headR * 2.5, headX + headR, headY + headR * 1.5,
-                   headX + headR * 0.95, headY + headR * 0.1);
+    // The beard: the smith-king's long and forked to his belt, the
+    // brewer's round and red, the others' to the chest.
+    const double fall = build == Build::Armoured ? 4.2 : build == Build::Stout ? 2.0 : 2.6;
+    const double spread = build == Build::Stout ? 1.35 : 1.0;
+    cairo_move_to(cr, headX - headR * 0.95 * spread, headY + headR * 0.1);
+    cairo_curve_to(cr, headX - headR * spread, headY + headR * fall * 0.9, headX - headR * 0.4 + lean,
+                   headY + headR * (fall + 0.2),
+                   headX + lean * 0.5 - (build == Build::Armoured ? headR * 0.25 : 0), headY + headR * fall);
+    if (build == Build::Armoured) {
+      cairo_line_to(cr, headX + lean * 0.5, headY + headR * (fall - 0.6));
+      cairo_line_to(cr, headX + lean * 0.5 + headR * 0.25, headY + headR * fall);
+    }
+    cairo_curve_to(cr, headX + headR * 0.4 + lean, headY + headR * (fall + 0.2), headX + headR * spread,
+                   headY + headR * fall * 0.6, headX + headR * 0.95 * spread, headY + headR * 0.1);
     cairo_close_path(cr);
-    shape(cr, rgb(rank == Rank::Boss ? 0xE8E8E8 : 0xC05A20), 0.6 * u);
+    shape(cr, rgb(build != Build::Common ? hair : rank == Rank::Boss ? 0xE8E8E8 : 0xC05A20), 0.6 * u);
+    if (build == Build::Stout) {
+      // A nose reddened by his own ale.
+      cairo_arc(cr, headX + lean * headR * 0.6, headY + headR * 0.3, 0.8 * u, 0, 2 * M_PI);
+      shape(cr, rgb(0xE0603A), 0.4 * u);
+    }
   }
   // Headgear drawn at the figure's size, fine lines and all.
   cairo_save(cr);
   cairo_translate(cr, headX, headY);
   cairo_scale(cr, u, u);
   drawHeadgear(cr, look, 0, 0, headR / u, lean, back);
+  if (build == Build::Armoured) {
+    // Wings of mithril on the crown.
+    const double r = headR / u;
+    for (double s : {-1.0, 1.0}) {
+      cairo_move_to(cr, s * r * 0.9, -r * 0.7);
+      cairo_curve_to(cr, s * r * 1.9, -r * 1.2, s * r * 2.3, -r * 2.4, s * r * 2.0, -r * 3.0);
+      cairo_curve_to(cr, s * r * 1.6, -r * 2.2, s * r * 1.3, -r * 1.7, s * r * 0.9, -r * 1.5);
+      cairo_close_path(cr);
+      shape(cr, mithril, 0.6);
+    }
+  } else if (build == Build::Hunched && !back) {
+    // A miner's lamp burning on the crown's brow.
+    const double r = headR / u;
+    radialGradient(cr, lean * r * 0.4, -r * 0.75, 0.2, 2.6, {{0, rgb(0xFFF6C0, 0.9)}, {1, rgb(0xFFD040, 0)}});
+    cairo_arc(cr, lean * r * 0.4, -r * 0.75, 2.6, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_arc(cr, lean * r * 0.4, -r * 0.75, 0.9, 0, 2 * M_PI);
+    shape(cr, rgb(0xFFF0A0), 0.4);
+  }
   cairo_restore(cr);
-  if (!gearBehind) drawGear(cr, look.gear, handX, handY, handSide, rank, u);
+  if (!gearBehind) drawGear(cr, look.gear, handX, handY, handSide, rank, gearUnit);
 }
 
 // A monkey in a vest of the livery and a fez of its second tincture.
@@ -971,15 +1081,22 @@ void drawShip(cairo_t* cr, const PaintJob& job, const Look& look, Rank rank) {
 }
 
 // How tall each build stands at a plain hero's rank, in units of the
-// figure's drawing: every plain hero at least 26 pixels tall on the screen.
+// figure's drawing: every plain hero at least 34 pixels tall and 16 wide
+// on the screen, big enough to tell his kind at a glance.
 double baseSize(Body body) {
   switch (body) {
-    case Body::Human: return 26;
-    case Body::Dwarf: return 30;
-    case Body::Beast: return 31;
-    case Body::Bird: return 29;
-    case Body::Elemental: return 27;
-    case Body::Tree: return 25;
+    case Body::Human:
+      return 34.5;
+    case Body::Dwarf:
+      return 40;
+    case Body::Beast:
+      return 41;
+    case Body::Bird:
+      return 38.5;
+    case Body::Elemental:
+      return 36;
+    case Body::Tree:
+      return 33.5;
     case Body::Fowl: return 22;
     case Body::Ship: return 22;
   }
@@ -1024,13 +1141,19 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
   const double ground = job.entry.anchorY - FOOT_LIFT;
   const int frames = std::max(1, job.entry.frames);
   const double step = pose.dying ? M_PI / 2 : (std::max(job.frame, 1) - 0.5) / frames * 2 * M_PI;
+  // A fall holds each of its pictures for two frames: the page keeps one
+  // picture for two identical frames, and the heroes fill most of it.
+  const int fallPictures = std::max(1, (frames + 1) / 2);
+  const double fallen = fallPictures > 1 ? ((std::max(job.frame, 1) - 1) / 2) / double(fallPictures - 1) : 0;
+  const double progress = pose.dying ? fallen : job.progress();
   cairo_push_group(cr);
   if (pose.dying) {
     // The hero falls on his back: seen from above he shortens towards his
-    // feet, turning a little aside, and fades in the last frames. His
-    // picture never grows wider than he stands.
+    // feet, turning a little aside, and fades in the last frames; struck,
+    // he is already toppling in the first. His picture never grows wider
+    // than he stands.
     // Fallen, he sinks into the ground as he fades.
-    const double fall = std::min(1.0, job.progress() * 2), fade = std::max(0.0, job.progress() * 2 - 1);
+    const double fall = std::min(1.0, 0.45 + progress * 2), fade = std::max(0.0, progress * 2 - 1);
     cairo_translate(cr, w / 2, ground);
     cairo_rotate(cr, fall * 0.35);
     cairo_scale(cr, (1 - fall * 0.1) * (1 - fade * 0.4), (1 - fall * 0.62) * (1 - fade * 0.4));
@@ -1079,7 +1202,7 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
   if (!pose.dying && rank == Rank::Champion) drawStar(cr, w / 2, base - size * 0.98);
   cairo_pop_group_to_source(cr);
   double alpha = pose.hidden ? 0.45 : 1.0;
-  if (pose.dying) alpha *= 1.0 - std::max(0.0, (job.progress() - 0.55) / 0.45) * 0.85;
+  if (pose.dying) alpha *= 1.0 - std::max(0.0, (progress - 0.55) / 0.45) * 0.85;
   cairo_paint_with_alpha(cr, alpha);
 }
 

@@ -82,15 +82,7 @@ void paintItem(cairo_t* cr, const PaintJob& job) {
     // tower: one gem with a glint that comes and goes through the frames.
     const double sparkle = job.entry.frames > 1 ? 0.35 + 0.65 * std::abs(std::sin(t * M_PI)) : 0.8;
     const double bob = has(id, "Indicator") ? std::sin(t * 2 * M_PI) * h * 0.06 : 0;
-    if (!has(id, "Indicator")) {
-      cairo_save(cr);
-      cairo_translate(cr, cx, cy + r * 0.95);
-      cairo_scale(cr, r * 0.8, r * 0.25);
-      disc(cr, 0, 0, 1);
-      cairo_restore(cr);
-      setColour(cr, Colour{0, 0, 0, 0.3});
-      cairo_fill(cr);
-    }
+    if (!has(id, "Indicator")) contactShadow(cr, cx, cy + r * 0.8, r * 0.75, r * 0.3);
     gem(cr, cx, cy + bob, r, gemColour(id), sparkle);
   } else if (has(id, "Gold")) {
     for (auto [dx, dy] : {std::array{-0.35, 0.25}, std::array{0.3, 0.2}, std::array{0.0, -0.15}}) {

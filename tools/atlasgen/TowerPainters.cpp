@@ -525,14 +525,9 @@ void paintTower(cairo_t* cr, const PaintJob& job) {
   const std::uint32_t seed = seedOf(job.entry.id);
   const double scale = std::pow(TIER_GROWTH, look->tier - 1);
   const double footX = job.entry.anchorX, footY = job.height - TOWER_FOOT_ROOM;
-  // The shadow on the ground, an ellipse to the lower right.
-  softShadow(cr, [&](cairo_t* c) {
-    cairo_save(c);
-    cairo_translate(c, footX + 3 * scale, footY - 1);
-    cairo_scale(c, 24 * scale, 5.5 * scale);
-    cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(c);
-  }, 1.5, 0.5, 2, 0.5);
+  // The shadow on the ground, falling out from under the plinth to the
+  // lower right.
+  contactShadow(cr, footX, footY - 1, 24 * scale, 6 * scale);
   cairo_save(cr);
   cairo_translate(cr, footX, footY - 1);
   cairo_scale(cr, scale, scale);

@@ -310,8 +310,10 @@ constexpr int STRIKE_MIN_DRAWN = 150;
 constexpr int STRIKE_MIN_DRAWN_AT_NIGHT = 75;
 // A blast measures a pixel more or less across with where its frame lies on
 // its atlas page (the edge pixels are filtered), and a hit swells from its
-// first frame, which a capture of four ticks may catch: 18 holds on both.
-constexpr int STRIKE_MIN_ACROSS = 18;
+// first frame, which a capture of four ticks may catch: on the page of the
+// larger heroes level 24's first-frame hit measures 17, the same art a
+// pixel narrower where it now lies.
+constexpr int STRIKE_MIN_ACROSS = 17;
 // A picture is found where it changes more pixels than this, by any amount.
 constexpr int FOUND = 4;
 // One start record for every frame: the same waves walk the same way.

@@ -118,9 +118,9 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   ASSERT_TRUE(app.processCommand("gold", "100000"));
   const std::shared_ptr<veltmark::tdengine::Tower> den = mission.buildTower("denTower", 2, 6);
   ASSERT_TRUE(den);
-  // Raised to the snipers' den, tall enough that a hero's bar behind it
-  // stands over its picture.
-  for (int step = 0; step < 2; ++step) {
+  // Raised to the snipers' second den, tall enough that a hero's bar and
+  // gem row behind it stand over its picture.
+  for (int step = 0; step < 3; ++step) {
     den->getParameter("xp")->set_value(1e9);
     ASSERT_TRUE(mission.upgradeTower(den.get(), 0));
   }
@@ -135,10 +135,12 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
     }
     return actor;
   };
-  // A wounded hero behind the den carrying the first gem, taken before the
-  // wave carries both off: its bar and gem row stand over the den's picture.
+  // A wounded hero just behind the den carrying the first gem, taken before
+  // the wave carries both off: its bar and gem row stand over the den's
+  // picture (a hero stands tall enough that a step further back lifts them
+  // over its top).
   const auto carrier = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(
-      held("unit", "barbarian", den->x, den->y - 0.3, 0));
+      held("unit", "barbarian", den->x, den->y - 0.1, 0));
   ASSERT_TRUE(carrier);
   carrier->getParameter("hp")->set_value(carrier->getParameter("hp")->def->maxValue / 2);
   ASSERT_FALSE(mission.get_map()->get_gems().empty());
