@@ -228,7 +228,8 @@ int whiteHot(const Canvas& frame) {
 }
 
 // The meteor: while it falls, a rock with a tail of fire nearing the point
-// it strikes (the picture's anchor) frame by frame; then a burst at that
+// it strikes (the picture's anchor) frame by frame over a mark on the
+// ground that lasts the whole fall; then a burst at that
 // point with a white-hot core, a shock ring and debris flung beyond the
 // fireball; and a crater its hit leaves on the ground.
 TEST(EffectArt, TheMeteorFallsWithATrailAndBurstsWithACoreARingAndDebris) {
@@ -238,6 +239,8 @@ TEST(EffectArt, TheMeteorFallsWithATrailAndBurstsWithACoreARingAndDebris) {
   const int fall = static_cast<int>(meteor.recipe.number("fall", 0));
   ASSERT_GT(fall, 0);
   ASSERT_GE(meteor.frames, fall + 8) << "the burst runs eight frames or more";
+  EXPECT_GE(entries.at(ids::IMG_ID::GfxMeteorMarker)->frames, fall)
+      << "the mark on the ground goes before the hit";
   const std::vector<Canvas> frames = framesOf(meteor);
   const double ax = meteor.anchorX * ART_SCALE, ay = meteor.anchorY * ART_SCALE;
   double lastDistance = 1e9;

@@ -1188,7 +1188,10 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
   const bool loop = job.recipe.flag("loop");
   const double w = job.width, h = job.height;
   const int frames = std::max(1, job.entry.frames);
-  const double phase = job.frame > 0 ? (job.frame - 1) / double(frames) : 0;
+  // A loop runs through its recipe's "period" of frames (all of them unless
+  // it says), so that a long run repeats pictures its page keeps once.
+  const int period = std::clamp(static_cast<int>(job.recipe.number("period", frames)), 1, frames);
+  const double phase = job.frame > 0 ? ((job.frame - 1) % period) / double(period) : 0;
   // A one-shot's last frame has all but faded; never wholly, so that no
   // frame of an animation is empty.
   const double t = job.progress() * 0.92;
