@@ -204,7 +204,9 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
 
 // The mission hangs a beam's picture at the beam's head and stretches it
 // along its length by the width it had when made: the beam then runs from
-// the tower to the target and no further, brightest where it strikes.
+// the tower to the target and no further, brightest where it strikes. Its
+// core is white from end to end, so the brightness is summed across the
+// beam, where the flare at its head outshines its muzzle's end.
 TEST_F(ActorViewCapture, ABeamStretchedFromItsTowerEndsAtItsTarget) {
   const ViewManagerPtr views = HeadlessLayerScene::manager;
   constexpr int FROM_X = 400, HEAD_X = 560, Y = 300;
@@ -229,10 +231,11 @@ TEST_F(ActorViewCapture, ABeamStretchedFromItsTowerEndsAtItsTarget) {
   };
   auto brightness = [&](int x0, int x1) {
     double sum = 0;
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = frame->getPixel32(x, Y);
-      sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
-    }
+    for (int x = x0; x < x1; ++x)
+      for (int y = Y - 8; y <= Y + 8; ++y) {
+        const std::uint32_t p = frame->getPixel32(x, y);
+        sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+      }
     return sum / (x1 - x0);
   };
   EXPECT_EQ(lit(FROM_X + 4, HEAD_X - 2), HEAD_X - 2 - FROM_X - 4) << "the beam is broken";

@@ -242,10 +242,12 @@ TEST(ActorViewArt, ShotsAreShortAndHangFromTheirHead) {
   EXPECT_GE(shots, 30);
 }
 
-// A beam's view stretches its picture from where it took aim to its head,
+// A beam's view stretches its picture from its gun's muzzle to its head,
 // the picture's anchor on the head: the picture spans its width, ends at its
-// anchor and is brightest there, where it strikes. Stretched over 80 pixels
-// it runs no further than its target and reaches back to its tower.
+// anchor and is brightest there, where it strikes (its white-hot core runs
+// the whole length, so the muzzle's end is bright too, if less). Stretched
+// over 80 pixels it runs no further than its target and reaches back to its
+// tower.
 TEST(ActorViewArt, BeamsEndAtTheirTargetAndAreBrightestWhereTheyStrike) {
   const auto catalogue = view_art::artCatalogue();
   const auto entries = objectEntries(catalogue);
@@ -267,7 +269,7 @@ TEST(ActorViewArt, BeamsEndAtTheirTargetAndAreBrightestWhereTheyStrike) {
       EXPECT_NEAR((entry.anchorX - left) * scale, 80, 2) << "frame " << frame << " leaves its tower";
       const int quarter = picture.width() / 4;
       EXPECT_GT(art_measure::columnBrightness(picture, picture.width() - quarter, picture.width()),
-                1.5 * art_measure::columnBrightness(picture, 0, quarter))
+                1.2 * art_measure::columnBrightness(picture, 0, quarter))
           << "frame " << frame << " is not brightest at its head";
     }
   }

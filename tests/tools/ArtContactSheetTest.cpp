@@ -5,9 +5,10 @@
 // every recipe but a hit area's draws something, the four faces of a button differ, the
 // intro comes out of black, shows the name from its second part on and
 // dims under the profile window. The battlefield's effects, frame by frame:
-// every frame draws, an animation moves from frame to frame, a one-shot
+// every frame draws, an animation moves from frame to frame (a mark on the
+// ground may lie still through its hold), a one-shot
 // burst fades by its last frame, a parts animation shows its own frames
-// only; fire burns orange, an impact flashes 20 to 30 pixels across, an
+// only; fire burns orange, an impact flashes 20 to 32 pixels across, an
 // explosion has a white-hot core and throws debris, the seizing of a
 // building bursts into embers. The buildings level by level, whole and
 // seized, on a sheet of their own.
@@ -249,8 +250,14 @@ TEST(ArtContactSheets, EffectsFrameByFrame) {
     }
     for (std::size_t i = 0; i < row.frames.size(); ++i)
       EXPECT_GT(opaquePixels(row.frames[i]), 0) << entry.id << " frame " << i + 1 << " is empty";
-    for (std::size_t i = 1; i < row.frames.size(); ++i)
-      EXPECT_NE(row.frames[i - 1].rgba(), row.frames[i].rgba()) << entry.id << " stands still at frame " << i + 1;
+    // A mark left on the ground may lie still through the hold its recipe
+    // names (frames drawn alike, which its page keeps once), no longer.
+    const int hold = static_cast<int>(entry.recipe.number("hold", 0));
+    int still = 0;
+    for (std::size_t i = 1; i < row.frames.size(); ++i) {
+      still += row.frames[i - 1].rgba() == row.frames[i].rgba() ? 1 : 0;
+      EXPECT_LE(still, hold) << entry.id << " stands still at frame " << i + 1;
+    }
     // A one-shot burst grows and fades: by its last frame little of it is left.
     if (entry.recipe.painter == "effect" && !entry.recipe.flag("loop") && !entry.recipe.flag("charge")) {
       double most = 0;
@@ -351,19 +358,22 @@ TEST(ArtContactSheets, FireBurnsOrange) {
 }
 
 // An impact reads as far as a hero does: at its brightest its flash spans
-// 20 to 30 pixels at play size (as drawn, before a view scales it).
-TEST(ArtContactSheets, ImpactsFlashTwentyToThirtyPixelsAcross) {
+// 20 to 32 pixels at play size (as drawn, before a view scales it), and it
+// stays no smaller than 20 through four frames (a tick each at play speed).
+TEST(ArtContactSheets, ImpactsFlashTwentyToThirtyTwoPixelsAcrossForFourFrames) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   int impacts = 0;
   for (const auto& entry : catalogue.findAtlas("object")->entries) {
     if (entry.recipe.painter != "effect" || entry.recipe.arg(0, "") != "hit" || !entry.id.starts_with("GFX_")) continue;
     double widest = 0;
+    int flashing = 0;
     for (const Canvas& frame : framesOf(entry)) {
       const art_measure::Box box = art_measure::opaqueBox(frame, 96);
       widest = std::max({widest, box.width(), box.height()});
+      flashing += std::max(box.width(), box.height()) >= 20 ? 1 : 0;
     }
-    EXPECT_GE(widest, 20) << entry.id;
-    EXPECT_LE(widest, 30) << entry.id;
+    EXPECT_GE(flashing, 4) << entry.id;
+    EXPECT_LE(widest, 32) << entry.id;
     ++impacts;
   }
   EXPECT_GE(impacts, 8);

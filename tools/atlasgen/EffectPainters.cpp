@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "atlasgen/ActorShapes.h"
@@ -114,7 +115,7 @@ bool fiery(Colour c) {
 // that swells and burns out, a shock ring racing over the ground, debris
 // flung out on arcs, and smoke left where it was.
 void burst(const Fx& f) {
-  const double grow = easeOut(std::min(1.0, f.t * 1.6)), fade = 1 - f.t;
+  const double grow = easeOut(std::min(1.0, f.t * 3)), fade = 1 - f.t;
   const bool fire = fiery(f.c);
   const Colour hot = fire ? FIRE_YELLOW : lighter(f.c, 0.5), body = fire ? FIRE_ORANGE : f.c,
                rim = fire ? FIRE_DEEP : darker(f.c, 0.35);
@@ -124,16 +125,18 @@ void burst(const Fx& f) {
     puff(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.7 * std::sin(a) - f.r * 0.35 * f.t, f.r * (0.18 + 0.22 * f.t), SMOKE,
          0.8 * std::sin(std::min(1.0, f.t * 1.3) * M_PI));
   }
-  // The shock ring: flat, thin, fast, gone by mid-course.
-  const double ringT = std::min(1.0, f.t * 2.2);
+  // The shock ring: flat and fast, out to the picture's edge by the middle
+  // of the run and gone soon after.
+  const double ringT = std::min(1.0, f.t * 1.25);
   if (ringT < 1) {
-    ellipse(f.cr, f.cx, f.cy + f.r * 0.1, f.r * (0.3 + 0.68 * easeOut(ringT)), f.r * (0.2 + 0.48 * easeOut(ringT)));
-    cairo_set_line_width(f.cr, f.r * 0.1 * (1 - ringT) + 0.4);
-    setColour(f.cr, withAlpha(lighter(hot, 0.4), 0.9 * (1 - ringT)));
+    ellipse(f.cr, f.cx, f.cy + f.r * 0.1, f.r * (0.5 + 0.48 * easeOut(ringT)),
+            f.r * (0.34 + 0.34 * easeOut(ringT)));
+    cairo_set_line_width(f.cr, f.r * 0.12 * (1 - ringT) + 0.5);
+    setColour(f.cr, withAlpha(lighter(hot, 0.4), 0.95 * (1 - ringT * ringT * ringT)));
     cairo_stroke(f.cr);
   }
   // The fireball: lobes round the middle, hot inside, dark red at its rim.
-  const double R = f.r * (0.3 + 0.42 * grow) * (1 - 0.35 * f.t * f.t);
+  const double R = f.r * (0.34 + 0.44 * grow) * (1 - 0.35 * f.t * f.t);
   const double alpha = std::min(1.0, fade * 1.4);
   cairo_new_path(f.cr);
   for (int i = 0; i <= 10; ++i) {
@@ -181,30 +184,38 @@ void burst(const Fx& f) {
   }
 }
 
-// An impact: a white flash with eight spikes that shoot out and fade, a
-// thin ring and a few sparks; at its height it spans most of its picture,
-// so that a hit reads as far as a hero does.
+// An impact: a white flash with eight spikes, a glow of the striker's
+// colour, a ring racing out and sparks flung away. It strikes at once: the
+// flash stands at nearly its full size from the first frame and holds
+// through the first half of the run (four frames of eight, at least, at
+// play speed), so that a hit reads as far as a hero does; then it fades.
 void hit(const Fx& f) {
-  const double grow = easeOut(std::min(1.0, f.t * 1.5)), fade = 1 - f.t;
-  const double peak = f.r * 0.9;
-  glow(f.cr, f.cx, f.cy, peak * (0.55 + 0.45 * grow), f.c, 0.85 * fade);
-  starPath(f.cr, f.cx, f.cy, peak * (0.45 + 0.55 * grow), peak * 0.22 * (1 - 0.5 * f.t), 8, unit(f.seed) * M_PI);
-  setColour(f.cr, withAlpha(lighter(f.c, 0.55), fade));
+  const double grow = easeOut(std::min(1.0, f.t * 2.5)), fade = 1 - f.t;
+  const double flash = f.t < 0.4 ? 1.0 : std::max(0.0, 1 - (f.t - 0.4) / 0.55);
+  const double peak = f.r * 0.95;
+  glow(f.cr, f.cx, f.cy, peak * (0.8 + 0.2 * grow), f.c, 0.9 * flash);
+  starPath(f.cr, f.cx, f.cy, peak * (0.72 + 0.28 * grow), peak * 0.26 * (1 - 0.4 * f.t), 8,
+           unit(f.seed) * M_PI + f.t * 0.5);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.6), flash));
   cairo_fill_preserve(f.cr);
   cairo_set_line_width(f.cr, 0.6);
-  setColour(f.cr, withAlpha(darker(f.c, 0.3), fade * 0.8));
+  setColour(f.cr, withAlpha(darker(f.c, 0.3), flash * 0.8));
   cairo_stroke(f.cr);
-  disc(f.cr, f.cx, f.cy, peak * 0.3 * (1 - 0.7 * f.t));
-  setColour(f.cr, rgb(0xFFFFFF, fade));
+  // The white heart of the flash.
+  radialGradient(
+      f.cr, f.cx, f.cy, 0, peak * 0.42,
+      {{0, rgb(0xFFFFFF, flash)}, {0.6, rgb(0xFFFFFF, flash)}, {1, withAlpha(lighter(f.c, 0.7), 0)}});
+  disc(f.cr, f.cx, f.cy, peak * 0.42);
   cairo_fill(f.cr);
-  disc(f.cr, f.cx, f.cy, peak * (0.4 + 0.6 * grow));
-  cairo_set_line_width(f.cr, 1.4 * fade + 0.3);
-  setColour(f.cr, withAlpha(lighter(f.c, 0.2), fade * 0.9));
+  // The ring, from the flash's edge out to the picture's.
+  disc(f.cr, f.cx, f.cy, peak * (0.55 + 0.45 * easeOut(f.t)));
+  cairo_set_line_width(f.cr, 1.8 * fade + 0.3);
+  setColour(f.cr, withAlpha(lighter(f.c, 0.3), fade * 0.9));
   cairo_stroke(f.cr);
-  for (int i = 0; i < 5; ++i) {
-    const double a = unit(f.seed, i, 4) * 2 * M_PI, d = peak * (0.5 + 0.5 * grow);
-    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a), 0.7 * fade + 0.2);
-    setColour(f.cr, withAlpha(lighter(f.c, 0.7), fade));
+  for (int i = 0; i < 6; ++i) {
+    const double a = unit(f.seed, i, 4) * 2 * M_PI, d = peak * (0.45 + 0.55 * easeOut(f.t));
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * std::sin(a), 0.9 * fade + 0.3);
+    setColour(f.cr, withAlpha(lighter(f.c, 0.75), fade));
     cairo_fill(f.cr);
   }
 }
@@ -555,60 +566,174 @@ void cage(const Fx& f) {
   }
 }
 
-// A meteor: a burning rock that falls from the upper right trailing fire,
-// and bursts on the ground in the last frames.
+// The burning rock of a meteor with its tail of fire, drawn about (x, y)
+// with its tail streaming back along (ux, uy); `look` (0 to 2) flickers the
+// flames and sparks.
+void meteorRock(cairo_t* cr, double x, double y, double ux, double uy, int look, std::uint32_t seed) {
+  constexpr double ROCK = 7, TAIL = 46;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, std::atan2(uy, ux));
+  // In this frame the tail runs along +x, away from where the rock goes.
+  glow(cr, 0, 0, ROCK * 2.6, FIRE_ORANGE, 0.7);
+  const double flick = 1 + 0.08 * (look - 1);
+  for (const auto& [width, length, hot, alpha] :
+       {std::tuple{ROCK * 2.3, TAIL * flick, FIRE_ORANGE, 0.85},
+        std::tuple{ROCK * 1.3, TAIL * 0.6 * flick, FIRE_WHITE, 1.0}}) {
+    cairo_move_to(cr, -ROCK * 0.4, -width / 2);
+    cairo_curve_to(cr, length * 0.3, -width / 2, length * 0.7, -width * 0.15, length, 0);
+    cairo_curve_to(cr, length * 0.7, width * 0.15, length * 0.3, width / 2, -ROCK * 0.4, width / 2);
+    cairo_close_path(cr);
+    linearGradient(cr, 0, 0, length, 0,
+                   {{0, withAlpha(hot, alpha)},
+                    {0.35, withAlpha(FIRE_YELLOW, alpha * 0.9)},
+                    {0.7, withAlpha(FIRE_DEEP, alpha * 0.6)},
+                    {1, withAlpha(FIRE_DEEP, 0)}});
+    cairo_fill(cr);
+  }
+  // Sparks shed along the tail.
+  for (int i = 0; i < 6; ++i) {
+    const double d = TAIL * (0.25 + 0.75 * unit(seed, i, 40 + static_cast<std::uint32_t>(look)));
+    const double side = (unit(seed, i, 50 + static_cast<std::uint32_t>(look)) - 0.5) * ROCK * 2.4;
+    disc(cr, d, side, 0.9 * (1 - d / TAIL) + 0.4);
+    setColour(cr, withAlpha(FIRE_YELLOW, 1 - 0.7 * d / TAIL));
+    cairo_fill(cr);
+  }
+  // The rock: dark and craggy, molten on the side the air burns.
+  cairo_new_path(cr);
+  for (int i = 0; i < 9; ++i) {
+    const double a = i * 2 * M_PI / 9, d = ROCK * (0.85 + 0.25 * unit(seed, i));
+    (i ? cairo_line_to : cairo_move_to)(cr, d * std::cos(a), d * std::sin(a));
+  }
+  cairo_close_path(cr);
+  radialGradient(cr, -ROCK * 0.45, 0, 0, ROCK * 1.4,
+                 {{0, rgb(0xFFE8A0)}, {0.35, rgb(0xE06018)}, {1, rgb(0x3A2418)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, INK);
+  cairo_set_line_width(cr, 0.9);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// A meteor: a burning rock that streaks down from the upper right over the
+// frames the spell lets it fall (the recipe's "fall", the frames before its
+// hit), then bursts where it lands, on the entry's anchor: a white-hot
+// flash, a fireball, a shock ring racing over the ground out past 96 pixels
+// across and debris flung out on falling arcs (the blast of its hit adds
+// the smoke). The rock
+// moves by whole pixels of the page and flickers through three looks, so
+// that the page holds it three times however long it falls.
 void meteor(const Fx& f) {
-  constexpr double FALL = 0.45;
-  if (f.t < FALL) {
-    const double s = f.t / FALL, reach = f.r * 0.62 * (1 - s);
-    const double x = f.cx + reach, y = f.cy - reach, rock = f.r * 0.13;
-    // Its shadow on the ground darkens and tightens as it comes down.
-    ellipse(f.cr, f.cx, f.cy + rock, rock * (3 - 1.6 * s), rock * (1.4 - 0.7 * s));
-    setColour(f.cr, Colour{0, 0, 0, 0.15 + 0.3 * s});
-    cairo_fill(f.cr);
-    // The trail: a tapering tongue of fire back along the path, yellow at
-    // the rock and red where it thins.
-    const double back = f.r * 0.55, tx = x + back * 0.707, ty = y - back * 0.707;
-    cairo_move_to(f.cr, x - rock * 0.9, y - rock * 0.4);
-    cairo_curve_to(f.cr, x - rock * 0.2, y - rock * 1.6, tx - rock * 0.6, ty + rock * 0.2, tx, ty);
-    cairo_curve_to(f.cr, tx - rock * 0.2, ty + rock * 0.6, x + rock * 1.6, y + rock * 0.2, x + rock * 0.4, y + rock * 0.9);
-    cairo_close_path(f.cr);
-    linearGradient(f.cr, x, y, tx, ty, {{0, rgb(0xFFE070, 0.95)}, {0.35, withAlpha(f.c, 0.85)}, {1, rgb(0xA02010, 0)}});
-    cairo_fill(f.cr);
-    glow(f.cr, x, y, rock * 3.2, f.c, 0.75);
-    // The rock: dark and craggy, molten where the air burns it.
-    cairo_new_path(f.cr);
-    for (int i = 0; i < 9; ++i) {
-      const double a = i * 2 * M_PI / 9, d = rock * (0.85 + 0.25 * unit(f.seed, i));
-      (i ? cairo_line_to : cairo_move_to)(f.cr, x + d * std::cos(a), y + d * std::sin(a));
-    }
-    cairo_close_path(f.cr);
-    radialGradient(f.cr, x - rock * 0.4, y + rock * 0.4, 0, rock * 1.3,
-                   {{0, rgb(0xFFD060)}, {0.35, rgb(0xD05018)}, {1, rgb(0x3A2418)}});
-    cairo_fill_preserve(f.cr);
-    setColour(f.cr, INK);
-    cairo_set_line_width(f.cr, 0.8);
+  const int frames = std::max(2, f.job.entry.frames), frame = std::max(1, f.job.frame);
+  const int fall = std::clamp(static_cast<int>(f.job.recipe.number("fall", frames / 2.0)), 1, frames - 1);
+  const double ix = f.job.entry.anchorX, iy = f.job.entry.anchorY;
+  if (frame <= fall) {
+    constexpr double FROM_X = 90, FROM_Y = -96;
+    const double s = (frame - 1) / double(fall);
+    auto snap = [](double v) { return std::round(v * ART_SCALE) / ART_SCALE; };
+    const double len = std::hypot(FROM_X, FROM_Y);
+    meteorRock(f.cr, snap(ix + FROM_X * (1 - s)), snap(iy + FROM_Y * (1 - s)), FROM_X / len, FROM_Y / len,
+               frame % 3, f.seed);
+    return;
+  }
+  constexpr double REACH = 62;  // two tiles about the point
+  const int bursts = frames - fall;
+  // The last frame has all but faded; never wholly, so that no frame is empty.
+  const double t = bursts > 1 ? (frame - fall - 1) / double(bursts - 1) * 0.92 : 0;
+  const double fade = 1 - t;
+  // The shock ring over the ground, a band of dust inside it.
+  const double ringT = std::min(1.0, t / 0.8);
+  if (ringT < 1) {
+    const double rx = REACH * (0.4 + 0.5 * easeOut(ringT)), ry = rx * 0.62, alpha = 1 - std::pow(ringT, 4);
+    ellipse(f.cr, ix, iy, rx, ry);
+    cairo_set_line_width(f.cr, rx * 0.22);
+    setColour(f.cr, withAlpha(rgb(0x8A7058), 0.35 * alpha));
     cairo_stroke(f.cr);
-    for (int i = 0; i < 5; ++i) {
-      const double d = back * (0.3 + 0.6 * unit(f.seed, 20 + i)), side = (unit(f.seed, 30 + i) - 0.5) * rock * 2;
-      disc(f.cr, x + d * 0.707 + side * 0.707, y - d * 0.707 + side * 0.707, rock * 0.18);
-      setColour(f.cr, rgb(0xFFC040, 0.9 * (1 - d / back)));
+    ellipse(f.cr, ix, iy, rx, ry);
+    cairo_set_line_width(f.cr, 4.2 * (1 - ringT) + 1.4);
+    setColour(f.cr, withAlpha(ringT < 0.35 ? FIRE_WHITE : FIRE_YELLOW, 0.95 * alpha));
+    cairo_stroke(f.cr);
+  }
+  // The fireball: lobes round the middle, hot inside, dark red at its rim,
+  // rising a little as it burns out.
+  const double R = REACH * (0.28 + 0.3 * easeOut(std::min(1.0, t * 2.2))) * (1 - 0.45 * t * t);
+  const double rise = REACH * 0.2 * t, alpha = std::min(1.0, fade * 1.5);
+  cairo_new_path(f.cr);
+  for (int i = 0; i <= 12; ++i) {
+    const double a = i * 2 * M_PI / 12, lobe = R * (0.8 + 0.3 * unit(f.seed, i % 12, 3));
+    const double x = ix + lobe * std::cos(a), y = iy + lobe * 0.85 * std::sin(a) - rise;
+    if (i == 0)
+      cairo_move_to(f.cr, x, y);
+    else {
+      const double am = a - M_PI / 12, bulge = lobe * 1.2;
+      cairo_curve_to(f.cr, ix + bulge * std::cos(am - 0.1), iy + bulge * 0.85 * std::sin(am - 0.1) - rise,
+                     ix + bulge * std::cos(am + 0.1), iy + bulge * 0.85 * std::sin(am + 0.1) - rise, x, y);
+    }
+  }
+  cairo_close_path(f.cr);
+  radialGradient(f.cr, ix - R * 0.15, iy - rise - R * 0.2, 0, R * 1.25,
+                 {{0, withAlpha(FIRE_YELLOW, alpha)},
+                  {0.45, withAlpha(FIRE_ORANGE, alpha)},
+                  {0.8, withAlpha(FIRE_DEEP, alpha * 0.95)},
+                  {1, withAlpha(darker(FIRE_DEEP, 0.4), alpha * 0.6)}});
+  cairo_fill(f.cr);
+  // The white-hot core: it fills the first frames and shrinks away by the
+  // middle of the run.
+  const double core = std::max(0.0, 1 - t * 2);
+  if (core > 0) {
+    glow(f.cr, ix, iy - rise, REACH * 0.6, FIRE_YELLOW, 0.8 * core);
+    const double C = REACH * 0.38 * (0.5 + 0.5 * core);
+    radialGradient(
+        f.cr, ix, iy - rise, 0, C,
+        {{0, rgb(0xFFFFFF, core)}, {0.6, withAlpha(FIRE_WHITE, core)}, {1, withAlpha(FIRE_YELLOW, 0)}});
+    disc(f.cr, ix, iy - rise, C);
+    cairo_fill(f.cr);
+  }
+  // Debris: dark chunks of rock and earth and glowing sparks flung out on
+  // arcs that fall back.
+  for (int i = 0; i < 16; ++i) {
+    const double a = unit(f.seed, i, 7) * 2 * M_PI, reach = REACH * (0.6 + 0.3 * unit(f.seed, i, 8));
+    const double out = easeOut(std::min(1.0, t * 1.4));
+    const double x = ix + reach * out * std::cos(a);
+    const double y =
+        iy + reach * out * std::sin(a) * 0.62 - REACH * 0.45 * std::sin(std::min(1.0, t * 1.15) * M_PI);
+    if (i % 3 != 2) {
+      cairo_save(f.cr);
+      cairo_translate(f.cr, x, y);
+      cairo_rotate(f.cr, a + t * 7);
+      const double chunk = 1.4 + 1.4 * unit(f.seed, i, 9);
+      cairo_rectangle(f.cr, -chunk, -chunk * 0.7, chunk * 2, chunk * 1.4);
+      cairo_restore(f.cr);
+      fillAndOutline(f.cr, withAlpha(rgb(0x3A2C20), std::min(1.0, fade * 2.5)),
+                     withAlpha(INK, std::min(1.0, fade * 2.5)), 0.5);
+    } else {
+      glow(f.cr, x, y, 3.2, FIRE_ORANGE, fade);
+      disc(f.cr, x, y, 1.2 * (1.2 - t));
+      setColour(f.cr, withAlpha(FIRE_WHITE, fade));
       cairo_fill(f.cr);
     }
-  } else {
-    // The blast runs its whole course over the frames left.
-    const double s = std::min(1.0, (f.t - FALL) / (0.92 - FALL));
-    burst(Fx{f.cr, f.job, f.w, f.h, f.cx, f.cy, f.r, 0.15 + 0.77 * s, f.phase, f.c, f.seed});
   }
 }
 
 // A crater left on the ground: a scorched pit with a rim of thrown earth,
-// cracks running out of it and embers dying in its middle; it fades away.
+// cracks running out of it and embers cooling in its middle. It glows for
+// its first frames, then lies still through the recipe's "hold" (frames
+// drawn alike, which the page keeps once), and fades away over the rest.
 void crater(const Fx& f) {
-  const double fade = 1 - f.t * 0.9;
+  const int frames = std::max(1, f.job.entry.frames), frame = std::max(1, f.job.frame);
+  const int hold = std::clamp(static_cast<int>(f.job.recipe.number("hold", 0)), 0, std::max(0, frames - 4));
+  constexpr int FRESH = 3;
+  // The fresh frames cool; the held ones stand at the first settled frame.
+  const int settled = frame <= FRESH ? frame : frame <= FRESH + hold ? FRESH + 1 : frame - hold;
+  const int steps = frames - hold, last = std::max(FRESH + 2, steps);
+  const double cool = std::min(1.0, (settled - 1) / double(FRESH));
+  const double fade =
+      settled <= FRESH + 1 ? 1.0 : 1 - 0.85 * (settled - FRESH - 1) / double(last - FRESH - 1);
   ellipse(f.cr, f.cx, f.cy, f.r * 0.95, f.r * 0.62);
-  radialGradient(f.cr, f.cx, f.cy, 0, f.r * 0.95, {{0, withAlpha(rgb(0x14100C), 0.85 * fade)}, {0.55, withAlpha(rgb(0x2E2218), 0.75 * fade)},
-                                                   {1, withAlpha(rgb(0x3A2A1C), 0)}});
+  radialGradient(f.cr, f.cx, f.cy, 0, f.r * 0.95,
+                 {{0, withAlpha(rgb(0x14100C), 0.9 * fade)},
+                  {0.55, withAlpha(rgb(0x2E2218), 0.8 * fade)},
+                  {1, withAlpha(rgb(0x3A2A1C), 0)}});
   cairo_fill(f.cr);
   for (int i = 0; i < 7; ++i) {
     const double a = i * 2 * M_PI / 7 + unit(f.seed, i, 2) * 0.6;
@@ -618,7 +743,7 @@ void crater(const Fx& f) {
     cairo_line_to(f.cr, f.cx + f.r * 0.85 * std::cos(a - 0.05), f.cy + f.r * 0.55 * std::sin(a - 0.05));
   }
   cairo_set_line_width(f.cr, f.r * 0.03 + 0.3);
-  setColour(f.cr, withAlpha(rgb(0x0C0806), 0.8 * fade));
+  setColour(f.cr, withAlpha(rgb(0x0C0806), 0.85 * fade));
   cairo_stroke(f.cr);
   // The pit and its rim, lit from the upper left.
   ellipse(f.cr, f.cx, f.cy, f.r * 0.42, f.r * 0.27);
@@ -631,9 +756,24 @@ void crater(const Fx& f) {
   cairo_arc(f.cr, 0, 0, 1, M_PI * 0.1, M_PI * 0.95);
   cairo_restore(f.cr);
   cairo_set_line_width(f.cr, f.r * 0.07);
-  setColour(f.cr, withAlpha(rgb(0x7A6048), 0.8 * fade));
+  setColour(f.cr, withAlpha(rgb(0x7A6048), 0.85 * fade));
   cairo_stroke(f.cr);
-  glow(f.cr, f.cx, f.cy, f.r * 0.3, FIRE_ORANGE, 0.8 * (1 - f.t));
+  cairo_save(f.cr);
+  cairo_translate(f.cr, f.cx, f.cy);
+  cairo_scale(f.cr, f.r * 0.46, f.r * 0.3);
+  cairo_arc(f.cr, 0, 0, 1, M_PI * 1.1, M_PI * 1.9);
+  cairo_restore(f.cr);
+  cairo_set_line_width(f.cr, f.r * 0.05);
+  setColour(f.cr, withAlpha(rgb(0x0A0806), 0.7 * fade));
+  cairo_stroke(f.cr);
+  // Embers: bright while fresh, a dull red glow while it lies.
+  glow(f.cr, f.cx, f.cy, f.r * 0.32, FIRE_ORANGE, (0.9 - 0.55 * cool) * fade);
+  for (int i = 0; i < 6; ++i) {
+    const double a = unit(f.seed, i, 11) * 2 * M_PI, d = f.r * 0.25 * unit(f.seed, i, 12);
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.6 * std::sin(a), f.r * 0.03 + 0.4);
+    setColour(f.cr, withAlpha(cool < 1 ? FIRE_YELLOW : FIRE_DEEP, (1 - 0.5 * cool) * fade));
+    cairo_fill(f.cr);
+  }
   for (int i = 0; i < 8; ++i) {
     const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * (0.5 + 0.3 * unit(f.seed, i, 5));
     disc(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.62 * std::sin(a), f.r * (0.04 + 0.04 * unit(f.seed, i, 6)));
@@ -824,40 +964,46 @@ void shotTrail(cairo_t* cr, double x0, double x1, double y, double width, Colour
   cairo_line_to(cr, x1, y + width / 2);
   cairo_curve_to(cr, x1 - width, y + width / 2, (x0 + x1) / 2, y + width * 0.2, x0, y);
   cairo_close_path(cr);
-  linearGradient(cr, x0, y, x1, y, {{0, withAlpha(c, 0)}, {1, withAlpha(c, alpha)}});
+  linearGradient(cr, x0, y, x1, y,
+                 {{0, withAlpha(c, 0)}, {0.3, withAlpha(c, alpha * 0.55)}, {1, withAlpha(c, alpha)}});
   cairo_fill(cr);
 }
 
 // An arrow or a bolt: a shaft, a steel head at the right edge, fletching
-// at the tail and a pale streak behind.
+// at the tail and a bright streak of air behind it, so that a shot in
+// flight reads over grass, road and snow alike: the streak is pale with a
+// dark edge, and it and the shaft together run the picture's whole length.
 void arrowShot(cairo_t* cr, double w, double cy, bool bolt, Colour fletch) {
-  const double head = bolt ? 6 : 4.5, tail = bolt ? 7 : 5;
-  shotTrail(cr, 0, tail + 2, cy, bolt ? 2.4 : 1.8, rgb(0xFFFFFF), 0.6);
-  cairo_move_to(cr, tail - 1, cy);
+  const double head = bolt ? 7 : 6, tail = w * 0.42, across = bolt ? 3.4 : 2.8;
+  // The streak: from nothing at the left edge to the fletching.
+  shotTrail(cr, 0, tail + 2, cy, across + 1.4, rgb(0x1A1410), 0.35);
+  shotTrail(cr, 0.5, tail + 2, cy, across, rgb(0xFFF6DC), 0.95);
+  cairo_move_to(cr, tail - 2, cy);
   cairo_line_to(cr, w - head + 0.5, cy);
-  cairo_set_line_width(cr, bolt ? 2.6 : 1.9);
+  cairo_set_line_width(cr, bolt ? 3 : 2.4);
   setColour(cr, INK);
   cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, bolt ? 1.4 : 0.9);
-  setColour(cr, rgb(0x9A6A30));
+  cairo_set_line_width(cr, bolt ? 1.7 : 1.3);
+  setColour(cr, rgb(0xB07A38));
   cairo_stroke(cr);
   for (double side : {-1.0, 1.0}) {
-    cairo_move_to(cr, tail - 1.5, cy);
-    cairo_line_to(cr, tail - 2.5, cy + side * (bolt ? 2.6 : 2.1));
-    cairo_line_to(cr, tail + 3, cy + side * 0.4);
+    cairo_move_to(cr, tail - 2.5, cy);
+    cairo_line_to(cr, tail - 3.8, cy + side * (bolt ? 3.4 : 2.9));
+    cairo_line_to(cr, tail + 3.5, cy + side * 0.5);
     cairo_close_path(cr);
-    fillAndOutline(cr, fletch, INK, 0.4);
+    fillAndOutline(cr, fletch, INK, 0.5);
   }
-  const double half = bolt ? 2.6 : 1.9;
+  const double half = bolt ? 3.4 : 2.8;
   cairo_move_to(cr, w - 0.3, cy);
   cairo_line_to(cr, w - head, cy - half);
-  cairo_line_to(cr, w - head + 1, cy);
+  cairo_line_to(cr, w - head + 1.2, cy);
   cairo_line_to(cr, w - head, cy + half);
   cairo_close_path(cr);
-  linearGradient(cr, 0, cy - half, 0, cy + half, {{0, rgb(0xF4F6FA)}, {1, rgb(0x8A929E)}});
+  linearGradient(cr, 0, cy - half, 0, cy + half,
+                 {{0, rgb(0xFFFFFF)}, {0.5, rgb(0xD8DEE8)}, {1, rgb(0x7A828E)}});
   cairo_fill_preserve(cr);
   setColour(cr, INK);
-  cairo_set_line_width(cr, 0.45);
+  cairo_set_line_width(cr, 0.6);
   cairo_stroke(cr);
 }
 
@@ -883,43 +1029,83 @@ void rocketShot(cairo_t* cr, double w, double cy) {
   }
 }
 
-// A glowing ball of magic with a tail of its colour: wisps, orbs, charges.
-void orbShot(cairo_t* cr, double x, double cy, double r, Colour tint, double pulse) {
-  shotTrail(cr, 0, x, cy, r * 1.6, lighter(tint, 0.2), 0.75);
-  glow(cr, x, cy, r * 1.5 * pulse, tint, 0.8);
+// A glowing ball of magic with a comet's tail of its colour: wisps, orbs,
+// charges. The tail runs the picture's length behind the ball, with motes
+// shed along it that drift aside as the frames go.
+void orbShot(cairo_t* cr, double x, double cy, double r, Colour tint, double pulse, double phase,
+             std::uint32_t seed) {
+  shotTrail(cr, 0, x, cy, r * 2.1, darker(tint, 0.45), 0.45);
+  shotTrail(cr, 0.5, x, cy, r * 1.7, lighter(tint, 0.25), 0.9);
+  for (int i = 0; i < 4; ++i) {
+    const double life = std::fmod(phase + i / 4.0, 1.0), along = x * (1 - life * 0.85);
+    const double aside = (unit(seed, i) - 0.5) * r * 1.6 * life;
+    disc(cr, along, cy + aside, r * 0.32 * (1 - life * 0.6));
+    setColour(cr, withAlpha(lighter(tint, 0.6), 0.9 * (1 - life)));
+    cairo_fill(cr);
+  }
+  glow(cr, x, cy, r * 1.6 * pulse, tint, 0.85);
   disc(cr, x, cy, r * pulse);
   radialGradient(cr, x - r * 0.25, cy - r * 0.25, 0.2, r * pulse,
-                 {{0, rgb(0xFFFFFF)}, {0.45, lighter(tint, 0.35)}, {1, withAlpha(tint, 0.6)}});
+                 {{0, rgb(0xFFFFFF)}, {0.45, lighter(tint, 0.35)}, {1, withAlpha(tint, 0.75)}});
   cairo_fill(cr);
 }
 
-// A beam: the view stretches it from where it took aim to its head, so it
-// spans its whole picture; thin and dim at its far end, broad and brightest
-// at the head where it strikes, a white-hot core along it.
-void beamShot(cairo_t* cr, double w, double h, Colour tint, double pulse) {
-  const double cy = h / 2, half = h / 2 * pulse;
-  cairo_move_to(cr, 0, cy - half * 0.3);
-  cairo_curve_to(cr, w * 0.6, cy - half * 0.5, w * 0.85, cy - half, w, cy - half);
-  cairo_line_to(cr, w, cy + half);
-  cairo_curve_to(cr, w * 0.85, cy + half, w * 0.6, cy + half * 0.5, 0, cy + half * 0.3);
-  cairo_close_path(cr);
-  linearGradient(cr, 0, 0, w, 0, {{0, withAlpha(tint, 0.35)}, {0.7, withAlpha(tint, 0.75)}, {1, withAlpha(lighter(tint, 0.3), 0.95)}});
+// A beam: the view stretches it from the gun's muzzle to its head, so it
+// spans its whole picture; only its length is stretched, so what it is
+// across stays as drawn. A white-hot core at least four pixels wide runs its
+// whole length inside a band of its colour and a glow ten pixels wide or
+// more, which widens toward the head; the head flares where it strikes. The
+// frames pulse the band and send knots of light along the core.
+void beamShot(cairo_t* cr, double w, double h, Colour tint, double phase) {
+  const double cy = h / 2, pulse = 1 + 0.08 * std::sin(phase * 2 * M_PI);
+  // A band from the muzzle (x 0) to the head (x w), `from` then `to` across.
+  auto band = [&](double from, double to) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, cy - from / 2);
+    cairo_curve_to(cr, w * 0.5, cy - from / 2, w * 0.75, cy - to / 2, w, cy - to / 2);
+    cairo_line_to(cr, w, cy + to / 2);
+    cairo_curve_to(cr, w * 0.75, cy + to / 2, w * 0.5, cy + from / 2, 0, cy + from / 2);
+    cairo_close_path(cr);
+  };
+  // The glow: soft across, its edges fading out.
+  band(h * 0.78 * pulse, h * pulse);
+  linearGradient(cr, 0, cy - h / 2, 0, cy + h / 2,
+                 {{0, withAlpha(tint, 0)},
+                  {0.2, withAlpha(tint, 0.35)},
+                  {0.5, withAlpha(tint, 0.75)},
+                  {0.8, withAlpha(tint, 0.35)},
+                  {1, withAlpha(tint, 0)}});
   cairo_fill(cr);
-  cairo_move_to(cr, 0, cy - 0.3);
-  cairo_line_to(cr, w, cy - half * 0.4);
-  cairo_line_to(cr, w, cy + half * 0.4);
-  cairo_line_to(cr, 0, cy + 0.3);
-  cairo_close_path(cr);
-  linearGradient(cr, 0, 0, w, 0, {{0, withAlpha(lighter(tint, 0.5), 0.5)}, {1, rgb(0xFFFFFF)}});
+  // The band of the beam's colour, lit toward the head.
+  band(h * 0.5 * pulse, h * 0.62 * pulse);
+  linearGradient(cr, 0, 0, w, 0, {{0, withAlpha(tint, 0.9)}, {1, withAlpha(lighter(tint, 0.25), 0.95)}});
   cairo_fill(cr);
   // The strike: a flare on the head's side of the picture only, so that no
   // light runs past the target.
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_clip(cr);
-  radialGradient(cr, w, cy, 0, h * 0.5, {{0, rgb(0xFFFFFF)}, {0.5, withAlpha(lighter(tint, 0.4), 0.9)}, {1, withAlpha(tint, 0)}});
-  cairo_rectangle(cr, w - h * 0.5, 0, h * 0.5, h);
+  radialGradient(cr, w, cy, 0, h * 0.7,
+                 {{0, rgb(0xFFFFFF)},
+                  {0.5, rgb(0xFFFFFF, 0.95)},
+                  {0.75, withAlpha(lighter(tint, 0.6), 0.9)},
+                  {1, withAlpha(tint, 0)}});
+  cairo_rectangle(cr, w - h * 0.7, 0, h * 0.7, h);
   cairo_fill(cr);
   cairo_reset_clip(cr);
+  // The core: white-hot, never under four pixels across.
+  const double core = std::max(4.4, h * 0.34 * pulse);
+  band(core, core);
+  linearGradient(
+      cr, 0, cy - core / 2, 0, cy + core / 2,
+      {{0, lighter(tint, 0.75)}, {0.3, rgb(0xFFFFFF)}, {0.7, rgb(0xFFFFFF)}, {1, lighter(tint, 0.75)}});
+  cairo_fill(cr);
+  // Knots of light running along the core toward the head.
+  for (int i = 0; i < 3; ++i) {
+    const double x = w * std::fmod(phase + i / 3.0, 1.0);
+    radialGradient(cr, x, cy, 0, core, {{0, rgb(0xFFFFFF, 0.9)}, {1, rgb(0xFFFFFF, 0)}});
+    cairo_rectangle(cr, x - core, cy - core, core * 2, core * 2);
+    cairo_fill(cr);
+  }
 }
 
 // A thrown thing, turning as it flies: a stone, a bomb, a bottle, meat, a sword.
@@ -989,9 +1175,12 @@ void paintShot(cairo_t* cr, const PaintJob& job) {
   if (kind == "arrow") arrowShot(cr, w, cy, false, has(id, "Snipers") ? rgb(0x40C050) : has(id, "_2_") ? rgb(0xF0C030) : rgb(0xC02030));
   else if (kind == "bolt") arrowShot(cr, w, cy, true, rgb(0x5A3A20));
   else if (kind == "rocket") rocketShot(cr, w, cy);
-  else if (kind == "beam") beamShot(cr, w, h, tint, pulse);
+  else if (kind == "beam")
+    beamShot(cr, w, h, tint, job.entry.frames > 1 ? (job.frame - 1) / double(job.entry.frames) : 0);
   else if (kind == "thrown") thrownShot(cr, id, w - h / 2, cy, turn);
-  else orbShot(cr, w - h / 2, cy, h * 0.32, tint, pulse);
+  else
+    orbShot(cr, w - h / 2, cy, h * 0.32, tint, pulse,
+            job.entry.frames > 1 ? (job.frame - 1) / double(job.entry.frames) : 0, seedOf(id));
 }
 
 void paintEffect(cairo_t* cr, const PaintJob& job) {
@@ -999,7 +1188,10 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
   const bool loop = job.recipe.flag("loop");
   const double w = job.width, h = job.height;
   const int frames = std::max(1, job.entry.frames);
-  const double phase = job.frame > 0 ? (job.frame - 1) / double(frames) : 0;
+  // A loop runs through its recipe's "period" of frames (all of them unless
+  // it says), so that a long run repeats pictures its page keeps once.
+  const int period = std::clamp(static_cast<int>(job.recipe.number("period", frames)), 1, frames);
+  const double phase = job.frame > 0 ? ((job.frame - 1) % period) / double(period) : 0;
   // A one-shot's last frame has all but faded; never wholly, so that no
   // frame of an animation is empty.
   const double t = job.progress() * 0.92;

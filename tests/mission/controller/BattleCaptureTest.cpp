@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,7 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "veltmark/actor/topdown/TopDownActor.h"
+#include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/VltAnimationNME.h"
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
@@ -102,7 +104,8 @@ class Battle {
   // change when it is hidden by more than `contrast` (the three channels'
   // differences summed), and the extent of those pixels. With a contrast,
   // a faint shadow or the soft rim of a picture does not count, only what
-  // covers the ground.
+  // covers the ground. Still, the picture's own animation stands on its
+  // frame meanwhile, so that a one-shot is measured frame by frame.
   struct Drawn {
     // Every pixel the picture changes, however little.
     int changed = 0;
@@ -113,15 +116,21 @@ class Battle {
     int height = 0;
   };
   Drawn measure(const ViewPtr& picture, int contrast = 0,
-                std::shared_ptr<platform::display::BitmapData> with = nullptr) {
+                std::shared_ptr<platform::display::BitmapData> with = nullptr, bool still = false) {
     Drawn drawn;
     if (!picture) return drawn;
     const platform::display::Rectangle box = stageBox(*picture);
+    // Still: the picture, if it is an animation, stays on its frame while
+    // the layers are drawn again.
+    auto* animation = still ? dynamic_cast<veltmark::graphic::IVltAnimation*>(picture.get()) : nullptr;
+    const double speed = animation ? animation->get_speed() : 0;
+    if (animation) animation->set_speed(0);
     if (!with) with = redraw();
     const bool shown = picture->get_visible();
     picture->set_visible(false);
     const auto without = redraw();
     picture->set_visible(shown);
+    if (animation) animation->set_speed(speed);
     int left = with->width(), top = with->height(), right = -1, bottom = -1;
     for (int y = std::max(0, static_cast<int>(box.y));
          y < std::min(with->height(), static_cast<int>(box.bottom())); ++y)
@@ -182,6 +191,13 @@ class Battle {
 
 std::string subNameOf(const veltmark::actor::Actor& actor) { return actor.get_def() ? actor.get_def()->subName : ""; }
 
+// The meteor's frame a few ticks after its hit, when its shock ring is
+// wide, and how wide it is then at play size (in pixels that stand out
+// from the ground by more than the mid-wave frames ask).
+constexpr int METEOR_RING_FRAME = 26;
+constexpr int METEOR_MIN_RING = 96;
+constexpr int METEOR_COVERING = 48;
+
 TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorBesideTheSeizedCastle) {
   Battle battle(6, "day");
   Mission& mission = battle.mission();
@@ -227,8 +243,14 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
                         << battle.runner->ticks();
   EXPECT_TRUE(fired[0] && fired[1] && fired[2]) << "den " << fired[0] << ", crypt " << fired[1] << ", temple "
                                                  << fired[2];
-  // The meteor on the road before the cave, a few frames into its fall.
+  // The meteor on the road before the cave, a few frames into its fall: the
+  // picture the spell puts on the blasts layer (hits come after it).
+  const auto blasts =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("blasts"));
+  ASSERT_TRUE(blasts);
   ASSERT_TRUE(mission.activateSpell("meteorSpell", 12, 19));
+  ASSERT_GT(blasts->get_numChildren(), 0);
+  const ViewPtr meteor = blasts->getChildAt(blasts->get_numChildren() - 1);
   battle.runner->runTicks(4);
 
   const auto frame = battle.capture();
@@ -251,11 +273,30 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
   int shotsDrawn = 0;
   for (const auto& [projectile, view] : app.projectilesViews) shotsDrawn += battle.drawnBy(view) > 4;
   EXPECT_GE(shotsDrawn, 1) << "a shot in flight";
-  // The meteor: the newest picture of the blasts layer.
-  const auto blasts = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
-      app.mapView->getLayer("blasts"));
-  ASSERT_TRUE(blasts && blasts->get_numChildren() > 0);
-  EXPECT_GT(battle.drawnBy(blasts->getChildAt(blasts->get_numChildren() - 1)), 100) << "the meteor";
+  EXPECT_GT(battle.drawnBy(meteor), 100) << "the meteor";
+
+  // The meteor bursts where it lands, once its fall is over: its shock ring
+  // spreads over the ground past 96 px across, and the hit leaves a crater
+  // on the ground.
+  const auto* falling = dynamic_cast<veltmark::graphic::IVltAnimation*>(meteor.get());
+  ASSERT_NE(falling, nullptr);
+  const auto ground =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("ground"));
+  ASSERT_TRUE(ground);
+  const int marks = ground->get_numChildren();
+  for (int frame = 0;
+       frame < 60 && !meteor->get_disposed() && falling->get_currentFrame() < METEOR_RING_FRAME; ++frame)
+    battle.runner->frame();
+  ASSERT_FALSE(meteor->get_disposed());
+  const auto burst = battle.capture();
+  ASSERT_TRUE(burst);
+  battle.keep(*burst, "battle_level6_day_meteor.png");
+  const Battle::Drawn blast = battle.measure(meteor, METEOR_COVERING, nullptr, true);
+  std::cout << "the meteor's burst at its frame " << falling->get_currentFrame() << ": " << blast.width << "x"
+            << blast.height << "\n";
+  EXPECT_GE(blast.width, METEOR_MIN_RING) << "the meteor's shock ring";
+  ASSERT_GT(ground->get_numChildren(), marks) << "no crater";
+  EXPECT_GT(battle.drawnBy(ground->getChildAt(ground->get_numChildren() - 1)), 400) << "the crater";
 }
 
 TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
@@ -310,10 +351,18 @@ constexpr int STRIKE_MIN_DRAWN = 150;
 constexpr int STRIKE_MIN_DRAWN_AT_NIGHT = 75;
 // A blast measures a pixel more or less across with where its frame lies on
 // its atlas page (the edge pixels are filtered), and a hit swells from its
-// first frame, which a capture of four ticks may catch: on the page of the
-// larger heroes level 24's first-frame hit measures 17, the same art a
-// pixel narrower where it now lies.
-constexpr int STRIKE_MIN_ACROSS = 17;
+// first frame, which a capture of four ticks may catch: 18 holds on both.
+constexpr int STRIKE_MIN_ACROSS = 18;
+// A hit flashes at least 20 px across in each of its first four frames at
+// play speed (a frame a tick), by day.
+constexpr int STRIKE_MIN_FRAMES = 4;
+// A temple's beam leaves from the fire on top of the tower, not from its
+// middle: its origin lies in the top quarter of the tower's picture and
+// within a few pixels of its middle line.
+constexpr double MUZZLE_MAX_DEPTH = 0.25;
+constexpr double MUZZLE_MAX_OFF_CENTRE = 6;
+// What a hit flashes across in each of its first frames, at play size.
+constexpr int FLASH_MIN_ACROSS = 20;
 // A picture is found where it changes more pixels than this, by any amount.
 constexpr int FOUND = 4;
 // One start record for every frame: the same waves walk the same way.
@@ -407,7 +456,17 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
     Battle::Drawn shot;
     Battle::Drawn strike;
     int heroesOnScreen = 0;
+    // Where the temple's last beam seen left from, on the stage.
+    std::optional<Point> beamOrigin;
   };
+
+  // Where a beam starts on the stage: the point of its flight's start.
+  static Point beamOriginOf(MissionApp& app, const veltmark::tdengine::Projectile& beam) {
+    const auto& from = beam.get_lastTargetChangedPos();
+    const double side = MapView::MAP_TILE_SIDE;
+    return {app.mapView->getScreenX(side * from.get_x()),
+            app.mapView->getScreenY(side * (from.get_y() - from.get_z()))};
+  }
 
   // Plays the case to its mid-wave frame, keeps the frame and measures it.
   // Answers false, with the failure reported, when the frame never came.
@@ -455,6 +514,8 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
       shot = nullptr;
       // A charge circling its tower is not yet a shot.
       for (const auto& [projectile, view] : app.projectilesViews) {
+        if (subNameOf(*projectile).starts_with("templeBeam"))
+          figures.beamOrigin = beamOriginOf(app, *projectile);
         if (!projectile->get_launched()) continue;
         const std::string kind = subNameOf(*projectile);
         for (int race = 0; race < 3; ++race)
@@ -538,6 +599,65 @@ TEST_P(BattleMidWave, TowersHeroesShotsAndStrikesShowAtPlaySize) {
   const bool night = std::string(GetParam().regim) == "night";
   EXPECT_GT(figures.strike.pixels, night ? STRIKE_MIN_DRAWN_AT_NIGHT : STRIKE_MIN_DRAWN) << "a strike";
   EXPECT_GE(std::max(figures.strike.width, figures.strike.height), STRIKE_MIN_ACROSS) << "a strike";
+  // The temple's beam leaves from the fire on its top.
+  ASSERT_TRUE(figures.beamOrigin) << "the temple fired no beam";
+  const Battle::Drawn& temple = figures.towers[2];
+  EXPECT_LE(figures.beamOrigin->y - temple.top, MUZZLE_MAX_DEPTH * temple.height)
+      << "the beam starts " << figures.beamOrigin->y - temple.top << " px under the top of a temple "
+      << temple.height << " px tall";
+  EXPECT_GE(figures.beamOrigin->y, temple.top - 2) << "the beam starts over the temple";
+  EXPECT_NEAR(figures.beamOrigin->x, temple.left + temple.width / 2.0, MUZZLE_MAX_OFF_CENTRE)
+      << "the beam starts beside the temple's fire";
+}
+
+// A hit as the player sees it at play speed: the first strike that flashes
+// on screen once the towers fire, followed frame by frame from the frame it
+// appears, at normal speed (a tick a frame), is at least 20 px across in
+// each of its first four frames.
+TEST_P(BattleMidWave, AStrikeFlashesTwentyPixelsForFourFramesAtPlaySpeed) {
+  const BattleCase& battleCase = GetParam();
+  if (std::string(battleCase.regim) == "night")
+    GTEST_SKIP() << "the dark halves what a flash shows outside the lights";
+  Battle battle(battleCase.level, battleCase.regim, BATTLE_SEED);
+  MissionApp& app = battle.app();
+  Mission& mission = battle.mission();
+  const Rectangle screen = app.mapView->viewport ? *app.mapView->viewport : Rectangle{0, 0, 1024, 768};
+  ASSERT_TRUE(app.processCommand("gold", "100000"));
+  for (const RaceTower& race : RACE_TOWERS) {
+    const auto site = siteFor(app, race.tower);
+    ASSERT_TRUE(site) << race.tower;
+    ASSERT_TRUE(mission.buildTower(race.tower, site->first, site->second)) << race.tower;
+  }
+  const auto blasts =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("blasts"));
+  ASSERT_TRUE(blasts);
+  // The blasts of the frame before, to tell a new one.
+  std::set<const veltmark::graphic::VltViewObject*> known;
+  ViewPtr strike;
+  const std::int64_t start = battle.runner->ticks();
+  while (!strike && battle.runner->ticks() - start < BATTLE_TICK_LIMIT * 2) {
+    battle.runner->forceAttackIfAllowed();
+    battle.runner->frame();
+    std::set<const veltmark::graphic::VltViewObject*> now;
+    for (int i = 0; i < blasts->get_numChildren(); ++i) {
+      const ViewPtr blast = blasts->getChildAt(i);
+      now.insert(blast.get());
+      if (!strike && !known.contains(blast.get()) && blast->get_visible() &&
+          centreInside(Battle::stageBox(*blast), screen))
+        strike = blast;
+    }
+    known = std::move(now);
+  }
+  ASSERT_TRUE(strike) << "no strike within " << BATTLE_TICK_LIMIT * 2 << " ticks";
+  std::cout << pngOf(battleCase) << " a strike, frame by frame:";
+  for (int frame = 0; frame < STRIKE_MIN_FRAMES; ++frame) {
+    if (frame > 0) battle.runner->frame();
+    const Battle::Drawn drawn = battle.measure(strike, COVERING, nullptr, true);
+    std::cout << " " << drawn.width << "x" << drawn.height;
+    EXPECT_GE(std::max(drawn.width, drawn.height), FLASH_MIN_ACROSS)
+        << "frame " << frame + 1 << " of the strike";
+  }
+  std::cout << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
