@@ -118,23 +118,146 @@ TEST(GroundContactSheets, GroundKit) {
     }
   }
 
-  // The south wall piece shows a face on the upland side of its corner
-  // (opaque, mostly darker than the lit grass) across the row a little above
-  // the grid line, where the wandering edge may lie, and leaves the low
-  // ground at its foot mostly clear.
-  const ArtEntry* wall = findEntry(catalogue, "object", "MapWallSideSouth");
-  ASSERT_NE(wall, nullptr);
-  const Canvas piece = paintArt(*wall, 0);
-  int opaque = 0, dark = 0, clear = 0;
-  for (int x = 0; x < piece.width(); ++x) {
-    const Rgba face = piece.pixel(x, piece.height() / 2 - 6);
-    opaque += face.a == 255;
-    dark += face.a == 255 && face.r + face.g + face.b < 3 * 120;
-    clear += piece.pixel(x, piece.height() - 2).a < 40;
+}
+
+// Every wall piece, in every shape, at play size (half the page's pixels):
+// along an edge with the upland above the road, an opaque face at least ten
+// pixels tall hangs from the upland's brink, darker than its lit lip, and
+// casts a translucent shadow below its foot; along an edge with the upland
+// left of the road, a side face casts its shadow to the right; the upper
+// and western edges show a lip lit brighter than the face.
+TEST(GroundContactSheets, EveryWallPieceDropsAFaceWithItsShadowTowardTheViewer) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  int pieces = 0, south = 0, east = 0, lit = 0;
+  for (const auto& spec : catalogue.atlases) {
+    if (spec.name != "object") continue;
+    for (const auto& entry : spec.entries) {
+      if (entry.recipe.painter != "cliff") continue;
+      SCOPED_TRACE(entry.id);
+      ++pieces;
+      const std::string key(entry.recipe.arg(0));
+      ASSERT_EQ(key.size(), 4u);
+      const Canvas piece = paintArt(entry, 0);
+      const int corner = static_cast<int>(entry.anchorX * ART_SCALE);
+      ASSERT_EQ(corner, static_cast<int>(entry.anchorY * ART_SCALE)) << "the corner is the anchor";
+      const auto brightness = [](Rgba p) { return (p.r + p.g + p.b) / 3; };
+      // Scans from the corner's row (or column) outward, away from the
+      // upland, at a distance `at` from the corner along the edge.
+      const auto scan = [&](bool down, int at) {
+        struct Run {
+          int face = 0, shadow = 0, darkest = 255, brightest = 0;
+        } run;
+        const int start = corner - static_cast<int>(12 * ART_SCALE);
+        const int limit = down ? piece.height() : piece.width();
+        int i = start;
+        const auto pixel = [&](int k) { return down ? piece.pixel(corner + at, k) : piece.pixel(k, corner + at); };
+        while (i < limit && pixel(i).a < 250) ++i;  // the upland above shows through
+        for (; i < limit && pixel(i).a >= 250; ++i) {
+          ++run.face;
+          run.darkest = std::min(run.darkest, brightness(pixel(i)));
+          run.brightest = std::max(run.brightest, brightness(pixel(i)));
+        }
+        for (; i < limit && pixel(i).a > 12 && pixel(i).a < 250 && brightness(pixel(i)) < 60; ++i) ++run.shadow;
+        return run;
+      };
+      for (const int side : {-1, 1}) {
+        // The horizontal edge on this side of the corner, and the vertical one.
+        const char above = key[side < 0 ? 0 : 1], below = key[side < 0 ? 3 : 2];
+        const char leftOf = key[side < 0 ? 0 : 3], rightOf = key[side < 0 ? 1 : 2];
+        for (const int along : {8, 12}) {
+          const int at = side * static_cast<int>(along * ART_SCALE);
+          if (above == 'u' && below == 'r') {
+            const auto run = scan(true, at);
+            EXPECT_GE(run.face, 10 * ART_SCALE) << "the face's height at " << at;
+            EXPECT_GE(run.shadow, 3 * ART_SCALE) << "the shadow below the face at " << at;
+            EXPECT_GT(run.brightest, run.darkest + 40) << "a lit brink over a shaded face at " << at;
+            ++south;
+          }
+          if (leftOf == 'u' && rightOf == 'r') {
+            const auto run = scan(false, at);
+            EXPECT_GE(run.face, 3 * ART_SCALE) << "the side face at " << at;
+            // Below a corner where a lower face runs off to the right, the
+            // side face stands in front of it: its shadow falls on that face.
+            const bool lowerFaceBeside = side > 0 && key[1] == 'u' && key[2] == 'r';
+            if (!lowerFaceBeside) {
+              EXPECT_GE(run.shadow, 2 * ART_SCALE) << "the side face's shadow at " << at;
+            }
+            ++east;
+          }
+          if ((above == 'r' && below == 'u') || (leftOf == 'r' && rightOf == 'u')) {
+            // The lit lip: the brightest of the rim stands out of the bank.
+            const bool horizontal = above == 'r' && below == 'u';
+            int brightest = 0, count = 0;
+            for (int k = 0; k < piece.height() && k < piece.width(); ++k) {
+              const Rgba p = horizontal ? piece.pixel(corner + at, k) : piece.pixel(k, corner + at);
+              if (p.a < 250) continue;
+              brightest = std::max(brightest, brightness(p));
+              ++count;
+            }
+            EXPECT_GE(count, 2 * ART_SCALE) << "a bank at " << at;
+            EXPECT_GT(brightest, 150) << "a lit lip at " << at;
+            ++lit;
+          }
+        }
+      }
+    }
   }
-  EXPECT_EQ(opaque, piece.width());
-  EXPECT_GE(dark * 4, piece.width() * 3);
-  EXPECT_GE(clear * 4, piece.width() * 3);
+  EXPECT_EQ(pieces, 14 * 3) << "fourteen pieces in three shapes";
+  EXPECT_GT(south, 0);
+  EXPECT_GT(east, 0);
+  EXPECT_GT(lit, 0);
+}
+
+// The strips between grass and snow, the two kinds furthest apart in light:
+// in every shape the border between them is crisp (the step from one kind
+// to the other takes at most one pixel at play size, and the seam's shade
+// one more) and wanders at least eight pixels off the tile line, and the
+// shapes differ from one another.
+TEST(GroundContactSheets, StripsAreCrispWanderingAndComeInThreeShapes) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  std::vector<std::vector<double>> borders;
+  for (const char* const id :
+       {"MapStripVerticalGreenBlue", "MapStripVerticalGreenBlue_1", "MapStripVerticalGreenBlue_2"}) {
+    SCOPED_TRACE(id);
+    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    ASSERT_NE(entry, nullptr);
+    const Canvas strip = paintArt(*entry, 0);
+    const int line = static_cast<int>(entry->anchorX * ART_SCALE);
+    std::vector<double> border;
+    int wide = 0;
+    double furthest = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+      // Grass left, snow right: the first bright pixel is the snow's edge.
+      const auto lum = [&](int x) {
+        const Rgba p = strip.pixel(x, y);
+        return p.a < 250 ? -1 : (p.r + p.g + p.b) / 3;
+      };
+      int edge = -1;
+      for (int x = 1; x < strip.width(); ++x)
+        if (lum(x) > 170 && lum(x - 1) >= 0) {
+          edge = x;
+          break;
+        }
+      if (edge < 0) continue;
+      // Pixels between the grass's light and the snow's, before the edge.
+      int between = 0;
+      for (int x = edge - 1; x > 0 && lum(x) > 120 && lum(x) <= 170; --x) ++between;
+      wide += between > static_cast<int>(ART_SCALE) + 1 ? 1 : 0;
+      border.push_back((edge - line) / double(ART_SCALE));
+      furthest = std::max(furthest, std::abs(border.back()));
+    }
+    EXPECT_GE(border.size(), static_cast<std::size_t>(strip.height() / 2)) << "the border is found";
+    EXPECT_LE(wide, strip.height() / 20) << "rows where the border is blurred over more than a pixel";
+    EXPECT_GE(furthest, 8) << "how far the border wanders off the tile line";
+    borders.push_back(border);
+  }
+  for (std::size_t a = 0; a < borders.size(); ++a)
+    for (std::size_t b = a + 1; b < borders.size(); ++b) {
+      double apart = 0;
+      for (std::size_t i = 0; i < std::min(borders[a].size(), borders[b].size()); ++i)
+        apart = std::max(apart, std::abs(borders[a][i] - borders[b][i]));
+      EXPECT_GE(apart, 6) << "shapes " << a << " and " << b << " are alike";
+    }
 }
 
 TEST(GroundContactSheets, CampaignMap) {

@@ -199,97 +199,166 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
   drawDetails(cr, kind, soil, w, ht, own, 5 + static_cast<int>(kit::unit(own, 1) * 4));
 }
 
-// The strip between two upland kinds that meet at a tile edge: the two
-// textures ragged into each other, fading out to both sides.
-void paintStrip(cairo_t* cr, const PaintJob& job) {
-  const Soil a = soilOf(job.recipe.arg(0, "grass")), b = soilOf(job.recipe.arg(1, "snow"));
-  const bool vertical = job.width < job.height;
-  const double w = job.width, h = job.height;
-  const std::uint32_t seed = kit::seedOf(job.entry.id);
-  // The noise is as fine across the strip as along it.
-  const double depth = vertical ? w / h : h / w;
-  ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
-    const double across = vertical ? x / w : y / h;  // 0 to 1 across the edge
-    const double along = vertical ? y / h : x / w;
-    const double n = ground::tileNoise(along, across * depth, 4, seed, 3);
-    // Both orders of a pair share the strip: its middle is a ragged mix of
-    // patches of the two kinds, opaque over the enlarged tiles' overlap,
-    // and it fades into the tiles on both sides, so no line runs along it.
-    const double mixAt = clamp01((n - 0.5) * 6 + 0.5);
-    const double shade = ground::tileNoise(along, across * depth, 8, seed + 3, 2);
-    Colour c = kit::mix(kit::mix(a.low, a.high, shade), kit::mix(b.low, b.high, shade), mixAt);
-    const double fade = 1 - std::abs(across - 0.5) * 2;
-    return kit::withAlpha(c, clamp01(fade * 2.4 + (n - 0.5) * 0.6));
-  });
+// The variant of a piece that comes in several: the number after the id's
+// last '_' ("MapWallSideSouth_2" is variant 2), 0 for the plain id. The map
+// picks a variant by a hash of the tile, so neighbouring pieces differ.
+int pieceVariant(const std::string& id) {
+  const auto under = id.rfind('_');
+  if (under == std::string::npos || under + 2 != id.size()) return 0;
+  const char digit = id.back();
+  return digit >= '0' && digit <= '9' ? digit - '0' : 0;
 }
 
-// The ground about a grid corner that one letter of a corner key stands
-// for (the key names the four tiles about the corner: top-left, top-right,
-// bottom-right, bottom-left): which side of its edges a point lies on, how
-// far the nearest edge is and which way that edge faces. Points are moved
-// by a field of waves that repeats with the tiles (32 units), so the edges
-// wander off the grid lines while every piece still meets its neighbours,
-// whatever their keys, at the middle of the tile between them: the
-// quadrants go on beyond the piece, and both pieces see the same field.
-class CornerGround {
+// How far an edge between two kinds of ground wanders off its tile line, as a
+// function of the distance along it. Every piece meets its neighbours where
+// the tile line's wander is pinned (the ends of a strip, the middles of the
+// tiles about a wall or shore corner), so each variant is free in between:
+// the map mixes them by a hash of the tile and no run of edge repeats.
+constexpr int WANDER_VARIANTS = 3;
+
+double easeBetween(double a, double b, double f) { return a + (b - a) * (1 - std::cos(f * M_PI)) / 2; }
+
+// The edge of a kind about a grid corner that one letter of a corner key
+// stands for (the key names the four tiles about the corner: top-left,
+// top-right, bottom-right, bottom-left). Its tile lines are pulled into the
+// kind's side by a wander that is pinned at the piece's borders, where every
+// variant meets its neighbour; corners where one quadrant differs from both
+// its neighbours are rounded.
+class CornerEdge {
  public:
-  // The side of the letter's ground that the nearest edge bounds.
-  enum class Facing { North, South, East, West };
   struct Probe {
-    bool inside = false;
-    double distance = 99;  // to the nearest edge, in the moved plane
-    Facing facing = Facing::South;
+    // Signed distance to the wandering edge: above 0 inside the kind.
+    double s = 99;
+    // How far the edge lies in from the tile line here.
+    double wander = 0;
+    // The unit normal of the edge pointing out of the kind, in picture
+    // axes (y down).
+    double nx = 0, ny = 1;
   };
 
-  // `wander`: how far a point may move; `round`: the radius given to every
-  // corner where one quadrant differs from both its neighbours.
-  CornerGround(std::string_view key, char letter, double mid, std::uint32_t seed, double wander, double round)
-      : m_mid(mid), m_seed(seed), m_wander(wander), m_round(round) {
+  // `pin`: the wander where pieces meet; `scale` scales every variant's wander.
+  CornerEdge(std::string_view key, char letter, double mid, int variant, double round, double pin, double scale)
+      : m_mid(mid), m_round(round), m_pin(pin), m_scale(scale) {
     for (std::size_t i = 0; i < 4 && i < key.size(); ++i) m_on[i] = key[i] == letter;
+    // A straight run (its two edges opposite) takes a different shape on its
+    // two halves; a bent one keeps the same on both, so that the halves agree
+    // where the corner turns.
+    const bool up = m_on[0] != m_on[1], right = m_on[1] != m_on[2], down = m_on[3] != m_on[2],
+               left = m_on[0] != m_on[3];
+    m_straight = (up && down && !left && !right) || (left && right && !up && !down);
+    // Per variant: the wander at the corner, then 8 units along each half:
+    // a level run, a bulge into the kind and a bay out of it, so that a run
+    // of pieces mixed by a hash wanders without a beat.
+    static constexpr std::array<std::array<double, 3>, WANDER_VARIANTS> SHAPES = {
+        {{5.5, 4.0, 6.5}, {10.5, 9.0, 7.5}, {1.0, 2.0, 3.5}}};
+    const auto& shape = SHAPES[static_cast<std::size_t>(std::clamp(variant, 0, WANDER_VARIANTS - 1))];
+    m_corner = shape[0];
+    m_first = shape[1];
+    m_second = shape[2];
+    m_seed = 4409u + 97u * static_cast<std::uint32_t>(variant);
+  }
+
+  // One edge of the piece alone, by its half-axis from the corner (0 up, 1
+  // right, 2 down, 3 left): whether it is an edge, which way the kind's
+  // side of it faces, and the signed distance to its wandering line (above
+  // 0 on the kind's side; past the corner's end the distance is to the
+  // end, so a face rounds the corner).
+  enum class Facing { North, South, East, West };
+  struct ArmProbe {
+    bool edge = false;
+    Facing facing = Facing::South;
+    double s = 99;
+    double wander = 0;
+  };
+  ArmProbe probeArm(double x, double y, int arm) const {
+    const double dx = x - m_mid, dy = y - m_mid;
+    ArmProbe p;
+    // The quadrants on the two sides of the half-axis: the first one is
+    // above it (horizontal) or left of it (vertical).
+    static constexpr std::array<std::array<std::size_t, 2>, 4> SIDES = {{{0, 1}, {1, 2}, {3, 2}, {0, 3}}};
+    const auto& sides = SIDES[static_cast<std::size_t>(arm)];
+    p.edge = m_on[sides[0]] != m_on[sides[1]];
+    if (!p.edge) return p;
+    const bool horizontal = arm == 1 || arm == 3;
+    const double along = arm == 0 ? -dy : arm == 1 ? dx : arm == 2 ? dy : -dx;
+    // Across the line, positive toward the second quadrant (below or right).
+    const double across = horizontal ? dy : dx;
+    const bool kindFirst = m_on[sides[0]];
+    p.facing = horizontal ? (kindFirst ? Facing::South : Facing::North) : (kindFirst ? Facing::East : Facing::West);
+    const double toward = kindFirst ? -across : across;  // positive on the kind's side
+    p.wander = wanderAt(std::max(0.0, along), arm == 1 || arm == 2);
+    if (along < 0 && toward >= 0) return p;  // past the end on the kind's side: another edge's
+    const double d = along >= 0 ? std::abs(across) : std::hypot(along, across);
+    p.s = (toward >= 0 ? d : -d) - p.wander;
+    return p;
   }
 
   Probe probe(double x, double y) const {
-    // A horizontal edge moves up and down along its length, a vertical one
-    // left and right: waves of three harmonics of the tile, so that every
-    // run of edge wanders however the tiles lie.
-    const double u = (x + m_mid) / 32, v = (y + m_mid) / 32;
-    const auto wave = [](double t, double phase) {
-      const double tau = 2 * M_PI;
-      return 0.55 * std::sin(tau * t + phase) + 0.3 * std::sin(2 * tau * t + 2.1 + phase) +
-             0.15 * std::sin(3 * tau * t + 4.0 - phase);
+    const double dx = x - m_mid, dy = y - m_mid;
+    struct Arm {
+      bool edge;
+      double along, across;
+      bool second;  // the second half of a straight run
     };
-    const double phase = (m_seed % 628) / 100.0;
-    const double dx = x - m_mid + wave(v, phase) * m_wander, dy = y - m_mid + wave(u, phase + 1.3) * m_wander;
-    Probe p;
-    p.inside = m_on[quadrant(dx, dy)];
-    // A half-axis from the corner is an edge where the quadrants on its two
-    // sides differ; the distance to it is the distance to a ray.
-    const auto ray = [](double along, double across) {
-      return along >= 0 ? std::abs(across) : std::hypot(along, across);
-    };
-    const auto edge = [&](std::size_t a, std::size_t b, double d, Facing ifA, Facing ifB) {
-      if (m_on[a] != m_on[b] && d < p.distance) {
-        p.distance = d;
-        p.facing = m_on[a] ? ifA : ifB;
-      }
-    };
-    edge(0, 1, ray(-dy, dx), Facing::East, Facing::West);    // up
-    edge(1, 2, ray(dx, dy), Facing::South, Facing::North);   // right
-    edge(3, 2, ray(dy, dx), Facing::East, Facing::West);     // down
-    edge(0, 3, ray(-dx, dy), Facing::South, Facing::North);  // left
-    if (m_round <= 0) return p;
+    // The half-axes from the corner: up, right, down, left; each an edge
+    // where the quadrants on its two sides differ.
+    const std::array<Arm, 4> arms = {{{m_on[0] != m_on[1], -dy, dx, false},
+                                      {m_on[1] != m_on[2], dx, dy, true},
+                                      {m_on[3] != m_on[2], dy, dx, true},
+                                      {m_on[0] != m_on[3], -dx, dy, false}}};
+    double distance = 99, along = 0;
+    bool second = false;
+    double nearX = 0, nearY = 0;  // the nearest point of the edges, from the corner
+    for (std::size_t a = 0; a < 4; ++a) {
+      const Arm& arm = arms[a];
+      if (!arm.edge) continue;
+      const double d = arm.along >= 0 ? std::abs(arm.across) : std::hypot(arm.along, arm.across);
+      if (d >= distance) continue;
+      distance = d;
+      along = std::max(0.0, arm.along);
+      second = arm.second;
+      const double t = std::max(0.0, arm.along);
+      nearX = a == 1 ? t : a == 3 ? -t : 0;
+      nearY = a == 2 ? t : a == 0 ? -t : 0;
+    }
+    bool inside = m_on[quadrant(dx, dy)];
+    // Rounded corners: a quadrant that differs from both its neighbours
+    // loses its corner inside the radius.
     static constexpr std::array<std::array<double, 2>, 4> DIAGONAL = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
-    for (std::size_t q = 0; q < 4; ++q) {
+    for (std::size_t q = 0; q < 4 && m_round > 0; ++q) {
       if (m_on[(q + 1) % 4] == m_on[q] || m_on[(q + 3) % 4] == m_on[q]) continue;
       const double ax = dx * DIAGONAL[q][0], ay = dy * DIAGONAL[q][1];
       if (ax < 0 || ay < 0 || ax > m_round || ay > m_round) continue;
       const double r = std::hypot(m_round - ax, m_round - ay);
+      // The arc's nearest point, back in the corner's axes.
+      const double cx = (m_round - (m_round - ax) * m_round / std::max(r, 1e-9)) * DIAGONAL[q][0];
+      const double cy = (m_round - (m_round - ay) * m_round / std::max(r, 1e-9)) * DIAGONAL[q][1];
       if (r > m_round) {
-        p.inside = !m_on[q];
-        p.distance = r - m_round;
+        inside = !m_on[q];
+        distance = r - m_round;
+      } else if (m_round - r < distance) {
+        distance = m_round - r;
       } else {
-        p.distance = std::min(p.distance, m_round - r);
+        continue;
       }
+      nearX = cx;
+      nearY = cy;
+    }
+    Probe p;
+    p.wander = wanderAt(along, second);
+    p.s = (inside ? distance : -distance) - p.wander;
+    // The outward normal: from the point to the edge inside the kind, away
+    // from it outside.
+    double vx = dx - nearX, vy = dy - nearY;
+    if (inside) vx = -vx, vy = -vy;
+    const double length = std::hypot(vx, vy);
+    if (length > 1e-6) {
+      p.nx = vx / length;
+      p.ny = vy / length;
+    } else {
+      // On the line itself: the normal of the quadrants about it.
+      p.nx = 0;
+      p.ny = 1;
     }
     return p;
   }
@@ -297,106 +366,232 @@ class CornerGround {
  private:
   static std::size_t quadrant(double dx, double dy) { return dy < 0 ? (dx < 0 ? 0 : 1) : (dx < 0 ? 3 : 2); }
 
+  double wanderAt(double along, bool second) const {
+    const double t = std::clamp(along, 0.0, 16.0);
+    const double middle = m_straight && second ? m_second : m_first;
+    const double base = t < 8 ? easeBetween(m_corner, middle, t / 8) : easeBetween(middle, m_pin, (t - 8) / 8);
+    // A ragged fringe on the shape, gone at both ends.
+    const double fringe = (ground::tileNoise(t / 32, second ? 0.5 : 0, 4, m_seed, 2) - 0.5) * 1.4 *
+                          std::sin(t / 16 * M_PI);
+    return std::max(0.5, (base + fringe) * m_scale);
+  }
+
   std::array<bool, 4> m_on{};
   double m_mid;
-  std::uint32_t m_seed;
-  double m_wander;
   double m_round;
+  double m_pin;
+  double m_scale;
+  bool m_straight = false;
+  double m_corner = 0, m_first = 0, m_second = 0;
+  std::uint32_t m_seed = 0;
 };
 
-// How far the edges of the upland and the water wander off the grid lines.
-// Every band a piece paints opaque reaches beyond this on both sides (and
-// beyond the overlap of the enlarged tiles), so that no grid line shows.
-constexpr double WANDER = 4.5;
-constexpr double TILE_OVERLAP = 2.3;
+// The texture of an upland kind at a point of the map (units of tiles),
+// as its Wang tiles show it away from their middles.
+Colour soilAt(const Soil& soil, std::uint32_t kindSeed, double u, double t) {
+  const double n = ground::tileNoise(u, t, 3, kindSeed, 3);
+  const double fine = ground::tileNoise(u, t, 16, kindSeed + 5, 1);
+  const double patch = ground::tileNoise(u, t, 2, kindSeed + 9, 1);
+  const Colour c = kit::mix(soil.low, soil.high, clamp01((n - 0.5) * 2.2 + 0.5 + (fine - 0.5) * 0.35));
+  return kit::mix(c, soil.patch, clamp01(patch - 0.5) * 0.6);
+}
 
-// A wall piece of the upland at a grid corner. The upland's lower edges
-// drop in a lit rock face with strata and a dark foot, its eastern edges in
-// a shaded side face, and both cast a shadow onto the low ground to the
-// lower right; its upper and western edges show an earth bank with a lit
-// lip over a band of scree. The face's top, the bank and the scree wander,
-// so the upland reads as raised ground, not as a grid.
+// The strip between two upland kinds that meet at a tile edge: the edge
+// between them wanders up to ten units off the tile line and back to it at
+// both ends of the strip, where the next strip or corner takes over; each
+// side is painted in its kind's texture, with a crisp border and a fine
+// dark seam, only where the wandering edge moves off the tiles' own; the
+// strip fades into the tiles beyond that. Three shapes, by the id's variant.
+void paintStrip(cairo_t* cr, const PaintJob& job) {
+  const std::string kindA(job.recipe.arg(0, "grass")), kindB(job.recipe.arg(1, "snow"));
+  const Soil a = soilOf(kindA), b = soilOf(kindB);
+  const std::uint32_t seedA = kit::seedOf(kindA), seedB = kit::seedOf(kindB);
+  const bool vertical = job.width < job.height;
+  const double w = job.width, h = job.height;
+  const double half = (vertical ? w : h) / 2, length = vertical ? h : w;
+  const int variant = pieceVariant(job.entry.id);
+  const std::uint32_t seed = kit::seedOf(job.entry.id);
+  // The wander along the strip: a bulge to one side, to the other, or an S.
+  const auto offset = [&](double t) {
+    const double f = std::clamp(t / length, 0.0, 1.0);
+    const double bend = std::sin(f * M_PI);
+    double o = variant == 0 ? 9.5 * bend : variant == 1 ? -9.5 * bend : 9 * std::sin(f * 2 * M_PI) * bend * 1.3;
+    o += (ground::tileNoise(f, 0.25, 6, seed, 2) - 0.5) * 4 * bend;
+    return std::clamp(o, -(half - 3), half - 3);
+  };
+  constexpr double MARGIN = 3, FADE = 2;
+  ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
+    const double across = (vertical ? x : y) - half, along = vertical ? y : x;
+    const double o = offset(along);
+    // The strip's margin beyond the stretch it must cover shrinks to nothing
+    // at the ends, where the edge is back on the tile line.
+    const double ends = std::clamp(std::min(along, length - along) / 6, 0.0, 1.0);
+    const double lo = std::min(0.0, o), hi = std::max(0.0, o);
+    const double outside = across < lo ? lo - across : across > hi ? across - hi : 0;
+    const double alpha = clamp01(1 - (outside - MARGIN * ends) / FADE) * (outside > 0 ? ends : 1);
+    if (alpha <= 0) return Colour{0, 0, 0, 0};
+    // The map's units of tiles at this point, for the kinds' textures.
+    const double u = vertical ? across / 32 : along / 32, t = vertical ? along / 32 : across / 32;
+    const double side = clamp01((across - o) / 0.5 + 0.5);  // 0 kind a, 1 kind b, over one pixel
+    Colour c = kit::mix(soilAt(a, seedA, u, t), soilAt(b, seedB, u, t), side);
+    // The seam: a thin shade on the edge, the lower-right side of it darker.
+    const double seam = std::abs(across - o);
+    if (seam < 0.7) c = kit::darker(c, 0.28 * (1 - seam / 0.7) + 0.06);
+    return kit::withAlpha(c, alpha);
+  });
+}
+
+// The shapes of the wall and shore pieces: their edges pinned where the
+// pieces meet (this far in from the tile line), rounded at lone corners.
+constexpr double WALL_PIN = 5, WALL_ROUND = 5;
+constexpr double SHORE_PIN = 4, SHORE_ROUND = 11;
+
+// A wall piece of the upland at a grid corner. The upland's edge wanders in
+// from the tile line; below its lower edges a rock face drops toward the
+// viewer, at least twelve units tall, with strata, a lit brink and a dark
+// foot of rubble, and casts a shadow onto the low ground below; its eastern
+// edges show a narrower shaded side face with its shadow, standing in front
+// of the lower face where the two meet; its upper and western edges, lit
+// from the upper left, a bright lip over an earth bank and a band of scree.
+// Each edge draws its own features, rounded about the corner's end; the
+// piece reaches below its corner for the face and shadow (the catalogue's
+// anchor keeps its corner on the grid corner).
 void paintCliff(cairo_t* cr, const PaintJob& job) {
   const std::string key(job.recipe.arg(0, "uurr"));
-  const double w = job.width, h = job.height, mid = w / 2;
+  const double w = job.width, h = job.height, mid = w / 2;  // the corner: the anchor, a half-width in from the top
   const kit::Palette& stone = kit::palette("stone");
-  const Colour face = kit::mix(rgb(0x6E5E4C), stone.base, 0.25), faceDark = rgb(0x30261E);
-  const Colour brink = rgb(0xB0A084), bank = rgb(0x7A6A52), outline = rgb(0x1E1812), scree = rgb(0x4E4438);
-  constexpr double FACE = 8.5, SIDE = 5.5, RIM = WANDER + 1.2, FOOT = WANDER + TILE_OVERLAP + 0.4, SHADOW = 6;
+  const Colour face = kit::mix(rgb(0x7A6850), stone.base, 0.25), faceDark = rgb(0x2E241C);
+  const Colour brink = rgb(0xC8B690), bank = rgb(0x8A785C), outline = rgb(0x1A140E), scree = rgb(0x5A4E40);
+  constexpr double SIDE = 4.5, FOOT = 2, SHADOW = 8, SIDE_SHADOW = 5, SCREE = 2.5;
   const std::uint32_t seed = kit::seedOf("cliff");
-  const CornerGround upland(key, 'u', mid, seed, WANDER, 0);
+  const CornerEdge upland(key, 'u', mid, pieceVariant(job.entry.id), WALL_ROUND, WALL_PIN, 1);
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
-    const CornerGround::Probe p = upland.probe(x, y);
-    const double d = p.distance;
+    const double s = upland.probe(x, y).s;
+    if (s > 0.9) return Colour{0, 0, 0, 0};  // the upland's own tiles show
     const double grain = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 8, seed + 5, 2);
-    const bool lower = p.facing == CornerGround::Facing::South, east = p.facing == CornerGround::Facing::East;
-    if (p.inside) {
-      if (lower && d <= FACE) {
-        // The face, lit from above: strata, lighter under the brink, darker
-        // at the foot; the brink itself a bright line under a dark outline.
-        if (d > FACE - 0.8) return outline;
-        if (d > FACE - 2) return kit::mix(brink, face, grain * 0.4);
-        const double strata = 0.5 + 0.5 * std::sin((y + grain * 4) * 1.9);
-        return kit::mix(face, faceDark, (1 - d / FACE) * 0.65 + strata * 0.15 + (grain - 0.5) * 0.2);
-      }
-      if (east && d <= SIDE) {
-        if (d > SIDE - 0.8) return outline;
-        return kit::mix(face, faceDark, 0.45 + (1 - d / SIDE) * 0.3 + (grain - 0.5) * 0.25);
-      }
-      if (!lower && !east && d <= RIM + 2) {
-        // The brink: opaque within the wander, then fading into the upland.
-        if (d < 0.9) return outline;
-        // An earth bank, its lip lit by the light from the upper left.
-        const Colour c = d < 2 ? kit::mix(brink, bank, grain) : kit::mix(bank, kit::darker(bank, 0.3), grain);
-        return kit::withAlpha(c, d <= RIM ? 1.0 : 1 - (d - RIM) / 2);
-      }
-      return Colour{0, 0, 0, 0};
+    const double rubble = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 16, seed + 9, 1);
+    // What each edge puts here: the first face found wins (the side faces
+    // stand in front of the lower face, the banks in front of both), then
+    // rubble and scree, then the darkest shadow.
+    Colour side{0, 0, 0, 0}, bankHere{0, 0, 0, 0}, lower{0, 0, 0, 0}, foot{0, 0, 0, 0};
+    double shade = 0, screeAlpha = 0;
+    bool litEdge = false;
+    // The nearest edge of each facing.
+    std::array<CornerEdge::ArmProbe, 4> nearest{};
+    for (int arm = 0; arm < 4; ++arm) {
+      const CornerEdge::ArmProbe p = upland.probeArm(x, y, arm);
+      auto& best = nearest[static_cast<std::size_t>(p.facing)];
+      if (p.edge && p.s < 99 && (!best.edge || p.s > best.s)) best = p;
     }
-    if (lower || east) {
-      // The foot of the face: rubble, dark; then the cast shadow.
-      if (d <= FOOT) {
-        const double rubble = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 16, seed + 9, 1);
-        return kit::mix(faceDark, rgb(0x14100C), 0.35 + rubble * 0.4);
+    for (const CornerEdge::ArmProbe& p : nearest) {
+      if (!p.edge) continue;
+      const double depth = -p.s;  // below or beside the brink, away from the upland
+      if (depth < -0.9) continue;
+      switch (p.facing) {
+        case CornerEdge::Facing::South: {
+          // The face drops further where the brink lies deeper in the
+          // upland, so that its foot always lies below the tile line.
+          const double drop = 12 + 0.6 * p.wander;
+          if (depth <= drop) {
+            if (depth < 1.3) {
+              lower = brink;
+            } else {
+              const double f = depth / drop;
+              const double strata = 0.5 + 0.5 * std::sin(depth * 1.7 + grain * 3.5);
+              const double crack = ground::tileNoise((x + mid) / 32, 0.3, 24, seed + 11, 1);
+              Colour c = kit::mix(face, faceDark, 0.15 + f * 0.55 + strata * 0.18 + (grain - 0.5) * 0.2);
+              if (strata > 0.93) c = kit::darker(c, 0.25);
+              if (crack > 0.72) c = kit::darker(c, (crack - 0.72) * 1.6);
+              lower = c;
+            }
+          } else if (depth <= drop + FOOT) {
+            foot = kit::mix(faceDark, rgb(0x120E0A), 0.3 + rubble * 0.4);
+          } else {
+            shade = std::max(shade, 0.55 * (1 - (depth - drop - FOOT) / SHADOW));
+          }
+          break;
+        }
+        case CornerEdge::Facing::East: {
+          const double drop = p.wander + SIDE;
+          if (depth <= drop) {
+            side = depth < 1.0 ? kit::mix(brink, face, 0.5)
+                               : kit::mix(face, faceDark, 0.5 + depth / drop * 0.3 + (grain - 0.5) * 0.25);
+          } else if (depth <= drop + FOOT * 0.75) {
+            foot = kit::mix(faceDark, rgb(0x120E0A), 0.3 + rubble * 0.4);
+          } else {
+            shade = std::max(shade, 0.5 * (1 - (depth - drop - FOOT * 0.75) / SIDE_SHADOW));
+          }
+          break;
+        }
+        default: {
+          // The bank reaches from the brink a little past the tile line.
+          litEdge = true;
+          const double drop = p.wander + 1.5;
+          if (depth <= drop) {
+            const double f = depth / std::max(drop, 1.0);
+            bankHere = depth < 1.3 ? kit::lighter(brink, 0.2)
+                                   : kit::mix(kit::mix(brink, bank, std::min(1.0, f * 1.6)), kit::darker(bank, 0.25),
+                                              grain * 0.5);
+          } else {
+            screeAlpha = std::max(screeAlpha, clamp01(1 - (depth - drop) / SCREE));
+          }
+          break;
+        }
       }
-      if (d <= FOOT + SHADOW) return kit::withAlpha(rgb(0x0C0806), 0.5 * (1 - (d - FOOT) / SHADOW));
-      return Colour{0, 0, 0, 0};
     }
-    // Scree below the brink: opaque within the wander, fading onto the low ground.
-    if (d <= RIM + 1.5) {
-      const Colour c = kit::mix(scree, kit::darker(scree, 0.4), grain);
-      return kit::withAlpha(c, d <= RIM ? 1.0 : 1 - (d - RIM) / 1.5);
+    if (s > 0) {
+      // The outline along the brink, lighter on the lit edges.
+      return kit::withAlpha(kit::mix(outline, brink, litEdge ? 0.6 : 0), 0.55 + 0.45 * (1 - s / 0.9));
     }
+    if (bankHere.a > 0) return bankHere;
+    if (side.a > 0) return side;
+    if (lower.a > 0) return lower;
+    if (foot.a > 0) return foot;
+    const Colour loose = kit::mix(scree, kit::darker(scree, 0.4), rubble);
+    if (screeAlpha > 0 && screeAlpha >= shade) return kit::withAlpha(loose, screeAlpha);
+    if (shade > 0) return kit::withAlpha(rgb(0x0A0705), shade);
     return Colour{0, 0, 0, 0};
   });
 }
 
-// A shore piece of the water at a grid corner: the water's edge wanders and
-// its corners are rounded; shallow water lightens along it under a line of
-// foam that laps over the frames, and a bank of wet mud darkens the ground
-// beside it.
+// A shore piece of the water at a grid corner: the waterline wanders in
+// from the tile line, its lone corners rounded; a band of wet then dry sand
+// lies on the land beside it, over the water's own edge; shallow water
+// lightens along the line under foam that laps in and out over the frames.
 void paintShore(cairo_t* cr, const PaintJob& job) {
   const std::string key(job.recipe.arg(0, "rrww"));
   const double w = job.width, h = job.height, mid = w / 2;
-  const double phase = job.progress() * 2 * M_PI;
+  const int frames = std::max(job.entry.frames, 1);
+  const double phase = job.frame > 0 ? 2 * M_PI * (job.frame - 1) / frames : 0;
   const std::uint32_t seed = kit::seedOf("shore");
-  constexpr double ROUND = 10, OPAQUE = WANDER + 4;
-  const CornerGround water(key, 'w', mid, seed, WANDER, ROUND);
+  const CornerEdge water(key, 'w', mid, pieceVariant(job.entry.id), SHORE_ROUND, SHORE_PIN, 0.9);
+  const Colour wetSand = rgb(0x6E5A3E), drySand = rgb(0xB09A6E), line = rgb(0x1E1A14);
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
-    const CornerGround::Probe p = water.probe(x, y);
-    const double d = p.distance;
+    const CornerEdge::Probe p = water.probe(x, y);
+    const double s = p.s;
     const double n = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 4, seed + 3, 2);
-    if (p.inside) {
-      if (d > OPAQUE + 2) return Colour{0, 0, 0, 0};
-      Colour c = kit::mix(rgb(0x2E6470), rgb(0x163A4A), clamp01(d / (OPAQUE + 2)) * 0.8 + (n - 0.5) * 0.3);
-      // Foam lapping at the edge.
-      const double lap = 0.5 + 0.5 * std::sin(d * 1.8 - phase + n * 5);
-      const double foam = clamp01(1 - std::abs(d - 1.2) / 1.3) * (0.45 + 0.45 * lap);
-      c = kit::mix(c, rgb(0xD8ECEE), foam);
-      return kit::withAlpha(c, d <= OPAQUE ? 1.0 : 1 - (d - OPAQUE) / 2);
+    const double fine = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 16, seed + 7, 1);
+    if (s >= 0) {
+      constexpr double SHALLOW = 4.5, FADE = 2;
+      if (s > SHALLOW + FADE) return Colour{0, 0, 0, 0};
+      Colour c = kit::mix(rgb(0x3C7480), rgb(0x163A4A), clamp01(s / SHALLOW) * 0.85 + (n - 0.5) * 0.3);
+      // Foam: a line that laps in and out along the shore, and a few flecks behind it.
+      const double reach = 1.4 + 1.1 * std::sin(phase + (x + y) * 0.35 + n * 4);
+      const double foam = clamp01(1 - std::abs(s - reach * 0.6) / 0.9) * (0.55 + 0.35 * std::sin(phase * 2 + n * 9));
+      const double fleck = fine > 0.68 && s < reach + 1.5 ? 0.5 : 0;
+      c = kit::mix(c, rgb(0xE4F2F2), clamp01(std::max(foam, fleck)));
+      return kit::withAlpha(c, s <= SHALLOW ? 1.0 : 1 - (s - SHALLOW) / FADE);
     }
-    if (d < 0.8) return rgb(0x1A140E);  // the waterline
-    if (d <= OPAQUE) return kit::mix(rgb(0x2E2218), rgb(0x5A4632), clamp01(d / OPAQUE) * 0.8 + (n - 0.5) * 0.4);
-    if (d <= OPAQUE + 4) return kit::withAlpha(rgb(0x2E2218), 0.55 * (1 - (d - OPAQUE) / 4));
+    const double d = -s;
+    if (d < 0.7) return line;  // the waterline
+    // The sand reaches past the tile line (over the water's enlarged edge).
+    const double band = p.wander + 4;
+    if (d <= band) {
+      Colour c = kit::mix(wetSand, drySand, clamp01((d - 0.7) / band * 1.3) + (n - 0.5) * 0.3);
+      if (fine > 0.75) c = kit::darker(c, 0.2);  // pebbles
+      return c;
+    }
+    if (d <= band + 3) return kit::withAlpha(drySand, 0.8 * (1 - (d - band) / 3));
     return Colour{0, 0, 0, 0};
   });
 }
@@ -770,65 +965,137 @@ void paintHighGround(cairo_t* cr, const PaintJob& job) {
   cairo_stroke(cr);
 }
 
-// A holy place: a ring of light on the ground with rays.
+// A holy place, one of the tiles about a sacred stone: a soft glow twice a
+// tile across that fades to nothing toward its rim, so that the glows of
+// neighbouring tiles merge into one consecrated area whose outer edge
+// fades, and one or two runes laid on the ground somewhere in the tile with
+// a few motes of light. Every frame is another set of runes: the map shows
+// the frame a hash of the tile picks, so no two neighbours look alike.
 void paintHoly(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height, cx = w / 2, cy = h / 2;
-  kit::radialGradient(cr, cx, cy, 0, w / 2,
-                      {{0, rgb(0xFFF8D0, 0.75)}, {0.55, rgb(0xF0E070, 0.35)}, {1, rgb(0xF0E070, 0)}});
-  cairo_paint(cr);
-  cairo_arc(cr, cx, cy, w * 0.32, 0, 2 * M_PI);
-  kit::setColour(cr, rgb(0xFFF0A0, 0.9));
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
-  for (int i = 0; i < 8; ++i) {
-    const double a = i * M_PI / 4 + M_PI / 8;
-    cairo_move_to(cr, cx + std::cos(a) * w * 0.18, cy + std::sin(a) * h * 0.18);
-    cairo_line_to(cr, cx + std::cos(a) * w * 0.28, cy + std::sin(a) * h * 0.28);
+  const auto variant = static_cast<std::uint32_t>(std::max(job.frame, 1));
+  const std::uint32_t seed = kit::seedOf("holy") + 131u * variant;
+  const Colour light = rgb(job.entry.colour);
+  // The glow: a bell about the tile's middle, wide enough that the bells of
+  // a grid of tiles add up to an even light (it ripples by a few hundredths
+  // from a tile's middle to its corners), narrowed to nothing at the
+  // picture's edge.
+  ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
+    const double r = std::hypot(x - cx, y - cy);
+    const double window = std::pow(clamp01(1 - (r / (w / 2)) * (r / (w / 2))), 2);
+    const double bell = std::exp(-r * r / (2 * 14.0 * 14.0)) * window;
+    const double shimmer = ground::tileNoise(x / w, y / h, 4, seed, 2);
+    return kit::withAlpha(kit::mix(light, rgb(0xFFF8E0), shimmer * 0.5), 0.26 * bell * (0.85 + 0.3 * shimmer));
+  });
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const int runes = 1 + static_cast<int>(kit::unit(seed, 1) * 2);
+  for (int i = 0; i < runes; ++i) {
+    const double rx = cx + (kit::unit(seed, i, 2) - 0.5) * 22, ry = cy + (kit::unit(seed, i, 3) - 0.5) * 22;
+    const double size = 3 + kit::unit(seed, i, 4) * 1.6;
+    const double turn = (kit::unit(seed, i, 5) - 0.5) * 1.2;
+    // A rune: a stave and two or three twigs or a hook, from a hash.
+    const auto glyph = [&](cairo_t* c) {
+      cairo_save(c);
+      cairo_translate(c, rx, ry);
+      cairo_rotate(c, turn);
+      cairo_move_to(c, 0, -size);
+      cairo_line_to(c, 0, size);
+      const int twigs = 2 + static_cast<int>(kit::unit(seed, i, 6) * 2);
+      for (int k = 0; k < twigs; ++k) {
+        const double at = -size + (k + 0.5) * 2 * size / twigs;
+        const double dir = kit::unit(seed, i, 7 + k) < 0.5 ? -1 : 1;
+        const double fall = (kit::unit(seed, i, 11 + k) - 0.3) * size;
+        if (kit::unit(seed, i, 15 + k) < 0.25) {
+          cairo_new_sub_path(c);
+          cairo_arc(c, dir * size * 0.35, at, size * 0.35, 0, M_PI);
+        } else {
+          cairo_move_to(c, 0, at);
+          cairo_line_to(c, dir * size * 0.8, at + fall);
+        }
+      }
+      cairo_restore(c);
+    };
+    glyph(cr);
+    kit::setColour(cr, kit::withAlpha(light, 0.22));
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
+    glyph(cr);
+    kit::setColour(cr, rgb(0xFFF2B0, 0.72));
+    cairo_set_line_width(cr, 0.75);
+    cairo_stroke(cr);
   }
-  cairo_set_line_width(cr, 0.9);
-  cairo_stroke(cr);
+  for (int m = 0; m < 3; ++m) {
+    const double mx = cx + (kit::unit(seed, m, 30) - 0.5) * 28, my = cy + (kit::unit(seed, m, 31) - 0.5) * 28;
+    kit::radialGradient(cr, mx, my, 0, 1.6, {{0, rgb(0xFFFCE8, 0.8)}, {1, rgb(0xFFF0B0, 0)}});
+    cairo_arc(cr, mx, my, 1.6, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
 }
 
-
-// The fog strips beside the map: mist that thickens away from the map's
-// edge (the strip's left side) into the dark beyond it. Wisps roll upwards
-// over the frames; every wave is a whole number of periods over the strip's
-// height and over the frames, so strips stacked in a column meet without a
-// seam and the animation loops.
+// The fog strips beside the map: the edge of a dark wood in mist. From the
+// map's edge (the strip's left side) the mist thickens over a few tiles'
+// width, the crowns of a dark wood stand in it, and beyond them lies the
+// dark; wisps roll upwards over the frames. Every wave and every crown is a
+// whole number of periods over the strip's height and over the frames, so
+// strips stacked in a column meet without a seam and the animation loops.
 void paintFog(cairo_t* cr, const PaintJob& job) {
-  const int pw = static_cast<int>(job.width * ART_SCALE), ph = static_cast<int>(job.height * ART_SCALE);
-  cairo_surface_t* mist = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-  const int stride = cairo_image_surface_get_stride(mist);
-  unsigned char* data = cairo_image_surface_get_data(mist);
-  const Colour deep = rgb(0x1C2026), pale = kit::mix(rgb(job.entry.colour), rgb(0xB8C0CC), 0.3);
+  const double w = job.width, h = job.height;
+  const Colour deep = rgb(0x0C0E10), pale = kit::mix(rgb(job.entry.colour), rgb(0xB8C0CC), 0.3);
+  const Colour crownDark = rgb(0x0C130E), crownLit = rgb(0x203024);
   const int frames = std::max(job.entry.frames, 1);
   const double t = job.frame > 0 ? double(job.frame - 1) / frames : 0;
   const double tau = 2 * M_PI;
-  for (int py = 0; py < ph; ++py) {
-    const double v = (py + 0.5) / ph;
-    for (int px = 0; px < pw; ++px) {
-      const double u = (px + 0.5) / pw;
-      const double ramp = clamp01((u - 0.02) / 0.7);
-      const double density = ramp * ramp * (3 - 2 * ramp);
-      const double wisp = 0.5 + 0.25 * std::sin(tau * (2 * v + t) + 5 * u) +
-                          0.25 * std::sin(tau * (3 * v - 2 * t) - 7 * u + 1.3);
-      const double alpha = clamp01(density * (0.78 + 0.22 * wisp));
-      const Colour c = kit::mix(deep, pale, clamp01(wisp * 0.45 * (1.2 - u)));
-      unsigned char* at = data + py * stride + px * 4;
-      // Cairo's pixels are premultiplied, blue first in memory on this byte order.
-      at[0] = static_cast<unsigned char>(std::lround(c.b * alpha * 255));
-      at[1] = static_cast<unsigned char>(std::lround(c.g * alpha * 255));
-      at[2] = static_cast<unsigned char>(std::lround(c.r * alpha * 255));
-      at[3] = static_cast<unsigned char>(std::lround(alpha * 255));
+  const std::uint32_t seed = kit::seedOf("fogwood");
+  struct Crown {
+    double x, y, r;
+  };
+  // Crowns in two rows, the nearer smaller; their places wrap over the height.
+  std::vector<Crown> crowns;
+  for (int row = 0; row < 2; ++row) {
+    const int count = row == 0 ? 9 : 7;
+    for (int i = 0; i < count; ++i) {
+      const double r = (row == 0 ? 7.5 : 11) + kit::unit(seed, row * 20 + i, 1) * 4;
+      crowns.push_back({(row == 0 ? 0.2 : 0.36) * w + (kit::unit(seed, row * 20 + i, 2) - 0.5) * 10,
+                        (i + kit::unit(seed, row * 20 + i, 3) * 0.6) * h / count, r});
     }
   }
-  cairo_surface_mark_dirty(mist);
-  cairo_save(cr);
-  cairo_scale(cr, 1.0 / ART_SCALE, 1.0 / ART_SCALE);
-  cairo_set_source_surface(cr, mist, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(mist);
+  ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
+    const double u = x / w, v = y / h;
+    const double ramp = clamp01((u - 0.02) / 0.2);
+    const double density = ramp * ramp * (3 - 2 * ramp);
+    const double wisp = 0.5 + 0.25 * std::sin(tau * (2 * v + t) + 5 * u) + 0.25 * std::sin(tau * (3 * v - 2 * t) - 7 * u + 1.3);
+    // The wood: the nearest crown over this point, lit from its upper left.
+    double cover = 0, litSide = 0;
+    for (const Crown& c : crowns) {
+      for (int wrap = -1; wrap <= 1; ++wrap) {
+        const double dy = y - (c.y + wrap * h), dx = x - c.x;
+        const double r = std::hypot(dx, dy);
+        const double lumpy = c.r * (0.85 + 0.15 * std::sin(std::atan2(dy, dx) * 5 + c.y));
+        if (r < lumpy) {
+          const double k = clamp01((lumpy - r) / 1.2);
+          if (k > cover) {
+            cover = k;
+            litSide = clamp01(0.5 - (dx + dy) / (2.5 * c.r));
+          }
+        }
+      }
+    }
+    // Beyond the crowns the wood's floor lies in the dark.
+    const double far = clamp01((u - 0.28) / 0.22);
+    Colour c = kit::mix(deep, pale, clamp01(wisp * 0.45 * (1.1 - u) * (1 - far)));
+    // Wisps thin the mist only where it is still thickening.
+    double alpha = ramp >= 1 ? 1.0 : clamp01(density * (0.85 + 0.15 * wisp));
+    if (cover > 0) {
+      const Colour crown = kit::mix(crownDark, crownLit, litSide * (1 - far * 0.7));
+      // Mist lies over the nearer crowns, less over the farther.
+      const Colour misted = kit::mix(crown, pale, clamp01(wisp * 0.3 * (1 - u * 2.6)));
+      c = kit::mix(c, misted, cover);
+      alpha = std::max(alpha, cover * clamp01(0.7 + u * 3));
+    }
+    alpha = std::max(alpha, far);
+    return kit::withAlpha(c, alpha);
+  });
 }
 
 // The scattered props of the last chapter's scorched ground: "rocks", a

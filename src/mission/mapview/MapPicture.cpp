@@ -1,6 +1,7 @@
 // The map picture: ground, upland with its Wang variants and water holes,
 // transition strips, wall and pit corners, caves, forests, high ground and
 // holy places, drawn once per mission from "MapViewSettings.xml".
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -177,6 +178,34 @@ struct MissingBorders {
 };
 MissingBorders s_missingBorders;
 
+// The pieces that come in several shapes: an element's "variants" attribute
+// n says that its art id is the first of n pictures, the id itself and the
+// id with "_1" to "_<n-1>" appended. The build picks one by a hash of the
+// tile, so that a long border does not repeat its piece tile after tile.
+const char* const VARIANTS = "variants";
+std::map<std::string, int> s_variantCounts;
+
+int variantCountOf(const XmlElement& setting, const XmlElement& element) {
+  const std::optional<std::string> text = element.attribute(VARIANTS);
+  if (!text) return 1;
+  int count = 0;
+  try {
+    count = std::stoi(*text);
+  } catch (const std::exception&) {
+    count = 0;
+  }
+  if (count < 1 || count > 9) {
+    throw std::runtime_error(settingPrefix(setting) + element.name() + " has no count of 1 to 9 in its " +
+                             VARIANTS + ": \"" + *text + "\"");
+  }
+  return count;
+}
+
+// The art id of variant `index` of a piece.
+std::string variantId(const std::string& id, int index) {
+  return index == 0 ? id : id + "_" + std::to_string(index);
+}
+
 std::optional<std::string> lookUp(const std::map<std::string, std::string>& table,
                                   const std::map<std::string, std::string>& missing, const std::string& key) {
   if (const auto found = table.find(key); found != table.end()) return found->second;
@@ -190,6 +219,14 @@ void fillRow(const XmlElement& setting, const XmlElement& parent, const std::str
              std::map<std::string, std::string>& table, std::map<std::string, std::string>& missing) {
   try {
     const std::string id = imageIdAt(setting, parent, path);
+    XmlElement element = parent;
+    for (std::size_t start = 0; start <= path.size();) {
+      const std::size_t slash = path.find('/', start);
+      element = element.firstChild(path.substr(start, slash == std::string::npos ? slash : slash - start).c_str());
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    s_variantCounts[id] = variantCountOf(setting, element);
     for (const std::string& key : keys) table[key] = id;
   } catch (const std::runtime_error& error) {
     for (const std::string& key : keys) missing[key] = error.what();
@@ -241,8 +278,19 @@ void collectSettingArt(const MapView::XmlElement& element, const std::string& pa
   for (const MapView::XmlElement& child : element.children()) {
     const std::string childPath = path.empty() ? child.name() : path + "/" + child.name();
     if (const auto id = child.attribute(IMAGE_ID)) {
-      if (childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") || childPath == "highGround") {
-        out.push_back({*id, true, childPath});
+      const bool animation =
+          childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") || childPath == "highGround";
+      if (animation || childPath.starts_with("borders/") || childPath.starts_with("basisTilesTransitions/")) {
+        // A piece in several shapes names them all.
+        int count = 1;
+        if (const auto variants = child.attribute(VARIANTS)) {
+          try {
+            count = std::clamp(std::stoi(*variants), 1, 9);
+          } catch (const std::exception&) {
+            count = 1;
+          }
+        }
+        for (int index = 0; index < count; ++index) out.push_back({variantId(*id, index), animation, childPath});
       } else if (childPath.starts_with("basisTiles/")) {
         // The Wang pieces and the water's sheet: column digit, then row digit
         // of the 4 x 4 set; the water's tiles are animations.
@@ -318,7 +366,11 @@ void MapView::createGroundLayer(const TDMap& /*map*/, veltmark::graphic::IVltVie
     platform::trace(ZERO_SIZE_GROUND + id);
     return true;
   };
-  for (double x = GROUND_START_X; x < width;) {
+  // The ground also runs on under the border columns right of the map, where
+  // a road leaves it: the fog there thins toward the map and would show the
+  // dark behind it.
+  const double right = width + tile_border_len * MAP_TILE_SIDE;
+  for (double x = GROUND_START_X; x < right;) {
     ViewPtr last;
     for (double y = 0; y < height;) {
       last = viewManager.createBitmap(id);
@@ -478,6 +530,7 @@ void MapView::prepareBordersInfo(const XmlElement& setting) {
   m_crossBorders.clear();
   m_waterCrossBorders.clear();
   s_missingBorders.clear();
+  s_variantCounts.clear();
 
   for (const PairRow& row : PAIR_ROWS) {
     const std::vector<std::string> keys(std::begin(row.keys), std::end(row.keys));
@@ -546,6 +599,21 @@ std::optional<std::string> MapView::getWaterCrossBorder(const MapTileType* tl, c
   return lookUp(m_waterCrossBorders, s_missingBorders.water, key);
 }
 
+namespace {
+
+// The variant of a transition piece at a tile or grid corner: a hash of the
+// place and the kind of piece, the same in every build of the map.
+std::string pieceVariant(const std::string& id, std::uint32_t kind, int col, int row) {
+  const auto found = s_variantCounts.find(id);
+  const int count = found == s_variantCounts.end() ? 1 : found->second;
+  if (count <= 1) return id;
+  const std::uint32_t h = mixHash(mixHash(mixHash(0x7A11E5u, kind), static_cast<std::uint32_t>(col)),
+                                  static_cast<std::uint32_t>(row));
+  return variantId(id, static_cast<int>(h % static_cast<std::uint32_t>(count)));
+}
+
+}  // namespace
+
 void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
   prepareBordersInfo(setting);
   const ViewPtr upland = getLayer("upland");
@@ -561,17 +629,22 @@ void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
       const MapTileType* bl = r + 1 < rows && cc >= 0 ? typeAt(map, cc, r + 1) : nullptr;
       const MapTileType* br = cc + 1 < cols && r + 1 < rows ? typeAt(map, cc + 1, r + 1) : nullptr;
 
+      // Each piece's variant comes from the place it is drawn at (the
+      // columns beyond the map included), one hash per kind of piece.
       if (const std::optional<std::string> id = getHorBorder(tl, tr)) {
-        place(ref_viewManager->createBitmap(*id), upland, (c + 1) * side, r * side - UPLAND_Z);
+        place(ref_viewManager->createBitmap(pieceVariant(*id, 1, c + 1, r)), upland, (c + 1) * side,
+              r * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getVertBorder(tl, bl)) {
-        place(ref_viewManager->createBitmap(*id), upland, c * side, (r + 1) * side - UPLAND_Z);
+        place(ref_viewManager->createBitmap(pieceVariant(*id, 2, c, r + 1)), upland, c * side,
+              (r + 1) * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getCrossBorder(tl, tr, br, bl)) {
-        place(ref_viewManager->createBitmap(*id), upland, (c + 1) * side, (r + 1) * side - UPLAND_Z);
+        place(ref_viewManager->createBitmap(pieceVariant(*id, 3, c + 1, r + 1)), upland, (c + 1) * side,
+              (r + 1) * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getWaterCrossBorder(tl, tr, br, bl)) {
-        ViewPtr edge = ref_viewManager->createAnimation(*id);
+        ViewPtr edge = ref_viewManager->createAnimation(pieceVariant(*id, 4, c + 1, r + 1));
         gotoRandomFrame(edge);
         place(edge, water, (c + 1) * side, (r + 1) * side);
       }
@@ -680,6 +753,15 @@ void MapView::updateHolyPlaceView(const TDMap& map, const ViewPtr& /*container*/
     for (const auto& entry : m_objectImageSet) shown = shown || entry.first == object;
     if (shown) continue;
     ViewPtr view = ref_viewManager->createAnimation(ids::IMG_ID::HolyTile);
+    // The frames are the runes' variants: each tile keeps the one a hash of
+    // its place picks, so the holy ground is one area, not a repeated tile.
+    if (auto* animation = dynamic_cast<IVltAnimation*>(view.get())) {
+      const std::uint32_t h = mixHash(mixHash(0x401E5u, static_cast<std::uint32_t>(object->col)),
+                                      static_cast<std::uint32_t>(object->row));
+      const int frames = std::max(1, animation->get_totalFrames());
+      animation->gotoFrame(static_cast<int>(h % static_cast<std::uint32_t>(frames)) + 1);
+      animation->stop();
+    }
     place(view, objectsLayer, (object->col + object->def->width / 2.0) * side,
           (object->row + object->def->height / 2.0) * side);
     m_objectImageSet.emplace_back(object, view);

@@ -1,5 +1,6 @@
 #include "mission/mapview/MapView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -238,14 +239,27 @@ void MapView::resize() {
   }
   // The old strips are disposed with their removal: nothing else holds them.
   asContainer(fog)->removeAllChildren(true);
+  // On a screen wider than the layout the map area leaves room on both
+  // sides: the strips widen to the screen's edges, so that they end the
+  // field there instead of standing as two stripes with ground beyond them.
+  // How far the screen reaches past the map area, in picture pixels:
+  const platform::display::Rectangle& screen = app::ScreenConst::screen_window;
+  const platform::display::Rectangle& area = viewport ? *viewport : app::ScreenConst::level_window;
+  const double areaScale = area.width > 0 ? area.width / AREA_WIDTH : 1;
+  const double reach =
+      std::max(area.x - screen.x, screen.x + screen.width - (area.x + area.width)) / areaScale;
   double y = 0;
   do {
     ViewPtr right = ref_viewManager->createAnimation(__FOG_NAME, false);
+    const double width = right->get_width();
+    // A little over the reach, so that no seam of the screen stays open.
+    const double stretch = width > 0 && reach > width ? (reach + 2) / width : 1;
+    right->set_scaleX(stretch);
     right->set_x(AREA_WIDTH);
     right->set_y(y);
     asContainer(fog)->addChild(right);
     ViewPtr left = ref_viewManager->createAnimation(__FOG_NAME, false);
-    left->set_scaleX(-1);
+    left->set_scaleX(-stretch);
     left->set_x(0);
     left->set_y(y);
     asContainer(fog)->addChild(left);

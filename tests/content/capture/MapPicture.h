@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/base/ScreenConst.h"
+#include "app/base/ScreenConstKX5.h"
 #include "hud/RecordingViewManager.h"
 #include "media/MediaLock.h"
 #include "metagame/MissionRestrictions.h"
@@ -117,6 +119,47 @@ class MapPictureScene : protected render::test::HeadlessLayerScene {
     mapView = std::make_unique<mission::MapView>(recorder);
     mapView->buildMapView(*mapViewSettings, *mission->get_map(), mapView->image);
     layer->addChild(mapView->image);
+    mapView->resize();
+    layer->process(1.0 / 30);
+    layer->processRender(*manager);
+    stage->step();
+    return stage->capture();
+  }
+
+  // The map picture of the level on a screen of width x height pixels, laid
+  // out as the game lays out its mission there: the layout's 1024 x 768
+  // centred, the map area scaled to the screen's height and the fog strips
+  // rebuilt for it.
+  // The scene is the caller's to close; the screen's constants are left as
+  // the game would have them.
+  std::shared_ptr<platform::display::BitmapData> drawMapOnScreen(int level, int width, int height) {
+    media::MediaLock::bind([] { return true; });
+    app::ScreenConstKX5::create(width, height);
+    const double ls = (height - 32) / 736.0;
+    app::ScreenConst::screen_window = {-(width - 1024) / 2.0, -(height - 768) / 2.0, double(width), double(height)};
+    app::ScreenConst::level_window = {-(896 * ls - 896) / 2, -(736 * ls - 736) / 2, 896 * ls, 736 * ls};
+    manager = veltmark::core::create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
+                                                               std::vector<std::string>{"object"},
+                                                               std::vector<std::string>{});
+    for (int steps = 0; !manager->isActive() && steps < ATLAS_STEP_LIMIT; ++steps) manager->processAtlasManagerBlock();
+    if (!manager->isActive()) return nullptr;
+    platform::display::StageOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    stage = platform::display::Stage::create(options);
+    layer = manager->createRenderLayer({"object"});
+    layer->image->set_x((width - 1024) / 2.0);
+    layer->image->set_y((height - 768) / 2.0);
+    stage->root()->addChild(layer->image);
+    recorder = std::make_shared<hud::test::RecordingViewManager>(manager);
+    startMission(level);
+    platform::seedRandom(static_cast<unsigned>(level));
+    mapView = std::make_unique<mission::MapView>(recorder);
+    mapView->buildMapView(*mapViewSettings, *mission->get_map(), mapView->image);
+    layer->addChild(mapView->image);
+    mapView->updateScale2(ls);
+    mapView->syncView(false);
     mapView->resize();
     layer->process(1.0 / 30);
     layer->processRender(*manager);

@@ -96,19 +96,22 @@ TEST_F(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
     EXPECT_TRUE(looks(isGrass(at(x, 32 + 28)), pixel(x, 32 + 28), "grass"));
   // Water in the hole (4, 8).
   EXPECT_TRUE(looks(isWater(at(4 * 32 + 16, 8 * 32 + 16)), pixel(4 * 32 + 16, 8 * 32 + 16), "hole"));
-  // The south wall under the grass of row 5, about the corner (96, 192): its
-  // face just above the corner, darkening to its foot (the edge wanders a
-  // few pixels off the grid line, so the face is looked for over a span),
-  // and falling onto the road below it.
-  int darkest = 255;
-  for (int y = 182; y < 192; ++y) {
-    if (y >= 188) {
-      EXPECT_FALSE(isGrass(at(104, y))) << "grass where the wall face stands, y " << y;
-    }
-    darkest = std::min(darkest, at(104, y).brightness());
+  // The south wall under the grass of row 5, about the corner (96, 192): the
+  // grass ends at its brink, which wanders in from the grid line; below it a
+  // face at least ten pixels tall drops onto the road, darkening to its
+  // foot, and its shadow darkens the road under it.
+  int brink = 176;
+  while (brink < 200 && isGrass(at(104, brink))) ++brink;
+  EXPECT_LE(brink, 192) << "the grass reaches over the grid line";
+  EXPECT_GE(brink, 178) << "the brink wanders too far into the upland";
+  int darkest = 255, foot = brink;
+  for (int y = brink; y < brink + 24; ++y) {
+    if (at(104, y).brightness() < darkest) darkest = at(104, y).brightness(), foot = y;
   }
-  EXPECT_LT(darkest, 80) << "wall face";
-  EXPECT_TRUE(looks(isDark(at(104, 194)), pixel(104, 194), "wall foot"));
+  EXPECT_TRUE(looks(isDark(at(104, foot)), pixel(104, foot), "wall foot"));
+  EXPECT_GE(foot - brink, 10) << "the face's height";
+  for (int y = brink; y < brink + 10; ++y) EXPECT_FALSE(isGrass(at(104, y))) << "grass on the face, y " << y;
+  EXPECT_LT(at(104, foot + 4).brightness() + 12, at(104, brink + 40).brightness()) << "the shadow under the face";
   // The floor of the cave on (9, 13), inside its walls: dark earth.
   EXPECT_TRUE(looks(at(9 * 32 + 60, 13 * 32 + 60).brightness() < 110, pixel(9 * 32 + 60, 13 * 32 + 60),
                     "cave floor"));

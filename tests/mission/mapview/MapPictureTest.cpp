@@ -229,13 +229,15 @@ TEST_F(MapPicture, TheNightSettingOfTheFixtureDiffersInItsGround) {
 
 // ---- Ground ----------------------------------------------------------------------------
 
-TEST_F(MapPicture, TheGroundCoversTheMapFromTwoHundredPixelsLeftOfIt) {
+// The ground runs on under the six border columns right of the map too, so
+// that a road leaving the map there does not end in the dark.
+TEST_F(MapPicture, TheGroundCoversTheMapFromTwoHundredPixelsLeftOfItToTheBorderColumnsRightOfIt) {
   MapView& view = build(buildMapViewTestMap({"...", "..."}));
   const auto ground = piecesOf(view, "background");
-  // x = -200, -168, ... up to the last start below 96; y = 0 and 32.
-  ASSERT_EQ(ground.size(), 20u);
+  // x = -200, -168, ... up to the last start below 96 + 6 x 32; y = 0 and 32.
+  ASSERT_EQ(ground.size(), 32u);
   EXPECT_EQ(ground.front().x, -200);
-  EXPECT_EQ(ground.back().x, 88);
+  EXPECT_EQ(ground.back().x, 280);
   EXPECT_EQ(ground.back().y, 32);
 }
 
@@ -393,6 +395,79 @@ TEST_F(MapPicture, AStripBetweenTwoUplandKindsIsTheSameArtInBothOrders) {
     mapView->dispose();
     map->dispose();
   }
+}
+
+// A piece whose element names "variants" comes in that many shapes: the id
+// and the id with "_1", "_2" appended. Along a long border the shapes mix by
+// a hash of the place: all of them appear, the run repeats no shorter than
+// every three tiles, and every build of the map draws the same.
+TEST_F(MapPicture, PiecesInSeveralShapesMixThemAlongABorderTheSameInEveryBuild) {
+  const auto settings = [] {
+    return settingsWith("<south imageId=\"MapWallSideSouth\"/>",
+                        "<south imageId=\"MapWallSideSouth\" variants=\"3\"/>");
+  };
+  const auto alongTheBorder = [&](MapView& view) {
+    std::vector<Piece> run;
+    for (const Piece& piece : piecesOf(view, "upland"))
+      if (piece.id.rfind("MapWallSideSouth", 0) == 0 && piece.y == 32) run.push_back(piece);
+    std::sort(run.begin(), run.end(), [](const Piece& a, const Piece& b) { return a.x < b.x; });
+    std::vector<std::string> names;
+    for (const Piece& piece : run) names.push_back(piece.id);
+    return names;
+  };
+  const std::string grass(20, 'G'), road(20, '.');
+  MapView& view = build(buildMapViewTestMap({grass, road}), settings());
+  const std::vector<std::string> first = alongTheBorder(view);
+  ASSERT_EQ(first.size(), 20u + 2 * 6) << "a corner per column, the border columns' included";
+  EXPECT_EQ(std::set<std::string>(first.begin(), first.end()),
+            (std::set<std::string>{"MapWallSideSouth", "MapWallSideSouth_1", "MapWallSideSouth_2"}));
+  for (const std::size_t period : {1u, 2u}) {
+    bool repeats = true;
+    for (std::size_t i = 0; i + period < first.size(); ++i) repeats = repeats && first[i] == first[i + period];
+    EXPECT_FALSE(repeats) << "the border repeats every " << period << " tiles";
+  }
+  mapView->dispose();
+  map->dispose();
+  MapView& again = build(buildMapViewTestMap({grass, road}), settings());
+  EXPECT_EQ(alongTheBorder(again), first);
+}
+
+// A count of shapes that is no number from 1 to 9 is a fault of the file.
+TEST_F(MapPicture, AVariantsCountOutsideOneToNineNamesTheSettingAndTheElement) {
+  for (const char* count : {"0", "ten", "12"}) {
+    SCOPED_TRACE(count);
+    const auto settings = settingsWith("<south imageId=\"MapWallSideSouth\"/>",
+                                       std::string("<south imageId=\"MapWallSideSouth\" variants=\"") + count + "\"/>");
+    map = buildMapViewTestMap({"G", "."});
+    mapView = std::make_unique<MapView>(manager);
+    try {
+      mapView->buildMapView(*settings, *map, mapView->image);
+      ADD_FAILURE() << "built";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("setting \"default\""), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("south"), std::string::npos) << error.what();
+    }
+    mapView->dispose();
+    map->dispose();
+    mapView.reset();
+    map.reset();
+  }
+}
+
+// Every holy place shows the frame of its runes that a hash of its tile
+// picks and keeps it; neighbours differ.
+TEST_F(MapPicture, HolyPlacesShowTheRunesOfTheirTileAndKeepThem) {
+  auto holyMap = buildMapViewTestMap({"........", "........", "........", "........"});
+  for (int col = 0; col < 8; col += 2)
+    for (int row = 0; row < 4; row += 2) addMapViewTestObject(*holyMap, "holyPlace", col, row);
+  MapView& view = build(holyMap);
+  std::set<int> frames;
+  for (const ViewPtr& child : childrenOf(view.getLayer("objects"))) {
+    auto& animation = dynamic_cast<veltmark::graphic::IVltAnimation&>(*child);
+    EXPECT_FALSE(animation.get_playing());
+    frames.insert(animation.get_currentFrame());
+  }
+  EXPECT_GE(frames.size(), 3u);
 }
 
 TEST_F(MapPicture, TwoUplandTilesSideBySideGetStraightWallsBetweenTheirCorners) {
