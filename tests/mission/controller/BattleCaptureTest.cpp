@@ -336,14 +336,17 @@ TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
 // screen, in pixels that stand out from what lies under them by more than
 // COVERING (the three channels' differences summed), and the extent of
 // those pixels: a first-tier tower stands 44 px tall and 36 px wide or more
-// on its two-by-two site, a common hero 26 px tall, a shot is a short
-// sprite with its trail and a strike a flash 20 to 30 px across.
+// on its two-by-two site, a common hero 34 px tall and 16 px wide on a
+// shadow that shows about its feet, a shot is a short sprite with its
+// trail and a strike a flash 20 to 30 px across.
 constexpr int COVERING = 48;
 constexpr int TOWER_MIN_DRAWN = 600;
 constexpr int TOWER_MIN_WIDTH = 36;
 constexpr int TOWER_MIN_HEIGHT = 44;
 constexpr int HERO_MIN_DRAWN = 150;
-constexpr int HERO_MIN_HEIGHT = 26;
+constexpr int HERO_MIN_HEIGHT = 34;
+constexpr int HERO_MIN_WIDTH = 16;
+constexpr int HERO_SHADOW_MIN_DRAWN = 60;
 constexpr int SHOT_MIN_DRAWN = 30;
 constexpr int STRIKE_MIN_DRAWN = 150;
 // By night the darkness lies over the blasts outside the lights and halves
@@ -453,6 +456,7 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
   struct Figures {
     Battle::Drawn towers[3];
     Battle::Drawn hero;
+    Battle::Drawn heroShadow;
     Battle::Drawn shot;
     Battle::Drawn strike;
     int heroesOnScreen = 0;
@@ -551,7 +555,10 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
       if (std::pair{drawn.pixels, drawn.changed} > std::pair{kept.pixels, kept.changed}) kept = drawn;
     };
     for (const auto& [unit, view] : app.unitsViews)
-      if (onScreen(view->get_image())) best(figures.hero, view->get_image());
+      if (onScreen(view->get_image())) {
+        best(figures.hero, view->get_image());
+        best(figures.heroShadow, view->get_shadow());
+      }
     for (const auto& [projectile, view] : app.projectilesViews)
       if (projectile->get_launched() && onScreen(view)) best(figures.shot, view);
     for (int i = 0; i < blasts->get_numChildren(); ++i)
@@ -566,6 +573,7 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
     std::cout << pngOf(battleCase) << " at tick " << battle.runner->ticks() - start << ":";
     for (int race = 0; race < 3; ++race) print(RACE_TOWERS[race].tower, figures.towers[race]);
     print("hero", figures.hero);
+    print("shadow", figures.heroShadow);
     print("shot", figures.shot);
     print("strike", figures.strike);
     std::cout << "; " << figures.heroesOnScreen << " heroes on screen\n";
@@ -595,6 +603,8 @@ TEST_P(BattleMidWave, TowersHeroesShotsAndStrikesShowAtPlaySize) {
   }
   EXPECT_GT(figures.hero.pixels, HERO_MIN_DRAWN) << "a hero";
   EXPECT_GE(figures.hero.height, HERO_MIN_HEIGHT) << "a hero";
+  EXPECT_GE(figures.hero.width, HERO_MIN_WIDTH) << "a hero";
+  EXPECT_GT(figures.heroShadow.pixels, HERO_SHADOW_MIN_DRAWN) << "a hero's shadow";
   EXPECT_GT(figures.shot.pixels, SHOT_MIN_DRAWN) << "a shot in flight";
   const bool night = std::string(GetParam().regim) == "night";
   EXPECT_GT(figures.strike.pixels, night ? STRIKE_MIN_DRAWN_AT_NIGHT : STRIKE_MIN_DRAWN) << "a strike";
