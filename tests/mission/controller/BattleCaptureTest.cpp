@@ -336,23 +336,23 @@ TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
 // screen, in pixels that stand out from what lies under them by more than
 // COVERING (the three channels' differences summed), and the extent of
 // those pixels: a first-tier tower stands 44 px tall and 36 px wide or more
-// on its two-by-two site, a common hero 26 px tall, a shot is a short
-// sprite with its trail and a strike a flash 20 to 30 px across.
+// on its two-by-two site, a common hero 26 px tall, a shot is a sprite at
+// least 14 px long with its trail (or a beam) and a strike a flash 20 to 32
+// px across.
 constexpr int COVERING = 48;
 constexpr int TOWER_MIN_DRAWN = 600;
 constexpr int TOWER_MIN_WIDTH = 36;
 constexpr int TOWER_MIN_HEIGHT = 44;
 constexpr int HERO_MIN_DRAWN = 150;
 constexpr int HERO_MIN_HEIGHT = 26;
-constexpr int SHOT_MIN_DRAWN = 30;
-constexpr int STRIKE_MIN_DRAWN = 150;
+constexpr int SHOT_MIN_DRAWN = 50;
+constexpr int STRIKE_MIN_DRAWN = 200;
 // By night the darkness lies over the blasts outside the lights and halves
 // how far a flash stands out from the dark ground under it.
-constexpr int STRIKE_MIN_DRAWN_AT_NIGHT = 75;
-// A blast measures a pixel more or less across with where its frame lies on
-// its atlas page (the edge pixels are filtered), and a hit swells from its
-// first frame, which a capture of four ticks may catch: 18 holds on both.
-constexpr int STRIKE_MIN_ACROSS = 18;
+constexpr int STRIKE_MIN_DRAWN_AT_NIGHT = 120;
+// A hit flashes 20 px across or more from its first frame through its
+// middle; a capture may catch it later, fading, but no smaller.
+constexpr int STRIKE_MIN_ACROSS = 20;
 // A hit flashes at least 20 px across in each of its first four frames at
 // play speed (a frame a tick), by day.
 constexpr int STRIKE_MIN_FRAMES = 4;
