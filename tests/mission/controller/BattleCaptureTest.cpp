@@ -197,6 +197,9 @@ std::string subNameOf(const veltmark::actor::Actor& actor) { return actor.get_de
 constexpr int METEOR_RING_FRAME = 26;
 constexpr int METEOR_MIN_RING = 96;
 constexpr int METEOR_COVERING = 48;
+// Terror's wave at its fifth frame spreads at least this wide.
+constexpr int TERROR_WIDE_FRAME = 5;
+constexpr int TERROR_MIN_WAVE = 80;
 
 TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorBesideTheSeizedCastle) {
   Battle battle(6, "day");
@@ -297,6 +300,34 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
   EXPECT_GE(blast.width, METEOR_MIN_RING) << "the meteor's shock ring";
   ASSERT_GT(ground->get_numChildren(), marks) << "no crater";
   EXPECT_GT(battle.drawnBy(ground->getChildAt(ground->get_numChildren() - 1)), 400) << "the crater";
+
+  // Terror on the road by the castle: its wave of ghosts spreads over the
+  // ground about its point.
+  std::set<const veltmark::graphic::VltViewObject*> known;
+  for (int i = 0; i < blasts->get_numChildren(); ++i) known.insert(blasts->getChildAt(i).get());
+  ASSERT_TRUE(mission.activateSpell("terrorSpell", 8, 10));
+  ViewPtr terror;
+  for (int frame = 0; frame < 10 && !terror; ++frame) {
+    battle.runner->frame();
+    for (int i = 0; i < blasts->get_numChildren() && !terror; ++i) {
+      const ViewPtr blast = blasts->getChildAt(i);
+      if (!known.contains(blast.get()) && Battle::stageBox(*blast).width >= TERROR_MIN_WAVE) terror = blast;
+    }
+  }
+  ASSERT_TRUE(terror) << "no wave of terror";
+  const auto* spreading = dynamic_cast<veltmark::graphic::IVltAnimation*>(terror.get());
+  ASSERT_NE(spreading, nullptr);
+  for (int frame = 0;
+       frame < 10 && !terror->get_disposed() && spreading->get_currentFrame() < TERROR_WIDE_FRAME; ++frame)
+    battle.runner->frame();
+  ASSERT_FALSE(terror->get_disposed());
+  const auto wave = battle.capture();
+  ASSERT_TRUE(wave);
+  battle.keep(*wave, "battle_level6_day_terror.png");
+  const Battle::Drawn ghosts = battle.measure(terror, METEOR_COVERING, nullptr, true);
+  std::cout << "terror at its frame " << spreading->get_currentFrame() << ": " << ghosts.width << "x"
+            << ghosts.height << "\n";
+  EXPECT_GE(ghosts.width, TERROR_MIN_WAVE) << "the wave of terror";
 }
 
 TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
