@@ -620,9 +620,9 @@ void meteorRock(cairo_t* cr, double x, double y, double ux, double uy, int look,
 // hit), then bursts where it lands, on the entry's anchor: a white-hot
 // flash, a fireball, a shock ring racing over the ground out past 96 pixels
 // across and debris flung out on falling arcs (the blast of its hit adds
-// the smoke). The rock
-// moves by whole pixels of the page and flickers through three looks, so
-// that the page holds it three times however long it falls.
+// the smoke). The rock moves by whole pixels of the page and flickers
+// through three looks, so that the page holds it three times however long
+// it falls.
 void meteor(const Fx& f) {
   const int frames = std::max(2, f.job.entry.frames), frame = std::max(1, f.job.frame);
   const int fall = std::clamp(static_cast<int>(f.job.recipe.number("fall", frames / 2.0)), 1, frames - 1);
