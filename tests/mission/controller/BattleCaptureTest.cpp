@@ -163,6 +163,23 @@ class Battle {
   // hidden: what it draws there, over and under the rest.
   int drawnBy(const ViewPtr& picture) { return measure(picture).changed; }
 
+  // Plays frames until a one-shot animation stands on `frame` (at most
+  // `limit` frames), keeps that frame of the battle under `name` and
+  // measures the animation there, still; nothing drawn when it ended first.
+  Drawn followTo(const ViewPtr& picture, int frame, int limit, const std::string& name, int contrast) {
+    const auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(picture.get());
+    if (!animation) return {};
+    for (int played = 0; played < limit && !picture->get_disposed() && animation->get_currentFrame() < frame;
+         ++played)
+      runner->frame();
+    if (picture->get_disposed()) return {};
+    if (const auto shown = capture()) keep(*shown, name);
+    const Drawn drawn = measure(picture, contrast, nullptr, true);
+    std::cout << name << ": frame " << animation->get_currentFrame() << ", " << drawn.width << "x"
+              << drawn.height << "\n";
+    return drawn;
+  }
+
   // The box on the stage that holds a picture's bounds, turned or not.
   static platform::display::Rectangle stageBox(veltmark::graphic::VltViewObject& picture) {
     auto local = picture.getBounds(nullptr);
@@ -281,22 +298,12 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
   // The meteor bursts where it lands, once its fall is over: its shock ring
   // spreads over the ground past 96 px across, and the hit leaves a crater
   // on the ground.
-  const auto* falling = dynamic_cast<veltmark::graphic::IVltAnimation*>(meteor.get());
-  ASSERT_NE(falling, nullptr);
   const auto ground =
       std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("ground"));
   ASSERT_TRUE(ground);
   const int marks = ground->get_numChildren();
-  for (int frame = 0;
-       frame < 60 && !meteor->get_disposed() && falling->get_currentFrame() < METEOR_RING_FRAME; ++frame)
-    battle.runner->frame();
-  ASSERT_FALSE(meteor->get_disposed());
-  const auto burst = battle.capture();
-  ASSERT_TRUE(burst);
-  battle.keep(*burst, "battle_level6_day_meteor.png");
-  const Battle::Drawn blast = battle.measure(meteor, METEOR_COVERING, nullptr, true);
-  std::cout << "the meteor's burst at its frame " << falling->get_currentFrame() << ": " << blast.width << "x"
-            << blast.height << "\n";
+  const Battle::Drawn blast =
+      battle.followTo(meteor, METEOR_RING_FRAME, 60, "battle_level6_day_meteor.png", METEOR_COVERING);
   EXPECT_GE(blast.width, METEOR_MIN_RING) << "the meteor's shock ring";
   ASSERT_GT(ground->get_numChildren(), marks) << "no crater";
   EXPECT_GT(battle.drawnBy(ground->getChildAt(ground->get_numChildren() - 1)), 400) << "the crater";
@@ -315,18 +322,8 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
     }
   }
   ASSERT_TRUE(terror) << "no wave of terror";
-  const auto* spreading = dynamic_cast<veltmark::graphic::IVltAnimation*>(terror.get());
-  ASSERT_NE(spreading, nullptr);
-  for (int frame = 0;
-       frame < 10 && !terror->get_disposed() && spreading->get_currentFrame() < TERROR_WIDE_FRAME; ++frame)
-    battle.runner->frame();
-  ASSERT_FALSE(terror->get_disposed());
-  const auto wave = battle.capture();
-  ASSERT_TRUE(wave);
-  battle.keep(*wave, "battle_level6_day_terror.png");
-  const Battle::Drawn ghosts = battle.measure(terror, METEOR_COVERING, nullptr, true);
-  std::cout << "terror at its frame " << spreading->get_currentFrame() << ": " << ghosts.width << "x"
-            << ghosts.height << "\n";
+  const Battle::Drawn ghosts =
+      battle.followTo(terror, TERROR_WIDE_FRAME, 10, "battle_level6_day_terror.png", METEOR_COVERING);
   EXPECT_GE(ghosts.width, TERROR_MIN_WAVE) << "the wave of terror";
 }
 
