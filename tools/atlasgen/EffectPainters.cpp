@@ -620,9 +620,9 @@ void meteorRock(cairo_t* cr, double x, double y, double ux, double uy, int look,
 // hit), then bursts where it lands, on the entry's anchor: a white-hot
 // flash, a fireball, a shock ring racing over the ground out past 96 pixels
 // across and debris flung out on falling arcs (the blast of its hit adds
-// the smoke). The rock
-// moves by whole pixels of the page and flickers through three looks, so
-// that the page holds it three times however long it falls.
+// the smoke). The rock moves by whole pixels of the page and flickers
+// through three looks, so that the page holds it three times however long
+// it falls.
 void meteor(const Fx& f) {
   const int frames = std::max(2, f.job.entry.frames), frame = std::max(1, f.job.frame);
   const int fall = std::clamp(static_cast<int>(f.job.recipe.number("fall", frames / 2.0)), 1, frames - 1);
@@ -750,22 +750,19 @@ void crater(const Fx& f) {
   radialGradient(f.cr, f.cx + f.r * 0.08, f.cy + f.r * 0.06, 0, f.r * 0.42,
                  {{0, withAlpha(rgb(0x0A0806), 0.95 * fade)}, {1, withAlpha(rgb(0x241A12), 0.9 * fade)}});
   cairo_fill(f.cr);
-  cairo_save(f.cr);
-  cairo_translate(f.cr, f.cx, f.cy);
-  cairo_scale(f.cr, f.r * 0.46, f.r * 0.3);
-  cairo_arc(f.cr, 0, 0, 1, M_PI * 0.1, M_PI * 0.95);
-  cairo_restore(f.cr);
-  cairo_set_line_width(f.cr, f.r * 0.07);
-  setColour(f.cr, withAlpha(rgb(0x7A6048), 0.85 * fade));
-  cairo_stroke(f.cr);
-  cairo_save(f.cr);
-  cairo_translate(f.cr, f.cx, f.cy);
-  cairo_scale(f.cr, f.r * 0.46, f.r * 0.3);
-  cairo_arc(f.cr, 0, 0, 1, M_PI * 1.1, M_PI * 1.9);
-  cairo_restore(f.cr);
-  cairo_set_line_width(f.cr, f.r * 0.05);
-  setColour(f.cr, withAlpha(rgb(0x0A0806), 0.7 * fade));
-  cairo_stroke(f.cr);
+  // The rim: thrown earth lit on the near side, in shade on the far one.
+  auto rim = [&](double from, double to, double width, Colour c) {
+    cairo_save(f.cr);
+    cairo_translate(f.cr, f.cx, f.cy);
+    cairo_scale(f.cr, f.r * 0.46, f.r * 0.3);
+    cairo_arc(f.cr, 0, 0, 1, M_PI * from, M_PI * to);
+    cairo_restore(f.cr);
+    cairo_set_line_width(f.cr, f.r * width);
+    setColour(f.cr, c);
+    cairo_stroke(f.cr);
+  };
+  rim(0.1, 0.95, 0.07, withAlpha(rgb(0x7A6048), 0.85 * fade));
+  rim(1.1, 1.9, 0.05, withAlpha(rgb(0x0A0806), 0.7 * fade));
   // Embers: bright while fresh, a dull red glow while it lies.
   glow(f.cr, f.cx, f.cy, f.r * 0.32, FIRE_ORANGE, (0.9 - 0.55 * cool) * fade);
   for (int i = 0; i < 6; ++i) {

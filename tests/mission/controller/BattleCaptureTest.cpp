@@ -163,6 +163,23 @@ class Battle {
   // hidden: what it draws there, over and under the rest.
   int drawnBy(const ViewPtr& picture) { return measure(picture).changed; }
 
+  // Plays frames until a one-shot animation stands on `frame` (at most
+  // `limit` frames), keeps that frame of the battle under `name` and
+  // measures the animation there, still; nothing drawn when it ended first.
+  Drawn followTo(const ViewPtr& picture, int frame, int limit, const std::string& name, int contrast) {
+    const auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(picture.get());
+    if (!animation) return {};
+    for (int played = 0; played < limit && !picture->get_disposed() && animation->get_currentFrame() < frame;
+         ++played)
+      runner->frame();
+    if (picture->get_disposed()) return {};
+    if (const auto shown = capture()) keep(*shown, name);
+    const Drawn drawn = measure(picture, contrast, nullptr, true);
+    std::cout << name << ": frame " << animation->get_currentFrame() << ", " << drawn.width << "x"
+              << drawn.height << "\n";
+    return drawn;
+  }
+
   // The box on the stage that holds a picture's bounds, turned or not.
   static platform::display::Rectangle stageBox(veltmark::graphic::VltViewObject& picture) {
     auto local = picture.getBounds(nullptr);
@@ -197,6 +214,9 @@ std::string subNameOf(const veltmark::actor::Actor& actor) { return actor.get_de
 constexpr int METEOR_RING_FRAME = 26;
 constexpr int METEOR_MIN_RING = 96;
 constexpr int METEOR_COVERING = 48;
+// Terror's wave at its fifth frame spreads at least this wide.
+constexpr int TERROR_WIDE_FRAME = 5;
+constexpr int TERROR_MIN_WAVE = 80;
 
 TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorBesideTheSeizedCastle) {
   Battle battle(6, "day");
@@ -278,25 +298,33 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
   // The meteor bursts where it lands, once its fall is over: its shock ring
   // spreads over the ground past 96 px across, and the hit leaves a crater
   // on the ground.
-  const auto* falling = dynamic_cast<veltmark::graphic::IVltAnimation*>(meteor.get());
-  ASSERT_NE(falling, nullptr);
   const auto ground =
       std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("ground"));
   ASSERT_TRUE(ground);
   const int marks = ground->get_numChildren();
-  for (int frame = 0;
-       frame < 60 && !meteor->get_disposed() && falling->get_currentFrame() < METEOR_RING_FRAME; ++frame)
-    battle.runner->frame();
-  ASSERT_FALSE(meteor->get_disposed());
-  const auto burst = battle.capture();
-  ASSERT_TRUE(burst);
-  battle.keep(*burst, "battle_level6_day_meteor.png");
-  const Battle::Drawn blast = battle.measure(meteor, METEOR_COVERING, nullptr, true);
-  std::cout << "the meteor's burst at its frame " << falling->get_currentFrame() << ": " << blast.width << "x"
-            << blast.height << "\n";
+  const Battle::Drawn blast =
+      battle.followTo(meteor, METEOR_RING_FRAME, 60, "battle_level6_day_meteor.png", METEOR_COVERING);
   EXPECT_GE(blast.width, METEOR_MIN_RING) << "the meteor's shock ring";
   ASSERT_GT(ground->get_numChildren(), marks) << "no crater";
   EXPECT_GT(battle.drawnBy(ground->getChildAt(ground->get_numChildren() - 1)), 400) << "the crater";
+
+  // Terror on the road by the castle: its wave of ghosts spreads over the
+  // ground about its point.
+  std::set<const veltmark::graphic::VltViewObject*> known;
+  for (int i = 0; i < blasts->get_numChildren(); ++i) known.insert(blasts->getChildAt(i).get());
+  ASSERT_TRUE(mission.activateSpell("terrorSpell", 8, 10));
+  ViewPtr terror;
+  for (int frame = 0; frame < 10 && !terror; ++frame) {
+    battle.runner->frame();
+    for (int i = 0; i < blasts->get_numChildren() && !terror; ++i) {
+      const ViewPtr blast = blasts->getChildAt(i);
+      if (!known.contains(blast.get()) && Battle::stageBox(*blast).width >= TERROR_MIN_WAVE) terror = blast;
+    }
+  }
+  ASSERT_TRUE(terror) << "no wave of terror";
+  const Battle::Drawn ghosts =
+      battle.followTo(terror, TERROR_WIDE_FRAME, 10, "battle_level6_day_terror.png", METEOR_COVERING);
+  EXPECT_GE(ghosts.width, TERROR_MIN_WAVE) << "the wave of terror";
 }
 
 TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
@@ -337,8 +365,8 @@ TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
 // COVERING (the three channels' differences summed), and the extent of
 // those pixels: a first-tier tower stands 44 px tall and 36 px wide or more
 // on its two-by-two site, a common hero 34 px tall and 16 px wide on a
-// shadow that shows about its feet, a shot is a short sprite with its
-// trail and a strike a flash 20 to 30 px across.
+// shadow that shows about its feet, a shot is a sprite at least 14 px long
+// with its trail (or a beam) and a strike a flash 20 to 32 px across.
 constexpr int COVERING = 48;
 constexpr int TOWER_MIN_DRAWN = 600;
 constexpr int TOWER_MIN_WIDTH = 36;
@@ -347,15 +375,14 @@ constexpr int HERO_MIN_DRAWN = 150;
 constexpr int HERO_MIN_HEIGHT = 34;
 constexpr int HERO_MIN_WIDTH = 16;
 constexpr int HERO_SHADOW_MIN_DRAWN = 60;
-constexpr int SHOT_MIN_DRAWN = 30;
-constexpr int STRIKE_MIN_DRAWN = 150;
+constexpr int SHOT_MIN_DRAWN = 50;
+constexpr int STRIKE_MIN_DRAWN = 200;
 // By night the darkness lies over the blasts outside the lights and halves
 // how far a flash stands out from the dark ground under it.
-constexpr int STRIKE_MIN_DRAWN_AT_NIGHT = 75;
-// A blast measures a pixel more or less across with where its frame lies on
-// its atlas page (the edge pixels are filtered), and a hit swells from its
-// first frame, which a capture of four ticks may catch: 18 holds on both.
-constexpr int STRIKE_MIN_ACROSS = 18;
+constexpr int STRIKE_MIN_DRAWN_AT_NIGHT = 120;
+// A hit flashes 20 px across or more from its first frame through its
+// middle; a capture may catch it later, fading, but no smaller.
+constexpr int STRIKE_MIN_ACROSS = 20;
 // A hit flashes at least 20 px across in each of its first four frames at
 // play speed (a frame a tick), by day.
 constexpr int STRIKE_MIN_FRAMES = 4;
