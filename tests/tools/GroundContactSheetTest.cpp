@@ -260,6 +260,53 @@ TEST(GroundContactSheets, StripsAreCrispWanderingAndComeInThreeShapes) {
     }
 }
 
+// The water's edges: a shore piece lays sand on the land beside the water
+// (warm, opaque) under a waterline, its foam moves from frame to frame, and a
+// lone corner of water is rounded: the ground just inside the corner is the
+// shore's sand, not water.
+TEST(GroundContactSheets, ShoresHaveSandMovingFoamAndRoundedCorners) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  const auto warm = [](Rgba p) { return p.a == 255 && p.r > p.b + 20 && p.g > p.b; };
+  const auto wet = [](Rgba p) { return p.a > 200 && p.b > p.r + 10; };
+  for (const char* const id : {"MapPitSideSouth", "MapPitSideSouth_1", "MapPitSideSouth_2"}) {
+    SCOPED_TRACE(id);
+    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_GE(entry->frames, 2);
+    const Canvas first = paintArt(*entry, 1), second = paintArt(*entry, 2);
+    // Water above the corner's row, land below: down each column, water,
+    // then sand.
+    int sandy = 0, watery = 0;
+    for (int x = 4; x < first.width() - 4; x += 4) {
+      bool water = false, sand = false;
+      for (int y = 0; y < first.height(); ++y) {
+        water = water || wet(first.pixel(x, y));
+        sand = sand || (water && warm(first.pixel(x, y)));
+      }
+      watery += water;
+      sandy += sand;
+    }
+    EXPECT_GE(watery * 4, (first.width() / 4 - 2) * 3) << "shallow water along the line";
+    EXPECT_GE(sandy * 4, (first.width() / 4 - 2) * 3) << "sand below the water";
+    double moved = 0;
+    for (int y = 0; y < first.height(); ++y)
+      for (int x = 0; x < first.width(); ++x) {
+        const Rgba p = first.pixel(x, y), q = second.pixel(x, y);
+        moved += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      }
+    EXPECT_GT(moved / (first.width() * first.height()), 1.0) << "the foam stands still";
+  }
+  for (const char* const id : {"MapPitOutsideSe", "MapPitOutsideSe_1", "MapPitOutsideSe_2"}) {
+    SCOPED_TRACE(id);
+    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    ASSERT_NE(entry, nullptr);
+    const Canvas corner = paintArt(*entry, 1);
+    // The water is the upper-left quadrant; two units inside its corner lies sand.
+    const int c = static_cast<int>(entry->anchorX * ART_SCALE) - 2 * static_cast<int>(ART_SCALE);
+    EXPECT_TRUE(warm(corner.pixel(c, c))) << "the water's corner is not rounded";
+  }
+}
+
 TEST(GroundContactSheets, CampaignMap) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   const ArtEntry* back = findEntry(catalogue, "scrmapback", "MapBackClassIPad");

@@ -411,11 +411,13 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
   const double half = (vertical ? w : h) / 2, length = vertical ? h : w;
   const int variant = pieceVariant(job.entry.id);
   const std::uint32_t seed = kit::seedOf(job.entry.id);
-  // The wander along the strip: a bulge to one side, to the other, or an S.
+  // The wander along the strip: a bulge to one side, to the other, or an S,
   const auto offset = [&](double t) {
     const double f = std::clamp(t / length, 0.0, 1.0);
-    const double bend = std::sin(f * M_PI);
-    double o = variant == 0 ? 9.5 * bend : variant == 1 ? -9.5 * bend : 9 * std::sin(f * 2 * M_PI) * bend * 1.3;
+    // Level with the tile line at both ends, so that strips and corners
+    // meeting there join without a kink.
+    const double bend = std::sin(f * M_PI) * std::sin(f * M_PI);
+    double o = variant == 0 ? 9.5 * bend : variant == 1 ? -9.5 * bend : 11.5 * std::sin(f * 2 * M_PI) * std::sin(f * M_PI);
     o += (ground::tileNoise(f, 0.25, 6, seed, 2) - 0.5) * 4 * bend;
     return std::clamp(o, -(half - 3), half - 3);
   };
@@ -462,7 +464,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
   const kit::Palette& stone = kit::palette("stone");
   const Colour face = kit::mix(rgb(0x7A6850), stone.base, 0.25), faceDark = rgb(0x2E241C);
   const Colour brink = rgb(0xC8B690), bank = rgb(0x8A785C), outline = rgb(0x1A140E), scree = rgb(0x5A4E40);
-  constexpr double SIDE = 4.5, FOOT = 2, SHADOW = 8, SIDE_SHADOW = 5, SCREE = 2.5;
+  constexpr double SIDE = 3.5, FOOT = 2, SHADOW = 8, SIDE_SHADOW = 4, SCREE = 2.5;
   const std::uint32_t seed = kit::seedOf("cliff");
   const CornerEdge upland(key, 'u', mid, pieceVariant(job.entry.id), WALL_ROUND, WALL_PIN, 1);
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
@@ -985,7 +987,7 @@ void paintHoly(cairo_t* cr, const PaintJob& job) {
     const double window = std::pow(clamp01(1 - (r / (w / 2)) * (r / (w / 2))), 2);
     const double bell = std::exp(-r * r / (2 * 14.0 * 14.0)) * window;
     const double shimmer = ground::tileNoise(x / w, y / h, 4, seed, 2);
-    return kit::withAlpha(kit::mix(light, rgb(0xFFF8E0), shimmer * 0.5), 0.26 * bell * (0.85 + 0.3 * shimmer));
+    return kit::withAlpha(kit::mix(light, rgb(0xFFF8E0), shimmer * 0.5), 0.34 * bell * (0.85 + 0.3 * shimmer));
   });
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -1017,11 +1019,11 @@ void paintHoly(cairo_t* cr, const PaintJob& job) {
       cairo_restore(c);
     };
     glyph(cr);
-    kit::setColour(cr, kit::withAlpha(light, 0.22));
+    kit::setColour(cr, kit::withAlpha(light, 0.3));
     cairo_set_line_width(cr, 2.4);
     cairo_stroke(cr);
     glyph(cr);
-    kit::setColour(cr, rgb(0xFFF2B0, 0.72));
+    kit::setColour(cr, rgb(0xFFF2B0, 0.85));
     cairo_set_line_width(cr, 0.75);
     cairo_stroke(cr);
   }

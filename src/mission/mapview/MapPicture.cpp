@@ -130,6 +130,14 @@ struct PairRow {
   const char* keys[2];
 };
 
+// A strip's picture has the first kind of its element's name (green before
+// red before blue) on its left or top side: where the pair meets the other
+// way round, the map mirrors it about the tile line.
+bool reversedPair(const MapTileType& first, const MapTileType& second) {
+  const auto rank = [](const std::string& id) { return id == "grass" ? 0 : id == "rock" ? 1 : 2; };
+  return rank(first.id) > rank(second.id);
+}
+
 const PairRow PAIR_ROWS[] = {
     {"GreenBlue", {"grass_snow", "snow_grass"}},
     {"GreenRed", {"grass_rock", "rock_grass"}},
@@ -632,12 +640,14 @@ void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
       // Each piece's variant comes from the place it is drawn at (the
       // columns beyond the map included), one hash per kind of piece.
       if (const std::optional<std::string> id = getHorBorder(tl, tr)) {
-        place(ref_viewManager->createBitmap(pieceVariant(*id, 1, c + 1, r)), upland, (c + 1) * side,
-              r * side - UPLAND_Z);
+        ViewPtr strip = ref_viewManager->createBitmap(pieceVariant(*id, 1, c + 1, r));
+        if (reversedPair(*tl, *tr)) strip->set_scaleX(-1);
+        place(strip, upland, (c + 1) * side, r * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getVertBorder(tl, bl)) {
-        place(ref_viewManager->createBitmap(pieceVariant(*id, 2, c, r + 1)), upland, c * side,
-              (r + 1) * side - UPLAND_Z);
+        ViewPtr strip = ref_viewManager->createBitmap(pieceVariant(*id, 2, c, r + 1));
+        if (reversedPair(*tl, *bl)) strip->set_scaleY(-1);
+        place(strip, upland, c * side, (r + 1) * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getCrossBorder(tl, tr, br, bl)) {
         place(ref_viewManager->createBitmap(pieceVariant(*id, 3, c + 1, r + 1)), upland, (c + 1) * side,

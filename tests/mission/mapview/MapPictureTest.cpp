@@ -367,12 +367,14 @@ TEST_F(MapPicture, AStripBetweenTwoUplandKindsIsTheSameArtInBothOrders) {
     const char* row;
     const char* vertical;
     const char* horizontal;
+    bool reversed;
   };
   const Case cases[] = {
-      {"GS", "MapStripVerticalGreenBlue", "MapStripHorizontalGreenBlue"},
-      {"SG", "MapStripVerticalGreenBlue", "MapStripHorizontalGreenBlue"},
-      {"RG", "MapStripVerticalGreenRed", "MapStripHorizontalGreenRed"},
-      {"SR", "MapStripVerticalRedBlue", "MapStripHorizontalRedBlue"},
+      {"GS", "MapStripVerticalGreenBlue", "MapStripHorizontalGreenBlue", false},
+      {"SG", "MapStripVerticalGreenBlue", "MapStripHorizontalGreenBlue", true},
+      {"RG", "MapStripVerticalGreenRed", "MapStripHorizontalGreenRed", true},
+      {"SR", "MapStripVerticalRedBlue", "MapStripHorizontalRedBlue", true},
+      {"RS", "MapStripVerticalRedBlue", "MapStripHorizontalRedBlue", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -382,6 +384,14 @@ TEST_F(MapPicture, AStripBetweenTwoUplandKindsIsTheSameArtInBothOrders) {
     EXPECT_EQ(withoutPrefix(withoutPrefix(withoutPrefix(piecesOf(beside, "upland"), "MapGrass_"), "MapRock_"),
                             "MapSnow_"),
               (std::vector<Piece>{{c.vertical, 32, 0}}));
+    // The picture has the kinds in the order of its name (green, red, blue)
+    // from left to right and top to bottom; the other order is mirrored.
+    const double mirrored = c.reversed ? -1 : 1;
+    for (const ViewPtr& child : childrenOf(beside.getLayer("upland"))) {
+      if (child->get_name() != c.vertical) continue;
+      EXPECT_EQ(child->get_scaleX(), mirrored);
+      EXPECT_EQ(child->get_scaleY(), 1);
+    }
     mapView->dispose();
     map->dispose();
     const std::string top(1, c.row[0]);
@@ -392,6 +402,11 @@ TEST_F(MapPicture, AStripBetweenTwoUplandKindsIsTheSameArtInBothOrders) {
     EXPECT_EQ(withoutPrefix(withoutPrefix(withoutPrefix(piecesOf(above, "upland"), "MapGrass_"), "MapRock_"),
                             "MapSnow_"),
               sorted(expected));
+    for (const ViewPtr& child : childrenOf(above.getLayer("upland"))) {
+      if (child->get_name() != c.horizontal) continue;
+      EXPECT_EQ(child->get_scaleX(), 1);
+      EXPECT_EQ(child->get_scaleY(), mirrored);
+    }
     mapView->dispose();
     map->dispose();
   }
