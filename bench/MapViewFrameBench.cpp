@@ -70,10 +70,11 @@ void mapViewFrame(benchmark::State& state, TileDrawMode mode) {
                                                std::make_shared<app::DefaultAssetLibrary>("manifest", false));
     app::ScreenConstKX5::create(1024, 768);
     auto manager = create<render::KX5VisualManager>(
-        stage->root(), std::vector<std::string>{"object", "interface"}, std::vector<std::string>{});
+        stage->root(), std::vector<std::string>{"object", mission::MapView::KIT_ATLAS, "interface"},
+        std::vector<std::string>{});
     for (int steps = 0; !manager->isActive() && steps < 100000; ++steps) manager->processAtlasManagerBlock();
 
-    auto mapLayer = manager->createRenderLayer({"object"});
+    auto mapLayer = manager->createRenderLayer({"object", mission::MapView::KIT_ATLAS});
     auto hudLayer = manager->createRenderLayer({"interface"});
     manager->addRenderLayer(mapLayer);
     manager->addRenderLayer(hudLayer);

@@ -81,6 +81,7 @@ std::optional<std::string> ScreenMission::getUplandAltasName(std::int32_t level)
 std::vector<std::string> ScreenMission::atlasNames(std::int32_t level) {
   std::vector<std::string> names;
   names.emplace_back(level < 21 ? "object" : "object_d");
+  names.emplace_back(mission::MapView::KIT_ATLAS);
   names.emplace_back("interface");
   // The tutorial's panels, which steps put on this screen, lie there.
   names.emplace_back("interface_2");

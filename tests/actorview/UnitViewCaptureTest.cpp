@@ -36,7 +36,7 @@ class UnitViewCapture : public testing::UnitViewTest, protected render::test::He
 
   void SetUp() override {
     UnitViewTest::SetUp();
-    ASSERT_TRUE(buildScene("object"));
+    ASSERT_TRUE(buildScene(std::vector<std::string>{"object", "mapkit"}));
     const ViewManagerPtr views = HeadlessLayerScene::manager;
     shadows = createSpriteOf(*views);
     objects = createSpriteOf(*views);

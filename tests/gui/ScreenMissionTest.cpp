@@ -59,13 +59,13 @@ TEST(ScreenMissionAtlases, ChapterBossAndLateLevelAtlases) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {0, {"object", "interface", "interface_2", "background1", "water1", "upland1", "scrinapp", "lock"},
+      {0, {"object", "mapkit", "interface", "interface_2", "background1", "water1", "upland1", "scrinapp", "lock"},
        {"boss_1", "object_d"}},
       {2, {"lock", "boss_1", "background1"}, {"background8o"}},
       {6, {"background3", "water3", "upland3"}, {"lock", "boss_3"}},
       {20, {"object", "boss_7", "background7"}, {"background8o", "lock"}},
       {21,
-       {"object_d", "interface_2", "background8o", "background8", "water8", "upland8"},
+       {"object_d", "mapkit", "interface_2", "background8o", "background8", "water8", "upland8"},
        {"lock", "object", "boss_7"}},
   };
   for (const auto& c : cases) {

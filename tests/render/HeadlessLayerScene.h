@@ -13,9 +13,10 @@
 
 namespace render::test {
 
-// The game's visual manager on a 1024 x 768 screen with one atlas loaded and
-// one render layer of it on a headless stage: where the captures draw a map
-// picture. The atlases must be served (ScopedAssets) before build.
+// The game's visual manager on a 1024 x 768 screen with atlases loaded and
+// one render layer of them on a headless stage: where the captures draw a
+// map picture (the mission's atlas and the map's kit). The atlases must be
+// served (ScopedAssets) before build.
 struct HeadlessLayerScene {
   static constexpr int ATLAS_STEP_LIMIT = 100000;
 
@@ -24,10 +25,11 @@ struct HeadlessLayerScene {
   KX5VisualManager::LayerPtr layer;
 
   // Answers whether the atlas loaded.
-  bool buildScene(const std::string& atlas) {
+  bool buildScene(const std::string& atlas) { return buildScene(std::vector<std::string>{atlas}); }
+  // Answers whether the atlases loaded.
+  bool buildScene(const std::vector<std::string>& atlases) {
     app::ScreenConstKX5::create(1024, 768);
-    manager = veltmark::core::create<KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
-                                                       std::vector<std::string>{atlas},
+    manager = veltmark::core::create<KX5VisualManager>(std::make_shared<platform::display::Sprite>(), atlases,
                                                        std::vector<std::string>{});
     for (int steps = 0; !manager->isActive() && steps < ATLAS_STEP_LIMIT; ++steps)
       manager->processAtlasManagerBlock();
@@ -35,7 +37,7 @@ struct HeadlessLayerScene {
     platform::display::StageOptions options;
     options.headless = true;
     stage = platform::display::Stage::create(options);
-    layer = manager->createRenderLayer({atlas});
+    layer = manager->createRenderLayer(atlases);
     stage->root()->addChild(layer->image);
     return true;
   }

@@ -178,7 +178,7 @@ TEST_F(GeneratedArt, RotatedTilesTurnBackIntoTheDrawnPicture) {
 // edge pixel of a ground tile is repeated one pixel out, so that the map
 // shows no dark seam along the tiles' rows.
 TEST_F(GeneratedArt, GroundTilesRepeatTheirEdgesOnThePage) {
-  const atlas_reader::Atlas atlas = atlas_reader::readAtlas(root() / "imgIPadRetinaObj", "object");
+  const atlas_reader::Atlas atlas = atlas_reader::readAtlas(root() / "imgIPadRetinaObj", "mapkit");
   int tiles = 0, repeated = 0;
   for (const auto& [resourceId, resource] : atlas.resources) {
     const std::string& id = resourceId;  // a lambda below names it

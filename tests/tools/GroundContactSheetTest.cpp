@@ -31,16 +31,15 @@ using namespace tools::atlasgen;
 namespace fs = std::filesystem;
 using art_sheet::drawCanvas;
 
-const std::set<std::string> GROUND_PAINTERS = {"earth",  "wang",       "strip", "cliff", "shore", "water",
-                                               "cave",   "forest",     "highground", "holy", "fog", "prop",
-                                               "scatter"};
+const std::set<std::string> GROUND_PAINTERS = {"earth", "wang", "strip",  "cliff",      "shore",
+                                               "water", "cave", "forest", "highground", "holy",
+                                               "fog",   "prop", "scatter"};
 
 void keepGroundSheet(const Canvas& sheet, const std::string& name) {
   const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
   fs::create_directories(path.parent_path());
   writeGeneratedFiles(path.parent_path(), {{path.filename().string(), "IMAGE", encodePng(sheet)}});
 }
-
 
 const ArtEntry* findEntry(const ArtCatalogue& catalogue, const std::string& atlas, const std::string& id) {
   for (const auto& spec : catalogue.atlases) {
@@ -49,6 +48,12 @@ const ArtEntry* findEntry(const ArtCatalogue& catalogue, const std::string& atla
       if (entry.id == id) return &entry;
   }
   return nullptr;
+}
+
+// A piece of the map picture: on the map's kit, or on the mission's page.
+const ArtEntry* groundEntry(const ArtCatalogue& catalogue, const std::string& id) {
+  const ArtEntry* entry = findEntry(catalogue, "mapkit", id);
+  return entry ? entry : findEntry(catalogue, "object", id);
 }
 
 // The mean difference per channel between column xa of a and column xb of b.
@@ -65,7 +70,7 @@ TEST(GroundContactSheets, GroundKit) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   std::vector<const ArtEntry*> entries;
   for (const auto& spec : catalogue.atlases) {
-    if (spec.name != "object") continue;
+    if (spec.name != "object" && spec.name != "mapkit") continue;
     for (const auto& entry : spec.entries)
       if (GROUND_PAINTERS.contains(entry.recipe.painter)) entries.push_back(&entry);
   }
@@ -83,7 +88,8 @@ TEST(GroundContactSheets, GroundKit) {
       const ArtEntry& entry = *entries[i];
       const Canvas picture = paintArt(entry, entry.kind == ArtKind::Picture ? 0 : 1);
       const double cx = (i % COLUMNS) * CELL, cy = (i / COLUMNS) * CELL;
-      const double scale = std::min(2.0, std::min((CELL - 12.0) / picture.width(), (CELL - 30.0) / picture.height()));
+      const double scale =
+          std::min(2.0, std::min((CELL - 12.0) / picture.width(), (CELL - 30.0) / picture.height()));
       drawCanvas(cr, picture, cx + (CELL - picture.width() * scale) / 2, cy + 6, scale);
       kit::drawText(cr, entry.id.substr(0, 24), cx + CELL / 2.0, cy + CELL - 8,
                     {.font = "sans", .size = 10, .fill = kit::rgb(0xE0E0E0)}, kit::Align::Centre);
@@ -100,7 +106,7 @@ TEST(GroundContactSheets, GroundKit) {
   double enlarged = 1;
   for (int h = 0; h < 4; ++h) {
     const std::string id = "MapGrass_" + std::to_string(h) + "0";
-    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    const ArtEntry* entry = groundEntry(catalogue, id);
     ASSERT_NE(entry, nullptr) << id;
     grass.emplace(h, paintArt(*entry, 0));
     enlarged = entry->recipe.number("scale", 1);
@@ -117,7 +123,6 @@ TEST(GroundContactSheets, GroundKit) {
       EXPECT_LT(seam, inside * 2.5 + 3) << "MapGrass_" << a << "0 meets MapGrass_" << b << "0 with a seam";
     }
   }
-
 }
 
 // Every wall piece, in every shape, at play size (half the page's pixels):
@@ -130,7 +135,7 @@ TEST(GroundContactSheets, EveryWallPieceDropsAFaceWithItsShadowTowardTheViewer) 
   const ArtCatalogue catalogue = view_art::artCatalogue();
   int pieces = 0, south = 0, east = 0, lit = 0;
   for (const auto& spec : catalogue.atlases) {
-    if (spec.name != "object") continue;
+    if (spec.name != "object" && spec.name != "mapkit") continue;
     for (const auto& entry : spec.entries) {
       if (entry.recipe.painter != "cliff") continue;
       SCOPED_TRACE(entry.id);
@@ -150,14 +155,17 @@ TEST(GroundContactSheets, EveryWallPieceDropsAFaceWithItsShadowTowardTheViewer) 
         const int start = corner - static_cast<int>(12 * ART_SCALE);
         const int limit = down ? piece.height() : piece.width();
         int i = start;
-        const auto pixel = [&](int k) { return down ? piece.pixel(corner + at, k) : piece.pixel(k, corner + at); };
+        const auto pixel = [&](int k) {
+          return down ? piece.pixel(corner + at, k) : piece.pixel(k, corner + at);
+        };
         while (i < limit && pixel(i).a < 250) ++i;  // the upland above shows through
         for (; i < limit && pixel(i).a >= 250; ++i) {
           ++run.face;
           run.darkest = std::min(run.darkest, brightness(pixel(i)));
           run.brightest = std::max(run.brightest, brightness(pixel(i)));
         }
-        for (; i < limit && pixel(i).a > 12 && pixel(i).a < 250 && brightness(pixel(i)) < 60; ++i) ++run.shadow;
+        for (; i < limit && pixel(i).a > 12 && pixel(i).a < 250 && brightness(pixel(i)) < 60; ++i)
+          ++run.shadow;
         return run;
       };
       for (const int side : {-1, 1}) {
@@ -219,7 +227,7 @@ TEST(GroundContactSheets, StripsAreCrispWanderingAndComeInThreeShapes) {
   for (const char* const id :
        {"MapStripVerticalGreenBlue", "MapStripVerticalGreenBlue_1", "MapStripVerticalGreenBlue_2"}) {
     SCOPED_TRACE(id);
-    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    const ArtEntry* entry = groundEntry(catalogue, id);
     ASSERT_NE(entry, nullptr);
     const Canvas strip = paintArt(*entry, 0);
     const int line = static_cast<int>(entry->anchorX * ART_SCALE);
@@ -270,7 +278,7 @@ TEST(GroundContactSheets, ShoresHaveSandMovingFoamAndRoundedCorners) {
   const auto wet = [](Rgba p) { return p.a > 200 && p.b > p.r + 10; };
   for (const char* const id : {"MapPitSideSouth", "MapPitSideSouth_1", "MapPitSideSouth_2"}) {
     SCOPED_TRACE(id);
-    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    const ArtEntry* entry = groundEntry(catalogue, id);
     ASSERT_NE(entry, nullptr);
     ASSERT_GE(entry->frames, 2);
     const Canvas first = paintArt(*entry, 1), second = paintArt(*entry, 2);
@@ -298,7 +306,7 @@ TEST(GroundContactSheets, ShoresHaveSandMovingFoamAndRoundedCorners) {
   }
   for (const char* const id : {"MapPitOutsideSe", "MapPitOutsideSe_1", "MapPitOutsideSe_2"}) {
     SCOPED_TRACE(id);
-    const ArtEntry* entry = findEntry(catalogue, "object", id);
+    const ArtEntry* entry = groundEntry(catalogue, id);
     ASSERT_NE(entry, nullptr);
     const Canvas corner = paintArt(*entry, 1);
     // The water is the upper-left quadrant; two units inside its corner lies sand.
@@ -329,7 +337,8 @@ TEST(GroundContactSheets, CampaignMap) {
   const Canvas map = paintArt(*back, 0);
   // Under each flag the road's trodden clearing, a light earth colour.
   for (std::size_t i = 0; i < flags.size(); ++i) {
-    const Rgba p = map.pixel(static_cast<int>(flags[i].first * ART_SCALE), static_cast<int>(flags[i].second * ART_SCALE));
+    const Rgba p = map.pixel(static_cast<int>(flags[i].first * ART_SCALE),
+                             static_cast<int>(flags[i].second * ART_SCALE));
     EXPECT_NEAR(p.r, 0xC8, 30) << "flag " << i + 1;
     EXPECT_NEAR(p.g, 0xAC, 30) << "flag " << i + 1;
     EXPECT_NEAR(p.b, 0x78, 40) << "flag " << i + 1;
@@ -341,14 +350,15 @@ TEST(GroundContactSheets, CampaignMap) {
       const ArtEntry* flag = findEntry(catalogue, "scrmap", "LevelIcon_" + std::to_string(i + 1) + "level");
       ASSERT_NE(flag, nullptr);
       const Canvas picture = paintArt(*flag, 0);
-      drawCanvas(cr, picture, flags[i].first - flag->anchorX, flags[i].second - flag->anchorY, 1.0 / ART_SCALE);
+      drawCanvas(cr, picture, flags[i].first - flag->anchorX, flags[i].second - flag->anchorY,
+                 1.0 / ART_SCALE);
       const Canvas stars = paintArt(*star, static_cast<int>(i % 4) + 1);
-      drawCanvas(cr, stars, flags[i].first - star->anchorX, flags[i].second + 4 - star->anchorY, 1.0 / ART_SCALE);
+      drawCanvas(cr, stars, flags[i].first - star->anchorX, flags[i].second + 4 - star->anchorY,
+                 1.0 / ART_SCALE);
     }
   });
   keepGroundSheet(sheet, "art-campaign-map.png");
 }
-
 
 // The fog strips stand in a column beside the map and loop over their
 // frames: a strip's bottom row meets the next strip's top row, its last

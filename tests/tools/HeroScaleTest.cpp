@@ -8,9 +8,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -58,14 +58,17 @@ constexpr double BOSS_AREA = 1.8;
 constexpr double CONTRAST = 3.0;
 
 enum class Rank { Plain, Champion, Boss };
-const char* nameOf(Rank rank) { return rank == Rank::Boss ? "boss" : rank == Rank::Champion ? "champion" : "plain"; }
+const char* nameOf(Rank rank) {
+  return rank == Rank::Boss ? "boss" : rank == Rank::Champion ? "champion" : "plain";
+}
 
 double luminance(std::uint32_t rgb) {
   auto channel = [](std::uint32_t c) {
     const double v = c / 255.0;
     return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   };
-  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) +
+         0.0722 * channel(rgb & 0xFF);
 }
 double contrast(std::uint32_t a, std::uint32_t b) {
   const double la = luminance(a), lb = luminance(b);
@@ -101,7 +104,8 @@ bool near(std::uint32_t rgba, std::uint32_t rgb, int tolerance) {
 
 // Pixels of the picture's box rows [from, to) (fractions of its height)
 // that are opaque and near the colour.
-int countNear(const Picture& picture, const Box& box, double from, double to, std::uint32_t rgb, int tolerance) {
+int countNear(const Picture& picture, const Box& box, double from, double to, std::uint32_t rgb,
+              int tolerance) {
   int count = 0;
   const int y0 = box.y0 + int((box.y1 - box.y0) * from), y1 = box.y0 + int(std::ceil((box.y1 - box.y0) * to));
   for (int y = y0; y < y1; ++y)
@@ -140,7 +144,8 @@ std::map<std::string, Rank> artRanks(const std::vector<std::string>& ids) {
     const std::size_t before = manager->requests.size();
     builder.createWalkingView(manager, name);
     builder.createFlyingView(manager, name);
-    for (std::size_t i = before; i < manager->requests.size(); ++i) shownBy[manager->requests[i].id].insert(name);
+    for (std::size_t i = before; i < manager->requests.size(); ++i)
+      shownBy[manager->requests[i].id].insert(name);
   }
   auto rankOf = [&](const std::string& name) {
     const auto found = ranks.find(name);
@@ -180,7 +185,8 @@ tools::atlasgen::Canvas canvasOf(const Picture& picture) {
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const std::uint32_t p = picture.pixel(x, y);
-      canvas.setPixel(x, y, {std::uint8_t(p >> 24), std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+      canvas.setPixel(x, y,
+                      {std::uint8_t(p >> 24), std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
     }
   return canvas;
 }
@@ -229,8 +235,8 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
       }
       // Falling, fading, hidden or under water a hero is drawn smaller or
       // fainter on purpose; the ship and the hen are no figures.
-      if (contains(id, "Death") || contains(id, "Defeat") || contains(id, "Invisible") || contains(id, "Swimming") ||
-          contains(id, "Flagship") || contains(id, "Chicken"))
+      if (contains(id, "Death") || contains(id, "Defeat") || contains(id, "Invisible") ||
+          contains(id, "Swimming") || contains(id, "Flagship") || contains(id, "Chicken"))
         continue;
       const auto rank = ranks.find(id);
       if (rank == ranks.end()) continue;
@@ -269,21 +275,25 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
     const Picture picture = atlas_reader::framePicture(atlas, m.id, m.frame - 1);
     if (m.rank == Rank::Champion) {
       if (m.box.area() < CHAMPION_AREA * plainArea)
-        faults.push_back(name + " is only " + std::to_string(m.box.area() / plainArea) + " times a plain hero's area");
+        faults.push_back(name + " is only " + std::to_string(m.box.area() / plainArea) +
+                         " times a plain hero's area");
       // The star over the head.
       if (countNear(picture, m.box, 0, 0.2, 0xF0C030, 40) < 12) faults.push_back(name + " wears no star");
     }
     if (m.rank == Rank::Boss) {
       if (m.box.area() < BOSS_AREA * plainArea)
-        faults.push_back(name + " is only " + std::to_string(m.box.area() / plainArea) + " times a plain hero's area");
+        faults.push_back(name + " is only " + std::to_string(m.box.area() / plainArea) +
+                         " times a plain hero's area");
       // The ring about the feet.
-      if (countNear(picture, m.box, 0.85, 1, 0xF0C030, 40) < 30) faults.push_back(name + " stands in no ring");
+      if (countNear(picture, m.box, 0.85, 1, 0xF0C030, 40) < 30)
+        faults.push_back(name + " stands in no ring");
     }
   }
-  std::printf("plain hero's median area %.0f px; smallest: plain %.2f, champion %.2f, boss %.2f times it; "
-              "%d plain, %d champion, %d boss frames\n",
-              plainArea, smallest[Rank::Plain], smallest[Rank::Champion], smallest[Rank::Boss], counted[Rank::Plain],
-              counted[Rank::Champion], counted[Rank::Boss]);
+  std::printf(
+      "plain hero's median area %.0f px; smallest: plain %.2f, champion %.2f, boss %.2f times it; "
+      "%d plain, %d champion, %d boss frames\n",
+      plainArea, smallest[Rank::Plain], smallest[Rank::Champion], smallest[Rank::Boss], counted[Rank::Plain],
+      counted[Rank::Champion], counted[Rank::Boss]);
   EXPECT_GE(counted[Rank::Champion], 40);
   EXPECT_GE(counted[Rank::Boss], 40);
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
@@ -302,11 +312,16 @@ std::vector<Ground> groundsOf(const atlas_reader::Atlas& atlas) {
   std::map<std::string, std::pair<std::string, std::vector<std::uint32_t>>> groups;
   for (const auto& [id, resource] : atlas.resources) {
     std::string kind;
-    if (id.starts_with("MapGround")) kind = "road";
-    else if (id.starts_with("MapGrass")) kind = "grass";
-    else if (id.starts_with("MapRock") || id.starts_with("MapHighGround")) kind = "rock";
-    else if (id.starts_with("MapSnow")) kind = "snow";
-    else continue;
+    if (id.starts_with("MapGround"))
+      kind = "road";
+    else if (id.starts_with("MapGrass"))
+      kind = "grass";
+    else if (id.starts_with("MapRock") || id.starts_with("MapHighGround"))
+      kind = "rock";
+    else if (id.starts_with("MapSnow"))
+      kind = "snow";
+    else
+      continue;
     const std::string group = id.substr(0, id.find('_'));
     groups[group].first = kind;
     const Picture picture = atlas_reader::framePicture(atlas, id, 0);
@@ -337,12 +352,15 @@ std::string hex(std::uint32_t rgb) {
 
 TEST(HeroScale, EveryKindsColoursStandApartFromEveryGround) {
   const auto catalogue = view_art::artCatalogue();
-  const auto atlas = view_art::writtenAtlas(catalogue, "object");
-  const std::vector<Ground> grounds = groundsOf(atlas);
+  // The grounds lie on the map's kit, the high ground on the mission's page.
+  std::vector<Ground> grounds = groundsOf(view_art::writtenAtlas(catalogue, "mapkit"));
+  for (Ground& ground : groundsOf(view_art::writtenAtlas(catalogue, "object")))
+    grounds.push_back(std::move(ground));
   std::set<std::string> kinds;
   for (const Ground& ground : grounds) {
     kinds.insert(ground.kind);
-    std::printf("ground %-22s %-5s #%s\n", ground.name.c_str(), ground.kind.c_str(), hex(ground.colour).c_str());
+    std::printf("ground %-22s %-5s #%s\n", ground.name.c_str(), ground.kind.c_str(),
+                hex(ground.colour).c_str());
   }
   ASSERT_EQ(kinds, (std::set<std::string>{"grass", "road", "rock", "snow"}));
   std::set<std::tuple<hero::Division, hero::Tincture, hero::Tincture>> liveries;
@@ -355,16 +373,17 @@ TEST(HeroScale, EveryKindsColoursStandApartFromEveryGround) {
     // No two kinds in one livery.
     const auto light = hero::isLight(look.field) ? look.field : look.charge;
     const auto dark = hero::isLight(look.field) ? look.charge : look.field;
-    EXPECT_TRUE(liveries.insert({look.division, light, dark}).second) << kind << " wears another kind's livery";
+    EXPECT_TRUE(liveries.insert({look.division, light, dark}).second)
+        << kind << " wears another kind's livery";
     std::string line = kind + ":";
     for (const Ground& ground : grounds) {
       const double best = std::max(contrast(field, ground.colour), contrast(charge, ground.colour));
       char figure[48];
       std::snprintf(figure, sizeof figure, " %s %.1f", ground.name.c_str(), best);
       line += figure;
-      EXPECT_GE(best, CONTRAST) << kind << " on " << ground.name << " (#" << hex(ground.colour) << "): #" << hex(field)
-                                << " " << contrast(field, ground.colour) << ", #" << hex(charge) << " "
-                                << contrast(charge, ground.colour);
+      EXPECT_GE(best, CONTRAST) << kind << " on " << ground.name << " (#" << hex(ground.colour) << "): #"
+                                << hex(field) << " " << contrast(field, ground.colour) << ", #" << hex(charge)
+                                << " " << contrast(charge, ground.colour);
     }
     std::printf("%s\n", line.c_str());
   }
@@ -389,8 +408,8 @@ TEST(HeroScale, ThePicturesWearTheKindsTinctures) {
     ASSERT_GT(opaque, 0) << id;
     for (hero::Tincture tincture : {look->field, look->charge}) {
       const double share = double(countNear(picture, box, 0, 1, hero::colourOf(tincture), 36)) / opaque;
-      EXPECT_GE(share, MIN_TINCTURE_SHARE) << id << " shows #" << hex(hero::colourOf(tincture)) << " on " << share * 100
-                             << " % of its figure";
+      EXPECT_GE(share, MIN_TINCTURE_SHARE)
+          << id << " shows #" << hex(hero::colourOf(tincture)) << " on " << share * 100 << " % of its figure";
     }
     ++checked;
   }
@@ -471,14 +490,17 @@ TEST(HeroScale, TheThreeDwarfKingsEachStandInABodyOfTheirOwn) {
 TEST(HeroScale, ContactSheetOnEveryGround) {
   const auto catalogue = view_art::artCatalogue();
   const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  // The grounds lie on the map's kit.
+  const auto kit = view_art::writtenAtlas(catalogue, "mapkit");
   std::vector<std::string> kinds;
   for (const auto& [id, resource] : atlas.resources)
-    if (id.starts_with("UNIT_") && id.ends_with("_WalkingS") && !contains(id, "Invisible")) kinds.push_back(id);
+    if (id.starts_with("UNIT_") && id.ends_with("_WalkingS") && !contains(id, "Invisible"))
+      kinds.push_back(id);
   ASSERT_GE(kinds.size(), 40u);
   // One picture of each ground kind, tiled under its row; twelve kinds to
   // a block of rows.
-  std::map<std::string, std::string> groundIds{{"road", "MapGround"}, {"grass", "MapGrass_33"},
-                                               {"rock", "MapRock_33"}, {"snow", "MapSnow_33"}};
+  std::map<std::string, std::string> groundIds{
+      {"road", "MapGround"}, {"grass", "MapGrass_33"}, {"rock", "MapRock_33"}, {"snow", "MapSnow_33"}};
   constexpr int CELL = 48, ROW = 104, KINDS_PER_BLOCK = 12;
   // Each figure on its shadow, spread about as the unit view spreads it.
   const Picture shadow = atlas_reader::framePicture(atlas, "GFX_UnitShadow", 0);
@@ -502,11 +524,12 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
   const auto sheet = tools::atlasgen::paintSurface(width, blocks * blockHeight, 1, [&](cairo_t* cr) {
     int row = 0;
     for (const auto& [kind, groundId] : groundIds) {
-      ASSERT_TRUE(atlas.resources.contains(groundId)) << groundId;
-      const Picture ground = atlas_reader::framePicture(atlas, groundId, 0);
+      ASSERT_TRUE(kit.resources.contains(groundId)) << groundId;
+      const Picture ground = atlas_reader::framePicture(kit, groundId, 0);
       const tools::atlasgen::Canvas tile = canvasOf(ground);
       cairo_save(cr);
-      for (int block = 0; block < blocks; ++block) cairo_rectangle(cr, 0, block * blockHeight + row * ROW, width, ROW);
+      for (int block = 0; block < blocks; ++block)
+        cairo_rectangle(cr, 0, block * blockHeight + row * ROW, width, ROW);
       cairo_clip(cr);
       for (int block = 0; block < blocks; ++block)
         for (int y = 0; y < ROW; y += ground.height / 2)
@@ -514,7 +537,8 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
             art_sheet::drawCanvas(cr, tile, x, block * blockHeight + row * ROW + y, 0.5);
       cairo_restore(cr);
       for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
+        const int block = static_cast<int>(k) / KINDS_PER_BLOCK,
+                  column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
         eachFacing(k, [&](const Picture& picture, int side) {
           // At play size, the anchor on the row's ground line.
           const double x = (column + side) * CELL + CELL / 2.0,
@@ -529,18 +553,20 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
   });
   art_sheet::keepSheet(sheet, "heroes-on-grounds.png");
   // The same kinds on grass at the page's size, for a closer look.
-  const auto zoomed = tools::atlasgen::paintSurface(KINDS_PER_BLOCK * 3 * CELL * 2, blocks * ROW * 2, 1, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.30, 0.49, 0.20);
-    cairo_paint(cr);
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-      const int block = static_cast<int>(k) / KINDS_PER_BLOCK, column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
-      eachFacing(k, [&](const Picture& picture, int side) {
-        art_sheet::drawCanvas(cr, canvasOf(picture),
-                              ((column + side) * CELL + CELL / 2.0) * 2 - picture.anchorX,
-                              (block * ROW + ROW - 10) * 2 - picture.anchorY);
+  const auto zoomed =
+      tools::atlasgen::paintSurface(KINDS_PER_BLOCK * 3 * CELL * 2, blocks * ROW * 2, 1, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.30, 0.49, 0.20);
+        cairo_paint(cr);
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+          const int block = static_cast<int>(k) / KINDS_PER_BLOCK,
+                    column = static_cast<int>(k) % KINDS_PER_BLOCK * 3;
+          eachFacing(k, [&](const Picture& picture, int side) {
+            art_sheet::drawCanvas(cr, canvasOf(picture),
+                                  ((column + side) * CELL + CELL / 2.0) * 2 - picture.anchorX,
+                                  (block * ROW + ROW - 10) * 2 - picture.anchorY);
+          });
+        }
       });
-    }
-  });
   art_sheet::keepSheet(zoomed, "heroes-zoomed.png");
 }
 

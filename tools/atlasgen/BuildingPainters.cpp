@@ -756,10 +756,10 @@ void paintBuilding(cairo_t* cr, const PaintJob& job) {
     paintElevator(cr, job, d);
     return;
   }
-  // The building stands in the box left of and above its anchor; the room
-  // past it to the right and below takes the shadow it casts.
+  // The building stands in the box above its anchor; the room below takes
+  // the shadow it casts, which stays within the picture's width.
   const double w = job.entry.anchorX * 2, h = job.entry.anchorY;
-  contactShadow(cr, w / 2, h - 2, w * 0.44, 7);
+  contactShadow(cr, w / 2, h - 2, w * 0.36, 7);
   switch (look.kind) {
     case Kind::GoldMine: paintGoldMine(cr, d, w, h); break;
     case Kind::Town: paintTown(cr, d, w, h); break;

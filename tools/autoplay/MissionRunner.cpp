@@ -17,6 +17,7 @@
 #include "mission/Mission.h"
 #include "mission/MissionAppDef.h"
 #include "mission/controller/MissionApp.h"
+#include "mission/mapview/MapView.h"
 #include "platform/display/AssetLibrary.h"
 #include "platform/display/Assets.h"
 #include "platform/display/Sprite.h"
@@ -79,6 +80,7 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
     platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY, m_options.assets);
     m_assetsRegistered = true;
     atlases.push_back(missionAtlasOf(m_options.levelIndex));
+    atlases.push_back(mission::MapView::KIT_ATLAS);
     // The tutorial's panels, which the first mission's steps put on the
     // map's and the screen's layers.
     atlases.push_back("interface_2");

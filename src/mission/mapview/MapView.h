@@ -57,6 +57,10 @@ class MapView {
 
   // The layers in stacking order, bottom first.
   static const std::array<const char*, 15> LAYERS;
+  // The atlas of the pieces the picture lays under the actors (grounds,
+  // upland and water tiles, strips, walls, pit edges, cave floors): every
+  // mission loads it beside its own atlas.
+  static constexpr const char* KIT_ATLAS = "mapkit";
   // Pixels per tile, set by every construction (32 on this platform).
   static int MAP_TILE_SIDE;
   // Subtracted from the y of every upland piece; 0 after every construction.

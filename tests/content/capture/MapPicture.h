@@ -62,7 +62,6 @@ inline std::shared_ptr<XmlDocument> load(const fs::path& path) {
   return document;
 }
 
-
 // The shipped definition files, read once for all maps.
 struct ShippedDefinitions {
   ShippedDefinitions()
@@ -86,10 +85,10 @@ struct ShippedDefinitions {
 // A mission of a shipped level on the headless scene, and its map view.
 class MapPictureScene : protected render::test::HeadlessLayerScene {
  protected:
-  // Answers whether the mission's atlas loaded.
+  // Answers whether the mission's atlases loaded.
   bool openScene() {
     media::MediaLock::bind([] { return true; });
-    if (!buildScene("object")) return false;
+    if (!buildScene(std::vector<std::string>{"object", mission::MapView::KIT_ATLAS})) return false;
     recorder = std::make_shared<hud::test::RecordingViewManager>(manager);
     return true;
   }
@@ -136,19 +135,21 @@ class MapPictureScene : protected render::test::HeadlessLayerScene {
     media::MediaLock::bind([] { return true; });
     app::ScreenConstKX5::create(width, height);
     const double ls = (height - 32) / 736.0;
-    app::ScreenConst::screen_window = {-(width - 1024) / 2.0, -(height - 768) / 2.0, double(width), double(height)};
+    app::ScreenConst::screen_window = {-(width - 1024) / 2.0, -(height - 768) / 2.0, double(width),
+                                       double(height)};
     app::ScreenConst::level_window = {-(896 * ls - 896) / 2, -(736 * ls - 736) / 2, 896 * ls, 736 * ls};
-    manager = veltmark::core::create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
-                                                               std::vector<std::string>{"object"},
-                                                               std::vector<std::string>{});
-    for (int steps = 0; !manager->isActive() && steps < ATLAS_STEP_LIMIT; ++steps) manager->processAtlasManagerBlock();
+    manager = veltmark::core::create<render::KX5VisualManager>(
+        std::make_shared<platform::display::Sprite>(),
+        std::vector<std::string>{"object", mission::MapView::KIT_ATLAS}, std::vector<std::string>{});
+    for (int steps = 0; !manager->isActive() && steps < ATLAS_STEP_LIMIT; ++steps)
+      manager->processAtlasManagerBlock();
     if (!manager->isActive()) return nullptr;
     platform::display::StageOptions options;
     options.headless = true;
     options.width = width;
     options.height = height;
     stage = platform::display::Stage::create(options);
-    layer = manager->createRenderLayer({"object"});
+    layer = manager->createRenderLayer({"object", mission::MapView::KIT_ATLAS});
     layer->image->set_x((width - 1024) / 2.0);
     layer->image->set_y((height - 768) / 2.0);
     stage->root()->addChild(layer->image);

@@ -35,11 +35,13 @@ namespace fs = std::filesystem;
 using platform::display::Point;
 using veltmark::signal::VltSlot;
 
-// The art the generated atlas holds for an id, from the catalogue itself.
+// The art the generated atlases hold for an id, from the catalogue itself:
+// the mission's page or the map's kit.
 tools::atlasgen::ArtEntry artEntry(const std::string& id) {
   const tools::atlasgen::ArtCatalogue art = hud::test::capture::artCatalogue();
-  const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(missionAtlasOf(21));
-  if (atlas != nullptr) {
+  for (const std::string& name : {missionAtlasOf(21), std::string(MapView::KIT_ATLAS)}) {
+    const tools::atlasgen::AtlasSpec* atlas = art.findAtlas(name);
+    if (atlas == nullptr) continue;
     for (const auto& entry : atlas->entries) {
       if (entry.id == id) return entry;
     }
@@ -55,7 +57,8 @@ std::uint32_t undarkened(std::uint32_t pixel, std::uint32_t alpha) {
   std::uint32_t result = 0;
   for (int shift : {16, 8, 0}) {
     const double channel = (pixel >> shift) & 0xFF;
-    result |= static_cast<std::uint32_t>(std::min(255L, std::lround(channel * 255.0 / (255.0 - alpha)))) << shift;
+    result |= static_cast<std::uint32_t>(std::min(255L, std::lround(channel * 255.0 / (255.0 - alpha))))
+              << shift;
   }
   return result;
 }
@@ -121,7 +124,8 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
 
   // The pixels of a picture rectangle that show a picture's colours
   // through the darkness above them.
-  auto countShowing = [&](const platform::display::Rectangle& area, const hud::test::capture::ArtPalette& art) {
+  auto countShowing = [&](const platform::display::Rectangle& area,
+                          const hud::test::capture::ArtPalette& art) {
     int shown = 0;
     for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
       for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
@@ -141,19 +145,21 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   int brightest = 0;
   for (int y = 22; y < 30; ++y)
     for (int x = 2; x < 10; ++x)
-      for (int shift : {16, 8, 0}) brightest = std::max(brightest, static_cast<int>((pixel(x, y) >> shift) & 0xFF));
+      for (int shift : {16, 8, 0})
+        brightest = std::max(brightest, static_cast<int>((pixel(x, y) >> shift) & 0xFF));
   EXPECT_LE(brightest, 0xFF - 0xCC + 4) << "darkness";
   // The cave's light: its centre (19, 11) is fully lit, its floor shows unshaded.
   EXPECT_EQ(maskAlpha(19 * 32, 11 * 32), 0u);
   const auto caveFloor = hud::test::capture::artPalette(artEntry("MapCaveBase"));
   int floorShown = 0;
   for (int y = 11 * 32 - 6; y < 11 * 32 + 2; ++y)
-    for (int x = 19 * 32 + 8; x < 19 * 32 + 16; ++x) floorShown += hud::test::capture::inPalette(pixel(x, y), caveFloor);
+    for (int x = 19 * 32 + 8; x < 19 * 32 + 16; ++x)
+      floorShown += hud::test::capture::inPalette(pixel(x, y), caveFloor);
   EXPECT_GT(floorShown, 48) << "cave floor";
 
   // The gold message's icon, above the spot of the kill.
-  const auto messages = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
-      mapView.getLayer("message"));
+  const auto messages =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(mapView.getLayer("message"));
   ASSERT_TRUE(messages);
   ASSERT_GE(messages->get_numChildren(), 1);
   const auto message = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
@@ -182,7 +188,9 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   // holy places there.
   EXPECT_EQ(maskAlpha(96, 128), 0xCCu);
   // Its fiery tones (its rock's dark ones would match the night ground)
-  // show about its point, where the rock falls and bursts.
+  // show in its picture, which hangs from its point: three ticks after the
+  // cast the rock still falls toward the point from the upper right, its
+  // tail behind it.
   hud::test::capture::ArtPalette fire;
   for (const std::uint32_t colour : hud::test::capture::artPalette(artEntry("GFX_Meteor"))) {
     const int r = static_cast<int>(colour >> 16), g = static_cast<int>((colour >> 8) & 0xF),
@@ -190,7 +198,10 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
     if (r >= 0xC && r - b >= 6 && g >= 4) fire.insert(colour);
   }
   ASSERT_FALSE(fire.empty());
-  EXPECT_GE(countShowing({96 - 40, 128 - 40, 80, 80}, fire), 40) << "the meteor is on top";
+  const tools::atlasgen::ArtEntry meteor = artEntry("GFX_Meteor");
+  const platform::display::Rectangle picture{96 - meteor.anchorX, std::max(0.0, 128 - meteor.anchorY),
+                                             double(meteor.width), double(meteor.height)};
+  EXPECT_GE(countShowing(picture, fire), 40) << "the meteor is on top";
 }
 
 }  // namespace

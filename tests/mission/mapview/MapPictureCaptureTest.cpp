@@ -56,7 +56,7 @@ bool isDark(Channels c) { return c.brightness() < 80; }
 class MapPictureCapture : public ::testing::Test, protected render::test::HeadlessLayerScene {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(buildScene("object"));
+    ASSERT_TRUE(buildScene(std::vector<std::string>{"object", MapView::KIT_ATLAS}));
     map = testing::loadMapViewMap();
     platform::seedRandom(26);
     mapView = std::make_unique<MapView>(manager);
