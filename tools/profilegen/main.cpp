@@ -12,6 +12,7 @@
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
 #include "progress/XPConverter.h"
+#include "tutorial/TutorialManager.h"
 #include "veltmark/core/VltBaseObject.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   profile->levelsStats->bestLevelIndex = levels;
   profile->set_xp(progress::XPConverter::getXpByRank(levels));
   profile->stopXPAnimation();
+  // A player this far has seen every tutorial.
+  for (const std::int32_t step : tutorial::TutorialManager::STEP_ORDER) profile->tutorialManager->addShowed(step);
   const auto result = progress::ProfileHelper::saveProfile(profile);
   if (!result.ok) {
     std::cerr << "profilegen: " << result.reason << "\n";

@@ -1,8 +1,8 @@
 // Battles as a player sees them, on the shipped levels with the generated
 // art: level 6 by day with a tower of each race firing into a wave, a
 // champion among the heroes, a meteor falling and the castle seized; level
-// 22 at night with its waves in the dark; and levels 1, 8, 15 and 24 by day
-// and 15 by night, each with a tower of every race built where a player
+// 22 at night with its waves in the dark; and levels 1, 5, 8, 12, 15, 19
+// and 24 by day and 8 and 15 by night, each with a tower of every race built where a player
 // would build first, caught mid-wave with a shot in flight and a strike on
 // a hero. Each frame is kept among the build's test pictures and probed
 // where its pictures stand, places taken from the game's own state: a
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -358,7 +359,7 @@ TEST(BattleCapture, LevelTwentyTwoAtNightShowsItsWaveInTheDark) {
   EXPECT_GE(heroesDrawn, 2) << "heroes in the dark";
 }
 
-// ---- Mid-wave frames of four levels by day and one by night -----------------
+// ---- Mid-wave frames of seven levels by day and two by night --------------
 
 // What the battle's pictures must draw at play size on the 1024 x 768
 // screen, in pixels that stand out from what lies under them by more than
@@ -499,9 +500,22 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
             app.mapView->getScreenY(side * (from.get_y() - from.get_z()))};
   }
 
+  // The case's figures, played once for both tests of the case: a battle
+  // takes seconds under the sanitizers. Null when the frame never came.
+  static const Figures* figuresOfCase() {
+    static std::map<std::string, std::optional<Figures>> played;
+    const std::string name = pngOf(GetParam());
+    auto found = played.find(name);
+    if (found == played.end()) {
+      Figures figures;
+      found = played.emplace(name, play(figures) ? std::optional<Figures>(figures) : std::nullopt).first;
+    }
+    return found->second ? &*found->second : nullptr;
+  }
+
   // Plays the case to its mid-wave frame, keeps the frame and measures it.
   // Answers false, with the failure reported, when the frame never came.
-  bool play(Figures& figures) {
+  static bool play(Figures& figures) {
     const BattleCase& battleCase = GetParam();
     Battle battle(battleCase.level, battleCase.regim, BATTLE_SEED);
     MissionApp& app = battle.app();
@@ -609,8 +623,9 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
 };
 
 TEST_P(BattleMidWave, EveryRaceFiresAShotFliesAndAStrikeShowsAmongTheHeroes) {
-  Figures figures;
-  ASSERT_TRUE(play(figures));
+  const Figures* played = figuresOfCase();
+  ASSERT_TRUE(played) << "the mid-wave frame never came";
+  const Figures& figures = *played;
   // Every picture is found where the game's state puts it.
   for (int race = 0; race < 3; ++race) EXPECT_GT(figures.towers[race].changed, FOUND) << RACE_TOWERS[race].tower;
   EXPECT_GT(figures.hero.changed, FOUND) << "a hero";
@@ -620,8 +635,9 @@ TEST_P(BattleMidWave, EveryRaceFiresAShotFliesAndAStrikeShowsAmongTheHeroes) {
 
 // The pictures at play size (the case above prints every figure).
 TEST_P(BattleMidWave, TowersHeroesShotsAndStrikesShowAtPlaySize) {
-  Figures figures;
-  ASSERT_TRUE(play(figures));
+  const Figures* played = figuresOfCase();
+  ASSERT_TRUE(played) << "the mid-wave frame never came";
+  const Figures& figures = *played;
   for (int race = 0; race < 3; ++race) {
     const Battle::Drawn& tower = figures.towers[race];
     EXPECT_GT(tower.pixels, TOWER_MIN_DRAWN) << RACE_TOWERS[race].tower;
@@ -698,8 +714,10 @@ TEST_P(BattleMidWave, AStrikeFlashesTwentyPixelsForFourFramesAtPlaySpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
-                         ::testing::Values(BattleCase{1, "day"}, BattleCase{8, "day"}, BattleCase{15, "day"},
-                                           BattleCase{24, "day"}, BattleCase{15, "night"}),
+                         ::testing::Values(BattleCase{1, "day"}, BattleCase{5, "day"}, BattleCase{8, "day"},
+                                           BattleCase{12, "day"}, BattleCase{15, "day"}, BattleCase{19, "day"},
+                                           BattleCase{24, "day"}, BattleCase{8, "night"},
+                                           BattleCase{15, "night"}),
                          [](const ::testing::TestParamInfo<BattleCase>& info) {
                            return "Level" + std::to_string(info.param.level) +
                                   (std::string(info.param.regim) == "day" ? "ByDay" : "ByNight");
