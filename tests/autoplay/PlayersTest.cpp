@@ -260,7 +260,7 @@ TEST(SimplePlayer, TracesTheHeroesWhoLeaveWithGems) {
   MissionRunner runner(fieldLevel(0));
   std::vector<std::string> lines;
   SimplePlayer player;
-  player.trace = [&lines](const std::string& line) { lines.push_back(line); };
+  player.trace.trace = [&lines](const std::string& line) { lines.push_back(line); };
   runner.beforeFrame = [&player](MissionRunner& played) {
     Mission& mission = played.mission();
     mission.addGameResource(veltmark::tdengine::GameResource::GOLD, -mission.get_gold());
@@ -289,7 +289,7 @@ TEST(SteadyPlayer, KeepsToTenTowersUpgradesTheStrongestFirstAndCallsTheWaveOnACl
   MissionRunner runner(fieldLevel(5));
   std::vector<std::string> lines;
   SimplePlayer player(SimplePlayer::steadyStyle());
-  player.trace = [&lines](const std::string& line) { lines.push_back(line); };
+  player.trace.trace = [&lines](const std::string& line) { lines.push_back(line); };
   bool raised = false;
   int calls = 0;
   int missedCalls = 0;

@@ -129,13 +129,17 @@ Outcome playLevel(const PlayOptions& options) {
   style.upgrade = options.player != PLAYER_NO_UPGRADE;
   style.towers = towers;
   SimplePlayer simple(style);
-  simple.trace = options.trace;
+  simple.trace.trace = options.trace;
   RandomPlayer random(towers);
   IdlePlayer idle;
+  CasualPlayer casual;
+  casual.trace.trace = options.trace;
   if (options.player == PLAYER_SIMPLE || options.player == PLAYER_NO_UPGRADE || options.player == PLAYER_STEADY) {
     runner.beforeFrame = [&simple](MissionRunner& played) { simple(played); };
   } else if (options.player == PLAYER_RANDOM) {
     runner.beforeFrame = [&random](MissionRunner& played) { random(played); };
+  } else if (options.player == PLAYER_CASUAL) {
+    runner.beforeFrame = [&casual](MissionRunner& played) { casual(played); };
   } else if (options.player == PLAYER_IDLE) {
     runner.beforeFrame = [&idle](MissionRunner& played) { idle(played); };
   } else {
@@ -191,11 +195,20 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.bossesTotal = maximum(stats->bosses) + (over || !spawner ? 0 : spawner->getBossUnitsNum(unsent));
   outcome.gemsKept = counted(stats->gems);
   outcome.gemsTotal = maximum(stats->gems);
-  const bool randomPlays = options.player == PLAYER_RANDOM;
-  outcome.towersBuilt = randomPlays ? random.towersBuilt : simple.towersBuilt;
-  outcome.upgrades = randomPlays ? random.upgrades : simple.upgrades;
+  outcome.towersBuilt = simple.towersBuilt;
+  outcome.upgrades = simple.upgrades;
+  double goldSpent = simple.goldSpent;
+  if (options.player == PLAYER_RANDOM) {
+    outcome.towersBuilt = random.towersBuilt;
+    outcome.upgrades = random.upgrades;
+    goldSpent = random.goldSpent;
+  } else if (options.player == PLAYER_CASUAL) {
+    outcome.towersBuilt = casual.towersBuilt;
+    outcome.upgrades = casual.upgrades;
+    goldSpent = casual.goldSpent;
+  }
   outcome.goldAtEnd = mission.get_gold();
-  outcome.goldReceived = outcome.goldAtEnd + (randomPlays ? random.goldSpent : simple.goldSpent);
+  outcome.goldReceived = outcome.goldAtEnd + goldSpent;
   outcome.goldAtWaveMedian = waveGold.median();
   outcome.goldAtWaveMax = waveGold.most();
   outcome.goldIncome = incomeGold.paid();
@@ -299,7 +312,7 @@ std::optional<PlayerSpec> PlayerSpec::parse(const std::string& text) {
   if (colon != std::string::npos || !races.empty()) {
     std::replace(races.begin(), races.end(), '+', ',');
     const std::optional<std::vector<std::string>> parsed = parseRaces(races);
-    if (!parsed || spec.player == PLAYER_IDLE) return std::nullopt;
+    if (!parsed || spec.player == PLAYER_IDLE || spec.player == PLAYER_CASUAL) return std::nullopt;
     spec.races = *parsed;
   }
   return spec;

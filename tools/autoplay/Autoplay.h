@@ -24,9 +24,11 @@ inline constexpr const char* PLAYER_IDLE = "nothing";
 // Plays as a careful person (SimplePlayer::steadyStyle); not in the
 // campaign's chart.
 inline constexpr const char* PLAYER_STEADY = "steady";
+// Plays as a person new to the game (CasualPlayer).
+inline constexpr const char* PLAYER_CASUAL = "casual";
 // In the order of the chart's panels: the strongest first.
-inline constexpr std::array<const char*, 4> PLAYERS = {PLAYER_SIMPLE, PLAYER_NO_UPGRADE, PLAYER_RANDOM,
-                                                       PLAYER_IDLE};
+inline constexpr std::array<const char*, 5> PLAYERS = {PLAYER_SIMPLE, PLAYER_CASUAL, PLAYER_NO_UPGRADE,
+                                                       PLAYER_RANDOM, PLAYER_IDLE};
 // One of PLAYERS or the steady player.
 bool knownPlayer(const std::string& name);
 

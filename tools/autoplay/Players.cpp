@@ -43,42 +43,9 @@ auto paying(Mission& mission, double& spent, Operation operation) {
 
 }  // namespace
 
-SimplePlayer::Style SimplePlayer::steadyStyle() {
-  Style style;
-  style.steady = true;
-  return style;
-}
-
-std::vector<std::string> SimplePlayer::towersOfRaces(const std::vector<std::string>& races) {
-  std::vector<bool> chosen(RACES.size(), false);
-  for (const std::string& race : races) {
-    const auto found = std::find(RACES.begin(), RACES.end(), race);
-    if (found == RACES.end()) return {};
-    chosen[static_cast<std::size_t>(found - RACES.begin())] = true;
-  }
-  std::vector<std::string> towers;
-  for (std::size_t i = 0; i < RACES.size(); ++i)
-    if (chosen[i]) towers.emplace_back(FIRST_TIER[i]);
-  return towers;
-}
-
-void SimplePlayer::operator()(MissionRunner& runner) { play(runner.app()); }
-
-void SimplePlayer::play(MissionApp& app) {
-  if (!app.mission) return;
-  Mission& mission = *app.mission;
-  if (mission.get_missionIsOver()) return;
-  if (!m_ranked) rank(mission);
-  const std::int64_t ticks = ticksOf(app);
-  if (ticks < m_nextActTick) return;
-  m_nextActTick = ticks + ACT_PERIOD_TICKS;
-  act(app);
-}
-
 // A tower's centre lies half its footprint from its top-left cell; a tile
-// counts when its centre is within RANGE of it.
-void SimplePlayer::rank(Mission& mission) {
-  m_ranked = true;
+// counts when its centre is within range of it.
+std::vector<RankedCell> rankCells(Mission& mission, double range) {
   const auto& map = mission.get_map();
   const std::shared_ptr<veltmark::tilemap::TileMapSafeLayer> gems =
       map->getPathLayer(veltmark::tdengine::map::TDMap::GEMS);
@@ -89,10 +56,11 @@ void SimplePlayer::rank(Mission& mission) {
       for (int col = 0; col < bounds.cols; ++col)
         if (gems->front.getTileMark(col, row) > 0) gemTiles.emplace_back(col, row);
   }
+  std::vector<RankedCell> cells;
   for (int row = 0; row < bounds.rows; ++row) {
     for (int col = 0; col < bounds.cols; ++col) {
       const char* standing = nullptr;
-      for (const char* subName : FIRST_TIER) {
+      for (const char* subName : SimplePlayer::FIRST_TIER) {
         if (mission.canPlaceActorOnMap(col, row, TOWER, subName)) {
           standing = subName;
           break;
@@ -106,21 +74,33 @@ void SimplePlayer::rank(Mission& mission) {
       for (const auto& [tileCol, tileRow] : gemTiles) {
         const double dx = tileCol + 0.5 - centreCol;
         const double dy = tileRow + 0.5 - centreRow;
-        if (dx * dx + dy * dy <= RANGE * RANGE) ++cell.gemTiles;
+        if (dx * dx + dy * dy <= range * range) ++cell.gemTiles;
       }
-      m_cells.push_back(cell);
+      cells.push_back(cell);
     }
   }
-  std::stable_sort(m_cells.begin(), m_cells.end(), [](const RankedCell& a, const RankedCell& b) {
+  std::stable_sort(cells.begin(), cells.end(), [](const RankedCell& a, const RankedCell& b) {
     if (a.gemTiles != b.gemTiles) return a.gemTiles > b.gemTiles;
     if (a.row != b.row) return a.row < b.row;
     return a.col < b.col;
   });
+  return cells;
+}
+
+int pickUpItems(Mission& mission) {
+  std::vector<veltmark::tdengine::Item*> items;
+  for (const auto& actor : mission.get_actors()) {
+    auto* item = dynamic_cast<veltmark::tdengine::Item*>(actor.get());
+    if (item != nullptr && !item->get_disposed() && !item->get_activated()) items.push_back(item);
+  }
+  // Collected apart from the walk: an item's pick-up may create actors.
+  for (veltmark::tdengine::Item* item : items) item->activate();
+  return static_cast<int>(items.size());
 }
 
 // Every hero on the map is met at the act after his arrival, a second's walk
 // at most from his entrance; the escape signal names the gems he carries.
-void SimplePlayer::listenForEscapes(Mission& mission) {
+void PlayTrace::listenForEscapes(Mission& mission) {
   using veltmark::tdengine::Unit;
   const auto tileOf = [](const veltmark::actor::topdown::TopDownActor& actor) {
     return std::make_pair(static_cast<int>(std::floor(actor.xGlobal)), static_cast<int>(std::floor(actor.yGlobal)));
@@ -150,12 +130,71 @@ void SimplePlayer::listenForEscapes(Mission& mission) {
   }
 }
 
+void PlayTrace::say(const Mission& mission, const std::string& line) const {
+  if (!trace) return;
+  char time[32];
+  std::snprintf(time, sizeof time, "%.1f s: ", mission.get_lifetime());
+  trace(time + line + ", gold " + std::to_string(static_cast<long>(mission.get_gold())));
+}
+
+// Each new wave with the gems still held, so that a trace shows where a level is lost.
+void PlayTrace::sayWave(const Mission& mission) {
+  const auto& spawner = mission.get_spawner();
+  const auto& stats = mission.get_missionStats();
+  if (!trace || !spawner || !stats || !stats->gems) return;
+  const int wave = spawner->get_curWaveIndex() + 1;
+  if (wave == m_wave) return;
+  m_wave = wave;
+  say(mission, "wave " + std::to_string(wave) + ", gems " +
+                   std::to_string(std::lround(stats->gems->get_value())));
+}
+
+void PlayTrace::everyAct(Mission& mission) {
+  if (!trace) return;
+  listenForEscapes(mission);
+  sayWave(mission);
+}
+
+SimplePlayer::Style SimplePlayer::steadyStyle() {
+  Style style;
+  style.steady = true;
+  return style;
+}
+
+std::vector<std::string> SimplePlayer::towersOfRaces(const std::vector<std::string>& races) {
+  std::vector<bool> chosen(RACES.size(), false);
+  for (const std::string& race : races) {
+    const auto found = std::find(RACES.begin(), RACES.end(), race);
+    if (found == RACES.end()) return {};
+    chosen[static_cast<std::size_t>(found - RACES.begin())] = true;
+  }
+  std::vector<std::string> towers;
+  for (std::size_t i = 0; i < RACES.size(); ++i)
+    if (chosen[i]) towers.emplace_back(FIRST_TIER[i]);
+  return towers;
+}
+
+void SimplePlayer::operator()(MissionRunner& runner) { play(runner.app()); }
+
+void SimplePlayer::play(MissionApp& app) {
+  if (!app.mission) return;
+  Mission& mission = *app.mission;
+  if (mission.get_missionIsOver()) return;
+  if (!m_ranked) {
+    m_ranked = true;
+    m_cells = rankCells(mission, RANGE);
+  }
+  const std::int64_t ticks = ticksOf(app);
+  if (ticks < m_nextActTick) return;
+  m_nextActTick = ticks + ACT_PERIOD_TICKS;
+  act(app);
+}
+
 void SimplePlayer::act(MissionApp& app) {
   Mission& mission = *app.mission;
   ++acts;
-  if (trace) listenForEscapes(mission);
-  sayWave(mission);
-  pickUpItems(mission);
+  trace.everyAct(mission);
+  itemsPicked += pickUpItems(mission);
   if (m_style.steady) {
     // What it saves for is bought before anything else.
     if (upgradeStrongestFirst(mission)) buildTowers(mission);
@@ -172,27 +211,13 @@ void SimplePlayer::act(MissionApp& app) {
   }
 }
 
-// As a tap on each: the item yields what it holds and goes.
-void SimplePlayer::pickUpItems(Mission& mission) {
-  std::vector<veltmark::tdengine::Item*> items;
-  for (const auto& actor : mission.get_actors()) {
-    auto* item = dynamic_cast<veltmark::tdengine::Item*>(actor.get());
-    if (item != nullptr && !item->get_disposed() && !item->get_activated()) items.push_back(item);
-  }
-  // Collected apart from the walk: an item's pick-up may create actors.
-  for (veltmark::tdengine::Item* item : items) {
-    item->activate();
-    ++itemsPicked;
-  }
-}
-
 void SimplePlayer::upgradeTowers(Mission& mission) {
   for (const auto& tower : m_towers) {
     if (tower->get_disposed()) continue;
     if (!mission.checkTowerHasUpgrade(*tower) || !mission.checkTowerBranchCanUpgrade(*tower, 0)) continue;
     if (!paying(mission, goldSpent, [&] { return mission.upgradeTower(tower.get(), 0); })) continue;
     ++upgrades;
-    say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
+    trace.say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
   }
 }
 
@@ -214,7 +239,7 @@ bool SimplePlayer::upgradeStrongestFirst(Mission& mission) {
         !paying(mission, goldSpent, [&] { return mission.upgradeTower(tower.get(), 0); }))
       return false;
     ++upgrades;
-    say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
+    trace.say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
   }
   return true;
 }
@@ -247,7 +272,7 @@ void SimplePlayer::buildTowers(Mission& mission) {
     m_towers.push_back(tower);
     m_builtCells.emplace_back(cell->col, cell->row);
     ++towersBuilt;
-    say(mission, std::string("build ") + subName + " at (" + std::to_string(cell->col) + ", " +
+    trace.say(mission, std::string("build ") + subName + " at (" + std::to_string(cell->col) + ", " +
                      std::to_string(cell->row) + "), " + std::to_string(cell->gemTiles) +
                      " gem-path tiles in range");
     m_nextRace = (m_nextRace + 1) % FIRST_TIER.size();
@@ -263,29 +288,10 @@ void SimplePlayer::castMeteor(Mission& mission) {
     if (unit == nullptr || unit->get_disposed() || unit->get_dead() || !unit->get_hasGem()) continue;
     if (mission.activateSpell(METEOR, unit->xGlobal, unit->yGlobal)) {
       ++meteors;
-      say(mission, "meteor on " + unit->get_def()->subName);
+      trace.say(mission, "meteor on " + unit->get_def()->subName);
     }
     return;
   }
-}
-
-void SimplePlayer::say(const Mission& mission, const std::string& line) const {
-  if (!trace) return;
-  char time[32];
-  std::snprintf(time, sizeof time, "%.1f s: ", mission.get_lifetime());
-  trace(time + line + ", gold " + std::to_string(static_cast<long>(mission.get_gold())));
-}
-
-// Each new wave with the gems still held, so that a trace shows where a level is lost.
-void SimplePlayer::sayWave(const Mission& mission) {
-  const auto& spawner = mission.get_spawner();
-  const auto& stats = mission.get_missionStats();
-  if (!trace || !spawner || !stats || !stats->gems) return;
-  const int wave = spawner->get_curWaveIndex() + 1;
-  if (wave == m_wave) return;
-  m_wave = wave;
-  say(mission, "wave " + std::to_string(wave) + ", gems " +
-                   std::to_string(std::lround(stats->gems->get_value())));
 }
 
 void RandomPlayer::operator()(MissionRunner& runner) {
@@ -349,6 +355,138 @@ bool RandomPlayer::buildOne(Mission& mission) {
   m_towers.push_back(tower);
   ++towersBuilt;
   return true;
+}
+
+void CasualPlayer::operator()(MissionRunner& runner) {
+  MissionApp& app = runner.app();
+  if (!app.mission || app.mission->get_missionIsOver()) return;
+  Mission& mission = *app.mission;
+  if (!m_ranked) {
+    m_ranked = true;
+    m_cells = rankCells(mission, SimplePlayer::RANGE);
+  }
+  const std::int64_t ticks = ticksOf(app);
+  if (ticks < m_nextActTick) return;
+  m_nextActTick = ticks + SimplePlayer::ACT_PERIOD_TICKS;
+  act(app);
+}
+
+void CasualPlayer::act(MissionApp& app) {
+  Mission& mission = *app.mission;
+  ++acts;
+  trace.everyAct(mission);
+  pickUpItems(mission);
+  upgradeBestKiller(mission);
+  buildTower(mission);
+  castMeteor(mission);
+  callWave(app);
+}
+
+void CasualPlayer::upgradeBestKiller(Mission& mission) {
+  using veltmark::math::RandomSource;
+  std::size_t best = m_towers.size();
+  for (std::size_t i = 0; i < m_towers.size(); ++i) {
+    const auto& tower = m_towers[i];
+    if (tower->get_disposed() || !mission.checkTowerHasUpgrade(*tower)) continue;
+    if (!mission.checkTowerBranchCanUpgrade(*tower, 0) && !mission.checkTowerBranchCanUpgrade(*tower, 1)) continue;
+    // The kills the game counts, then the experience; build order breaks
+    // the ties.
+    const auto score = [](const veltmark::tdengine::Tower& t) {
+      return std::make_pair(t.get_killCount(), t.get_potentialRank());
+    };
+    if (best == m_towers.size() || score(*tower) > score(*m_towers[best])) best = i;
+  }
+  if (best == m_towers.size()) return;
+  veltmark::tdengine::Tower* tower = m_towers[best].get();
+  std::vector<int> branches;
+  for (int branch : {0, 1})
+    if (mission.checkTowerBranchCanUpgrade(*tower, branch)) branches.push_back(branch);
+  const int branch = branches[RandomSource::nextIndex(branches.size())];
+  if (!paying(mission, goldSpent, [&] { return mission.upgradeTower(tower, branch); })) return;
+  ++upgrades;
+  trace.say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()) +
+                         ", " + std::to_string(tower->get_killCount()) + " kills");
+}
+
+void CasualPlayer::buildTower(Mission& mission) {
+  using veltmark::math::RandomSource;
+  while (towersBuilt < MAX_TOWERS) {
+    if (m_wish == nullptr || !available(mission, m_wish)) {
+      std::vector<const char*> races;
+      for (const char* subName : SimplePlayer::FIRST_TIER)
+        if (available(mission, subName)) races.push_back(subName);
+      if (races.empty()) return;
+      m_wish = races[RandomSource::nextIndex(races.size())];
+    }
+    std::vector<const RankedCell*> sites;
+    for (const RankedCell& cell : m_cells) {
+      if (sites.size() == SITES) break;
+      if (mission.checkCanBuildTowerAt(m_wish, cell.col, cell.row)) sites.push_back(&cell);
+    }
+    if (sites.empty()) return;
+    const RankedCell& site = *sites[RandomSource::nextIndex(sites.size())];
+    const std::shared_ptr<veltmark::tdengine::Tower> tower =
+        paying(mission, goldSpent, [&] { return mission.buildTower(m_wish, site.col, site.row); });
+    if (!tower) return;  // the gold does not pay yet: it saves for this one
+    m_towers.push_back(tower);
+    ++towersBuilt;
+    trace.say(mission, std::string("build ") + m_wish + " at (" + std::to_string(site.col) + ", " +
+                           std::to_string(site.row) + "), " + std::to_string(site.gemTiles) +
+                           " gem-path tiles in range");
+    m_wish = nullptr;
+  }
+}
+
+// The hero with the most others within GROUP_RADIUS (the first in the
+// mission's order among equals) marks the group.
+void CasualPlayer::castMeteor(Mission& mission) {
+  const char* const meteor = SimplePlayer::METEOR;
+  if (!available(mission, meteor)) return;
+  const std::int32_t cost = mission.getSpellCost(meteor);
+  if (cost < 0 || mission.get_mana() < cost) return;
+  std::vector<const veltmark::tdengine::Unit*> heroes;
+  for (const auto& actor : mission.getActors("unit")) {
+    const auto* unit = dynamic_cast<const veltmark::tdengine::Unit*>(actor.get());
+    if (unit != nullptr && !unit->get_disposed() && !unit->get_dead()) heroes.push_back(unit);
+  }
+  const veltmark::tdengine::Unit* centre = nullptr;
+  int most = -1;
+  for (const auto* unit : heroes) {
+    const int near = static_cast<int>(std::count_if(heroes.begin(), heroes.end(), [unit](const auto* other) {
+      const double dx = other->xGlobal - unit->xGlobal;
+      const double dy = other->yGlobal - unit->yGlobal;
+      return dx * dx + dy * dy <= GROUP_RADIUS * GROUP_RADIUS;
+    }));
+    if (near > most) {
+      most = near;
+      centre = unit;
+    }
+  }
+  if (centre == nullptr || !mission.activateSpell(meteor, centre->xGlobal, centre->yGlobal)) return;
+  ++meteors;
+  trace.say(mission, "meteor on " + std::to_string(most) + " around " + centre->get_def()->subName);
+}
+
+// The field is clear whenever the next attack may be called: a wave's
+// enemies all come onto the map at its start. One draw per clear field.
+void CasualPlayer::callWave(MissionApp& app) {
+  using veltmark::math::RandomSource;
+  const bool clear = app.canNextAttack();
+  const bool newlyClear = clear && !m_fieldWasClear;
+  m_fieldWasClear = clear;
+  if (!clear) return;
+  if (!firstWaveStarted) {
+    app.startForceAttack();
+    firstWaveStarted = true;
+    m_fieldWasClear = false;
+    return;
+  }
+  if (newlyClear && RandomSource::next() < CALL_EARLY_CHANCE) {
+    app.startForceAttack();
+    ++earlyCalls;
+    m_fieldWasClear = false;
+    trace.say(*app.mission, "calls the next wave");
+  }
 }
 
 void IdlePlayer::operator()(MissionRunner& runner) {

@@ -31,6 +31,44 @@ struct RankedCell {
   int gemTiles = 0;
 };
 
+// Every cell where a first-tier tower may stand, best first: by the number
+// of "gems"-field tiles within `range` tiles of the tower's centre (more
+// first; ties: row, then column).
+std::vector<RankedCell> rankCells(Mission& mission, double range);
+
+// As a tap on each item lying on the map: it yields what it holds and goes.
+// Answers how many were picked.
+int pickUpItems(Mission& mission);
+
+// A player's account of its play, when `trace` is set: a line with the
+// mission's time for each thing it says, each new wave with the gems still
+// held, and every hero who leaves the map with gems (his kind, the tile he
+// came in by and the tile he left by), so that a trace shows where a level
+// is lost.
+class PlayTrace {
+ public:
+  std::function<void(const std::string&)> trace;
+
+  explicit operator bool() const { return static_cast<bool>(trace); }
+  void say(const Mission& mission, const std::string& line) const;
+  // At each of the player's acts.
+  void everyAct(Mission& mission);
+
+ private:
+  void sayWave(const Mission& mission);
+  void listenForEscapes(Mission& mission);
+
+  int m_wave = 0;
+  // The heroes on the map, each with the tile he was first seen on, in
+  // arrival order.
+  struct Arrival {
+    std::weak_ptr<veltmark::actor::topdown::TopDownActor> unit;
+    std::pair<int, int> tile;
+  };
+  std::vector<Arrival> m_arrivals;
+  veltmark::signal::VltSlot<veltmark::tdengine::Unit*> m_onEscaped;
+};
+
 // The plain strategy that every level must be won with:
 // - at the first frame it ranks every cell where a first-tier tower may
 //   stand by the number of "gems"-field tiles within RANGE tiles of the
@@ -85,10 +123,8 @@ class SimplePlayer {
   // its ticks are read from the controller's lifetime.
   void play(MissionApp& app);
 
-  // Told of every build, upgrade and meteor, and of every hero who leaves
-  // the map with gems (his kind, the tile he came in by and the tile he left
-  // by), when set: a line with the mission's time.
-  std::function<void(const std::string&)> trace;
+  // Told of every build, upgrade and meteor.
+  PlayTrace trace;
 
   // The ranking of the first frame.
   const std::vector<RankedCell>& rankedCells() const { return m_cells; }
@@ -107,35 +143,21 @@ class SimplePlayer {
   bool firstWaveStarted = false;
 
  private:
-  void rank(Mission& mission);
   void act(MissionApp& app);
-  void pickUpItems(Mission& mission);
   void upgradeTowers(Mission& mission);
   // False when an upgrade offered to the strongest towers waits for gold.
   bool upgradeStrongestFirst(Mission& mission);
   bool builds(const char* subName) const;
   void buildTowers(Mission& mission);
   void castMeteor(Mission& mission);
-  void say(const Mission& mission, const std::string& line) const;
-  void sayWave(const Mission& mission);
-  void listenForEscapes(Mission& mission);
 
   Style m_style;
   bool m_ranked = false;
   std::int64_t m_nextActTick = 0;
   std::size_t m_nextRace = 0;
-  int m_wave = 0;
   std::vector<RankedCell> m_cells;
   std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
   std::vector<std::pair<int, int>> m_builtCells;
-  // The trace's escapes: the heroes on the map, each with the tile he was
-  // first seen on, in arrival order.
-  struct Arrival {
-    std::weak_ptr<veltmark::actor::topdown::TopDownActor> unit;
-    std::pair<int, int> tile;
-  };
-  std::vector<Arrival> m_arrivals;
-  veltmark::signal::VltSlot<veltmark::tdengine::Unit*> m_onEscaped;
 };
 
 // A player who knows nothing of the map: every second, with probability one
@@ -171,6 +193,56 @@ class RandomPlayer {
   std::vector<std::string> m_allowed;
   std::int64_t m_nextActTick = 0;
   std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
+};
+
+// A player who plays as a person new to the game does, deterministic from
+// the seed (every draw comes from the mission's simulation source):
+// - it builds at most MAX_TOWERS towers; each time it decides on a race
+//   drawn among those the build window offers and saves for it, then builds
+//   on a cell drawn among the SITES best by the simple player's ranking that
+//   the build test accepts for that race;
+// - every second, before building, it upgrades the tower that has killed
+//   most among those the tower window offers an upgrade (along a branch
+//   drawn among those offered) when the gold pays;
+// - it picks up every item, throws the meteor at the densest group of heroes
+//   whenever the mana pays, and never casts a grand spell;
+// - after its first round it starts the first wave; later, each time the
+//   field is clear again, it calls the next wave at once on a draw of one
+//   half and otherwise lets the wave timer bring it.
+class CasualPlayer {
+ public:
+  static constexpr int MAX_TOWERS = 12;
+  static constexpr std::size_t SITES = 8;
+  static constexpr double CALL_EARLY_CHANCE = 0.5;
+  // Heroes within this many tiles of one count as one group.
+  static constexpr double GROUP_RADIUS = 2.0;
+
+  void operator()(MissionRunner& runner);
+
+  int acts = 0;
+  int towersBuilt = 0;
+  int upgrades = 0;
+  double goldSpent = 0;
+  int meteors = 0;
+  int earlyCalls = 0;
+  bool firstWaveStarted = false;
+  // Told of every build, upgrade, meteor and early call.
+  PlayTrace trace;
+
+ private:
+  void act(MissionApp& app);
+  void upgradeBestKiller(Mission& mission);
+  void buildTower(Mission& mission);
+  void castMeteor(Mission& mission);
+  void callWave(MissionApp& app);
+
+  bool m_ranked = false;
+  std::int64_t m_nextActTick = 0;
+  std::vector<RankedCell> m_cells;
+  std::vector<std::shared_ptr<veltmark::tdengine::Tower>> m_towers;
+  // The race it saves for; none before the first draw.
+  const char* m_wish = nullptr;
+  bool m_fieldWasClear = false;
 };
 
 // Starts the first wave and does nothing more.

@@ -1,4 +1,4 @@
-// autoplay --level 7 --mode night --player simple|noupgrade|random|nothing|steady
+// autoplay --level 7 --mode night --player simple|casual|noupgrade|random|nothing|steady
 //          [--races orc,undead,demon] [--seed N] [--gold-scale X]
 //          [--assets DIR] [--row FILE] [--expect won|lost|any] [--trace]
 //   plays one level headless on the built definition files and prints its
@@ -42,7 +42,7 @@
 namespace {
 
 const char* const USAGE =
-    "usage: autoplay --level N --mode day|night --player simple|noupgrade|random|nothing|steady\n"
+    "usage: autoplay --level N --mode day|night --player simple|casual|noupgrade|random|nothing|steady\n"
     "                [--races orc,undead,demon] [--seed N] [--gold-scale X] [--assets DIR] [--row FILE]\n"
     "                [--expect won|lost|any] [--trace]\n"
     "       autoplay --sweep SEEDS [--levels LIST] [--modes day,night] [--players P,P...] [--jobs N]\n"
@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
   if (options.level < 1 || options.level > app::DataManager::LEVEL_COUNT) return usage();
   if (options.mode != "day" && options.mode != "night") return usage();
   if (!autoplay::knownPlayer(options.player)) return usage();
-  if (!options.races.empty() && options.player == autoplay::PLAYER_IDLE) return usage();
+  if (!options.races.empty() && (options.player == autoplay::PLAYER_IDLE || options.player == autoplay::PLAYER_CASUAL))
+    return usage();
   // "any": the row only, whatever the end.
   if (!expect.empty() && expect != "won" && expect != "lost" && expect != "any") return usage();
 
