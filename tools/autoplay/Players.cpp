@@ -153,6 +153,21 @@ void PlayTrace::everyAct(Mission& mission) {
   if (!trace) return;
   listenForEscapes(mission);
   sayWave(mission);
+  if (++m_acts % BOSS_PERIOD_ACTS == 0) sayBosses(mission);
+}
+
+// Where each boss on the map is and what is left of him, so that a trace
+// shows how a boss level is lost.
+void PlayTrace::sayBosses(const Mission& mission) {
+  for (const auto& actor : mission.getActors("unit")) {
+    const auto* unit = dynamic_cast<const veltmark::tdengine::Unit*>(actor.get());
+    if (unit == nullptr || unit->get_disposed() || !mission.isUnitBoss(*unit)) continue;
+    const auto hp = unit->getParameter("hp");
+    char line[160];
+    std::snprintf(line, sizeof line, "boss %s at (%.1f, %.1f), hp %.0f, gems %zu", unit->get_def()->subName.c_str(),
+                  unit->xGlobal, unit->yGlobal, hp ? hp->get_value() : -1.0, unit->get_gems().size());
+    say(mission, line);
+  }
 }
 
 SimplePlayer::Style SimplePlayer::steadyStyle() {

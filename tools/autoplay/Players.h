@@ -56,9 +56,13 @@ class PlayTrace {
 
  private:
   void sayWave(const Mission& mission);
+  void sayBosses(const Mission& mission);
   void listenForEscapes(Mission& mission);
 
+  // Acts between two reports on the bosses.
+  static constexpr int BOSS_PERIOD_ACTS = 3;
   int m_wave = 0;
+  int m_acts = 0;
   // The heroes on the map, each with the tile he was first seen on, in
   // arrival order.
   struct Arrival {
