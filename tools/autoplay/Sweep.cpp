@@ -208,7 +208,7 @@ const std::array<Metric, 5> METRICS = {{
      [](const std::vector<const Outcome*>& plays) {
        return medianOf(plays, [](const Outcome& play) { return play.unspentShare(); });
      }},
-    {"gold in hand at a wave's start - median", false, 400, 100,
+    {"gold in hand as a wave starts - median - dashed: the most for casual", false, 400, 100,
      [](const std::vector<const Outcome*>& plays) {
        return medianOf(plays, [](const Outcome& play) { return play.goldAtWaveMedian; });
      }},
