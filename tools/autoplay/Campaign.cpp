@@ -150,7 +150,7 @@ bool drawOutcomeChart(const std::vector<Outcome>& table, const std::string& pngF
 
 }  // namespace autoplay
 
-// ---- the sweep's balance targets ---------------------------------------------
+// ---- the balance targets: the sweep's and the campaign cases' ----------------
 
 namespace autoplay {
 
