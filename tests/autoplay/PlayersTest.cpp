@@ -476,48 +476,86 @@ TEST(Autoplay, ReadsBackTheRowsItWritesAndSkipsTheRest) {
 
 // A campaign that meets every target, and each target missed on its own.
 TEST(Autoplay, ChecksTheCampaignsTargets) {
-  const auto campaign = [] {
+  const std::vector<int> casualLevels = {1, 2, 3, 4, 5, 6, 9, 12, 15, 18, 21, 24};
+  const auto campaign = [&] {
     std::vector<Outcome> rows;
     for (int level = 1; level <= 24; ++level) {
-      for (const char* mode : {"day", "night"}) {
-        Outcome simple = row("simple", level, mode, "won");
-        // The late game presses: a gem lost on every other level from 13.
-        if (level >= 13 && level % 2 == 0) simple.gemsKept = 3;
-        rows.push_back(simple);
-      }
+      for (const char* mode : {"day", "night"}) rows.push_back(row("simple", level, mode, "won"));
       rows.push_back(row("noupgrade", level, "day", level <= 12 ? "won" : "lost"));
       rows.push_back(row("random", level, "day", level <= 8 ? "won" : "lost"));
       rows.push_back(row("nothing", level, "day", "lost"));
       // Other seeds and scaled gold do not count towards the targets.
       Outcome margin = row("simple", level, "day", "lost");
       margin.goldScale = 0.8;
+      margin.towersBuilt = 40;
       rows.push_back(margin);
+      Outcome later = row("simple", level, "day", "won");
+      later.seed = 2;
+      later.goldAtEnd = 900;
+      rows.push_back(later);
+    }
+    // The casual player on a seed of its own: 120 gold at a wave's start
+    // (two towers of 60) and a third of its gold unspent; level 1 is not
+    // weighed for gold.
+    for (int level : casualLevels) {
+      Outcome casual = row("casual", level, "day", "won");
+      casual.seed = 7;
+      casual.goldAtWaveMedian = level == 1 ? 900 : 120;
+      casual.goldAtEnd = level == 1 ? 900 : 350;
+      rows.push_back(casual);
     }
     return rows;
   };
-  EXPECT_TRUE(autoplay::checkCampaignTargets(campaign()).empty());
+  EXPECT_TRUE(autoplay::checkCampaignTargets(campaign(), 60.0).empty());
 
   struct Case {
     const char* name;
     std::function<void(std::vector<Outcome>&)> spoil;
+    // None: every target still holds.
     const char* missed;
   };
   const auto simpleRow = [](std::vector<Outcome>& rows, int level, const char* mode) -> Outcome& {
     return *std::find_if(rows.begin(), rows.end(), [&](const Outcome& r) {
-      return r.player == "simple" && r.level == level && r.mode == mode && r.goldScale == 1.0;
+      return r.player == "simple" && r.level == level && r.mode == mode && r.seed == 1 && r.goldScale == 1.0;
     });
   };
+  const auto casualRows = [](std::vector<Outcome>& rows, std::size_t count,
+                             const std::function<void(Outcome&)>& spoil) {
+    for (Outcome& r : rows)
+      if (r.player == "casual" && r.level > 1 && count > 0) {
+        spoil(r);
+        --count;
+      }
+  };
+  const auto simpleNight = [&](std::vector<Outcome>& rows, int levels) {
+    for (int level = 1; level <= levels; ++level) simpleRow(rows, level, "day").gemsKept = 3;
+  };
   const std::vector<Case> cases = {
-      {"too many towers", [&](auto& rows) { simpleRow(rows, 5, "night").towersBuilt = 31; }, "31 towers on level 5"},
-      {"gold left over",
+      {"too many towers", [&](auto& rows) { simpleRow(rows, 5, "night").towersBuilt = 31; },
+       "31 towers on level 5"},
+      {"gold left over on 11 of the 23 levels: the median holds",
        [&](auto& rows) {
-         for (int level = 1; level <= 9; ++level) simpleRow(rows, level, "day").goldAtEnd = 301;
+         for (int level = 2; level <= 12; ++level) simpleRow(rows, level, "day").goldAtEnd = 310;
        },
-       "on 39 of 48"},
-      {"a gem lost in chapter 1", [&](auto& rows) { simpleRow(rows, 3, "night").gemsKept = 3; },
-       "loses a gem on level 3 by night"},
-      {"a late game without pressure",
-       [&](auto& rows) { simpleRow(rows, 14, "day").gemsKept = 4; }, "on 5 of the 12 levels"},
+       nullptr},
+      {"gold left over on 12 of the 23 levels",
+       [&](auto& rows) {
+         for (int level = 2; level <= 13; ++level) simpleRow(rows, level, "night").goldAtEnd = 310;
+       },
+       "simple leaves a median 31 % of its gold unspent over levels 2-24 by night"},
+      {"the casual player holds gold",
+       [&](auto& rows) { casualRows(rows, 6, [](Outcome& r) { r.goldAtWaveMedian = 121; }); },
+       "casual holds a median 121 gold at a wave's start over levels 2-24 by day (at most 120"},
+      {"the casual player leaves gold",
+       [&](auto& rows) { casualRows(rows, 6, [](Outcome& r) { r.goldAtEnd = 360; }); },
+       "casual leaves a median 36 % of its gold unspent"},
+      {"no casual player",
+       [](auto& rows) { std::erase_if(rows, [](const Outcome& r) { return r.player == "casual"; }); },
+       "casual, by day: no row over levels 2-24"},
+      // By day a gem lost on 4 or 5 levels of 24.
+      {"the night a little easier", [&](auto& rows) { simpleNight(rows, 4); }, nullptr},
+      {"the night too easy", [&](auto& rows) { simpleNight(rows, 5); },
+       "simple keeps 0.21 gems a level more by night than by day"},
       {"noupgrade too strong",
        [](auto& rows) {
          for (Outcome& r : rows)
@@ -530,20 +568,32 @@ TEST(Autoplay, ChecksTheCampaignsTargets) {
            if (r.player == "random" && r.level == 9) r.result = "won";
        },
        "random loses 15 of 24"},
-      {"a row missing", [](auto& rows) { rows.erase(rows.begin()); }, "47 rows of 48"},
+      {"a row missing",
+       [](auto& rows) {
+         rows.erase(std::find_if(rows.begin(), rows.end(),
+                                 [](const Outcome& r) { return r.player == "noupgrade"; }));
+       },
+       "noupgrade, by day: 23 rows of 24"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     std::vector<Outcome> rows = campaign();
     test.spoil(rows);
-    const std::vector<std::string> missed = autoplay::checkCampaignTargets(rows);
-    ASSERT_EQ(missed.size(), 1U);
+    const std::vector<std::string> missed = autoplay::checkCampaignTargets(rows, 60.0);
+    if (!test.missed) {
+      EXPECT_TRUE(missed.empty()) << missed.front();
+      continue;
+    }
+    ASSERT_EQ(missed.size(), 1U) << missed.front();
     EXPECT_NE(missed.front().find(test.missed), std::string::npos) << missed.front();
   }
+  const std::vector<std::string> unpriced = autoplay::checkCampaignTargets(campaign(), std::nullopt);
+  ASSERT_EQ(unpriced.size(), 1U);
+  EXPECT_NE(unpriced.front().find("no tower price"), std::string::npos) << unpriced.front();
 }
 
 // The chart: a panel per player, top to bottom, each level's bars where
-// its shares put them.
+// its shares put them, of the lowest seed played.
 TEST(Autoplay, DrawsTheOutcomeChart) {
   std::vector<Outcome> rows;
   Outcome kept = row("simple", 1, "day", "won");
@@ -554,6 +604,13 @@ TEST(Autoplay, DrawsTheOutcomeChart) {
   lost.goldAtEnd = 500;  // half of it unspent
   rows.push_back(lost);
   rows.push_back(row("steady", 2, "day", "won"));
+  // The casual player's level 3 on seeds 9 (every gem) and 5 (none): seed 5 shows.
+  Outcome casual = row("casual", 3, "day", "won");
+  casual.seed = 9;
+  rows.push_back(casual);
+  casual.seed = 5;
+  casual.gemsKept = 0;
+  rows.push_back(casual);
   const auto file = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "campaign_outcome_chart.png";
   std::filesystem::create_directories(file.parent_path());
   ASSERT_TRUE(autoplay::drawOutcomeChart(rows, file.string()));
@@ -562,22 +619,26 @@ TEST(Autoplay, DrawsTheOutcomeChart) {
   chart->setPixelRetention(platform::display::PixelRetention::KEEP);
   // The geometry of the chart: panels of 206 pixels from y 40, the plot's
   // floor 174 pixels into a panel and 150 high, levels 36 pixels apart from
-  // x 56, four bars of 7 pixels from 3 pixels into a level.
+  // x 56, four bars of 7 pixels from 3 pixels into a level. The panels:
+  // simple, casual, noupgrade, random, nothing, then steady.
   const auto floorOf = [](int panel) { return 40 + panel * 206 + 24 + 150; };
   const auto barX = [](int level, int bar) { return 56 + (level - 1) * 36 + 3 + bar * 8 + 3; };
   // Simple, level 1: every gem kept (the bar's top at full height), nothing unspent.
   EXPECT_EQ(chart->getPixel32(barX(1, 0), floorOf(0) - 148), 0xFF3A7BD5U);
   EXPECT_EQ(chart->getPixel32(barX(1, 2), floorOf(0) - 3), 0xFFFFFFFFU);
-  // Random (third panel), level 24: no gem (the one-pixel floor bar), half the gold unspent, lost.
-  EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(2) - 3), 0xFFFFFFFFU);
-  EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(2) - 70), 0xFFF0A830U);
-  EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(2) - 80), 0xFFFFFFFFU);
-  EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(2) + 5), 0xFFD03030U);
+  // Casual, level 3: seed 5's no gem (the one-pixel floor bar), not seed 9's every gem.
+  EXPECT_EQ(chart->getPixel32(barX(3, 0), floorOf(1) - 1), 0xFF3A7BD5U);
+  EXPECT_EQ(chart->getPixel32(barX(3, 0), floorOf(1) - 3), 0xFFFFFFFFU);
+  // Random, level 24: no gem, half the gold unspent, lost.
+  EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(3) - 3), 0xFFFFFFFFU);
+  EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(3) - 70), 0xFFF0A830U);
+  EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(3) - 80), 0xFFFFFFFFU);
+  EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(3) + 5), 0xFFD03030U);
   // No night rows: no night bars.
   EXPECT_EQ(chart->getPixel32(barX(1, 1), floorOf(0) - 100), 0xFFFFFFFFU);
-  // A player beyond the four gets a panel of its own under them.
-  ASSERT_EQ(chart->height(), 40 + 5 * 206);
-  EXPECT_EQ(chart->getPixel32(barX(2, 0), floorOf(4) - 148), 0xFF3A7BD5U);
+  // A player beyond the five gets a panel of its own under them.
+  ASSERT_EQ(chart->height(), 40 + 6 * 206);
+  EXPECT_EQ(chart->getPixel32(barX(2, 0), floorOf(5) - 148), 0xFF3A7BD5U);
 }
 
 }  // namespace

@@ -78,6 +78,48 @@ TEST(PlayerSpec, ReadsPlayersAndRaces) {
   EXPECT_FALSE(autoplay::parseNumberList("1,x").has_value());
 }
 
+// The summary's levels: each player and mode side by side, a column each
+// for the seeds won, the median gems kept (a half where the middle two
+// differ), gold at a wave's start and unspent share; "-" where a player did
+// not play the level.
+TEST(Sweep, SummarisesEachLevelSideBySide) {
+  std::vector<Outcome> rows;
+  const auto add = [&](const char* player, int level, std::uint64_t seed, bool won, int gems, double gold,
+                       double unspent) {
+    Outcome outcome;
+    outcome.level = level;
+    outcome.mode = "day";
+    outcome.player = player;
+    outcome.seed = seed;
+    outcome.result = won ? "won" : "lost";
+    outcome.gemsKept = gems;
+    outcome.gemsTotal = 5;
+    outcome.goldReceived = 1000;
+    outcome.goldAtEnd = unspent;
+    outcome.goldAtWaveMedian = gold;
+    rows.push_back(outcome);
+  };
+  add("casual", 3, 1, true, 4, 100, 300);
+  add("casual", 3, 2, false, 1, 300, 500);
+  add("simple", 3, 1, true, 5, 40, 50);
+  add("simple", 3, 2, true, 5, 60, 50);
+  add("simple", 4, 1, true, 3, 1250, 100);
+  const std::string summary = autoplay::sweepSummary(rows);
+  // A line of the summary, without its trailing blanks.
+  const auto lineOf = [&](const std::string& start) {
+    const std::size_t at = summary.find("\n" + start);
+    if (at == std::string::npos) return std::string();
+    std::string line = summary.substr(at + 1, summary.find('\n', at + 1) - at - 1);
+    return line.erase(line.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(lineOf("      casual day"), "      casual day                  simple day") << summary;
+  EXPECT_EQ(lineOf("level"), "level won   gems  gold  unspent   won   gems  gold  unspent") << summary;
+  EXPECT_EQ(lineOf("3  "), "3     1/2   2.5/5 200   40%       2/2   5/5   50    5%") << summary;
+  EXPECT_EQ(lineOf("4  "), "4     -                           1/1   3/5   1250  10%") << summary;
+  // Each group's gems lost by chapter: casual 5 of 10 in chapter 1.
+  EXPECT_EQ(lineOf("casual day   1:"), "casual day   1:50%") << summary;
+}
+
 // A level by day, two seeds, the simple and a one-race player: a row per
 // play in the table's order, every figure read back from the table the
 // sweep wrote, the gold counted at each wave, the summary and the chart.

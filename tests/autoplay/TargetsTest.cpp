@@ -1,5 +1,5 @@
 // The balance targets a sweep's table is checked against, and the gold the
-// income timer pays, which one of them weighs.
+// income timer pays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -39,17 +40,64 @@ Outcome play(const std::string& player, const std::string& mode, int level, std:
   return outcome;
 }
 
+// The line of the checks whose target starts so; none (a failure) when
+// there is no such line.
+TargetCheck checkOf(const std::vector<TargetCheck>& checks, const std::string& start) {
+  const auto found = std::find_if(checks.begin(), checks.end(), [&](const TargetCheck& check) {
+    return check.target.rfind(start, 0) == 0;
+  });
+  EXPECT_NE(found, checks.end()) << start << " in\n" << autoplay::targetLines(checks);
+  return found == checks.end() ? TargetCheck{} : *found;
+}
+
+// The check of the table's target that starts so: its state and a part of
+// its figure.
+void expectCheck(const std::vector<Outcome>& rows, const std::string& start, State state,
+                 const std::string& figure) {
+  const TargetCheck check = checkOf(autoplay::checkSweepTargets(rows, 60.0), start);
+  EXPECT_EQ(check.state, state) << check.line();
+  EXPECT_NE(check.figure.find(figure), std::string::npos) << check.line();
+}
+
 // A small table that holds some targets, misses others and cannot measure
 // the rest: every line's state and figure.
 std::vector<Outcome> handMadeTable() {
   std::vector<Outcome> rows;
+  // The casual player by day, four seeds a level. Level 1 is not weighed
+  // for gold: much in hand and unspent there counts for nothing.
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    Outcome first = play("casual", "day", 1, seed, true);
+    first.goldAtWaveMedian = 500;
+    first.goldAtEnd = 600;
+    rows.push_back(first);
+  }
+  // Level 2, won on every seed: a median of 120 gold at a wave's start, two
+  // towers of 60 exactly, and 30 % unspent.
+  for (double gold : {100, 110, 130, 140}) {
+    Outcome second = play("casual", "day", 2, static_cast<std::uint64_t>(gold), true);
+    second.goldAtWaveMedian = gold;
+    second.goldAtEnd = 300;
+    rows.push_back(second);
+  }
+  // Level 3, won on three seeds of four: 25 points below level 2; a median
+  // unspent share of 35 %, between 34 and 36.
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    Outcome third = play("casual", "day", 3, seed, seed != 4);
+    third.goldAtEnd = seed % 2 == 0 ? 340 : 360;
+    rows.push_back(third);
+  }
+  // Level 4, won on one seed of four, with 121 gold at each wave's start.
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    Outcome fourth = play("casual", "day", 4, seed, seed == 1);
+    fourth.goldAtWaveMedian = 121;
+    rows.push_back(fourth);
+  }
   // The simple player by day: level 1 kept whole; level 23 with 2 and 3 of
-  // 8 gems (a median under a third), 31 towers once and half its gold from
-  // the income timer.
+  // 8 gems, 31 towers once and 31 % of its gold unspent.
   for (std::uint64_t seed : {1, 2}) rows.push_back(play("simple", "day", 1, seed, true));
   Outcome hard = play("simple", "day", 23, 1, true);
   hard.gemsKept = 2;
-  hard.goldIncome = 500;
+  hard.goldAtEnd = 310;
   rows.push_back(hard);
   hard.seed = 2;
   hard.gemsKept = 3;
@@ -68,23 +116,14 @@ std::vector<Outcome> handMadeTable() {
   night.gemsKept = 0;
   rows.push_back(night);
   // One seed per level by day: orc wins all 24, undead all but 1-4 (20),
-  // demon all but 5-11 (17).
+  // demon plays 20 levels and wins 10 of them.
   for (int level = 1; level <= 24; ++level) {
     rows.push_back(play("simple:orc", "day", level, 1, true));
     rows.push_back(play("simple:undead", "day", level, 1, level > 4));
-    rows.push_back(play("simple:demon", "day", level, 1, level < 5 || level > 11));
+    if (level <= 20) rows.push_back(play("simple:demon", "day", level, 1, level <= 10));
     // Noupgrade wins all but 11 levels.
     rows.push_back(play("noupgrade", "day", level, 1, level > 11));
   }
-  // The steady player on level 4: 150 and 250 gold at a wave's start, 30 %
-  // of its gold unspent.
-  Outcome steady = play("steady", "day", 4, 1, true);
-  steady.goldAtWaveMedian = 150;
-  steady.goldAtEnd = 300;
-  rows.push_back(steady);
-  steady.seed = 2;
-  steady.goldAtWaveMedian = 250;
-  rows.push_back(steady);
   // Random wins level 10; the idle player loses level 1.
   for (std::uint64_t seed : {1, 2}) {
     rows.push_back(play("random", "day", 10, seed, true));
@@ -100,39 +139,36 @@ TEST(BalanceTargets, ChecksASweepsTable) {
     const char* figure;
   };
   const std::vector<Expected> expected = {
-      {"simple wins each level on >= 98% of the seeds by day", State::HELD, "lowest 100% (level 1)"},
-      {"simple ends with 0 gems on <= 2% of the seeds of each level by day", State::HELD, "most 0% (level 1)"},
-      {"simple keeps a median >= 0.33 of the gems on levels 23-24 by day", State::MISSED,
-       "lowest 2.5/8 (level 23)"},
+      {"casual wins each of levels 1-3 on >= 80% of the seeds by day", State::MISSED, "lowest 75% (level 3)"},
+      {"casual wins each of levels 1-12 on >= 60% of the seeds by day", State::MISSED,
+       "lowest 25% (level 4); 4 of levels 1-12 played"},
+      {"casual's share of the seeds won falls by <= 25 points", State::MISSED,
+       "most 50 points (level 3 to 4)"},
+      {"casual's median gold at a wave's start <= 2 first-tier towers on levels 2-24 by day", State::MISSED,
+       "most 121 (level 4), at most 120; 3 of levels 2-24 played"},
+      {"casual's median unspent share <= 35% on levels 2-24 by day", State::HELD, "most 35% (level 3)"},
+      {"simple wins each level on >= 98% of the seeds by day", State::HELD,
+       "lowest 100% (level 1); 2 of levels 1-24 played"},
+      {"simple ends with 0 gems on <= 2% of the seeds of each level by day", State::HELD,
+       "most 0% (level 1)"},
+      {"simple's median unspent share <= 30% on levels 2-24 by day", State::MISSED, "most 31% (level 23)"},
+      {"simple builds <= 30 towers on every play by day", State::MISSED, "most 31 (level 23)"},
       {"simple wins each level on >= 98% of the seeds by night", State::MISSED, "lowest 50% (level 23)"},
       {"simple ends with 0 gems on <= 2% of the seeds of each level by night", State::MISSED,
        "most 50% (level 23)"},
-      {"simple keeps a median >= 0.33 of the gems on levels 23-24 by night", State::MISSED,
-       "lowest 1.0/8 (level 23)"},
-      {"simple:orc by day wins >= 20 of the 24 levels", State::HELD, "24 of the 24 levels played"},
-      {"simple:undead by day wins >= 20 of the 24 levels", State::HELD, "20 of the 24 levels played"},
-      {"simple:demon by day wins >= 20 of the 24 levels", State::MISSED, "17 of the 24 levels played"},
-      {"the one-race players' counts of levels won differ by <= 3", State::MISSED, "orc 24, undead 20, demon 17"},
-      {"each level is won on >= 80% of the seeds by >= 2 of the three", State::HELD, "fewest 2 (level 1)"},
-      // Day 5.5 gems lost on level 23, night 7.
-      {"simple loses >= 0.5 more gems per level by night", State::HELD, "+1.50 over 1 levels"},
-      {"on no level is simple's median of gems kept by night more than 1", State::HELD, "most -1.5 (level 23)"},
+      {"simple's median unspent share <= 30% on levels 2-24 by night", State::HELD, "most 10% (level 23)"},
+      {"simple builds <= 30 towers on every play by night", State::HELD, "most 20 (level 23)"},
       {"simple's share of gems lost by day per chapter", State::NOT_MEASURED, "no two chapters two apart"},
       {"chapter 8 is simple's hardest by day", State::HELD, "69%, the next 0% (chapter 1)"},
-      {"steady's median gold at a wave's start <= 3 first-tier towers on levels 4-24 by day", State::MISSED,
-       "most 200 (level 4), at most 180"},
-      {"steady's median unspent share <= 40% on levels 4-24 by day", State::HELD, "most 30% (level 4)"},
-      {"the income timer pays <= 33% of the gold simple receives on each level by day", State::MISSED,
-       "most 50% (level 23)"},
-      {"the income timer pays <= 33% of the gold simple receives on each level by night", State::HELD,
-       "most 20% (level 23)"},
+      {"simple:orc by day wins >= 15 of the 24 levels", State::HELD, "24 of the 24 levels played"},
+      {"simple:undead by day wins >= 15 of the 24 levels", State::HELD, "20 of the 24 levels played"},
+      {"simple:demon by day wins >= 15 of the 24 levels", State::MISSED, "10 of the 20 levels played"},
+      // Day 5.5 gems lost on level 23, night 7.
+      {"simple keeps <= 0.2 gems a level more by night than by day", State::HELD, "-1.50 over 1 levels"},
       {"random loses >= 16 of the 24 levels by day", State::NOT_MEASURED,
        "0 of the 1 levels played; the 23 levels not played decide"},
-      {"random loses each level from 10 on by day", State::MISSED, "most won 100% (level 10)"},
       {"noupgrade loses >= 12 of the 24 levels by day", State::MISSED, "11 of the 24 levels played"},
       {"nothing loses every level on every seed by day", State::HELD, "won 0 of 2 plays"},
-      {"simple builds <= 30 towers on every play by day", State::MISSED, "most 31 (level 23)"},
-      {"simple builds <= 30 towers on every play by night", State::HELD, "most 20 (level 23)"},
   };
   const std::vector<TargetCheck> checks = autoplay::checkSweepTargets(handMadeTable(), 60.0);
   ASSERT_EQ(checks.size(), expected.size()) << autoplay::targetLines(checks);
@@ -151,11 +187,89 @@ TEST(BalanceTargets, ChecksASweepsTable) {
   EXPECT_NE(lines.find("\nnot measured  random loses >= 16"), std::string::npos) << lines;
 
   // Without the towers' prices the gold at a wave's start cannot be weighed.
-  for (const TargetCheck& check : autoplay::checkSweepTargets(handMadeTable(), std::nullopt))
-    if (check.target.rfind("steady's median gold", 0) == 0) {
-      EXPECT_EQ(check.state, State::NOT_MEASURED);
-      EXPECT_EQ(check.figure, "no tower price in the settings");
+  const TargetCheck gold = checkOf(autoplay::checkSweepTargets(handMadeTable(), std::nullopt),
+                                   "casual's median gold at a wave's start");
+  EXPECT_EQ(gold.state, State::NOT_MEASURED);
+  EXPECT_EQ(gold.figure, "no tower price in the settings");
+}
+
+// The casual player's share of seeds won from a level to the next, on 40
+// seeds a level: a fall of 25 points is the most allowed; levels not played
+// in a row are not compared.
+TEST(BalanceTargets, WeighsTheCasualPlayersFallFromALevelToTheNext) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> wonOfForty;  // level, seeds won
+    State state;
+    const char* figure;
+  };
+  const std::vector<Case> cases = {
+      {"25 points", {{1, 39}, {2, 29}}, State::HELD, "most 25 points (level 1 to 2)"},
+      {"27.5 points", {{1, 40}, {2, 29}}, State::MISSED, "(level 1 to 2)"},
+      {"rising only", {{1, 20}, {2, 30}, {3, 40}}, State::HELD, "no level below the one before"},
+      {"no fall over a gap",
+       {{1, 40}, {3, 0}, {4, 0}, {5, 34}, {6, 30}},
+       State::HELD,
+       "most 10 points (level 5 to 6)"},
+      {"no two levels in a row",
+       {{1, 40}, {3, 0}},
+       State::NOT_MEASURED,
+       "no two levels in a row played by day"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<Outcome> rows;
+    for (const auto& [level, won] : test.wonOfForty)
+      for (int seed = 0; seed < 40; ++seed) rows.push_back(play("casual", "day", level, seed, seed < won));
+    // The casual player by night does not count.
+    rows.push_back(play("casual", "night", 2, 1, false));
+    expectCheck(rows, "casual's share of the seeds won falls", test.state, test.figure);
+  }
+}
+
+// The simple player's gems kept by night against the day's on the same
+// seeds, one seed a level of 8 gems: on average the night may keep 0.2 gems
+// a level more.
+TEST(BalanceTargets, WeighsTheNightAgainstTheDayOnTheSameSeeds) {
+  struct Level {
+    int day;                 // -1: not played by day
+    std::vector<int> night;  // seeds 1, 2... (only seed 1 is played by day)
+  };
+  struct Case {
+    const char* name;
+    std::vector<Level> levels;
+    State state;
+    const char* figure;
+  };
+  const std::vector<Case> cases = {
+      {"a gem more on one level of five",
+       {{5, {6}}, {5, {5}}, {5, {5}}, {5, {5}}, {5, {5}}},
+       State::HELD,
+       "+0.20 over 5 levels"},
+      {"a gem more on one level of four",
+       {{5, {6}}, {5, {5}}, {5, {5}}, {5, {5}}},
+       State::MISSED,
+       "+0.25 over 4 levels"},
+      {"harder by night", {{5, {3}}, {8, {8}}}, State::HELD, "-1.00 over 2 levels"},
+      {"a seed played by night alone", {{5, {5, 8}}}, State::HELD, "+0.00 over 1 levels"},
+      {"by night alone", {{-1, {5}}}, State::NOT_MEASURED, "no level played by day and by night"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<Outcome> rows;
+    for (std::size_t i = 0; i < test.levels.size(); ++i) {
+      const int level = static_cast<int>(i) + 1;
+      if (test.levels[i].day >= 0) {
+        rows.push_back(play("simple", "day", level, 1, true));
+        rows.back().gemsKept = test.levels[i].day;
+      }
+      for (std::size_t seed = 0; seed < test.levels[i].night.size(); ++seed) {
+        rows.push_back(play("simple", "night", level, seed + 1, true));
+        rows.back().gemsKept = test.levels[i].night[seed];
+      }
     }
+    expectCheck(rows, "simple keeps <= 0.2 gems a level", test.state, test.figure);
+  }
 }
 
 // The simple player's share of gems lost by day per chapter, from one level
@@ -170,12 +284,17 @@ TEST(BalanceTargets, WeighsTheCurveByChapter) {
     State hardest;
   };
   const std::vector<Case> cases = {
-      {"rising", {0, 1, 1, 2, 2, 3, 3, 5}, State::HELD, "1:0% 2:10% 3:10% 4:20% 5:20% 6:30% 7:30% 8:50%", State::HELD},
+      {"rising",
+       {0, 1, 1, 2, 2, 3, 3, 5},
+       State::HELD,
+       "1:0% 2:10% 3:10% 4:20% 5:20% 6:30% 7:30% 8:50%",
+       State::HELD},
       {"two dips, chapter 8 below chapter 7",
        {2, 1, 1, 2, 2, 0, 4, 3},
        State::MISSED,
        "8:30%; below the chapter two before: 3, 6",
        State::MISSED},
+      {"chapter 8 level with chapter 7", {0, 0, 0, 0, 0, 0, 4, 4}, State::HELD, "7:40% 8:40%", State::HELD},
       {"four chapters", {1, 0, 1, 0}, State::HELD, "1:10% 2:0% 3:10% 4:0%", State::NOT_MEASURED},
   };
   for (const Case& test : cases) {
@@ -187,44 +306,27 @@ TEST(BalanceTargets, WeighsTheCurveByChapter) {
       outcome.gemsKept = 10 - test.lostPerChapter[chapter];
       rows.push_back(outcome);
     }
-    const std::vector<TargetCheck> checks = autoplay::checkSweepTargets(rows, 60.0);
-    const auto find = [&](const char* start) {
-      const auto found = std::find_if(checks.begin(), checks.end(),
-                                      [&](const TargetCheck& check) { return check.target.rfind(start, 0) == 0; });
-      EXPECT_NE(found, checks.end()) << start;
-      return found == checks.end() ? TargetCheck{} : *found;
-    };
-    const TargetCheck rising = find("simple's share of gems lost by day per chapter");
-    EXPECT_EQ(rising.state, test.rising);
-    EXPECT_NE(rising.figure.find(test.risingFigure), std::string::npos) << rising.figure;
-    EXPECT_EQ(find("chapter 8 is simple's hardest").state, test.hardest);
+    expectCheck(rows, "simple's share of gems lost by day per chapter", test.rising, test.risingFigure);
+    EXPECT_EQ(checkOf(autoplay::checkSweepTargets(rows, 60.0), "chapter 8 is simple's hardest").state,
+              test.hardest);
   }
 }
 
 // What a table of the idle player alone can tell: no target missed, the
-// players it lacks listed as not measured; an old table without the
-// income's figures cannot weigh the income.
+// players it lacks listed as not measured.
 TEST(BalanceTargets, ListsWhatTheTableCannotMeasure) {
-  std::vector<Outcome> rows = {play("nothing", "night", 5, 1, false)};
+  std::vector<Outcome> rows = {play("nothing", "night", 5, 1, false), play("casual", "night", 5, 1, false)};
   std::vector<TargetCheck> checks = autoplay::checkSweepTargets(rows, 60.0);
   EXPECT_FALSE(autoplay::anyMissed(checks)) << autoplay::targetLines(checks);
   const std::string lines = autoplay::targetLines(checks);
   for (const char* line :
-       {"not measured  the simple player's wins, gems and towers: simple not played\n",
-        "not measured  simple:orc by day wins >= 20 of the 24 levels (won on >= 80% of the seeds): not played by day\n",
-        "not measured  the steady player's gold: steady not played\n",
+       {"not measured  the casual player's wins and gold: casual not played by day\n",
+        "not measured  the simple player's wins, gems, gold and towers: simple not played\n",
+        "not measured  simple:orc by day wins >= 15 of the 24 levels (won on >= 80% of the seeds): not "
+        "played by day\n",
+        "not measured  the random player's losses: random not played\n",
         "held          nothing loses every level on every seed by night: won 0 of 1 plays\n"})
     EXPECT_NE(lines.find(line), std::string::npos) << line << " in\n" << lines;
-
-  Outcome old = play("simple", "day", 2, 1, true);
-  old.goldIncome = 0;
-  checks = autoplay::checkSweepTargets({old}, 60.0);
-  const auto income = std::find_if(checks.begin(), checks.end(), [](const TargetCheck& check) {
-    return check.target.rfind("the income timer", 0) == 0;
-  });
-  ASSERT_NE(income, checks.end());
-  EXPECT_EQ(income->state, State::NOT_MEASURED);
-  EXPECT_EQ(income->figure, "no gold_income in the table");
 }
 
 TEST(BalanceTargets, ReadsTheCheapestTowerPrice) {

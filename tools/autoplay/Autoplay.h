@@ -215,64 +215,65 @@ std::vector<Outcome> readOutcomeTable(const std::string& table);
 
 // The campaign's chart: a panel per player (PLAYERS, top to bottom; one
 // that played nothing stays empty; then every other player of the rows, by
-// name), the levels along x and, per level, the
-// share of gems kept and the unspent share of the gold received, by day and
-// by night, as four bars. Rows of seeds other than 1 and of a scaled
-// economy are left out. False when the picture cannot be written.
+// name), the levels along x and, per level, the share of gems kept and the
+// unspent share of the gold received, by day and by night, as four bars
+// (the simple and the casual players' most unspent as a dashed line).
+// Of each player, level and mode it draws the lowest seed played on the
+// shipped economy (seed 1 where the campaign plays several). False when the
+// picture cannot be written.
 bool drawOutcomeChart(const std::vector<Outcome>& rows, const std::string& pngFile);
 
-// The balance the campaign is tuned to, each figure once: the campaign
-// cases' targets (seed 1 of each level, day and night) and the seed
-// sweep's (many seeds; a share of the seeds of a level).
+// The balance the campaign is tuned to, each figure once: the seed sweep's
+// targets (many seeds: a share of the seeds of a level) and the campaign
+// cases' (a seed of each level and mode).
 struct BalanceTargets {
-  // The simple player's towers on any play.
-  int mostTowers = 30;
-  // The campaign: the simple player's unspent share on most levels and
-  // modes, and its gems lost late by day.
-  double campaignUnspentShare = 0.3;
-  int campaignFrugalPlays = 40;
-  int campaignPressedFrom = 13;
-  int campaignPressedLevels = 6;
-  // The campaign, seed 1 by day: levels the weaker players lose.
-  int noUpgradeLosses = 12;
-  int randomLosses = 16;
-  // The sweep: the simple player wins each level on this share of the
-  // seeds, by day and by night, ends with no gem on at most this share,
-  // and from this level on keeps a median of this share of the gems.
+  // The casual player by day wins each of levels 1 to casualFirstLevels on
+  // this share of the seeds, each of levels 1 to casualLevels on
+  // casualWinShare, and its share of the seeds won falls by at most
+  // casualWinFall from a level to the next.
+  int casualFirstLevels = 3;
+  double casualFirstWinShare = 0.8;
+  int casualLevels = 12;
+  double casualWinShare = 0.6;
+  double casualWinFall = 0.25;
+  // From this level on gold is a choice: the casual player's median gold in
+  // hand at a wave's start (over the seeds, of each play's median) is at
+  // most this many of the cheapest first-tier tower, and the median unspent
+  // share of the gold received is at most these.
+  int goldFrom = 2;
+  int goldTowersAtWave = 2;
+  double casualUnspentShare = 0.35;
+  double simpleUnspentShare = 0.3;
+  // The simple player wins each level on this share of the seeds, by day
+  // and by night, and ends with no gem on at most this share.
   double sureWinShare = 0.98;
   double noGemsShare = 0.02;
-  int lastLevelsFrom = 23;
-  double lastLevelsGemsShare = 1.0 / 3;
-  // A level a player wins on this share of the seeds counts as won by it.
+  // A level a player wins on this share of the seeds counts as won by it;
+  // each one-race simple player by day wins this many levels so.
   double mostSeedsShare = 0.8;
-  // Each one-race player by day: levels won so; the most the three counts
-  // differ by; the races that must win each level alone.
-  int raceLevels = 20;
-  int raceSpread = 3;
-  int racesPerLevel = 2;
-  // By night from this level on: the least extra gems lost per level on
-  // average, and the most a level's median gems kept may be above the day's.
-  int nightFrom = 4;
-  double nightExtraGemsLost = 0.5;
-  double nightMedianAboveDay = 1;
-  // From this level on the steady player's median gold at a wave's start
-  // is at most this many of the cheapest first-tier tower, and its unspent
-  // share at most this; the income timer pays at most this share of the
-  // simple player's gold on any level.
-  int goldFrom = 4;
-  int goldTowersAtWave = 3;
-  double steadyUnspentShare = 0.4;
-  double incomeShare = 1.0 / 3;
-  // A level is lost by a player that wins it on fewer than this share of
-  // the seeds; the random player loses every level from randomLosesFrom.
+  int raceLevels = 15;
+  // The night may keep at most this many gems a level more than the day,
+  // on average over the levels (the simple player, the same seeds).
+  double nightEasierGems = 0.2;
+  // Levels the weaker players lose (won on fewer than lostShare of the
+  // seeds); the idle player loses every one.
+  int noUpgradeLosses = 12;
+  int randomLosses = 16;
   double lostShare = 0.5;
-  int randomLosesFrom = 10;
+  // The simple player's towers on any play: more, and the gold it spends
+  // buys sheer numbers rather than choices.
+  int mostTowers = 30;
 };
 inline constexpr BalanceTargets BALANCE{};
 
-// What the campaign must show beyond each case's own end (the players'
-// strengths and the tension of the economy); one line per target missed.
-std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows);
+// What the campaign cases' table must show beyond each case's own end, on
+// the lowest seed of each player, level and mode: the simple player's
+// towers, the casual and the simple players' gold from BALANCE.goldFrom on
+// (the medians over those levels), the night against the day and the
+// weaker players' losses. The gold in hand is weighed against the cheapest
+// first-tier tower's price, when known. One line per target missed.
+std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows,
+                                              std::optional<double> firstTierPrice);
 
 // One balance target checked on a sweep's table.
 struct TargetCheck {
@@ -289,7 +290,8 @@ struct TargetCheck {
 // Every balance target of the sweep (BALANCE), checked on the rows of the
 // shipped economy: the targets of players and modes the table does not
 // hold, and counts over the whole campaign that its levels cannot settle,
-// are not measured. The steady player's gold is measured against the
+// are not measured; a target on each level is weighed on the levels
+// played. The casual player's gold in hand is measured against the
 // cheapest first-tier tower's price, when known.
 std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows,
                                            std::optional<double> firstTierPrice);

@@ -14,12 +14,17 @@
 #                                   alone wins, so that no race falls behind;
 #   campaign_steady_<level>         the steady player (ten towers, its strongest
 #                                   upgraded first) wins those levels too;
+#   campaign_casual_<level>         the casual player, who plays as a person new to
+#                                   the game, wins by day on levels 1-6 and on a boss
+#                                   level of each later chapter, each on a seed of
+#                                   its own (_campaign_casual_seeds);
 #   campaign_outcome                joins every case's row into campaign_outcome.tsv,
 #                                   prints it and draws campaign_outcome.png;
 #   campaign_targets                checks the table against what the players'
-#                                   strengths and the economy must show (the number
-#                                   of towers, the unspent gold, the gems lost late,
-#                                   the weaker players' losses).
+#                                   strengths and the economy must show (the simple
+#                                   player's towers, the casual and the simple
+#                                   players' gold, the night against the day, the
+#                                   weaker players' losses).
 # The sanitizer build plays levels 1, 12 and 24 by day with the simple and the
 # idle players, and the margin case on level 1 only, to stay within CI's time
 # on two cores (the margin's gold scale takes no other code path); the
@@ -44,6 +49,10 @@ if(VELTMARK_CAMPAIGN)
 
   # One level a chapter that each race carries alone on seed after seed.
   set(_campaign_every_race_levels 2 5 8 10 14 16 20 23)
+  # The casual player's cases as level:seed, each seed one it wins. The seeds
+  # stay outside 101-300, the seeds the balance is measured on with the sweep,
+  # so that a tuning that only suits the cases' seeds shows there.
+  set(_campaign_casual_seeds 1:1 2:1 3:1 4:1 5:1 6:1 9:52 12:3 15:12 18:1 21:1 24:58)
   set(_campaign_tests)
   set(_campaign_rows)
   # name, expected end, then the program's arguments.
@@ -99,6 +108,15 @@ if(VELTMARK_CAMPAIGN)
       endif()
     endif()
   endforeach()
+
+  if(NOT VELTMARK_SANITIZE)
+    foreach(_case ${_campaign_casual_seeds})
+      string(REPLACE ":" ";" _case "${_case}")
+      list(GET _case 0 _level)
+      list(GET _case 1 _seed)
+      _campaign_case(campaign_casual_${_level} won --level ${_level} --mode day --player casual --seed ${_seed})
+    endforeach()
+  endif()
 
   # A row of an earlier run must not stand in for a case that wrote none.
   add_test(NAME campaign_clear_rows COMMAND "${CMAKE_COMMAND}" -E rm -f ${_campaign_rows})

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,29 +46,53 @@ constexpr std::uint32_t GEMS_NIGHT = 0xFF1B2F5E;
 constexpr std::uint32_t GOLD_DAY = 0xFFF0A830;
 constexpr std::uint32_t GOLD_NIGHT = 0xFF8A5A10;
 constexpr std::uint32_t LOST = 0xFFD03030;
-constexpr double UNSPENT_TARGET = BALANCE.campaignUnspentShare;
 
-// The rows the chart and the targets read: seed 1 on the shipped economy.
-bool plain(const Outcome& row) { return row.seed == 1 && row.goldScale == 1.0; }
+// The rows the chart and the targets read: of each player, level and mode
+// the lowest seed on the shipped economy. The simple player plays some
+// levels on several seeds, seed 1 first; the casual player plays each level
+// on a seed of its own.
+std::vector<Outcome> firstSeeds(const std::vector<Outcome>& rows) {
+  std::map<std::tuple<std::string, int, std::string>, const Outcome*> first;
+  for (const Outcome& row : rows) {
+    if (row.goldScale != 1.0) continue;
+    const Outcome*& kept = first[{row.player, row.level, row.mode}];
+    if (!kept || row.seed < kept->seed) kept = &row;
+  }
+  std::vector<Outcome> kept;
+  for (const auto& entry : first) kept.push_back(*entry.second);
+  return kept;
+}
 
-const Outcome* find(const std::vector<Outcome>& rows, const std::string& player, int level, const std::string& mode) {
+const Outcome* find(const std::vector<Outcome>& rows, const std::string& player, int level,
+                    const std::string& mode) {
   for (const Outcome& row : rows)
-    if (plain(row) && row.player == player && row.level == level && row.mode == mode) return &row;
+    if (row.player == player && row.level == level && row.mode == mode) return &row;
   return nullptr;
+}
+
+// The most of its gold a player may leave unspent, for the players that
+// have such a target.
+std::optional<double> unspentTarget(const std::string& player) {
+  if (player == PLAYER_SIMPLE) return BALANCE.simpleUnspentShare;
+  if (player == PLAYER_CASUAL) return BALANCE.casualUnspentShare;
+  return std::nullopt;
 }
 
 void drawPanel(platform::display::BitmapData& picture, const std::vector<Outcome>& rows, const std::string& player,
                int top) {
   const int bottom = top + 24 + PLOT_HEIGHT;
-  write(picture, LEFT, top + 4, "player " + player, INK);
+  const std::optional<double> unspent = unspentTarget(player);
+  write(picture, LEFT, top + 4,
+        "player " + player + (unspent ? " - unspent at most " + fixed(100 * *unspent, 0) + "%" : ""), INK);
   for (int tenth = 0; tenth <= 4; ++tenth) {
     const int y = bottom - PLOT_HEIGHT * tenth / 4;
     box(picture, LEFT, y, LEVELS * SLOT, 1, tenth == 0 ? INK : GRID);
     write(picture, 8, y - 5, std::to_string(tenth * 25) + "%", INK);
   }
-  // The unspent share the simple player must stay under.
-  const int targetY = bottom - static_cast<int>(PLOT_HEIGHT * UNSPENT_TARGET);
-  for (int x = LEFT; x < LEFT + LEVELS * SLOT; x += 8) box(picture, x, targetY, 4, 1, TARGET);
+  if (unspent) {
+    const int targetY = bottom - static_cast<int>(PLOT_HEIGHT * *unspent);
+    for (int x = LEFT; x < LEFT + LEVELS * SLOT; x += 8) box(picture, x, targetY, 4, 1, TARGET);
+  }
   for (int level = 1; level <= LEVELS; ++level) {
     const int x = LEFT + (level - 1) * SLOT + 3;
     const Outcome* day = find(rows, player, level, "day");
@@ -100,20 +125,17 @@ void drawLegend(platform::display::BitmapData& picture) {
   key(GOLD_NIGHT, "gold unspent night");
   key(LOST, "lost");
   for (int dash = 0; dash < 3; ++dash) box(picture, x + dash * 8, 17, 4, 1, TARGET);
-  write(picture, x + 28, 12, fixed(100 * UNSPENT_TARGET, 0) + "%", INK);
-}
-
-int count(const std::vector<Outcome>& rows, const std::function<bool(const Outcome&)>& which) {
-  return static_cast<int>(std::count_if(rows.begin(), rows.end(), which));
+  write(picture, x + 28, 12, "unspent target", INK);
 }
 
 }  // namespace
 
-bool drawOutcomeChart(const std::vector<Outcome>& rows, const std::string& pngFile) {
+bool drawOutcomeChart(const std::vector<Outcome>& table, const std::string& pngFile) {
+  const std::vector<Outcome> rows = firstSeeds(table);
   std::vector<std::string> players(PLAYERS.begin(), PLAYERS.end());
   std::set<std::string> others;
   for (const Outcome& row : rows)
-    if (plain(row) && std::find(players.begin(), players.end(), row.player) == players.end()) others.insert(row.player);
+    if (std::find(players.begin(), players.end(), row.player) == players.end()) others.insert(row.player);
   players.insert(players.end(), others.begin(), others.end());
   const int height = TOP + static_cast<int>(players.size()) * PANEL_HEIGHT;
   platform::display::BitmapData picture(WIDTH, height, false, WHITE);
@@ -126,63 +148,9 @@ bool drawOutcomeChart(const std::vector<Outcome>& rows, const std::string& pngFi
   return picture.savePng(pngFile);
 }
 
-std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows) {
-  std::vector<std::string> missed;
-  std::vector<Outcome> simple;
-  std::map<std::string, std::vector<Outcome>> byDay;
-  for (const Outcome& row : rows) {
-    if (!plain(row)) continue;
-    if (row.player == PLAYER_SIMPLE) simple.push_back(row);
-    if (row.mode == "day") byDay[row.player].push_back(row);
-  }
-  const auto need = [&](bool held, const std::string& what) {
-    if (!held) missed.push_back(what);
-  };
-  const auto rowsOf = [&](const std::vector<Outcome>& list, std::size_t expected, const std::string& what) {
-    need(list.size() == expected, what + ": " + std::to_string(list.size()) + " rows of " +
-                                      std::to_string(expected));
-    return list.size() == expected;
-  };
-
-  if (rowsOf(simple, 2 * LEVELS, "simple, seed 1, day and night")) {
-    for (const Outcome& row : simple)
-      need(row.towersBuilt <= BALANCE.mostTowers,
-           "simple builds " + std::to_string(row.towersBuilt) + " towers on level " + std::to_string(row.level) +
-               " by " + row.mode + " (at most " + std::to_string(BALANCE.mostTowers) + ")");
-    const int frugal = count(simple, [](const Outcome& row) { return row.unspentShare() <= UNSPENT_TARGET; });
-    need(frugal >= BALANCE.campaignFrugalPlays,
-         "simple leaves at most " + fixed(100 * UNSPENT_TARGET, 0) + " % of its gold unspent on " +
-             std::to_string(frugal) + " of 48 levels and modes (at least " +
-             std::to_string(BALANCE.campaignFrugalPlays) + ")");
-    for (const Outcome& row : simple)
-      if (row.level <= 3)
-        need(row.gemsKept == row.gemsTotal, "simple loses a gem on level " + std::to_string(row.level) +
-                                                " by " + row.mode + " (chapter 1 keeps every gem)");
-    const int pressed = count(simple, [](const Outcome& row) {
-      return row.mode == "day" && row.level >= BALANCE.campaignPressedFrom && row.gemsKept < row.gemsTotal;
-    });
-    need(pressed >= BALANCE.campaignPressedLevels,
-         "simple loses a gem on " + std::to_string(pressed) + " of the " +
-             std::to_string(LEVELS - BALANCE.campaignPressedFrom + 1) + " levels of chapters " +
-             std::to_string((BALANCE.campaignPressedFrom - 1) / 3 + 1) + " to 8 by day (at least " +
-             std::to_string(BALANCE.campaignPressedLevels) + ")");
-  }
-  const auto losses = [&](const char* player, int least) {
-    const std::vector<Outcome>& list = byDay[player];
-    if (!rowsOf(list, LEVELS, std::string(player) + ", seed 1, by day")) return;
-    const int lost = count(list, [](const Outcome& row) { return !row.won(); });
-    need(lost >= least, std::string(player) + " loses " + std::to_string(lost) + " of 24 levels by day (at least " +
-                            std::to_string(least) + ")");
-  };
-  losses(PLAYER_NO_UPGRADE, BALANCE.noUpgradeLosses);
-  losses(PLAYER_RANDOM, BALANCE.randomLosses);
-  losses(PLAYER_IDLE, LEVELS);
-  return missed;
-}
-
 }  // namespace autoplay
 
-// ---- the sweep's balance targets ---------------------------------------------
+// ---- the balance targets: the sweep's and the campaign cases' ----------------
 
 namespace autoplay {
 
@@ -258,19 +226,6 @@ struct Worst {
   int level = 0;
   double value = 0;
 };
-// Of the levels from `from` on, the one whose value is the highest (or the
-// lowest); none without such a level.
-std::optional<Worst> worstLevel(const Levels& levels, int from, bool highest,
-                                const std::function<double(const Plays&)>& value) {
-  std::optional<Worst> worst;
-  for (const auto& [level, plays] : levels) {
-    if (level < from) continue;
-    const double v = value(plays);
-    if (!worst || (highest ? v > worst->value : v < worst->value)) worst = Worst{level, v};
-  }
-  return worst;
-}
-
 TargetCheck measured(std::string target, std::string figure, bool held) {
   return {std::move(target), std::move(figure), held ? TargetCheck::State::HELD : TargetCheck::State::MISSED};
 }
@@ -290,139 +245,167 @@ TargetCheck campaignCount(std::string target, int counted, int played, int least
 
 std::string levelsFrom(int level) { return "levels " + std::to_string(level) + "-" + std::to_string(LEVELS); }
 
+// The level of [from, to] played whose value is the highest (or the
+// lowest), checked against a limit: held when it is within it, missed when
+// it is not, not measured without such a level. A limit on each level is
+// weighed on the levels played: the figure counts them when some are not.
+TargetCheck eachLevel(std::string target, const Levels& levels, int from, int to, bool highest,
+                      const std::function<double(const Plays&)>& value, double limit,
+                      const std::function<std::string(double)>& shown, const std::string& beside = "") {
+  std::optional<Worst> worst;
+  int played = 0;
+  for (const auto& [level, plays] : levels) {
+    if (level < from || level > to) continue;
+    ++played;
+    const double v = value(plays);
+    if (!worst || (highest ? v > worst->value : v < worst->value)) worst = Worst{level, v};
+  }
+  const std::string range = from == to ? "level " + std::to_string(from)
+                                       : "levels " + std::to_string(from) + "-" + std::to_string(to);
+  if (!worst) return notMeasured(std::move(target), range + " not played");
+  std::string figure = (highest ? "most " : "lowest ") + shown(worst->value) + ofLevel(worst->level) + beside;
+  if (played < to - from + 1) figure += "; " + std::to_string(played) + " of " + range + " played";
+  return measured(std::move(target), std::move(figure),
+                  highest ? worst->value <= limit + SLACK : worst->value >= limit - SLACK);
+}
+
+double medianUnspent(const Plays& plays) {
+  return medianOver(plays, [](const Outcome& p) { return p.unspentShare(); });
+}
+
+double medianGoldAtWave(const Plays& plays) {
+  return medianOver(plays, [](const Outcome& p) { return p.goldAtWaveMedian; });
+}
+
+// A person plays a level by day first: the casual player's targets are the
+// day's.
+void checkCasual(const SweepTable& table, std::optional<double> firstTierPrice,
+                 std::vector<TargetCheck>& checks) {
+  const Levels& levels = table.levels(PLAYER_CASUAL, DAY);
+  if (levels.empty()) {
+    checks.push_back(notMeasured("the casual player's wins and gold", "casual not played by day"));
+    return;
+  }
+  const auto wins = [&](int last, double share) {
+    checks.push_back(eachLevel("casual wins each of levels 1-" + std::to_string(last) +
+                                   " on >= " + asPercent(share) + " of the seeds by day",
+                               levels, 1, last, false, wonShare, share, asPercent));
+  };
+  wins(BALANCE.casualFirstLevels, BALANCE.casualFirstWinShare);
+  wins(BALANCE.casualLevels, BALANCE.casualWinShare);
+
+  const std::string fall =
+      "casual's share of the seeds won falls by <= " + fixed(100 * BALANCE.casualWinFall, 0) +
+      " points from a level to the next by day";
+  std::optional<Worst> steepest;
+  for (const auto& [level, plays] : levels) {
+    const auto next = levels.find(level + 1);
+    if (next == levels.end()) continue;
+    const double drop = wonShare(plays) - wonShare(next->second);
+    if (!steepest || drop > steepest->value) steepest = Worst{level, drop};
+  }
+  if (!steepest) {
+    checks.push_back(notMeasured(fall, "no two levels in a row played by day"));
+  } else if (steepest->value <= SLACK) {
+    checks.push_back(measured(fall, "no level below the one before", true));
+  } else {
+    checks.push_back(measured(fall,
+                              "most " + fixed(100 * steepest->value, 0) + " points (level " +
+                                  std::to_string(steepest->level) + " to " +
+                                  std::to_string(steepest->level + 1) + ")",
+                              steepest->value <= BALANCE.casualWinFall + SLACK));
+  }
+
+  const std::string atWave =
+      "casual's median gold at a wave's start <= " + std::to_string(BALANCE.goldTowersAtWave) +
+      " first-tier towers on " + levelsFrom(BALANCE.goldFrom) + " by day";
+  if (firstTierPrice) {
+    const double limit = BALANCE.goldTowersAtWave * *firstTierPrice;
+    checks.push_back(eachLevel(
+        atWave, levels, BALANCE.goldFrom, LEVELS, true, medianGoldAtWave, limit,
+        [](double gold) { return fixed(gold, 0); }, ", at most " + fixed(limit, 0)));
+  } else {
+    checks.push_back(notMeasured(atWave, "no tower price in the settings"));
+  }
+  checks.push_back(eachLevel("casual's median unspent share <= " + asPercent(BALANCE.casualUnspentShare) +
+                                 " on " + levelsFrom(BALANCE.goldFrom) + " by day",
+                             levels, BALANCE.goldFrom, LEVELS, true, medianUnspent,
+                             BALANCE.casualUnspentShare, asPercent));
+}
+
 void checkSimple(const SweepTable& table, std::vector<TargetCheck>& checks) {
   for (const std::string& mode : table.modes(PLAYER_SIMPLE)) {
     const Levels& levels = table.levels(PLAYER_SIMPLE, mode);
     const std::string by = " by " + mode;
-    const Worst won = *worstLevel(levels, 1, false, wonShare);
-    checks.push_back(measured("simple wins each level on >= " + asPercent(BALANCE.sureWinShare) + " of the seeds" + by,
-                              "lowest " + asPercent(won.value) + ofLevel(won.level),
-                              won.value >= BALANCE.sureWinShare - SLACK));
-    const Worst empty = *worstLevel(levels, 1, true, [](const Plays& plays) {
-      const auto none = std::count_if(plays.begin(), plays.end(), [](const Outcome* p) { return p->gemsKept == 0; });
-      return static_cast<double>(none) / static_cast<double>(plays.size());
-    });
-    checks.push_back(measured("simple ends with 0 gems on <= " + asPercent(BALANCE.noGemsShare) +
-                                  " of the seeds of each level" + by,
-                              "most " + asPercent(empty.value) + ofLevel(empty.level),
-                              empty.value <= BALANCE.noGemsShare + SLACK));
-    const std::string last = "simple keeps a median >= " + fixed(BALANCE.lastLevelsGemsShare, 2) +
-                             " of the gems on " + levelsFrom(BALANCE.lastLevelsFrom) + by;
-    if (const auto kept = worstLevel(levels, BALANCE.lastLevelsFrom, false, [](const Plays& plays) {
-          return medianOver(plays, [](const Outcome& p) { return p.gemsShare(); });
-        })) {
-      const Plays& plays = levels.at(kept->level);
-      const double gems = medianOver(plays, [](const Outcome& p) { return double(p.gemsKept); });
-      checks.push_back(measured(last,
-                                "lowest " + fixed(gems, 1) + "/" + std::to_string(plays.front()->gemsTotal) +
-                                    ofLevel(kept->level),
-                                kept->value >= BALANCE.lastLevelsGemsShare - SLACK));
-    } else {
-      checks.push_back(notMeasured(last, levelsFrom(BALANCE.lastLevelsFrom) + " not played"));
-    }
+    checks.push_back(
+        eachLevel("simple wins each level on >= " + asPercent(BALANCE.sureWinShare) + " of the seeds" + by,
+                  levels, 1, LEVELS, false, wonShare, BALANCE.sureWinShare, asPercent));
+    checks.push_back(eachLevel(
+        "simple ends with 0 gems on <= " + asPercent(BALANCE.noGemsShare) + " of the seeds of each level" +
+            by,
+        levels, 1, LEVELS, true,
+        [](const Plays& plays) {
+          const auto none =
+              std::count_if(plays.begin(), plays.end(), [](const Outcome* p) { return p->gemsKept == 0; });
+          return static_cast<double>(none) / static_cast<double>(plays.size());
+        },
+        BALANCE.noGemsShare, asPercent));
+    checks.push_back(eachLevel("simple's median unspent share <= " + asPercent(BALANCE.simpleUnspentShare) +
+                                   " on " + levelsFrom(BALANCE.goldFrom) + by,
+                               levels, BALANCE.goldFrom, LEVELS, true, medianUnspent,
+                               BALANCE.simpleUnspentShare, asPercent));
+    checks.push_back(eachLevel(
+        "simple builds <= " + std::to_string(BALANCE.mostTowers) + " towers on every play" + by, levels, 1,
+        LEVELS, true,
+        [](const Plays& plays) {
+          double towers = 0;
+          for (const Outcome* play : plays) towers = std::max(towers, double(play->towersBuilt));
+          return towers;
+        },
+        BALANCE.mostTowers, [](double towers) { return fixed(towers, 0); }));
   }
 }
 
 void checkRaces(const SweepTable& table, std::vector<TargetCheck>& checks) {
-  const std::string alone = "won on >= " + asPercent(BALANCE.mostSeedsShare) + " of the seeds";
-  std::vector<int> counts;
-  bool whole = true;
   for (const char* race : ONE_RACE_PLAYERS) {
     const std::string target = std::string(race) + " by day wins >= " + std::to_string(BALANCE.raceLevels) +
-                               " of the " + std::to_string(LEVELS) + " levels (" + alone + ")";
+                               " of the " + std::to_string(LEVELS) +
+                               " levels (won on >= " + asPercent(BALANCE.mostSeedsShare) + " of the seeds)";
     const Levels& levels = table.levels(race, DAY);
     if (levels.empty()) {
       checks.push_back(notMeasured(target, "not played by day"));
-      whole = false;
       continue;
     }
     const int won = static_cast<int>(std::count_if(levels.begin(), levels.end(), [](const auto& level) {
       return wonShare(level.second) >= BALANCE.mostSeedsShare - SLACK;
     }));
     checks.push_back(campaignCount(target, won, static_cast<int>(levels.size()), BALANCE.raceLevels));
-    counts.push_back(won);
-    whole = whole && static_cast<int>(levels.size()) == LEVELS;
-  }
-  const std::string spread = "the one-race players' counts of levels won differ by <= " +
-                             std::to_string(BALANCE.raceSpread);
-  if (whole) {
-    const auto [fewest, most] = std::minmax_element(counts.begin(), counts.end());
-    checks.push_back(measured(spread,
-                              "orc " + std::to_string(counts[0]) + ", undead " + std::to_string(counts[1]) +
-                                  ", demon " + std::to_string(counts[2]),
-                              *most - *fewest <= BALANCE.raceSpread));
-  } else {
-    checks.push_back(notMeasured(spread, "needs every level of the three by day"));
-  }
-  // Each level the three played, by the races that win it.
-  const std::string each = "each level is " + alone + " by >= " + std::to_string(BALANCE.racesPerLevel) +
-                           " of the three one-race players by day";
-  std::optional<Worst> fewest;
-  for (int level = 1; level <= LEVELS; ++level) {
-    int winners = 0;
-    bool played = true;
-    for (const char* race : ONE_RACE_PLAYERS) {
-      const Levels& levels = table.levels(race, DAY);
-      const auto plays = levels.find(level);
-      if (plays == levels.end()) {
-        played = false;
-        break;
-      }
-      winners += wonShare(plays->second) >= BALANCE.mostSeedsShare - SLACK ? 1 : 0;
-    }
-    if (played && (!fewest || winners < fewest->value)) fewest = Worst{level, double(winners)};
-  }
-  if (fewest) {
-    checks.push_back(measured(each, "fewest " + fixed(fewest->value, 0) + ofLevel(fewest->level),
-                              fewest->value >= BALANCE.racesPerLevel));
-  } else {
-    checks.push_back(notMeasured(each, "no level played by all three by day"));
   }
 }
 
 void checkNight(const SweepTable& table, std::vector<TargetCheck>& checks) {
   const Levels& days = table.levels(PLAYER_SIMPLE, DAY);
   const Levels& nights = table.levels(PLAYER_SIMPLE, NIGHT);
-  const std::string extra = "simple loses >= " + fixed(BALANCE.nightExtraGemsLost, 1) +
-                            " more gems per level by night than by day over " + levelsFrom(BALANCE.nightFrom) +
-                            " (same seeds)";
-  const std::string better = "on no level is simple's median of gems kept by night more than " +
-                             fixed(BALANCE.nightMedianAboveDay, 0) + " above the day's (same seeds)";
-  double extraSum = 0;
-  int extraLevels = 0;
-  std::optional<Worst> mostBetter;
+  const std::string easier = "simple keeps <= " + fixed(BALANCE.nightEasierGems, 1) +
+                             " gems a level more by night than by day on average (same seeds)";
+  double aboveSum = 0;
+  int levels = 0;
   for (const auto& [level, nightPlays] : nights) {
     const auto day = days.find(level);
     if (day == days.end()) continue;
     const Plays night = sameSeeds(nightPlays, day->second);
-    const Plays paired = sameSeeds(day->second, nightPlays);
     if (night.empty()) continue;
-    if (level >= BALANCE.nightFrom) {
-      extraSum += meanGemsLost(night) - meanGemsLost(paired);
-      ++extraLevels;
-    }
-    const auto kept = [](const Outcome& p) { return double(p.gemsKept); };
-    const double above = medianOver(night, kept) - medianOver(paired, kept);
-    if (!mostBetter || above > mostBetter->value) mostBetter = Worst{level, above};
+    aboveSum += meanGemsLost(sameSeeds(day->second, nightPlays)) - meanGemsLost(night);
+    ++levels;
   }
-  if (extraLevels > 0) {
-    const double mean = extraSum / extraLevels;
-    checks.push_back(measured(extra,
-                              (mean >= 0 ? "+" : "") + fixed(mean, 2) + " over " + std::to_string(extraLevels) +
-                                  " levels",
-                              mean >= BALANCE.nightExtraGemsLost - SLACK));
-  } else {
-    checks.push_back(notMeasured(extra, "no level from " + std::to_string(BALANCE.nightFrom) +
-                                            " played by day and by night on the same seeds"));
+  if (levels == 0) {
+    checks.push_back(notMeasured(easier, "no level played by day and by night on the same seeds"));
+    return;
   }
-  if (mostBetter) {
-    checks.push_back(measured(better,
-                              "most " + std::string(mostBetter->value >= 0 ? "+" : "") +
-                                  fixed(mostBetter->value, 1) + ofLevel(mostBetter->level),
-                              mostBetter->value <= BALANCE.nightMedianAboveDay + SLACK));
-  } else {
-    checks.push_back(notMeasured(better, "no level played by day and by night on the same seeds"));
-  }
+  const double above = aboveSum / levels;
+  checks.push_back(measured(
+      easier, (above >= 0 ? "+" : "") + fixed(above, 2) + " over " + std::to_string(levels) + " levels",
+      above <= BALANCE.nightEasierGems + SLACK));
 }
 
 void checkCurve(const SweepTable& table, std::vector<TargetCheck>& checks) {
@@ -463,65 +446,12 @@ void checkCurve(const SweepTable& table, std::vector<TargetCheck>& checks) {
     for (const auto& [chapter, value] : share)
       if (chapter != lastChapter && (next == 0 || value > share[next])) next = chapter;
     checks.push_back(measured(hardest,
-                              asPercent(last->second) + ", the next " + asPercent(share[next]) + " (chapter " +
-                                  std::to_string(next) + ")",
+                              asPercent(last->second) + ", the next " + asPercent(share[next]) +
+                                  " (chapter " + std::to_string(next) + ")",
                               last->second >= share[next] - SLACK));
   } else {
-    checks.push_back(notMeasured(hardest, "chapter " + std::to_string(lastChapter) +
-                                              " and another not both played by day"));
-  }
-}
-
-void checkGold(const SweepTable& table, std::optional<double> firstTierPrice, std::vector<TargetCheck>& checks) {
-  for (const std::string& mode : table.modes(PLAYER_STEADY)) {
-    const Levels& levels = table.levels(PLAYER_STEADY, mode);
-    const std::string by = " on " + levelsFrom(BALANCE.goldFrom) + " by " + mode;
-    const std::string notPlayed = levelsFrom(BALANCE.goldFrom) + " not played";
-    const std::string atWave = "steady's median gold at a wave's start <= " +
-                               std::to_string(BALANCE.goldTowersAtWave) + " first-tier towers" + by;
-    const auto gold = worstLevel(levels, BALANCE.goldFrom, true, [](const Plays& plays) {
-      return medianOver(plays, [](const Outcome& p) { return p.goldAtWaveMedian; });
-    });
-    if (!firstTierPrice) {
-      checks.push_back(notMeasured(atWave, "no tower price in the settings"));
-    } else if (!gold) {
-      checks.push_back(notMeasured(atWave, notPlayed));
-    } else {
-      const double limit = BALANCE.goldTowersAtWave * *firstTierPrice;
-      checks.push_back(measured(atWave,
-                                "most " + fixed(gold->value, 0) + ofLevel(gold->level) + ", at most " +
-                                    fixed(limit, 0),
-                                gold->value <= limit + SLACK));
-    }
-    const std::string unspent = "steady's median unspent share <= " + asPercent(BALANCE.steadyUnspentShare) + by;
-    if (const auto share = worstLevel(levels, BALANCE.goldFrom, true, [](const Plays& plays) {
-          return medianOver(plays, [](const Outcome& p) { return p.unspentShare(); });
-        })) {
-      checks.push_back(measured(unspent, "most " + asPercent(share->value) + ofLevel(share->level),
-                                share->value <= BALANCE.steadyUnspentShare + SLACK));
-    } else {
-      checks.push_back(notMeasured(unspent, notPlayed));
-    }
-  }
-  for (const std::string& mode : table.modes(PLAYER_SIMPLE)) {
-    const Levels& levels = table.levels(PLAYER_SIMPLE, mode);
-    const std::string target = "the income timer pays <= " + asPercent(BALANCE.incomeShare) +
-                               " of the gold simple receives on each level by " + mode + " (median)";
-    // The timer pays on every level played, so a table without a figure
-    // for it is one written before it was counted.
-    const bool counted = std::any_of(levels.begin(), levels.end(), [](const auto& level) {
-      return std::any_of(level.second.begin(), level.second.end(),
-                         [](const Outcome* p) { return p->goldIncome > 0; });
-    });
-    if (!counted) {
-      checks.push_back(notMeasured(target, "no gold_income in the table"));
-      continue;
-    }
-    const Worst share = *worstLevel(levels, 1, true, [](const Plays& plays) {
-      return medianOver(plays, [](const Outcome& p) { return p.goldReceived > 0 ? p.goldIncome / p.goldReceived : 0; });
-    });
-    checks.push_back(measured(target, "most " + asPercent(share.value) + ofLevel(share.level),
-                              share.value <= BALANCE.incomeShare + SLACK));
+    checks.push_back(notMeasured(
+        hardest, "chapter " + std::to_string(lastChapter) + " and another not both played by day"));
   }
 }
 
@@ -539,15 +469,6 @@ void checkWeaker(const SweepTable& table, std::vector<TargetCheck>& checks) {
       checks.push_back(campaignCount(std::string(player) + " loses >= " + std::to_string(least) + " of the " +
                                          std::to_string(LEVELS) + " levels by " + mode + lostWhen,
                                      lostLevels(levels), static_cast<int>(levels.size()), least));
-      if (std::string(player) != PLAYER_RANDOM) continue;
-      const std::string late = "random loses each level from " + std::to_string(BALANCE.randomLosesFrom) +
-                               " on by " + mode + lostWhen;
-      if (const auto won = worstLevel(levels, BALANCE.randomLosesFrom, true, wonShare)) {
-        checks.push_back(measured(late, "most won " + asPercent(won->value) + ofLevel(won->level),
-                                  won->value < BALANCE.lostShare - SLACK));
-      } else {
-        checks.push_back(notMeasured(late, levelsFrom(BALANCE.randomLosesFrom) + " not played"));
-      }
     }
   }
   for (const std::string& mode : table.modes(PLAYER_IDLE)) {
@@ -563,46 +484,109 @@ void checkWeaker(const SweepTable& table, std::vector<TargetCheck>& checks) {
   }
 }
 
-void checkTowers(const SweepTable& table, std::vector<TargetCheck>& checks) {
-  for (const std::string& mode : table.modes(PLAYER_SIMPLE)) {
-    const Worst most = *worstLevel(table.levels(PLAYER_SIMPLE, mode), 1, true, [](const Plays& plays) {
-      double towers = 0;
-      for (const Outcome* play : plays) towers = std::max(towers, double(play->towersBuilt));
-      return towers;
-    });
-    checks.push_back(measured("simple builds <= " + std::to_string(BALANCE.mostTowers) +
-                                  " towers on every play by " + mode,
-                              "most " + fixed(most.value, 0) + ofLevel(most.level),
-                              most.value <= BALANCE.mostTowers));
-  }
-}
-
 }  // namespace
 
+std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
+                                              std::optional<double> firstTierPrice) {
+  std::vector<std::string> missed;
+  const std::vector<Outcome> rows = firstSeeds(table);
+  Plays simple;
+  Plays casualGold;
+  std::map<std::string, Plays> byDay;
+  for (const Outcome& row : rows) {
+    if (row.player == PLAYER_SIMPLE) simple.push_back(&row);
+    if (row.player == PLAYER_CASUAL && row.mode == DAY && row.level >= BALANCE.goldFrom)
+      casualGold.push_back(&row);
+    if (row.mode == DAY) byDay[row.player].push_back(&row);
+  }
+  const auto need = [&](bool held, const std::string& what) {
+    if (!held) missed.push_back(what);
+  };
+  const auto rowsOf = [&](const Plays& list, std::size_t expected, const std::string& what) {
+    need(list.size() == expected,
+         what + ": " + std::to_string(list.size()) + " rows of " + std::to_string(expected));
+    return list.size() == expected;
+  };
+  const std::string goldLevels =
+      " over levels " + std::to_string(BALANCE.goldFrom) + "-" + std::to_string(LEVELS);
+
+  if (rowsOf(simple, 2 * LEVELS, "simple, day and night")) {
+    for (const Outcome* row : simple)
+      need(row->towersBuilt <= BALANCE.mostTowers, "simple builds " + std::to_string(row->towersBuilt) +
+                                                       " towers on level " + std::to_string(row->level) +
+                                                       " by " + row->mode + " (at most " +
+                                                       std::to_string(BALANCE.mostTowers) + ")");
+    double nightAbove = 0;
+    for (const char* mode : {DAY, NIGHT}) {
+      Plays frugal;
+      for (const Outcome* row : simple)
+        if (row->mode == mode && row->level >= BALANCE.goldFrom) frugal.push_back(row);
+      const double share = medianUnspent(frugal);
+      need(share <= BALANCE.simpleUnspentShare + SLACK,
+           "simple leaves a median " + fixed(100 * share, 0) + " % of its gold unspent" + goldLevels +
+               " by " + mode + " (at most " + fixed(100 * BALANCE.simpleUnspentShare, 0) + " %)");
+    }
+    for (const Outcome* row : simple) nightAbove += (row->mode == NIGHT ? 1 : -1) * row->gemsKept;
+    nightAbove /= LEVELS;
+    need(nightAbove <= BALANCE.nightEasierGems + SLACK,
+         "simple keeps " + fixed(nightAbove, 2) +
+             " gems a level more by night than by day on average (at most " +
+             fixed(BALANCE.nightEasierGems, 1) + ")");
+  }
+  if (casualGold.empty()) {
+    missed.push_back("casual, by day: no row" + goldLevels);
+  } else {
+    const double gold = medianGoldAtWave(casualGold);
+    if (firstTierPrice) {
+      const double limit = BALANCE.goldTowersAtWave * *firstTierPrice;
+      need(gold <= limit + SLACK, "casual holds a median " + fixed(gold, 0) + " gold at a wave's start" +
+                                      goldLevels + " by day (at most " + fixed(limit, 0) + ", " +
+                                      std::to_string(BALANCE.goldTowersAtWave) + " first-tier towers)");
+    } else {
+      missed.push_back("casual's gold at a wave's start: no tower price in the settings");
+    }
+    const double share = medianUnspent(casualGold);
+    need(share <= BALANCE.casualUnspentShare + SLACK,
+         "casual leaves a median " + fixed(100 * share, 0) + " % of its gold unspent" + goldLevels +
+             " by day (at most " + fixed(100 * BALANCE.casualUnspentShare, 0) + " %)");
+  }
+  const auto losses = [&](const char* player, int least) {
+    const Plays& list = byDay[player];
+    if (!rowsOf(list, LEVELS, std::string(player) + ", by day")) return;
+    const auto lost = std::count_if(list.begin(), list.end(), [](const Outcome* row) { return !row->won(); });
+    need(lost >= least, std::string(player) + " loses " + std::to_string(lost) +
+                            " of 24 levels by day (at least " + std::to_string(least) + ")");
+  };
+  losses(PLAYER_NO_UPGRADE, BALANCE.noUpgradeLosses);
+  losses(PLAYER_RANDOM, BALANCE.randomLosses);
+  losses(PLAYER_IDLE, LEVELS);
+  return missed;
+}
+
 std::string TargetCheck::line() const {
-  const char* mark = state == State::HELD ? "held          " : state == State::MISSED ? "MISSED        "
-                                                                                       : "not measured  ";
+  const char* mark = state == State::HELD     ? "held          "
+                     : state == State::MISSED ? "MISSED        "
+                                              : "not measured  ";
   return mark + target + ": " + figure;
 }
 
-std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows, std::optional<double> firstTierPrice) {
+std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows,
+                                           std::optional<double> firstTierPrice) {
   const SweepTable table(rows);
   std::vector<TargetCheck> checks;
   const auto absent = [&](const std::string& player, const std::string& what) {
     if (table.modes(player).empty()) checks.push_back(notMeasured(what, player + " not played"));
   };
-  absent(PLAYER_SIMPLE, "the simple player's wins, gems and towers");
+  checkCasual(table, firstTierPrice, checks);
+  absent(PLAYER_SIMPLE, "the simple player's wins, gems, gold and towers");
   checkSimple(table, checks);
+  checkCurve(table, checks);
   checkRaces(table, checks);
   checkNight(table, checks);
-  checkCurve(table, checks);
-  absent(PLAYER_STEADY, "the steady player's gold");
-  checkGold(table, firstTierPrice, checks);
   absent(PLAYER_RANDOM, "the random player's losses");
   absent(PLAYER_NO_UPGRADE, "the noupgrade player's losses");
   absent(PLAYER_IDLE, "the idle player's losses");
   checkWeaker(table, checks);
-  checkTowers(table, checks);
   return checks;
 }
 

@@ -148,6 +148,23 @@ double gemsLostShare(const std::vector<const Outcome*>& plays) {
   return total > 0 ? lost / total : 0;
 }
 
+// Up to a decimal: a median of an even count may fall between two.
+std::string upToTenths(double value) { return fixed(value, value == std::floor(value) ? 0 : 1); }
+
+// A level's cell of the summary: seeds won, median gems kept, gold at a
+// wave's start and unspent share, in columns.
+constexpr std::size_t LEVEL_CELL_WIDTH = 28;
+std::string levelCell(const std::vector<const Outcome*>& plays) {
+  if (plays.empty()) return "-";
+  const auto won = std::count_if(plays.begin(), plays.end(), [](const Outcome* play) { return play->won(); });
+  return padded(std::to_string(won) + "/" + std::to_string(plays.size()), 5) +
+         padded(upToTenths(medianOf(plays, [](const Outcome& play) { return double(play.gemsKept); })) + "/" +
+                    std::to_string(plays.front()->gemsTotal),
+                5) +
+         padded(fixed(medianOf(plays, [](const Outcome& play) { return play.goldAtWaveMedian; }), 0), 5) +
+         percent(medianOf(plays, [](const Outcome& play) { return play.unspentShare(); }));
+}
+
 // ---- the chart ----------------------------------------------------------------
 
 constexpr int CHART_LEFT = 56;
@@ -163,28 +180,42 @@ constexpr std::uint32_t CHART_GRID = 0xFFDDDDDD;
 constexpr std::array<std::uint32_t, 8> PLAYER_COLOURS = {0xFF3A7BD5, 0xFFE07B1A, 0xFF2E9E44, 0xFFB03AB8,
                                                          0xFFD03030, 0xFF8C6D3F, 0xFF17A2B8, 0xFF707070};
 
+constexpr std::uint32_t CHART_TARGET = 0xFFD03030;
+
 struct Metric {
   const char* title;
-  // The top of the scale and the unit of the grid's labels.
+  // A share, on a scale of 100 %; or a count, on a scale of the fewest
+  // multiples of 4 `grain`s that hold every bar and the target, and at
+  // least `least`, so that the grid's quarters fall on whole grains.
   bool share;
+  double least;
+  double grain;
   double (*value)(const std::vector<const Outcome*>& plays);
 };
 
-const std::array<Metric, 4> METRICS = {{
-    {"seeds won", true, winShare},
-    {"gems kept - median", true,
+const std::array<Metric, 5> METRICS = {{
+    {"seeds won", true, 1, 1, winShare},
+    {"gems kept - median", true, 1, 1,
      [](const std::vector<const Outcome*>& plays) {
        return medianOf(plays, [](const Outcome& play) { return play.gemsShare(); });
      }},
-    {"towers built - median", false,
+    // Just above the 30 towers the simple player may build.
+    {"towers built - median", false, 32, 1,
      [](const std::vector<const Outcome*>& plays) {
        return medianOf(plays, [](const Outcome& play) { return static_cast<double>(play.towersBuilt); });
      }},
-    {"gold unspent - median share of the gold received", true,
+    {"gold unspent - median share of the gold received", true, 1, 1,
      [](const std::vector<const Outcome*>& plays) {
        return medianOf(plays, [](const Outcome& play) { return play.unspentShare(); });
      }},
+    {"gold in hand as a wave starts - median - dashed: the most for casual", false, 400, 100,
+     [](const std::vector<const Outcome*>& plays) {
+       return medianOf(plays, [](const Outcome& play) { return play.goldAtWaveMedian; });
+     }},
 }};
+
+// The gold panel's target: the casual player's most gold at a wave's start.
+const Metric& GOLD_AT_WAVE = METRICS.back();
 
 }  // namespace
 
@@ -282,12 +313,13 @@ SweepResult runSweep(const SweepOptions& options) {
           << width << " at once\n";
   for (const std::string& failed : result.failed) summary << "failed: " << failed << "\n";
   summary << sweepSummary(result.rows);
-  const std::vector<TargetCheck> checks = checkSweepTargets(result.rows, firstTierPrice(options.assetDir));
+  const std::optional<double> price = firstTierPrice(options.assetDir);
+  const std::vector<TargetCheck> checks = checkSweepTargets(result.rows, price);
   result.targetsMissed = anyMissed(checks);
   std::ofstream targets(result.targetsFile);
   targets << targetLines(checks);
   summary << "\nbalance targets\n" << targetLines(checks);
-  if (!drawSweepChart(result.rows, result.chartFile)) result.chartFile.clear();
+  if (!drawSweepChart(result.rows, result.chartFile, price)) result.chartFile.clear();
   return result;
 }
 
@@ -344,28 +376,30 @@ std::string sweepSummary(const std::vector<Outcome>& rows) {
       text << padded(std::to_string(chapter) + ":" + percent(gemsLostShare(plays)), 8);
     text << "\n";
   }
-  text << "\nper level: seeds won/played, median gems kept/gems\n" << padded("level", 5);
-  for (const Group& group : groups) text << padded(group.label(), std::max<std::size_t>(13, group.label().size()));
+  // Each player and mode side by side, a column each of what a level gave.
+  text << "\nper level: seeds won/played, median gems kept/gems, median gold in hand at a wave's start,"
+          " median unspent share of the gold received\n";
+  const auto cellWidth = [](const Group& group) {
+    return std::max(LEVEL_CELL_WIDTH, group.label().size() + 1);
+  };
+  text << padded("", 5);
+  for (const Group& group : groups) text << padded(group.label(), cellWidth(group) - 1);
+  text << "\n" << padded("level", 5);
+  for (const Group& group : groups)
+    text << padded(padded("won", 5) + padded("gems", 5) + padded("gold", 5) + "unspent",
+                   cellWidth(group) - 1);
   text << "\n";
   for (int level : levels) {
     text << padded(std::to_string(level), 5);
-    for (const Group& group : groups) {
-      const std::vector<const Outcome*> plays = playsOf(rows, group, level);
-      const auto won = std::count_if(plays.begin(), plays.end(), [](const Outcome* play) { return play->won(); });
-      const int gems = plays.empty() ? 0 : plays.front()->gemsTotal;
-      const std::string cell =
-          plays.empty() ? "-"
-                        : std::to_string(won) + "/" + std::to_string(plays.size()) + " " +
-                              fixed(medianOf(plays, [](const Outcome& play) { return double(play.gemsKept); }), 0) +
-                              "/" + std::to_string(gems);
-      text << padded(cell, std::max<std::size_t>(13, group.label().size()));
-    }
+    for (const Group& group : groups)
+      text << padded(levelCell(playsOf(rows, group, level)), cellWidth(group) - 1);
     text << "\n";
   }
   return text.str();
 }
 
-bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile) {
+bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile,
+                    std::optional<double> firstTierPrice) {
   using chart::box;
   using chart::write;
   std::vector<std::string> players;
@@ -400,12 +434,19 @@ bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile
     for (const Metric& metric : METRICS) {
       const int bottom = top + 20 + CHART_PLOT_HEIGHT;
       write(picture, CHART_LEFT, top + 4, std::string(metric.title) + " - by " + mode, CHART_INK);
-      // Towers on a scale of 32 (just above the 30 the campaign allows), or
-      // more when more stand; a multiple of 4 labels the grid in whole towers.
+      const std::optional<double> target =
+          &metric == &GOLD_AT_WAVE && firstTierPrice
+              ? std::optional<double>(BALANCE.goldTowersAtWave * *firstTierPrice)
+              : std::nullopt;
       double scale = 1;
       if (!metric.share) {
-        scale = 32;
-        for (const Outcome& row : rows) scale = std::max(scale, 4 * std::ceil(row.towersBuilt / 4.0));
+        scale = std::max(metric.least, target.value_or(0));
+        for (const std::string& player : players)
+          for (int level = 1; level <= levelCount; ++level) {
+            const std::vector<const Outcome*> plays = playsOf(rows, {player, mode}, level);
+            if (!plays.empty()) scale = std::max(scale, metric.value(plays));
+          }
+        scale = 4 * metric.grain * std::ceil(scale / (4 * metric.grain));
       }
       for (int quarter = 0; quarter <= 4; ++quarter) {
         const int lineY = bottom - CHART_PLOT_HEIGHT * quarter / 4;
@@ -413,6 +454,11 @@ bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile
         const std::string label =
             metric.share ? std::to_string(quarter * 25) + "%" : fixed(scale * quarter / 4, 0);
         write(picture, 8, lineY - 5, label, CHART_INK);
+      }
+      if (target) {
+        const int targetY = bottom - static_cast<int>(CHART_PLOT_HEIGHT * *target / scale + 0.5);
+        for (int dashX = CHART_LEFT; dashX < CHART_LEFT + levelCount * CHART_SLOT; dashX += 8)
+          box(picture, dashX, targetY, 4, 1, CHART_TARGET);
       }
       for (int level = 1; level <= levelCount; ++level) {
         const int slotX = CHART_LEFT + (level - 1) * CHART_SLOT + 3;

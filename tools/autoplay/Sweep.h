@@ -69,15 +69,19 @@ SweepResult runSweep(const SweepOptions& options);
 // at least 80 % of them, the levels that ended with no gem on more than 2 %
 // of them, the gems lost (in all and per chapter of three levels), the
 // median towers and unspent share, and the gold in hand at a wave's start
-// (the median of the plays' medians and the most); then, per level, the
-// wins and median gems kept of each player and mode.
+// (the median of the plays' medians and the most); then, per level, each
+// player and mode side by side: the seeds won, the median gems kept, the
+// median gold at a wave's start and the median unspent share.
 std::string sweepSummary(const std::vector<Outcome>& rows);
 
-// Per mode, four panels with the levels along x and a bar per player: the
+// Per mode, five panels with the levels along x and a bar per player: the
 // share of seeds won, the median share of gems kept, the median towers
-// built and the median unspent share of the gold received. False when the
-// picture cannot be written.
-bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile);
+// built, the median unspent share of the gold received and the median gold
+// in hand at a wave's start (with the casual player's most, in first-tier
+// towers of the price given, as a dashed line). False when the picture
+// cannot be written.
+bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile,
+                    std::optional<double> firstTierPrice = std::nullopt);
 
 // The cheapest first-tier tower's price in the built mission settings of
 // an asset folder; none when they do not read.

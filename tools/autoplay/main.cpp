@@ -19,7 +19,8 @@
 //   PNG; 1 when a row is missing or the chart cannot be written.
 // autoplay --targets TABLE
 //   checks the whole campaign's table against the players' and the
-//   economy's targets; prints each one missed and answers 1 then.
+//   economy's targets (the towers' prices from the built mission settings);
+//   prints each one missed and answers 1 then.
 // autoplay --sweep-targets TABLE [--assets DIR]
 //   checks a sweep's table against the balance targets (the towers' prices
 //   from DIR's mission settings): a line per target, held, MISSED or not
@@ -96,7 +97,8 @@ int targets(int argc, char** argv) {
   if (argc != 3) return usage();
   const auto rows = readTableFile(argv[2]);
   if (!rows) return 1;
-  const std::vector<std::string> missed = autoplay::checkCampaignTargets(*rows);
+  const std::vector<std::string> missed =
+      autoplay::checkCampaignTargets(*rows, autoplay::firstTierPrice(VELTMARK_ASSET_DIR));
   for (const std::string& line : missed) std::cerr << "autoplay: target missed: " << line << "\n";
   if (missed.empty()) std::cout << "autoplay: every target of the campaign holds\n";
   return missed.empty() ? 0 : 1;
