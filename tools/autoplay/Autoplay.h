@@ -271,9 +271,10 @@ inline constexpr BalanceTargets BALANCE{};
 // towers, the casual and the simple players' gold from BALANCE.goldFrom on
 // (the medians over those levels), the night against the day and the
 // weaker players' losses. The gold in hand is weighed against the cheapest
-// first-tier tower's price, when known. One line per target missed.
+// first-tier tower's price, when known. Without casualGold the casual
+// player's gold is not weighed. One line per target missed.
 std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows,
-                                              std::optional<double> firstTierPrice);
+                                              std::optional<double> firstTierPrice, bool casualGold = true);
 
 // One balance target checked on a sweep's table.
 struct TargetCheck {

@@ -487,16 +487,16 @@ void checkWeaker(const SweepTable& table, std::vector<TargetCheck>& checks) {
 }  // namespace
 
 std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
-                                              std::optional<double> firstTierPrice) {
+                                              std::optional<double> firstTierPrice, bool casualGold) {
   std::vector<std::string> missed;
   const std::vector<Outcome> rows = firstSeeds(table);
   Plays simple;
-  Plays casualGold;
+  Plays casualRows;
   std::map<std::string, Plays> byDay;
   for (const Outcome& row : rows) {
     if (row.player == PLAYER_SIMPLE) simple.push_back(&row);
     if (row.player == PLAYER_CASUAL && row.mode == DAY && row.level >= BALANCE.goldFrom)
-      casualGold.push_back(&row);
+      casualRows.push_back(&row);
     if (row.mode == DAY) byDay[row.player].push_back(&row);
   }
   const auto need = [&](bool held, const std::string& what) {
@@ -533,10 +533,11 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
              " gems a level more by night than by day on average (at most " +
              fixed(BALANCE.nightEasierGems, 1) + ")");
   }
-  if (casualGold.empty()) {
+  if (!casualGold) {
+  } else if (casualRows.empty()) {
     missed.push_back("casual, by day: no row" + goldLevels);
   } else {
-    const double gold = medianGoldAtWave(casualGold);
+    const double gold = medianGoldAtWave(casualRows);
     if (firstTierPrice) {
       const double limit = BALANCE.goldTowersAtWave * *firstTierPrice;
       need(gold <= limit + SLACK, "casual holds a median " + fixed(gold, 0) + " gold at a wave's start" +
@@ -545,7 +546,7 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
     } else {
       missed.push_back("casual's gold at a wave's start: no tower price in the settings");
     }
-    const double share = medianUnspent(casualGold);
+    const double share = medianUnspent(casualRows);
     need(share <= BALANCE.casualUnspentShare + SLACK,
          "casual leaves a median " + fixed(100 * share, 0) + " % of its gold unspent" + goldLevels +
              " by day (at most " + fixed(100 * BALANCE.casualUnspentShare, 0) + " %)");

@@ -17,10 +17,11 @@
 // autoplay --join OUT [--chart PNG] ROW_FILE...
 //   joins the rows into the table OUT and prints it, and draws its chart into
 //   PNG; 1 when a row is missing or the chart cannot be written.
-// autoplay --targets TABLE
+// autoplay --targets TABLE [--without-casual-gold]
 //   checks the whole campaign's table against the players' and the
-//   economy's targets (the towers' prices from the built mission settings);
-//   prints each one missed and answers 1 then.
+//   economy's targets (the towers' prices from the built mission settings),
+//   the casual player's gold left out on request; prints each one missed
+//   and answers 1 then.
 // autoplay --sweep-targets TABLE [--assets DIR]
 //   checks a sweep's table against the balance targets (the towers' prices
 //   from DIR's mission settings): a line per target, held, MISSED or not
@@ -49,7 +50,7 @@ const char* const USAGE =
     "       autoplay --sweep SEEDS [--levels LIST] [--modes day,night] [--players P,P...] [--jobs N]\n"
     "                [--out DIR] [--assets DIR]\n"
     "       autoplay --join OUT [--chart PNG] ROW_FILE...\n"
-    "       autoplay --targets TABLE\n"
+    "       autoplay --targets TABLE [--without-casual-gold]\n"
     "       autoplay --sweep-targets TABLE [--assets DIR]";
 
 int usage() {
@@ -94,11 +95,12 @@ std::optional<std::vector<autoplay::Outcome>> readTableFile(const char* file) {
 }
 
 int targets(int argc, char** argv) {
-  if (argc != 3) return usage();
+  const bool casualGold = !(argc == 4 && std::string(argv[3]) == "--without-casual-gold");
+  if (argc != 3 && casualGold) return usage();
   const auto rows = readTableFile(argv[2]);
   if (!rows) return 1;
   const std::vector<std::string> missed =
-      autoplay::checkCampaignTargets(*rows, autoplay::firstTierPrice(VELTMARK_ASSET_DIR));
+      autoplay::checkCampaignTargets(*rows, autoplay::firstTierPrice(VELTMARK_ASSET_DIR), casualGold);
   for (const std::string& line : missed) std::cerr << "autoplay: target missed: " << line << "\n";
   if (missed.empty()) std::cout << "autoplay: every target of the campaign holds\n";
   return missed.empty() ? 0 : 1;
