@@ -26,7 +26,9 @@
 #include "mission/controller/MissionRunner.h"
 #include "platform/display/BitmapData.h"
 #include "veltmark/tdengine/GameResources.h"
+#include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Tower.h"
+#include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 #include "veltmark/xml/XmlDocument.h"
 
@@ -472,6 +474,100 @@ TEST(Autoplay, ReadsBackTheRowsItWritesAndSkipsTheRest) {
   EXPECT_DOUBLE_EQ(read->unspentShare(), 17.0 / 2345.0);
   EXPECT_DOUBLE_EQ(read->gemsShare(), 0.25);
   EXPECT_EQ(autoplay::readOutcomeTable(Outcome::header() + "\n" + written.row() + "\nbroken\trow\n").size(), 1U);
+}
+
+// The wait after the last hero who could be stopped is the last column; a
+// row of a table written before it reads with no wait, and so does one
+// written before gold_income.
+TEST(Autoplay, ReadsTheEndWaitColumnAndTheRowsWrittenBeforeIt) {
+  const std::string header = Outcome::header();
+  EXPECT_EQ(header.substr(header.rfind("\tmission_s")), "\tmission_s\twall_s\tend_wait_s");
+  Outcome written = row("undead", 24, "day", "lost");
+  written.goldIncome = 7740;
+  written.missionSeconds = 2274.2;
+  written.wallSeconds = 1.36;
+  written.endWaitSeconds = 61.5;
+  const std::optional<Outcome> read = Outcome::parse(written.row());
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->row(), written.row());
+  EXPECT_DOUBLE_EQ(read->endWaitSeconds, 61.5);
+  EXPECT_DOUBLE_EQ(read->wallSeconds, 1.36);
+
+  const std::string withIncome =
+      "24\tday\tsimple:undead\t101\t1.00\tlost\t25/25\t85/99\t0/0\t0/3\t0/9\t14\t55\t8995\t365\t224\t493"
+      "\t7740\t1547.4\t0.77";
+  const std::string beforeIncome =
+      "9\tnight\tsteady:orc\t4\t1.00\twon\t10/10\t50/50\t2/2\t0/0\t8/8\t20\t7\t1000\t100\t140\t612"
+      "\t401.5\t0.93";
+  const std::vector<Outcome> rows = autoplay::readOutcomeTable(withIncome + "\n" + beforeIncome + "\n");
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_EQ(rows[0].goldIncome, 7740);
+  EXPECT_DOUBLE_EQ(rows[0].missionSeconds, 1547.4);
+  EXPECT_DOUBLE_EQ(rows[0].wallSeconds, 0.77);
+  EXPECT_EQ(rows[0].endWaitSeconds, 0);
+  EXPECT_DOUBLE_EQ(rows[1].missionSeconds, 401.5);
+  EXPECT_EQ(rows[1].endWaitSeconds, 0);
+  EXPECT_FALSE(Outcome::parse(written.row() + "\t3").has_value()) << "a column too many";
+}
+
+// A hero counts while a tower's gun could fire at him: in its reach, on the
+// map, alive. The wait runs from the last frame that held one (from the
+// start when none did) to the end.
+TEST(Autoplay, WaitsFromTheLastHeroATowerCouldStop) {
+  MissionRunner runner(fieldLevel(0));
+  Mission& mission = runner.mission();
+  auto tower = std::dynamic_pointer_cast<Tower>(mission.createActor("tower", "denTower"));
+  ASSERT_TRUE(tower);
+  tower->setPosition(5.5, 5.5, 0);
+  ASSERT_FALSE(tower->get_guns().empty());
+  const double reach = tower->get_guns().front()->get_targetSearchRadius();
+  ASSERT_LT(5.5 + reach + 1, 30.0) << "the field holds a point beyond the reach";
+  EXPECT_FALSE(autoplay::heroStoppable(mission)) << "no hero";
+
+  auto hero = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(mission.createActor("unit", "peasant"));
+  ASSERT_TRUE(hero);
+  struct Place {
+    const char* name;
+    double x;
+    double y;
+    bool stoppable;
+  };
+  const std::vector<Place> places = {
+      {"beside the tower", 6.5, 5.5, true},
+      {"at the edge of the reach", 5.5 + reach, 5.5, true},
+      {"beyond the reach", 5.5 + reach + 1, 5.5, false},
+      {"off the map", -0.5, 5.5, false},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    hero->setPosition(place.x, place.y, 0);
+    EXPECT_EQ(autoplay::heroStoppable(mission), place.stoppable);
+  }
+  hero->setPosition(6.5, 5.5, 0);
+  hero->die();
+  EXPECT_FALSE(autoplay::heroStoppable(mission)) << "a dead hero";
+
+  struct Frame {
+    double seconds;
+    bool stoppable;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+    double end;
+    double wait;
+  };
+  const std::vector<Case> cases = {
+      {"none ever could be stopped", {{1, false}, {2, false}}, 3, 3},
+      {"the last one gone before the end", {{10, true}, {40, true}, {41, false}, {100, false}}, 102, 62},
+      {"one in the last frame", {{10, false}, {50, true}}, 50, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    autoplay::EndWait wait;
+    for (const Frame& frame : test.frames) wait.observe(frame.seconds, frame.stoppable);
+    EXPECT_DOUBLE_EQ(wait.until(test.end), test.wait);
+  }
 }
 
 // A campaign that meets every target, and each target missed on its own.

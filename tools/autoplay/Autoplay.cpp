@@ -24,6 +24,9 @@
 #include "mission/MissionStats.h"
 #include "mission/controller/MissionApp.h"
 #include "platform/display/Assets.h"
+#include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/Tower.h"
+#include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 #include "veltmark/xml/XmlDocument.h"
 #include "veltmark/xml/XmlElement.h"
@@ -43,7 +46,11 @@ const char* const LEVEL_STALLED = "autoplay: the controller stopped ticking (pau
 // Frames in a row without a tick before a level is given up.
 constexpr int LEVEL_STALL_LIMIT = 8;
 constexpr double SECONDS_PER_WAVE = 60;
-constexpr double EXTRA_SECONDS = 600;
+// Beyond the waves' own minutes: the last wave may keep the towers busy a
+// long while (level 24's dwarf kings, held to a crawl in the ice crypts'
+// fire, take up to 15 minutes to carry the gems out), and a play cut off
+// then would count gems its heroes carry as kept.
+constexpr double EXTRA_SECONDS = 1200;
 
 void scaleAttribute(pugi::xml_node node, const char* attribute, double scale) {
   pugi::xml_attribute value = node.attribute(attribute);
@@ -155,11 +162,13 @@ Outcome playLevel(const PlayOptions& options) {
   WaveGold waveGold(spawner ? spawner->get_curWaveIndex() : 0);
   IncomeGold incomeGold(income ? income->first : 1, income ? income->second : 0, mission.get_incomeTime(),
                         mission.get_lifetime());
+  EndWait endWait;
   while (runner.missionOverCount == 0 && mission.get_lifetime() < limit) {
     const std::int64_t before = runner.ticks();
     runner.frame(MissionRunner::TICK);
     if (spawner) waveGold.observe(spawner->get_curWaveIndex(), mission.get_gold());
     incomeGold.observe(mission.spawnTimerOn, mission.get_incomeTime(), mission.get_lifetime());
+    endWait.observe(mission.get_lifetime(), heroStoppable(mission));
     // A controller that stopped ticking would never reach the limit.
     stalled = runner.ticks() == before ? stalled + 1 : 0;
     if (stalled >= LEVEL_STALL_LIMIT) throw std::runtime_error(LEVEL_STALLED);
@@ -213,13 +222,15 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.goldAtWaveMax = waveGold.most();
   outcome.goldIncome = incomeGold.paid();
   outcome.missionSeconds = mission.get_lifetime();
+  outcome.endWaitSeconds = endWait.until(outcome.missionSeconds);
   outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return outcome;
 }
 
 std::string Outcome::header() {
   return "level\tmode\tplayer\tseed\tgold_scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers"
-         "\tupgrades\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tgold_income\tmission_s\twall_s";
+         "\tupgrades\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tgold_income\tmission_s"
+         "\twall_s\tend_wait_s";
 }
 
 std::string Outcome::row() const {
@@ -228,19 +239,22 @@ std::string Outcome::row() const {
          fixed(goldScale, 2) + "\t" + result + "\t" + ofTotal(wavesReached, wavesTotal) + "\t" +
          ofTotal(enemiesKilled, enemiesTotal) + "\t" + ofTotal(championsKilled, championsTotal) + "\t" +
          ofTotal(bossesKilled, bossesTotal) + "\t" + ofTotal(gemsKept, gemsTotal) + "\t" +
-         std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) + "\t" + fixed(goldReceived, 0) + "\t" +
-         fixed(goldAtEnd, 0) + "\t" + fixed(goldAtWaveMedian, 0) + "\t" + fixed(goldAtWaveMax, 0) + "\t" +
-         fixed(goldIncome, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2);
+         std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) + "\t" + fixed(goldReceived, 0) +
+         "\t" + fixed(goldAtEnd, 0) + "\t" + fixed(goldAtWaveMedian, 0) + "\t" + fixed(goldAtWaveMax, 0) +
+         "\t" + fixed(goldIncome, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2) + "\t" +
+         fixed(endWaitSeconds, 1);
 }
 
 std::optional<Outcome> Outcome::parse(const std::string& row) {
   std::vector<std::string> fields;
   std::stringstream in(row);
   for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  constexpr std::size_t COLUMNS = 20;
-  // Tables written before gold_income have one column fewer.
-  const bool withIncome = fields.size() == COLUMNS;
-  if (!withIncome && fields.size() != COLUMNS - 1) return std::nullopt;
+  constexpr std::size_t COLUMNS = 21;
+  // Tables written before end_wait_s have one column fewer, and those
+  // written before gold_income one fewer again.
+  const bool withEndWait = fields.size() == COLUMNS;
+  const bool withIncome = withEndWait || fields.size() == COLUMNS - 1;
+  if (!withIncome && fields.size() != COLUMNS - 2) return std::nullopt;
   const std::size_t times = withIncome ? 18 : 17;
   const auto ofTotal = [](const std::string& text, int& part, int& whole) {
     return std::sscanf(text.c_str(), "%d/%d", &part, &whole) == 2;
@@ -268,6 +282,7 @@ std::optional<Outcome> Outcome::parse(const std::string& row) {
     if (withIncome) outcome.goldIncome = std::stod(fields[17]);
     outcome.missionSeconds = std::stod(fields[times]);
     outcome.wallSeconds = std::stod(fields[times + 1]);
+    if (withEndWait) outcome.endWaitSeconds = std::stod(fields[times + 2]);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -354,6 +369,26 @@ std::optional<double> cheapestTowerPrice(const std::string& settingsText) {
     cheapest = std::min(cheapest.value_or(cost.as_double()), cost.as_double());
   }
   return cheapest;
+}
+
+bool heroStoppable(const Mission& mission) {
+  using veltmark::tdengine::Unit;
+  for (const auto& actor : mission.getActors("tower")) {
+    const auto* tower = dynamic_cast<const veltmark::tdengine::Tower*>(actor.get());
+    if (tower == nullptr || tower->get_disposed()) continue;
+    for (const std::shared_ptr<veltmark::tdengine::Gun>& gun : tower->get_guns()) {
+      if (!gun || gun->get_disposed()) continue;
+      for (const auto& found : mission.getActorsInRadius(gun.get(), gun->get_targetSearchRadius())) {
+        const auto* hero = dynamic_cast<const Unit*>(found.get());
+        if (hero != nullptr && !hero->get_dead() && !hero->get_escaped()) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void EndWait::observe(double seconds, bool heroStoppable) {
+  if (heroStoppable) m_lastStoppable = seconds;
 }
 
 double WaveGold::median() const { return autoplay::median(m_gold); }

@@ -12,6 +12,10 @@
 #include "app/DataManager.h"
 #include "veltmark/xml/XmlDocument.h"
 
+namespace mission {
+class Mission;
+}
+
 // The auto-player: one level of the campaign played headless by one of the
 // players on the real definition files, the row of the campaign's outcome
 // table it gives, and what the whole table shows.
@@ -128,6 +132,10 @@ struct Outcome {
   double goldIncome = 0;
   double missionSeconds = 0;
   double wallSeconds = 0;
+  // EndWait: the mission seconds the play ran on after the last hero who
+  // could still be stopped was gone; 0 in tables written before it was
+  // counted.
+  double endWaitSeconds = 0;
 
   bool won() const { return result == "won"; }
   bool lost() const { return result == "lost"; }
@@ -138,8 +146,8 @@ struct Outcome {
   // The table's columns, tab-separated, and one row of it.
   static std::string header();
   std::string row() const;
-  // A row as row() writes it, or as it was written before gold_income
-  // (which then reads 0); nothing when it does not read.
+  // A row as row() writes it, or as it was written before end_wait_s or
+  // before gold_income (which then read 0); nothing when it does not read.
   static std::optional<Outcome> parse(const std::string& row);
 };
 
@@ -193,12 +201,37 @@ class IncomeGold {
   long m_payments = 0;
 };
 
+// The mission seconds a play runs on after the last hero who could still
+// be stopped is gone: what the player sits through with nothing left to
+// decide. A hero can be stopped while a tower's gun could fire at him: its
+// search takes him (alive, not escaped, on the map, of a kind it fires at,
+// seen) within its reach. Heroes who walk where no tower reaches, who cannot
+// be seen or who are on their way out do not count; with no tower no hero
+// ever could be stopped, and the whole play counts.
+class EndWait {
+ public:
+  // After every frame: the mission time and whether a hero could be
+  // stopped then.
+  void observe(double seconds, bool heroStoppable);
+  // From the last frame that held a hero who could be stopped (the start
+  // when none did) to `end`.
+  double until(double end) const { return end - m_lastStoppable; }
+
+ private:
+  double m_lastStoppable = 0;
+};
+
+// Whether a tower's gun could fire at a hero now: its own search (the
+// map's area, its reach, the kinds it fires at, the heroes it may take:
+// alive, not escaped, seen, not invulnerable) finds one.
+bool heroStoppable(const mission::Mission& mission);
+
 // The income period and the gold per payment of mission settings; none
 // when either is missing or the period is not above 0.
 std::optional<std::pair<double, double>> incomeOfSettings(const veltmark::xml::XmlDocument& settings);
 
 // Mission seconds after which a level still running fails: 60 per wave
-// and 600 more.
+// and 1200 more.
 double timeLimitSeconds(int waves);
 
 // Plays one level to its end or its time limit. A level whose files do not
