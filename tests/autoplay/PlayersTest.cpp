@@ -34,6 +34,7 @@
 
 namespace {
 
+using autoplay::CasualPlayer;
 using autoplay::IdlePlayer;
 using autoplay::Outcome;
 using autoplay::RandomPlayer;
@@ -414,6 +415,45 @@ TEST(RandomPlayer, ReplaysItsSeedAndStartsTheWaveWhenTheGoldRunsOut) {
   EXPECT_EQ(first.places, again.places);
   EXPECT_EQ(first.upgrades, again.upgrades);
   EXPECT_EQ(first.goldLeft, again.goldLeft);
+  EXPECT_NE(first.places, other.places) << "another seed draws other cells";
+}
+
+// The casual player's draws come from the mission's source too: one seed
+// plays the same game twice, another seed builds elsewhere; however much
+// gold it has, it keeps to its twelve towers.
+TEST(CasualPlayer, ReplaysItsSeedAndKeepsToTwelveTowers) {
+  struct Play {
+    std::vector<std::pair<double, double>> places;
+    int towers = 0;
+    int upgrades = 0;
+    bool firstWave = false;
+  };
+  const auto play = [](std::uint64_t seed) {
+    MissionRunnerOptions options = fieldLevel(5);
+    options.seed = seed;
+    MissionRunner runner(options);
+    CasualPlayer player;
+    runner.beforeFrame = [&player](MissionRunner& played) {
+      played.mission().addGameResource(veltmark::tdengine::GameResource::GOLD, 1000);
+      player(played);
+    };
+    runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 40);
+    Play result;
+    for (const auto& actor : runner.mission().get_actors())
+      if (auto* tower = dynamic_cast<Tower*>(actor.get())) result.places.emplace_back(tower->x, tower->y);
+    result.towers = player.towersBuilt;
+    result.upgrades = player.upgrades;
+    result.firstWave = player.firstWaveStarted;
+    return result;
+  };
+  const Play first = play(7);
+  const Play again = play(7);
+  const Play other = play(8);
+  EXPECT_EQ(first.towers, CasualPlayer::MAX_TOWERS);
+  EXPECT_EQ(first.places.size(), static_cast<std::size_t>(CasualPlayer::MAX_TOWERS));
+  EXPECT_TRUE(first.firstWave);
+  EXPECT_EQ(first.places, again.places);
+  EXPECT_EQ(first.upgrades, again.upgrades);
   EXPECT_NE(first.places, other.places) << "another seed draws other cells";
 }
 

@@ -97,6 +97,8 @@ std::vector<Outcome> handMadeTable() {
   for (std::uint64_t seed : {1, 2}) rows.push_back(play("simple", "day", 1, seed, true));
   Outcome hard = play("simple", "day", 23, 1, true);
   hard.gemsKept = 2;
+  // Its play runs on 61 s after the last hero a tower could stop.
+  hard.endWaitSeconds = 61;
   hard.goldAtEnd = 310;
   rows.push_back(hard);
   hard.seed = 2;
@@ -124,10 +126,14 @@ std::vector<Outcome> handMadeTable() {
     // Noupgrade wins all but 11 levels.
     rows.push_back(play("noupgrade", "day", level, 1, level > 11));
   }
-  // Random wins level 10; the idle player loses level 1.
+  // Random wins level 10; the idle player loses level 1, building nothing:
+  // its whole play waits, and does not count for the wait.
   for (std::uint64_t seed : {1, 2}) {
     rows.push_back(play("random", "day", 10, seed, true));
-    rows.push_back(play("nothing", "day", 1, seed, false));
+    Outcome idle = play("nothing", "day", 1, seed, false);
+    idle.towersBuilt = 0;
+    idle.endWaitSeconds = 900;
+    rows.push_back(idle);
   }
   return rows;
 }
@@ -169,6 +175,8 @@ TEST(BalanceTargets, ChecksASweepsTable) {
        "0 of the 1 levels played; the 23 levels not played decide"},
       {"noupgrade loses >= 12 of the 24 levels by day", State::MISSED, "11 of the 24 levels played"},
       {"nothing loses every level on every seed by day", State::HELD, "won 0 of 2 plays"},
+      {"no play waits more than 60 s after the last hero a tower could stop", State::MISSED,
+       "most 61.0 s (level 23, day, simple, seed 1)"},
   };
   const std::vector<TargetCheck> checks = autoplay::checkSweepTargets(handMadeTable(), 60.0);
   ASSERT_EQ(checks.size(), expected.size()) << autoplay::targetLines(checks);

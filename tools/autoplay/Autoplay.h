@@ -296,6 +296,9 @@ struct BalanceTargets {
   // The simple player's towers on any play: more, and the gold it spends
   // buys sheer numbers rather than choices.
   int mostTowers = 30;
+  // The most mission time a play may run on after the last hero a tower
+  // could still stop is gone.
+  double mostEndWaitSeconds = 60;
 };
 inline constexpr BalanceTargets BALANCE{};
 

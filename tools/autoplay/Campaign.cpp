@@ -564,6 +564,26 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
   return missed;
 }
 
+// Plays without a tower are left out: no hero of theirs could ever be
+// stopped, so the whole play would count as waiting.
+void checkEndWait(const std::vector<Outcome>& rows, std::vector<TargetCheck>& checks) {
+  const std::string target = "no play waits more than " + fixed(BALANCE.mostEndWaitSeconds, 0) +
+                             " s after the last hero a tower could stop";
+  const Outcome* longest = nullptr;
+  for (const Outcome& row : rows)
+    if (row.towersBuilt > 0 && (longest == nullptr || row.endWaitSeconds > longest->endWaitSeconds))
+      longest = &row;
+  if (longest == nullptr) {
+    checks.push_back(notMeasured(target, "no play with a tower"));
+    return;
+  }
+  checks.push_back(measured(target,
+                            "most " + fixed(longest->endWaitSeconds, 1) + " s (level " +
+                                std::to_string(longest->level) + ", " + longest->mode + ", " + longest->player +
+                                ", seed " + std::to_string(longest->seed) + ")",
+                            longest->endWaitSeconds <= BALANCE.mostEndWaitSeconds));
+}
+
 std::string TargetCheck::line() const {
   const char* mark = state == State::HELD     ? "held          "
                      : state == State::MISSED ? "MISSED        "
@@ -588,6 +608,7 @@ std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows,
   absent(PLAYER_NO_UPGRADE, "the noupgrade player's losses");
   absent(PLAYER_IDLE, "the idle player's losses");
   checkWeaker(table, checks);
+  checkEndWait(rows, checks);
   return checks;
 }
 
