@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -20,13 +20,13 @@
 #include "app/IDataManager.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/Players.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
 #include "platform/display/BitmapData.h"
 #include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
@@ -218,8 +218,7 @@ TEST(SimplePlayer, BuildsOnlyTheRacesItIsKeptTo) {
       auto* tower = dynamic_cast<Tower*>(actor.get());
       if (tower == nullptr || tower->get_disposed()) continue;
       ++towers;
-      if (std::find(kinds.begin(), kinds.end(), tower->get_race()) ==
-          kinds.end())
+      if (std::find(kinds.begin(), kinds.end(), tower->get_race()) == kinds.end())
         kinds.push_back(tower->get_race());
     }
     std::sort(kinds.begin(), kinds.end());
@@ -373,43 +372,54 @@ TEST(SteadyPlayer, SavesForTheStrongestTowersUpgrade) {
   EXPECT_GE(player.upgrades, 1);
 }
 
+// What a seeded player did on the field: where its towers stand and what
+// it counted.
+struct SeededPlay {
+  std::vector<std::pair<double, double>> places;
+  std::vector<std::string> kinds;
+  int towers = 0;
+  int upgrades = 0;
+  double goldLeft = 0;
+  bool firstWave = false;
+};
+
+// Plays the field with the seed for the seconds, each frame given the gold
+// first.
+template <class Player>
+SeededPlay playSeeded(std::uint64_t seed, int seconds, double goldEachFrame) {
+  MissionRunnerOptions options = fieldLevel(5);
+  options.seed = seed;
+  MissionRunner runner(options);
+  Player player;
+  runner.beforeFrame = [&player, goldEachFrame](MissionRunner& played) {
+    if (goldEachFrame > 0)
+      played.mission().addGameResource(veltmark::tdengine::GameResource::GOLD, goldEachFrame);
+    player(played);
+  };
+  runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * seconds);
+  SeededPlay result;
+  for (const auto& actor : runner.mission().get_actors()) {
+    auto* tower = dynamic_cast<Tower*>(actor.get());
+    if (tower == nullptr) continue;
+    result.places.emplace_back(tower->x, tower->y);
+    if (tower->get_rank() == 1) result.kinds.push_back(tower->get_def()->subName);
+  }
+  result.towers = player.towersBuilt;
+  result.upgrades = player.upgrades;
+  result.goldLeft = runner.mission().get_gold();
+  result.firstWave = player.firstWaveStarted;
+  return result;
+}
+
 // The random player's draws come from the mission's source: one seed plays
 // the same game twice, another seed another one; it builds first-tier towers
 // only and starts the first wave once the gold no longer pays.
 TEST(RandomPlayer, ReplaysItsSeedAndStartsTheWaveWhenTheGoldRunsOut) {
-  struct Play {
-    std::vector<std::pair<double, double>> places;
-    int towers = 0;
-    int upgrades = 0;
-    double goldLeft = 0;
-    bool firstWave = false;
-  };
-  const auto play = [](std::uint64_t seed) {
-    MissionRunnerOptions options = fieldLevel(5);
-    options.seed = seed;
-    MissionRunner runner(options);
-    RandomPlayer player;
-    runner.beforeFrame = [&player](MissionRunner& played) { player(played); };
-    runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 20);
-    Play result;
-    for (const auto& actor : runner.mission().get_actors()) {
-      auto* tower = dynamic_cast<Tower*>(actor.get());
-      if (tower == nullptr) continue;
-      const std::string& subName = tower->get_def()->subName;
-      EXPECT_TRUE(subName == "denTower" || subName == "cryptTower" || subName == "templeTower" ||
-                  tower->get_rank() > 1)
-          << subName;
-      result.places.emplace_back(tower->x, tower->y);
-    }
-    result.towers = player.towersBuilt;
-    result.upgrades = player.upgrades;
-    result.goldLeft = runner.mission().get_gold();
-    result.firstWave = player.firstWaveStarted;
-    return result;
-  };
-  const Play first = play(7);
-  const Play again = play(7);
-  const Play other = play(8);
+  const SeededPlay first = playSeeded<RandomPlayer>(7, 20, 0);
+  const SeededPlay again = playSeeded<RandomPlayer>(7, 20, 0);
+  const SeededPlay other = playSeeded<RandomPlayer>(8, 20, 0);
+  for (const std::string& kind : first.kinds)
+    EXPECT_TRUE(kind == "denTower" || kind == "cryptTower" || kind == "templeTower") << kind;
   ASSERT_GE(first.towers, 2) << "the starting gold buys towers";
   EXPECT_TRUE(first.firstWave);
   EXPECT_EQ(first.places, again.places);
@@ -418,37 +428,12 @@ TEST(RandomPlayer, ReplaysItsSeedAndStartsTheWaveWhenTheGoldRunsOut) {
   EXPECT_NE(first.places, other.places) << "another seed draws other cells";
 }
 
-// The casual player's draws come from the mission's source too: one seed
-// plays the same game twice, another seed builds elsewhere; however much
-// gold it has, it keeps to its twelve towers.
+// The casual player's draws come from the mission's source too; however
+// much gold it has, it keeps to its twelve towers.
 TEST(CasualPlayer, ReplaysItsSeedAndKeepsToTwelveTowers) {
-  struct Play {
-    std::vector<std::pair<double, double>> places;
-    int towers = 0;
-    int upgrades = 0;
-    bool firstWave = false;
-  };
-  const auto play = [](std::uint64_t seed) {
-    MissionRunnerOptions options = fieldLevel(5);
-    options.seed = seed;
-    MissionRunner runner(options);
-    CasualPlayer player;
-    runner.beforeFrame = [&player](MissionRunner& played) {
-      played.mission().addGameResource(veltmark::tdengine::GameResource::GOLD, 1000);
-      player(played);
-    };
-    runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 40);
-    Play result;
-    for (const auto& actor : runner.mission().get_actors())
-      if (auto* tower = dynamic_cast<Tower*>(actor.get())) result.places.emplace_back(tower->x, tower->y);
-    result.towers = player.towersBuilt;
-    result.upgrades = player.upgrades;
-    result.firstWave = player.firstWaveStarted;
-    return result;
-  };
-  const Play first = play(7);
-  const Play again = play(7);
-  const Play other = play(8);
+  const SeededPlay first = playSeeded<CasualPlayer>(7, 40, 1000);
+  const SeededPlay again = playSeeded<CasualPlayer>(7, 40, 1000);
+  const SeededPlay other = playSeeded<CasualPlayer>(8, 40, 1000);
   EXPECT_EQ(first.towers, CasualPlayer::MAX_TOWERS);
   EXPECT_EQ(first.places.size(), static_cast<std::size_t>(CasualPlayer::MAX_TOWERS));
   EXPECT_TRUE(first.firstWave);
@@ -513,7 +498,8 @@ TEST(Autoplay, ReadsBackTheRowsItWritesAndSkipsTheRest) {
   EXPECT_EQ(read->goldAtWaveMax, 612);
   EXPECT_DOUBLE_EQ(read->unspentShare(), 17.0 / 2345.0);
   EXPECT_DOUBLE_EQ(read->gemsShare(), 0.25);
-  EXPECT_EQ(autoplay::readOutcomeTable(Outcome::header() + "\n" + written.row() + "\nbroken\trow\n").size(), 1U);
+  EXPECT_EQ(autoplay::readOutcomeTable(Outcome::header() + "\n" + written.row() + "\nbroken\trow\n").size(),
+            1U);
 }
 
 // The wait after the last hero who could be stopped is the last column; a

@@ -78,8 +78,8 @@ std::optional<double> unspentTarget(const std::string& player) {
   return std::nullopt;
 }
 
-void drawPanel(platform::display::BitmapData& picture, const std::vector<Outcome>& rows, const std::string& player,
-               int top) {
+void drawPanel(platform::display::BitmapData& picture, const std::vector<Outcome>& rows,
+               const std::string& player, int top) {
   const int bottom = top + 24 + PLOT_HEIGHT;
   const std::optional<double> unspent = unspentTarget(player);
   write(picture, LEFT, top + 4,
@@ -239,8 +239,8 @@ TargetCheck campaignCount(std::string target, int counted, int played, int least
   std::string figure = std::to_string(counted) + " of the " + std::to_string(played) + " levels played";
   if (counted >= least) return measured(std::move(target), std::move(figure), true);
   if (counted + (LEVELS - played) < least) return measured(std::move(target), std::move(figure), false);
-  return notMeasured(std::move(target), figure + "; the " + std::to_string(LEVELS - played) +
-                                            " levels not played decide");
+  return notMeasured(std::move(target),
+                     figure + "; the " + std::to_string(LEVELS - played) + " levels not played decide");
 }
 
 std::string levelsFrom(int level) { return "levels " + std::to_string(level) + "-" + std::to_string(LEVELS); }
@@ -433,8 +433,8 @@ void checkCurve(const SweepTable& table, std::vector<TargetCheck>& checks) {
     if (value < before->second - SLACK) falls += (falls.empty() ? "" : ", ") + std::to_string(chapter);
   }
   if (compared) {
-    checks.push_back(measured(rising, shares + (falls.empty() ? "" : "; below the chapter two before: " + falls),
-                              falls.empty()));
+    checks.push_back(measured(
+        rising, shares + (falls.empty() ? "" : "; below the chapter two before: " + falls), falls.empty()));
   } else {
     checks.push_back(notMeasured(rising, "no two chapters two apart played by day"));
   }
@@ -477,10 +477,12 @@ void checkWeaker(const SweepTable& table, std::vector<TargetCheck>& checks) {
     for (const auto& level : table.levels(PLAYER_IDLE, mode)) {
       const Plays& plays = level.second;
       played += static_cast<int>(plays.size());
-      won += static_cast<int>(std::count_if(plays.begin(), plays.end(), [](const Outcome* p) { return p->won(); }));
+      won += static_cast<int>(
+          std::count_if(plays.begin(), plays.end(), [](const Outcome* p) { return p->won(); }));
     }
     checks.push_back(measured(std::string(PLAYER_IDLE) + " loses every level on every seed by " + mode,
-                              "won " + std::to_string(won) + " of " + std::to_string(played) + " plays", won == 0));
+                              "won " + std::to_string(won) + " of " + std::to_string(played) + " plays",
+                              won == 0));
   }
 }
 
@@ -579,8 +581,8 @@ void checkEndWait(const std::vector<Outcome>& rows, std::vector<TargetCheck>& ch
   }
   checks.push_back(measured(target,
                             "most " + fixed(longest->endWaitSeconds, 1) + " s (level " +
-                                std::to_string(longest->level) + ", " + longest->mode + ", " + longest->player +
-                                ", seed " + std::to_string(longest->seed) + ")",
+                                std::to_string(longest->level) + ", " + longest->mode + ", " +
+                                longest->player + ", seed " + std::to_string(longest->seed) + ")",
                             longest->endWaitSeconds <= BALANCE.mostEndWaitSeconds));
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "metagame/MissionRestrictions.h"
-#include "veltmark/math/RandomSource.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/math/RandomSource.h"
 #include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
@@ -103,18 +103,21 @@ int pickUpItems(Mission& mission) {
 void PlayTrace::listenForEscapes(Mission& mission) {
   using veltmark::tdengine::Unit;
   const auto tileOf = [](const veltmark::actor::topdown::TopDownActor& actor) {
-    return std::make_pair(static_cast<int>(std::floor(actor.xGlobal)), static_cast<int>(std::floor(actor.yGlobal)));
+    return std::make_pair(static_cast<int>(std::floor(actor.xGlobal)),
+                          static_cast<int>(std::floor(actor.yGlobal)));
   };
   if (m_onEscaped.isNull()) {
     m_onEscaped = veltmark::signal::VltSlot<Unit*>::closure([this, &mission, tileOf](Unit* unit) {
       if (unit == nullptr || unit->get_gems().empty()) return;
-      const auto arrival = std::find_if(m_arrivals.begin(), m_arrivals.end(),
-                                        [unit](const Arrival& entry) { return entry.unit.lock().get() == unit; });
+      const auto arrival = std::find_if(m_arrivals.begin(), m_arrivals.end(), [unit](const Arrival& entry) {
+        return entry.unit.lock().get() == unit;
+      });
       const auto [outCol, outRow] = tileOf(*unit);
-      std::string line = "escaped with " + std::to_string(unit->get_gems().size()) + " gem(s): " +
-                         unit->get_def()->subName;
+      std::string line =
+          "escaped with " + std::to_string(unit->get_gems().size()) + " gem(s): " + unit->get_def()->subName;
       if (arrival != m_arrivals.end())
-        line += ", in at (" + std::to_string(arrival->tile.first) + ", " + std::to_string(arrival->tile.second) + ")";
+        line += ", in at (" + std::to_string(arrival->tile.first) + ", " +
+                std::to_string(arrival->tile.second) + ")";
       say(mission, line + ", out at (" + std::to_string(outCol) + ", " + std::to_string(outRow) + ")");
     });
   }
@@ -122,8 +125,9 @@ void PlayTrace::listenForEscapes(Mission& mission) {
   for (const auto& actor : mission.getActors("unit")) {
     auto* unit = dynamic_cast<Unit*>(actor.get());
     if (unit == nullptr || unit->get_disposed() || !unit->signalEscaped) continue;
-    const bool met = std::any_of(m_arrivals.begin(), m_arrivals.end(),
-                                 [unit](const Arrival& arrival) { return arrival.unit.lock().get() == unit; });
+    const bool met = std::any_of(m_arrivals.begin(), m_arrivals.end(), [unit](const Arrival& arrival) {
+      return arrival.unit.lock().get() == unit;
+    });
     if (met) continue;
     m_arrivals.push_back({actor, tileOf(*unit)});
     unit->signalEscaped->addSlot(m_onEscaped);
@@ -145,8 +149,8 @@ void PlayTrace::sayWave(const Mission& mission) {
   const int wave = spawner->get_curWaveIndex() + 1;
   if (wave == m_wave) return;
   m_wave = wave;
-  say(mission, "wave " + std::to_string(wave) + ", gems " +
-                   std::to_string(std::lround(stats->gems->get_value())));
+  say(mission,
+      "wave " + std::to_string(wave) + ", gems " + std::to_string(std::lround(stats->gems->get_value())));
 }
 
 void PlayTrace::everyAct(Mission& mission) {
@@ -164,8 +168,9 @@ void PlayTrace::sayBosses(const Mission& mission) {
     if (unit == nullptr || unit->get_disposed() || !mission.isUnitBoss(*unit)) continue;
     const auto hp = unit->getParameter("hp");
     char line[160];
-    std::snprintf(line, sizeof line, "boss %s at (%.1f, %.1f), hp %.0f, gems %zu", unit->get_def()->subName.c_str(),
-                  unit->xGlobal, unit->yGlobal, hp ? hp->get_value() : -1.0, unit->get_gems().size());
+    std::snprintf(line, sizeof line, "boss %s at (%.1f, %.1f), hp %.0f, gems %zu",
+                  unit->get_def()->subName.c_str(), unit->xGlobal, unit->yGlobal, hp ? hp->get_value() : -1.0,
+                  unit->get_gems().size());
     say(mission, line);
   }
 }
@@ -232,7 +237,8 @@ void SimplePlayer::upgradeTowers(Mission& mission) {
     if (!mission.checkTowerHasUpgrade(*tower) || !mission.checkTowerBranchCanUpgrade(*tower, 0)) continue;
     if (!paying(mission, goldSpent, [&] { return mission.upgradeTower(tower.get(), 0); })) continue;
     ++upgrades;
-    trace.say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
+    trace.say(mission,
+              "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
   }
 }
 
@@ -254,7 +260,8 @@ bool SimplePlayer::upgradeStrongestFirst(Mission& mission) {
         !paying(mission, goldSpent, [&] { return mission.upgradeTower(tower.get(), 0); }))
       return false;
     ++upgrades;
-    trace.say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
+    trace.say(mission,
+              "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()));
   }
   return true;
 }
@@ -288,8 +295,8 @@ void SimplePlayer::buildTowers(Mission& mission) {
     m_builtCells.emplace_back(cell->col, cell->row);
     ++towersBuilt;
     trace.say(mission, std::string("build ") + subName + " at (" + std::to_string(cell->col) + ", " +
-                     std::to_string(cell->row) + "), " + std::to_string(cell->gemTiles) +
-                     " gem-path tiles in range");
+                           std::to_string(cell->row) + "), " + std::to_string(cell->gemTiles) +
+                           " gem-path tiles in range");
     m_nextRace = (m_nextRace + 1) % FIRST_TIER.size();
   }
 }
@@ -344,7 +351,8 @@ void RandomPlayer::upgradeOne(Mission& mission) {
   if (offered.empty()) return;
   const auto& [tower, branches] = offered[RandomSource::nextIndex(offered.size())];
   const int branch = branches[RandomSource::nextIndex(branches.size())];
-  if (paying(mission, goldSpent, [&, tower = tower] { return mission.upgradeTower(tower, branch); })) ++upgrades;
+  if (paying(mission, goldSpent, [&, tower = tower] { return mission.upgradeTower(tower, branch); }))
+    ++upgrades;
 }
 
 bool RandomPlayer::buildOne(Mission& mission) {
@@ -403,7 +411,8 @@ void CasualPlayer::upgradeBestKiller(Mission& mission) {
   for (std::size_t i = 0; i < m_towers.size(); ++i) {
     const auto& tower = m_towers[i];
     if (tower->get_disposed() || !mission.checkTowerHasUpgrade(*tower)) continue;
-    if (!mission.checkTowerBranchCanUpgrade(*tower, 0) && !mission.checkTowerBranchCanUpgrade(*tower, 1)) continue;
+    if (!mission.checkTowerBranchCanUpgrade(*tower, 0) && !mission.checkTowerBranchCanUpgrade(*tower, 1))
+      continue;
     // The kills the game counts, then the experience; build order breaks
     // the ties.
     const auto score = [](const veltmark::tdengine::Tower& t) {
@@ -419,8 +428,9 @@ void CasualPlayer::upgradeBestKiller(Mission& mission) {
   const int branch = branches[RandomSource::nextIndex(branches.size())];
   if (!paying(mission, goldSpent, [&] { return mission.upgradeTower(tower, branch); })) return;
   ++upgrades;
-  trace.say(mission, "upgrade to " + tower->get_def()->subName + " rank " + std::to_string(tower->get_rank()) +
-                         ", " + std::to_string(tower->get_killCount()) + " kills");
+  trace.say(mission, "upgrade to " + tower->get_def()->subName + " rank " +
+                         std::to_string(tower->get_rank()) + ", " + std::to_string(tower->get_killCount()) +
+                         " kills");
 }
 
 void CasualPlayer::buildTower(Mission& mission) {

@@ -16,7 +16,7 @@ class TopDownActor;
 namespace veltmark::tdengine {
 class Tower;
 class Unit;
-}
+}  // namespace veltmark::tdengine
 
 // The players of the auto-player. Each acts only as the HUD lets a person
 // act: the mission's operations and their check functions, the content

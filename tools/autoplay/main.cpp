@@ -28,7 +28,6 @@
 //   measured; 1 when one is missed.
 #include <algorithm>
 #include <cstdlib>
-#include <system_error>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +35,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "autoplay/Autoplay.h"
@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
   if (options.level < 1 || options.level > app::DataManager::LEVEL_COUNT) return usage();
   if (options.mode != "day" && options.mode != "night") return usage();
   if (!autoplay::knownPlayer(options.player)) return usage();
-  if (!options.races.empty() && (options.player == autoplay::PLAYER_IDLE || options.player == autoplay::PLAYER_CASUAL))
+  if (!options.races.empty() &&
+      (options.player == autoplay::PLAYER_IDLE || options.player == autoplay::PLAYER_CASUAL))
     return usage();
   // "any": the row only, whatever the end.
   if (!expect.empty() && expect != "won" && expect != "lost" && expect != "any") return usage();
