@@ -15,14 +15,14 @@ using autoplay::Outcome;
 using autoplay::PlayerSpec;
 
 // The undead alone on level 24 by day: on this seed the kings carry the
-// gems out some 13 minutes after they come. A retuned campaign plays the
+// gems out some 14 minutes after they come. A retuned campaign plays the
 // seed otherwise: then pick one whose play runs past the old limit.
 TEST(EndWait, TheKingsWaveEndsByTheGameNotByTheTimeLimit) {
   autoplay::SweepOptions options;
   options.levels = {24};
   options.modes = {"day"};
   options.players = {*PlayerSpec::parse("undead")};
-  options.seeds = {102};
+  options.seeds = {164};
   options.jobs = 1;
   options.program = AUTOPLAY_PROGRAM;
   options.assetDir = VELTMARK_ASSET_DIR;

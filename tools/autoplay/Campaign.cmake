@@ -48,10 +48,8 @@ if(VELTMARK_CAMPAIGN)
     set(_campaign_modes day night)
   endif()
 
-  # One level a chapter that each race carries alone on seed after seed;
-  # chapter 7 has none (the demons alone win level 20 on about four seeds of
-  # five, levels 19 and 21 less), and a race alone need not carry every level.
-  set(_campaign_every_race_levels 2 5 8 10 14 16 23)
+  # One level a chapter that each race carries alone on seed after seed.
+  set(_campaign_every_race_levels 2 5 8 10 14 16 20 23)
   # The casual player's cases as level:seed:end. The seeds stay outside
   # 101-300, the seeds the balance is measured on with the sweep, so that a
   # tuning that only suits the cases' seeds shows there. The bosses of the
