@@ -18,6 +18,9 @@ using autoplay::PlayerSpec;
 // gems out some 14 minutes after they come. A retuned campaign plays the
 // seed otherwise: then pick one whose play runs past the old limit.
 TEST(EndWait, TheKingsWaveEndsByTheGameNotByTheTimeLimit) {
+#ifdef VELTMARK_SANITIZED
+  GTEST_SKIP() << "a whole level played out: the optimised build plays it";
+#endif
   autoplay::SweepOptions options;
   options.levels = {24};
   options.modes = {"day"};
