@@ -22,6 +22,9 @@ namespace {
 
 // Pixels around an icon's box within which the pointer is tested exactly.
 constexpr double NEAR_MARGIN = 16;
+// The right panel's top corner lies over the strip's first pixels; a wave
+// icon is shown only when it stands this far below the screen's top.
+constexpr double TOP_PLANK = 24;
 
 }  // namespace
 
@@ -99,6 +102,7 @@ void AttackLine::customProcess(double dt) {
     const double ratio = period > 0 ? std::clamp(mission.get_spawnTimer() / period, 0.0, 1.0) : 0.0;
     oUpdateIconsPlace(index, ratio);
   }
+  showIconsBelowPlank();
   // Two waves may start between two frames: every started wave leaves.
   const int size = static_cast<int>(m_allIcons.size());
   if (m_nextIndexForDelete != index && m_nextIndexForDelete < size) {
@@ -123,6 +127,18 @@ void AttackLine::oUpdateIconsPlace(int index, double ratio) {
     m_iconsPlace->set_y(next);
   else
     m_iconsPlace->set_x(next);
+}
+
+void AttackLine::showIconsBelowPlank() {
+  if (mode != 0 || !m_iconsPlace) return;
+  const double top = ScreenConst::screen_window.y + TOP_PLANK;
+  const double place = m_iconsPlace->get_y();
+  const std::size_t size = std::min(m_allIcons.size(), m_iconBoxes.size());
+  for (std::size_t i = static_cast<std::size_t>(std::max(m_nextIndexForDelete, 0)); i < size; ++i) {
+    if (!m_allIcons[i] || !m_allIcons[i]->image) continue;
+    const bool whole = place + m_iconBoxes[i].y >= top;
+    if (m_allIcons[i]->image->get_visible() != whole) m_allIcons[i]->image->set_visible(whole);
+  }
 }
 
 bool AttackLine::nearIcon(int index, const platform::display::Point& inLine) const {
@@ -151,7 +167,7 @@ void AttackLine::processHintBlock() {
   const int size = static_cast<int>(m_allIcons.size());
   const platform::display::Point inLine = m_iconsPlace->globalToLocal({x, y});
   for (int i = std::max(m_nextIndexForDelete, 0); i < size && hovered == nullptr; ++i) {
-    if (!m_allIcons[i]) continue;
+    if (!m_allIcons[i] || !m_allIcons[i]->image->get_visible()) continue;
     if (!nearIcon(i, inLine)) continue;
     if (m_allIcons[i]->hitTest(x, y)) hovered = m_allIcons[i].get();
   }

@@ -60,6 +60,9 @@ class AttackLine : public ControlLayer {
   void customDispose() override;
 
  private:
+  // Shows the icons that stand whole below the panel's top plank; those
+  // above wait unseen, as no wave is shown cut in half.
+  void showIconsBelowPlank();
   // Whether a point of the container lies near the icon's box.
   bool nearIcon(int index, const platform::display::Point& inLine) const;
 

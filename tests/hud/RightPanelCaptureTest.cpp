@@ -278,7 +278,8 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
   // plain one of the next icon has not.
   const auto rimShare = [&frame](const item::AttackLineIcon& icon) {
     const Point corner = icon.image->localToGlobal({0, 0});
-    return capture::shareOf(*frame, {corner.x + 6, corner.y + 37, 22, 3}, FRAME_MARK, 48);
+    const double bottom = icon.backs_[0]->get_height();
+    return capture::shareOf(*frame, {corner.x + 6, corner.y + bottom - 3, 22, 3}, FRAME_MARK, 48);
   };
   ASSERT_GE(line.m_allIcons.size(), 3u);
   EXPECT_GT(rimShare(hovered), 0.1) << "the hovered icon's back lit";
@@ -291,6 +292,82 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
             0.5)
       << "the hint's back";
   EXPECT_EQ(hovered.hintText.rfind("Attack Wave: #2/", 0), 0u);
+}
+
+// A campaign level with more waves than the column has room for: every wave
+// icon shown stands whole below the panel's top plank, and each squad's
+// count stands on the band under its hero's picture, clear of his legs.
+TEST(AttackLineCapture, EveryShownWaveStandsWholeBelowThePlankWithItsCountUnderItsPicture) {
+  HudMission hud(HudMission::levelOptions(5));
+  hud.runner().frame();
+  for (int i = 0; i < 40; ++i) hud.runner().frame();
+  hud.stage().step();
+  const auto frame = hud.stage().capture();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(capture::keepPng(*frame, "hud_attack_line.png"));
+  AttackLine& line = *hud.root().m_attackLine;
+  ASSERT_GE(line.m_allIcons.size(), 12u) << "a level whose column runs past the screen's top";
+  // A view's drawn rectangle on the stage.
+  const auto onStage = [](veltmark::graphic::VltViewObject& view) {
+    const Rectangle local = view.getBounds(&view);
+    const Point a = view.localToGlobal({local.x, local.y});
+    const Point b = view.localToGlobal({local.right(), local.bottom()});
+    return Rectangle{a.x, a.y, b.x - a.x, b.y - a.y};
+  };
+  // The same picture without the counts: where the two differ, a count's
+  // letters lie.
+  for (const auto& icon : line.m_allIcons)
+    if (auto* squads = icon ? dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(icon->image.get()) : nullptr)
+      for (const auto& squad : squads->children())
+        if (auto* views = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(squad.get()))
+          views->getChildAt(2)->set_visible(false);
+  const double placeBefore = line.m_iconsPlace->get_y();
+  hud.runner().frame();
+  hud.stage().step();
+  const auto bare = hud.stage().capture();
+  ASSERT_EQ(line.m_iconsPlace->get_y(), placeBefore) << "the column moved between the two pictures";
+  ASSERT_TRUE(bare);
+  const auto plank = hud.root().rightPanel->m_panel->getChildByName("top");
+  ASSERT_TRUE(plank) << "the panel's top plank";
+  const double plankBottom = onStage(*plank).bottom();
+  int shown = 0, hidden = 0;
+  for (const auto& icon : line.m_allIcons) {
+    if (!icon) continue;
+    const Rectangle box = onStage(*icon->image);
+    if (!icon->image->get_visible()) {
+      ++hidden;
+      continue;
+    }
+    ++shown;
+    EXPECT_GE(box.y, plankBottom) << "a wave icon cut by the plank: " << box.y;
+    // Each squad of the icon: its picture, then its count's letters below it.
+    const auto* squads = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(icon->image.get());
+    ASSERT_NE(squads, nullptr);
+    for (const auto& squadView : squads->children()) {
+      auto* squad = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(squadView.get());
+      ASSERT_NE(squad, nullptr);
+      ASSERT_EQ(squad->get_numChildren(), 3);
+      // The squad's back hangs from the squad's origin; its picture from
+      // the back's top left corner.
+      const Point corner = squad->localToGlobal({0, 0});
+      const double backBottom = corner.y + squad->getChildAt(0)->get_height();
+      const Rectangle picture = onStage(*squad->getChildAt(1));
+      // The squad above a squad of the same wave hangs 6 pixels into it:
+      // its count's foot may show there.
+      int inkTop = static_cast<int>(backBottom);
+      for (int y = static_cast<int>(corner.y) + 6; y < static_cast<int>(backBottom) && inkTop == static_cast<int>(backBottom); ++y)
+        for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x) + 34; ++x)
+          if (frame->getPixel32(x, y) != bare->getPixel32(x, y)) {
+            inkTop = y;
+            break;
+          }
+      if (corner.y < plankBottom) continue;
+      EXPECT_LT(inkTop, backBottom) << "the count is drawn";
+      EXPECT_GE(inkTop, picture.bottom()) << "the count over the hero's picture at y " << picture.y;
+    }
+  }
+  EXPECT_GE(shown, 6);
+  EXPECT_GT(hidden, 0) << "the waves past the plank wait unseen";
 }
 
 }  // namespace

@@ -668,6 +668,14 @@ void paintIconBack(cairo_t* cr, const PaintJob& job) {
                     {1, withAlpha(job.recipe.flag("races") ? raceColour(job.frame) : rgb(job.entry.colour), 0.25)}});
     cairo_paint(cr);
   }
+  // "band": a darker strip along the bottom, the ground a count stands on
+  // under the picture.
+  if (job.recipe.flag("band")) {
+    const double band = std::min(20.0, h / 3);
+    cairo_rectangle(cr, 0, h - band, w, band);
+    setColour(cr, withAlpha(rgb(0x000000), 0.35));
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
   // The material's drawing used up the path: the rim is traced again.
   roundedRect(cr, 1, 1, w - 2, h - 2, 4);
