@@ -1,5 +1,6 @@
 #include "gui/ScreenGrimoralia.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -543,6 +544,12 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
   front->addChild(bottom);
   curtainDown->set_x(bottom->get_x());
   curtainDown->set_y(bottom->get_y());
+  // The bottom plank lies over the page's window: the page scrolls until
+  // its last line stands above the plank.
+  if (m_scrollerLeft->viewRectangleGlobal) {
+    Rectangle& scroll = *m_scrollerLeft->viewRectangleGlobal;
+    scroll.height = std::min(scroll.height, bottom->getBounds(front.get()).y - scroll.y);
+  }
   const ViewPtr curtainUp = vm.createAnimation("snorka_up");
   front->addChild(curtainUp);
   // A code of no category has no header back: the view manager refuses an

@@ -312,8 +312,13 @@ void ScreenGrimoralia::openTab(const std::string& name, void (ScreenGrimoralia::
   IncreaseRightPanelHeight();
   const Json& scroll = views::sub(layout, "scroll");
   const auto strip = right_scroll_bar_->viewRectangleGlobal.value_or(platform::display::Rectangle{});
-  m_scrollerRight->viewRectangleGlobal =
-      platform::display::Rectangle{strip.x, views::num(scroll, "y"), strip.width, views::num(scroll, "height")};
+  const double top = views::num(scroll, "y");
+  double height = views::num(scroll, "height");
+  // The bottom strip lies over the pane's lower end: the shelves scroll
+  // until their last entry stands above it, not under it.
+  const Json& bottomStrip = views::sub(views::sub(m_grimoralia, "screen"), "bottomFore");
+  if (bottomStrip.contains("y")) height = std::min(height, views::num(bottomStrip, "y") - top);
+  m_scrollerRight->viewRectangleGlobal = platform::display::Rectangle{strip.x, top, strip.width, height};
   m_scrollerRight->set_viewObject(m_spScroll);
   right_scroll_bar_->set_viewObject(m_scrollerRight->get_viewObject());
 }

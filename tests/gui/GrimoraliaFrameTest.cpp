@@ -37,8 +37,10 @@ TEST_F(Frame, OpensOnTheFirstTipInTheIPadGeometry) {
   EXPECT_EQ(right.image->get_x(), 1005);
   EXPECT_EQ(right.image->get_y(), 115);
   EXPECT_EQ(right.viewRectangleGlobal, (platform::display::Rectangle{1003, 100, 14, 686}));
-  EXPECT_EQ(screen->m_scrollerRight->viewRectangleGlobal, (platform::display::Rectangle{1003, 100, 14, 686}))
-      << "the tab's scroll record gives y and height";
+  // The tab's scroll record gives y and height (686), cut at the bottom
+  // strip's top (718), which lies over the shelves' last 68 pixels.
+  EXPECT_EQ(screen->m_scrollerRight->viewRectangleGlobal, (platform::display::Rectangle{1003, 100, 14, 618}))
+      << "the shelves scroll until their last entry stands above the bottom strip";
 
   EXPECT_EQ(screen->m_spTabs->get_x(), 198);
   EXPECT_EQ(screen->m_spTabs->get_y(), 45);
