@@ -25,6 +25,9 @@ namespace gui {
 namespace {
 
 constexpr const char* PICTURE_SET = "1";
+// The entry's picture fills the room the header leaves beside its
+// description: twice its atlas size, which holds twice the design's pixels.
+constexpr double PICTURE_SCALE = 2;
 constexpr const char* EMPTY_PIXEL = "EmptyPixel";
 
 using TextPtr = std::shared_ptr<veltmark::graphic::VltTextFieldNME>;
@@ -71,9 +74,40 @@ constexpr double QUOTE_PAD_Y = 4;
 // A text field draws its lines this far inside its box.
 constexpr double TEXT_GUTTER = 2;
 
+// A one-line text on its plate stands in the plate's middle, whatever
+// height its box gives it: a label at the box's top edge reads as cut off.
+void centreOn(const TextPtr& text, const views::ViewPtr& plate) {
+  if (!text || !plate) return;
+  text->measureText();
+  const double lines = text->get_textRealHeight();
+  const double height = plate->get_height();
+  if (lines <= 0 || height <= 0) return;
+  text->set_y(std::round(plate->get_y() + (height - lines) / 2 - TEXT_GUTTER));
+}
+
+// Room kept between a plate's edge and the lines of a text beside it.
+constexpr double TEXT_CLEARANCE = 6;
+// Room kept between a quote's plaque and the rows it would otherwise lie on.
+constexpr double QUOTE_CLEARANCE = 6;
+
+// A quote whose box lies over the rows already in the container moves down
+// below them: its plaque would hide the last row.
+void keepQuoteOffRows(veltmark::graphic::VltViewObjectContainer& container, const TextPtr& quote) {
+  if (!quote || quote->get_text().empty() || container.get_numChildren() == 0) return;
+  quote->measureText();
+  const platform::display::Rectangle rows = container.getBounds(&container);
+  const double left = quote->get_x() + TEXT_GUTTER - QUOTE_PAD_X;
+  const double right = left + quote->get_textRealWidth() + 2 * QUOTE_PAD_X;
+  const double top = quote->get_y() + TEXT_GUTTER - QUOTE_PAD_Y;
+  if (right <= rows.x || left >= rows.right() || top >= rows.bottom() + QUOTE_CLEARANCE) return;
+  if (top + quote->get_textRealHeight() + 2 * QUOTE_PAD_Y <= rows.y) return;
+  quote->set_y(rows.bottom() + QUOTE_CLEARANCE + QUOTE_PAD_Y - TEXT_GUTTER);
+}
+
 void addQuote(veltmark::graphic::VltViewObjectContainer& container, const TextPtr& quote,
               render::KX5VisualManager& vm) {
   if (!quote) return;
+  keepQuoteOffRows(container, quote);
   // An empty quote needs no plaque.
   if (!quote->get_text().empty()) {
     quote->measureText();
@@ -151,6 +185,8 @@ ScreenGrimoralia::ViewPtr ScreenGrimoralia::addSheetHeader(Container& sheet, con
   sheet.addChild(separator);
   const ViewPtr picture = vm.createBitmap(SubtypeConverter::createIconName(name, PICTURE_SET));
   placeAt(picture, views::sub(header, "tower"));
+  picture->set_scaleX(PICTURE_SCALE);
+  picture->set_scaleY(PICTURE_SCALE);
   sheet.addChild(picture);
   add(sheet, field(views::sub(header, "txtDescription"), description, smooth ? WRAPPED_SMOOTH : WRAPPED, vm));
   return picture;
@@ -169,9 +205,22 @@ void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name,
   const Json& stats = views::sub(wnd, "stats");
   const ViewPtr picture = addSheetHeader(sheet, views::sub(wnd, "header"), name, text::TextRes::getTowerName(name),
                                          text::TextRes::getTowerText(name), true);
-  const double scale = views::num(wnd, "scale");
+  double scale = views::num(wnd, "scale") * PICTURE_SCALE;
   picture->set_scaleX(scale);
   picture->set_scaleY(scale);
+  // The small sheet keeps its description under the picture: the picture
+  // shrinks about its point until it ends above the description's lines.
+  if (small && scale > 0) {
+    const Json& box = views::sub(views::sub(wnd, "header"), "txtDescription");
+    const double limit = views::num(box, "textY") + TEXT_GUTTER - TEXT_CLEARANCE;
+    const double bottom = picture->getBounds(&sheet).bottom();
+    const double below = bottom - picture->get_y();
+    if (bottom > limit && below > 0 && limit > picture->get_y()) {
+      scale *= (limit - picture->get_y()) / below;
+      picture->set_scaleX(scale);
+      picture->set_scaleY(scale);
+    }
+  }
 
   // Without its statistics record the sheet keeps its header and quote.
   const Json* record = recordOf(m_towersStats, name, "GRIMORALIA_TOWERS_STATS");
@@ -377,12 +426,16 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createStat(const Json& layout, 
   const ViewPtr icon = vm.createBitmap(views::artId(views::str(stat, "icon")));
   placeAt(icon, views::sub(layout, "icon"));
   row->addChild(icon);
-  add(*row, field(views::sub(stat, "txtValue"), value, SMOOTH, vm));
+  const TextPtr valueField = field(views::sub(stat, "txtValue"), value, SMOOTH, vm);
+  centreOn(valueField, back);
+  add(*row, valueField);
   const Json& backTitle = views::sub(layout, "backTitle");
   const ViewPtr titleBack = vm.createBitmap(views::artId(views::str(backTitle, "type")));
   placeAt(titleBack, backTitle);
   row->addChild(titleBack);
-  add(*row, field(views::sub(layout, "txtTitle"), title, SMOOTH, vm));
+  const TextPtr titleField = field(views::sub(layout, "txtTitle"), title, SMOOTH, vm);
+  centreOn(titleField, titleBack);
+  add(*row, titleField);
   return row;
 }
 
@@ -417,22 +470,34 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createAbility(const Json& layou
   const ViewPtr iconView = vm.createBitmap(views::artId(icon));
   placeAt(iconView, views::sub(layout, "icon"));
   row->addChild(iconView);
-  add(*row, field(views::sub(layout, "txtValue"), info.getPropertyTextValue(), PLAIN, vm));
+  const TextPtr value = field(views::sub(layout, "txtValue"), info.getPropertyTextValue(), PLAIN, vm);
+  centreOn(value, backView);
+  add(*row, value);
   const Json& backTitle = views::sub(layout, "backTitle");
   const ViewPtr titleBack = vm.createBitmap(views::artId(views::str(backTitle, "type")));
   placeAt(titleBack, backTitle);
   row->addChild(titleBack);
-  add(*row, field(views::sub(layout, "txtTitle"), info.title.value_or(""), PLAIN, vm));
+  const TextPtr title = field(views::sub(layout, "txtTitle"), info.title.value_or(""), PLAIN, vm);
+  centreOn(title, titleBack);
+  add(*row, title);
 
   const bool gold = info.goldCost && !info.goldCost->empty();
   const std::optional<std::string>& cost = gold ? info.goldCost : info.manaCost;
   if (cost && !cost->empty()) {
-    add(*row, field(views::sub(layout, gold ? "txtCostGold" : "txtCostMana"), *cost, PLAIN, vm));
+    const TextPtr costField = field(views::sub(layout, gold ? "txtCostGold" : "txtCostMana"), *cost, PLAIN, vm);
+    centreOn(costField, titleBack);
+    add(*row, costField);
     const ViewPtr coin = vm.createBitmap(gold ? "AbilityGoldCost" : "AbilityManaCost");
     placeAt(coin, views::sub(layout, "cost"));
     row->addChild(coin);
   }
-  add(*row, field(views::sub(layout, "txtDescription"), info.description.value_or(""), GROWING, vm));
+  const TextPtr description = field(views::sub(layout, "txtDescription"), info.description.value_or(""), GROWING, vm);
+  // The description starts under the title's plate, not on its lower edge.
+  if (description) {
+    const double below = titleBack->get_y() + titleBack->get_height() + TEXT_CLEARANCE - TEXT_GUTTER;
+    if (description->get_y() < below) description->set_y(below);
+  }
+  add(*row, description);
   return row;
 }
 

@@ -79,9 +79,12 @@ TEST(Templates, TabletTableHoldsEveryTemplateWithItsValues) {
   EXPECT_EQ(tally(fonts, "textAlign"),
             (std::map<std::string, int>{{"center", 71}, {"left", 33}, {"right", 1}}));
   EXPECT_EQ(fonts.at("fontStatistic2").at("textAlign"), "right");
+  // The six styles of the encyclopedia's statistic and ability values set
+  // their figures in the bold sans: the display face's figures are
+  // old-style hairlines, too small and thin to read on the dark plates.
   EXPECT_EQ(
       tally(fonts, "textFace"),
-      (std::map<std::string, int>{{app::DefaultAssetLibrary::DISPLAY_FONT_NAME, 88}, {"Roboto Bold", 17}}));
+      (std::map<std::string, int>{{app::DefaultAssetLibrary::DISPLAY_FONT_NAME, 82}, {"Roboto Bold", 23}}));
 
   const json& tutorial = fonts.at("fontTutorialInfo");
   EXPECT_EQ(tutorial.at("leftMargin"), 10);
@@ -175,7 +178,7 @@ TEST(Templates, PhoneTableDiffersInSizesAndSixValues) {
             (std::map<std::string, int>{{"center", 74}, {"left", 28}, {"right", 1}}));
   EXPECT_EQ(
       tally(fonts, "textFace"),
-      (std::map<std::string, int>{{app::DefaultAssetLibrary::DISPLAY_FONT_NAME, 86}, {"Roboto Bold", 17}}));
+      (std::map<std::string, int>{{app::DefaultAssetLibrary::DISPLAY_FONT_NAME, 80}, {"Roboto Bold", 23}}));
 
   EXPECT_EQ(glows.at("glowButtonsetting"), (json{{"color", "0x393940"},
                                                  {"alpha", 1},

@@ -19,6 +19,7 @@
 #include "gui/ScreenMap.h"
 #include "gui/ScreenTitle.h"
 #include "gui/ScreenFit.h"
+#include "gui/item/ScrollLimiter.h"
 #include "gui/item/TabButton.h"
 #include "hud/HudCapture.h"
 #include "platform/display/BitmapData.h"
@@ -173,6 +174,7 @@ TEST_F(GrimoraliaPicturesCapture, EveryTabWithAnEntryOpen) {
   // A page longer than its window: the last ability's line, scrolled down
   // to the window's lower edge, still reads on the sheet's bare parchment.
   screen->changeEnemySheet("flagship");
+  screen->m_scrollerLeft->MoveY(-100000);
   stage->runFrames(2, FRAME_MS);
   shot = keep("grimoralia-pictures-3-flagship.png");
   ASSERT_TRUE(screen->m_sheetClip);

@@ -189,7 +189,12 @@ TEST_F(Sheets, ThreeSmallTowerSheetsSideBySide) {
     const auto inner = childBox(slot, 1);
     ASSERT_EQ(inner->get_numChildren(), 6) << "marker, header, statistics; no abilities";
     EXPECT_EQ(textOf(inner->getChildAt(1)), text::TextRes::getTowerName(towers[i]));
-    EXPECT_EQ(inner->getChildAt(3)->get_scaleX(), 0.9);
+    // The picture at the small sheet's scale of its page size, shrunk
+    // until it ends above the description's box (198).
+    const auto picture = inner->getChildAt(3);
+    EXPECT_GT(picture->get_scaleX(), 0.9);
+    EXPECT_LE(picture->get_scaleX(), 0.9 * 2);
+    EXPECT_LE(picture->getBounds(inner.get()).bottom(), 198);
     EXPECT_EQ(childBox(inner, 5)->get_numChildren(), 5) << "three rows, the quote's plaque and the quote";
     EXPECT_EQ(childBox(childBox(inner, 5), 1)->get_y(), 45) << "rows by the full sheet's step";
   }

@@ -372,14 +372,17 @@ void paintActorIcon(cairo_t* cr, const PaintJob& job) {
     placePicture(cr, picture, w * 0.04, h * 0.04, w * 0.92, h * 0.92);
     return;
   }
-  drawBack(cr, subject, w, h, picture);
+  // "page": the actor alone, large on an encyclopedia page, without the
+  // medallion an icon stands in; a tower of any tier fills the page's room.
+  const bool page = job.recipe.flag("page");
+  if (!page) drawBack(cr, subject, w, h, picture);
   const double side = std::min(w, h);
   if (subject.family == Family::Tower) {
     // A tower keeps its tier's size: the tallest, which reaches nine tenths
     // of the stage's height, fills the medallion.
     const double box = side * 0.94;
     const double top = placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.02, box, box,
-                                    stageOf(subject.family, subject.art).height * DETAIL * 0.9);
+                                    page ? 0 : stageOf(subject.family, subject.art).height * DETAIL * 0.9);
     if (const std::string gun = towerGunArt(subject.name); !gun.empty()) {
       // The gun that turns on its roof, facing the way it is drawn.
       const double size = side * 0.4;
