@@ -568,13 +568,24 @@ std::shared_ptr<BitmapData> TextField::rasterize(double scale, Point& origin) co
   auto picture = std::make_shared<BitmapData>(w, h, true, 0);
   TextEngine& engine = TextEngine::current();
   for (const Line& line : m_lines) {
+    // A small font's hinted letters run wider than the laid-out ones scaled
+    // down: a word starts no sooner than the previous one's end and the
+    // blank between them, so that no space is swallowed.
+    double end = -1e9;
+    double blank = 0;
     for (const Piece& piece : line.pieces) {
-      if (piece.text.find_first_not_of(" \t") == std::string::npos) continue;
+      if (piece.text.find_first_not_of(" \t") == std::string::npos) {
+        blank += piece.extent.width * scale;
+        continue;
+      }
       const auto run = engine.renderRun(piece.text, piece.style, scale);
       if (!run) continue;
-      const double x = (GUTTER + line.x + line.shift + piece.x) * scale;
+      const double x = std::max((GUTTER + line.x + line.shift + piece.x) * scale, end + blank);
       const double y = (GUTTER + line.top + line.ascent - piece.extent.ascent) * scale;
-      blit(*picture, *run, static_cast<int>(std::lround(x)) + pad, static_cast<int>(std::lround(y)) + pad);
+      const int left = static_cast<int>(std::lround(x));
+      blit(*picture, *run, left + pad, static_cast<int>(std::lround(y)) + pad);
+      end = left + run->width();
+      blank = 0;
     }
   }
   for (const GlowFilter& glow : m_filters) applyGlow(*picture, glow, scale);
