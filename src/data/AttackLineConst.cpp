@@ -46,7 +46,10 @@ void AttackLineConst::init_iPad(AttackLineOpt& opt) {
   opt.iconBackID = "UnitIconBackClass";
   opt.iconText_format = iconTextFormat(16);
   opt.iconText_DX = 0;
-  opt.iconText_DY = 2;
+  // The count stands 4 pixels above the back's foot rather than 2 below it:
+  // the squad stacked on a squad of the same wave hangs 6 pixels over that
+  // foot and would cut the count's letters.
+  opt.iconText_DY = -4;
 }
 
 void AttackLineConst::init_iPhone(AttackLineOpt& opt) {

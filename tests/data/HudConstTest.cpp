@@ -107,7 +107,7 @@ TEST(HudConst, TabletRecordsHoldTheTabletSet) {
   EXPECT_EQ(line.icon_DY, 0);
   EXPECT_EQ(line.iconBackID, "UnitIconBackClass");
   EXPECT_EQ(line.iconText_DX, 0);
-  EXPECT_EQ(line.iconText_DY, 2);
+  EXPECT_EQ(line.iconText_DY, -4) << "the count clear of the squad stacked over its foot";
   ASSERT_NE(line.iconText_format, nullptr);
   EXPECT_EQ(line.iconText_format->font, "PT Sans");
   EXPECT_EQ(line.iconText_format->size, 16);

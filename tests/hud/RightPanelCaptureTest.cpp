@@ -361,8 +361,16 @@ TEST(AttackLineCapture, EveryShownWaveStandsWholeBelowThePlankWithItsCountUnderI
             inkTop = y;
             break;
           }
+      int inkBottom = inkTop;
+      for (int y = inkTop; y < static_cast<int>(backBottom); ++y)
+        for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x) + 34; ++x)
+          if (frame->getPixel32(x, y) != bare->getPixel32(x, y)) {
+            inkBottom = y + 1;
+            break;
+          }
       if (corner.y < plankBottom) continue;
       EXPECT_LT(inkTop, backBottom) << "the count is drawn";
+      EXPECT_LE(inkBottom, backBottom - 6) << "the count's foot under the squad stacked below it";
       EXPECT_GE(inkTop, picture.bottom()) << "the count over the hero's picture at y " << picture.y;
     }
   }

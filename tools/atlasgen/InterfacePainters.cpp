@@ -671,7 +671,7 @@ void paintIconBack(cairo_t* cr, const PaintJob& job) {
   // "band": a darker strip along the bottom, the ground a count stands on
   // under the picture.
   if (job.recipe.flag("band")) {
-    const double band = std::min(20.0, h / 3);
+    const double band = std::min(24.0, h * 0.42);
     cairo_rectangle(cr, 0, h - band, w, band);
     setColour(cr, withAlpha(rgb(0x000000), 0.35));
     cairo_fill(cr);
