@@ -32,7 +32,8 @@ class BadgeToastCapture : public test::GameCapture {
   // The rows of the picture inside the rectangle that hold the ink: each
   // run of such rows is one line of text.
   static std::vector<std::pair<int, int>> inkLines(const platform::display::BitmapData& shot,
-                                                   const platform::display::Rectangle& box, std::uint32_t ink) {
+                                                   const platform::display::Rectangle& box,
+                                                   std::uint32_t ink) {
     std::vector<std::pair<int, int>> lines;
     bool inLine = false;
     for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y) {
@@ -66,8 +67,9 @@ class BadgeToastCapture : public test::GameCapture {
   // The widths of the runs of bare columns between inked columns of a
   // line, widest first: the spaces between its words, then the gaps between
   // its letters.
-  static std::vector<int> gaps(const platform::display::BitmapData& shot, const platform::display::Rectangle& box,
-                               std::pair<int, int> rows, std::uint32_t ink) {
+  static std::vector<int> gaps(const platform::display::BitmapData& shot,
+                               const platform::display::Rectangle& box, std::pair<int, int> rows,
+                               std::uint32_t ink) {
     std::vector<int> found;
     int gap = 0;
     bool started = false;
@@ -93,16 +95,19 @@ class BadgeToastCapture : public test::GameCapture {
 TEST_F(BadgeToastCapture, TheDescriptionKeepsItsWordsApartWhileThePopUpShrinks) {
   stage = &app::ApplicationEntry::main(options);
   ASSERT_TRUE(runUntil([&] {
-    return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+    return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+           top()->state == app::GameScreen::STATE_READY;
   }));
   app::GameApp& app = game();
   app.m_achivements.push_back({"badge36", "Defeat an enemy who carries a gem.", 50, 36});
-  const auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(app.m_txtAchivementDescription);
+  const auto field =
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(app.m_txtAchivementDescription);
   ASSERT_TRUE(field);
   const std::uint32_t ink = static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF;
 
   // Full size, with every letter shown at full strength.
-  ASSERT_TRUE(runUntil([&] { return app.m_spAchivement->get_visible() && field->get_visible() && field->get_alpha() >= 1; }));
+  ASSERT_TRUE(runUntil(
+      [&] { return app.m_spAchivement->get_visible() && field->get_visible() && field->get_alpha() >= 1; }));
   stage->runFrames(2, FRAME_MS);
   ASSERT_DOUBLE_EQ(app.m_spAchivement->get_scaleX(), 1);
   const auto full = keep("badge-toast-full.png");
@@ -112,7 +117,8 @@ TEST_F(BadgeToastCapture, TheDescriptionKeepsItsWordsApartWhileThePopUpShrinks) 
   ASSERT_EQ(fullLines.size(), 2u);
   // The first line's words: its gaps of at least 4 pixels.
   const std::vector<int> fullGaps = gaps(*full, fullInk, fullLines.front(), ink);
-  const auto words = static_cast<std::size_t>(std::count_if(fullGaps.begin(), fullGaps.end(), [](int g) { return g >= 4; }));
+  const auto words =
+      static_cast<std::size_t>(std::count_if(fullGaps.begin(), fullGaps.end(), [](int g) { return g >= 4; }));
   ASSERT_GE(words, 3u) << "the spaces of the first line";
 
   // Then at each size on its way out.
@@ -123,7 +129,8 @@ TEST_F(BadgeToastCapture, TheDescriptionKeepsItsWordsApartWhileThePopUpShrinks) 
     if (!(scale < 1) || scale < 0.45 || !app.m_spAchivement->get_visible()) continue;
     ++shrinking;
     SCOPED_TRACE("scale " + std::to_string(scale));
-    const auto shot = keep("badge-toast-" + std::to_string(static_cast<int>(std::lround(scale * 10))) + ".png");
+    const auto shot =
+        keep("badge-toast-" + std::to_string(static_cast<int>(std::lround(scale * 10))) + ".png");
     const auto inkNow = inkIn(*shot, grimoralia_probe::textRect(*field), ink);
     const auto lines = inkLines(*shot, inkNow, ink);
     ASSERT_EQ(lines.size(), fullLines.size()) << "the lines of the full-size pop-up";

@@ -42,7 +42,8 @@ class DealerCapture : public test::GameCapture {
   std::shared_ptr<ScreenInAppPurchase> openDealer() {
     stage = &app::ApplicationEntry::main(options);
     EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+             top()->state == app::GameScreen::STATE_READY;
     }));
     auto title = topAs<ScreenTitle>();
     stage->injectKey(false, 32);
@@ -69,7 +70,8 @@ TEST_F(DealerCapture, EachCaptionStandsClearOfTheQuitButtonAndTheChosenPowerUpSh
   const auto dealer = openDealer();
   ASSERT_TRUE(dealer);
   const Rect quit = probe::stageBounds(dealer->m_btnQuit->get_image());
-  const auto caption = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(dealer->m_cloudTextCaption);
+  const auto caption =
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(dealer->m_cloudTextCaption);
   ASSERT_TRUE(caption);
   const struct {
     std::shared_ptr<hud::item::HWCompleteIcon> button;
@@ -86,8 +88,8 @@ TEST_F(DealerCapture, EachCaptionStandsClearOfTheQuitButtonAndTheChosenPowerUpSh
     const auto shot = keep(std::string("dealer-") + powerUp.name + ".png");
     const Rect ink = test::inkRect(*shot, caption);
     ASSERT_GT(ink.width, 0) << "the caption is drawn";
-    EXPECT_LE(ink.right() + 4, quit.x) << "the caption " << probe::str(ink) << " runs under the quit button "
-                                       << probe::str(quit);
+    EXPECT_LE(ink.right() + 4, quit.x)
+        << "the caption " << probe::str(ink) << " runs under the quit button " << probe::str(quit);
     // The confirm face: no flat disc, but a mark drawn on it, in shades
     // of its own.
     const Rect face = probe::stageBounds(powerUp.button->icConfirm->image);

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/GameCapture.h"
 #include "gui/GrimoraliaProbe.h"
@@ -17,10 +17,10 @@
 #include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenTitle.h"
-#include "hud/HudCapture.h"
-#include "platform/display/BitmapData.h"
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/TabButton.h"
+#include "hud/HudCapture.h"
+#include "platform/display/BitmapData.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
 #include "render/RenderFixtures.h"
@@ -43,13 +43,27 @@ class GrimoraliaFitCapture : public test::GameCapture {
   void openMap() {
     stage = &app::ApplicationEntry::main(options);
     ASSERT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+             top()->state == app::GameScreen::STATE_READY;
     }));
     auto profile = veltmark::core::create<progress::Profile>(true);
     profile->levelsStats->bestLevelIndex = 24;
     profile->levelsStats->bestLevelWave = 100;
     game().onScreenTitleStart(profile);
     ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() && settled(); }));
+  }
+
+  // The encyclopedia in full, opened from the map, once it is ready.
+  std::shared_ptr<ScreenGrimoralia> openEncyclopedia() {
+    openMap();
+    if (HasFatalFailure()) return nullptr;
+    game().onScreenMapScreenGrimoralia();
+    std::shared_ptr<ScreenGrimoralia> screen;
+    EXPECT_TRUE(runUntil([&] {
+      screen = topAs<ScreenGrimoralia>();
+      return screen && screen->state == app::GameScreen::STATE_READY && settled();
+    }));
+    return screen;
   }
 
   // The lowest bottom of the texts under the container, at any depth, on
@@ -70,8 +84,10 @@ class GrimoraliaFitCapture : public test::GameCapture {
   // empty when there are none.
   static Rect inkIn(const platform::display::BitmapData& shot, const Rect& box, std::uint32_t colour) {
     int left = static_cast<int>(box.right()), top = static_cast<int>(box.bottom()), right = 0, bottom = 0;
-    for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(shot.height(), static_cast<int>(box.bottom())); ++y)
-      for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(shot.width(), static_cast<int>(box.right())); ++x)
+    for (int y = std::max(0, static_cast<int>(box.y));
+         y < std::min(shot.height(), static_cast<int>(box.bottom())); ++y)
+      for (int x = std::max(0, static_cast<int>(box.x));
+           x < std::min(shot.width(), static_cast<int>(box.right())); ++x)
         if (hud::test::capture::nearRgb(shot.getPixel32(x, y), colour & 0xFFFFFF, 12)) {
           left = std::min(left, x), top = std::min(top, y);
           right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
@@ -88,13 +104,8 @@ class GrimoraliaFitCapture : public test::GameCapture {
 };
 
 TEST_F(GrimoraliaFitCapture, EveryTabsShelvesScrollToTheirLastEntryAboveTheBottomStrip) {
-  ASSERT_NO_FATAL_FAILURE(openMap());
-  game().onScreenMapScreenGrimoralia();
-  std::shared_ptr<ScreenGrimoralia> screen;
-  ASSERT_TRUE(runUntil([&] {
-    screen = topAs<ScreenGrimoralia>();
-    return screen && screen->state == app::GameScreen::STATE_READY && settled();
-  }));
+  const auto screen = openEncyclopedia();
+  ASSERT_TRUE(screen);
   const double stripTop = screen->m_grimoralia["screen"]["bottomFore"]["y"].get<double>();
   const Rect window = probe::clipOnStage(*screen->m_spScroll);
   int tabNumber = 0;
@@ -108,7 +119,8 @@ TEST_F(GrimoraliaFitCapture, EveryTabsShelvesScrollToTheirLastEntryAboveTheBotto
     stage->runFrames(3, FRAME_MS);
     keep("grimoralia-shelves-end-" + std::to_string(tabNumber) + ".png");
     double lowest = 0;
-    for (const auto& elem : *screen->m_buttons) lowest = std::max(lowest, probe::stageBounds(elem.btn).bottom());
+    for (const auto& elem : *screen->m_buttons)
+      lowest = std::max(lowest, probe::stageBounds(elem.btn).bottom());
     EXPECT_LE(lowest, stripTop) << "the last entry under the bottom strip";
     EXPECT_LE(lowest, window.bottom()) << "the last entry cut by the pane's window";
   }
@@ -135,13 +147,15 @@ TEST_F(GrimoraliaFitCapture, TheGeneralsNewsPageScrollsToItsLastLineAboveTheWind
     const auto child = front->getChildAt(i);
     const Rect bounds = probe::stageBounds(child);
     // The plank lies across the window's lower part and is wider than the page.
-    if (bounds.width > 600 && bounds.y > 400 && !std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(child))
+    if (bounds.width > 600 && bounds.y > 400 &&
+        !std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(child))
       plankTop = std::min(plankTop, bounds.y);
   }
   ASSERT_LT(plankTop, 1e9) << "the window's bottom plank";
   const double last = lowestText(*screen->m_spSheet);
   EXPECT_LE(last, plankTop) << "the page's last line under the bottom plank";
-  EXPECT_LE(last, probe::clipOnStage(*screen->m_spSheet).bottom()) << "the page's last line cut by its window";
+  EXPECT_LE(last, probe::clipOnStage(*screen->m_spSheet).bottom())
+      << "the page's last line cut by its window";
 }
 
 // The rows of a page: each statistic's and ability's label and value stand
@@ -150,17 +164,13 @@ TEST_F(GrimoraliaFitCapture, TheGeneralsNewsPageScrollsToItsLastLineAboveTheWind
 // plate; a quote's plaque leaves the last row whole; the entry's picture is
 // drawn large in the room beside the description.
 TEST_F(GrimoraliaFitCapture, EveryRowsTextsStandInsideTheirPlatesAndThePictureIsLarge) {
-  ASSERT_NO_FATAL_FAILURE(openMap());
-  game().onScreenMapScreenGrimoralia();
-  std::shared_ptr<ScreenGrimoralia> screen;
-  ASSERT_TRUE(runUntil([&] {
-    screen = topAs<ScreenGrimoralia>();
-    return screen && screen->state == app::GameScreen::STATE_READY && settled();
-  }));
+  const auto screen = openEncyclopedia();
+  ASSERT_TRUE(screen);
   using Container = veltmark::graphic::VltViewObjectContainer;
   using Field = veltmark::graphic::VltTextFieldNME;
   // A row: a container whose first child is its plate, with texts in it.
-  const auto checkRow = [&](const platform::display::BitmapData& shot, const Container& row, const std::string& page) {
+  const auto checkRow = [&](const platform::display::BitmapData& shot, const Container& row,
+                            const std::string& page) {
     for (const auto& child : row.children()) {
       const auto text = std::dynamic_pointer_cast<Field>(child);
       if (!text) continue;
@@ -203,10 +213,12 @@ TEST_F(GrimoraliaFitCapture, EveryRowsTextsStandInsideTheirPlatesAndThePictureIs
     EXPECT_GE(picture.width, 120) << tower << "'s picture drawn small: " << probe::str(picture);
     const auto title = std::dynamic_pointer_cast<Field>(screen->m_spSheet->getChildAt(1));
     ASSERT_TRUE(title);
-    EXPECT_FALSE(probe::overlap(picture, test::inkRect(*shot, title))) << tower << ": the picture under the title";
+    EXPECT_FALSE(probe::overlap(picture, test::inkRect(*shot, title)))
+        << tower << ": the picture under the title";
     const auto description = std::dynamic_pointer_cast<Field>(screen->m_spSheet->getChildAt(4));
     ASSERT_TRUE(description);
-    EXPECT_FALSE(probe::overlap(picture, probe::textRect(*description))) << tower << ": the picture under the text";
+    EXPECT_FALSE(probe::overlap(picture, probe::textRect(*description)))
+        << tower << ": the picture under the text";
     const auto stats = std::dynamic_pointer_cast<Container>(screen->m_spSheet->getChildAt(5));
     const auto abilities = std::dynamic_pointer_cast<Container>(screen->m_spSheet->getChildAt(6));
     ASSERT_TRUE(stats && abilities);
@@ -217,13 +229,16 @@ TEST_F(GrimoraliaFitCapture, EveryRowsTextsStandInsideTheirPlatesAndThePictureIs
       std::shared_ptr<Field> text;
       Rect plate{0, 0, 0, 0};
       for (const auto& child : row->children()) {
-        if (auto field = std::dynamic_pointer_cast<Field>(child); field && field->get_multiline()) text = field;
-        else if (!std::dynamic_pointer_cast<Field>(child) && child->get_width() > 300) plate = probe::stageBounds(child);
+        if (auto field = std::dynamic_pointer_cast<Field>(child); field && field->get_multiline())
+          text = field;
+        else if (!std::dynamic_pointer_cast<Field>(child) && child->get_width() > 300)
+          plate = probe::stageBounds(child);
       }
       if (!text || plate.width == 0) continue;
       const Rect ink = test::inkRect(*shot, text);
       if (ink.width == 0) continue;  // scrolled out of the window
-      EXPECT_GE(ink.y, plate.bottom() + 3) << tower << ": \"" << text->get_text() << "\" on its title's plate";
+      EXPECT_GE(ink.y, plate.bottom() + 3)
+          << tower << ": \"" << text->get_text() << "\" on its title's plate";
     }
     // The figures as tall as the labels' capitals.
     for (const auto& row : rowsOf(*stats)) {
@@ -234,9 +249,9 @@ TEST_F(GrimoraliaFitCapture, EveryRowsTextsStandInsideTheirPlatesAndThePictureIs
       const Rect value = inkIn(*shot, probe::stageBounds(row->getChildAt(0)), colourOf(*texts[0]));
       const Rect label = inkIn(*shot, probe::stageBounds(row->getChildAt(3)), colourOf(*texts[1]));
       if (label.width == 0) continue;  // scrolled out of the window
-      EXPECT_GE(value.height, label.height * 0.8) << tower << ": \"" << texts[0]->get_text() << "\" beside \""
-                                                  << texts[1]->get_text() << "\" in "
-                                                  << probe::str(test::stageRect(texts[0]));
+      EXPECT_GE(value.height, label.height * 0.8)
+          << tower << ": \"" << texts[0]->get_text() << "\" beside \"" << texts[1]->get_text() << "\" in "
+          << probe::str(test::stageRect(texts[0]));
     }
   }
 
@@ -263,7 +278,8 @@ TEST_F(GrimoraliaFitCapture, EveryRowsTextsStandInsideTheirPlatesAndThePictureIs
       if (std::dynamic_pointer_cast<Container>(child) || std::dynamic_pointer_cast<Field>(child)) continue;
       const Rect plaque = probe::stageBounds(child);
       EXPECT_FALSE(probe::overlap(plaque, last))
-          << "small sheet " << sheets << ": the quote " << probe::str(plaque) << " over the last row " << probe::str(last);
+          << "small sheet " << sheets << ": the quote " << probe::str(plaque) << " over the last row "
+          << probe::str(last);
     }
     // The picture ends above the description.
     const auto picture = inner->getChildAt(3);
