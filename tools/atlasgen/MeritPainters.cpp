@@ -597,7 +597,9 @@ struct LetterGeometry {
 };
 LetterGeometry letterGeometry(const PaintJob& job) {
   const double ax = job.entry.anchorX, ay = job.entry.anchorY;
-  return {ax, ay, 17, ax - 50, ay - 30, 90, 60};
+  // A small envelope that reaches left from its seal: the column of letters
+  // keeps to the left edge of the field and leaves its roads in view.
+  return {ax, ay, 15, ax - 40, ay - 20, 56, 40};
 }
 
 // "letterback": the category's colour seen through the envelope's seal.
