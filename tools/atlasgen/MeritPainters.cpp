@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "atlasgen/ActorShapes.h"
+#include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/HeroLooks.h"
 #include "atlasgen/IconKit.h"
@@ -174,8 +175,10 @@ void racePlate(cairo_t* cr, double x, double y, double w, double h, std::string_
                std::uint32_t seed) {
   const Palette& p = racePalette(race);
   const double r = std::min(w, h) * 0.08;
-  Colour base = p.base, glow = race == "demons" ? p.glow : race == "undead" ? p.glow : p.accent;
-  if (race == "undead") base = mix(p.base, rgb(0x2A3440), 0.35);
+  // The race's one colour, the undead's cold green deepened under the glow
+  // of its emblems.
+  Colour base = rgb(atlasgen::raceColour(race)), glow = race == "demons" ? p.glow : race == "undead" ? p.glow : p.accent;
+  if (race == "undead") base = darker(base, 0.35);
   if (locked) base = rgb(0x4A4848), glow = rgb(0x6A6866);
   softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, r); }, 1.5, 2, 2, 0.5);
   roundedRect(cr, x, y, w, h, r);
