@@ -97,7 +97,7 @@ TextFormatConst::ViewPtr TextFormatConst::createSkullMessage(ViewManager& viewMa
 
 TextFormatConst::ViewPtr TextFormatConst::createResMessageText(ViewManager& viewManager, std::int32_t color) {
   Look look{FONT_NAME, true, deviceSize(21, 21 * 0.5), color};
-  look.glow = &ensure(glowFilter, viewManager, 0x000000, 2.5);
+  look.glow = &getOutlineGlowFilter(viewManager);
   look.width = 120;
   look.wordWrap = true;
   return build(viewManager, look);
@@ -106,7 +106,7 @@ TextFormatConst::ViewPtr TextFormatConst::createResMessageText(ViewManager& view
 TextFormatConst::ViewPtr TextFormatConst::createPanelText(ViewManager& viewManager, std::int32_t color,
                                                           double size) {
   Look look{FONT_NAME_2, false, static_cast<double>(app::ScreenConst::applyFontFactor(size)), color};
-  look.glow = &ensure(glowFilter, viewManager, 0x000000, 2.5);
+  look.glow = &getOutlineGlowFilter(viewManager);
   look.width = 120;
   look.wordWrap = true;
   look.autoSize = veltmark::graphic::VltTextFieldAutoSize::LEFT;
@@ -139,6 +139,10 @@ TextFormatConst::ViewPtr TextFormatConst::createRankText(ViewManager& viewManage
   look.wordWrap = true;
   look.autoSize = veltmark::graphic::VltTextFieldAutoSize::LEFT;
   return build(viewManager, look);
+}
+
+const GlowFilter& TextFormatConst::getOutlineGlowFilter(ViewManager& viewManager) {
+  return ensure(glowFilter, viewManager, 0x000000, 2.5);
 }
 
 const GlowFilter& TextFormatConst::getStatusGlowFilter(ViewManager& viewManager) {

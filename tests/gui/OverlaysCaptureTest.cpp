@@ -126,6 +126,16 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   const auto knob = menu->m_settingsSliders->m_sliderSound->get_slider()->localToGlobal({0, 20});
   EXPECT_EQ(static_cast<int>(knob.x), 85 + 195 + 48 + 350);
   EXPECT_TRUE(showsArt(*options, knob.x + 7, knob.y, "interface", "SettingsSlider")) << "the knob";
+  // Each track runs level with the middles of its two volume buttons, not
+  // above them.
+  for (const auto& [slider, low] :
+       {std::pair{menu->m_settingsSliders->m_sliderSound, menu->m_settingsSliders->m_btnSoundLow},
+        std::pair{menu->m_settingsSliders->m_sliderMusic, menu->m_settingsSliders->m_btnMusicLow}}) {
+    const auto button = low->get_image()->localToGlobal({20, 20});
+    const auto track = slider->image->localToGlobal({180, 0});
+    EXPECT_TRUE(showsArt(*options, track.x, button.y, "interface", "SettingsProgress")) << "the track at " << button.y;
+    EXPECT_FALSE(showsArt(*options, track.x, button.y - 21, "interface", "SettingsProgress")) << "above it";
+  }
   // OK at its place, and no Resume where the pause menu would show it.
   EXPECT_GT(brightness(options->getPixel32(705, 605 + 20)),
             brightness(options->getPixel32(735 + 105, 605 + 20)));
@@ -237,6 +247,26 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   for (int y = 10; y < 18; ++y)
     for (int x = 335; x < 600; ++x) capsGold += hud::test::capture::nearRgb(badgesPicture->getPixel32(x, y), 0xFECB32, 40);
   EXPECT_GT(capsGold, 40) << "the title's letters under the top decor";
+  // The title's plate holds the title: it runs round the letters, as far
+  // left of them as right, and leaves no empty plate below them.
+  {
+    int left = 1024, right = 0;
+    for (int y = 15; y < 40; ++y)
+      for (int x = 300; x < 720; ++x)
+        if (hud::test::capture::nearRgb(badgesPicture->getPixel32(x, y), 0xFECB32, 40)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_LT(left, right);
+    // The plate, laid on the screen right after its back.
+    const auto plate = badges->m_title->get_parent()->getChildAt(1);
+    const auto local = plate->getBounds(plate.get());
+    const auto top = plate->localToGlobal({local.x, local.y});
+    const auto bottom = plate->localToGlobal({local.right(), local.bottom()});
+    EXPECT_LT(top.y, 10) << "the plate reaches above the letters";
+    EXPECT_LT(bottom.y, 64) << "no empty plate under the title";
+    EXPECT_NEAR((top.x + bottom.x) / 2, (left + right) / 2.0, 15) << "its middle on theirs";
+  }
 
   badges->onClickSettings(nullptr, 0, 0, 0);
   auto settings = readyTop<ScreenSettings>();

@@ -214,6 +214,23 @@ TEST_F(MissionFlow, TheFirstGemPickUpOfTheProfileOpensTheGemHelpOnce) {
   EXPECT_EQ(mission->m_windows.front().code, "aa12");
 }
 
+// Four letters waiting in their column keep to a narrow strip along the
+// field's left edge, each small, so that the roads there stay in view.
+TEST_F(MissionFlow, FourLettersKeepToANarrowStripAtTheLeftEdge) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  for (const char* code : {"aa1", "ba1", "ca1", "da1"}) mission->showLetter(code);
+  step(20);
+  ASSERT_EQ(mission->m_letters.size(), 4u);
+  double bottom = 0;
+  for (const auto& letter : mission->m_letters) {
+    const auto box = letter->butLetter->getBounds(mission->m_spLetters->get_parent());
+    EXPECT_LE(box.right(), 125) << letter->code;
+    EXPECT_LE(box.height, 48) << letter->code;
+    EXPECT_GE(box.y, bottom) << letter->code << " lies below the one above";
+    bottom = box.bottom();
+  }
+}
+
 TEST_F(MissionFlow, ThreeLettersTheMiddleOpenedSlidesOutAndTheThirdMovesUp) {
   ASSERT_NO_FATAL_FAILURE(openMission());
   std::vector<std::pair<std::string, bool>> told;

@@ -72,6 +72,10 @@ class Widgets : public test::FrontEnd {
   }
   // The volume slider as the settings block builds it: track at (100, 200),
   // knob range 10 to 350.
+  // The stage y of the middle of a slider's track: the slider stands at y
+  // 200 and its track hangs 21 to 45 below it, level with the middles of
+  // the volume buttons beside it.
+  static constexpr double TRACK_Y = 233;
   std::shared_ptr<SliderBar> slider(std::shared_ptr<app::IDeviceControl> device = nullptr) {
     auto bar = keep(veltmark::core::create<SliderBar>(
         device ? std::move(device) : pointer, vm->createBitmap("SettingsProgressFront"), vm->createBitmap("SettingsProgress"),
@@ -219,7 +223,7 @@ TEST_F(Widgets, TheKnobFollowsThePointerOverItsOwnRange) {
     changes.clear();
     pointer->tap = true;
     pointer->x = trackX + std::min(c.localX, 359.0);
-    pointer->y = 210;
+    pointer->y = TRACK_Y;
     stepWith(*bar);
     const double expected = c.localX == 400 ? (359.0 - 10) / 340 : c.value;
     EXPECT_NEAR(bar->get_value(), std::clamp(expected, 0.0, 1.0), 1e-9);
@@ -346,7 +350,7 @@ TEST_F(Widgets, ASliderUnderACoveredOrHiddenLayerTakesNoInput) {
   changes.clear();
   pointer->tap = true;
   pointer->x = trackX + 180;
-  pointer->y = 210;
+  pointer->y = TRACK_Y;
   stepWith(*bar);
   EXPECT_TRUE(changes.empty());
   cover->dispose();
@@ -354,7 +358,7 @@ TEST_F(Widgets, ASliderUnderACoveredOrHiddenLayerTakesNoInput) {
   bar->image->set_visible(false);
   pointer->tap = true;
   pointer->x = trackX + 180;
-  pointer->y = 210;
+  pointer->y = TRACK_Y;
   stepWith(*bar);
   EXPECT_TRUE(changes.empty());
 }
@@ -367,7 +371,7 @@ TEST_F(Widgets, AnEmptyRangeKeepsTheValue) {
   changes.clear();
   pointer->tap = true;
   pointer->x = bar->image->localToGlobal({0, 0}).x + 200;
-  pointer->y = 210;
+  pointer->y = TRACK_Y;
   stepWith(*bar);
   EXPECT_EQ(bar->get_value(), 0.4);
 }

@@ -26,6 +26,7 @@
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/graphic/IVltAnimation.h"
+#include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/tdengine/spawner/SpawnSquad.h"
 #include "veltmark/tdengine/spawner/SpawnWave.h"
@@ -199,7 +200,17 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
         << card.name << "'s coin";
     EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(view->localToGlobal({26, 27}), 1), wood), 0.5)
         << "wood below " << card.name;
+    // The tower stands above its price: none of it under the digits.
+    const Point price = icon(card.name).text->image->localToGlobal({0, 0});
+    // The picture lies on the card over its two backs and the price's stripe.
+    const auto picture = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)->getChildAt(3);
+    const auto box = picture->getBounds(picture.get());
+    EXPECT_LE(picture->localToGlobal({box.x, box.bottom()}).y, price.y - 4) << card.name << "'s price clear of its picture";
   }
+  // A spell's price straddles its card's edge, over the panel's wood too:
+  // outlined, as the HUD's other amounts, so that it reads in red as in white.
+  for (const char* spell : {"meteorSpell", "terrorSpell"})
+    EXPECT_FALSE(icon(spell).text->textField()->get_filters().empty()) << spell << "'s price outlined";
   EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(icon("templeTower").image->localToGlobal({26, 40}), 4), wood),
             0.7)
       << "nothing under the temple's card";

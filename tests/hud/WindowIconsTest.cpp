@@ -265,6 +265,9 @@ TEST_F(WindowIcons, ALockHidesBothIconsAndKeepsTheSelection) {
           .get());
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->get_currentFrame(), 1);
+  // A lock carries no price: no price plate under it, lit or not.
+  for (const auto& plate : {button->m_iconLock->frame_view_, button->m_iconLock->frame_view_over_})
+    EXPECT_NE(std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(plate), nullptr) << "an empty sprite";
 
   button->set_selected(true);
   button->process(STEP);

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "atlasgen/ActorIcons.h"
+#include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ActorShapes.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/HeroLooks.h"
@@ -314,10 +315,10 @@ double placePicture(cairo_t* cr, const Picture& picture, double x, double y, dou
 }
 
 // The race a tower's art belongs to.
-const Palette& raceOf(std::string_view art) {
-  if (art.find("Crypt") != std::string_view::npos) return palette("undead");
-  if (art.find("Temple") != std::string_view::npos) return palette("demons");
-  return palette("orcs");
+std::string_view raceOf(std::string_view art) {
+  if (art.find("Crypt") != std::string_view::npos) return "undead";
+  if (art.find("Temple") != std::string_view::npos) return "demons";
+  return "orcs";
 }
 
 // The back an icon's picture stands on.
@@ -327,10 +328,11 @@ void drawBack(cairo_t* cr, const Subject& subject, double w, double h, const Pic
   const double cx = w / 2, cy = h / 2, r = side / 2 - rim / 2 - 0.3;
   Colour face, edge;
   if (subject.family == Family::Tower) {
-    const Palette& race = raceOf(subject.art);
-    // Deep in the race's colours, so that the tower stands out on it.
-    face = darker(mix(race.base, race.accent, 0.35), 0.62);
-    edge = race.glow;
+    // Deep in the race's one colour, so that the tower stands out on it,
+    // in a rim of that colour: the same colour as the race's other buttons.
+    const Colour race = rgb(raceColour(raceOf(subject.art)));
+    face = darker(race, 0.6);
+    edge = lighter(race, 0.2);
   } else if (subject.family == Family::Hero) {
     // Heraldic blue, warmed by the hero's own colours.
     face = mix(rgb(0x24406A), darker(picture.mean, 0.2), 0.45);

@@ -21,6 +21,16 @@ constexpr std::uint32_t CATEGORY_COLOURS[] = {
     0xC0A060,  // frame: brass
 };
 
+struct RaceColour {
+  std::string_view race;
+  std::uint32_t colour;
+};
+constexpr RaceColour RACE_COLOURS[] = {
+    {"orcs", 0xB07A2C},    // ochre
+    {"undead", 0x3AA878},  // cold green
+    {"demons", 0xB0202C},  // crimson
+};
+
 struct Rule {
   int line = 0;
   std::string table;
@@ -159,9 +169,11 @@ class Parser {
     return entry;
   }
 
-  // "#rrggbb", or "-" for the category's colour.
+  // "#rrggbb", "-" for the category's colour, or a race's name for its colour.
   std::uint32_t readColour(const std::string& colour, ArtCategory category) const {
     if (colour == "-") return CATEGORY_COLOURS[static_cast<int>(category)];
+    for (const auto& race : RACE_COLOURS)
+      if (colour == race.race) return race.colour;
     unsigned value = 0;
     const char* begin = colour.data() + 1;
     const char* end = colour.data() + colour.size();
@@ -373,6 +385,14 @@ std::vector<std::string> expandBraces(std::string_view pattern) {
   }
   return result;
 }
+
+std::uint32_t raceColour(std::string_view race) {
+  for (const auto& entry : RACE_COLOURS)
+    if (entry.race == race) return entry.colour;
+  throw CatalogueError("no race \"" + std::string(race) + "\"");
+}
+
+std::uint32_t raceColour(int frame) { return raceColour(frame == 2 ? "undead" : frame == 3 ? "demons" : "orcs"); }
 
 bool globMatch(std::string_view pattern, std::string_view text) {
   std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;

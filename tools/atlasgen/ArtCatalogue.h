@@ -81,4 +81,11 @@ std::vector<std::string> expandBraces(std::string_view pattern);
 // Shell-style match where '*' stands for any run of characters, '?' for one.
 bool globMatch(std::string_view pattern, std::string_view text);
 
+// The one colour of each of the player's races ("orcs", "undead", "demons"),
+// by which every picture tells the races apart: ochre, cold green, crimson.
+// A catalogue row names it in its colour field by the race's name. Frames
+// by race count 1 orcs, 2 undead, 3 demons, as the windows pick them.
+std::uint32_t raceColour(std::string_view race);
+std::uint32_t raceColour(int frame);
+
 }  // namespace tools::atlasgen

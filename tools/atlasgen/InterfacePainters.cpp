@@ -47,9 +47,7 @@ std::vector<double> numbers(std::string_view text, std::vector<std::string>* res
 
 // The colours of the three races' frames (orcs, undead, demons), the order
 // in which the windows pick a frame by race.
-Colour raceColour(int frame) {
-  return frame == 2 ? rgb(0x3A6AD0) : frame == 3 ? rgb(0xC83A2A) : rgb(0x3A9A3A);
-}
+Colour raceColour(int frame) { return rgb(atlasgen::raceColour(frame)); }
 
 void paintPanelBody(cairo_t* cr, const PaintJob& job);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "atlasgen/ActorShapes.h"
+#include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/HeroLooks.h"
 #include "atlasgen/IconKit.h"
@@ -174,8 +175,10 @@ void racePlate(cairo_t* cr, double x, double y, double w, double h, std::string_
                std::uint32_t seed) {
   const Palette& p = racePalette(race);
   const double r = std::min(w, h) * 0.08;
-  Colour base = p.base, glow = race == "demons" ? p.glow : race == "undead" ? p.glow : p.accent;
-  if (race == "undead") base = mix(p.base, rgb(0x2A3440), 0.35);
+  // The race's one colour, the undead's cold green deepened under the glow
+  // of its emblems.
+  Colour base = rgb(atlasgen::raceColour(race)), glow = race == "demons" ? p.glow : race == "undead" ? p.glow : p.accent;
+  if (race == "undead") base = darker(base, 0.35);
   if (locked) base = rgb(0x4A4848), glow = rgb(0x6A6866);
   softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, r); }, 1.5, 2, 2, 0.5);
   roundedRect(cr, x, y, w, h, r);
@@ -597,7 +600,9 @@ struct LetterGeometry {
 };
 LetterGeometry letterGeometry(const PaintJob& job) {
   const double ax = job.entry.anchorX, ay = job.entry.anchorY;
-  return {ax, ay, 17, ax - 50, ay - 30, 90, 60};
+  // A small envelope that reaches left from its seal: the column of letters
+  // keeps to the left edge of the field and leaves its roads in view.
+  return {ax, ay, 15, ax - 40, ay - 20, 56, 40};
 }
 
 // "letterback": the category's colour seen through the envelope's seal.

@@ -98,6 +98,10 @@ std::shared_ptr<HWIcon> HudHelper::createLockHWIcon(const ViewManager& viewManag
   HWIconDef def;
   def.viewManager = viewManager;
   def.set_icon(picture);
+  // A lock has no price: the plate that carries an icon's price would stand
+  // empty under it.
+  def.frameViewId = "";
+  def.frameViewIdOver = "";
   return create<HWIcon>(def);
 }
 

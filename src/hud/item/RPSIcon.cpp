@@ -1,5 +1,6 @@
 #include "hud/item/RPSIcon.h"
 
+#include "hud/TextFormatConst.h"
 #include "hud/item/IconAndText.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltViewManager.h"
@@ -18,6 +19,10 @@ RPSIcon::RPSIcon(const std::shared_ptr<ViewManager>& viewManager, const std::str
   const ViewPtr strip = viewManager->createBitmap("RIconShadowClass");
   strip->set_scaleY(0.23);
   text->image->addChildAt(strip, 0);
+  // The price straddles the card's edge, half over the panel's dark wood:
+  // the dark outline of the HUD's amounts keeps it legible there, in the
+  // warning red as in white.
+  text->textField()->set_filters({TextFormatConst::getOutlineGlowFilter(*viewManager)});
   image->addChild(text->image);
   text->image->set_y(shadow->get_height() * 0.5 - text->image->get_height() * 0.5 + 1);
   lock = viewManager->createAnimation("RPIconLockClass");
