@@ -1,6 +1,7 @@
 // A play of the program tells of no art missing: it shows nothing, but the
 // mission still builds its views, and every picture they ask for must come
-// from somewhere, the placeholder at least.
+// from somewhere, the placeholder at least. Nor does it print the lines the
+// game writes to its log.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,6 +29,9 @@ TEST(QuietPlay, ANightPlayFindsEveryPictureItAsksFor) {
   const std::string errors = errorsOfPlay("--level 1 --mode night --player nothing");
   EXPECT_EQ(errors.find("no resource"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("ground art of width or height 0"), std::string::npos) << errors;
+  // The lines written for the game's log, such as the night's darkness being
+  // laid, stay off the terminal.
+  EXPECT_EQ(errors.find("initSpotLayer"), std::string::npos) << errors;
 }
 
 }  // namespace
