@@ -255,7 +255,10 @@ ScreenBadges::ContainerPtr ScreenBadges::createBadge(const badges::Badge& badge,
   const nlohmann::json& figureBox = views::sub(tpl, "soFarValue");
   if (const auto figure = views::textField(figureBox, "", vm)) {
     const std::string pattern = views::str(figureBox, locked ? "fontDisabled" : "font");
-    const std::string html = app::GlobalText::formatStr(pattern, soFar, needed).value_or("");
+    // A metric runs on past its goal (fourteen gem carriers beaten for a
+    // badge that asks one): the figure stops at the goal, as the bar does.
+    const double shown = needed > 0 && soFar > needed ? needed : soFar;
+    const std::string html = app::GlobalText::formatStr(pattern, shown, needed).value_or("");
     platform::trace(html);
     figure->set_htmlText(html);
     cell->addChild(figure);

@@ -479,7 +479,8 @@ void ScreenSkills::updateInfo() {
                                  Counter{SLOT_DEMONS, m_txtDemonsBonusCounter, "+"}}) {
     const double value = bonuses.getBonus(counter.slot);
     setColour(counter.field, value > 0 ? m_raceBonusColor : m_counterDisabledColor);
-    setText(counter.field, counter.sign + formatBonus(value) + "%");
+    // Nothing spent reads 0%: a sign before nothing would read as a loss.
+    setText(counter.field, (value != 0 ? std::string(counter.sign) : std::string()) + formatBonus(value) + "%");
   }
 
   for (const TextPtr& field : {m_txtRequiredPoints, m_txtSkillName, m_txtSkillDescription, m_txtNextSkillDescription})

@@ -1,11 +1,14 @@
 #include "hud/GameHints.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/base/ScreenConst.h"
 #include "grimoralia/TowerInfo.h"
+#include "text/FormatStr.h"
 #include "text/ITextRes.h"
 #include "text/SpellHintTexts.h"
 #include "text/TextRes.h"
@@ -18,6 +21,7 @@
 #include "veltmark/gui/hint/HintConnector.h"
 #include "veltmark/gui/hint/HintWindow.h"
 #include "veltmark/tdengine/actor/Building.h"
+#include "veltmark/tdengine/actor/ContinuousGun.h"
 
 namespace hud {
 
@@ -45,6 +49,19 @@ constexpr const char* FONT_END = "</font>";
 constexpr const char* BETTER = "<font color='#99ff65'>";
 constexpr const char* WORSE = "<font color='#ff9865'>";
 constexpr const char* STEP_HIGHLIGHT = "<font color='#ffff00'>";
+// The ability of the beam towers, which never pause to recharge.
+constexpr const char* CONTINUOUS_FIRE = "ContinuousFire";
+
+// An ability's unit after its value: "%" as it is, a unit word written for
+// the value ("1 second", "1.5 tiles").
+std::string measureAfter(const AbilityInfo& ability) {
+  const std::string& measure = ability.measureChar;
+  if (measure.empty() || measure.front() != ' ') return measure;
+  char* end = nullptr;
+  const double figure = std::strtod(ability.value.c_str(), &end);
+  if (end == ability.value.c_str()) return measure;
+  return " " + text::unitWord(std::string_view(measure).substr(1), figure);
+}
 
 IVltTextField* fieldOf(const GameHints::ViewPtr& view) { return dynamic_cast<IVltTextField*>(view.get()); }
 
@@ -229,16 +246,25 @@ void GameHints::scaleSeparators(const WindowPtr& window) {
   if (const ViewPtr line = childOf(hintChild(window, PARAM), PARAM_LINE)) line->set_scaleX(scale);
 }
 
-std::int32_t GameHints::getDamage(const grimoralia::TowerInfo& info) const {
-  return static_cast<std::int32_t>(std::ceil(round(known(info.damage) * m_damageFactor, 2)));
+// Rounded up, a small damage bonus would promise a whole point more than the
+// built tower's cell shows: every figure is rounded the one way.
+double GameHints::getDamage(const grimoralia::TowerInfo& info) const {
+  return text::playerFigure(known(info.damage) * m_damageFactor);
 }
 
 double GameHints::getFireRate(const grimoralia::TowerInfo& info) const {
-  return round(known(info.fireRate) * m_fireRateFactor, 2);
+  // A beam tower has no recharge in the table: it never pauses, and strikes
+  // at every beat of its beam, which is the figure its cell shows once built.
+  // The recharge skill does not shorten the beat.
+  const bool continuous = std::any_of(info.ability.begin(), info.ability.end(), [](const AbilityInfo& ability) {
+    return ability.subName == CONTINUOUS_FIRE;
+  });
+  if (continuous && known(info.fireRate) == 0) return veltmark::tdengine::ContinuousGun::XP_TIME_SPAN;
+  return text::playerFigure(known(info.fireRate) * m_fireRateFactor);
 }
 
 double GameHints::getRange(const grimoralia::TowerInfo& info) const {
-  return round(known(info.range) * m_rangeFactor, 1);
+  return text::playerFigure(known(info.range) * m_rangeFactor);
 }
 
 double GameHints::round(double value, int digits) {
@@ -286,8 +312,9 @@ void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName
   const text::ITextRes& texts = text::TextRes::instance();
   const ViewPtr param = hintChild(window, PARAM);
   if (IVltTextField* values = fieldOf(childOf(param, TEX1))) {
-    values->set_htmlText(damageText + "<br>" + fireText + " " + GREY_COLOR + texts.SECOND_S() + FONT_END + "<br>" +
-                         rangeText + " " + GREY_COLOR + texts.TILE_S() + FONT_END);
+    values->set_htmlText(damageText + "<br>" + fireText + " " + GREY_COLOR + text::unitWord(texts.SECOND_S(), fire) +
+                         FONT_END + "<br>" + rangeText + " " + GREY_COLOR + text::unitWord(texts.TILE_S(), range) +
+                         FONT_END);
   }
   param->set_x(0);
   param->set_y(blockY);
@@ -308,7 +335,7 @@ double GameHints::createTowerAbilities(IVltTextField& textField, const grimorali
   for (const AbilityInfo& ability : info.ability) {
     if (!html.empty()) html += "<br>";
     html += std::string(LABEL_COLOR) + text::TextRes::getAbilityName(ability.subName.value_or("")) + FONT_END + " ";
-    if (!ability.value.empty()) html += ability.value + GREY_COLOR + ability.measureChar + FONT_END;
+    if (!ability.value.empty()) html += ability.value + GREY_COLOR + measureAfter(ability) + FONT_END;
   }
   textField.set_htmlText(html);
   return textField.get_height();

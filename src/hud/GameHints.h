@@ -74,7 +74,9 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
   std::string GetTwoPartsTitle() const;
   void UpdateOnePartHint(const std::string& text, UiSideType side);
 
-  std::int32_t getDamage(const grimoralia::TowerInfo& info) const;
+  // The three figures as the tower's status cells show them on the built
+  // tower: the bonuses applied, then rounded to one decimal.
+  double getDamage(const grimoralia::TowerInfo& info) const;
   double getFireRate(const grimoralia::TowerInfo& info) const;
   double getRange(const grimoralia::TowerInfo& info) const;
   // floor(value * 10^digits + 0.5), truncated, over 10^digits.

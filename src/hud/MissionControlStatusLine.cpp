@@ -366,9 +366,10 @@ void MissionControl::updatePanelInfo(IStatusInfo* info) {
     if (!subName.empty())
       m_statusIcon->addChild(get_viewManager()->createBitmap(gui::SubtypeConverter::createIconName(subName, ICON_SET, false)));
     if (auto* caption = textFieldOf(m_statusCaption)) caption->set_text(getCaption(info->get_caption()));
+    // One decimal at most, as the hints write the same figures.
     m_ictRange->showInfo(info->get_range(), 1);
-    m_ictFireRate->showInfo(info->get_fireRate(), 2);
-    m_ictDamage->showInfo(info->get_damage(), 2);
+    m_ictFireRate->showInfo(info->get_fireRate(), 1);
+    m_ictDamage->showInfo(info->get_damage(), 1);
     const auto seize = info->get_seizeParameter();
     const auto resource = info->get_seizeResource();
     m_ictShield->showParameter(seize, true);

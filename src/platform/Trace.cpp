@@ -129,6 +129,14 @@ void closeTraceLog() {
   state.verbose = false;
 }
 
+void keepTraceOffTerminal() {
+  std::lock_guard lock(sinkMutex());
+  LogState& state = log();
+  closeFile(state);
+  state.configured = true;
+  state.verbose = false;
+}
+
 TraceCapture::TraceCapture() {
   m_previous = setTraceSink([this](std::string_view line) {
     m_text.append(line);

@@ -33,6 +33,10 @@ inline constexpr const char* TRACE_OLD_LOG_NAME = "trace.old.log";
 bool openTraceLog(const std::filesystem::path& folder, bool verbose);
 // Closes the file; every line goes to standard error again.
 void closeTraceLog();
+// For a program that keeps no log of its own (a tool that runs the game's
+// code): the terminal shows the warnings only, and the trace lines, written
+// for the game's log, go nowhere.
+void keepTraceOffTerminal();
 
 // Installs a capturing sink for the lifetime of the object and restores the
 // previous sink afterwards.

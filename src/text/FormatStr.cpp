@@ -1,5 +1,6 @@
 #include "text/FormatStr.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace text {
@@ -47,6 +48,27 @@ FormatStrFunction getFormatStrFunction() { return g_formatStr ? g_formatStr : &p
 std::string formatStr(const std::string& text, const FormatValue& first, const FormatValue& second,
                       const FormatValue& third) {
   return getFormatStrFunction()(text, first, second, third);
+}
+
+double playerFigure(double value) {
+  if (!std::isfinite(value)) return value;
+  const double tenths = std::floor(value * 10 + 0.5);
+  // + 0.0 turns a negative zero into a plain one.
+  return tenths / 10 + 0.0;
+}
+
+std::string playerFigureText(double value) {
+  const double figure = playerFigure(value);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", figure);
+  return buf;
+}
+
+std::string unitWord(std::string_view word, double figure) {
+  constexpr std::string_view PLURAL_MARK = "(s)";
+  if (!word.ends_with(PLURAL_MARK)) return std::string(word);
+  const std::string_view stem = word.substr(0, word.size() - PLURAL_MARK.size());
+  return std::string(stem) + (playerFigure(figure) == 1 ? "" : "s");
 }
 
 }  // namespace text

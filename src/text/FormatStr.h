@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -50,5 +51,16 @@ FormatStrFunction getFormatStrFunction();
 // Formats through the function in use.
 std::string formatStr(const std::string& text, const FormatValue& first, const FormatValue& second = {},
                       const FormatValue& third = {});
+
+// A measured figure (seconds, tiles, damage) as a player reads it: rounded to
+// one decimal, without the decimal where it is whole (1.4925 reads 1.5,
+// 2.985 reads 3, a figure that rounds to nothing reads 0, never -0).
+double playerFigure(double value);
+std::string playerFigureText(double value);
+
+// A unit word written for the figure before it: a word in the form
+// "second(s)" reads "second" after a figure of exactly 1 and "seconds" after
+// any other; a word without the "(s)" ending stays as it is.
+std::string unitWord(std::string_view word, double figure);
 
 }  // namespace text

@@ -176,7 +176,9 @@ TEST_F(Badges, CellsShowLockedAndUnlockedBadgesAndTheirProgress) {
   ASSERT_TRUE(rank);
   EXPECT_EQ(frame(rank->getChildAt(0)), 1) << "unlocked";
   EXPECT_EQ(fill(*rank, false), 1.0);
-  EXPECT_NE(field(*rank, 2)->get_htmlText().find("#FFFFFF'>12</font>"), std::string::npos);
+  // Rank 12 of the 10 asked: the figure stops at its goal, never "12 / 10".
+  EXPECT_NE(field(*rank, 2)->get_htmlText().find("#FFFFFF'>10</font>"), std::string::npos)
+      << field(*rank, 2)->get_htmlText();
   EXPECT_NE(field(*rank, 2)->get_htmlText().find("/ 10"), std::string::npos);
   EXPECT_EQ(field(*rank, 4)->get_textFormat()->color, 0x88332F);
   EXPECT_EQ(field(*rank, 1)->get_text(), std::to_string(badges::Badges::getBadgeXp(badges::Badges::BADGE_PLAYER_RANK)) + " XP");

@@ -94,8 +94,8 @@ TEST_F(Skills, TheButtonsIconsAndPanelFollowTheProfile) {
     int marker;  // frame of the selected icon's marker; 0 when hidden
   };
   const Case cases[] = {
-      {"nothing spent", 6, {}, {-1, -1}, false, false, false, false, "15", false, "-0%", true, "", 0},
-      {"a locked line", 6, {}, {0, 3}, false, false, false, false, "15", false, "-0%", true, "Req. 7 orcs points\n", 0},
+      {"nothing spent", 6, {}, {-1, -1}, false, false, false, false, "15", false, "0%", true, "", 0},
+      {"a locked line", 6, {}, {0, 3}, false, false, false, false, "15", false, "0%", true, "Req. 7 orcs points\n", 0},
       {"five points", 6, {{0, 0, 5}}, {0, 0}, true, false, true, false, "10", false, "-2.5%", false, "\n", 5},
       {"a refused degrade", 6, {{0, 0, 3}, {0, 1, 1}}, {0, 0}, true, true, false, true, "11", false, "-2%", false, "\n", 3},
       {"nine orc points", 6, {{0, 0, 5}, {0, 1, 4}}, {0, 1}, true, true, true, true, "6", false, "-4.5%", false,
@@ -136,7 +136,8 @@ TEST_F(Skills, TheButtonsIconsAndPanelFollowTheProfile) {
     EXPECT_EQ(colour(screen->m_txtFreePoints) == ScreenSkills::COUNTER_DISABLED_COLOR, c.freeGrey);
     EXPECT_EQ(text(screen->m_txtOrcsBonusCounter), c.orcs);
     EXPECT_EQ(colour(screen->m_txtOrcsBonusCounter) == ScreenSkills::COUNTER_DISABLED_COLOR, c.orcsGrey);
-    EXPECT_EQ(text(screen->m_txtUndeadBonusCounter), "+0%");
+    // Nothing spent carries no sign: "-0%" read as a loss.
+    EXPECT_EQ(text(screen->m_txtUndeadBonusCounter), "0%");
     EXPECT_EQ(colour(screen->m_txtUndeadBonusCounter), ScreenSkills::COUNTER_DISABLED_COLOR);
     // A locked skill shows the locked art, an open one without points its plate.
     EXPECT_TRUE(icon(2, 3)->iconDisabled->get_visible());

@@ -140,19 +140,49 @@ TEST_F(HudTexts, TheTowerHintColoursTheTargetsValuesAgainstTheComparedKind) {
   EXPECT_EQ(plain.find("<font color='#ff9865'>"), std::string::npos);
 }
 
-TEST_F(HudTexts, DamageIsRoundedUpAfterTheFactorAndTheOthersToTheirDecimals) {
+// The hints write the figures the built tower's status cells show: the
+// bonuses applied, then one decimal at most. Rounded up, damage 12.01 would
+// promise 13 where the built tower's cell reads 12.
+TEST_F(HudTexts, TheTowerFiguresRoundToOneDecimalAsTheTowersCellsShowThem) {
   GameHints& hints = hud.hints();
   grimoralia::TowerInfo info;
   info.damage = 12.01;
   info.fireRate = 1.23456;
   info.range = 4.26;
-  EXPECT_EQ(hints.getDamage(info), 13);
-  EXPECT_DOUBLE_EQ(hints.getFireRate(info), 1.23);
+  EXPECT_DOUBLE_EQ(hints.getDamage(info), 12);
+  EXPECT_DOUBLE_EQ(hints.getFireRate(info), 1.2);
   EXPECT_DOUBLE_EQ(hints.getRange(info), 4.3);
   EXPECT_EQ(GameHints::compareAndColored(5, 5), "5");
   EXPECT_EQ(GameHints::compareAndColored(1.5, 2, false), "<font color='#99ff65'>1.5</font>");
   grimoralia::TowerInfo unknown("noSuchTower");
   EXPECT_EQ(hints.getDamage(unknown), 0) << "a kind the table does not hold";
+}
+
+// The orc skill shortens every tower's recharge by its share, as the mission
+// applies it to the towers it builds: 0.5 % of 1.5 s and 3 s read 1.5 and 3
+// seconds, never 1.51 and 3.01. A beam temple, whose table recharge is 0,
+// reads the beat of its beam, as its cell does once built.
+TEST_F(HudTexts, TheHintsRechargeIsTheOneTheBuiltTowerHas) {
+  const auto hints = veltmark::core::create<GameHints>(hud.runner().visualManager(), 896, 736, 0.995, 1.005, 1);
+  const auto values = [&](const std::string& kind, const std::string& compared = "") {
+    hints->updateTowerHint(GameHints::HUD_HINT_TOWER_L, kind, true, compared);
+    return field(childOf(hintChild(hints->getHintWindow(GameHints::HUD_HINT_TOWER_L), "param"), "tex1"))
+        .get_htmlText();
+  };
+  const grimoralia::TowerInfo den("denTower");
+  ASSERT_DOUBLE_EQ(den.fireRate, 1.5) << "the fixture needs a change";
+  EXPECT_DOUBLE_EQ(hints->getFireRate(den), 1.5);
+  EXPECT_DOUBLE_EQ(hints->getFireRate(grimoralia::TowerInfo("ballistaDenTower")), 3);
+  EXPECT_DOUBLE_EQ(hints->getDamage(den), 5) << "5.025 reads 5";
+  EXPECT_EQ(values("denTower"), "5<br>1.5 <font color='#cccccc'>seconds</font><br>5 <font color='#cccccc'>tiles</font>");
+
+  const grimoralia::TowerInfo temple("templeTower");
+  ASSERT_EQ(temple.fireRate, 0) << "the table's beam temples";
+  EXPECT_DOUBLE_EQ(hints->getFireRate(temple), 0.5);
+  EXPECT_NE(values("templeTower").find("<br>0.5 <font color='#cccccc'>seconds</font>"), std::string::npos)
+      << values("templeTower");
+  EXPECT_DOUBLE_EQ(hints->getFireRate(grimoralia::TowerInfo("templeOfInfernoTower")), 5) << "a temple that pauses";
+  hints->dispose();
 }
 
 TEST_F(HudTexts, TheBuildingHintHighlightsTheCurrentSeizeStep) {

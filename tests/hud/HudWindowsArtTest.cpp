@@ -10,6 +10,7 @@
 #include <string>
 
 #include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/ArtPainter.h"
 #include "data/HudOptions.h"
 #include "gui/codes/SubtypeConverter.h"
 #include "hud/HudFixture.h"
@@ -55,6 +56,38 @@ TEST(HudWindowsArt, TheWindowsStatusPanelAndButtonsAreInBothMissionAtlases) {
       for (const char* face : {"_up", "_down", "_over", "_disabled"})
         EXPECT_TRUE(art.contains(button + face)) << button << face << " in " << atlas;
     }
+  }
+}
+
+// The mean brightness of a picture's middle, where the caption sits: the
+// face a player reads the button's state from.
+double middleBrightness(const tools::atlasgen::ArtEntry& entry) {
+  const tools::atlasgen::Canvas picture = tools::atlasgen::paintArt(entry, 0);
+  double sum = 0;
+  int count = 0;
+  for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y) {
+    for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) {
+      const auto p = picture.pixel(x, y);
+      if (p.a < 200) continue;
+      sum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
+      ++count;
+    }
+  }
+  return count == 0 ? 0 : sum / count;
+}
+
+// Fast speed in force shows on the button's pressed face: it must read as
+// "on" at a glance, not as the raised face a shade darker.
+TEST(HudWindowsArt, TheSpeedButtonsFastFaceIsPlainlyDarkerThanItsNormalFace) {
+  const data::MissionOpt opt;
+  const auto art = missionArt("object");
+  const std::pair<std::string, std::string> faces[] = {{opt.speedButFaceUpID, opt.speedButFaceDownID},
+                                                       {"SpeedButtonSmallClass", "SpeedButtonSmall2Class"}};
+  for (const auto& [normal, fast] : faces) {
+    ASSERT_TRUE(art.contains(normal) && art.contains(fast)) << normal;
+    const double up = middleBrightness(art.at(normal));
+    const double down = middleBrightness(art.at(fast));
+    EXPECT_LT(down, up * 0.7) << fast << " against " << normal << ": " << down << " / " << up;
   }
 }
 

@@ -97,6 +97,34 @@ TEST(MissionStats, KillsStopAtTheTotalOfTheirKind) {
   stats->dispose();
 }
 
+// A defeat pays the share of the enemies killed of the level's base; a win
+// with the same kills adds its rating and gems on top, so it never pays less
+// on the same level. Across levels the base grows (300, 400, 700), so a late
+// defeat on level 3 outearns a win on level 1 or 2.
+TEST(MissionStats, AWinPaysNoLessThanADefeatWithTheSameKillsOnTheSameLevel) {
+  const auto played = [](int levelIndex, int killed, int of, bool lost) {
+    auto stats = create<MissionStats>(levelIndex, "day");
+    stats->setGemsCounter(3);
+    stats->addEnemy(MissionStats::KIND_REGULAR, of);
+    for (int i = 0; i < killed; ++i) stats->addKilledEnemy(MissionStats::KIND_REGULAR);
+    stats->enemyEscaped(lost ? 3 : 1);
+    stats->missionIsOver = true;
+    const int reward = stats->getXPReward();
+    stats->dispose();
+    return reward;
+  };
+  for (int level = 0; level < 24; ++level) {
+    for (int killed : {0, 17, 50, 83, 94, 100}) {
+      EXPECT_GE(played(level, killed, 100, false), played(level, killed, 100, true))
+          << "level " << level + 1 << ", " << killed << " of 100 killed";
+    }
+  }
+  EXPECT_EQ(played(2, 83, 100, true), 581) << "a defeat late on level 3";
+  EXPECT_EQ(played(2, 94, 100, true), 658);
+  EXPECT_LT(played(0, 100, 100, false), 581) << "any win on level 1";
+  EXPECT_LT(played(1, 100, 100, false), 581) << "a win on level 2 with a gem lost";
+}
+
 TEST(MissionStats, ResultTransitions) {
   auto stats = create<MissionStats>(0, "day");
   stats->setGemsCounter(3);

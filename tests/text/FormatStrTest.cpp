@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "text/FormatStr.h"
 #include "text/TextRes.h"
@@ -69,3 +70,28 @@ TEST(FormatStr, TheShellCanTakeOverFormatting) {
 }
 
 }  // namespace
+
+namespace text {
+namespace {
+
+// What a player reads: one decimal at most, none where the figure is whole;
+// the bonuses' long tails (a 0.5 % skill on 1.5 s, 3 s) rounded away.
+TEST(PlayerFigures, RoundToOneDecimalAndDropItWhereWhole) {
+  const std::pair<double, const char*> cases[] = {
+      {1.4925, "1.5"}, {2.985, "3"}, {5.025, "5"}, {7.035, "7"}, {0.5, "0.5"}, {4.2, "4.2"},
+      {12, "12"},      {0, "0"},     {-0.04, "0"}, {-1.25, "-1.2"}};
+  for (const auto& [value, shown] : cases) EXPECT_EQ(playerFigureText(value), shown) << value;
+}
+
+TEST(PlayerFigures, AUnitWordTakesThePluralItsFigureNeeds) {
+  EXPECT_EQ(unitWord("second(s)", 1), "second");
+  EXPECT_EQ(unitWord("second(s)", 1.04), "second") << "reads 1";
+  EXPECT_EQ(unitWord("second(s)", 0.5), "seconds");
+  EXPECT_EQ(unitWord("second(s)", 0), "seconds");
+  EXPECT_EQ(unitWord("tile(s)", 4.2), "tiles");
+  EXPECT_EQ(unitWord("Sekunden", 1), "Sekunden") << "a word without the (s) form stays";
+  EXPECT_EQ(unitWord("", 2), "");
+}
+
+}  // namespace
+}  // namespace text

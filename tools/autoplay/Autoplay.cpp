@@ -119,6 +119,10 @@ Outcome playLevel(const PlayOptions& options) {
   runnerOptions.regim = options.mode;
   runnerOptions.seed = options.seed;
   runnerOptions.stepViews = false;
+  // Nothing is shown: the pictures are all the placeholder, whose atlas
+  // comes from the built assets when they are registered.
+  runnerOptions.assets = platform::display::Assets::getLibrary(platform::display::Assets::DEFAULT_LIBRARY);
+  runnerOptions.missionArt = false;
   runnerOptions.dataManager = options.dataManager;
   if (!runnerOptions.dataManager) {
     runnerOptions.dataManager = options.goldScale == 1.0

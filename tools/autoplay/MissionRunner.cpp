@@ -34,6 +34,8 @@ const char* const ERROR_ATLASES = "MissionRunner: the atlases did not load withi
 const char* const ERROR_NOT_OVER = "MissionRunner: the mission was not over within ";
 const char* const ERROR_STALLED = "MissionRunner: frames run no tick (controller paused or disposed)";
 
+// The atlas of the placeholder picture (its one picture, "UnknownClicpClass").
+constexpr const char* UNKNOWN_PICTURE_ATLAS = "unkimage";
 // Atlas-manager steps before the runner gives up on loading.
 constexpr int ATLAS_STEP_LIMIT = 100000;
 // Frames in a row without a tick before runTicks gives up.
@@ -77,17 +79,24 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
   if (!m_options.dataManager) throw std::runtime_error(ERROR_NO_DATA);
   std::vector<std::string> atlases;
   if (m_options.assets) {
+    m_previousAssets = platform::display::Assets::getLibrary(platform::display::Assets::DEFAULT_LIBRARY);
     platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY, m_options.assets);
     m_assetsRegistered = true;
-    atlases.push_back(missionAtlasOf(m_options.levelIndex));
-    atlases.push_back(mission::MapView::KIT_ATLAS);
-    // The tutorial's panels, which the first mission's steps put on the
-    // map's and the screen's layers.
-    atlases.push_back("interface_2");
-    // The HUD's own pictures that the mission atlases lack (the panel's
-    // back, the buttons' light and shade, the wave line's unit pictures):
-    // the game's visual manager keeps this atlas loaded for every screen.
-    atlases.push_back("interface");
+    if (m_options.missionArt) {
+      atlases.push_back(missionAtlasOf(m_options.levelIndex));
+      atlases.push_back(mission::MapView::KIT_ATLAS);
+      // The tutorial's panels, which the first mission's steps put on the
+      // map's and the screen's layers.
+      atlases.push_back("interface_2");
+      // The HUD's own pictures that the mission atlases lack (the panel's
+      // back, the buttons' light and shade, the wave line's unit pictures):
+      // the game's visual manager keeps this atlas loaded for every screen.
+      atlases.push_back("interface");
+    }
+    // The stand-in of a picture no atlas holds, as the game keeps it loaded:
+    // without it such a picture is an empty view of no size, and the ground,
+    // laid picture by picture, is never laid.
+    atlases.push_back(UNKNOWN_PICTURE_ATLAS);
   }
   m_visualManager = create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(), atlases,
                                                      std::vector<std::string>{});
@@ -125,8 +134,7 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
     m_image->dispose();
     m_imageHud->dispose();
     m_visualManager->dispose();
-    if (m_assetsRegistered)
-      platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
+    restoreAssets();
     media::MediaLock::bind({});
     throw;
   }
@@ -142,9 +150,20 @@ MissionRunner::~MissionRunner() {
   if (m_imageHud) m_imageHud->dispose();
   if (m_visualManager) m_visualManager->dispose();
   m_visualManager.reset();
-  if (m_assetsRegistered)
-    platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
+  restoreAssets();
   media::MediaLock::bind({});
+}
+
+void MissionRunner::restoreAssets() {
+  if (!m_assetsRegistered) return;
+  // The library the caller had registered comes back, so that a run on the
+  // caller's own assets leaves them in place.
+  if (m_previousAssets) {
+    platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY, m_previousAssets);
+  } else {
+    platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
+  }
+  m_assetsRegistered = false;
 }
 
 void MissionRunner::listen() {

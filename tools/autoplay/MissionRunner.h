@@ -50,9 +50,13 @@ struct MissionRunnerOptions {
   // The game's definition files; required.
   std::shared_ptr<app::IDataManager> dataManager;
   // Registered as the default asset library while the runner lives, and
-  // the level's atlas loaded from it; none loads no atlas (every picture is
-  // then the placeholder) and leaves the registered libraries alone.
+  // the level's atlas loaded from it, with the placeholder picture's; none
+  // loads no atlas (every picture is then an empty view) and leaves the
+  // registered libraries alone.
   std::shared_ptr<platform::display::AssetLibrary> assets;
+  // With assets, false loads the placeholder picture's atlas alone: every
+  // picture is the placeholder, at next to no cost (plays that show nothing).
+  bool missionArt = true;
   // Steps the two render layers and the visual manager after the controller
   // in every frame; off, only the controller runs (the benchmark).
   bool stepViews = true;
@@ -118,9 +122,12 @@ class MissionRunner {
 
  private:
   void listen();
+  // Gives the default library back to what it was before the runner.
+  void restoreAssets();
 
   MissionRunnerOptions m_options;
   bool m_assetsRegistered = false;
+  std::shared_ptr<platform::display::AssetLibrary> m_previousAssets;
   std::shared_ptr<render::KX5VisualManager> m_visualManager;
   std::shared_ptr<render::RenderLayerNME> m_image;
   std::shared_ptr<render::RenderLayerNME> m_imageHud;

@@ -40,6 +40,7 @@
 
 #include "autoplay/Autoplay.h"
 #include "autoplay/Sweep.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -182,6 +183,9 @@ int sweep(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's code traces for the game's log, which a play here does not
+  // keep: its terminal tells the outcome and the warnings only.
+  platform::keepTraceOffTerminal();
   if (argc >= 2 && std::string(argv[1]) == "--join") return join(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "--sweep") return sweep(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "--targets") return targets(argc, argv);

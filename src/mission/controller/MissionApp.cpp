@@ -12,7 +12,6 @@
 #include "ids/Flag.h"
 #include "ids/IMG_ID.h"
 #include "veltmark/tdengine/actor/RACE_ID.h"
-#include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
 #include "mission/controller/MissionStandIns.h"
@@ -75,8 +74,6 @@ constexpr const char* POWER_UP_MANA = "manaPowerUp";
 constexpr const char* POWER_UP_TOTAL_KILL = "totalKillPowerUp";
 // The tutorial's command that locks the early call of the next wave.
 constexpr std::int32_t LOCK_FORCE_ATTACK = 0;
-// The player bonus that speeds up the towers' fire.
-constexpr std::int32_t FIRE_RATE_BONUS = 30;
 
 // The decorations of the last three levels' ground: (level index, art, x, y)
 // in pixels of the map picture, in the order they are laid.
@@ -256,9 +253,10 @@ void MissionApp::createControlBlock() {
   signalPowerUpMenu = std::make_unique<veltmark::signal::VltSignal0>();
 
   const platform::display::Rectangle* viewport = mapView->viewport;
-  const std::shared_ptr<metagame::PlayerBonuses>& bonuses = mission->get_bonuses();
+  // The hints show the recharge the towers really have: the skill shortens
+  // it, by the factor the mission gives every tower it builds.
   gameHint = makeMissionHints(*this, viewport ? viewport->width : 0, viewport ? viewport->height : 0,
-                              bonuses ? bonuses->getBonusAsFactor(FIRE_RATE_BONUS) : 1.0,
+                              mission->getFireRateFactor(),
                               mission->getDamageBonus(false), mission->getSearchRadiusFactor(false));
   missionControl = makeMissionHud(*this);
 

@@ -117,7 +117,9 @@ TEST_F(BuildTest, TheHintsAreBuiltWithTheViewportAndTheMissionsThreeFactors) {
   ASSERT_NE(app.mapView->viewport, nullptr);
   EXPECT_EQ(hints->factors[0], app.mapView->viewport->width);
   EXPECT_EQ(hints->factors[1], app.mapView->viewport->height);
-  EXPECT_DOUBLE_EQ(hints->factors[2], 1.2);
+  // A recharge skill of 20 shortens the recharge the hints show, as it does the towers'.
+  EXPECT_DOUBLE_EQ(hints->factors[2], 0.8);
+  EXPECT_DOUBLE_EQ(hints->factors[2], app.mission->getFireRateFactor());
   EXPECT_DOUBLE_EQ(hints->factors[3], app.mission->getDamageBonus(false));
   EXPECT_DOUBLE_EQ(hints->factors[4], app.mission->getSearchRadiusFactor(false));
 }
