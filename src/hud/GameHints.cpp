@@ -260,10 +260,12 @@ std::string GameHints::compareAndColored(double value, double reference, bool gr
 }
 
 void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName, bool,
-                                const std::string& compareSubName) {
+                                const std::string& compareSubName, const std::string& reason) {
   const WindowPtr window = getHintWindow(id);
   if (!window) return;
-  window->setText(text::TextRes::getTowerText(towerSubName));
+  std::string body = text::TextRes::getTowerText(towerSubName);
+  if (!reason.empty()) body += std::string("<br>") + WORSE + reason + FONT_END;
+  window->setText(body);
   setCaptionText(window, upper(text::TextRes::getTowerName(towerSubName)));
   const ViewPtr captionLine = hintChild(window, CAPTION_LINE);
   const double top = captionLine ? captionLine->get_y() : 0;
