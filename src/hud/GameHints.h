@@ -65,7 +65,7 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
   void dispose() override { HintLayer::dispose(); }
 
   // The third argument (the button's state) changes nothing. A reason, when
-  // given, says under the description why the tower cannot be had now.
+  // given, says below the statistics why the tower cannot be had now.
   void updateTowerHint(std::int32_t id, const std::string& towerSubName, bool enabled,
                        const std::string& compareSubName = "", const std::string& reason = "");
   void updateBuildingHint(std::int32_t id, const veltmark::tdengine::Building& building);

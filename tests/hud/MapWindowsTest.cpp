@@ -275,10 +275,18 @@ TEST_F(MapWindows, ANewTowerPlaysItsRacesOpeningSoundAndTheSameTowerAgainClosesT
   EXPECT_FALSE(tower.isShowed());
 }
 
-// The body of a tower hint as the player reads it.
+// Every text of a tower hint, as given to its fields.
+void collectHtml(veltmark::graphic::VltViewObject& view, std::string& out) {
+  if (auto* field = dynamic_cast<veltmark::graphic::IVltTextField*>(&view))
+    out += field->get_htmlText() + "\n";
+  if (auto* container = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(&view))
+    for (int i = 0; i < container->get_numChildren(); ++i) collectHtml(*container->getChildAt(i), out);
+}
 std::string hintBody(GameHints& hints, std::int32_t id) {
   const auto window = hints.getHintWindow(id);
-  return window && window->get_text() ? window->get_text()->get_htmlText() : std::string();
+  std::string out;
+  if (window && window->get_image()) collectHtml(*window->get_image(), out);
+  return out;
 }
 
 bool says(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -307,8 +315,8 @@ TEST_F(MapWindows, AnUpgradeThatIsNotReadySaysWhyInItsHint) {
   hud.frame();
   EXPECT_TRUE(tower.butUpgrade1->isEnable());
   const std::string ready = hintBody(hud.hints(), GameHints::HUD_HINT_TOWER_L);
-  EXPECT_FALSE(says(ready, "gold")) << ready;
-  EXPECT_FALSE(says(ready, "experience")) << ready;
+  EXPECT_FALSE(says(ready, "Not enough gold")) << ready;
+  EXPECT_FALSE(says(ready, "Needs more experience")) << ready;
 }
 
 TEST_F(MapWindows, ATapOnAPadlockShowsTheBranchsHintWithTheLevelThatOpensIt) {
