@@ -169,7 +169,22 @@ void GameApp::onScreenTitleStart(std::shared_ptr<progress::Profile> newProfile) 
   if (const ScreenPtr map = createScreenMap()) changeScreen(map);
 }
 
-void GameApp::onScreenTitleQuit() { platform::exitProcess(0); }
+void GameApp::onScreenTitleQuit() {
+  // Beside the profile slots QUIT reads like the way back (the map's QUIT
+  // leads to the title screen): the game ends only on a yes.
+  const ScreenPtr question =
+      screenFactories.quitGameMessage ? screenFactories.quitGameMessage(*this) : nullptr;
+  if (!question) {
+    platform::exitProcess(0);
+    return;
+  }
+  addOverlay(question);
+}
+
+void GameApp::onQuitGameYesNo(std::int32_t button, std::any /*value*/) {
+  constexpr std::int32_t BUT_YES = 0;
+  if (button == BUT_YES) platform::exitProcess(0);
+}
 
 void GameApp::onScreenMapQuit() { changeScreen(createScreenTitle(true)); }
 

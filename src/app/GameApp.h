@@ -112,6 +112,8 @@ class GameApp : public veltmark::core::VltBaseObject {
     // The advert offers: keep the last gem; extra experience (xp).
     std::function<ScreenPtr(GameApp& app)> safeLastGemMessage;
     std::function<ScreenPtr(GameApp& app, std::int32_t xp)> extraXPMessage;
+    // The question whether to end the game; its answer goes to onQuitGameYesNo.
+    std::function<ScreenPtr(GameApp& app)> quitGameMessage;
     // The encyclopedia: in full over the map or the mission (an entry's
     // subtype name or none), or one entry code's window (full false). Its
     // close reaches onScreenGrimoraliaOk with the code it was opened on.
@@ -173,7 +175,9 @@ class GameApp : public veltmark::core::VltBaseObject {
   // A chosen slot: the profile becomes the current one, its tutorials are
   // registered and the campaign map replaces the title.
   void onScreenTitleStart(std::shared_ptr<progress::Profile> newProfile);
+  // The title screen's QUIT: asks first, ends the game on a yes.
   void onScreenTitleQuit();
+  void onQuitGameYesNo(std::int32_t button, std::any value);
   void onScreenSettingsMenu();
   void onScreenMapQuit();
   void onScreenMapScreenMission(std::int32_t level, std::string mode);

@@ -142,6 +142,12 @@ GameApp::ScreenPtr createExtraXPMessage(GameApp& app, std::int32_t xp) {
   return screen;
 }
 
+GameApp::ScreenPtr createQuitGameMessage(GameApp& app) {
+  auto screen = ScreenYesNoMessage::createQuitGameMessage(app.m_def->vManager);
+  screen->signalButtonYesNo.addSlot(&app, &GameApp::onQuitGameYesNo);
+  return screen;
+}
+
 GameApp::ScreenPtr createGrimoralia(GameApp& app, std::optional<std::string> code, bool full) {
   auto screen = veltmark::core::create<ScreenGrimoralia>(app.m_def->vManager, app.m_def->devCtrl, app.profile,
                                                          std::move(code), full);
@@ -181,6 +187,7 @@ void ScreenFlow::install() {
   GameApp::screenFactories.inAppMessage = &createInAppMessage;
   GameApp::screenFactories.safeLastGemMessage = &createSafeLastGemMessage;
   GameApp::screenFactories.extraXPMessage = &createExtraXPMessage;
+  GameApp::screenFactories.quitGameMessage = &createQuitGameMessage;
   GameApp::screenFactories.grimoralia = &createGrimoralia;
   GameApp::screenFactories.skullGiftMessage = &createSkullGiftMessage;
   GameApp::screenFactories.saveFailedMessage = &createSaveFailedMessage;

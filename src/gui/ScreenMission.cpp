@@ -248,6 +248,10 @@ void ScreenMission::processScreen(double dt) {
   updateLetters(dt);
   updateWindows(dt);
   const hud::MissionControl* control = missionControl();
+  if (const bool open = control != nullptr && control->hasOpenTileWindow(); open != m_tileWindowOpen) {
+    m_tileWindowOpen = open;
+    if (tutorial) veltmark::signal::dispatchIfAny(tutorial->signalMissionTileWindow, open);
+  }
   m_skipLeftOver = control != nullptr && control->get_skipDeviceProces();
   if (renderLayerHud) renderLayerHud->process(dt);
   if (renderLayer2) renderLayer2->process(dt);
@@ -299,7 +303,15 @@ bool ScreenMission::processCommand(const std::string& command, const std::string
   return missionApp && missionApp->processCommand(command, param);
 }
 
-void ScreenMission::onPressEsc() { signalMenu.dispatch(missionApp); }
+void ScreenMission::onPressEsc() {
+  // Escape takes back the last thing opened: a tile window on the map closes
+  // first, and only an Escape with none open pauses the game.
+  if (auto* control = missionControl(); control && control->hasOpenTileWindow()) {
+    control->resetHud();
+    return;
+  }
+  signalMenu.dispatch(missionApp);
+}
 
 void ScreenMission::resize() {
   if (!missionApp) return;
@@ -431,6 +443,9 @@ void ScreenMission::updateLetters(double dt) {
 
 void ScreenMission::updateWindows(double /*dt*/) {
   if (m_windows.empty()) return;
+  // A page that opened over a half-made build or upgrade would take the
+  // clicks aimed at its window: it waits until the window is closed.
+  if (const auto* control = missionControl(); control && control->hasOpenTileWindow()) return;
   const Window window = m_windows.front();
   m_windows.erase(m_windows.begin());
   signalGrimoralia.dispatch(window.code, false);

@@ -126,6 +126,8 @@ class ScreenMission : public app::GameScreen {
   bool terrorAvailable = false;
   // Whether the HUD's skip flag was still set when the last frame ended.
   bool m_skipLeftOver = false;
+  // A tile window was open at the end of the last frame (the tutorial hears of each change).
+  bool m_tileWindowOpen = false;
 
  protected:
   void customDispose() override;

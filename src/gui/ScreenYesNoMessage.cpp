@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* SAFE_GEM_TABLE = "SCREEN_MSG_AD_SAFE_GEM";
 constexpr const char* EXTRA_XP_TABLE = "SCREEN_MSG_AD_EXTRA_XP";
+// The quit button's door stands where an offer shows its prize.
+constexpr const char* QUIT_ICON = "ButtonQuit_up";
 
 }  // namespace
 
@@ -43,6 +45,17 @@ std::shared_ptr<ScreenYesNoMessage> ScreenYesNoMessage::createExtraXPMessage(
       app::GlobalText::formatStr(text::TextRes::instance().WIN_MASSAGE_AD_EXTRA_XP_DESCRIPTION(), xp);
   return veltmark::core::create<ScreenYesNoMessage>(
       std::move(visualManager), app::GlobalRes::loadDeviceData(EXTRA_XP_TABLE), text.value_or(""), std::any(xp));
+}
+
+std::shared_ptr<ScreenYesNoMessage> ScreenYesNoMessage::createQuitGameMessage(
+    std::shared_ptr<render::IVisualManager> visualManager) {
+  // The question asks in the offers' window, the one yes/no window the game
+  // lays out with a free text.
+  nlohmann::json layout = app::GlobalRes::loadDeviceData(SAFE_GEM_TABLE);
+  if (layout.is_object() && layout.contains("wnd") && layout["wnd"].contains("icon"))
+    layout["wnd"]["icon"]["type"] = QUIT_ICON;
+  return veltmark::core::create<ScreenYesNoMessage>(std::move(visualManager), std::move(layout),
+                                                    text::TextRes::instance().QUIT_GAME_REQUEST());
 }
 
 void ScreenYesNoMessage::initAfterLoading() {

@@ -34,6 +34,10 @@ class ScreenYesNoMessage : public app::GameScreen {
   static std::shared_ptr<ScreenYesNoMessage> createExtraXPMessage(std::shared_ptr<render::IVisualManager> visualManager,
                                                                   std::int32_t xp);
 
+  // The question before the game ends.
+  static std::shared_ptr<ScreenYesNoMessage> createQuitGameMessage(
+      std::shared_ptr<render::IVisualManager> visualManager);
+
   void initAfterLoading() override;
   void onPressEsc() override;
   void onClickYes(gui::item::TextButton* button, double x, double y, int touchId);
@@ -44,14 +48,14 @@ class ScreenYesNoMessage : public app::GameScreen {
   nlohmann::json m_scrParam;
   std::string m_txtDescription;
   std::any m_data;
+  TextButtonPtr m_btnYes;
+  TextButtonPtr m_btnNo;
 
  protected:
   void customDispose() override;
 
  private:
   void answer(std::int32_t button);
-  TextButtonPtr m_btnYes;
-  TextButtonPtr m_btnNo;
 };
 
 }  // namespace gui

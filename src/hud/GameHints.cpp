@@ -286,7 +286,7 @@ std::string GameHints::compareAndColored(double value, double reference, bool gr
 }
 
 void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName, bool,
-                                const std::string& compareSubName) {
+                                const std::string& compareSubName, const std::string& reason) {
   const WindowPtr window = getHintWindow(id);
   if (!window) return;
   window->setText(text::TextRes::getTowerText(towerSubName));
@@ -319,12 +319,24 @@ void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName
   param->set_x(0);
   param->set_y(blockY);
   const ViewPtr abilities = childOf(param, ABIL);
-  const bool hasAbilities = !info.ability.empty();
+  // A reason stands first in the lowest block, under its own line, where
+  // the hint measures its text as it is.
+  const bool hasAbilities = !info.ability.empty() || !reason.empty();
   abilities->set_visible(hasAbilities);
   double extra = abilities->get_y();
   if (hasAbilities) {
-    if (IVltTextField* field = fieldOf(childOf(abilities, ABIL_TEXT))) extra += createTowerAbilities(*field, info);
+    if (IVltTextField* field = fieldOf(childOf(abilities, ABIL_TEXT))) {
+      double height = createTowerAbilities(*field, info);
+      if (!reason.empty()) {
+        const std::string lines = field->get_htmlText();
+        field->set_htmlText(std::string(WORSE) + reason + FONT_END + (lines.empty() ? "" : "<br>" + lines));
+        height = field->get_height();
+      }
+      extra += height;
+    }
     if (ScreenConst::isHiRes()) extra += Y(1);
+  } else if (IVltTextField* field = fieldOf(childOf(abilities, ABIL_TEXT))) {
+    field->set_htmlText("");
   }
   window->setTextMargin(3, top, top + extra);
   scaleSeparators(window);

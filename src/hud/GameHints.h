@@ -64,9 +64,10 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
   ViewPtr get_picture() const override;
   void dispose() override { HintLayer::dispose(); }
 
-  // The third argument (the button's state) changes nothing.
+  // The third argument (the button's state) changes nothing. A reason, when
+  // given, says below the statistics why the tower cannot be had now.
   void updateTowerHint(std::int32_t id, const std::string& towerSubName, bool enabled,
-                       const std::string& compareSubName = "");
+                       const std::string& compareSubName = "", const std::string& reason = "");
   void updateBuildingHint(std::int32_t id, const veltmark::tdengine::Building& building);
   void setCaptionText(const WindowPtr& window, const std::string& htmlText);
   void UpdateSpellHint(const std::string& name);

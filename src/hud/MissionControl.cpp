@@ -9,6 +9,7 @@
 #include "hud/GameHints.h"
 #include "hud/RightPanel.h"
 #include "hud/WindowManager.h"
+#include "hud/win/BaseHudWindow.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "platform/display/Event.h"
@@ -307,6 +308,10 @@ void MissionControl::resetHud() {
   if (const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint())) hints->hideHint();
   if (m_winManager) m_winManager->hideAllWindow();
   showBuildMarkers(false);
+}
+
+bool MissionControl::hasOpenTileWindow() const {
+  return m_winManager && m_winManager->curWindow && m_winManager->curWindow->isShowed();
 }
 
 void MissionControl::callMenu() {

@@ -115,6 +115,8 @@ class MissionControl : public mission::MissionAppDataAccess,
 
   void resetHud();
   void callMenu();
+  // A tile window (build, tower, building or forest) stands open on the map.
+  bool hasOpenTileWindow() const;
   void UnselectUnit();
   void updateSelectedUnit() {}
   void syncView(bool smooth);

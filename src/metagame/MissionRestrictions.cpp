@@ -188,7 +188,42 @@ std::int32_t nextNumber(std::int32_t index) {
   return index == std::numeric_limits<std::int32_t>::max() ? index : index + 1;
 }
 
+// The last mission of the campaign and the waves looked through for an
+// opening within one mission.
+constexpr std::int32_t LAST_MISSION = 24;
+constexpr std::int32_t WAVES_LOOKED_AHEAD = 100;
+
+std::int32_t towerTierOf(std::string_view id) {
+  for (std::size_t tier = 0; tier < TOWER_TIERS.size(); ++tier) {
+    const auto& ids = TOWER_TIERS[tier];
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) return static_cast<std::int32_t>(tier) + 1;
+  }
+  return 0;
+}
+
+// The lock rules of an update at (m, w), asked for one identifier.
+bool lockedAt(std::string_view id, std::int32_t m, std::int32_t w) {
+  for (const Opening& row : OPENING_TABLE)
+    if (row.id == id && (m < row.mission || (m == row.mission && w < row.wave))) return true;
+  const std::int32_t tier = towerTierOf(id);
+  for (const Restriction& row : RESTRICTION_TABLE) {
+    if (row.mission != m || w < row.fromWave || w >= row.belowWave) continue;
+    if (row.id.empty() ? tier > 0 && tier >= std::max(row.tier, 1) : row.id == id) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<MissionRestrictions::OpenPoint> MissionRestrictions::findOpening(const std::string& id) const {
+  if (checkIDAvailable(id)) return std::nullopt;
+  const std::int32_t m = __saveCurMission;
+  for (std::int32_t w = __saveCurWave + 1; w <= __saveCurWave + WAVES_LOOKED_AHEAD; ++w)
+    if (!lockedAt(id, m, w)) return OpenPoint{m, w};
+  for (std::int32_t later = m + 1; later <= LAST_MISSION; ++later)
+    if (!lockedAt(id, later, 0)) return OpenPoint{later, 0};
+  return std::nullopt;
+}
 
 void MissionRestrictions::updateRestrictions(std::int32_t mission, std::int32_t wave, std::int32_t flag) {
   m_lockList = {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,16 @@ class MissionRestrictions : public veltmark::core::VltBaseObject {
   static void addLockTowerUpgrades(std::vector<std::string>& list, std::int32_t tier);
 
   const std::vector<std::string>& get_lockList() const { return m_lockList; }
+
+  // Where an identifier locked at the current point opens: the first later
+  // wave of this mission, else the start of the first later mission that
+  // has it open (m and w as above). Nothing when it is open now or the
+  // campaign never opens it.
+  struct OpenPoint {
+    std::int32_t mission;
+    std::int32_t wave;
+  };
+  std::optional<OpenPoint> findOpening(const std::string& id) const;
 
   // (mission number, wave mark, entry code) of a window or a letter to show.
   veltmark::signal::VltSignal3<std::int32_t, double, std::string> signalShowWindow;

@@ -56,6 +56,7 @@ TutorialManager::TutorialManager(progress::Profile* profile)
       signalMissionNewSpell(makeSignal<veltmark::signal::VltSignal1<std::string>>()),
       signalMissionSpellUse(makeSignal<veltmark::signal::VltSignal1<std::string>>()),
       signalMissionGrandSpell(makeSignal<veltmark::signal::VltSignal0>()),
+      signalMissionTileWindow(makeSignal<veltmark::signal::VltSignal1<bool>>()),
       signalMissionQuit(makeSignal<veltmark::signal::VltSignal0>()),
       signalStatisticLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
       m_profile(profile) {}
@@ -238,6 +239,7 @@ void TutorialManager::customDispose() {
   veltmark::signal::disposeSignal(signalMissionNewSpell);
   veltmark::signal::disposeSignal(signalMissionSpellUse);
   veltmark::signal::disposeSignal(signalMissionGrandSpell);
+  veltmark::signal::disposeSignal(signalMissionTileWindow);
   veltmark::signal::disposeSignal(signalMissionQuit);
   veltmark::signal::disposeSignal(signalStatisticLayer);
   VltBaseObject::customDispose();

@@ -135,6 +135,9 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
   std::unique_ptr<veltmark::signal::VltSignal1<std::string>> signalMissionNewSpell;
   std::unique_ptr<veltmark::signal::VltSignal1<std::string>> signalMissionSpellUse;
   std::unique_ptr<veltmark::signal::VltSignal0> signalMissionGrandSpell;
+  // A tile window (the ring of a build site, a tower, a building or a
+  // forest) opened on the map (true) or closed (false).
+  std::unique_ptr<veltmark::signal::VltSignal1<bool>> signalMissionTileWindow;
   // The pause menu's quit (not its restart or resume).
   std::unique_ptr<veltmark::signal::VltSignal0> signalMissionQuit;
   // The results screen: its layer and view manager once built.

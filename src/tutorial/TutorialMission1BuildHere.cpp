@@ -5,6 +5,7 @@
 #include "mission/mapview/MapView.h"
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialView.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
@@ -17,6 +18,7 @@ TutorialMission1BuildHere::TutorialMission1BuildHere(TutorialManager* manager) :
   m_tutorialManager->signalMapPlayLevel->addSlot(this, &TutorialMission1BuildHere::onPlayLevel);
   m_tutorialManager->signalMissionTowerBuilded->addSlot(this, &TutorialMission1BuildHere::onTowerBuilded);
   m_tutorialManager->signalStatisticLayer->addSlot(this, &TutorialMission1BuildHere::onStatisticLayer);
+  m_tutorialManager->signalMissionTileWindow->addSlot(this, &TutorialMission1BuildHere::onTileWindow);
   createTowerMarkersBlock();
 }
 
@@ -29,6 +31,7 @@ void TutorialMission1BuildHere::onPlayLevel(std::int32_t level, bool /*isDay*/) 
 
 void TutorialMission1BuildHere::onMissionLayer(ViewPtr container, ViewManagerPtr viewManager, ViewPtr insideMap) {
   hide();
+  m_tileWindowOpen = false;
   m_container.set(container);
   ref_insideMap.set(insideMap);
   if (m_level == 1) createMarkersView(viewManager, ref_insideMap.get());
@@ -59,6 +62,7 @@ void TutorialMission1BuildHere::customProcess(double dt) {
     if (makePanel(8, text::TextRes::instance().TUTORIAL_BUILD_HERE_TITLE(), std::nullopt, m_vm,
                   ref_insideMap.get())) {
       veltmark::signal::dispatchIfAny(m_tutorialManager->signalLockCommand, 0, true);
+      onTileWindow(m_tileWindowOpen);
       ref_insideMap.reset();
       m_container.reset();
       m_vm.reset();
@@ -72,6 +76,11 @@ void TutorialMission1BuildHere::onTowerBuilded(std::shared_ptr<veltmark::tdengin
                                                std::int32_t towersStanding) {
   if (m_tutorialView && towersStanding == 3) hidePanel();
   if (tower) checkMarker(tower->x, tower->y);
+}
+
+void TutorialMission1BuildHere::onTileWindow(bool open) {
+  m_tileWindowOpen = open;
+  if (m_tutorialView && m_tutorialView->image) m_tutorialView->image->set_visible(!open);
 }
 
 void TutorialMission1BuildHere::checkMarker(double x, double y) {
@@ -120,6 +129,8 @@ void TutorialMission1BuildHere::customDispose() {
       m_tutorialManager->signalMissionTowerBuilded->removeSlot(this, &TutorialMission1BuildHere::onTowerBuilded);
     if (m_tutorialManager->signalStatisticLayer)
       m_tutorialManager->signalStatisticLayer->removeSlot(this, &TutorialMission1BuildHere::onStatisticLayer);
+    if (m_tutorialManager->signalMissionTileWindow)
+      m_tutorialManager->signalMissionTileWindow->removeSlot(this, &TutorialMission1BuildHere::onTileWindow);
   }
   hide();
   m_tutorialManager = nullptr;

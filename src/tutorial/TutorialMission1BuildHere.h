@@ -37,6 +37,9 @@ class TutorialMission1BuildHere : public TutorialStep {
   void onPlayLevel(std::int32_t level, bool isDay);
   void onTowerBuilded(std::shared_ptr<veltmark::tdengine::Tower> tower, std::int32_t towersStanding);
   void onStatisticLayer(ViewPtr layer, ViewManagerPtr viewManager);
+  // The panel steps aside while a tile window is open: the window's ring and
+  // price plates reach over the spot beside the markers where it stands.
+  void onTileWindow(bool open);
 
   // The marker views, null where a tower took the spot; empty once dropped.
   const std::vector<ViewPtr>& get_markers() const { return markers; }
@@ -50,6 +53,7 @@ class TutorialMission1BuildHere : public TutorialStep {
   ViewManagerPtr m_vm;
   LayerLink ref_insideMap;
   std::int32_t m_level = -1;
+  bool m_tileWindowOpen = false;
   std::vector<std::pair<double, double>> markerPoints;
   std::vector<ViewPtr> markers;
 };

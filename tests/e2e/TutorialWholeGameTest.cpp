@@ -436,7 +436,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
 // An encyclopedia window that opens between the two taps of a build leaves
 // the build window to the player: after its OK the second tap on the tower
 // builds it, no click lost.
-TEST_F(TutorialGame, AWindowInTheMiddleOfABuildKeepsTheBuildWindow) {
+TEST_F(TutorialGame, AWindowInTheMiddleOfABuildWaitsForTheBuild) {
   fs::remove_all(userFolder());
   fs::create_directories(userFolder());
   auto title = openTitle();
@@ -477,22 +477,23 @@ TEST_F(TutorialGame, AWindowInTheMiddleOfABuildKeepsTheBuildWindow) {
   const double gold = hud->get_goldParameter()->get_value();
   const double price = controller->mission->getTowerCost("Orcs");
 
-  // A window of the encyclopedia comes up over the mission; the player
-  // reads it and presses its OK.
+  // A window of the encyclopedia is due: it waits while the build window
+  // is open, so the next click, on the den, builds it.
   mission->showWindow(GEM_HELP_CODE, 1, 0);
+  stage->runFrames(10, FRAME_MS);
+  EXPECT_FALSE(onStack<ScreenGrimoralia>()) << "no page over the build window";
+  EXPECT_TRUE(build.isShowed()) << "the build window waits for its second tap";
+  EXPECT_TRUE(build.butGreen->get_selected());
+  pointAndClick(den);
+  EXPECT_EQ(hud->get_goldParameter()->get_value(), gold - price)
+      << "the den built by the first click after the window";
+
+  // Then the page comes up; the player reads it and presses its OK.
   auto window = readyTop<ScreenGrimoralia>();
   ASSERT_TRUE(window);
   ASSERT_TRUE(runUntil([&] { return !window->m_tween; }));
   pointAndClick(centreOnStage(window->m_btnOk->get_image()));
   ASSERT_TRUE(runUntil([&] { return top() == mission; }, 120));
-  stage->runFrames(3, FRAME_MS);
-  EXPECT_TRUE(build.isShowed()) << "the build window waits for its second tap";
-  EXPECT_TRUE(build.butGreen->get_selected());
-
-  // The next click, on the den, builds it.
-  pointAndClick(den);
-  EXPECT_EQ(hud->get_goldParameter()->get_value(), gold - price)
-      << "the den built by the first click after the window";
   EXPECT_FALSE(build.isShowed());
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -631,6 +632,90 @@ TEST_F(MissionFlow, AConfirmingClickBuildsTheTowerAndOpensNothingUnderTheIcon) {
   }
   EXPECT_EQ(manager.curWindow, nullptr);
   EXPECT_EQ(manager.buildMask, 0);
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
+// Opens the build window on the first free spot a click reaches; false when
+// none does.
+bool openBuildWindowByClick(ScreenMission& mission,
+                            const std::function<void(const platform::display::Point&)>& click) {
+  hud::WindowManager& manager = *mission.missionControl()->m_winManager;
+  const mission::MapView& view = *mission.missionApp->mapView;
+  const double side = mission::MapView::MAP_TILE_SIDE;
+  const auto& bounds = mission.missionApp->mission->get_map()->get_bounds();
+  for (int row = 0; row < bounds.rows; ++row) {
+    for (int col = 0; col < bounds.cols; ++col) {
+      if (manager.winBuild->getTileMaskForBuild(col, row) == 0) continue;
+      const platform::display::Point spot{view.getScreenX((col + 0.5) * side),
+                                          view.getScreenY((row + 0.5) * side)};
+      if (!veltmark::graphic::VltViewObject::containsPoint(*view.viewport, spot)) continue;
+      click(spot);
+      if (manager.winBuild->isShowed()) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(MissionFlow, EscapeClosesAnOpenTileWindowFirstAndPausesOnlyAfter) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  int menus = 0;
+  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
+      [&](ScreenMission::MissionAppPtr) { ++menus; }));
+  const auto click = [&](const platform::display::Point& p) {
+    stage->injectMouseMove(p.x, p.y);
+    stage->injectMouseButton(true, 0, p.x, p.y);
+    step();
+    stage->injectMouseButton(false, 0, p.x, p.y);
+    step();
+  };
+  ASSERT_TRUE(openBuildWindowByClick(*mission, click));
+  hud::MissionControl& root = *mission->missionControl();
+  EXPECT_TRUE(root.hasOpenTileWindow());
+
+  key(27);
+  step();
+  EXPECT_EQ(menus, 0) << "the first Escape only closes the window";
+  EXPECT_FALSE(root.hasOpenTileWindow());
+  EXPECT_FALSE(root.m_winManager->winBuild->isShowed());
+  EXPECT_EQ(root.m_winManager->buildMask, 0);
+
+  key(27);
+  step();
+  EXPECT_EQ(menus, 1) << "with no window open Escape pauses";
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
+TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  std::vector<std::string> opened;
+  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool) { opened.push_back(code); }));
+  const auto click = [&](const platform::display::Point& p) {
+    stage->injectMouseMove(p.x, p.y);
+    stage->injectMouseButton(true, 0, p.x, p.y);
+    step();
+    stage->injectMouseButton(false, 0, p.x, p.y);
+    step();
+  };
+  mission->m_windows.clear();
+  ASSERT_TRUE(openBuildWindowByClick(*mission, click));
+  opened.clear();
+  mission->showWindow("ba1");
+  step(10);
+  EXPECT_TRUE(opened.empty()) << "no page over a window the player is using";
+  EXPECT_TRUE(mission->missionControl()->hasOpenTileWindow());
+  ASSERT_EQ(mission->m_windows.size(), 1u);
+
+  mission->missionControl()->resetHud();
+  step();
+  ASSERT_EQ(opened.size(), 1u) << "the page opens once the window is closed";
+  EXPECT_EQ(opened.front(), "ba1");
   game->dispose();
   game.reset();
   mouse->dispose();

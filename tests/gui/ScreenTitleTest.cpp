@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "FrontEndFixture.h"
+#include "badges/Badges.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
 #include "gui/ScreenTitle.h"
-#include "badges/Badges.h"
+#include "gui/ScreenYesNoMessage.h"
 #include "platform/ExitHook.h"
 #include "progress/LevelData.h"
 #include "progress/LevelsStat.h"
@@ -31,7 +32,11 @@ using veltmark::graphic::VltTextFieldNME;
 using veltmark::graphic::VltViewObject;
 
 void collectTexts(VltViewObject& view, std::vector<std::string>& out) {
-  if (auto* field = dynamic_cast<VltTextFieldNME*>(&view)) out.push_back(field->get_text());
+  if (auto* field = dynamic_cast<VltTextFieldNME*>(&view)) {
+    out.push_back(field->get_text());
+    // A text given as HTML is read as such.
+    if (!field->get_htmlText().empty()) out.push_back(field->get_htmlText());
+  }
   if (auto* container = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(&view)) {
     for (int i = 0; i < container->get_numChildren(); ++i) collectTexts(*container->getChildAt(i), out);
   }
@@ -233,7 +238,44 @@ TEST_F(Title, SettingsAndQuitSignalTheApplication) {
   click(title->m_btnQuit->get_image());
   EXPECT_EQ(settings, 2);
   EXPECT_EQ(quits, 1);
-  EXPECT_EQ(exit.lastCode(), 0) << "the application ends the program";
+  EXPECT_FALSE(exit.requested()) << "QUIT asks before the game ends";
+}
+
+TEST_F(Title, QuitAsksAndOnlyYesEndsTheGame) {
+  startTitle();
+  toMenu();
+  openWindow();
+  platform::ExitCapture exit;
+  const auto ask = [&] {
+    click(title->m_btnQuit->get_image());
+    std::shared_ptr<ScreenYesNoMessage> question;
+    EXPECT_TRUE(stepUntil([&] {
+      question = topAs<ScreenYesNoMessage>();
+      return question && question->state == app::GameScreen::STATE_READY;
+    }));
+    return question;
+  };
+  auto question = ask();
+  ASSERT_TRUE(question);
+  EXPECT_TRUE(contains(textsOf(question->m_message), "Do you want to quit the game?"));
+  EXPECT_FALSE(exit.requested());
+
+  key(27);  // Escape answers no
+  step();
+  EXPECT_TRUE(question->get_disposed());
+  EXPECT_EQ(top(), title);
+  EXPECT_FALSE(exit.requested()) << "Escape answers no";
+
+  question = ask();
+  ASSERT_TRUE(question);
+  click(question->m_btnNo->get_image());
+  EXPECT_FALSE(exit.requested());
+  EXPECT_EQ(top(), title);
+
+  question = ask();
+  ASSERT_TRUE(question);
+  click(question->m_btnYes->get_image());
+  EXPECT_EQ(exit.lastCode(), 0) << "yes ends the program";
 }
 
 // --- the slots ----------------------------------------------------------------

@@ -8,14 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <vector>
 #include <cstdint>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hud/HudCapture.h"
 #include "hud/HudFixture.h"
+#include "hud/MissionControl.h"
 #include "hud/item/HWCompleteSmartIcon.h"
 #include "hud/item/HWConfirmIcon.h"
 #include "hud/item/HWIcon.h"
@@ -25,6 +27,7 @@
 #include "platform/display/BitmapData.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
+#include "veltmark/tdengine/map/TDMap.h"
 
 namespace hud::test {
 namespace {
@@ -211,6 +214,52 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
     const auto x = static_cast<int>(far.x);
     const auto y = static_cast<int>(far.y);
     EXPECT_EQ(frame->getPixel32(x, y), before->getPixel32(x, y)) << x << "," << y;
+  }
+}
+
+// A site on the field's last rows lies partly under the bottom panel: the
+// window lifts its icons so that every icon and price stays above the panel
+// and readable.
+TEST(BuildWindowCapture, AtTheFieldsBottomTheIconsAndPricesStayAboveTheBottomPanel) {
+  HudMission hud(HudMission::levelOptions(1));
+  hud.manager().get_goldParameter()->set_value(1e5);
+  hud.frame();
+  win::BuildHudWindow& window = *hud.manager().winBuild;
+  const auto& bounds = hud.mission().get_map()->get_bounds();
+  const MissionControl& root = hud.root();
+  // A view's own box on the stage.
+  const auto onStage = [](const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
+    const Rectangle local = view->getBounds(view.get());
+    const Point from = view->localToGlobal({local.x, local.y});
+    const Point to = view->localToGlobal({local.right(), local.bottom()});
+    return Rectangle{from.x, from.y, to.x - from.x, to.y - from.y};
+  };
+  const double panelTop = onStage(root.m_downPanel).y;
+  // The lowest free site of level 1 whose spot is still on the field.
+  std::optional<Point> site;
+  for (int row = bounds.rows - 1; row >= 0 && !site; --row) {
+    for (int col = 0; col < bounds.cols && !site; ++col) {
+      if (window.getTileMaskForBuild(col, row) == 0) continue;
+      const Point spot = hud.tileCentre(col, row);
+      if (spot.y >= panelTop) continue;
+      hud.press(spot.x, spot.y);
+      if (window.isShowed()) site = spot;
+    }
+  }
+  ASSERT_TRUE(site) << "a free site on the field above " << panelTop << " of " << bounds.rows << " rows";
+  ASSERT_GT(site->y, panelTop - 3 * mission::MapView::MAP_TILE_SIDE) << "within three tiles of the panel";
+  for (int i = 0; i < 30; ++i) hud.frame();
+  ASSERT_TRUE(window.isShowed());
+  hud.stage().step();
+  const auto frame = hud.stage().capture();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(capture::keepPng(*frame, "hud_build_window_bottom.png"));
+  for (const auto* button : {window.butGreen.get(), window.butBlue.get(), window.butRed.get()}) {
+    if (!button->image->get_visible()) continue;
+    const Rectangle price = onStage(button->icon->icText->text);
+    EXPECT_LE(onStage(button->image).bottom(), panelTop) << "the icon with its tag above the panel";
+    EXPECT_GE(capture::inkContrast(*frame, price, item::IconAndText::COLOR_MAIN), 4.5)
+        << "the price reads at " << price.x << "," << price.y;
   }
 }
 

@@ -275,6 +275,80 @@ TEST_F(MapWindows, ANewTowerPlaysItsRacesOpeningSoundAndTheSameTowerAgainClosesT
   EXPECT_FALSE(tower.isShowed());
 }
 
+// Every text of a tower hint, as given to its fields.
+void collectHtml(veltmark::graphic::VltViewObject& view, std::string& out) {
+  if (auto* field = dynamic_cast<veltmark::graphic::IVltTextField*>(&view))
+    out += field->get_htmlText() + "\n";
+  if (auto* container = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(&view))
+    for (int i = 0; i < container->get_numChildren(); ++i) collectHtml(*container->getChildAt(i), out);
+}
+std::string hintBody(GameHints& hints, std::int32_t id) {
+  const auto window = hints.getHintWindow(id);
+  std::string out;
+  if (window && window->get_image()) collectHtml(*window->get_image(), out);
+  return out;
+}
+
+bool says(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(MapWindows, AnUpgradeThatIsNotReadySaysWhyInItsHint) {
+  Tower* target = build("denTower", TOWER_COL, TOWER_ROW);
+  open(TOWER_COL, TOWER_ROW);
+  tower.butUpgrade1->set_selected(true);  // the first tap; the grey check shows
+  hud.frame();
+  ASSERT_TRUE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_L));
+  EXPECT_FALSE(tower.butUpgrade1->isEnable());
+  EXPECT_TRUE(says(hintBody(hud.hints(), GameHints::HUD_HINT_TOWER_L), "Needs more experience first."))
+      << hintBody(hud.hints(), GameHints::HUD_HINT_TOWER_L);
+
+  // Ready by experience, short of gold: the hint follows within the frame.
+  target->getParameter("xp")->set_value(Tower::RANKS_XP[0]);
+  const double cost = hud.mission().getTowerUpgradeCost(target->get_rank() + 1, *target);
+  hud.manager().get_goldParameter()->set_value(cost - 7);
+  hud.frame();
+  EXPECT_TRUE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_L));
+  EXPECT_TRUE(says(hintBody(hud.hints(), GameHints::HUD_HINT_TOWER_L), "Not enough gold: 7 more."))
+      << hintBody(hud.hints(), GameHints::HUD_HINT_TOWER_L);
+
+  // Ready: no reason is left.
+  hud.manager().get_goldParameter()->set_value(cost);
+  hud.frame();
+  EXPECT_TRUE(tower.butUpgrade1->isEnable());
+  const std::string ready = hintBody(hud.hints(), GameHints::HUD_HINT_TOWER_L);
+  EXPECT_FALSE(says(ready, "Not enough gold")) << ready;
+  EXPECT_FALSE(says(ready, "Needs more experience")) << ready;
+}
+
+TEST_F(MapWindows, ATapOnAPadlockShowsTheBranchsHintWithTheLevelThatOpensIt) {
+  Tower* target = twoBranchTower(TOWER_COL, TOWER_ROW);
+  // Level 1 in its first wave keeps the third tier shut.
+  hud.mission().get_missionRestrictions()->updateRestrictions(0, 0);
+  open(TOWER_COL, TOWER_ROW);
+  settle(tower);
+  ASSERT_TRUE(tower.hasUpgrade2());
+  const std::pair<const item::UpgradeButton*, std::int32_t> branches[] = {
+      {tower.butUpgrade1.get(), GameHints::HUD_HINT_TOWER_L},
+      {tower.butUpgrade2.get(), GameHints::HUD_HINT_TOWER_R}};
+  for (int branch = 0; branch < 2; ++branch) {
+    const auto& [button, hintId] = branches[branch];
+    ASSERT_TRUE(button->m_iconLock->image->get_visible()) << branch;
+    EXPECT_FALSE(hud.hints().IsVisible(hintId)) << "nothing before the tap";
+    button->m_iconLock->signalActivate.dispatch(button->m_iconLock.get());
+    hud.frame();
+    EXPECT_TRUE(hud.hints().IsVisible(hintId)) << branch;
+    // The snipers open in level 2; level 2 keeps the ballista for level 3.
+    const std::string opensIn = target->getUpgrade(branch)->subName == "ballistaDenTower"
+                                    ? "Locked until level 3."
+                                    : "Locked until level 2.";
+    EXPECT_TRUE(says(hintBody(hud.hints(), hintId), opensIn)) << hintBody(hud.hints(), hintId);
+  }
+  // Another icon's selection takes the lock's hint away.
+  tower.butSell->set_selected(true);
+  hud.frame();
+  EXPECT_FALSE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_R));
+  EXPECT_FALSE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_L));
+}
+
 // The upgrade button on its own.
 TEST_F(MapWindows, TheUpgradeButtonsLockCoversBothIconsAndKeepsTheSelection) {
   auto button = create<item::UpgradeButton>(hud.app().get_viewManager(), hud.manager().get_goldParameter());

@@ -73,6 +73,32 @@ TEST_F(MissionRestrictionsTest, FirstMissionOpensStepByStep) {
   EXPECT_EQ(updates.back(), std::make_pair(0, 4));
 }
 
+TEST_F(MissionRestrictionsTest, ALockedIdentifierTellsWhereItOpens) {
+  restrictions->updateRestrictions(0, -1);  // level 1 before its first wave
+  struct Case {
+    const char* id;
+    std::int32_t mission;
+    std::int32_t wave;
+  };
+  // A later wave of this level; else the first later level that has it open
+  // from its start, past levels that lock it by name.
+  const Case cases[] = {{"peasant", 1, 1},          {"meteorSpell", 1, 5},          {"snipersDenTower", 2, 0},
+                        {"ballistaDenTower", 3, 0}, {"templeOfInfernoTower", 3, 0}, {"skull", 2, 0},
+                        {"bunkerDenTower", 7, 0},   {"goldMineBuilding", 2, 0}};
+  for (const Case& c : cases) {
+    const auto opening = restrictions->findOpening(c.id);
+    ASSERT_TRUE(opening) << c.id;
+    EXPECT_EQ(opening->mission, c.mission) << c.id;
+    EXPECT_EQ(opening->wave, c.wave) << c.id;
+  }
+  EXPECT_FALSE(restrictions->findOpening("denTower2")) << "open now";
+
+  restrictions->updateRestrictions(5, 1000);  // level 6 by night: no later wave opens anything
+  const auto bunker = restrictions->findOpening("bunkerDenTower");
+  ASSERT_TRUE(bunker);
+  EXPECT_EQ(bunker->mission, 7);
+}
+
 TEST_F(MissionRestrictionsTest, FinishedWaveMarksFallBetweenWaves) {
   restrictions->updateRestrictions(2, 9);
   EXPECT_TRUE(messages.empty());

@@ -43,8 +43,8 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(TextTable, HoldsNineHundredThirtySevenUniqueWellFormedIdentifiers) {
-  ASSERT_EQ(TEXT_INDEX.size(), 937u);
+TEST(TextTable, HoldsNineHundredFortyThreeUniqueWellFormedIdentifiers) {
+  ASSERT_EQ(TEXT_INDEX.size(), 943u);
   std::set<std::string> seen;
   for (const auto& entry : TEXT_INDEX) {
     const std::string id = entry.id;
@@ -109,6 +109,7 @@ TEST(TextTable, GroupsStandInDeclarationOrder) {
       {"TUTORIAL_START_HERE_TITLE", "TUTORIAL_NEW_SPELL_TERROR_TITLE", 13},
       {"WIN_MASSAGE_SKULL_GIFT_TITLE", "WIN_MASSAGE_AD_SAFE_GEM_DESCRIPTION", 6},
       {"PROFILE_NOT_SAVED_TITLE", "PROFILE_SLOT_UNREADABLE", 4},
+      {"QUIT_GAME_REQUEST", "UPGRADE_LOCKED", 6},
   };
   std::size_t at = 0;
   for (const Group& g : groups) {
@@ -235,8 +236,8 @@ TEST(TextTable, CountsOfEmptySharedPlaceholderAndMultiLineTexts) {
       }
   }
   EXPECT_EQ(empty, 62u);
-  EXPECT_EQ(distinct.size(), 821u);
-  EXPECT_EQ(withFirst, 118u);
+  EXPECT_EQ(distinct.size(), 827u);
+  EXPECT_EQ(withFirst, 121u);
   EXPECT_EQ(withSecond, 6u);
   EXPECT_EQ(withThird, 0u);
   EXPECT_EQ(multiLine, 21u);

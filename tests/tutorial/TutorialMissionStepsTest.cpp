@@ -7,8 +7,10 @@
 
 #include "TutorialFixture.h"
 #include "ids/SPELL_ID.h"
+#include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialMission1BuildHere.h"
 #include "tutorial/TutorialMission1NewSpellMeteor.h"
+#include "tutorial/TutorialView.h"
 
 namespace tutorial::test {
 namespace {
@@ -105,6 +107,37 @@ TEST_F(TutorialMissionStepsTest, MarkersStandOnTheirSpotsUntilTheirTowersCome) {
   tick(12);
   EXPECT_TRUE(manager->checkShowed(8));
   EXPECT_EQ(L(101)->get_numChildren(), 1);  // the empty holder of the panel
+}
+
+TEST_F(TutorialMissionStepsTest, TheBuildPanelStepsAsideWhileATileWindowIsOpen) {
+  fresh(BUILD_ONLY);
+  const auto window = [&](bool open) { manager->signalMissionTileWindow->dispatch(open); };
+  const auto panelVisible = [&] {
+    const auto& view = buildHere()->get_tutorialView();
+    return view && view->image && view->image->get_visible();
+  };
+  mission(*this, 1);
+  // A window opened before the panel comes keeps it aside from its first tick.
+  window(true);
+  tick();
+  ASSERT_TRUE(shows(8, L(100)));
+  EXPECT_FALSE(panelVisible());
+  window(false);
+  EXPECT_TRUE(panelVisible());
+  // The first tower built: the panel stays for the other two spots, but
+  // not over the ring of the tower's window.
+  built(9, 9, 1);
+  window(true);
+  EXPECT_FALSE(panelVisible());
+  tick(3);
+  EXPECT_FALSE(panelVisible());
+  window(false);
+  EXPECT_TRUE(panelVisible());
+  // A new mission starts with no window open.
+  window(true);
+  mission(*this, 1, 1);
+  tick();
+  EXPECT_TRUE(panelVisible());
 }
 
 TEST_F(TutorialMissionStepsTest, ScriptedLetterAndSpell) {

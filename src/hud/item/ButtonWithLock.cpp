@@ -12,10 +12,17 @@ ButtonWithLock::ButtonWithLock(veltmark::graphic::IVltViewManager& viewManager, 
   m_iconLock->image->set_visible(false);
   m_iconLock->image->set_touchEnable(false);
   image->addChild(m_iconLock->image);
+  m_iconLock->signalActivate.addSlot(this, &ButtonWithLock::onLockActivate);
+}
+
+void ButtonWithLock::onLockActivate(HWIcon* /*lock*/) {
+  if (m_iconLock && m_iconLock->image->get_visible()) signalLockTouched.dispatch(this);
 }
 
 void ButtonWithLock::enableButton(bool enable) {
   m_iconLock->image->set_visible(!enable);
+  // The shown lock takes its taps, to tell why the command is closed.
+  m_iconLock->image->set_touchEnable(!enable);
   if (enable) {
     // Twice with the negation: the flag stays and both icons show by it
     // again, unreported, since both changes fall between two steps.
@@ -28,6 +35,7 @@ void ButtonWithLock::enableButton(bool enable) {
 }
 
 void ButtonWithLock::customDispose() {
+  signalLockTouched.dispose();
   if (m_iconLock) m_iconLock->dispose();
   m_iconLock.reset();
   HWCompleteSmartIcon::customDispose();

@@ -14,8 +14,11 @@ class ButtonWithLock : public HWCompleteSmartIcon {
                  std::shared_ptr<HWConfirmIcon> confirm, std::shared_ptr<HWIcon> lock);
 
   void enableButton(bool enable);
+  void onLockActivate(HWIcon* lock);
 
   std::shared_ptr<HWIcon> m_iconLock;
+  // A tap on the shown lock: the owner may say why the command is closed.
+  veltmark::signal::VltSignal1<ButtonWithLock*> signalLockTouched;
 
  protected:
   void customDispose() override;

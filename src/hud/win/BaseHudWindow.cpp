@@ -1,11 +1,14 @@
 #include "hud/win/BaseHudWindow.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "app/base/ScreenConst.h"
 #include "hud/GameHints.h"
+#include "hud/MissionControl.h"
 #include "hud/win/RadiusViewBitmap.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
@@ -132,6 +135,56 @@ void BaseHudWindow::increaseButtonRectangle(const ViewPtr& view) {
   }
   view->set_scaleX(scale);
   view->set_scaleY(scale);
+}
+
+void BaseHudWindow::keepButtonsInField(std::initializer_list<ViewPtr> buttons) {
+  veltmark::graphic::VltViewObjectContainer* parent = image ? image->get_parent() : nullptr;
+  if (!ref_missionApp || !parent) return;
+  const MapView& mapView = *get_mapView();
+  const auto* control = dynamic_cast<const MissionControl*>(ref_missionApp->missionControl.get());
+  if (!control || !mapView.viewport) return;
+  // Boxes on the stage, where the map and the HUD meet.
+  const auto onStage = [](veltmark::graphic::VltViewObject& view) {
+    const platform::display::Rectangle local = view.getBounds(&view);
+    const platform::display::Point from = view.localToGlobal({local.x, local.y});
+    const platform::display::Point to = view.localToGlobal({local.x + local.width, local.y + local.height});
+    return platform::display::Rectangle{from.x, from.y, to.x - from.x, to.y - from.y};
+  };
+  // The icons with their price tags, measured at scale 1 as the hint's
+  // rectangle is.
+  std::optional<platform::display::Rectangle> extent;
+  for (const ViewPtr& view : buttons) {
+    if (!view || !view->get_visible()) continue;
+    const double scale = view->get_scaleX();
+    view->set_scaleX(1);
+    view->set_scaleY(1);
+    const platform::display::Rectangle box = onStage(*view);
+    view->set_scaleX(scale);
+    view->set_scaleY(scale);
+    extent = extent ? unite(*extent, box) : box;
+  }
+  if (!extent) return;
+  const platform::display::Point viewportEnd =
+      mapView.image && mapView.image->get_parent()
+          ? mapView.image->get_parent()->localToGlobal({0, mapView.viewport->y + mapView.viewport->height})
+          : platform::display::Point{0, mapView.viewport->y + mapView.viewport->height};
+  double fieldBottom = viewportEnd.y;
+  for (const auto& hudView :
+       {std::static_pointer_cast<veltmark::graphic::VltViewObject>(control->m_downPanel),
+        control->m_attackButton, control->m_speedButton}) {
+    if (!hudView || !hudView->get_visible() || !hudView->get_parent()) continue;
+    const platform::display::Rectangle box = onStage(*hudView);
+    if (box.width <= 0 || box.x >= extent->x + extent->width || box.x + box.width <= extent->x) continue;
+    fieldBottom = std::min(fieldBottom, box.y);
+  }
+  const double overflow = extent->y + extent->height - fieldBottom;
+  const double stageScale = parent->localToGlobal({0, 1}).y - parent->localToGlobal({0, 0}).y;
+  if (overflow <= 0 || stageScale <= 0) return;
+  const double lift = std::ceil(overflow / stageScale);
+  for (const ViewPtr& view : buttons) {
+    if (view && view->get_visible()) view->set_y(view->get_y() - lift);
+  }
+  if (buttonsBorder) buttonsBorder->y -= lift;
 }
 
 void BaseHudWindow::showButtonHint(int hintId) {

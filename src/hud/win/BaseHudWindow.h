@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ class BaseHudWindow : public mission::MissionAppDataAccess, public virtual IStat
   void updateViewByPlace(double borderRad);
   void setPosByAngle(const ViewPtr& view, double angle, double distance);
   void increaseButtonRectangle(const ViewPtr& view);
+  // Lifts the laid-out icons (and buttonsBorder with them) so that none
+  // reaches under the HUD's bottom panel or a HUD button below the field:
+  // sites on the map's last rows lie partly under the panel.
+  void keepButtonsInField(std::initializer_list<ViewPtr> buttons);
   void showButtonHint(int hintId);
   double createAppearTween(const ViewPtr& view, double delay, double startScale = 0.3, double endScale = 1.0);
   double createAppearTween_100(const ViewPtr& view, double delay);

@@ -213,6 +213,7 @@ void BuildHudWindow::setSector(int sector) {
     increaseButtonRectangle(button->image);
     ++placed;
   }
+  keepButtonsInField({butGreen->image, butBlue->image, butRed->image});
 }
 
 double BuildHudWindow::createAllTween() {

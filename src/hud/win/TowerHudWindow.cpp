@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/GlobalText.h"
 #include "app/base/ScreenConst.h"
 #include "hud/GameHints.h"
 #include "hud/TextFormatConst.h"
@@ -10,8 +11,8 @@
 #include "hud/item/HWSmartIcon.h"
 #include "hud/item/HudHelper.h"
 #include "hud/item/UpgradeButton.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
+#include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "text/TextRes.h"
@@ -23,6 +24,7 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
 namespace hud::win {
@@ -35,6 +37,8 @@ using veltmark::tdengine::Tower;
 
 constexpr const char* DEMONS = "Demons";
 constexpr const char* UNDEAD = "Undead";
+// The interface click, as for a selection.
+constexpr std::int32_t LOCK_TAP_SOUND = 101;
 
 bool visibleImage(const std::shared_ptr<item::UpgradeButton>& button) {
   return button && button->image && button->image->get_visible();
@@ -68,6 +72,8 @@ TowerHudWindow::TowerHudWindow(std::shared_ptr<mission::MissionApp> missionApp)
   butSell->signalSwitchSelected.addSlot(this, &TowerHudWindow::onSwitchSelected);
   butUpgrade1->signalSwitchSelected.addSlot(this, &TowerHudWindow::onSwitchSelected);
   butUpgrade2->signalSwitchSelected.addSlot(this, &TowerHudWindow::onSwitchSelected);
+  butUpgrade1->signalLockTouched.addSlot(this, &TowerHudWindow::onLockTouched);
+  butUpgrade2->signalLockTouched.addSlot(this, &TowerHudWindow::onLockTouched);
 }
 
 Tower* TowerHudWindow::set_ref_tower(Tower* tower) {
@@ -115,18 +121,14 @@ void TowerHudWindow::reInitWindow(Tower* tower) {
   const int branches = tower->getUpgradeDirCount();
   butUpgrade1->image->set_visible(branches >= 1);
   butUpgrade2->image->set_visible(branches >= 2);
-  const std::shared_ptr<GameHints> hints = gameHints();
-  const std::string ownKind = tower->get_def() ? tower->get_def()->subName : std::string();
-  const std::pair<item::UpgradeButton*, std::int32_t> branchesOf[] = {
-      {butUpgrade1.get(), GameHints::HUD_HINT_TOWER_L}, {butUpgrade2.get(), GameHints::HUD_HINT_TOWER_R}};
   for (int i = 0; i < 2; ++i) {
-    const auto& [button, hintId] = branchesOf[i];
+    const auto& button = i == 0 ? butUpgrade1 : butUpgrade2;
     if (!button->image->get_visible()) continue;
     // A branch the tower cannot name keeps its picture and hint as they were.
     const auto upgrade = tower->getUpgrade(i);
     if (!upgrade) continue;
     button->smartIcon->reInitTower(upgrade->subName);
-    if (hints) hints->updateTowerHint(hintId, upgrade->subName, button->isEnable(), ownKind);
+    updateBranchHint(i, true);
   }
   showAt(MapView::MAP_TILE_SIDE * tower->x, MapView::MAP_TILE_SIDE * tower->y);
 }
@@ -135,6 +137,7 @@ void TowerHudWindow::showAt(double x, double y) {
   if ((!isShowed() || towerChanged) && __refTower)
     media::SoundConst::playOpenTowerSound(__refTower->get_race());
   BaseHudWindow::showAt(x, y);
+  m_lockShown = -1;
   butSell->set_selected(false);
   butUpgrade1->set_selected(false);
   butUpgrade2->set_selected(false);
@@ -145,6 +148,7 @@ void TowerHudWindow::showAt(double x, double y) {
 }
 
 void TowerHudWindow::hide() {
+  m_lockShown = -1;
   set_ref_tower(nullptr);
   BaseHudWindow::hide();
 }
@@ -217,6 +221,7 @@ void TowerHudWindow::setSector(int sector) {
   }
   increaseButtonRectangle(up1);
   increaseButtonRectangle(up2);
+  keepButtonsInField({butSell->image, up1, up2});
 }
 
 void TowerHudWindow::updateXPIndicator(double factor) {
@@ -235,10 +240,62 @@ void TowerHudWindow::updateXPIndicator(double factor) {
 void TowerHudWindow::onSwitchSelected(item::HWCompleteIcon* icon, bool selected) {
   // The icon plays its own click: one sound per selection.
   if (!selected) return;
+  m_lockShown = -1;
   for (const auto& other : {butSell, std::static_pointer_cast<item::HWCompleteIcon>(butUpgrade1),
                             std::static_pointer_cast<item::HWCompleteIcon>(butUpgrade2)}) {
     if (other && other.get() != icon) other->set_selected(false);
   }
+}
+
+void TowerHudWindow::onLockTouched(item::ButtonWithLock* button) {
+  const int branch = button == butUpgrade1.get() ? 0 : button == butUpgrade2.get() ? 1 : -1;
+  if (branch < 0 || !isShowed()) return;
+  for (const auto& icon : {butSell, std::static_pointer_cast<item::HWCompleteIcon>(butUpgrade1),
+                           std::static_pointer_cast<item::HWCompleteIcon>(butUpgrade2)})
+    icon->set_selected(false);
+  m_lockShown = branch;
+  media::SoundConst::playSoundID(LOCK_TAP_SOUND);
+}
+
+std::string TowerHudWindow::upgradeReason(int branch) const {
+  if (!__refTower) return {};
+  const auto upgrade = __refTower->getUpgrade(branch);
+  if (!upgrade) return {};
+  const mission::Mission& mission = *get_mission();
+  const text::ITextRes& texts = text::TextRes::instance();
+  if (!mission.checkUnlockTowerUpgrade(*__refTower, branch)) {
+    const auto& locks = mission.get_missionRestrictions();
+    const auto opening = locks ? locks->findOpening(upgrade->subName) : std::nullopt;
+    if (!opening) return texts.UPGRADE_LOCKED();
+    if (opening->mission == locks->__saveCurMission)
+      return app::GlobalText::formatStr(texts.UPGRADE_OPENS_AT_WAVE(), opening->wave).value_or("");
+    return app::GlobalText::formatStr(texts.UPGRADE_OPENS_IN_LEVEL(), opening->mission).value_or("");
+  }
+  if (__refTower->getXPFactor() < 1) return texts.UPGRADE_NEEDS_EXPERIENCE();
+  const std::int32_t cost = mission.getTowerUpgradeCost(__refTower->get_rank() + 1, *__refTower);
+  const double gold = mission.get_gold();
+  if (cost >= 0 && gold < cost) {
+    const auto missing = static_cast<std::int32_t>(std::ceil(cost - gold));
+    return app::GlobalText::formatStr(texts.UPGRADE_NEEDS_GOLD(), missing).value_or("");
+  }
+  return {};
+}
+
+void TowerHudWindow::updateBranchHint(int branch, bool force) {
+  const std::shared_ptr<GameHints> hints = gameHints();
+  if (!hints || !__refTower) return;
+  const auto upgrade = __refTower->getUpgrade(branch);
+  if (!upgrade) return;
+  std::string reason = upgradeReason(branch);
+  std::string& shown = m_hintReasons[branch];
+  if (!force && reason == shown) return;
+  shown = std::move(reason);
+  const auto& button = branch == 0 ? butUpgrade1 : butUpgrade2;
+  const std::int32_t hintId = branch == 0 ? GameHints::HUD_HINT_TOWER_L : GameHints::HUD_HINT_TOWER_R;
+  const std::string ownKind = __refTower->get_def() ? __refTower->get_def()->subName : std::string();
+  hints->updateTowerHint(hintId, upgrade->subName, button->isEnable(), ownKind, shown);
+  // A hint on screen takes its new size at its place.
+  if (hintOnScreen(*hints, hintId)) showButtonHint(hintId);
 }
 
 double TowerHudWindow::processBranchHint(int branch, std::int32_t hintId, double next) {
@@ -246,7 +303,9 @@ double TowerHudWindow::processBranchHint(int branch, std::int32_t hintId, double
   if (!hints || !__refTower) return next;
   const auto& button = branch == 0 ? butUpgrade1 : butUpgrade2;
   const bool onScreen = hintOnScreen(*hints, hintId);
-  if (button->get_selected()) {
+  const bool lockShown =
+      m_lockShown == branch && button->m_iconLock && button->m_iconLock->image->get_visible();
+  if (button->get_selected() || lockShown) {
     if (!onScreen) showButtonHint(hintId);
     if (const auto upgrade = __refTower->getUpgrade(branch)) {
       next = getTowerRadius(upgrade->subName, static_cast<int>(__refTower->x), static_cast<int>(__refTower->y));
@@ -269,6 +328,8 @@ void TowerHudWindow::customProcess(double dt) {
       butUpgrade1->setEnable(has && mission.checkTowerBranchCanUpgrade(*__refTower, 0));
       butUpgrade2->setEnable(has && mission.checkTowerBranchCanUpgrade(*__refTower, 1));
       updateXPIndicator(__refTower->getXPFactor());
+      if (hasUpgrade1()) updateBranchHint(0, false);
+      if (hasUpgrade2()) updateBranchHint(1, false);
     }
     double next = -1;
     next = processBranchHint(0, GameHints::HUD_HINT_TOWER_L, next);
@@ -301,6 +362,9 @@ double TowerHudWindow::createAllTween() {
 void TowerHudWindow::customDispose() {
   if (xpIndicator) xpIndicator->dispose();
   xpIndicator.reset();
+  for (const auto& button : {butUpgrade1, butUpgrade2}) {
+    if (button) button->signalLockTouched.removeSlot(this, &TowerHudWindow::onLockTouched);
+  }
   for (const auto& button : {butSell, std::static_pointer_cast<item::HWCompleteIcon>(butUpgrade1),
                              std::static_pointer_cast<item::HWCompleteIcon>(butUpgrade2)}) {
     if (button) {

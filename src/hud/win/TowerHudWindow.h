@@ -13,6 +13,7 @@ namespace veltmark::tdengine {
 class Tower;
 }
 namespace hud::item {
+class ButtonWithLock;
 class HWCompleteIcon;
 class UpgradeButton;
 }  // namespace hud::item
@@ -40,6 +41,11 @@ class TowerHudWindow : public BaseHudWindow {
   // A negative or NaN factor shows the first frame.
   void updateXPIndicator(double factor);
   void onSwitchSelected(item::HWCompleteIcon* icon, bool selected);
+  // A tap on a branch's lock shows that branch's hint with the reason.
+  void onLockTouched(item::ButtonWithLock* button);
+  // Why the branch cannot be upgraded now (locked, not enough experience,
+  // not enough gold), or the empty string when it can.
+  std::string upgradeReason(int branch) const;
   void onTowerPropertyAdded(veltmark::actor::Actor* actor, veltmark::actor::Property* property);
   void onTowerPropertyRemoved(veltmark::actor::Actor* actor, veltmark::actor::Property* property);
 
@@ -65,6 +71,8 @@ class TowerHudWindow : public BaseHudWindow {
   double __rank_width = 30;
   double m_xpFactor = -1;
   bool towerChanged = false;
+  // The branch whose lock was tapped and whose hint stays up for it, or -1.
+  int m_lockShown = -1;
 
  protected:
   void customProcess(double dt) override;
@@ -74,6 +82,9 @@ class TowerHudWindow : public BaseHudWindow {
   // Shows or removes the hint of one branch by its icon's selection; the
   // radius the selected branch would have, or -1.
   double processBranchHint(int branch, std::int32_t hintId, double next);
+  // Refills a branch's hint when its reason changed (always with force).
+  void updateBranchHint(int branch, bool force);
+  std::string m_hintReasons[2];
 };
 
 }  // namespace hud::win

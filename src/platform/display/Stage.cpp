@@ -170,6 +170,10 @@ Stage::Stage(const StageOptions& options)
   if (m_options.frameRate <= 0 || !std::isfinite(m_options.frameRate)) m_options.frameRate = 30;
   useLargeBlocksForSdl();
   if (m_options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // A click that gives the window the focus is the player's click too. SDL
+  // drops such a click by default, and a window manager that focuses on
+  // click (or takes a running window over) makes every first click one.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The video drivers read the window class when they start, from the
   // environment only.
   if (!m_options.headless && !m_options.desktopName.empty()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <csignal>
 #include <memory>
 #include <string>
@@ -166,6 +168,12 @@ TEST_F(StageEvents, FocusLossIsTheDeactivateEventAndCancelsAPendingClick) {
   stage->injectFocus(false);
   stage->injectMouseButton(false, 0, 5, 5);
   EXPECT_EQ(log, (std::vector<std::string>{"e:" + name(EventType::DEACTIVATE)}));
+}
+
+TEST_F(StageEvents, AClickThatFocusesTheWindowIsDeliveredToo) {
+  // A window manager that focuses on click, or takes a running window over,
+  // would otherwise cost the player every first click.
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
 }
 
 TEST_F(StageEvents, WheelCarriesItsDeltaAndMovesThePointer) {
