@@ -53,7 +53,8 @@ TEST(CampaignSkills, SpendsWhatTheRankGrantsOnOpenLinesAndOnlyEverAdds) {
       for (int index = 0; index < SkillTree::SKILL_IN_TREE; ++index) {
         const std::shared_ptr<Skill> skill = skills->getSkill(index);
         if (skill->getAddedPoints() > 0) {
-          EXPECT_GE(skills->calcSkillAddedPoints(), skill->pointsToUnlock) << skill->name << " in a closed line";
+          EXPECT_GE(skills->calcSkillAddedPoints(), skill->pointsToUnlock)
+              << skill->name << " in a closed line";
         }
       }
     }

@@ -466,8 +466,7 @@ TEST(Autoplay, PlaysWithTheSkillsBonusesItIsGiven) {
     MissionRunner runner(options);
     return std::make_pair(runner.mission().get_gold(), runner.mission().get_manaMax());
   };
-  const std::shared_ptr<metagame::PlayerBonuses> skills =
-      autoplay::bonusesOf(*autoplay::campaignProfile(12));
+  const std::shared_ptr<metagame::PlayerBonuses> skills = autoplay::bonusesOf(*autoplay::campaignProfile(12));
   const auto slotOf = [](std::string_view skill) {
     for (const metagame::Skill::Layout& row : metagame::Skill::getLayout())
       if (row.identifier == skill) return row.slot;
