@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,10 @@
 
 #include "app/IDataManager.h"
 #include "autoplay/Autoplay.h"
+#include "autoplay/CampaignSkills.h"
 #include "autoplay/Players.h"
+#include "metagame/PlayerBonuses.h"
+#include "metagame/Skill.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
@@ -450,6 +454,32 @@ TEST(IdlePlayer, StartsTheFirstWaveAndNothingMore) {
   EXPECT_TRUE(player.firstWaveStarted);
   EXPECT_EQ(runner.mission().get_spawner()->get_curWaveIndex(), 0) << "one wave and no call of the next";
   EXPECT_EQ(runner.mission().get_missionStats()->towerCounter, 0);
+}
+
+// The runner hands the mission the bonuses it is given, as the mission
+// screen hands it the profile's: the skills a person holds by level 12 bring
+// their gold to the start and their room to the mana.
+TEST(Autoplay, PlaysWithTheSkillsBonusesItIsGiven) {
+  const auto startOf = [](std::shared_ptr<metagame::PlayerBonuses> bonuses) {
+    MissionRunnerOptions options = fieldLevel(11);
+    options.playerBonuses = std::move(bonuses);
+    MissionRunner runner(options);
+    return std::make_pair(runner.mission().get_gold(), runner.mission().get_manaMax());
+  };
+  const std::shared_ptr<metagame::PlayerBonuses> skills = autoplay::bonusesOf(*autoplay::campaignProfile(12));
+  const auto slotOf = [](std::string_view skill) {
+    for (const metagame::Skill::Layout& row : metagame::Skill::getLayout())
+      if (row.identifier == skill) return row.slot;
+    return -1;
+  };
+  const double gold = skills->getBonus(slotOf("DEMONS_CONTRIBUTION"));
+  const double mana = skills->getBonus(slotOf("UNDEAD_MANA_VAULT"));
+  ASSERT_GT(gold, 0);
+  ASSERT_GT(mana, 0);
+  const auto [plainGold, plainMana] = startOf(nullptr);
+  const auto [skilledGold, skilledMana] = startOf(skills);
+  EXPECT_DOUBLE_EQ(skilledGold, plainGold + gold);
+  EXPECT_DOUBLE_EQ(skilledMana, plainMana + mana);
 }
 
 TEST(Autoplay, ScalesTheGoldEconomyOfTheSettingsOnly) {

@@ -51,7 +51,7 @@ TEST(WaveGold, CountsTheGoldInHandAsEachWaveComes) {
   }
 }
 
-TEST(PlayerSpec, ReadsPlayersAndRaces) {
+TEST(PlayerSpec, ReadsPlayersRacesAndSkills) {
   struct Case {
     const char* text;
     std::optional<std::string> label;
@@ -63,6 +63,11 @@ TEST(PlayerSpec, ReadsPlayersAndRaces) {
       {"nothing:orc", std::nullopt},  {"simple:elf", std::nullopt},
       {"simple:orc+orc", std::nullopt}, {"simple:", std::nullopt},
       {"clever", std::nullopt},
+      // The skills after "@", named only where they are not the player's own.
+      {"casual@none", "casual@none"}, {"casual@campaign", "casual"},
+      {"simple@campaign", "simple@campaign"}, {"simple@none", "simple"},
+      {"orc@campaign", "simple:orc@campaign"}, {"casual:orc@none", std::nullopt},
+      {"casual@all", std::nullopt}, {"@none", std::nullopt},
   };
   for (const Case& test : cases) {
     const std::optional<PlayerSpec> spec = PlayerSpec::parse(test.text);

@@ -18,12 +18,14 @@
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
 #include "app/global/Global.h"
+#include "autoplay/CampaignSkills.h"
 #include "autoplay/MissionRunner.h"
 #include "autoplay/Players.h"
 #include "mission/Mission.h"
 #include "mission/MissionStats.h"
 #include "mission/controller/MissionApp.h"
 #include "platform/display/Assets.h"
+#include "progress/Profile.h"
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
@@ -134,6 +136,11 @@ Outcome playLevel(const PlayOptions& options) {
   const std::optional<std::pair<double, double>> income = settings ? incomeOfSettings(*settings) : std::nullopt;
   const std::vector<std::string> towers = SimplePlayer::towersOfRaces(options.races);
   if (towers.empty() && !options.races.empty()) throw std::invalid_argument(UNKNOWN_RACES + options.player);
+  if (options.skills.value_or(defaultSkills(options.player)) == Skills::CAMPAIGN) {
+    const std::shared_ptr<progress::Profile> profile = campaignProfile(options.level);
+    runnerOptions.playerBonuses = bonusesOf(*profile);
+    if (options.trace) options.trace("skills: " + skillsLine(*profile));
+  }
   MissionRunner runner(runnerOptions);
 
   SimplePlayer::Style style = options.player == PLAYER_STEADY ? SimplePlayer::steadyStyle() : SimplePlayer::Style{};
@@ -181,7 +188,7 @@ Outcome playLevel(const PlayOptions& options) {
   Outcome outcome;
   outcome.level = options.level;
   outcome.mode = options.mode;
-  outcome.player = PlayerSpec{options.player, options.races}.label();
+  outcome.player = PlayerSpec{options.player, options.races, options.skills}.label();
   outcome.seed = options.seed;
   outcome.goldScale = options.goldScale;
   const std::shared_ptr<MissionStats>& stats = mission.get_missionStats();
@@ -315,10 +322,20 @@ std::optional<std::vector<std::string>> parseRaces(const std::string& list) {
 std::string PlayerSpec::label() const {
   std::string text = player;
   for (std::size_t i = 0; i < races.size(); ++i) text += (i == 0 ? ":" : "+") + races[i];
+  if (skills && *skills != defaultSkills(player)) text += std::string("@") + skillsName(*skills);
   return text;
 }
 
 std::optional<PlayerSpec> PlayerSpec::parse(const std::string& text) {
+  const std::size_t at = text.find('@');
+  if (at != std::string::npos) {
+    if (at == 0) return std::nullopt;
+    std::optional<PlayerSpec> spec = parse(text.substr(0, at));
+    const std::optional<Skills> skills = parseSkills(text.substr(at + 1));
+    if (!spec || !skills) return std::nullopt;
+    if (*skills != defaultSkills(spec->player)) spec->skills = skills;
+    return spec;
+  }
   PlayerSpec spec;
   const std::size_t colon = text.find(':');
   spec.player = text.substr(0, colon);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DataManager.h"
+#include "autoplay/CampaignSkills.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace mission {
@@ -36,17 +37,22 @@ inline constexpr std::array<const char*, 5> PLAYERS = {PLAYER_SIMPLE, PLAYER_CAS
 // One of PLAYERS or the steady player.
 bool knownPlayer(const std::string& name);
 
-// A player and the races it builds, as "simple" or "simple:orc+demon" (a
-// bare race name stands for the simple player of that race). The races are
-// kept in the order orc, undead, demon.
+// A player, the races it builds and the skills it plays with, as "simple",
+// "simple:orc+demon" or "casual@none" (a bare race name stands for the
+// simple player of that race; the skills after "@" are skillsName's). The
+// races are kept in the order orc, undead, demon.
 struct PlayerSpec {
   std::string player = PLAYER_SIMPLE;
   std::vector<std::string> races;
+  // None: the player's own (defaultSkills), which parse also makes of the
+  // skills named when they are the player's own.
+  std::optional<Skills> skills;
 
-  // "player" or "player:race+race": the outcome table's player column.
+  // "player", "player:race+race", each with "@skills" when they are not the
+  // player's own: the outcome table's player column.
   std::string label() const;
-  // A known player and races the builders take (the idle player builds
-  // nothing); none otherwise.
+  // A known player, races the builders take (the idle player builds
+  // nothing) and known skills; none otherwise.
   static std::optional<PlayerSpec> parse(const std::string& text);
 };
 // The race names of a list as "orc,demon"; none when one is unknown or
@@ -85,10 +91,14 @@ struct PlayOptions {
   std::string player = PLAYER_SIMPLE;
   // The races it builds (SimplePlayer::RACES); empty: every one.
   std::vector<std::string> races;
+  // None: the player's own (defaultSkills). With the campaign's, the mission
+  // reads the bonuses of campaignProfile(level), by night as by day.
+  std::optional<Skills> skills;
   std::uint64_t seed = 1;
   // Scales the gold economy of the settings (1: as shipped).
   double goldScale = 1.0;
-  // Told of the simple player's every build, upgrade and meteor, when set.
+  // Told of the skills played with and of the player's every build, upgrade
+  // and meteor, when set.
   std::function<void(const std::string&)> trace;
   // The game's data; none means app::DataManager (or its scaled kind).
   std::shared_ptr<app::IDataManager> dataManager;

@@ -15,7 +15,8 @@
 #   campaign_steady_<level>         the steady player (ten towers, its strongest
 #                                   upgraded first) wins those levels too;
 #   campaign_casual_<level>         the casual player, who plays as a person new to
-#                                   the game, by day on levels 1-6 and on a boss
+#                                   the game with the skills he holds by then, by day
+#                                   on levels 1-6 and on a boss
 #                                   level of each later chapter, each on a seed of
 #                                   its own: a win where one is held, else recorded
 #                                   (_campaign_casual_seeds);

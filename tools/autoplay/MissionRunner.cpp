@@ -111,7 +111,8 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
 
   // The start record as the mission screen fills it.
   m_def = std::make_shared<MissionAppDef>();
-  m_def->playerBonuses = std::make_shared<metagame::PlayerBonuses>();
+  m_def->playerBonuses =
+      m_options.playerBonuses ? m_options.playerBonuses : std::make_shared<metagame::PlayerBonuses>();
   m_def->missionRestrictions = create<metagame::MissionRestrictions>();
   m_def->dataManager = m_options.dataManager;
   m_def->levelIndex = m_options.levelIndex;

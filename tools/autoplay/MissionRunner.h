@@ -20,6 +20,9 @@ class RenderLayerNME;
 namespace tutorial {
 class TutorialManager;
 }
+namespace metagame {
+class PlayerBonuses;
+}
 namespace mission {
 class Mission;
 class MissionApp;
@@ -60,6 +63,9 @@ struct MissionRunnerOptions {
   // Steps the two render layers and the visual manager after the controller
   // in every frame; off, only the controller runs (the benchmark).
   bool stepViews = true;
+  // The skills' bonuses the mission reads, as the mission screen fills them
+  // from the profile; none: a fresh profile's (no skill).
+  std::shared_ptr<metagame::PlayerBonuses> playerBonuses;
   // Given to the controller; none means nothing locks the forced attack.
   std::shared_ptr<tutorial::TutorialManager> tutorial;
   // The media switch for the runner's life (media::MediaLock); none keeps

@@ -62,6 +62,7 @@ std::vector<std::string> argumentsOf(const SweepOptions& options, const SweepJob
     for (const std::string& race : job.player.races) races += (races.empty() ? "" : ",") + race;
     arguments.insert(arguments.end(), {"--races", races});
   }
+  if (job.player.skills) arguments.insert(arguments.end(), {"--skills", skillsName(*job.player.skills)});
   arguments.insert(arguments.end(), {"--seed", std::to_string(job.seed), "--row", rowFile, "--expect", "any"});
   if (!options.assetDir.empty()) arguments.insert(arguments.end(), {"--assets", options.assetDir});
   return arguments;

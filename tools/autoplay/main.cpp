@@ -1,15 +1,19 @@
 // autoplay --level 7 --mode night --player simple|casual|noupgrade|random|nothing|steady
-//          [--races orc,undead,demon] [--seed N] [--gold-scale X]
+//          [--races orc,undead,demon] [--skills none|campaign] [--seed N] [--gold-scale X]
 //          [--assets DIR] [--row FILE] [--expect won|lost|any] [--trace]
 //   plays one level headless on the built definition files and prints its
 //   row of the outcome table (also written, with the header, to FILE); with
 //   --expect the exit status tells whether the level ended so (0) or not (1);
 //   --trace tells each build, upgrade and meteor of the simple player;
-//   --races keeps the player to the towers of those races (any of them).
+//   --races keeps the player to the towers of those races (any of them);
+//   --skills plays with no skill or with those a person has bought when he
+//   reaches the level in the campaign (the casual player's own; every other
+//   player's own is none).
 // autoplay --sweep SEEDS [--levels LIST] [--modes day,night]
 //          [--players simple,steady,orc,simple:undead+demon,...] [--jobs N] [--out DIR]
 //   plays every level, mode, player and seed (lists as "101-110,120"; a bare
-//   race stands for the simple player of that race), N plays at once, and
+//   race stands for the simple player of that race; "casual@none" or
+//   "simple@campaign" name the skills), N plays at once, and
 //   writes sweep_outcome.tsv, sweep_summary.txt (with the processor time and
 //   the balance targets), sweep_targets.txt and sweep_chart.png into DIR (by
 //   default "sweep" in the build folder); prints the summary; 1 when a play
@@ -46,8 +50,8 @@ namespace {
 
 const char* const USAGE =
     "usage: autoplay --level N --mode day|night --player simple|casual|noupgrade|random|nothing|steady\n"
-    "                [--races orc,undead,demon] [--seed N] [--gold-scale X] [--assets DIR] [--row FILE]\n"
-    "                [--expect won|lost|any] [--trace]\n"
+    "                [--races orc,undead,demon] [--skills none|campaign] [--seed N] [--gold-scale X]\n"
+    "                [--assets DIR] [--row FILE] [--expect won|lost|any] [--trace]\n"
     "       autoplay --sweep SEEDS [--levels LIST] [--modes day,night] [--players P,P...] [--jobs N]\n"
     "                [--out DIR] [--assets DIR]\n"
     "       autoplay --join OUT [--chart PNG] ROW_FILE...\n"
@@ -211,10 +215,14 @@ int main(int argc, char** argv) {
       if (!spec) return usage();
       options.player = spec->player;
       if (!spec->races.empty()) options.races = spec->races;
+      if (spec->skills) options.skills = spec->skills;
     } else if (name == "--races") {
       const auto races = autoplay::parseRaces(value);
       if (!races) return usage();
       options.races = *races;
+    } else if (name == "--skills") {
+      options.skills = autoplay::parseSkills(value);
+      if (!options.skills) return usage();
     } else if (name == "--seed") {
       options.seed = std::strtoull(value.c_str(), nullptr, 10);
     } else if (name == "--gold-scale") {
