@@ -443,6 +443,14 @@ inline bool drawnAbove(const Item& a, const Item& b) {
   return a.order > b.end && a.order > b.order;
 }
 
+// The sum of the channels' differences of two colours.
+inline int colourDistance(std::uint32_t p, std::uint32_t q) {
+  int sum = 0;
+  for (const int shift : {16, 8, 0})
+    sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+  return sum;
+}
+
 // The share of an area's pixels that differ between two pictures by more
 // than a little in sum.
 inline double changedShare(const BitmapData& a, const BitmapData& b, const Rectangle& area) {
@@ -452,12 +460,8 @@ inline double changedShare(const BitmapData& a, const BitmapData& b, const Recta
   int changed = 0, all = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
-      int sum = 0;
-      for (const int shift : {16, 8, 0})
-        sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
       ++all;
-      if (sum > 30) ++changed;
+      if (colourDistance(a.getPixel32(x, y), b.getPixel32(x, y)) > 30) ++changed;
     }
   return all == 0 ? 0 : static_cast<double>(changed) / all;
 }
@@ -1180,12 +1184,21 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
       if (box.width <= 0) continue;
       const std::uint32_t ink = contrastInks[text->order];
       int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
-      for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y)
-        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.right()); ++x) {
-          const std::uint32_t p = frame.getPixel32(x, y);
-          if (!hud::test::capture::nearRgb(p, ink, 10)) continue;
-          if (detail::changedShare(frame, *bare, {static_cast<double>(x), static_cast<double>(y), 1, 1}) <= 0)
-            continue;
+      // Within 2 px of the ink's own colour (beyond, a neighbour's letters
+      // may lie in its box).
+      const Rectangle near = detail::intersect({box.x - 2, box.y - 2, box.width + 4, box.height + 4},
+                                               shown[text->order]);
+      const int left = std::max(0, static_cast<int>(near.x)), top = std::max(0, static_cast<int>(near.y));
+      const int right = std::min(frame.width(), static_cast<int>(std::ceil(near.right())));
+      const int bottom = std::min(frame.height(), static_cast<int>(std::ceil(near.bottom())));
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+          // A pixel the text changed, and at least a tenth of the way from
+          // what lies under it to the ink (its letters' soft edges count,
+          // a glow of another colour does not).
+          const std::uint32_t p = frame.getPixel32(x, y), q = bare->getPixel32(x, y);
+          if (detail::colourDistance(p, q) <= 30) continue;
+          if (detail::colourDistance(p, ink) >= 0.9 * detail::colourDistance(q, ink)) continue;
           x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
         }
       box = x1 < 0 ? Rectangle{}

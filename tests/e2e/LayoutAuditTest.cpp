@@ -56,6 +56,7 @@
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
+#include "hud/item/UpgradeButton.h"
 #include "hud/win/TowerHudWindow.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/controller/MissionApp.h"
@@ -783,6 +784,17 @@ TEST(LayoutAuditTileWindows, BuildTowerBuildingAndForest) {
   open(hud::test::TOWER_COL, hud::test::TOWER_ROW);
   ASSERT_TRUE(hud.manager().winTower->isShowed());
   auditHere("tower window");
+  // An upgrade chosen: its hint tells what the tower would become, beside
+  // the status line's figures of what it is.
+  auto& upgrade = *hud.manager().winTower->butUpgrade1;
+  const platform::display::Point upgradeAt = upgrade.image->localToGlobal({0, 0});
+  hud.stage().injectMouseMove(upgradeAt.x, upgradeAt.y);
+  hud.stage().injectMouseButton(true, 0, upgradeAt.x, upgradeAt.y);
+  hud.frame();
+  hud.stage().injectMouseButton(false, 0, upgradeAt.x, upgradeAt.y);
+  hud.frame();
+  ASSERT_TRUE(upgrade.get_selected());
+  auditHere("tower window (an upgrade chosen)");
   open(hud::test::TOWER_COL, hud::test::TOWER_ROW);
   open(hud::test::TOWN_COL, hud::test::TOWN_ROW);
   ASSERT_TRUE(hud.manager().winBuilding->isShowed());
@@ -791,6 +803,18 @@ TEST(LayoutAuditTileWindows, BuildTowerBuildingAndForest) {
   open(hud::test::FOREST_COL, hud::test::FOREST_ROW);
   ASSERT_TRUE(hud.manager().winCutFores->isShowed());
   auditHere("forest window");
+  open(hud::test::FOREST_COL, hud::test::FOREST_ROW);
+  // The windows on the field's bottom row, where the HUD's bar is near.
+  constexpr int BOTTOM_ROW = 18;
+  open(hud::test::TOWER_COL, BOTTOM_ROW);
+  ASSERT_TRUE(hud.manager().winBuild->isShowed());
+  auditHere("build window (bottom row)");
+  open(hud::test::TOWER_COL, BOTTOM_ROW);
+  ASSERT_TRUE(hud.mission().buildTower("denTower", hud::test::TOWER_COL, BOTTOM_ROW));
+  hud.frame();
+  open(hud::test::TOWER_COL, BOTTOM_ROW);
+  ASSERT_TRUE(hud.manager().winTower->isShowed());
+  auditHere("tower window (bottom row)");
   findings.verdict();
 }
 
