@@ -822,8 +822,16 @@ void scrolls(const Scene& scene, const Walk& walk, Add& add) {
     if (!lowest) continue;
     const bool below = lowest->rect.bottom() > clip.bottom() + kSlack;
     const bool above = highest->rect.y < clip.y - kSlack;
-    if (!below && !above) continue;
     const auto scroller = scrollerOf(scene, walk, box);
+    if (!below && !above) {
+      // All inside the clip; the last may still lie under a frame over the
+      // clip's bottom, where no scrolling brings it out.
+      const auto& content = scroller && scroller->enable ? *scroller->get_viewObject() : *box.view;
+      if (const Item* frame = frameOver(scene, walk, content, *lowest, lowest->rect))
+        add(Check::Scroll, *lowest, lowest->rect, "under " + frame->path + ", and the sheet ends there",
+            frame->rect);
+      continue;
+    }
     if (!scroller || !scroller->enable) {
       const Item& cut = below ? *lowest : *highest;
       add(Check::Scroll, cut, cut.rect, "runs past the clip of " + box.path + " and nothing scrolls it",
@@ -1186,8 +1194,8 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
       int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
       // Within 2 px of the ink's own colour (beyond, a neighbour's letters
       // may lie in its box).
-      const Rectangle near = detail::intersect({box.x - 2, box.y - 2, box.width + 4, box.height + 4},
-                                               shown[text->order]);
+      const Rectangle near =
+          detail::intersect({box.x - 2, box.y - 2, box.width + 4, box.height + 4}, shown[text->order]);
       const int left = std::max(0, static_cast<int>(near.x)), top = std::max(0, static_cast<int>(near.y));
       const int right = std::min(frame.width(), static_cast<int>(std::ceil(near.right())));
       const int bottom = std::min(frame.height(), static_cast<int>(std::ceil(near.bottom())));

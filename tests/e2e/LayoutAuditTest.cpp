@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -53,10 +54,10 @@
 #include "gui/item/WndYesNo.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/WindowManager.h"
+#include "hud/item/UpgradeButton.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
-#include "hud/item/UpgradeButton.h"
 #include "hud/win/TowerHudWindow.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/controller/MissionApp.h"
@@ -181,7 +182,8 @@ class LayoutWalk : public test::GameCapture {
   // The screen as it stands, audited under its name. A badge pop-up
   // showing is audited once, fully shown, then it and those queued behind it
   // go first.
-  void auditHere(const std::string& screen) {
+  void auditHere(const std::string& screen,
+                 const veltmark::graphic::VltViewObjectContainer* firstLayer = nullptr) {
     // The pointer off the window: no button lit, no hint up.
     stage->injectMouseMove(-100, -100);
     stage->runFrames(2, FRAME_MS);
@@ -199,7 +201,7 @@ class LayoutWalk : public test::GameCapture {
       EXPECT_TRUE(runUntil([&] { return !app.m_spAchivement->get_visible(); }, 900));
       stage->runFrames(2, FRAME_MS);
     }
-    auditNow(screen);
+    auditNow(screen, firstLayer);
   }
   void auditNow(const std::string& screen,
                 const veltmark::graphic::VltViewObjectContainer* firstLayer = nullptr) {
@@ -694,6 +696,12 @@ TEST_F(LayoutAudit, Mission) {
   // Every window the campaign brings, each over the mission, full size.
   const CampaignCodes codes = campaignCodes(*game().profile);
   EXPECT_GT(codes.windows.size(), 70u);
+  // Each window as the campaign brings it: with its entry open (a window
+  // shows an entry the player's furthest level has opened).
+  auto& best = *game().profile->levelsStats;
+  const auto bestWas = std::pair{best.bestLevelIndex, best.bestLevelWave};
+  best.bestLevelIndex = 1000;
+  best.bestLevelWave = 1000;
   for (const std::string& code : codes.windows) {
     mission->showWindow(code);
     std::shared_ptr<ScreenGrimoralia> window;
@@ -705,7 +713,9 @@ TEST_F(LayoutAudit, Mission) {
         120))
         << code;
     stage->runFrames(20, FRAME_MS);
-    auditHere("window " + code);
+    // The window's sheet lies in its lower layer, beneath the dimmed layer
+    // of its frame.
+    auditHere("window " + code, window->renderLayer.get());
     // Closed; the skull gift's window leaves its message behind it.
     stage->injectKey(false, KEY_ESCAPE);
     ASSERT_TRUE(runUntil([&] { return top() != window && settled(); }, 120)) << code;
@@ -716,6 +726,7 @@ TEST_F(LayoutAudit, Mission) {
     }
     ASSERT_TRUE(backTo(mission)) << code;
   }
+  std::tie(best.bestLevelIndex, best.bestLevelWave) = bestWas;
   // Four letters waiting at the top left (a mission brings them a few at a time).
   int letters = 0;
   for (const std::string& code : codes.letters)
