@@ -1,6 +1,6 @@
 #pragma once
 // A layout audit of what a screen shows: its view tree, walked layer by
-// layer in the order it is drawn, and a picture of the frame. Four checks:
+// layer in the order it is drawn, and a picture of the frame. Nine checks:
 //
 //  inside    every shown text's drawn text (its laid-out lines, not its
 //            box, after the clip of any scroll or mask container above it)
@@ -25,6 +25,23 @@
 //  contrast  every text's ink meets 4.5:1 (3:1 at 24 px and up) against the
 //            median of the pixels round it that are not ink: an outline or
 //            glow counts as far as it fills that ring.
+//  margin    every text's ink (the pixels it changes toward its colour)
+//            keeps 2 px from the edges of the picture it sits on and from a
+//            divider (a picture at most 6 px thick) across it.
+//  list      entries of one size in a container (containers that hold a
+//            text or a button) overlap by no more than 2 px; three or more
+//            in a column or a row are not cut by a clip or the screen, but
+//            where a scroller moves them and past the first, nor lie partly
+//            under a picture drawn above them that is no entry.
+//  scroll    a clipped sheet whose lines or entries run past its clip is
+//            moved by one of the scene's scrollers, and moved as far as it
+//            goes brings the last and the first wholly into view, clear of
+//            any frame drawn over the clip's edge.
+//  under     (with covered) no button has a quarter of its face or more
+//            under a later picture: a window or the HUD over it.
+//  figures   no two figures on a screen a hair apart, one with decimals
+//            (one quantity worked out two ways), and no counter a / b past
+//            its goal.
 //
 // The panel of a text: walking up from the text, at each ancestor the
 // pictures drawn before the branch that holds the text, then the ancestor's

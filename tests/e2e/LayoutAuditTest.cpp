@@ -325,6 +325,21 @@ class LayoutAuditMeasures : public LayoutWalk {
     return picture;
   }
 
+  // Whether the report has a finding of the check on an element whose path
+  // ends so.
+  static bool foundIn(const Report& report, audit::Check check, const std::string& leaf) {
+    for (const Finding& finding : report.findings)
+      if (finding.check == check && finding.element.size() >= leaf.size() &&
+          finding.element.compare(finding.element.size() - leaf.size(), leaf.size(), leaf) == 0)
+        return true;
+    return false;
+  }
+  static std::string described(const Report& report) {
+    std::string all;
+    for (const Finding& finding : report.findings) all += finding.describe() + "\n";
+    return all;
+  }
+
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> layer;
 };
 
@@ -385,14 +400,9 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
   const Report report = audit::audit("spoiled", scene, *frame);
 
   const auto found = [&](audit::Check check, const std::string& leaf) {
-    for (const Finding& finding : report.findings)
-      if (finding.check == check && finding.element.size() >= leaf.size() &&
-          finding.element.compare(finding.element.size() - leaf.size(), leaf.size(), leaf) == 0)
-        return true;
-    return false;
+    return foundIn(report, check, leaf);
   };
-  std::string all;
-  for (const Finding& finding : report.findings) all += finding.describe() + "\n";
+  const std::string all = described(report);
   EXPECT_TRUE(found(audit::Check::Inside, "badPlate/txtOutside")) << all;
   EXPECT_FALSE(found(audit::Check::Inside, "badPlate/txtInside")) << all;
   EXPECT_TRUE(found(audit::Check::Overlap, "badPair/txtSecond")) << all;
@@ -502,14 +512,9 @@ TEST_F(LayoutAuditMeasures, EachLayoutCheckFindsItsFault) {
   hud::test::capture::keepPng(*shown, "layout-audit/spoiled-layout.png");
   const Report report = audit::audit("spoiled", scene, *shown);
   const auto found = [&](audit::Check check, const std::string& leaf) {
-    for (const Finding& finding : report.findings)
-      if (finding.check == check && finding.element.size() >= leaf.size() &&
-          finding.element.compare(finding.element.size() - leaf.size(), leaf.size(), leaf) == 0)
-        return true;
-    return false;
+    return foundIn(report, check, leaf);
   };
-  std::string all;
-  for (const Finding& finding : report.findings) all += finding.describe() + "\n";
+  const std::string all = described(report);
   using audit::Check;
   EXPECT_TRUE(found(Check::Margin, "badMargins/txtEdge")) << all;
   EXPECT_TRUE(found(Check::Margin, "badMargins/txtRuled")) << all;
