@@ -1,6 +1,6 @@
 # The layout audit of every screen a player reaches, headless
 # (e2e/LayoutAuditTest.cpp), one CTest case per test, each its own process:
-#   LayoutAuditMeasures.*     the checks find the faults of a screen spoiled on
+#   LayoutAuditMeasures.*     the checks find the faults of screens spoiled on
 #                             purpose;
 #   LayoutAuditTileWindows.*  the tile windows over the HUD tests' field;
 #   LayoutAudit.FrontEnd      the front end's screens, every badges page and
@@ -26,7 +26,8 @@ target_compile_definitions(layout_audit_tests PRIVATE VELTMARK_ASSET_DIR="${VELT
   VELTMARK_DEFS_FIELD="${_audit_tests}/data/defs/field"
   VELTMARK_LAYOUT_AUDIT_KNOWN="${_audit_tests}/e2e/layout_audit_known.txt")
 add_dependencies(layout_audit_tests veltmark_assets)
-set(_audit_cases LayoutAuditMeasures.EachCheckFindsItsFault LayoutAuditTileWindows.BuildTowerBuildingAndForest)
+set(_audit_cases LayoutAuditMeasures.EachCheckFindsItsFault LayoutAuditMeasures.EachLayoutCheckFindsItsFault
+  LayoutAuditTileWindows.BuildTowerBuildingAndForest)
 if(NOT VELTMARK_SANITIZE)
   list(APPEND _audit_cases LayoutAudit.FrontEnd LayoutAudit.Mission)
 endif()

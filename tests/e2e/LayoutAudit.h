@@ -1,6 +1,6 @@
 #pragma once
 // A layout audit of what a screen shows: its view tree, walked layer by
-// layer in the order it is drawn, and a picture of the frame. Four checks:
+// layer in the order it is drawn, and a picture of the frame. Nine checks:
 //
 //  inside    every shown text's drawn text (its laid-out lines, not its
 //            box, after the clip of any scroll or mask container above it)
@@ -25,6 +25,23 @@
 //  contrast  every text's ink meets 4.5:1 (3:1 at 24 px and up) against the
 //            median of the pixels round it that are not ink: an outline or
 //            glow counts as far as it fills that ring.
+//  margin    every text's ink (the pixels it changes toward its colour)
+//            keeps 2 px from the edges of the picture it sits on and from a
+//            divider (a picture at most 6 px thick) across it.
+//  list      entries of one size in a container (containers that hold a
+//            text or a button) overlap by no more than 2 px; three or more
+//            in a column or a row are not cut by a clip or the screen, but
+//            where a scroller moves them and past the first, nor lie partly
+//            under a picture drawn above them that is no entry.
+//  scroll    a clipped sheet whose lines or entries run past its clip is
+//            moved by one of the scene's scrollers, and moved as far as it
+//            goes brings the last and the first wholly into view, clear of
+//            any frame drawn over the clip's edge.
+//  under     (with covered) no button has a quarter of its face or more
+//            under a later picture: a window or the HUD over it.
+//  figures   no two figures on a screen a hair apart, one with decimals
+//            (one quantity worked out two ways), and no counter a / b past
+//            its goal.
 //
 // The panel of a text: walking up from the text, at each ancestor the
 // pictures drawn before the branch that holds the text, then the ancestor's
@@ -43,6 +60,7 @@
 // alpha 0.1 or less are not shown. With VELTMARK_AUDIT_TRACE set in the
 // environment every view walked is printed with its rectangle and clip.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,12 +68,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/Legibility.h"
+#include "gui/item/ScrollLimiter.h"
 #include "hud/HudCapture.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Geometry.h"
@@ -76,7 +97,7 @@ using platform::display::Rectangle;
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
 
-enum class Check { Inside, Overlap, Covered, Contrast };
+enum class Check { Inside, Overlap, Covered, Contrast, Margin, List, Scroll, Under, Figures };
 
 inline const char* checkName(Check check) {
   switch (check) {
@@ -88,6 +109,16 @@ inline const char* checkName(Check check) {
       return "covered";
     case Check::Contrast:
       return "contrast";
+    case Check::Margin:
+      return "margin";
+    case Check::List:
+      return "list";
+    case Check::Scroll:
+      return "scroll";
+    case Check::Under:
+      return "under";
+    case Check::Figures:
+      return "figures";
   }
   return "?";
 }
@@ -147,6 +178,9 @@ struct Scene {
   // The lowest layer in play when the caller knows better than the dims
   // (a list opened over a window puts what it covers out of play).
   int first = -1;
+  // What scrolls the screen's sheets: a clipped sheet whose lines run on
+  // past its clip must be one of these, and scroll them all into view.
+  std::vector<std::shared_ptr<gui::item::ScrollLimiter>> scrollers;
 };
 
 // The scene of the game's visual manager: its listed layers in the order
@@ -191,11 +225,24 @@ struct Item {
   Rectangle rect;  // on the stage: the picture's box, the drawn text, the button's faces
   Rectangle clip;  // what the clips above it leave, on the stage
   std::vector<veltmark::graphic::VltViewObject*> chain;  // ancestors from the layer down
-  veltmark::graphic::VltViewObject* button = nullptr;     // the button it belongs to
+  veltmark::graphic::VltViewObject* button = nullptr;    // the button it belongs to
   // Texts.
   std::string text;
   double size = 0;
   std::vector<std::uint32_t> inks;
+};
+
+// A container walked: the items of its subtree, the clip round it (its own
+// included) and its own clip.
+struct Box {
+  veltmark::graphic::VltViewObject* view = nullptr;
+  int layer = 0;
+  int begin = 0;
+  int end = 0;
+  std::string path;
+  Rectangle clip;
+  std::optional<Rectangle> ownClip;
+  std::vector<veltmark::graphic::VltViewObject*> chain;
 };
 
 inline Rectangle intersect(const Rectangle& a, const Rectangle& b) {
@@ -214,10 +261,11 @@ inline Point middle(const Rectangle& r) { return {r.x + r.width / 2, r.y + r.hei
 inline double area(const Rectangle& r) { return r.width * r.height; }
 
 // The stage box of four local corners.
-inline Rectangle stageBox(veltmark::graphic::VltViewObject& view, const Rectangle& local, const Point& origin) {
+inline Rectangle stageBox(veltmark::graphic::VltViewObject& view, const Rectangle& local,
+                          const Point& origin) {
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-  for (const Point& corner : {Point{local.x, local.y}, Point{local.right(), local.y}, Point{local.x, local.bottom()},
-                              Point{local.right(), local.bottom()}}) {
+  for (const Point& corner : {Point{local.x, local.y}, Point{local.right(), local.y},
+                              Point{local.x, local.bottom()}, Point{local.right(), local.bottom()}}) {
     const Point p = view.localToGlobal(corner);
     x0 = std::min(x0, p.x + origin.x), y0 = std::min(y0, p.y + origin.y);
     x1 = std::max(x1, p.x + origin.x), y1 = std::max(y1, p.y + origin.y);
@@ -275,6 +323,8 @@ class Walk {
     }
   }
   std::vector<Item> items;
+  // Every container walked, in preorder: its items are [begin, end).
+  std::vector<Box> boxes;
 
  private:
   static constexpr Rectangle kNoClip{-1e6, -1e6, 2e6, 2e6};
@@ -288,7 +338,8 @@ class Walk {
           for (const auto& child : box.children()) {
             auto* inner = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(child.get());
             if (!inner) continue;
-            if (inner->get_touchEnable() || dynamic_cast<veltmark::gui::VltButton*>(inner) || holdsTouch(*inner))
+            if (inner->get_touchEnable() || dynamic_cast<veltmark::gui::VltButton*>(inner) ||
+                holdsTouch(*inner))
               return true;
           }
           return false;
@@ -351,25 +402,30 @@ class Walk {
       return;
     }
     if (!container) return;
+    std::optional<Rectangle> ownClip;
     if (container->clipRect) {
-      // The clip lies in the container's own space as it is drawn.
-      const Rectangle own = stageBox(view, *container->clipRect, m_scene.origin);
-      clip = intersect(clip, own);
+      // The clip lies in the parent's space: the container scrolls beneath
+      // it.
+      ownClip = chain.empty() ? stageBox(view, *container->clipRect, m_scene.origin)
+                              : stageBox(*chain.back(), *container->clipRect, m_scene.origin);
+      clip = intersect(clip, *ownClip);
     }
     const std::size_t place = items.size();
     const bool kept = item.kind == Kind::Button;
     if (kept) items.push_back(item);
+    const std::size_t boxPlace = boxes.size();
+    boxes.push_back({&view, layer, static_cast<int>(place), 0, path, clip, ownClip, chain});
     chain.push_back(&view);
     const auto& children = container->children();
     for (std::size_t i = 0; i < children.size(); ++i) {
       const auto& child = children[i];
       if (!child) continue;
-      const std::string name = child->get_name().empty()
-                                   ? kindName(*child) + "[" + std::to_string(i) + "]"
-                                   : child->get_name();
+      const std::string name =
+          child->get_name().empty() ? kindName(*child) + "[" + std::to_string(i) + "]" : child->get_name();
       visit(*child, layer, path + "/" + name, clip, alpha, chain, button);
     }
     chain.pop_back();
+    boxes[boxPlace].end = static_cast<int>(items.size());
     if (kept) {
       // The button's box: its shown faces.
       Item& self = items[place];
@@ -381,7 +437,8 @@ class Walk {
           self.rect = items[i].rect;
           first = false;
         } else {
-          const double x0 = std::min(self.rect.x, items[i].rect.x), y0 = std::min(self.rect.y, items[i].rect.y);
+          const double x0 = std::min(self.rect.x, items[i].rect.x),
+                       y0 = std::min(self.rect.y, items[i].rect.y);
           const double x1 = std::max(self.rect.right(), items[i].rect.right());
           const double y1 = std::max(self.rect.bottom(), items[i].rect.bottom());
           self.rect = {x0, y0, x1 - x0, y1 - y0};
@@ -403,6 +460,14 @@ inline bool drawnAbove(const Item& a, const Item& b) {
   return a.order > b.end && a.order > b.order;
 }
 
+// The sum of the channels' differences of two colours.
+inline int colourDistance(std::uint32_t p, std::uint32_t q) {
+  int sum = 0;
+  for (const int shift : {16, 8, 0})
+    sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+  return sum;
+}
+
 // The share of an area's pixels that differ between two pictures by more
 // than a little in sum.
 inline double changedShare(const BitmapData& a, const BitmapData& b, const Rectangle& area) {
@@ -412,12 +477,8 @@ inline double changedShare(const BitmapData& a, const BitmapData& b, const Recta
   int changed = 0, all = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
-      int sum = 0;
-      for (const int shift : {16, 8, 0})
-        sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
       ++all;
-      if (sum > 30) ++changed;
+      if (colourDistance(a.getPixel32(x, y), b.getPixel32(x, y)) > 30) ++changed;
     }
   return all == 0 ? 0 : static_cast<double>(changed) / all;
 }
@@ -435,11 +496,13 @@ struct Contrast {
   std::uint32_t ink = 0;
   std::uint32_t back = 0;
   double ratio = 0;
+  Rectangle inkBox;  // the pixels of the ink on the stage
 };
 
 // The text's ink (of its colours, the one the picture shows most of) and the
 // median of the pixels round it that are not ink.
-inline Contrast contrastOf(const BitmapData& frame, const Rectangle& drawn, const std::vector<std::uint32_t>& inks) {
+inline Contrast contrastOf(const BitmapData& frame, const Rectangle& drawn,
+                           const std::vector<std::uint32_t>& inks) {
   Contrast result;
   const int x0 = std::max(0, static_cast<int>(drawn.x)), y0 = std::max(0, static_cast<int>(drawn.y));
   const int x1 = std::min(frame.width(), static_cast<int>(std::ceil(drawn.right())));
@@ -457,7 +520,10 @@ inline Contrast contrastOf(const BitmapData& frame, const Rectangle& drawn, cons
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (hud::test::capture::nearRgb(frame.getPixel32(x, y), result.ink, 10))
-        tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1), ty1 = std::max(ty1, y + 1);
+        tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1),
+        ty1 = std::max(ty1, y + 1);
+  result.inkBox = {static_cast<double>(tx0), static_cast<double>(ty0), static_cast<double>(tx1 - tx0),
+                   static_cast<double>(ty1 - ty0)};
   const int bx0 = std::max(0, tx0 - 4), by0 = std::max(0, ty0 - 4);
   const int bx1 = std::min(frame.width(), tx1 + 4), by1 = std::min(frame.height(), ty1 + 4);
   // What is not ink; when next to nothing is, the text melts into what is
@@ -492,6 +558,392 @@ inline Contrast contrastOf(const BitmapData& frame, const Rectangle& drawn, cons
 // baseline: a drawn text may pass its panel's edge by this much.
 constexpr double kSlack = 3;
 
+// A drawn text keeps this far from the edge of its plate and from a divider.
+constexpr double kMargin = 2;
+// The share of a button's face that a later picture may hide.
+constexpr double kUnderShare = 0.25;
+
+namespace detail {
+
+// The picture a text sits on.
+struct Plate {
+  Rectangle rect;
+  std::string name;
+};
+
+inline std::string pixels(double value) {
+  char line[40];
+  std::snprintf(line, sizeof line, "%.0f px", value);
+  return line;
+}
+
+// Margin: the ink of each text (what the frame shows of its colour) at
+// least kMargin inside the plate it sits on, and as far from a divider (a
+// picture at most 6 px thick and six times as long) across a quarter of
+// its width or more. A clip is no plate: a sheet's lines scroll under it.
+template <class Add>
+void margins(const std::vector<Item>& items, const std::vector<const Item*>& texts,
+             const std::vector<std::optional<Plate>>& plates, const std::vector<Rectangle>& inks, Add& add) {
+  std::vector<const Item*> dividers;
+  for (const Item& item : items) {
+    if (item.kind != Kind::Picture && item.kind != Kind::Graphic) continue;
+    const Rectangle& r = item.rect;
+    const double thin = std::min(r.width, r.height), length = std::max(r.width, r.height);
+    if (thin > 0 && thin <= 6 && length >= 24 && length >= 6 * thin) dividers.push_back(&item);
+  }
+  for (const Item* text : texts) {
+    const Rectangle& ink = inks[text->order];
+    if (ink.width <= 0 || ink.height <= 0) continue;
+    if (const auto& plate = plates[text->order]) {
+      const Rectangle& r = plate->rect;
+      const double gap =
+          std::min({ink.x - r.x, ink.y - r.y, r.right() - ink.right(), r.bottom() - ink.bottom()});
+      if (gap < kMargin) {
+        add(Check::Margin, *text, ink, pixels(gap) + " from the edge of " + plate->name, r);
+        continue;
+      }
+    }
+    for (const Item* divider : dividers) {
+      if (divider->layer != text->layer) continue;
+      const Rectangle line = intersect(divider->rect, divider->clip);
+      if (line.width <= 0 || line.height <= 0) continue;
+      const bool across = line.width >= line.height;
+      const double shared = across ? std::min(ink.right(), line.right()) - std::max(ink.x, line.x)
+                                   : std::min(ink.bottom(), line.bottom()) - std::max(ink.y, line.y);
+      if (shared < 0.25 * (across ? ink.width : ink.height)) continue;
+      const double gap = across ? std::max(line.y - ink.bottom(), ink.y - line.bottom())
+                                : std::max(line.x - ink.right(), ink.x - line.right());
+      if (gap < kMargin) {
+        add(Check::Margin, *text, ink, pixels(gap) + " from the divider " + divider->path, line);
+        break;
+      }
+    }
+  }
+}
+
+// The box of what a container draws: its pictures and texts; or of what
+// it says and takes clicks on: its texts and buttons.
+inline Rectangle extentOf(const std::vector<Item>& items, const Box& box, bool content = false) {
+  Rectangle all;
+  bool first = true;
+  for (int i = box.begin; i < box.end; ++i) {
+    const Item& item = items[i];
+    if (item.kind != (content ? Kind::Button : Kind::Picture) && item.kind != Kind::Text) continue;
+    if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+    if (first) {
+      all = item.rect;
+      first = false;
+    } else {
+      const double x0 = std::min(all.x, item.rect.x), y0 = std::min(all.y, item.rect.y);
+      all = {x0, y0, std::max(all.right(), item.rect.right()) - x0,
+             std::max(all.bottom(), item.rect.bottom()) - y0};
+    }
+  }
+  return all;
+}
+
+// The scroller that moves a container or one inside it, of those the scene
+// knows.
+inline std::shared_ptr<gui::item::ScrollLimiter> scrollerOf(const Scene& scene, const Walk& walk,
+                                                            const Box& box) {
+  for (const auto& scroller : scene.scrollers) {
+    if (!scroller || !scroller->get_viewObject()) continue;
+    const auto* moved = scroller->get_viewObject().get();
+    if (moved == box.view) return scroller;
+    for (int i = box.begin; i < box.end; ++i)
+      if (std::find(walk.items[i].chain.begin(), walk.items[i].chain.end(), moved) !=
+          walk.items[i].chain.end())
+        return scroller;
+  }
+  return nullptr;
+}
+
+// List: a container of entries (the containers in it). Entries of one size
+// that lie apart (not a face over a face) must not overlap by more than
+// 2 px. Three or more entries in a column or a row are a list: none may be
+// cut by a clip or the screen unless a scroller moves it (and then not its
+// first entry, where a list starts), nor lie partly under a picture drawn
+// above it that is no part of the list's entries.
+template <class Add>
+void lists(const Scene& scene, const Walk& walk, const BitmapData& frame, const Rectangle& screenRect,
+           Add& add) {
+  const auto& items = walk.items;
+  const auto& boxes = walk.boxes;
+  // The entries of each container.
+  std::vector<std::vector<int>> entries(boxes.size());
+  {
+    std::vector<int> open;  // the boxes on the path to the current one
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+      if (boxes[i].chain.empty()) open.clear();
+      while (!open.empty() && (boxes[open.back()].chain.size() >= boxes[i].chain.size() ||
+                               boxes[open.back()].view != boxes[i].chain.back()))
+        open.pop_back();
+      if (!open.empty()) entries[open.back()].push_back(i);
+      open.push_back(i);
+    }
+  }
+  const auto entryItem = [&](const Box& box) {
+    Item item;
+    item.path = box.path;
+    for (int i = box.begin; i < box.end && item.text.empty(); ++i)
+      if (items[i].kind == Kind::Text) item.text = items[i].text;
+    return item;
+  };
+  struct Cut {
+    int entry;
+    Rectangle seen;
+    std::vector<const Item*> covers;
+  };
+  std::vector<Cut> cuts;
+  for (std::size_t parent = 0; parent < boxes.size(); ++parent) {
+    std::vector<std::pair<int, Rectangle>> shownEntries;
+    for (const int entry : entries[parent]) {
+      // An entry says something or takes clicks: the world's pieces are no
+      // list.
+      if (extentOf(items, boxes[entry], true).width <= 0) continue;
+      const Rectangle extent = extentOf(items, boxes[entry]);
+      const Rectangle seen = intersect(intersect(extent, boxes[entry].clip), screenRect);
+      if (area(seen) > 0) shownEntries.push_back({entry, extent});
+    }
+    if (shownEntries.size() < 2) continue;
+    // Overlaps of entries of one size.
+    std::set<int> told;
+    for (std::size_t i = 0; i < shownEntries.size(); ++i)
+      for (std::size_t j = i + 1; j < shownEntries.size(); ++j) {
+        const Rectangle& a = shownEntries[i].second;
+        const Rectangle& b = shownEntries[j].second;
+        if (std::abs(a.width - b.width) > 2 || std::abs(a.height - b.height) > 2) continue;
+        if (std::abs(a.x - b.x) < 0.25 * a.width && std::abs(a.y - b.y) < 0.25 * a.height) continue;
+        const Rectangle both = intersect(a, b);
+        if (both.width <= 2 || both.height <= 2 || told.contains(shownEntries[j].first)) continue;
+        told.insert(shownEntries[j].first);
+        add(Check::List, entryItem(boxes[shownEntries[j].first]), both,
+            "overlaps " + boxes[shownEntries[i].first].path + " by " +
+                pixels(std::min(both.width, both.height)),
+            a);
+      }
+    // A column or a row of three or more.
+    if (shownEntries.size() < 3) continue;
+    const auto aligned = [&](bool column) {
+      for (const auto& [entry, extent] : shownEntries) {
+        const Rectangle& first = shownEntries.front().second;
+        if (column ? (std::abs(extent.x - first.x) > 2 || std::abs(extent.width - first.width) > 2)
+                   : (std::abs(extent.y - first.y) > 2 || std::abs(extent.height - first.height) > 2))
+          return false;
+      }
+      return true;
+    };
+    const bool column = aligned(true);
+    if (!column && !aligned(false)) continue;
+    const bool scrolled = scrollerOf(scene, walk, boxes[parent]) != nullptr;
+    // The first entry: the one nearest the list's start.
+    int first = shownEntries.front().first;
+    double start = 1e9;
+    for (const int entry : entries[parent]) {
+      const Rectangle extent = extentOf(items, boxes[entry]);
+      if (extent.width <= 0) continue;
+      const double at = column ? extent.y : extent.x;
+      if (at < start) start = at, first = entry;
+    }
+    for (const auto& [entry, extent] : shownEntries) {
+      const Box& box = boxes[entry];
+      const Rectangle seen = intersect(intersect(extent, box.clip), screenRect);
+      // What it says and takes clicks on, whole inside the clip and the
+      // screen (its plate may run on beneath them).
+      const Rectangle content = extentOf(items, box, true);
+      const Rectangle kept = intersect(intersect(content, box.clip), screenRect);
+      if (!within(content, kept, kSlack) && (!scrolled || entry == first)) {
+        add(Check::List, entryItem(box), kept,
+            std::string("cut by ") + (within(content, screenRect, kSlack) ? "its clip" : "the screen's edge"),
+            content);
+        continue;
+      }
+      // The pictures drawn above it, not of the list's entries.
+      Cut cut{entry, seen, {}};
+      for (const Item& picture : items) {
+        if (picture.kind != Kind::Picture || picture.layer < box.layer) continue;
+        if (picture.layer == box.layer && picture.order < box.end) continue;
+        bool ofAnEntry = false;
+        for (const int other : entries[parent])
+          if (picture.order >= boxes[other].begin && picture.order < boxes[other].end) ofAnEntry = true;
+        if (ofAnEntry) continue;
+        if (area(intersect(intersect(picture.rect, picture.clip), seen)) > 0) cut.covers.push_back(&picture);
+      }
+      if (!cut.covers.empty()) cuts.push_back(std::move(cut));
+    }
+  }
+  if (cuts.empty()) return;
+  std::vector<const Item*> all;
+  for (const Cut& cut : cuts) all.insert(all.end(), cut.covers.begin(), cut.covers.end());
+  const auto bare = without(scene, all);
+  for (const Cut& cut : cuts) {
+    if (changedShare(frame, *bare, cut.seen) < 0.1) continue;
+    const Item* top = nullptr;
+    double most = 0;
+    for (const Item* cover : cut.covers) {
+      const double overlap = area(intersect(intersect(cover->rect, cover->clip), cut.seen));
+      if (overlap >= most) most = overlap, top = cover;
+    }
+    add(Check::List, entryItem(boxes[cut.entry]), cut.seen, "cut under " + top->path, top->rect);
+  }
+  scene.redraw();
+}
+
+// The picture drawn above an item of a scrolled sheet (not of the sheet)
+// that hides a fifth of it or more where the sheet stands now.
+inline const Item* frameOver(const Scene& scene, const Walk& walk,
+                             const veltmark::graphic::VltViewObject& content, const Item& item,
+                             const Rectangle& now) {
+  std::vector<const Item*> covers;
+  for (const Item& picture : walk.items) {
+    if (picture.kind != Kind::Picture) continue;
+    if (item.kind == Kind::Text ? picture.layer <= item.layer : !drawnAbove(picture, item)) continue;
+    if (std::find(picture.chain.begin(), picture.chain.end(), &content) != picture.chain.end()) continue;
+    if (area(intersect(intersect(picture.rect, picture.clip), now)) > 0) covers.push_back(&picture);
+  }
+  if (covers.empty()) return nullptr;
+  const auto shown = scene.redraw();
+  const auto bare = without(scene, covers);
+  if (changedShare(*shown, *bare, now) < 0.2) return nullptr;
+  const Item* top = covers.front();
+  double most = 0;
+  for (const Item* cover : covers) {
+    const double overlap = area(intersect(intersect(cover->rect, cover->clip), now));
+    if (overlap >= most) most = overlap, top = cover;
+  }
+  return top;
+}
+
+// Scroll: a clipped container whose lines (texts) or entries (buttons) run
+// on past its clip, above or below, is moved by a scroller of the scene,
+// and that scroller, moved as far as it goes each way, brings the last and
+// the first of them wholly into view.
+template <class Add>
+void scrolls(const Scene& scene, const Walk& walk, Add& add) {
+  const auto& items = walk.items;
+  for (const Box& box : walk.boxes) {
+    if (!box.ownClip) continue;
+    const Rectangle clip = *box.ownClip;
+    const Item* lowest = nullptr;
+    const Item* highest = nullptr;
+    for (int i = box.begin; i < box.end; ++i) {
+      const Item& item = items[i];
+      const bool entry = item.kind == Kind::Button && (item.button == nullptr || item.button == item.view);
+      if (item.kind != Kind::Text && !entry) continue;
+      if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+      // Beside the clip is no line of its sheet.
+      if (item.rect.right() <= clip.x || item.rect.x >= clip.right()) continue;
+      if (!lowest || item.rect.bottom() > lowest->rect.bottom()) lowest = &item;
+      if (!highest || item.rect.y < highest->rect.y) highest = &item;
+    }
+    if (!lowest) continue;
+    const bool below = lowest->rect.bottom() > clip.bottom() + kSlack;
+    const bool above = highest->rect.y < clip.y - kSlack;
+    const auto scroller = scrollerOf(scene, walk, box);
+    if (!below && !above) {
+      // All inside the clip; the last may still lie under a frame over the
+      // clip's bottom, where no scrolling brings it out.
+      const auto& content = scroller && scroller->enable ? *scroller->get_viewObject() : *box.view;
+      if (const Item* frame = frameOver(scene, walk, content, *lowest, lowest->rect))
+        add(Check::Scroll, *lowest, lowest->rect, "under " + frame->path + ", and the sheet ends there",
+            frame->rect);
+      continue;
+    }
+    if (!scroller || !scroller->enable) {
+      const Item& cut = below ? *lowest : *highest;
+      add(Check::Scroll, cut, cut.rect, "runs past the clip of " + box.path + " and nothing scrolls it",
+          clip);
+      continue;
+    }
+    auto& content = *scroller->get_viewObject();
+    const double y0 = content.get_y();
+    const double from = content.localToGlobal({0, 0}).y;
+    if (below) {
+      scroller->MoveY(-1e7);
+      const double dy = content.localToGlobal({0, 0}).y - from;
+      Rectangle end = lowest->rect;
+      end.y += dy;
+      if (end.bottom() > clip.bottom() + kSlack) {
+        content.set_y(y0);
+        add(Check::Scroll, *lowest, end,
+            "scrolled to the end, still " + pixels(end.bottom() - clip.bottom()) + " past the clip of " +
+                box.path,
+            clip);
+      } else if (const Item* frame = frameOver(scene, walk, content, *lowest, end)) {
+        content.set_y(y0);
+        add(Check::Scroll, *lowest, end, "scrolled to the end, still under " + frame->path, frame->rect);
+      }
+      content.set_y(y0);
+    }
+    if (above) {
+      scroller->MoveY(1e7);
+      const double dy = content.localToGlobal({0, 0}).y - from;
+      content.set_y(y0);
+      Rectangle start = highest->rect;
+      start.y += dy;
+      if (start.y < clip.y - kSlack)
+        add(Check::Scroll, *highest, start,
+            "scrolled to the start, still " + pixels(clip.y - start.y) + " above the clip of " + box.path,
+            clip);
+    }
+  }
+}
+
+// Figures: two figures on one screen a hair apart, one of them with
+// decimals (1.51 and 1.49, 5.02 and 5), are one quantity worked out or
+// rounded two ways; and a counter (a / b) never passes its goal.
+template <class Add>
+void figures(const std::vector<const Item*>& texts, const std::set<int>& covered, Add& add) {
+  struct Figure {
+    const Item* text;
+    double value;
+    bool decimals;
+    std::string written;
+  };
+  static const std::regex counter(R"(^\s*(\d+)\s*/\s*(\d+)\s*$)");
+  std::vector<Figure> all;
+  for (const Item* text : texts) {
+    if (covered.contains(text->order)) continue;
+    std::smatch parts;
+    if (std::regex_match(text->text, parts, counter) && std::stod(parts[1].str()) > std::stod(parts[2].str()))
+      add(Check::Figures, *text, text->rect, "a counter past its goal", {});
+    // Runs of digits and points; a version (two points, or a v before) is
+    // no figure.
+    const std::string& words = text->text;
+    for (std::size_t at = 0; at < words.size();) {
+      if (!std::isdigit(static_cast<unsigned char>(words[at]))) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (end < words.size() &&
+             (std::isdigit(static_cast<unsigned char>(words[end])) || words[end] == '.'))
+        ++end;
+      std::string written = words.substr(at, end - at);
+      const bool version = std::count(written.begin(), written.end(), '.') > 1 ||
+                           (at > 0 && (words[at - 1] == 'v' || words[at - 1] == 'V'));
+      at = end;
+      while (!written.empty() && written.back() == '.') written.pop_back();
+      if (!version)
+        all.push_back({text, std::stod(written), written.find('.') != std::string::npos, written});
+    }
+  }
+  std::set<const Item*> told;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      const Figure& a = all[i];
+      const Figure& b = all[j];
+      if (a.text == b.text || a.value == b.value || (!a.decimals && !b.decimals)) continue;
+      const double apart = std::abs(a.value - b.value);
+      if (apart > 0.05 + 1e-9 || apart > 0.05 * std::max(a.value, b.value) || told.contains(b.text)) continue;
+      told.insert(b.text);
+      add(Check::Figures, *b.text, b.text->rect, b.written + " here, " + a.written + " in " + a.text->path,
+          a.text->rect);
+    }
+}
+
+}  // namespace detail
+
 inline Report audit(const std::string& screen, const Scene& scene, const BitmapData& frame) {
   using detail::Item;
   using detail::Kind;
@@ -503,8 +955,8 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
   const detail::Walk walk(scene, first);
   const auto& items = walk.items;
   if (std::getenv("VELTMARK_AUDIT_TRACE")) {
-    std::fprintf(stderr, "audit %s: from layer %d of %zu, %zu views\n", screen.c_str(), first, scene.layers.size(),
-                 items.size());
+    std::fprintf(stderr, "audit %s: from layer %d of %zu, %zu views\n", screen.c_str(), first,
+                 scene.layers.size(), items.size());
     for (const detail::Item& item : items)
       std::fprintf(stderr, "  %s %s %s \"%s\"\n", item.path.c_str(), rectText(item.rect).c_str(),
                    rectText(item.clip).c_str(), item.text.c_str());
@@ -544,7 +996,8 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
   for (const int layer : layersWithTexts) {
     std::vector<const Item*> covers;
     for (const Item& picture : items) {
-      if (picture.layer <= layer || (picture.kind != Kind::Picture && picture.kind != Kind::Graphic)) continue;
+      if (picture.layer <= layer || (picture.kind != Kind::Picture && picture.kind != Kind::Graphic))
+        continue;
       const Rectangle seen = detail::intersect(picture.rect, picture.clip);
       for (const Item* text : texts) {
         const Rectangle& part = shown[text->order];
@@ -564,7 +1017,8 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
       const Item* top = nullptr;
       double most = 0;
       for (const Item* cover : covers) {
-        const double overlap = detail::area(detail::intersect(detail::intersect(cover->rect, cover->clip), part));
+        const double overlap =
+            detail::area(detail::intersect(detail::intersect(cover->rect, cover->clip), part));
         if (overlap > most || (overlap == most && overlap > 0)) most = overlap, top = cover;
       }
       // A text of a scrolled sheet that runs on beneath the frame below it
@@ -576,12 +1030,17 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
   }
   scene.redraw();
 
-  // Inside: the panel of each text.
+  // Inside: the panel of each text. A picture that is a text's panel is
+  // kept for the margin.
+  std::vector<std::optional<detail::Plate>> plates(items.size());
   for (const Item* text : texts) {
     const Rectangle& part = shown[text->order];
-    // A picture under a quarter of the drawn text or more.
+    // A picture under a quarter of the drawn text or more (the whole text:
+    // a line scrolled half out of its clip is not on what the other half
+    // passes over).
+    const Rectangle whole = detail::intersect(text->rect, screenRect);
     const auto under = [&](const Item& picture) {
-      return detail::area(detail::intersect(picture.rect, part)) >= 0.25 * detail::area(part);
+      return detail::area(detail::intersect(picture.rect, whole)) >= 0.25 * detail::area(whole);
     };
     std::string panelName;
     Rectangle panel = screenRect;
@@ -592,13 +1051,15 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
       const Item* best = nullptr;
       double bestShare = 0;
       for (const Item& picture : items) {
-        if (picture.kind != Kind::Picture || picture.layer != text->layer || picture.order >= text->order) continue;
-        if (picture.chain.size() <= static_cast<std::size_t>(level) || picture.chain[level] != ancestor) continue;
+        if (picture.kind != Kind::Picture || picture.layer != text->layer || picture.order >= text->order)
+          continue;
+        if (picture.chain.size() <= static_cast<std::size_t>(level) || picture.chain[level] != ancestor)
+          continue;
         // Drawn before the branch: not inside the text's own ancestors below
         // this level (those are the branch itself).
         const bool sameBranch = picture.chain.size() > static_cast<std::size_t>(level + 1) &&
-                          text->chain.size() > static_cast<std::size_t>(level + 1) &&
-                          picture.chain[level + 1] == text->chain[level + 1];
+                                text->chain.size() > static_cast<std::size_t>(level + 1) &&
+                                picture.chain[level + 1] == text->chain[level + 1];
         if (sameBranch) continue;
         const bool face = dynamic_cast<veltmark::gui::VltButton*>(text->button) != nullptr &&
                           picture.button == text->button;
@@ -612,11 +1073,13 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
         panel = best->rect;
         panelName = best->path;
         found = true;
+        plates[text->order] = detail::Plate{panel, panelName};
         break;
       }
       if (auto* container = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(ancestor);
           container && container->clipRect) {
-        panel = detail::stageBox(*ancestor, *container->clipRect, scene.origin);
+        panel = detail::stageBox(level > 0 ? *text->chain[level - 1] : *ancestor, *container->clipRect,
+                                 scene.origin);
         panelName = "the clip of " +
                     (ancestor->get_name().empty() ? std::string("its container") : ancestor->get_name());
         found = true;
@@ -624,6 +1087,7 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
     }
     const Rectangle inPanel = detail::intersect(panel, screenRect);
     if (!detail::within(part, inPanel, kSlack)) {
+      plates[text->order].reset();
       add(Check::Inside, *text, part, found ? "outside " + panelName : "outside the screen", inPanel);
     } else if (text->rect.height > 0 &&
                (text->rect.x < text->clip.x - kSlack || text->rect.right() > text->clip.right() + kSlack) &&
@@ -640,32 +1104,65 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
       if (coveredTexts.contains(a.order) || coveredTexts.contains(b.order)) continue;
       const Rectangle both = detail::intersect(shown[a.order], shown[b.order]);
       if (both.width <= 2 || both.height <= 2) continue;
-      if (a.text == b.text && std::abs(a.rect.x - b.rect.x) <= 3 && std::abs(a.rect.y - b.rect.y) <= 3) continue;
+      if (a.text == b.text && std::abs(a.rect.x - b.rect.x) <= 3 && std::abs(a.rect.y - b.rect.y) <= 3)
+        continue;
       add(Check::Overlap, b, both, "with " + a.path + " \"" + a.text + "\"", shown[a.order]);
     }
 
-  // Covered buttons: the pictures drawn above their centre.
+  // Covered buttons: the pictures drawn above their centre. A button of a
+  // scrolled sheet (one with a clip) that runs on beneath a frame at the
+  // bottom is scrolled to: whether it can be is the scroll check's.
+  const auto scrolledBeneath = [&](const Item& button, const Item& cover) {
+    const Rectangle face = detail::intersect(detail::intersect(button.rect, button.clip), screenRect);
+    return button.clip.width < 1e5 && cover.rect.y > face.y && cover.rect.bottom() >= face.bottom() - kSlack;
+  };
   for (const Item& button : items) {
     if (button.kind != Kind::Button || button.rect.width <= 0) continue;
     if (button.button != nullptr && button.button != button.view) continue;  // a button inside a button
     const Point centre = detail::middle(button.rect);
     if (!detail::contains(screenRect, centre) || !detail::contains(button.clip, centre)) continue;
     ++report.buttons;
+    // What is drawn above any of its face; the face as the clips and the
+    // screen leave it.
+    const Rectangle face = detail::intersect(detail::intersect(button.rect, button.clip), screenRect);
     std::vector<const Item*> covers;
     for (const Item& picture : items) {
       if (picture.kind != Kind::Picture && picture.kind != Kind::Graphic) continue;
       if (picture.order > button.order && picture.order <= button.end) continue;  // its own faces
       if (!detail::drawnAbove(picture, button)) continue;
-      // A mark lying on the button, smaller than it (a lock, a count), is
-      // the button's own.
-      if (detail::within(picture.rect, button.rect, 2) && detail::area(picture.rect) < detail::area(button.rect))
+      // A mark lying on the button, no larger than it (a lock, a count, the
+      // ring of the chosen one), is the button's own.
+      if (detail::within(picture.rect, button.rect, 2) &&
+          detail::area(picture.rect) <= detail::area(button.rect))
         continue;
-      if (detail::contains(detail::intersect(picture.rect, picture.clip), centre)) covers.push_back(&picture);
+      if (detail::area(detail::intersect(detail::intersect(picture.rect, picture.clip), face)) > 0)
+        covers.push_back(&picture);
     }
     if (covers.empty()) continue;
     const Rectangle spot{centre.x - 3, centre.y - 3, 7, 7};
     const auto bare = detail::without(scene, covers);
-    if (detail::changedShare(frame, *bare, spot) < 0.3) continue;
+    if (detail::changedShare(frame, *bare, spot) < 0.3) {
+      // Its centre is clear; a quarter of its face or more under a picture
+      // of a later window or of the HUD is a button half hidden.
+      if (detail::changedShare(frame, *bare, face) < kUnderShare) continue;
+      const Item* top = nullptr;
+      double most = 0;
+      for (const Item* cover : covers) {
+        const double overlap =
+            detail::area(detail::intersect(detail::intersect(cover->rect, cover->clip), face));
+        if (overlap >= most) most = overlap, top = cover;
+      }
+      if (scrolledBeneath(button, *top)) continue;
+      Item named = button;
+      for (int i = button.order + 1; i <= button.end && named.text.empty(); ++i)
+        if (items[i].kind == Kind::Text) named.text = items[i].text;
+      add(Check::Under, named, face, "under " + top->path, top->rect);
+      continue;
+    }
+    std::erase_if(covers, [&](const Item* cover) {
+      return !detail::contains(detail::intersect(cover->rect, cover->clip), centre);
+    });
+    if (covers.empty()) continue;
     // Named by the topmost cover that changes the spot alone.
     const Item* top = covers.back();
     for (auto it = covers.rbegin(); it != covers.rend(); ++it) {
@@ -674,6 +1171,7 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
         break;
       }
     }
+    if (scrolledBeneath(button, *top)) continue;
     // Named with its caption, when it has one.
     Item named = button;
     for (int i = button.order + 1; i <= button.end && named.text.empty(); ++i)
@@ -683,10 +1181,14 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
   scene.redraw();
 
   // Contrast of each text not covered.
+  std::vector<Rectangle> inkBoxes(items.size());
+  std::vector<std::uint32_t> contrastInks(items.size());
   for (const Item* text : texts) {
     if (coveredTexts.contains(text->order)) continue;
     const detail::Contrast measured = detail::contrastOf(frame, shown[text->order], text->inks);
     if (!measured.measured) continue;
+    inkBoxes[text->order] = measured.inkBox;
+    contrastInks[text->order] = measured.ink;
     ++report.contrasts;
     const double minimum = text->size >= 24 ? 3.0 : 4.5;
     if (measured.ratio >= minimum) continue;
@@ -696,6 +1198,45 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
     finding->ratio = measured.ratio;
     finding->minimum = minimum;
   }
+
+  // The ink of each text as the frame shows it: the pixels of its colour
+  // that go when the texts are hidden (a plate's rim of that colour is no
+  // ink).
+  if (!texts.empty()) {
+    const auto bare = detail::without(scene, texts);
+    for (const Item* text : texts) {
+      Rectangle& box = inkBoxes[text->order];
+      if (box.width <= 0) continue;
+      const std::uint32_t ink = contrastInks[text->order];
+      int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+      // Within 2 px of the ink's own colour (beyond, a neighbour's letters
+      // may lie in its box).
+      const Rectangle near =
+          detail::intersect({box.x - 2, box.y - 2, box.width + 4, box.height + 4}, shown[text->order]);
+      const int left = std::max(0, static_cast<int>(near.x)), top = std::max(0, static_cast<int>(near.y));
+      const int right = std::min(frame.width(), static_cast<int>(std::ceil(near.right())));
+      const int bottom = std::min(frame.height(), static_cast<int>(std::ceil(near.bottom())));
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+          // A pixel the text changed, and at least a tenth of the way from
+          // what lies under it to the ink (its letters' soft edges count,
+          // a glow of another colour does not).
+          const std::uint32_t p = frame.getPixel32(x, y), q = bare->getPixel32(x, y);
+          if (detail::colourDistance(p, q) <= 30) continue;
+          if (detail::colourDistance(p, ink) >= 0.9 * detail::colourDistance(q, ink)) continue;
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        }
+      box = x1 < 0 ? Rectangle{}
+                   : Rectangle{static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1 - x0),
+                               static_cast<double>(y1 - y0)};
+    }
+    scene.redraw();
+  }
+  detail::margins(items, texts, plates, inkBoxes, add);
+  detail::lists(scene, walk, frame, screenRect, add);
+  detail::scrolls(scene, walk, add);
+  scene.redraw();
+  detail::figures(texts, coveredTexts, add);
   return report;
 }
 

@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,7 @@
 #include "gui/item/WndYesNo.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/WindowManager.h"
+#include "hud/item/UpgradeButton.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
@@ -120,7 +122,8 @@ class Findings {
       m_first.emplace(again, finding.key());
       m_found[screen].push_back(finding);
     }
-    if (!report.findings.empty()) hud::test::capture::keepPng(frame, "layout-audit/" + fileNameOf(screen) + ".png");
+    if (!report.findings.empty())
+      hud::test::capture::keepPng(frame, "layout-audit/" + fileNameOf(screen) + ".png");
   }
 
   // The verdict: every finding not listed fails; so does every listed fault
@@ -172,7 +175,6 @@ class LayoutWalk : public test::GameCapture {
  protected:
   fs::path userFolder() const override { return storage.path(); }
 
-
   render::KX5VisualManager& views() const {
     return *std::dynamic_pointer_cast<render::KX5VisualManager>(top()->visualManger);
   }
@@ -180,7 +182,8 @@ class LayoutWalk : public test::GameCapture {
   // The screen as it stands, audited under its name. A badge pop-up
   // showing is audited once, fully shown, then it and those queued behind it
   // go first.
-  void auditHere(const std::string& screen) {
+  void auditHere(const std::string& screen,
+                 const veltmark::graphic::VltViewObjectContainer* firstLayer = nullptr) {
     // The pointer off the window: no button lit, no hint up.
     stage->injectMouseMove(-100, -100);
     stage->runFrames(2, FRAME_MS);
@@ -188,8 +191,8 @@ class LayoutWalk : public test::GameCapture {
     if (app.m_spAchivement && app.m_spAchivement->get_visible()) {
       if (!popupAudited) {
         popupAudited = true;
-        const auto description = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(
-            app.m_txtAchivementDescription);
+        const auto description =
+            std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(app.m_txtAchivementDescription);
         EXPECT_TRUE(runUntil([&] { return !description || description->get_visible(); }, 300));
         stage->runFrames(10, FRAME_MS);
         auditNow("badge pop-up");
@@ -198,16 +201,23 @@ class LayoutWalk : public test::GameCapture {
       EXPECT_TRUE(runUntil([&] { return !app.m_spAchivement->get_visible(); }, 900));
       stage->runFrames(2, FRAME_MS);
     }
-    auditNow(screen);
+    auditNow(screen, firstLayer);
   }
-  void auditNow(const std::string& screen, const veltmark::graphic::VltViewObjectContainer* firstLayer = nullptr) {
+  void auditNow(const std::string& screen,
+                const veltmark::graphic::VltViewObjectContainer* firstLayer = nullptr) {
     Scene scene = audit::sceneOf(views(), *stage);
     for (std::size_t i = 0; i < scene.layers.size(); ++i)
       if (scene.layers[i].get() == firstLayer) scene.first = static_cast<int>(i);
+    // The scrollers of the screens on the stack.
+    for (const auto& screen : game().screenManager->m_screensPool) {
+      if (const auto book = std::dynamic_pointer_cast<ScreenGrimoralia>(screen))
+        scene.scrollers.insert(scene.scrollers.end(), {book->m_scrollerLeft, book->m_scrollerRight});
+      if (const auto badges = std::dynamic_pointer_cast<ScreenBadges>(screen))
+        scene.scrollers.push_back(badges->m_scroller);
+    }
     const auto frame = scene.redraw();
     findings.take(screen, audit::audit(screen, scene, *frame), *frame);
   }
-
 
   void click(const std::shared_ptr<item::TextButton>& button) { GameCapture::click(button->get_image()); }
   using GameCapture::click;
@@ -215,7 +225,8 @@ class LayoutWalk : public test::GameCapture {
   std::shared_ptr<ScreenTitle> openTitle() {
     stage = &app::ApplicationEntry::main(options);
     EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+             top()->state == app::GameScreen::STATE_READY;
     }));
     auto title = topAs<ScreenTitle>();
     if (!title) return nullptr;
@@ -267,17 +278,12 @@ class LayoutWalk : public test::GameCapture {
 // ---------------------------------------------------------------------------
 // The checks measure: a title screen spoiled on purpose.
 
-class LayoutAuditMeasures : public LayoutWalk {};
-
-TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
-  auto title = openTitle();
-  ASSERT_TRUE(title);
-  auto& vm = views();
-  const auto layer = title->renderLayer;
-  ASSERT_TRUE(layer);
-  const auto text = [&](const std::string& name, const std::string& words, int colour, double x, double y) {
-    // A text field of the game's own face, as the screens make them.
-    auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(vm.createTextField());
+class LayoutAuditMeasures : public LayoutWalk {
+ protected:
+  // A text field of the game's own face, as the screens make them.
+  std::shared_ptr<veltmark::graphic::VltTextFieldNME> text(const std::string& name, const std::string& words,
+                                                           int colour, double x, double y) {
+    auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(views().createTextField());
     veltmark::graphic::VltTextFormat format;
     format.font = "PT Sans";
     format.size = 16;
@@ -290,15 +296,59 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
     field->set_x(x);
     field->set_y(y);
     return field;
-  };
-  const auto container = [&](const std::string& name, double x, double y) {
-    auto box = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(vm.createSprite());
+  }
+  // A named container at a place of the layer (or of another container).
+  ContainerPtr container(const std::string& name, double x, double y,
+                         const std::shared_ptr<veltmark::graphic::VltViewObjectContainer>& in = nullptr) {
+    auto box = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(views().createSprite());
     box->set_name(name);
     box->set_x(x);
     box->set_y(y);
-    layer->addChild(box);
+    (in ? in : layer)->addChild(box);
     return box;
-  };
+  }
+  // The cream slot plate, scaled to a size.
+  ViewPtr plate(const std::string& name, double width, double height) {
+    auto picture = views().createBitmap("SlotNewGame");
+    picture->set_name(name);
+    // Its box as a container holding it measures it (a picture of a
+    // finer atlas page is scaled down inside).
+    const auto holder =
+        std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(views().createSprite());
+    holder->addChild(picture);
+    const auto box = picture->getBounds(holder.get());
+    holder->removeChild(picture.get());
+    picture->set_scaleX(width / box.width);
+    picture->set_scaleY(height / box.height);
+    picture->set_x(-box.x * width / box.width);
+    picture->set_y(-box.y * height / box.height);
+    return picture;
+  }
+
+  // Whether the report has a finding of the check on an element whose path
+  // ends so.
+  static bool foundIn(const Report& report, audit::Check check, const std::string& leaf) {
+    for (const Finding& finding : report.findings)
+      if (finding.check == check && finding.element.size() >= leaf.size() &&
+          finding.element.compare(finding.element.size() - leaf.size(), leaf.size(), leaf) == 0)
+        return true;
+    return false;
+  }
+  static std::string described(const Report& report) {
+    std::string all;
+    for (const Finding& finding : report.findings) all += finding.describe() + "\n";
+    return all;
+  }
+
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> layer;
+};
+
+TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
+  auto title = openTitle();
+  ASSERT_TRUE(title);
+  auto& vm = views();
+  layer = title->renderLayer;
+  ASSERT_TRUE(layer);
   // A plate with one text well inside it and one hanging out of its right
   // side; dark ink on the cream plate.
   constexpr int INK = 0x202020;
@@ -340,7 +390,8 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
   auto scene = audit::sceneOf(vm, *stage);
   auto frame = scene.redraw();
   const platform::display::Point spot = {60 + plateBox.right() - 200, 420 + row + 10};
-  const std::uint32_t under = frame->getPixel32(static_cast<int>(spot.x), static_cast<int>(spot.y)) & 0xFFFFFF;
+  const std::uint32_t under =
+      frame->getPixel32(static_cast<int>(spot.x), static_cast<int>(spot.y)) & 0xFFFFFF;
   pair->addChild(text("txtFaint", "FAINT", static_cast<int>(under ^ 0x0C0C0C), plateBox.right() - 200, row));
   stage->runFrames(1, FRAME_MS);
   scene = audit::sceneOf(vm, *stage);
@@ -349,14 +400,9 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
   const Report report = audit::audit("spoiled", scene, *frame);
 
   const auto found = [&](audit::Check check, const std::string& leaf) {
-    for (const Finding& finding : report.findings)
-      if (finding.check == check && finding.element.size() >= leaf.size() &&
-          finding.element.compare(finding.element.size() - leaf.size(), leaf.size(), leaf) == 0)
-        return true;
-    return false;
+    return foundIn(report, check, leaf);
   };
-  std::string all;
-  for (const Finding& finding : report.findings) all += finding.describe() + "\n";
+  const std::string all = described(report);
   EXPECT_TRUE(found(audit::Check::Inside, "badPlate/txtOutside")) << all;
   EXPECT_FALSE(found(audit::Check::Inside, "badPlate/txtInside")) << all;
   EXPECT_TRUE(found(audit::Check::Overlap, "badPair/txtSecond")) << all;
@@ -365,6 +411,127 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
   EXPECT_TRUE(found(audit::Check::Contrast, "badPair/txtFaint")) << all;
   EXPECT_FALSE(found(audit::Check::Contrast, "badPlate/txtInside")) << all;
   EXPECT_FALSE(found(audit::Check::Contrast, "badPair/txtFirst")) << all;
+}
+
+// The checks that look at layouts rather than single texts, each on a small
+// scene of the fault beside one without it: a text on its plate's edge and
+// one on a divider; a list whose entries overlap and one whose last entry
+// lies under a frame; a sheet whose scroller stops short and one nothing
+// scrolls; a button half under a plate; two figures of one quantity a hair
+// apart and a counter past its goal.
+TEST_F(LayoutAuditMeasures, EachLayoutCheckFindsItsFault) {
+  auto title = openTitle();
+  ASSERT_TRUE(title);
+  layer = title->renderLayer;
+  ASSERT_TRUE(layer);
+  constexpr int INK = 0x202020;
+  // Margin: a text whose ink starts on its plate's left edge, one with a
+  // divider through it, one clear of both.
+  auto plates = container("badMargins", 640, 420);
+  plates->addChild(plate("plate", 360, 180));
+  // Where a text's lines are drawn, in the container's space.
+  const auto drawnIn = [&](veltmark::graphic::VltTextFieldNME& field) {
+    auto drawn = audit::detail::drawnText(field);
+    const auto corner = plates->globalToLocal(field.localToGlobal({drawn.x, drawn.y}));
+    const auto far = plates->globalToLocal(field.localToGlobal({drawn.right(), drawn.bottom()}));
+    return platform::display::Rectangle{corner.x, corner.y, far.x - corner.x, far.y - corner.y};
+  };
+  auto edge = text("txtEdge", "EDGE", INK, 0, 40);
+  plates->addChild(edge);
+  edge->set_x(edge->get_x() - drawnIn(*edge).x - 2);
+  auto ruled = text("txtRuled", "RULED", INK, 100, 70);
+  plates->addChild(ruled);
+  const auto ruledBox = drawnIn(*ruled);
+  auto rule = plate("rule", 200, 4);
+  rule->set_x(rule->get_x() + ruledBox.x);
+  rule->set_y(rule->get_y() + ruledBox.y + ruledBox.height / 2);
+  plates->addChild(rule);
+  plates->addChild(text("txtClear", "CLEAR", INK, 100, 120));
+
+  // Lists: entries 40 px high 30 px apart; entries apart with a frame over
+  // the last.
+  const auto entries = [&](const std::string& name, double x, double step) {
+    auto list = container(name, x, 260);
+    for (int i = 0; i < 3; ++i) {
+      auto entry = container("entry" + std::to_string(i), 0, i * step, list);
+      entry->addChild(plate("back", 140, 40));
+      entry->addChild(text("txt", "ENTRY " + std::to_string(i), INK, 10, 6));
+    }
+    return list;
+  };
+  entries("badList", 20, 30);
+  auto framed = entries("framedList", 200, 50);
+  auto frame = plate("frame", 160, 30);
+  frame->set_x(frame->get_x() + 190);
+  frame->set_y(frame->get_y() + 260 + 100 + 20);
+  layer->addChild(frame);
+
+  // Sheets of six lines, 90 px of them seen: one whose scroller takes a
+  // window 60 px taller than the clip, one nothing scrolls, one scrolled
+  // right.
+  std::vector<std::shared_ptr<gui::item::ScrollLimiter>> scrollers;
+  const auto sheet = [&](const std::string& name, double x, double extra, bool scrolled) {
+    const platform::display::Rectangle window{x, 300, 150, 90};
+    auto content = container(name, x, 300);
+    content->clipRect = window;
+    for (int i = 0; i < 6; ++i) content->addChild(text("line" + std::to_string(i), "LINE", INK, 0, i * 25));
+    if (!scrolled) return;
+    auto scroller = veltmark::core::create<gui::item::ScrollLimiter>(nullptr);
+    scroller->leftRight = false;
+    scroller->elastic = false;
+    scroller->viewRectangleGlobal = platform::display::Rectangle{x, 300, 150, 90 + extra};
+    scroller->set_viewObject(content);
+    scrollers.push_back(scroller);
+  };
+  sheet("shortSheet", 420, 60, true);
+  sheet("plainSheet", 600, 0, false);
+  sheet("goodSheet", 780, 0, true);
+
+  // A button with a plate over its left half, its centre clear.
+  auto buttons = container("badButtons", 420, 520);
+  auto half = gui::item::TextButton::createFromName("ButtonQuit", views());
+  half->get_image()->set_name("btnHalfHidden");
+  buttons->addChild(half->get_image());
+  const auto face = half->get_image()->getBounds(buttons.get());
+  auto shade = plate("shade", face.width * 0.4 + 10, face.height + 10);
+  shade->set_x(shade->get_x() + face.x - 10);
+  shade->set_y(shade->get_y() + face.y - 5);
+  buttons->addChild(shade);
+
+  // Figures.
+  auto figures = container("badFigures", 20, 660);
+  figures->addChild(text("txtOne", "1.51", INK, 0, 0));
+  figures->addChild(text("txtOther", "Recharge 1.49 s", INK, 120, 0));
+  figures->addChild(text("txtCounter", "14 / 1", INK, 300, 0));
+  figures->addChild(text("txtApart", "2.5 and 7", INK, 420, 0));
+  stage->runFrames(1, FRAME_MS);
+
+  auto scene = audit::sceneOf(views(), *stage);
+  scene.scrollers = scrollers;
+  const auto shown = scene.redraw();
+  hud::test::capture::keepPng(*shown, "layout-audit/spoiled-layout.png");
+  const Report report = audit::audit("spoiled", scene, *shown);
+  const auto found = [&](audit::Check check, const std::string& leaf) {
+    return foundIn(report, check, leaf);
+  };
+  const std::string all = described(report);
+  using audit::Check;
+  EXPECT_TRUE(found(Check::Margin, "badMargins/txtEdge")) << all;
+  EXPECT_TRUE(found(Check::Margin, "badMargins/txtRuled")) << all;
+  EXPECT_FALSE(found(Check::Margin, "badMargins/txtClear")) << all;
+  EXPECT_TRUE(found(Check::List, "badList/entry1") || found(Check::List, "badList/entry2")) << all;
+  EXPECT_TRUE(found(Check::List, "framedList/entry2")) << all;
+  EXPECT_FALSE(found(Check::List, "framedList/entry0") || found(Check::List, "framedList/entry1")) << all;
+  EXPECT_TRUE(found(Check::Scroll, "shortSheet/line5")) << all;
+  EXPECT_TRUE(found(Check::Scroll, "plainSheet/line5")) << all;
+  EXPECT_FALSE(found(Check::Scroll, "goodSheet/line5")) << all;
+  EXPECT_TRUE(found(Check::Under, "badButtons/btnHalfHidden")) << all;
+  EXPECT_FALSE(found(Check::Covered, "badButtons/btnHalfHidden")) << all;
+  EXPECT_TRUE(found(Check::Figures, "badFigures/txtOther")) << all;
+  EXPECT_TRUE(found(Check::Figures, "badFigures/txtCounter")) << all;
+  EXPECT_FALSE(found(Check::Figures, "badFigures/txtApart")) << all;
+  // The scrolled sheets stand where they stood.
+  for (const auto& scroller : scrollers) EXPECT_EQ(scroller->get_viewObject()->get_y(), 300);
 }
 
 // ---------------------------------------------------------------------------
@@ -474,7 +641,10 @@ TEST_F(LayoutAudit, FrontEnd) {
   book = readyTop<ScreenGrimoralia>();
   ASSERT_TRUE(book);
   const std::vector<std::pair<std::string, std::shared_ptr<item::TabButton>>> tabs = {
-      {"tips", book->m_tab1}, {"towers", book->m_tab2}, {"enemies", book->m_tab3}, {"buildings", book->m_tab4},
+      {"tips", book->m_tab1},
+      {"towers", book->m_tab2},
+      {"enemies", book->m_tab3},
+      {"buildings", book->m_tab4},
       {"spells", book->m_tab5}};
   int entries = 0;
   for (const auto& [tab, button] : tabs) {
@@ -531,6 +701,12 @@ TEST_F(LayoutAudit, Mission) {
   // Every window the campaign brings, each over the mission, full size.
   const CampaignCodes codes = campaignCodes(*game().profile);
   EXPECT_GT(codes.windows.size(), 70u);
+  // Each window as the campaign brings it: with its entry open (a window
+  // shows an entry the player's furthest level has opened).
+  auto& best = *game().profile->levelsStats;
+  const auto bestWas = std::pair{best.bestLevelIndex, best.bestLevelWave};
+  best.bestLevelIndex = 1000;
+  best.bestLevelWave = 1000;
   for (const std::string& code : codes.windows) {
     mission->showWindow(code);
     std::shared_ptr<ScreenGrimoralia> window;
@@ -542,7 +718,9 @@ TEST_F(LayoutAudit, Mission) {
         120))
         << code;
     stage->runFrames(20, FRAME_MS);
-    auditHere("window " + code);
+    // The window's sheet lies in its lower layer, beneath the dimmed layer
+    // of its frame.
+    auditHere("window " + code, window->renderLayer.get());
     // Closed; the skull gift's window leaves its message behind it.
     stage->injectKey(false, KEY_ESCAPE);
     ASSERT_TRUE(runUntil([&] { return top() != window && settled(); }, 120)) << code;
@@ -553,6 +731,7 @@ TEST_F(LayoutAudit, Mission) {
     }
     ASSERT_TRUE(backTo(mission)) << code;
   }
+  std::tie(best.bestLevelIndex, best.bestLevelWave) = bestWas;
   // Four letters waiting at the top left (a mission brings them a few at a time).
   int letters = 0;
   for (const std::string& code : codes.letters)
@@ -621,6 +800,17 @@ TEST(LayoutAuditTileWindows, BuildTowerBuildingAndForest) {
   open(hud::test::TOWER_COL, hud::test::TOWER_ROW);
   ASSERT_TRUE(hud.manager().winTower->isShowed());
   auditHere("tower window");
+  // An upgrade chosen: its hint tells what the tower would become, beside
+  // the status line's figures of what it is.
+  auto& upgrade = *hud.manager().winTower->butUpgrade1;
+  const platform::display::Point upgradeAt = upgrade.image->localToGlobal({0, 0});
+  hud.stage().injectMouseMove(upgradeAt.x, upgradeAt.y);
+  hud.stage().injectMouseButton(true, 0, upgradeAt.x, upgradeAt.y);
+  hud.frame();
+  hud.stage().injectMouseButton(false, 0, upgradeAt.x, upgradeAt.y);
+  hud.frame();
+  ASSERT_TRUE(upgrade.get_selected());
+  auditHere("tower window (an upgrade chosen)");
   open(hud::test::TOWER_COL, hud::test::TOWER_ROW);
   open(hud::test::TOWN_COL, hud::test::TOWN_ROW);
   ASSERT_TRUE(hud.manager().winBuilding->isShowed());
@@ -629,6 +819,18 @@ TEST(LayoutAuditTileWindows, BuildTowerBuildingAndForest) {
   open(hud::test::FOREST_COL, hud::test::FOREST_ROW);
   ASSERT_TRUE(hud.manager().winCutFores->isShowed());
   auditHere("forest window");
+  open(hud::test::FOREST_COL, hud::test::FOREST_ROW);
+  // The windows on the field's bottom row, where the HUD's bar is near.
+  constexpr int BOTTOM_ROW = 18;
+  open(hud::test::TOWER_COL, BOTTOM_ROW);
+  ASSERT_TRUE(hud.manager().winBuild->isShowed());
+  auditHere("build window (bottom row)");
+  open(hud::test::TOWER_COL, BOTTOM_ROW);
+  ASSERT_TRUE(hud.mission().buildTower("denTower", hud::test::TOWER_COL, BOTTOM_ROW));
+  hud.frame();
+  open(hud::test::TOWER_COL, BOTTOM_ROW);
+  ASSERT_TRUE(hud.manager().winTower->isShowed());
+  auditHere("tower window (bottom row)");
   findings.verdict();
 }
 
