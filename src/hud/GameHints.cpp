@@ -293,7 +293,7 @@ void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName
   setCaptionText(window, upper(text::TextRes::getTowerName(towerSubName)));
   const ViewPtr captionLine = hintChild(window, CAPTION_LINE);
   const double top = captionLine ? captionLine->get_y() : 0;
-  const double blockY = (window->get_text() ? window->get_text()->get_height() : 0) + Y(10);
+  const double blockY = lowerBlockY(window, top);
 
   const grimoralia::TowerInfo info(towerSubName);
   const double damage = getDamage(info);
@@ -338,7 +338,7 @@ void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName
   } else if (IVltTextField* field = fieldOf(childOf(abilities, ABIL_TEXT))) {
     field->set_htmlText("");
   }
-  window->setTextMargin(3, top, top + extra);
+  window->setTextMargin(3, top, blockY - textHeight(window) + extra);
   scaleSeparators(window);
 }
 
@@ -377,9 +377,9 @@ void GameHints::updateBuildingHint(std::int32_t id, const veltmark::tdengine::Bu
   const std::int32_t step = building.get_seizeStep();
   setCaptionText(window, upper(text::TextRes::getBuildingSiezeName(sub, step)));
   window->setText(text::TextRes::getBuildingSeizeDesc(sub, step));
-  const double blockY = (window->get_text() ? window->get_text()->get_height() : 0) + Y(10);
   const ViewPtr captionLine = hintChild(window, CAPTION_LINE);
   const double top = captionLine ? captionLine->get_y() : 0;
+  const double blockY = lowerBlockY(window, top);
   const ViewPtr param = hintChild(window, PARAM);
   param->set_visible(true);
   param->set_x(0);
@@ -403,8 +403,21 @@ void GameHints::updateBuildingHint(std::int32_t id, const veltmark::tdengine::Bu
   if (IVltTextField* field = fieldOf(stepsView)) field->set_htmlText(html);
   double extra = stepsView ? stepsView->get_height() : 0;
   if (ScreenConst::isHiRes()) extra += Y(3.5);
-  window->setTextMargin(3, top, top + extra);
+  window->setTextMargin(3, top, blockY - textHeight(window) + extra);
   scaleSeparators(window);
+}
+
+double GameHints::textHeight(const WindowPtr& window) {
+  return window->get_text() ? window->get_text()->get_height() : 0;
+}
+
+// The body text stands below the caption's line, so the block of figures
+// under it starts from the body's own top: measured from the window's top,
+// its line crossed the body's last line by the caption's half height.
+// The window grows below by as much, so the block keeps its room.
+double GameHints::lowerBlockY(const WindowPtr& window, double top) {
+  const double bodyTop = window->get_text() ? window->get_text()->get_y() : top;
+  return bodyTop + textHeight(window) + Y(4);
 }
 
 void GameHints::setCaptionText(const WindowPtr& window, const std::string& htmlText) {

@@ -69,6 +69,8 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
   void updateTowerHint(std::int32_t id, const std::string& towerSubName, bool enabled,
                        const std::string& compareSubName = "", const std::string& reason = "");
   void updateBuildingHint(std::int32_t id, const veltmark::tdengine::Building& building);
+  static double textHeight(const WindowPtr& window);
+  static double lowerBlockY(const WindowPtr& window, double top);
   void setCaptionText(const WindowPtr& window, const std::string& htmlText);
   void UpdateSpellHint(const std::string& name);
   void UpdateTwoPartsHint(const std::string& title, const std::string& text);

@@ -107,8 +107,16 @@ void HintWindow::showAt(const Rect& target) {
   m_connector->target = target ? target : std::make_shared<platform::display::Rectangle>();
   m_connector->hint = std::make_shared<platform::display::Rectangle>(back->getBounds(image->get_parent()));
   m_connector->updateConnect();
-  image->set_x(m_connector->hint->x);
-  image->set_y(m_connector->hint->y);
+  // The view's origin is the text's corner, so the background lands its
+  // margins left of and above the place found for it. Where that would put
+  // it past the area's top or left edge (a hint by the top of the field),
+  // the caption would be cut: it is moved back inside.
+  const platform::display::Rectangle& area = *m_connector->viewRect;
+  const double backX = m_connector->hint->x - m_textHMargin;
+  const double backY = m_connector->hint->y - m_textVMarginTop;
+  const bool bounded = area.width > 0 && area.height > 0;
+  image->set_x(bounded && backX < area.x ? area.x + m_textHMargin : m_connector->hint->x);
+  image->set_y(bounded && backY < area.y ? area.y + m_textVMarginTop : m_connector->hint->y);
   image->set_visible(true);
 }
 

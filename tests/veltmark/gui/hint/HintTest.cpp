@@ -198,6 +198,27 @@ TEST_F(HintWindowTest, LayerShowsAHintBesideAViewsBounds) {
   stage->dispose();
 }
 
+// The background lies its margins left of and above the place found for the
+// window; only where that would cross the area's top or left edge is it
+// moved back inside, so that no caption is cut by the screen.
+TEST_F(HintWindowTest, ABackgroundNeverLeavesTheAreaByTheMarginsItLiesAboveItsPlace) {
+  auto layer = create<HintLayer>(create<graphic::VltSpriteNME>());
+  const int index = layer->addHintWindow(window);
+  window->setText("hint");
+  window->set_dockSide(UiSideType::BOTTOM);
+  layer->showHintAtRect(rect(100, 100, 40, 20), index);
+  EXPECT_DOUBLE_EQ(view->get_y(), 122) << "inside the area, the place as found";
+  EXPECT_DOUBLE_EQ(view->get_x(), 100);
+
+  window->set_dockSide(UiSideType::TOP);
+  layer->showHintAtRect(rect(0, 300, 40, 20), index);
+  EXPECT_DOUBLE_EQ(window->get_background()->getBounds(view->get_parent()).x, 0) << "its left at the area's";
+  window->set_dockSide(UiSideType::LEFT);
+  layer->showHintAtRect(rect(400, 0, 40, 20), index);
+  EXPECT_DOUBLE_EQ(window->get_background()->getBounds(view->get_parent()).y, 0) << "its top at the area's";
+  layer->dispose();
+}
+
 // Sprites, 100 x 50 pictures for any clip, and text fields at scale 1.
 class PlainManager : public core::VltBaseObject, public virtual graphic::IVltViewManager {
  public:
