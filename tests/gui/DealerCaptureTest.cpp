@@ -40,20 +40,7 @@ class DealerCapture : public test::GameCapture {
   // A new game in the first slot and the dealer opened, with skulls enough
   // for one of its power-ups.
   std::shared_ptr<ScreenInAppPurchase> openDealer() {
-    stage = &app::ApplicationEntry::main(options);
-    EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
-             top()->state == app::GameScreen::STATE_READY;
-    }));
-    auto title = topAs<ScreenTitle>();
-    stage->injectKey(false, 32);
-    stage->injectKey(false, 32);
-    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
-    click(title->m_btnStart->get_image());
-    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
-    click(title->m_profilesButtons[0]->btnWnd);
-    std::shared_ptr<ScreenMap> map;
-    EXPECT_TRUE(runUntil([&] { return (map = topAs<ScreenMap>()) && settled(); }));
+    const std::shared_ptr<ScreenMap> map = mapOfANewGame();
     if (!map) return nullptr;
     // The dealer as the mission opens it; what it shows needs no mission.
     game().profile->premiumCurrency->addSkulls(120);

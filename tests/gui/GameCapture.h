@@ -19,12 +19,15 @@
 #include "app/StartScreen.h"
 #include "data/LayoutTables.h"
 #include "gui/ScreenFlow.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenTitle.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "progress/ProfileHelper.h"
 #include "veltmark/graphic/VltViewObject.h"
+#include "veltmark/gui/VltButton.h"
 
 namespace gui::test {
 
@@ -107,6 +110,28 @@ class GameCapture : public ::testing::Test {
     stage->runFrames(1, FRAME_MS);
   }
   void click(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) { clickAt(centre(view)); }
+
+  // A new game in the first slot, up to the campaign map.
+  std::shared_ptr<ScreenMap> mapOfANewGame() {
+    stage = &app::ApplicationEntry::main(options);
+    EXPECT_TRUE(runUntil([&] {
+      return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
+             top()->state == app::GameScreen::STATE_READY;
+    }));
+    auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
+    if (!title) return nullptr;
+    stage->injectKey(false, 32);
+    stage->injectKey(false, 32);
+    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
+    click(title->m_btnStart->get_image());
+    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
+    click(title->m_profilesButtons[0]->btnWnd);
+    EXPECT_TRUE(runUntil([&] {
+      auto map = std::dynamic_pointer_cast<ScreenMap>(top());
+      return map && !app::StartScreen::m_gameApp->transitionOn;
+    }));
+    return std::dynamic_pointer_cast<ScreenMap>(top());
+  }
 
   // The stage's picture, kept in the test artifacts as fileName.
   std::shared_ptr<platform::display::BitmapData> keep(const std::string& fileName) {

@@ -74,28 +74,6 @@ class LevelWindowAndRatingCapture : public test::GameCapture {
   }
   std::filesystem::path userFolder() const override { return storage.path(); }
 
-  // A new game in the first slot, up to the campaign map.
-  std::shared_ptr<ScreenMap> mapOfANewGame() {
-    stage = &app::ApplicationEntry::main(options);
-    EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && std::dynamic_pointer_cast<ScreenTitle>(top()) &&
-             top()->state == app::GameScreen::STATE_READY;
-    }));
-    auto title = std::dynamic_pointer_cast<ScreenTitle>(top());
-    if (!title) return nullptr;
-    stage->injectKey(false, 32);
-    stage->injectKey(false, 32);
-    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
-    click(title->m_btnStart->get_image());
-    EXPECT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
-    click(title->m_profilesButtons[0]->btnWnd);
-    EXPECT_TRUE(runUntil([&] {
-      auto map = std::dynamic_pointer_cast<ScreenMap>(top());
-      return map && !app::StartScreen::m_gameApp->transitionOn;
-    }));
-    return std::dynamic_pointer_cast<ScreenMap>(top());
-  }
-
   // Level 1 by day from the map, ended at once with the result (0 a defeat,
   // 1 to 3 the marks won), up to the results with their buttons shown.
   std::shared_ptr<ScreenStatistic> resultsOfLevelOne(const std::string& result) {

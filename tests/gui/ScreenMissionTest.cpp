@@ -126,6 +126,15 @@ class MissionFlow : public test::FrontEnd {
     mission = find<ScreenMission>();
   }
 
+  // A press and a release at a point of the stage, a frame each.
+  void clickAt(const platform::display::Point& p) {
+    stage->injectMouseMove(p.x, p.y);
+    stage->injectMouseButton(true, 0, p.x, p.y);
+    step();
+    stage->injectMouseButton(false, 0, p.x, p.y);
+    step();
+  }
+
   std::shared_ptr<progress::Profile> profile;
   std::shared_ptr<ScreenMission> mission;
 };
@@ -597,13 +606,7 @@ TEST_F(MissionFlow, AConfirmingClickBuildsTheTowerAndOpensNothingUnderTheIcon) {
       n += w->isShowed() ? 1 : 0;
     return n;
   };
-  const auto click = [&](const platform::display::Point& p) {
-    stage->injectMouseMove(p.x, p.y);
-    stage->injectMouseButton(true, 0, p.x, p.y);
-    step();
-    stage->injectMouseButton(false, 0, p.x, p.y);
-    step();
-  };
+  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
   // A free spot whose den icon also lies over a free spot.
   std::optional<platform::display::Point> icon;
   const auto& bounds = world.get_map()->get_bounds();
@@ -664,13 +667,7 @@ TEST_F(MissionFlow, EscapeClosesAnOpenTileWindowFirstAndPausesOnlyAfter) {
   int menus = 0;
   mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
       [&](ScreenMission::MissionAppPtr) { ++menus; }));
-  const auto click = [&](const platform::display::Point& p) {
-    stage->injectMouseMove(p.x, p.y);
-    stage->injectMouseButton(true, 0, p.x, p.y);
-    step();
-    stage->injectMouseButton(false, 0, p.x, p.y);
-    step();
-  };
+  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
   ASSERT_TRUE(openBuildWindowByClick(*mission, click));
   hud::MissionControl& root = *mission->missionControl();
   EXPECT_TRUE(root.hasOpenTileWindow());
@@ -696,13 +693,7 @@ TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
   std::vector<std::string> opened;
   mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
       [&](std::string code, bool) { opened.push_back(code); }));
-  const auto click = [&](const platform::display::Point& p) {
-    stage->injectMouseMove(p.x, p.y);
-    stage->injectMouseButton(true, 0, p.x, p.y);
-    step();
-    stage->injectMouseButton(false, 0, p.x, p.y);
-    step();
-  };
+  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
   mission->m_windows.clear();
   ASSERT_TRUE(openBuildWindowByClick(*mission, click));
   opened.clear();
