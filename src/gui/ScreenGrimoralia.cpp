@@ -545,10 +545,18 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
   curtainDown->set_x(bottom->get_x());
   curtainDown->set_y(bottom->get_y());
   // The bottom plank lies over the page's window: the page scrolls until
-  // its last line stands above the plank.
+  // its last line stands above the plank, and is cut at the plank's top
+  // (front and back stand at one point, so that is one y in both). Cut
+  // lower, a last line ending under the plank would still lie inside the
+  // cut, and the page would read as ending there, hidden.
+  const double plankTop = bottom->getBounds(front.get()).y;
   if (m_scrollerLeft->viewRectangleGlobal) {
     Rectangle& scroll = *m_scrollerLeft->viewRectangleGlobal;
-    scroll.height = std::min(scroll.height, bottom->getBounds(front.get()).y - scroll.y);
+    scroll.height = std::min(scroll.height, plankTop - scroll.y);
+  }
+  if (m_sheetClip) {
+    m_sheetClip->height = std::min(m_sheetClip->height, plankTop - m_sheetClip->y);
+    m_spSheet->clipRect = m_sheetClip;
   }
   const ViewPtr curtainUp = vm.createAnimation("snorka_up");
   front->addChild(curtainUp);
