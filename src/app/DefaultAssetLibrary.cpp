@@ -116,6 +116,7 @@ DefaultAssetLibrary::DefaultAssetLibrary(std::string manifestPath, bool liverelo
   registerFont("Roboto Bold", "fonts/Roboto-Bold.ttf");
   registerFont("PT Sans", "fonts/PTS55F.ttf");
   registerFont(DISPLAY_FONT_NAME, DISPLAY_FONT_FILE);
+  registerFont((std::string(DISPLAY_FONT_NAME) + Font::FIGURES_SUFFIX).c_str(), DISPLAY_FIGURES_FILE);
   // The stage runs __poll with its timers; once for every library made.
   static const int pollListener = platform::addPollListener(&DefaultAssetLibrary::__poll);
   (void)pollListener;

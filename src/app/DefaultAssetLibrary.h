@@ -33,6 +33,8 @@ class DefaultAssetLibrary : public platform::display::AssetLibrary {
   // The decorative display font of the text styles.
   static constexpr const char* DISPLAY_FONT_NAME = "Ashen Display";
   static constexpr const char* DISPLAY_FONT_FILE = "fonts/AshenDisplay.ttf";
+  // Its figures: lining ones, where its own are old-style.
+  static constexpr const char* DISPLAY_FIGURES_FILE = "fonts/AshenDisplayFigures.ttf";
 
   // `livereload` is normally whether the command line holds "-livereload".
   explicit DefaultAssetLibrary(std::string manifestPath = "manifest");

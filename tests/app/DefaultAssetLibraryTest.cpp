@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "platform/display/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Font.h"
+#include "platform/display/TextEngine.h"
 
 namespace app {
 namespace {
@@ -221,6 +223,41 @@ TEST_F(AssetLibrary, TheRegistryAsksTheDefaultLibraryWhetherAKindFitsFirst) {
   EXPECT_EQ(platform::display::Assets::getBitmapData("blob"), nullptr);
   platform::display::Assets::unregisterLibrary(platform::display::Assets::DEFAULT_LIBRARY);
   EXPECT_FALSE(platform::display::Assets::exists("blob"));
+}
+
+// The inked rows of a drawn text: from its highest to its lowest set pixel.
+int inkHeight(const platform::display::BitmapData& picture) {
+  int top = picture.height(), bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.getPixel32(x, y) >> 24) > 128) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return bottom < top ? 0 : bottom - top + 1;
+}
+
+// The display face's own figures are old-style: its 0 is a small ring, its
+// 1 an I. The game's library gives it figures that stand as tall as its
+// capitals, so that "0%" and "12" read as numbers.
+TEST(DisplayFont, ItsFiguresStandAsTallAsItsCapitals) {
+  const fs::path before = fs::current_path();
+  fs::current_path(VELTMARK_ASSET_DIR);
+  { DefaultAssetLibrary library("manifest", false); }
+  fs::current_path(before);
+  platform::display::TextEngine::install(nullptr);
+  platform::display::TextStyle style;
+  style.font = DefaultAssetLibrary::DISPLAY_FONT_NAME;
+  style.size = 40;
+  const auto drawn = [&](const std::string& text) {
+    const auto picture = platform::display::TextEngine::current().renderRun(text, style, 1.0);
+    return picture ? inkHeight(*picture) : 0;
+  };
+  const int capital = drawn("H");
+  ASSERT_GT(capital, 15);
+  for (const std::string figure : {"0", "1", "2"})
+    EXPECT_GE(drawn(figure), capital * 0.9) << figure << " against a capital of " << capital;
+  EXPECT_LT(drawn("o"), capital * 0.8) << "the face's own letters stay its own";
 }
 
 }  // namespace

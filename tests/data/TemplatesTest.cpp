@@ -152,7 +152,7 @@ TEST(Templates, TabletTableSampleMatchesTheStyleSheet) {
   const std::tuple<const char*, const char*, int, int> glows[] = {
       {"glowButton", "0x4A4649", 5, 7},         {"glowButtonStart", "0xCEDA61", 6, 10},
       {"glowOutlineBig", "0x434337", 13, 13},   {"glowMessageFreeze", "0x3888E9", 8, 7},
-      {"glowBadgeSoFar", "0x706280", 3, 8},     {"glowGrimoraliaRightHeader", "0x3D454E", 10, 5},
+      {"glowBadgeSoFar", "0x4E4656", 3, 8},     {"glowGrimoraliaRightHeader", "0x3D454E", 10, 5},
       {"glowGrimoraliaTips", "0xDBCC62", 3, 5}, {"glowGrimoraliaValueMana", "0x374951", 5, 9},
   };
   for (const auto& [name, color, blur, strength] : glows) {

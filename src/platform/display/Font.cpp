@@ -38,6 +38,10 @@ std::optional<std::string> Font::pathOf(const std::string& fontName) {
   return std::nullopt;
 }
 
+std::optional<std::string> Font::figuresPathOf(const std::string& fontName) {
+  return pathOf(fontName + FIGURES_SUFFIX);
+}
+
 std::vector<Font> Font::enumerateFonts() {
   std::lock_guard lock(registryMutex());
   return registry();

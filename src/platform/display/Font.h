@@ -18,6 +18,10 @@ class Font {
   // Registering a family again replaces its file.
   static void registerFont(const Font& font);
   static std::optional<std::string> pathOf(const std::string& fontName);
+  // The file that draws the family's figures (0 to 9) instead of its own,
+  // registered as the family "<fontName> Figures"; none draws them itself.
+  static std::optional<std::string> figuresPathOf(const std::string& fontName);
+  static constexpr const char* FIGURES_SUFFIX = " Figures";
   static std::vector<Font> enumerateFonts();
 
  private:

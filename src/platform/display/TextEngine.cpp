@@ -170,20 +170,32 @@ class TtfTextEngine : public TextEngine {
   }
 
   // The run cut where the font that draws it changes: the style's font for
-  // every letter it has (and for blanks and letters no font has).
+  // every letter it has (and for blanks and letters no font has), its
+  // figures' font for the figures when the family names one.
   std::vector<Stretch> stretches(TTF_Font* font, const std::string& utf8, const TextStyle& style, double scale) {
     std::vector<Stretch> out;
+    TTF_Font* figures = figuresFor(style, scale);
     for (std::size_t at = 0; at < utf8.size();) {
       const std::size_t from = at;
       const char32_t letter = nextLetter(utf8, at);
       TTF_Font* drawing = font;
-      if (letter > 0x7F && TTF_GlyphIsProvided32(font, static_cast<Uint32>(letter)) == 0) {
+      if (figures != nullptr && letter >= U'0' && letter <= U'9') {
+        drawing = figures;
+      } else if (letter > 0x7F && TTF_GlyphIsProvided32(font, static_cast<Uint32>(letter)) == 0) {
         if (TTF_Font* other = fallbackFor(letter, style, scale)) drawing = other;
       }
       if (out.empty() || out.back().font != drawing) out.push_back({drawing, {}});
       out.back().text.append(utf8, from, at - from);
     }
     return out;
+  }
+
+  TTF_Font* figuresFor(const TextStyle& style, double scale) {
+    const auto path = Font::figuresPathOf(style.font);
+    if (!path) return nullptr;
+    const int pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, 2000);
+    TTF_Font* figures = openFile(*path, pixels);
+    return figures != nullptr ? styled(figures, style) : nullptr;
   }
 
   TTF_Font* fallbackFor(char32_t letter, const TextStyle& style, double scale) {
