@@ -3,6 +3,7 @@
 #include "hud/TextFormatConst.h"
 #include "hud/item/IconAndText.h"
 #include "veltmark/graphic/IVltAnimation.h"
+#include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
