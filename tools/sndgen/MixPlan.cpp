@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Loudness.h"
+#include "Numbers.h"
 
 namespace sndgen {
 
@@ -57,11 +58,17 @@ MixPlan::MixPlan(const json& groups, const json& table, const json& recipes) {
   }
   const std::string music = groups.at("music").get<std::string>();
   for (const auto& s : table.at("music")) add(s.at("name").get<std::string>(), music, s.value("volume", 1.0));
+  const json levels = groups.value("levels", json::object());
+  for (const auto& [name, offset] : levels.items()) {
+    const auto it = m_byName.find(name);
+    if (it == m_byName.end()) throw std::runtime_error("the mix ranks the sound " + name + ", which the table has not");
+    m_entries[it->second].offset = checkedNumber(offset, "level", -12, 12);
+  }
   for (MixEntry& e : m_entries) {
     const MixGroup& g = group(e.group);
     // Event sounds are mono, the music stereo (see inGameLoudness).
     const double speakers = e.group == music ? 0.0 : BOTH_SPEAKERS_DB;
-    e.fileTarget = g.target - 20.0 * std::log10(e.volume) - speakers;
+    e.fileTarget = g.target + e.offset - 20.0 * std::log10(e.mixerVolume()) - speakers;
   }
 }
 
@@ -85,7 +92,7 @@ double MixPlan::fileLoudness(const MixEntry& entry, const Audio& audio) const {
 double MixPlan::inGameLoudness(const MixEntry& entry, const Audio& audio) const {
   const double level = fileLoudness(entry, audio);
   if (level <= SILENT_LUFS) return SILENT_LUFS;
-  return level + 20.0 * std::log10(entry.volume) + (audio.channels == 1 ? BOTH_SPEAKERS_DB : 0.0);
+  return level + 20.0 * std::log10(entry.mixerVolume()) + (audio.channels == 1 ? BOTH_SPEAKERS_DB : 0.0);
 }
 
 double levelTo(Audio& audio, double target, bool momentary, double ceiling) {

@@ -2,8 +2,9 @@
 // How loud each file sounds in the game: every sound file and music track
 // belongs to a group of the mix (hits, voices, shots, ...), and each group has
 // a target loudness as the player hears it, that is the file's loudness times
-// the volume the sound table plays it at. The groups, their targets and the
-// rules that put a file in a group are data (data/sound/MixGroups.json).
+// the volume the sound table plays it at. The groups, their targets, the
+// rules that put a file in a group and the few files ranked over or under
+// the rest of their group are data (data/sound/MixGroups.json).
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,6 +28,10 @@ struct MixEntry {
   std::string group;
   double volume = 1;  // the table's volume (the largest, where two ids share a file)
   double fileTarget = 0;  // the loudness the file itself must have, in LUFS
+  double offset = 0;  // LU over (or under) its group's target: its rank within the group
+  // The volume the mixer really plays the file at: it plays nothing louder
+  // than full, so a table volume over 1 is heard as 1.
+  double mixerVolume() const { return volume < 1 ? volume : 1.0; }
 };
 
 class MixPlan {
@@ -44,7 +49,7 @@ class MixPlan {
   // The file's loudness as the meter reads it for its group.
   double fileLoudness(const MixEntry& entry, const Audio& audio) const;
   // What the player hears: the file's loudness, a mono file played on both
-  // speakers, at the table's volume.
+  // speakers, at the volume the mixer plays it at.
   double inGameLoudness(const MixEntry& entry, const Audio& audio) const;
 
  private:

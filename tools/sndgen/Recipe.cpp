@@ -412,6 +412,21 @@ void fadeOutIfSounding(Audio& audio) {
   }
 }
 
+// A layer as written, or one of the recipes' shared layers ("use": its name)
+// with the keys written beside "use" in place of the shared layer's.
+json resolveLayer(const json& recipes, const json& layer) {
+  const auto use = layer.find("use");
+  if (use == layer.end()) return layer;
+  const std::string name = use->get<std::string>();
+  const json shared = recipes.value("layers", json::object());
+  if (!shared.contains(name)) throw std::runtime_error("no shared layer \"" + name + "\"");
+  json out = shared.at(name);
+  if (out.contains("use")) throw std::runtime_error("the shared layer \"" + name + "\" uses another");
+  for (const auto& [key, value] : layer.items())
+    if (key != "use") out[key] = value;
+  return out;
+}
+
 const json& familyOf(const json& recipes, const std::string& name, const json& sound) {
   const std::string family = sound.at("family").get<std::string>();
   const auto& families = recipes.at("families");
@@ -462,9 +477,10 @@ Audio renderSound(const json& recipes, const std::string& name, FluidRender* flu
     std::uint64_t layerSeed = m.seed;
     const json& layers = sound.contains("layers") ? sound.at("layers") : family.at("layers");
     std::size_t rendered = 0;
-    for (const auto& layer : layers) renderLayer(layer, m, ++layerSeed * 31, fluid, mix, rendered);
+    for (const auto& layer : layers)
+      renderLayer(resolveLayer(recipes, layer), m, ++layerSeed * 31, fluid, mix, rendered);
     for (const auto& layer : sound.value("extra", json::array()))
-      renderLayer(layer, m, ++layerSeed * 31, fluid, mix, rendered);
+      renderLayer(resolveLayer(recipes, layer), m, ++layerSeed * 31, fluid, mix, rendered);
     if (sound.contains("echo") || family.contains("echo"))
       echo(sound.contains("echo") ? sound.at("echo") : family.at("echo"), m, mix);
 

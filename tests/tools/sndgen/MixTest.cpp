@@ -117,12 +117,12 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
   }
   cairo_set_font_size(cr, 16);
   cairo_move_to(cr, LEFT, 22);
-  cairo_show_text(cr, "Loudness in the game by group: LUFS at the sound table's volume (events: loudest 400 ms; "
-                      "loops and music: integrated)");
+  cairo_show_text(cr, "Loudness in the game by group: LUFS at the mixer's volume, the table's capped at full (events: "
+                      "loudest 400 ms; loops and music: integrated)");
   cairo_set_font_size(cr, 13);
   cairo_move_to(cr, LEFT, 42);
   cairo_show_text(cr, "Green bands: the group's target +-3 LU (music: -24 to -20); line: the target; a mark per file, "
-                      "red when outside its band, blue: ButtonClick");
+                      "red when outside its band, blue: ButtonClick, orange: the result fanfares");
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const double x0 = LEFT + column * static_cast<double>(g), mid = x0 + column / 2;
     const bool music = groups[g].name == "music";
@@ -143,10 +143,12 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
       // Spread the marks across the column so that equal levels stay apart.
       const double dx = (static_cast<double>((k++ * 37) % 23) / 22.0 - 0.5) * (column - 30);
       const bool out = m.inGame < bandLow || m.inGame > bandHigh;
+      const bool fanfare = m.entry->name == "Mission_Complete_Sound" || m.entry->name == "Mission_Failed";
       if (m.entry->name == "ButtonClick") cairo_set_source_rgb(cr, 0.1, 0.3, 0.9);
+      else if (fanfare) cairo_set_source_rgb(cr, 0.95, 0.55, 0.0);
       else if (out) cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
       else cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-      cairo_arc(cr, mid + dx, y(m.inGame), m.entry->name == "ButtonClick" ? 5 : 3, 0, 2 * 3.14159265);
+      cairo_arc(cr, mid + dx, y(m.inGame), m.entry->name == "ButtonClick" || fanfare ? 5 : 3, 0, 2 * 3.14159265);
       cairo_fill(cr);
     }
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -181,7 +183,7 @@ TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
   ASSERT_EQ(mix.files.size(), 209u + 5u);
   fs::create_directories(test::SOUND_PICTURES);
   std::ofstream report(test::SOUND_PICTURES / "mix_loudness.tsv");
-  report << "group\tfile\tvolume\tin-game LUFS\ttarget\n";
+  report << "group\tfile\ttable volume\tmixer volume\tin-game LUFS\ttarget\tunder 200 Hz\t2 to 5 kHz\n";
   for (const MixGroup& group : mix.plan.groups()) {
     std::vector<double> levels;
     for (const Measured& m : mix.files) {
@@ -190,7 +192,9 @@ TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
       ASSERT_FALSE(m.audio.samples.empty()) << "does not decode";
       ASSERT_GT(m.inGame, -70.0) << "the meter hears nothing";
       levels.push_back(m.inGame);
-      report << group.name << '\t' << m.entry->name << '\t' << m.entry->volume << '\t' << m.inGame << '\t' << group.target << '\n';
+      report << group.name << '\t' << m.entry->name << '\t' << m.entry->volume << '\t' << m.entry->mixerVolume() << '\t'
+             << m.inGame << '\t' << group.target + m.entry->offset << '\t' << test::energyShare(m.audio, 0, 200) << '\t'
+             << test::energyShare(m.audio, 2000, 5000) << '\n';
       if (group.name == "music") {
         EXPECT_GE(m.inGame, MUSIC_LOWEST);
         EXPECT_LE(m.inGame, MUSIC_HIGHEST);

@@ -205,6 +205,75 @@ double featureDistance(const SoundFeatures& a, const SoundFeatures& b) {
   return std::sqrt(moved * moved + meanSquare(a.envelope, b.envelope) + length * length);
 }
 
+double energyShare(const Audio& audio, double loHz, double hiHz, double seconds) {
+  double inside = 0, total = 0;
+  const auto last = static_cast<std::size_t>(seconds * RATE);
+  for (std::size_t frame = 0; frame < std::min(audio.frames(), last) || frame == 0; frame += FFT / 2) {
+    const auto s = spectrum(audio, frame);
+    for (std::size_t k = 1; k < s.size(); ++k) {
+      const double hz = static_cast<double>(k) * RATE / FFT, e = s[k] * s[k];
+      total += e;
+      if (hz >= loHz && hz < hiHz) inside += e;
+    }
+  }
+  return total > 0 ? inside / total : 0;
+}
+
+std::vector<double> meanCepstrum(const Audio& audio) {
+  constexpr int BANDS = 40, COEFFICIENTS = 12;
+  const auto mel = [](double hz) { return 2595 * std::log10(1 + hz / 700); };
+  const double low = mel(50), high = mel(16000);
+  // The triangle of each band over the FFT bins, on the mel scale.
+  static const std::vector<std::vector<double>> WEIGHTS = [&] {
+    std::vector<std::vector<double>> w(BANDS, std::vector<double>(FFT / 2, 0.0));
+    for (int b = 0; b < BANDS; ++b) {
+      const double left = low + (high - low) * b / (BANDS + 1), centre = low + (high - low) * (b + 1) / (BANDS + 1),
+                   right = low + (high - low) * (b + 2) / (BANDS + 1);
+      for (std::size_t k = 1; k < FFT / 2; ++k) {
+        const double m = mel(static_cast<double>(k) * RATE / FFT);
+        if (m > left && m < right)
+          w[static_cast<std::size_t>(b)][k] = m <= centre ? (m - left) / (centre - left) : (right - m) / (right - centre);
+      }
+    }
+    return w;
+  }();
+  std::vector<std::vector<double>> frames;
+  std::vector<double> energy;
+  for (std::size_t frame = 0; frame < std::min(audio.frames(), std::size_t{3} * RATE) || frame == 0; frame += FFT / 2) {
+    const auto s = spectrum(audio, frame);
+    std::vector<double> bands(BANDS);
+    double e = 0;
+    for (int b = 0; b < BANDS; ++b) {
+      double sum = 0;
+      for (std::size_t k = 1; k < s.size(); ++k) sum += WEIGHTS[static_cast<std::size_t>(b)][k] * s[k] * s[k];
+      bands[static_cast<std::size_t>(b)] = 10 * std::log10(sum + 1e-12);
+      e += sum;
+    }
+    frames.push_back(std::move(bands));
+    energy.push_back(e);
+  }
+  const double loudest = *std::max_element(energy.begin(), energy.end());
+  std::vector<double> mean(COEFFICIENTS, 0.0);
+  int counted = 0;
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    if (energy[f] < loudest * 1e-4) continue;
+    for (int c = 1; c <= COEFFICIENTS; ++c) {
+      double sum = 0;
+      for (int b = 0; b < BANDS; ++b) sum += frames[f][static_cast<std::size_t>(b)] * std::cos(PI * c * (b + 0.5) / BANDS);
+      mean[static_cast<std::size_t>(c - 1)] += sum * std::sqrt(2.0 / BANDS);
+    }
+    ++counted;
+  }
+  for (double& v : mean) v /= std::max(1, counted);
+  return mean;
+}
+
+double cepstralDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+  return std::sqrt(sum);
+}
+
 bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio>& sounds, double pixelsPerSecond,
                       int height) {
   std::vector<int> widths;

@@ -45,6 +45,18 @@ SoundFeatures soundFeatures(const Audio& audio);
 // a 10 dB difference across the envelope, or for one length twice the other.
 double featureDistance(const SoundFeatures& a, const SoundFeatures& b);
 
+// The share of a sound's energy (all of it, not weighted for the ear) that
+// lies between loHz and hiHz, over its first `seconds`.
+double energyShare(const Audio& audio, double loHz, double hiHz, double seconds = 3.0);
+
+// The timbre of a sound in one vector: its mel-frequency cepstrum (40 mel
+// bands from 50 Hz to 16 kHz, in dB, coefficients 1 to 12; the 0th, its
+// level, is left out) averaged over the frames within 40 dB of its loudest.
+std::vector<double> meanCepstrum(const Audio& audio);
+
+// How far apart two timbres are: the distance between their mean cepstra.
+double cepstralDistance(const std::vector<double>& a, const std::vector<double>& b);
+
 // Spectrograms of the sounds side by side (time across, log-frequency up,
 // 40 Hz to 16 kHz), each `pixelsPerSecond` wide, written as a PNG. False when
 // the file cannot be written.

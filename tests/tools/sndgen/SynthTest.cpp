@@ -89,5 +89,31 @@ TEST(Recipe, TakesOfOneRecipeDifferAndTheSameTakeRepeats) {
   EXPECT_NEAR(measureLoudness(a).momentaryMax, -20.0, 0.2);
 }
 
+// A shared layer renders as if written in place, keys written beside "use"
+// replacing its own; an unknown one names the sound.
+TEST(Recipe, ASharedLayerIsTheLayerWrittenOutWithItsOwnKeysReplaced) {
+  const json thump = {{"type", "osc"}, {"freq", 120}, {"length", 0.2}, {"decay", 0.05}};
+  json written = thump;
+  written["freq"] = 90;
+  const json recipes = {{"layers", {{"thump", thump}}},
+                        {"families", {{"f", {{"layers", json::array()}}}}},
+                        {"sounds",
+                         {{"Used", {{"family", "f"}, {"extra", {{{"use", "thump"}, {"freq", 90}}}}}},
+                          {"Written", {{"family", "f"}, {"extra", {written}}}},
+                          {"Plain", {{"family", "f"}, {"extra", {thump}}}},
+                          {"Unknown", {{"family", "f"}, {"extra", {{{"use", "thud"}}}}}}}}};
+  const LevelGoal goal{-20, true};
+  const Audio used = renderSound(recipes, "Used", nullptr, goal);
+  EXPECT_EQ(used.samples, renderSound(recipes, "Written", nullptr, goal).samples);
+  EXPECT_NE(used.samples, renderSound(recipes, "Plain", nullptr, goal).samples);
+  try {
+    renderSound(recipes, "Unknown", nullptr, goal);
+    FAIL() << "an unknown shared layer was rendered";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("sound Unknown"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("thud"), std::string::npos) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace sndgen
