@@ -91,8 +91,9 @@ struct PayOff {
 TEST(EventSoundChecks, AHitIsAtLeastAsLoudAsTheShotThatLaunchedIt) {
   const Events& events = Events::get();
   const PayOff pairs[] = {
-      {"DenArrow", {"Hit_Arrow", "Damage_Flesh_1", "Damage_Flesh_2", "Damage_Wood_1", "Damage_Wood_2",
-                    "Damage_Wood_3", "Damage_Metal_1", "Damage_Metal_2", "Damage_Metal_3"}},
+      {"DenArrow",
+       {"Hit_Arrow", "Damage_Flesh_1", "Damage_Flesh_2", "Damage_Wood_1", "Damage_Wood_2", "Damage_Wood_3",
+        "Damage_Metal_1", "Damage_Metal_2", "Damage_Metal_3"}},
       {"ShotBallista", {"Blast"}},
       {"ShotCatapult", {"Blast", "BlastSmall"}},
       {"ShotRocket", {"Blast"}},
@@ -130,9 +131,11 @@ TEST(EventSoundChecks, HitsHaveBody) {
     Audio onset = a, ring = a;
     const auto cut = static_cast<std::size_t>(0.08 * RATE);
     onset.samples.resize(std::min(a.samples.size(), cut));
-    ring.samples.erase(ring.samples.begin(), ring.samples.begin() + static_cast<std::ptrdiff_t>(std::min(a.samples.size(), cut)));
+    ring.samples.erase(ring.samples.begin(),
+                       ring.samples.begin() + static_cast<std::ptrdiff_t>(std::min(a.samples.size(), cut)));
     EXPECT_GE(test::energyShare(onset, 0, BODY_HZ), LEAST_BODY_SHARE) << name << " starts without a thump";
-    EXPECT_GT(test::rmsDb(ring, 0, RATE / 10), test::rmsDb(onset, 0, onset.frames()) - 20) << name << " does not ring";
+    EXPECT_GT(test::rmsDb(ring, 0, RATE / 10), test::rmsDb(onset, 0, onset.frames()) - 20)
+        << name << " does not ring";
   }
 }
 
@@ -145,7 +148,8 @@ TEST(EventSoundChecks, CuesOfDifferentMeaningsAreToldApart) {
   for (const auto& [name, heard] : events.files) timbre[name] = test::meanCepstrum(heard.audio);
   std::vector<double> all;
   for (auto a = timbre.begin(); a != timbre.end(); ++a)
-    for (auto b = std::next(a); b != timbre.end(); ++b) all.push_back(test::cepstralDistance(a->second, b->second));
+    for (auto b = std::next(a); b != timbre.end(); ++b)
+      all.push_back(test::cepstralDistance(a->second, b->second));
   std::sort(all.begin(), all.end());
   const double apart = all[static_cast<std::size_t>(APART_PERCENTILE * static_cast<double>(all.size()))];
   std::printf("cepstral distances of all %zu pairs: 5th percentile %.1f, median %.1f\n", all.size(), apart,
@@ -156,7 +160,8 @@ TEST(EventSoundChecks, CuesOfDifferentMeaningsAreToldApart) {
       {{"Damage_Male_2", "Damage_Male_3", "Damage_Male_4", "Death_Male_1", "Death_Male_2", "Death_Male_3",
         "Death_Male_4"},
        {"Escape_Male_1", "Escape_Male_2"}},
-      {{"Damage_Female_1", "Damage_Female_2", "Death_Female_1", "Death_Female_2"}, {"Escape_Female_1", "Escape_Female_2"}},
+      {{"Damage_Female_1", "Damage_Female_2", "Death_Female_1", "Death_Female_2"},
+       {"Escape_Female_1", "Escape_Female_2"}},
       {{"AbilityArchDruidThrowEgg"}, {"AbilityEngineerThrow", "StatusOffChicken", "ShotTavern"}},
       {{"AbilityEngineerThrow"}, {"StatusOffChicken", "ShotTavern"}},
       {{"StatusOffChicken"}, {"ShotTavern"}},

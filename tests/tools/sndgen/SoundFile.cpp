@@ -227,19 +227,22 @@ std::vector<double> meanCepstrum(const Audio& audio) {
   static const std::vector<std::vector<double>> WEIGHTS = [&] {
     std::vector<std::vector<double>> w(BANDS, std::vector<double>(FFT / 2, 0.0));
     for (int b = 0; b < BANDS; ++b) {
-      const double left = low + (high - low) * b / (BANDS + 1), centre = low + (high - low) * (b + 1) / (BANDS + 1),
+      const double left = low + (high - low) * b / (BANDS + 1),
+                   centre = low + (high - low) * (b + 1) / (BANDS + 1),
                    right = low + (high - low) * (b + 2) / (BANDS + 1);
       for (std::size_t k = 1; k < FFT / 2; ++k) {
         const double m = mel(static_cast<double>(k) * RATE / FFT);
         if (m > left && m < right)
-          w[static_cast<std::size_t>(b)][k] = m <= centre ? (m - left) / (centre - left) : (right - m) / (right - centre);
+          w[static_cast<std::size_t>(b)][k] =
+              m <= centre ? (m - left) / (centre - left) : (right - m) / (right - centre);
       }
     }
     return w;
   }();
   std::vector<std::vector<double>> frames;
   std::vector<double> energy;
-  for (std::size_t frame = 0; frame < std::min(audio.frames(), std::size_t{3} * RATE) || frame == 0; frame += FFT / 2) {
+  for (std::size_t frame = 0; frame < std::min(audio.frames(), std::size_t{3} * RATE) || frame == 0;
+       frame += FFT / 2) {
     const auto s = spectrum(audio, frame);
     std::vector<double> bands(BANDS);
     double e = 0;
@@ -259,7 +262,8 @@ std::vector<double> meanCepstrum(const Audio& audio) {
     if (energy[f] < loudest * 1e-4) continue;
     for (int c = 1; c <= COEFFICIENTS; ++c) {
       double sum = 0;
-      for (int b = 0; b < BANDS; ++b) sum += frames[f][static_cast<std::size_t>(b)] * std::cos(PI * c * (b + 0.5) / BANDS);
+      for (int b = 0; b < BANDS; ++b)
+        sum += frames[f][static_cast<std::size_t>(b)] * std::cos(PI * c * (b + 0.5) / BANDS);
       mean[static_cast<std::size_t>(c - 1)] += sum * std::sqrt(2.0 / BANDS);
     }
     ++counted;
@@ -274,8 +278,8 @@ double cepstralDistance(const std::vector<double>& a, const std::vector<double>&
   return std::sqrt(sum);
 }
 
-bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio>& sounds, double pixelsPerSecond,
-                      int height) {
+bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio>& sounds,
+                      double pixelsPerSecond, int height) {
   std::vector<int> widths;
   int width = 0;
   for (const Audio& a : sounds) {

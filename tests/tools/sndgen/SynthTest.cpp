@@ -8,6 +8,7 @@
 
 #include "Loudness.h"
 #include "Mix.h"
+#include "MixPlan.h"
 #include "Recipe.h"
 #include "Score.h"
 
@@ -112,6 +113,42 @@ TEST(Recipe, ASharedLayerIsTheLayerWrittenOutWithItsOwnKeysReplaced) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("sound Unknown"), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find("thud"), std::string::npos) << error.what();
+  }
+}
+
+// A file is levelled for the volume the mixer plays it at, which is never
+// over full, and for its rank in its group; a rank for a file the table has
+// not is refused.
+TEST(MixPlan, LevelsAFileForTheMixersVolumeAndItsRank) {
+  const json table = {{"sounds",
+                       {{{"id", 1}, {"name", "Loud"}, {"volume", 1.5}},
+                        {{"id", 2}, {"name", "Soft"}, {"volume", 0.5}},
+                        {{"id", 3}, {"name", "Plain"}}}},
+                      {"music", json::array()}};
+  const json recipes = {
+      {"sounds", {{"Loud", {{"family", "f"}}}, {"Soft", {{"family", "f"}}}, {"Plain", {{"family", "f"}}}}}};
+  json groups = {{"groups", {{{"name", "g"}, {"target", -20}}, {{"name", "m"}, {"target", -23}}}},
+                 {"music", "m"},
+                 {"families", {{"f", "g"}}},
+                 {"levels", {{"Plain", 2}}}};
+  const MixPlan plan(groups, table, recipes);
+  const double speakers = 10 * std::log10(2.0);
+  EXPECT_DOUBLE_EQ(plan.entry("Loud").mixerVolume(), 1.0);
+  EXPECT_NEAR(plan.entry("Loud").fileTarget, -20 - speakers, 1e-9);
+  EXPECT_NEAR(plan.entry("Soft").fileTarget, -20 - 20 * std::log10(0.5) - speakers, 1e-9);
+  EXPECT_NEAR(plan.entry("Plain").fileTarget, -18 - speakers, 1e-9);
+  // The meter's reading of a file comes back as what the player hears.
+  const Audio tone = sine(1000, 1.0, 0.1);
+  const double file = measureLoudness(tone).momentaryMax;
+  EXPECT_NEAR(plan.inGameLoudness(plan.entry("Loud"), tone), file + speakers, 1e-9);
+  EXPECT_NEAR(plan.inGameLoudness(plan.entry("Soft"), tone), file + speakers + 20 * std::log10(0.5), 1e-9);
+
+  groups["levels"] = {{"Missing", 1}};
+  try {
+    MixPlan wrong(groups, table, recipes);
+    FAIL() << "a rank for a file the table has not was read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("Missing"), std::string::npos) << error.what();
   }
 }
 
