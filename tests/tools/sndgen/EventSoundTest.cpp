@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Loudness.h"
@@ -19,8 +21,6 @@
 
 namespace sndgen::eventcheck {
 namespace {
-
-using nlohmann::json;
 
 // Hits: this share of their energy at least lies under 200 Hz (a body, not a tick).
 constexpr double BODY_HZ = 200, LEAST_BODY_SHARE = 0.20;
