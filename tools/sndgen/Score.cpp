@@ -337,7 +337,8 @@ Audio renderTrack(const json& track, const std::string& soundFont) {
     // the last three eighths of a beat: the first playing opens without a
     // click and not on the downbeat's attack.
     const double beat = 60.0 / checkedNumber(track.at("tempo"), "tempo", 20, 400) * RATE;
-    startLoopAtQuietFrame(audio, RATE / 40, std::max<std::size_t>(RATE / 40, static_cast<std::size_t>(beat * 3 / 8)));
+    startLoopAtQuietFrame(audio, RATE / 40,
+                          std::max<std::size_t>(RATE / 40, static_cast<std::size_t>(beat * 3 / 8)));
   } else {
     audio = fluid.render(notes.events, notes.frames + 3 * RATE);
     trimTail(audio, 0.05);

@@ -212,7 +212,8 @@ Audio readRound(const Audio& audio, std::size_t lead) {
   ring.channels = audio.channels;
   ring.samples.reserve((frames + 2 * lead) * chs);
   for (std::size_t i = 0; i < frames + 2 * lead; ++i)
-    for (std::size_t c = 0; c < chs; ++c) ring.samples.push_back(audio.samples[((i + frames - lead % frames) % frames) * chs + c]);
+    for (std::size_t c = 0; c < chs; ++c)
+      ring.samples.push_back(audio.samples[((i + frames - lead % frames) % frames) * chs + c]);
   return ring;
 }
 
@@ -232,13 +233,16 @@ class BarLines {
   }
 
   // The bars of one pass; bar line 0 is the seam.
-  std::size_t bars() const { return static_cast<std::size_t>(std::lround(static_cast<double>(m_frames) / m_bar)); }
+  std::size_t bars() const {
+    return static_cast<std::size_t>(std::lround(static_cast<double>(m_frames) / m_bar));
+  }
 
   double dipDb(std::size_t barLine) const {
     const double at = static_cast<double>(barLine) * m_bar;
     std::vector<double> around;
     for (double f = at - m_bar; f < at + m_bar; f += HOP) around.push_back(levelDb(f));
-    std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2), around.end());
+    std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2),
+                     around.end());
     double lowest = around[around.size() / 2];
     for (double f = at - m_beat / 2; f <= at + m_beat / 2; f += HOP) lowest = std::min(lowest, levelDb(f));
     return around[around.size() / 2] - lowest;
@@ -249,7 +253,8 @@ class BarLines {
   static constexpr std::size_t WINDOW = RATE / 20;
   // The window centred at frame `centre` of the pass (negative: before the seam).
   double levelDb(double centre) const {
-    const auto from = static_cast<std::size_t>(std::lround(centre + static_cast<double>(m_lead))) - WINDOW / 2;
+    const auto from =
+        static_cast<std::size_t>(std::lround(centre + static_cast<double>(m_lead))) - WINDOW / 2;
     return 10 * std::log10(std::max(1e-12, (m_prefix[from + WINDOW] - m_prefix[from]) / WINDOW));
   }
   std::size_t m_frames;
@@ -269,12 +274,19 @@ std::pair<double, double> aroundTheSeam(const Audio& audio) {
 // A loop plays on through its turn as through any bar line: the score's last
 // notes sound up to the end and ring on into the start.
 TEST(MusicScore, ALoopPlaysOnThroughItsTurn) {
-  const json track = {{"name", "t"}, {"tempo", 120}, {"beats", 4},
-                      {"instruments", {{"lead", {{"channel", 0}, {"program", 73}}}, {"pad", {{"channel", 1}, {"program", 48}}}}},
-                      {"sections", {{"A", {{"chords", {"Am", "F", "C", "E"}},
-                                           {"parts", {{"lead", {{"bars", {"A4:1 C5:1 E5:1 A5:0.5 C6:0.5"}}}},
-                                                      {"pad", {{"style", "pad"}, {"pattern", "R:4"}}}}}}}}},
-                      {"form", {"A"}}};
+  const json track = {
+      {"name", "t"},
+      {"tempo", 120},
+      {"beats", 4},
+      {"instruments",
+       {{"lead", {{"channel", 0}, {"program", 73}}}, {"pad", {{"channel", 1}, {"program", 48}}}}},
+      {"sections",
+       {{"A",
+         {{"chords", {"Am", "F", "C", "E"}},
+          {"parts",
+           {{"lead", {{"bars", {"A4:1 C5:1 E5:1 A5:0.5 C6:0.5"}}}},
+            {"pad", {{"style", "pad"}, {"pattern", "R:4"}}}}}}}}},
+      {"form", {"A"}}};
   const TrackNotes notes = trackNotes(track);
   int ons = 0;
   std::int64_t lastOff = 0;
@@ -283,7 +295,8 @@ TEST(MusicScore, ALoopPlaysOnThroughItsTurn) {
     if (e.kind == MidiEvent::NOTE_OFF) lastOff = std::max(lastOff, e.frame);
   }
   EXPECT_EQ(ons, 4 * 5 + 4 * 3) << "every note of the four bars";
-  EXPECT_GT(lastOff, static_cast<std::int64_t>(notes.frames - RATE / 10)) << "the last notes stop short of the turn";
+  EXPECT_GT(lastOff, static_cast<std::int64_t>(notes.frames - RATE / 10))
+      << "the last notes stop short of the turn";
 
   const Audio audio = renderTrack(track, VELTMARK_SOUNDFONT);
   ASSERT_EQ(audio.frames(), notes.frames);
@@ -303,7 +316,8 @@ TEST(MusicScore, ALoopPlaysOnThroughItsTurn) {
 TEST(MusicLoops, TheSeamDipsNoDeeperThanABarLineInsideAndKeepsItsLoudness) {
   fs::create_directories(test::SOUND_PICTURES);
   std::ofstream report(test::SOUND_PICTURES / "music_seams.tsv");
-  report << "track\tseam dip dB\tdeepest bar line inside dB\tat bar\tloudness 3 s before LUFS\tafter LUFS\tstep LU\n";
+  report << "track\tseam dip dB\tdeepest bar line inside dB\tat bar\tloudness 3 s before LUFS\tafter "
+            "LUFS\tstep LU\n";
   int loops = 0;
   for (const std::string& name : musicNames(false)) {
     SCOPED_TRACE(name);
@@ -318,12 +332,13 @@ TEST(MusicLoops, TheSeamDipsNoDeeperThanABarLineInsideAndKeepsItsLoudness) {
     for (std::size_t b = 1; b < lines.bars(); ++b)
       if (const double d = lines.dipDb(b); d > deepest) deepest = d, where = b;
     const double seam = lines.dipDb(0);
-    EXPECT_LE(seam, deepest) << "the seam dips " << seam << " dB, the deepest bar line inside (bar " << where << ") "
-                             << deepest << " dB";
+    EXPECT_LE(seam, deepest) << "the seam dips " << seam << " dB, the deepest bar line inside (bar " << where
+                             << ") " << deepest << " dB";
     const auto [before, after] = aroundTheSeam(*audio);
-    EXPECT_NEAR(after, before, SEAM_STEP_LU) << "3 s before the seam " << before << " LUFS, after it " << after;
-    report << name << '\t' << seam << '\t' << deepest << '\t' << where << '\t' << before << '\t' << after << '\t'
-           << after - before << '\n';
+    EXPECT_NEAR(after, before, SEAM_STEP_LU)
+        << "3 s before the seam " << before << " LUFS, after it " << after;
+    report << name << '\t' << seam << '\t' << deepest << '\t' << where << '\t' << before << '\t' << after
+           << '\t' << after - before << '\n';
     ++loops;
   }
   EXPECT_GT(loops, 0);
