@@ -37,8 +37,6 @@ const std::set<int> BATTLE_IDS = {2, 3, 4};
 constexpr double SECTION_SPREAD_LU = 3.0;
 // A hole is a 5 ms window this much quieter than the windows 5 ms before and after it.
 constexpr double HOLE_DB = 6.0;
-// The most the loudness may step across a loop's seam.
-constexpr double SEAM_STEP_LU = 1.0;
 
 const json& score(const std::string& name) {
   static const json music = test::readSoundData("Music.json");
@@ -202,75 +200,6 @@ std::vector<double> seamWindows(const Audio& audio) {
   return levels;
 }
 
-// The music as the game loops it: its player restarts the decoded stream at
-// its end, so the last frame runs straight into the first. The file read
-// round, with `lead` frames of its end before its start and of its start
-// after its end.
-Audio readRound(const Audio& audio, std::size_t lead) {
-  const std::size_t frames = audio.frames(), chs = static_cast<std::size_t>(audio.channels);
-  Audio ring;
-  ring.channels = audio.channels;
-  ring.samples.reserve((frames + 2 * lead) * chs);
-  for (std::size_t i = 0; i < frames + 2 * lead; ++i)
-    for (std::size_t c = 0; c < chs; ++c)
-      ring.samples.push_back(audio.samples[((i + frames - lead % frames) % frames) * chs + c]);
-  return ring;
-}
-
-// How a track dips where its bars turn: the K-weighted level of 50 ms windows
-// every 10 ms; at a bar line, the median of the two bars around it less the
-// lowest window within half a beat of it.
-class BarLines {
- public:
-  BarLines(const Audio& audio, const json& track)
-      : m_frames(audio.frames()),
-        m_beat(60.0 / track.at("tempo").get<double>() * RATE),
-        m_bar(m_beat * track.value("beats", 4.0)),
-        m_lead(static_cast<std::size_t>(2 * m_bar) + RATE) {
-    const std::vector<double> energy = kWeightedEnergy(readRound(audio, m_lead));
-    m_prefix.assign(energy.size() + 1, 0.0);
-    for (std::size_t i = 0; i < energy.size(); ++i) m_prefix[i + 1] = m_prefix[i] + energy[i];
-  }
-
-  // The bars of one pass; bar line 0 is the seam.
-  std::size_t bars() const {
-    return static_cast<std::size_t>(std::lround(static_cast<double>(m_frames) / m_bar));
-  }
-
-  double dipDb(std::size_t barLine) const {
-    const double at = static_cast<double>(barLine) * m_bar;
-    std::vector<double> around;
-    for (double f = at - m_bar; f < at + m_bar; f += HOP) around.push_back(levelDb(f));
-    std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2),
-                     around.end());
-    double lowest = around[around.size() / 2];
-    for (double f = at - m_beat / 2; f <= at + m_beat / 2; f += HOP) lowest = std::min(lowest, levelDb(f));
-    return around[around.size() / 2] - lowest;
-  }
-
- private:
-  static constexpr double HOP = RATE / 100.0;
-  static constexpr std::size_t WINDOW = RATE / 20;
-  // The window centred at frame `centre` of the pass (negative: before the seam).
-  double levelDb(double centre) const {
-    const auto from =
-        static_cast<std::size_t>(std::lround(centre + static_cast<double>(m_lead))) - WINDOW / 2;
-    return 10 * std::log10(std::max(1e-12, (m_prefix[from + WINDOW] - m_prefix[from]) / WINDOW));
-  }
-  std::size_t m_frames;
-  double m_beat, m_bar;
-  std::size_t m_lead;
-  std::vector<double> m_prefix;
-};
-
-// The loudness of the 3 s (a meter's short term) before the seam and after
-// it, as the game plays them one after the other.
-std::pair<double, double> aroundTheSeam(const Audio& audio) {
-  const std::size_t span = 3 * RATE, settle = RATE / 10;
-  const Audio ring = readRound(audio, span + settle);
-  return {integratedLoudness(ring, settle, span), integratedLoudness(ring, settle + span, span)};
-}
-
 // A loop plays on through its turn as through any bar line: the score's last
 // notes sound up to the end and ring on into the start.
 TEST(MusicScore, ALoopPlaysOnThroughItsTurn) {
@@ -300,12 +229,10 @@ TEST(MusicScore, ALoopPlaysOnThroughItsTurn) {
 
   const Audio audio = renderTrack(track, VELTMARK_SOUNDFONT);
   ASSERT_EQ(audio.frames(), notes.frames);
-  const BarLines lines(audio, track);
-  ASSERT_EQ(lines.bars(), 4u);
-  const double deepest = std::max({lines.dipDb(1), lines.dipDb(2), lines.dipDb(3)});
-  EXPECT_LE(lines.dipDb(0), deepest + 0.5);
-  const auto [before, after] = aroundTheSeam(audio);
-  EXPECT_NEAR(before, after, SEAM_STEP_LU);
+  const test::LoopSeam seam = test::measureLoopSeam(audio, 120, 4);
+  ASSERT_EQ(seam.bars, 4u);
+  EXPECT_LE(seam.dipDb, seam.deepestInsideDb + 0.5);
+  EXPECT_NEAR(seam.afterLufs, seam.beforeLufs, test::LOOP_SEAM_STEP_LU);
 }
 
 // The game's player loops a track by running its decoded stream from the end
@@ -325,20 +252,16 @@ TEST(MusicLoops, TheSeamDipsNoDeeperThanABarLineInsideAndKeepsItsLoudness) {
     if (!track.value("loop", true)) continue;
     const auto audio = test::decodeGenerated(name);
     ASSERT_TRUE(audio) << "does not decode";
-    const BarLines lines(*audio, track);
-    ASSERT_GE(lines.bars(), 8u);
-    double deepest = 0;
-    std::size_t where = 0;
-    for (std::size_t b = 1; b < lines.bars(); ++b)
-      if (const double d = lines.dipDb(b); d > deepest) deepest = d, where = b;
-    const double seam = lines.dipDb(0);
-    EXPECT_LE(seam, deepest) << "the seam dips " << seam << " dB, the deepest bar line inside (bar " << where
-                             << ") " << deepest << " dB";
-    const auto [before, after] = aroundTheSeam(*audio);
-    EXPECT_NEAR(after, before, SEAM_STEP_LU)
-        << "3 s before the seam " << before << " LUFS, after it " << after;
-    report << name << '\t' << seam << '\t' << deepest << '\t' << where << '\t' << before << '\t' << after
-           << '\t' << after - before << '\n';
+    const test::LoopSeam seam =
+        test::measureLoopSeam(*audio, track.at("tempo").get<double>(), track.value("beats", 4.0));
+    ASSERT_GE(seam.bars, 8u);
+    EXPECT_LE(seam.dipDb, seam.deepestInsideDb)
+        << "the seam dips " << seam.dipDb << " dB, the deepest bar line inside (bar " << seam.deepestBar
+        << ") " << seam.deepestInsideDb << " dB";
+    EXPECT_NEAR(seam.afterLufs, seam.beforeLufs, test::LOOP_SEAM_STEP_LU)
+        << "3 s before the seam " << seam.beforeLufs << " LUFS, after it " << seam.afterLufs;
+    report << name << '\t' << seam.dipDb << '\t' << seam.deepestInsideDb << '\t' << seam.deepestBar << '\t'
+           << seam.beforeLufs << '\t' << seam.afterLufs << '\t' << seam.afterLufs - seam.beforeLufs << '\n';
     ++loops;
   }
   EXPECT_GT(loops, 0);
