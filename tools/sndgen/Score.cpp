@@ -296,23 +296,6 @@ TrackNotes trackNotes(const json& track) {
       }
       beat = end;
     }
-    // A loop draws breath before it turns: every note stops `breath` beats
-    // before the end, so that only the room rings where the file starts and
-    // the first playing does not start with a click.
-    if (const double breath = track.value("breath", 0.0); breath > 0) {
-      const std::int64_t quiet = w.frame(beat - breath);
-      std::vector<MidiEvent> kept;
-      for (std::size_t i = 0; i < w.events.size(); ++i) {
-        MidiEvent e = w.events[i];
-        if (e.kind == MidiEvent::NOTE_ON && e.frame >= quiet) {
-          ++i;  // and its note-off, which the writer puts right after it
-          continue;
-        }
-        if (e.kind == MidiEvent::NOTE_OFF) e.frame = std::min(e.frame, quiet);
-        kept.push_back(e);
-      }
-      w.events = std::move(kept);
-    }
     TrackNotes notes;
     notes.frames = static_cast<std::size_t>(w.frame(beat));
     notes.events = std::move(w.events);
@@ -350,18 +333,16 @@ Audio renderTrack(const json& track, const std::string& soundFont) {
     }
     audio = fluid.render(std::move(played), lead + notes.frames);
     audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(2 * lead));
-    // The cut falls in the breath before the downbeat, where only the room
-    // rings, and short of its last 25 ms, so that the first playing does not
-    // open on the downbeat's attack.
-    const auto breath = framesOf(checkedNumber(track, "breath", 0.0, 0, 64) * 60.0 /
-                                     checkedNumber(track.at("tempo"), "tempo", 20, 400),
-                                 "the breath before the downbeat", MOST_TRACK_SECONDS);
-    startLoopAtQuietFrame(audio, RATE / 40, std::max<std::size_t>(RATE / 40, breath * 4 / 5));
+    // The file starts shortly before the downbeat, at the quietest frame of
+    // the last three eighths of a beat: the first playing opens without a
+    // click and not on the downbeat's attack.
+    const double beat = 60.0 / checkedNumber(track.at("tempo"), "tempo", 20, 400) * RATE;
+    startLoopAtQuietFrame(audio, RATE / 40,
+                          std::max<std::size_t>(RATE / 40, static_cast<std::size_t>(beat * 3 / 8)));
   } else {
     audio = fluid.render(notes.events, notes.frames + 3 * RATE);
     trimTail(audio, 0.05);
   }
-  normalise(audio, checkedNumber(track.at("target"), "target", -60, 0), CEILING);
   // A loop's ends are not faded: the game loops the whole file, and the
   // second pass already runs on into the first, so a fade would only dig a
   // hole into the music at every turn.

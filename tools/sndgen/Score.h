@@ -3,9 +3,9 @@
 // sections (chords per bar, a melody, and parts that follow the chords: pads,
 // arpeggios, bass lines, drum patterns) played in the order of its form. The
 // notes go to FluidSynth; a looping track is played twice and its second pass
-// kept, so the reverb that rings over its end is heard again at its start. A
-// loop may draw breath ("breath": beats) before it turns: its notes stop that
-// long before the end, and its file starts there, where only the room rings.
+// kept, so the notes and the reverb that ring over its end are heard again at
+// its start: the music plays on through the turn as through any bar line. Its
+// loudness is the mix's (MixGroups.json), the same for every track.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -26,9 +26,9 @@ struct TrackNotes {
 // Throws std::runtime_error naming the track and the faulty item.
 TrackNotes trackNotes(const nlohmann::json& track);
 
-// The finished stereo samples of a track: rendered, loudness-evened, limited;
-// a looping track runs on from its end into its start with nothing faded, any
-// other has its ends faded.
+// The stereo samples of a track as the synthesiser plays them (the mix levels
+// them); a looping track runs on from its end into its start with nothing
+// faded, any other has its ends faded.
 Audio renderTrack(const nlohmann::json& track, const std::string& soundFont);
 
 }  // namespace sndgen

@@ -1,7 +1,8 @@
 // The mix as the player hears it: every generated file at the sound table's
-// volume against its group's target, peaks, the music's mono sum and loop
-// seams, and sounds of different meanings kept apart; with a one-page chart
-// of every group's loudness (tests/artifacts/sound/mix_loudness.png).
+// volume against its group's target, peaks, the music's mono sum, and sounds
+// of different meanings kept apart; with a one-page chart of every group's
+// loudness and of the music's loop seams (tests/artifacts/sound/mix_loudness.png;
+// the seams are checked with the music).
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -17,6 +18,7 @@
 #include <numeric>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Loudness.h"
@@ -42,7 +44,6 @@ constexpr double MUSIC_LOWEST = -24.0, MUSIC_HIGHEST = -20.0;
 // No peak reaches -1 dBFS, between the samples either.
 const double PEAK_LIMIT = std::pow(10.0, -1.0 / 20.0);
 constexpr double MONO_LOSS_DB = 1.0;
-constexpr double SEAM_STEP_LU = 3.0;
 // Feature distances (test::featureDistance). The alternatives of one meaning
 // lay 0.11 to 1.09 apart when these were set (median 0.41), their tenth part
 // closer than 0.2: two sounds of different meanings as close as that are
@@ -92,13 +93,17 @@ double median(std::vector<double> v) {
 }
 
 // One column per group: its target as a band, each file a mark.
-bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Measured>& files) {
-  constexpr int W = 1400, H = 760, LEFT = 70, RIGHT = 20, TOP = 60, BOTTOM = 110;
+// Under them, a line per music track: how its loop's seam sounds as the game
+// plays it, red when it is heard as more than a bar line.
+bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Measured>& files,
+               const std::vector<std::pair<std::string, test::LoopSeam>>& seams) {
+  constexpr int W = 1400, H = 760, LEFT = 70, RIGHT = 20, TOP = 60, BOTTOM = 110, SEAM_LINE = 20;
+  const int imageHeight = H + SEAM_LINE * (static_cast<int>(seams.size()) + 2);
   constexpr double LOW = -50, HIGH = -5;
   const auto& groups = plan.groups();
   const double column = static_cast<double>(W - LEFT - RIGHT) / static_cast<double>(groups.size());
   auto y = [&](double lufs) { return TOP + (HIGH - std::clamp(lufs, LOW, HIGH)) / (HIGH - LOW) * (H - TOP - BOTTOM); };
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, imageHeight);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -171,6 +176,23 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
       cairo_show_text(cr, line);
     }
   }
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_move_to(cr, LEFT, H + SEAM_LINE);
+  cairo_show_text(cr, "Music loops, the end run into the start as the game plays them: the seam's dip against the "
+                      "deepest bar line inside, and the loudness of the 3 s on either side");
+  for (std::size_t t = 0; t < seams.size(); ++t) {
+    const test::LoopSeam& s = seams[t].second;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%-20s seam dips %.1f dB (deepest bar line inside: %.1f dB, bar %zu); %.1f LUFS before, "
+                  "%.1f after: a step of %+.1f LU",
+                  seams[t].first.c_str(), s.dipDb, s.deepestInsideDb, s.deepestBar, s.beforeLufs, s.afterLufs,
+                  s.afterLufs - s.beforeLufs);
+    if (test::seamHolds(s)) cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+    else cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
+    cairo_move_to(cr, LEFT + 10, H + SEAM_LINE * (static_cast<int>(t) + 2));
+    cairo_show_text(cr, line);
+  }
   cairo_destroy(cr);
   fs::create_directories(path.parent_path());
   const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -214,7 +236,13 @@ TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
   for (const Measured& m : mix.files)
     if (m.entry->group == "interface" && m.entry->name != "ButtonClick") interface.push_back(m.inGame);
   EXPECT_NEAR(mix.file("ButtonClick").inGame, median(interface), GROUP_TOLERANCE_LU);
-  EXPECT_TRUE(drawChart(test::SOUND_PICTURES / "mix_loudness.png", mix.plan, mix.files));
+  std::vector<std::pair<std::string, test::LoopSeam>> seams;
+  for (const auto& track : mix.music.at("tracks"))
+    if (track.value("loop", true))
+      seams.emplace_back(track.at("name").get<std::string>(),
+                         test::measureLoopSeam(mix.file(track.at("name").get<std::string>()).audio,
+                                               track.at("tempo").get<double>(), track.value("beats", 4.0)));
+  EXPECT_TRUE(drawChart(test::SOUND_PICTURES / "mix_loudness.png", mix.plan, mix.files, seams));
 }
 
 TEST(MixChecks, NoPeakReachesMinusOneDecibelAndTheMusicSurvivesAMonoSum) {
@@ -229,23 +257,6 @@ TEST(MixChecks, NoPeakReachesMinusOneDecibelAndTheMusicSurvivesAMonoSum) {
     const double loss = measureLoudness(m.audio).integrated - measureLoudness(mono).integrated;
     EXPECT_LE(loss, MONO_LOSS_DB) << "left and right cancel in a mono sum";
   }
-}
-
-TEST(MixChecks, TheMusicKeepsItsLevelAcrossEveryLoopSeam) {
-  const Mix& mix = Mix::get();
-  int seams = 0;
-  for (const auto& track : mix.music.at("tracks")) {
-    if (!track.value("loop", true)) continue;
-    const std::string name = track.at("name").get<std::string>();
-    SCOPED_TRACE(name);
-    const Audio& audio = mix.file(name).audio;
-    const auto bar = static_cast<std::size_t>(track.at("beats").get<double>() * 60.0 / track.at("tempo").get<double>() * RATE);
-    ASSERT_GT(audio.frames(), 2 * bar);
-    const double last = integratedLoudness(audio, audio.frames() - bar, bar), first = integratedLoudness(audio, 0, bar);
-    EXPECT_LE(std::fabs(last - first), SEAM_STEP_LU) << "last bar " << last << " LUFS, first bar " << first << " LUFS";
-    ++seams;
-  }
-  EXPECT_GT(seams, 0);
 }
 
 // Sounds that the table plays for one meaning: the alternatives among which

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -26,6 +28,7 @@
 namespace sndgen::music {
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The game plays the battle tracks under the music ids 2, 3 and 4.
@@ -121,32 +124,6 @@ Mould mouldOf(const json& track) {
   return m;
 }
 
-// A loop stops every note half a beat before it turns, so that only the room
-// rings where the file starts; no note is left hanging.
-TEST(MusicScore, ALoopDrawsBreathBeforeItTurns) {
-  const json track = {{"name", "t"}, {"tempo", 120}, {"beats", 4}, {"breath", 0.5},
-                      {"instruments", {{"lead", {{"channel", 0}, {"program", 0}}}, {"pad", {{"channel", 1}, {"program", 48}}}}},
-                      {"sections", {{"A", {{"chords", {"Am", "F"}},
-                                           {"parts", {{"lead", {{"bars", {"A4:1 C5:1 E5:1 A5:0.5 C6:0.5"}}}},
-                                                      {"pad", {{"style", "pad"}, {"pattern", "R:4"}}}}}}}}},
-                      {"form", {"A"}}};
-  const TrackNotes notes = trackNotes(track);
-  const auto quiet = static_cast<std::int64_t>(7.5 * 0.5 * RATE);  // 7.5 beats at two a second
-  std::map<std::pair<int, int>, int> sounding;
-  int ons = 0;
-  for (const MidiEvent& e : notes.events) {
-    if (e.kind == MidiEvent::NOTE_ON) {
-      EXPECT_LT(e.frame, quiet) << "a note starts in the breath";
-      ++sounding[{e.channel, e.a}], ++ons;
-    } else if (e.kind == MidiEvent::NOTE_OFF) {
-      EXPECT_LE(e.frame, quiet) << "a note rings into the breath";
-      --sounding[{e.channel, e.a}];
-    }
-  }
-  EXPECT_EQ(ons, 2 * 5 - 1 + 2 * 3) << "all but the lead's last note of the second bar, and both pad chords";
-  for (const auto& [note, count] : sounding) EXPECT_EQ(count, 0) << "key " << note.second << " left hanging";
-}
-
 // How much quieter, K-weighted, a stereo sound becomes summed to mono.
 double monoLossDb(const Audio& stereo) {
   Audio mono = stereo;
@@ -221,6 +198,73 @@ std::vector<double> seamWindows(const Audio& audio) {
   for (std::size_t centre = 5 * step; centre + 5 * step <= 2 * span; centre += step)
     levels.push_back(test::rmsDb(ring, centre - window / 2, window));
   return levels;
+}
+
+// A loop plays on through its turn as through any bar line: the score's last
+// notes sound up to the end and ring on into the start.
+TEST(MusicScore, ALoopPlaysOnThroughItsTurn) {
+  const json track = {
+      {"name", "t"},
+      {"tempo", 120},
+      {"beats", 4},
+      {"instruments",
+       {{"lead", {{"channel", 0}, {"program", 73}}}, {"pad", {{"channel", 1}, {"program", 48}}}}},
+      {"sections",
+       {{"A",
+         {{"chords", {"Am", "F", "C", "E"}},
+          {"parts",
+           {{"lead", {{"bars", {"A4:1 C5:1 E5:1 A5:0.5 C6:0.5"}}}},
+            {"pad", {{"style", "pad"}, {"pattern", "R:4"}}}}}}}}},
+      {"form", {"A"}}};
+  const TrackNotes notes = trackNotes(track);
+  int ons = 0;
+  std::int64_t lastOff = 0;
+  for (const MidiEvent& e : notes.events) {
+    ons += e.kind == MidiEvent::NOTE_ON;
+    if (e.kind == MidiEvent::NOTE_OFF) lastOff = std::max(lastOff, e.frame);
+  }
+  EXPECT_EQ(ons, 4 * 5 + 4 * 3) << "every note of the four bars";
+  EXPECT_GT(lastOff, static_cast<std::int64_t>(notes.frames - RATE / 10))
+      << "the last notes stop short of the turn";
+
+  const Audio audio = renderTrack(track, VELTMARK_SOUNDFONT);
+  ASSERT_EQ(audio.frames(), notes.frames);
+  const test::LoopSeam seam = test::measureLoopSeam(audio, 120, 4);
+  ASSERT_EQ(seam.bars, 4u);
+  EXPECT_LE(seam.dipDb, seam.deepestInsideDb + 0.5);
+  EXPECT_NEAR(seam.afterLufs, seam.beforeLufs, test::LOOP_SEAM_STEP_LU);
+}
+
+// The game's player loops a track by running its decoded stream from the end
+// back into the start; what a player hears there must be no different from a
+// bar line inside: no deeper dip than the deepest of them, no step in
+// loudness. The measures of every track are written for a look
+// (tests/artifacts/sound/music_seams.tsv).
+TEST(MusicLoops, TheSeamDipsNoDeeperThanABarLineInsideAndKeepsItsLoudness) {
+  fs::create_directories(test::SOUND_PICTURES);
+  std::ofstream report(test::SOUND_PICTURES / "music_seams.tsv");
+  report << "track\tseam dip dB\tdeepest bar line inside dB\tat bar\tloudness 3 s before LUFS\tafter "
+            "LUFS\tstep LU\n";
+  int loops = 0;
+  for (const std::string& name : musicNames(false)) {
+    SCOPED_TRACE(name);
+    const json& track = score(name);
+    if (!track.value("loop", true)) continue;
+    const auto audio = test::decodeGenerated(name);
+    ASSERT_TRUE(audio) << "does not decode";
+    const test::LoopSeam seam =
+        test::measureLoopSeam(*audio, track.at("tempo").get<double>(), track.value("beats", 4.0));
+    ASSERT_GE(seam.bars, 8u);
+    EXPECT_LE(seam.dipDb, seam.deepestInsideDb)
+        << "the seam dips " << seam.dipDb << " dB, the deepest bar line inside (bar " << seam.deepestBar
+        << ") " << seam.deepestInsideDb << " dB";
+    EXPECT_NEAR(seam.afterLufs, seam.beforeLufs, test::LOOP_SEAM_STEP_LU)
+        << "3 s before the seam " << seam.beforeLufs << " LUFS, after it " << seam.afterLufs;
+    report << name << '\t' << seam.dipDb << '\t' << seam.deepestInsideDb << '\t' << seam.deepestBar << '\t'
+           << seam.beforeLufs << '\t' << seam.afterLufs << '\t' << seam.afterLufs - seam.beforeLufs << '\n';
+    ++loops;
+  }
+  EXPECT_GT(loops, 0);
 }
 
 TEST(MusicLoops, NoHoleAtTheSeamAndEverySectionAsLoudAsItsTrack) {

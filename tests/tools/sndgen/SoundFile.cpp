@@ -7,7 +7,11 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstddef>
 #include <fstream>
+#include <vector>
+
+#include "Loudness.h"
 
 namespace sndgen::test {
 
@@ -55,6 +59,81 @@ double rmsDb(const Audio& audio, std::size_t from, std::size_t count) {
   for (std::size_t i = from * channels; i < std::min(audio.samples.size(), (from + count) * channels); ++i, ++n)
     energy += static_cast<double>(audio.samples[i]) * audio.samples[i];
   return n == 0 || energy <= 0 ? -120.0 : 10 * std::log10(energy / static_cast<double>(n));
+}
+
+namespace {
+
+// The file read round, with `lead` frames of its end before its start and of
+// its start after its end.
+Audio readRound(const Audio& audio, std::size_t lead) {
+  const std::size_t frames = audio.frames(), chs = static_cast<std::size_t>(audio.channels);
+  Audio ring;
+  ring.channels = audio.channels;
+  ring.samples.reserve((frames + 2 * lead) * chs);
+  for (std::size_t i = 0; i < frames + 2 * lead; ++i)
+    for (std::size_t c = 0; c < chs; ++c)
+      ring.samples.push_back(audio.samples[((i + frames - lead % frames) % frames) * chs + c]);
+  return ring;
+}
+
+class BarLines {
+ public:
+  BarLines(const Audio& audio, double tempo, double beatsPerBar)
+      : m_frames(audio.frames()),
+        m_beat(60.0 / tempo * RATE),
+        m_bar(m_beat * beatsPerBar),
+        m_lead(static_cast<std::size_t>(2 * m_bar) + RATE) {
+    const std::vector<double> energy = kWeightedEnergy(readRound(audio, m_lead));
+    m_prefix.assign(energy.size() + 1, 0.0);
+    for (std::size_t i = 0; i < energy.size(); ++i) m_prefix[i + 1] = m_prefix[i] + energy[i];
+  }
+
+  // Bar line 0 is the seam.
+  std::size_t bars() const {
+    return static_cast<std::size_t>(std::lround(static_cast<double>(m_frames) / m_bar));
+  }
+
+  double dipDb(std::size_t barLine) const {
+    const double at = static_cast<double>(barLine) * m_bar;
+    std::vector<double> around;
+    for (double f = at - m_bar; f < at + m_bar; f += HOP) around.push_back(levelDb(f));
+    std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2),
+                     around.end());
+    double lowest = around[around.size() / 2];
+    for (double f = at - m_beat / 2; f <= at + m_beat / 2; f += HOP) lowest = std::min(lowest, levelDb(f));
+    return around[around.size() / 2] - lowest;
+  }
+
+ private:
+  static constexpr double HOP = RATE / 100.0;
+  static constexpr std::size_t WINDOW = RATE / 20;
+  // The window centred at frame `centre` of the pass (negative: before the seam).
+  double levelDb(double centre) const {
+    const auto from =
+        static_cast<std::size_t>(std::lround(centre + static_cast<double>(m_lead))) - WINDOW / 2;
+    return 10 * std::log10(std::max(1e-12, (m_prefix[from + WINDOW] - m_prefix[from]) / WINDOW));
+  }
+  std::size_t m_frames;
+  double m_beat, m_bar;
+  std::size_t m_lead;
+  std::vector<double> m_prefix;
+};
+
+}  // namespace
+
+LoopSeam measureLoopSeam(const Audio& audio, double tempo, double beatsPerBar) {
+  LoopSeam seam;
+  const BarLines lines(audio, tempo, beatsPerBar);
+  seam.bars = lines.bars();
+  if (seam.bars < 2) return seam;
+  seam.dipDb = lines.dipDb(0);
+  for (std::size_t b = 1; b < seam.bars; ++b)
+    if (const double d = lines.dipDb(b); d > seam.deepestInsideDb) seam.deepestInsideDb = d, seam.deepestBar = b;
+  const std::size_t span = 3 * RATE, settle = RATE / 10;
+  const Audio ring = readRound(audio, span + settle);
+  seam.beforeLufs = integratedLoudness(ring, settle, span);
+  seam.afterLufs = integratedLoudness(ring, settle + span, span);
+  return seam;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 // Reading the generated sound files back, and pictures of what is in them.
+#include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,7 +15,8 @@ namespace sndgen::test {
 // Where the tests read the sound data and the generated files, and draw their pictures.
 inline const std::filesystem::path SOUND_DATA = VELTMARK_SOUND_DATA_DIR;
 inline const std::filesystem::path SOUND_FILES = std::filesystem::path(VELTMARK_ASSET_DIR) / "snd";
-inline const std::filesystem::path SOUND_PICTURES = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
+inline const std::filesystem::path SOUND_PICTURES =
+    std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "sound";
 
 // A file of the sound data (data/sound: the table, the recipes, the score, the mix).
 nlohmann::json readSoundData(const std::string& name);
@@ -57,10 +60,32 @@ std::vector<double> meanCepstrum(const Audio& audio);
 // How far apart two timbres are: the distance between their mean cepstra.
 double cepstralDistance(const std::vector<double>& a, const std::vector<double>& b);
 
+// A music track as the game loops it: the player runs the decoded stream from
+// its last frame straight into its first, so the seam is heard as one more
+// bar line. How it dips there against the bar lines inside (the K-weighted
+// level of 50 ms windows every 10 ms; at a bar line, the median of the two
+// bars around it less the lowest window within half a beat of it), and its
+// loudness over the 3 s (a meter's short term) on either side.
+struct LoopSeam {
+  std::size_t bars = 0;  // of one pass
+  double dipDb = 0;
+  double deepestInsideDb = 0;
+  std::size_t deepestBar = 0;
+  double beforeLufs = 0, afterLufs = 0;
+};
+LoopSeam measureLoopSeam(const Audio& audio, double tempo, double beatsPerBar);
+// The most the loudness may step across a seam.
+constexpr double LOOP_SEAM_STEP_LU = 1.0;
+// Whether a seam is heard as no more than a bar line.
+inline bool seamHolds(const LoopSeam& seam) {
+  return seam.dipDb <= seam.deepestInsideDb &&
+         std::fabs(seam.afterLufs - seam.beforeLufs) <= LOOP_SEAM_STEP_LU;
+}
+
 // Spectrograms of the sounds side by side (time across, log-frequency up,
 // 40 Hz to 16 kHz), each `pixelsPerSecond` wide, written as a PNG. False when
 // the file cannot be written.
-bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio>& sounds, double pixelsPerSecond,
-                      int height);
+bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio>& sounds,
+                      double pixelsPerSecond, int height);
 
 }  // namespace sndgen::test
