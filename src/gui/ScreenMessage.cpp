@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* NIGHT_LEVEL_TABLE = "SCREEN_MSG_NIGHT_LEVEL";
 constexpr const char* SKULL_GIFT_TABLE = "SCREEN_MSG_SKULL_GIFT";
 constexpr const char* TITLE_BAND = "WndMessageTitleBand";
+// Between a long description and the caption's band above it or OK below.
+constexpr double TEXT_GAP = 6;
 
 using veltmark::tween::Transition;
 using veltmark::tween::Tween;
@@ -160,6 +163,8 @@ void ScreenMessage::initAfterLoading() {
     m_message->addChild(background);
   }
   std::shared_ptr<veltmark::graphic::VltTextFieldNME> description;
+  // The lowest point of the caption's band, when there is one.
+  std::optional<double> captionBottom;
   auto addText = [&](const char* key, const std::string& value, bool multiline) {
     if (!views::has(wnd, key) || textFactory == nullptr) return;
     const auto field = app::GlobalText::createFullTextFieldFromDynamic(wnd[key], value, *textFactory);
@@ -178,6 +183,8 @@ void ScreenMessage::initAfterLoading() {
       band->set_x(text->get_x() + text->get_width() / 2);
       band->set_y(text->get_y() + text->get_textRealHeight() / 2.0);
       m_message->addChild(band);
+      const auto bounds = band->getBounds(m_message.get());
+      captionBottom = bounds.y + bounds.height;
     }
     if (auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field)) m_message->addChild(view);
   };
@@ -198,8 +205,14 @@ void ScreenMessage::initAfterLoading() {
   m_message->addChild(m_btnOk->get_image());
   if (description) {
     const auto ok = m_btnOk->get_image()->getBounds(m_message.get());
-    // The room above OK, whatever the layout's box says.
-    const double room = ok.y - description->get_y();
+    // A text longer than the layout's room starts right below the caption
+    // (there is no picture above it in such a window) ...
+    description->measureText();
+    if (captionBottom && description->get_textRealHeight() > ok.y - description->get_y())
+      description->set_y(std::min(description->get_y(), *captionBottom + TEXT_GAP));
+    // ... and takes the room above OK, whatever the layout's box says, in
+    // smaller letters, scrolled when even those are too many.
+    const double room = ok.y - TEXT_GAP - description->get_y();
     fitHeight(*description, room);
     if (description->get_textRealHeight() > room) scrollWithin(description, room);
   }
@@ -227,7 +240,9 @@ void ScreenMessage::onWheel(int delta) { scrollBy(WHEEL_STEP * delta); }
 
 void ScreenMessage::scrollBy(double dy) {
   if (!m_scrolled) return;
-  const double lowest = m_scrollTop - std::max(0.0, m_scrolled->get_textRealHeight() - m_scrollRoom);
+  // The last line's lowest letters hang a little below the measured text.
+  constexpr double DESCENT = 3;
+  const double lowest = m_scrollTop - std::max(0.0, m_scrolled->get_textRealHeight() + DESCENT - m_scrollRoom);
   m_scrolled->set_y(std::clamp(m_scrolled->get_y() + dy, lowest, m_scrollTop));
 }
 

@@ -428,7 +428,8 @@ TEST_F(FrontEndCapture, AVeryLongSaveFailureIsCutAboveOkAndScrolls) {
     for (int turn = 0; turn < 400; ++turn)
       stage->injectWheel(centre.x + centre.width / 2, centre.y + centre.height / 2, -1);
     stage->runFrames(2, FRAME_MS);
-    EXPECT_NEAR(body->get_y() + body->get_textRealHeight(), shownBottom(), 1.0) << "the last line in view";
+    EXPECT_LE(body->get_y() + body->get_textRealHeight(), shownBottom()) << "the last line in view";
+    EXPECT_GE(body->get_y() + body->get_textRealHeight(), shownBottom() - 4) << "and no further";
     ASSERT_TRUE(keep("message-save-failed-" + std::to_string(length) + "-end.png"));
     for (int turn = 0; turn < 400; ++turn)
       stage->injectWheel(centre.x + centre.width / 2, centre.y + centre.height / 2, 1);
