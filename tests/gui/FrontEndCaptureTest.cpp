@@ -37,6 +37,7 @@
 #include "platform/display/TextField.h"
 #include "platform/steam/Steam.h"
 #include "progress/ProfileHelper.h"
+#include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
