@@ -256,6 +256,7 @@ TEST_F(MainConfigTest, ConfigurationsThatDoNotParseAreKeptBeforeTheyAreReplaced)
 }
 
 TEST_F(MainConfigTest, WithoutAUserFolderNothingIsWritten) {
+  PlayerNotices::clear();
   platform::forgetUserStorageFolder();
   platform::TraceCapture trace;
   Main::LoadConfig();
@@ -263,6 +264,12 @@ TEST_F(MainConfigTest, WithoutAUserFolderNothingIsWritten) {
   EXPECT_EQ(Main::config, Main::defaultConfig());
   Main::SaveConfig();
   EXPECT_NE(trace.text().find("Config not saved: no folder for saved games"), std::string::npos) << trace.text();
+  // The player is told too, the reason on the folder's line.
+  const auto notice = PlayerNotices::take();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_NE(notice->description.find("kx5-config.sav in\nno folder for saved games"), std::string::npos)
+      << notice->description;
+  EXPECT_EQ(notice->description.find("\n\n"), std::string::npos) << notice->description;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "kx5-config.sav"));
   EXPECT_FALSE(std::filesystem::exists("/kx5-config.sav"));
 }
