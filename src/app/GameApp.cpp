@@ -120,6 +120,8 @@ GameApp::GameApp(std::shared_ptr<GameAppDef> def) {
   initAchivement();
   createSystemMessageBlock();
 
+  // Before the title screen loads the slots.
+  progress::ProfileHelper::setDamageListener(&GameApp::onProfileDamaged);
   addScreen(createScreenTitle(false));
   progress::ProfileHelper::setSaveFailureListener(
       [this](const progress::SaveResult& failure) { onSaveFailed(failure); });
@@ -583,6 +585,7 @@ void GameApp::customProcess(double dt) {
   // The tutorial steps tick on every screen, during screen changes too.
   if (profile && profile->tutorialManager) profile->tutorialManager->process(dt);
   showSaveFailure();
+  showNotice();
 }
 
 void GameApp::onSaveFailed(const progress::SaveResult& failure) {
@@ -602,8 +605,39 @@ void GameApp::showSaveFailure() {
   }
 }
 
+void GameApp::showNotice() {
+  if (PlayerNotices::empty() || m_saveFailure || m_battleOn || transitionOn || m_pendingScreen || get_disposed())
+    return;
+  for (const std::weak_ptr<GameScreen>& shown : {m_saveFailedScreen, m_noticeScreen}) {
+    const ScreenPtr open = shown.lock();
+    if (open && !open->get_disposed()) return;
+  }
+  if (!screenFactories.noticeMessage) return;
+  const std::optional<PlayerNotice> notice = PlayerNotices::take();
+  if (const ScreenPtr message = screenFactories.noticeMessage(*this, *notice)) {
+    m_noticeScreen = message;
+    addScreen(message);
+  }
+}
+
+void GameApp::onProfileDamaged(const progress::DamagedSlot& damage) {
+  const auto& texts = text::TextRes::instance();
+  const auto& slots = progress::ProfileHelper::SLOTS;
+  const auto index = std::find(slots.begin(), slots.end(), damage.slot) - slots.begin() + 1;
+  const std::string slot = std::to_string(index);
+  const bool kept = !damage.copy.empty();
+  const std::string description =
+      kept ? GlobalText::formatStr(texts.PROFILE_SLOT_DAMAGED_DESCRIPTION(), slot, damage.copy, damage.folder)
+                 .value_or(std::string())
+           : GlobalText::formatStr(texts.PROFILE_SLOT_DAMAGED_NOT_KEPT_DESCRIPTION(), slot, damage.folder,
+                                   damage.reason)
+                 .value_or(std::string());
+  PlayerNotices::post({texts.PROFILE_SLOT_DAMAGED_TITLE(), description});
+}
+
 void GameApp::customDispose() {
   progress::ProfileHelper::setSaveFailureListener(nullptr);
+  progress::ProfileHelper::setDamageListener(nullptr);
   m_saveFailure = nullptr;
   if (m_pendingScreen) {
     m_pendingScreen->dispose();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameAppDef.h"
+#include "app/PlayerNotices.h"
 #include "veltmark/core/VltBaseObject.h"
 
 namespace platform::display {
@@ -35,6 +36,7 @@ class MissionApp;
 
 namespace progress {
 class Profile;
+struct DamagedSlot;
 struct SaveResult;
 }
 
@@ -122,6 +124,8 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app)> skullGiftMessage;
     // The message that a save of the player's profiles failed.
     std::function<ScreenPtr(GameApp& app, const progress::SaveResult& failure)> saveFailedMessage;
+    // A message of the player's notices (PlayerNotices).
+    std::function<ScreenPtr(GameApp& app, const PlayerNotice& notice)> noticeMessage;
   };
   static inline ScreenFactories screenFactories;
 
@@ -261,6 +265,12 @@ class GameApp : public veltmark::core::VltBaseObject {
   bool m_battleOn = false;
   void onSaveFailed(const progress::SaveResult& failure);
   void showSaveFailure();
+  // The player's next notice, under the same conditions as a failed save,
+  // once the message of the last one and of a failed save are closed.
+  std::weak_ptr<GameScreen> m_noticeScreen;
+  void showNotice();
+  // A damaged profile slot found by a load, posted as a notice.
+  static void onProfileDamaged(const progress::DamagedSlot& damage);
 
   // The last-gem offer was made in this mission.
   bool m_lastGemOffered = false;

@@ -3,12 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "app/PlayerNotices.h"
 #include "app/base/GlobalText.h"
 #include "ids/Flag.h"
+#include "platform/AtomicFile.h"
+#include "platform/SharedObjectStore.h"
 #include "platform/Trace.h"
 #include "veltmark/stream/VltStreamHelper.h"
 #include "veltmark/stream/VltStreamSharedObjectInput.h"
@@ -24,6 +29,13 @@ constexpr const char* EXCEPTION_INFIX = "' exception: ";
 constexpr const char* SAVE_TRACE_PREFIX = "save: ";
 constexpr const char* BAD_VALUE_PREFIX = "GlobalSettings.load '";
 constexpr const char* BAD_VALUE_INFIX = "' ignores the value of '";
+constexpr const char* KEPT_INFIX = "' gives no settings; kept as ";
+constexpr const char* NOT_KEPT_INFIX = "' gives no settings and cannot be kept aside: ";
+
+bool isThere(const std::filesystem::path& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 // A stored value taken as a number: null is 0. A value that gives no finite
 // number (a word, an object) gives nothing, so that a damaged store cannot
@@ -78,23 +90,49 @@ void GlobalSettings::save() {
 
 void GlobalSettings::_load(const std::string& name) {
   if (ids::Flag::LOCK_SAVES) return;
+  s_keepBeforeSave.erase(name);
+  bool usable = false;
   try {
     veltmark::stream::VltStreamSharedObjectInput input(name);
-    if (!input.isReady()) return;
-    const nlohmann::json value = veltmark::stream::VltStreamHelper::deserialize(input);
-    input.close();
-    if (!value.is_object()) return;
-    readNumber(value, name, "sound", sound);
-    readNumber(value, name, "music", music);
-    if (const auto entry = value.find("speedUp"); entry != value.end()) speedUp = asBool(*entry);
+    if (input.isReady()) {
+      const nlohmann::json value = veltmark::stream::VltStreamHelper::deserialize(input);
+      input.close();
+      if (value.is_object()) {
+        usable = true;
+        readNumber(value, name, "sound", sound);
+        readNumber(value, name, "music", music);
+        if (const auto entry = value.find("speedUp"); entry != value.end()) speedUp = asBool(*entry);
+      }
+    }
   } catch (const std::exception& error) {
     platform::warn(LOAD_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
   }
+  // A file there that gives no settings is the player's still: it goes aside
+  // before a save writes the defaults in its place.
+  if (usable || !isThere(platform::SharedObjectStore::pathFor(name))) return;
+  try {
+    keepAside(name);
+  } catch (const std::exception& error) {
+    platform::warn(LOAD_EXCEPTION_PREFIX + name + NOT_KEPT_INFIX + error.what());
+    s_keepBeforeSave.insert(name);
+  }
+}
+
+void GlobalSettings::keepAside(const std::string& name) {
+  const std::filesystem::path path = platform::SharedObjectStore::pathFor(name);
+  const std::filesystem::path aside = platform::keepAside(path);
+  platform::warn(LOAD_EXCEPTION_PREFIX + name + KEPT_INFIX + aside.string());
+  PlayerNotices::postUnusable(path.filename().string(), path.parent_path().string(), aside.filename().string());
 }
 
 void GlobalSettings::_save(const std::string& name) {
   if (ids::Flag::LOCK_SAVES) return;
+  const std::filesystem::path path = platform::SharedObjectStore::pathFor(name);
+  // The file as the player finds it in the folder.
+  const std::string file = path.empty() ? name : path.filename().string();
   try {
+    if (s_keepBeforeSave.contains(name) && isThere(path)) keepAside(name);
+    s_keepBeforeSave.erase(name);
     veltmark::stream::VltStreamSharedObjectOutput output(name);
     nlohmann::json map = nlohmann::json::object();
     map["sound"] = sound;
@@ -103,8 +141,11 @@ void GlobalSettings::_save(const std::string& name) {
     veltmark::stream::VltStreamHelper::serialize(map, output);
     // The flush stores the bytes; closing this stream would only flush again.
     output.flush();
+    PlayerNotices::saved(file);
   } catch (const std::exception& error) {
     platform::warn(SAVE_EXCEPTION_PREFIX + name + EXCEPTION_INFIX + error.what());
+    const std::string folder = path.empty() ? std::string() : path.parent_path().string();
+    PlayerNotices::postNotSaved(file, folder, platform::withoutFolder(error.what(), folder));
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace app {
@@ -26,8 +27,17 @@ class GlobalSettings {
 
   // A missing store, a value that is not a map and the save lock leave the
   // fields as they are; a failure is traced and keeps what was read so far.
+  // A store file that gives no settings is kept aside at once (numbered
+  // like every unusable file) and the player is told; when it cannot be
+  // kept, the next save tries again and fails rather than write over it.
   static void _load(const std::string& name);
+  // A failure is traced and told to the player, once for a streak.
   static void _save(const std::string& name);
+
+ private:
+  static void keepAside(const std::string& name);
+  // Stores whose unusable file could not be kept aside at load.
+  static inline std::set<std::string> s_keepBeforeSave;
 };
 
 }  // namespace app

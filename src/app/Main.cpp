@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GlobalSettings.h"
+#include "app/PlayerNotices.h"
 #include "app/StartScreen.h"
 #include "platform/AtomicFile.h"
 #include "platform/Storage.h"
@@ -64,7 +65,16 @@ void keepUnusableConfig(const std::filesystem::path& folder) {
     if (!parsed.is_discarded() && parsed.is_object()) return;
   } catch (const std::exception&) {
   }
-  platform::warn(std::string(TRACE_KEPT) + platform::keepAside(path).string());
+  const std::filesystem::path aside = platform::keepAside(path);
+  platform::warn(std::string(TRACE_KEPT) + aside.string());
+  PlayerNotices::postUnusable(path.filename().string(), folder.string(), aside.filename().string());
+}
+
+// The player is told of a failed save once for a streak.
+std::string configFileName() { return std::filesystem::path(Main::CONFIG_NAME).filename().string(); }
+
+void configNotSaved(const std::filesystem::path& folder, const std::string& reason) {
+  PlayerNotices::postNotSaved(configFileName(), folder.string(), platform::withoutFolder(reason, folder.string()));
 }
 
 }  // namespace
@@ -161,6 +171,13 @@ void Main::LoadConfig() {
     // Only an object can be a configuration; anything else keeps the defaults.
     if (parsed.is_discarded() || !parsed.is_object()) {
       platform::warn(TRACE_PARSE_ERROR);
+      // What is there is no configuration: it goes aside at once, before
+      // any save writes the defaults (which a save tries again).
+      try {
+        keepUnusableConfig(folder);
+      } catch (const std::exception& error) {
+        platform::warn(std::string(TRACE_SAVE_ERROR) + ": " + error.what());
+      }
     } else {
       config = std::move(parsed);
     }
@@ -186,6 +203,7 @@ void Main::SaveConfig() {
   const std::filesystem::path folder = platform::userStorageFolder();
   if (folder.empty()) {
     platform::warn(std::string(TRACE_NO_FOLDER) + platform::userStorageProblem());
+    configNotSaved(folder, platform::userStorageProblem());
     return;
   }
   try {
@@ -195,8 +213,10 @@ void Main::SaveConfig() {
     const std::string text = config.dump();
     platform::writeFileAtomically(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    PlayerNotices::saved(configFileName());
   } catch (const std::exception& error) {
     platform::warn(std::string(TRACE_SAVE_ERROR) + ": " + error.what());
+    configNotSaved(folder, error.what());
   }
 }
 

@@ -165,6 +165,10 @@ GameApp::ScreenPtr createSaveFailedMessage(GameApp& app, const progress::SaveRes
   return ScreenMessage::createSaveFailedMessage(app.m_def->vManager, failure.folder, failure.reason, failure.kept);
 }
 
+GameApp::ScreenPtr createNoticeMessage(GameApp& app, const app::PlayerNotice& notice) {
+  return ScreenMessage::createNoticeMessage(app.m_def->vManager, notice.title, notice.description);
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -191,6 +195,7 @@ void ScreenFlow::install() {
   GameApp::screenFactories.grimoralia = &createGrimoralia;
   GameApp::screenFactories.skullGiftMessage = &createSkullGiftMessage;
   GameApp::screenFactories.saveFailedMessage = &createSaveFailedMessage;
+  GameApp::screenFactories.noticeMessage = &createNoticeMessage;
   // A mission plays under the real HUD, which asks the pause menu whether
   // it is open.
   hud::installMissionHud();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gui/Views.h"
 #include "media/SoundConst.h"
 #include "render/IVisualManager.h"
+#include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/ITextViewFactory.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr const char* NIGHT_LEVEL_TABLE = "SCREEN_MSG_NIGHT_LEVEL";
 constexpr const char* SKULL_GIFT_TABLE = "SCREEN_MSG_SKULL_GIFT";
 constexpr const char* TITLE_BAND = "WndMessageTitleBand";
+// Between a long description and the caption's band above it or OK below.
+constexpr double TEXT_GAP = 6;
 
 using veltmark::tween::Transition;
 using veltmark::tween::Tween;
@@ -88,6 +92,20 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
     std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder, const std::string& reason,
     bool kept) {
   const auto& texts = text::TextRes::instance();
+  // Without a folder the reason says so on the folder's line.
+  const bool noFolder = folder.empty();
+  std::string description =
+      app::GlobalText::formatStr(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
+                                      : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
+                                 noFolder ? reason : folder, noFolder ? std::string() : reason)
+          .value_or(std::string());
+  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
+    description.erase(blank, 1);
+  return createNoticeMessage(std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(), std::move(description));
+}
+
+std::shared_ptr<ScreenMessage> ScreenMessage::createNoticeMessage(
+    std::shared_ptr<render::IVisualManager> visualManager, std::string title, std::string description) {
   nlohmann::json record = app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE);
   if (record.contains("wnd") && record["wnd"].is_object()) {
     nlohmann::json& wnd = record["wnd"];
@@ -101,17 +119,8 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
       wnd["txtDescription"]["textWidth"] = wnd["txtTitle"]["textWidth"].get<double>() - 2 * MARGIN;
     }
   }
-  // Without a folder the reason says so on the folder's line.
-  const bool noFolder = folder.empty();
-  std::string description =
-      app::GlobalText::formatStr(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
-                                      : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
-                                 noFolder ? reason : folder, noFolder ? std::string() : reason)
-          .value_or(std::string());
-  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
-    description.erase(blank, 1);
-  return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record),
-                                               texts.PROFILE_NOT_SAVED_TITLE(), description);
+  return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record), std::move(title),
+                                               std::move(description));
 }
 
 void ScreenMessage::createTweenBlock() {
@@ -154,6 +163,8 @@ void ScreenMessage::initAfterLoading() {
     m_message->addChild(background);
   }
   std::shared_ptr<veltmark::graphic::VltTextFieldNME> description;
+  // The lowest point of the caption's band, when there is one.
+  std::optional<double> captionBottom;
   auto addText = [&](const char* key, const std::string& value, bool multiline) {
     if (!views::has(wnd, key) || textFactory == nullptr) return;
     const auto field = app::GlobalText::createFullTextFieldFromDynamic(wnd[key], value, *textFactory);
@@ -172,6 +183,8 @@ void ScreenMessage::initAfterLoading() {
       band->set_x(text->get_x() + text->get_width() / 2);
       band->set_y(text->get_y() + text->get_textRealHeight() / 2.0);
       m_message->addChild(band);
+      const auto bounds = band->getBounds(m_message.get());
+      captionBottom = bounds.y + bounds.height;
     }
     if (auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field)) m_message->addChild(view);
   };
@@ -192,12 +205,45 @@ void ScreenMessage::initAfterLoading() {
   m_message->addChild(m_btnOk->get_image());
   if (description) {
     const auto ok = m_btnOk->get_image()->getBounds(m_message.get());
-    // The room above OK, whatever the layout's box says.
-    fitHeight(*description, ok.y - description->get_y());
+    // A text longer than the layout's room starts right below the caption
+    // (there is no picture above it in such a window) ...
+    description->measureText();
+    if (captionBottom && description->get_textRealHeight() > ok.y - description->get_y())
+      description->set_y(std::min(description->get_y(), *captionBottom + TEXT_GAP));
+    // ... and takes the room above OK, whatever the layout's box says, in
+    // smaller letters, scrolled when even those are too many.
+    const double room = ok.y - TEXT_GAP - description->get_y();
+    fitHeight(*description, room);
+    if (description->get_textRealHeight() > room) scrollWithin(description, room);
   }
 
   showMessage();
   m_scrParam = nullptr;
+}
+
+void ScreenMessage::scrollWithin(const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& text, double room) {
+  m_scrolled = text;
+  m_scrollTop = text->get_y();
+  m_scrollRoom = room;
+  m_scrollBox = views::sprite(*visualManger);
+  m_scrollBox->clipRect = platform::display::Rectangle{text->get_x(), m_scrollTop, text->get_width(), room};
+  views::removeFromParent(text);
+  m_scrollBox->addChild(text);
+  m_message->addChild(m_scrollBox);
+  if (auto* source = dynamic_cast<render::KX5VisualManager*>(visualManger.get())) {
+    m_wheelSource = source;
+    source->signalWheel.addSlot(this, &ScreenMessage::onWheel);
+  }
+}
+
+void ScreenMessage::onWheel(int delta) { scrollBy(WHEEL_STEP * delta); }
+
+void ScreenMessage::scrollBy(double dy) {
+  if (!m_scrolled) return;
+  // The last line's lowest letters hang a little below the measured text.
+  constexpr double DESCENT = 3;
+  const double lowest = m_scrollTop - std::max(0.0, m_scrolled->get_textRealHeight() + DESCENT - m_scrollRoom);
+  m_scrolled->set_y(std::clamp(m_scrolled->get_y() + dy, lowest, m_scrollTop));
 }
 
 void ScreenMessage::scaleWindow(double scale) {
@@ -245,6 +291,10 @@ void ScreenMessage::processScreen(double dt) {
 }
 
 void ScreenMessage::customDispose() {
+  if (m_wheelSource != nullptr) m_wheelSource->signalWheel.removeSlot(this, &ScreenMessage::onWheel);
+  m_wheelSource = nullptr;
+  m_scrolled = nullptr;
+  m_scrollBox = nullptr;
   disposeTweenBlock();
   m_scrParam = nullptr;
   if (m_btnOk) {

@@ -8,7 +8,12 @@
 #include "app/GameScreen.h"
 
 namespace veltmark::graphic {
+class VltTextFieldNME;
 class VltViewObjectContainer;
+}  // namespace veltmark::graphic
+
+namespace render {
+class KX5VisualManager;
 }
 
 namespace veltmark::tween {
@@ -40,6 +45,10 @@ class ScreenMessage : public app::GameScreen {
   static std::shared_ptr<ScreenMessage> createSaveFailedMessage(std::shared_ptr<render::IVisualManager> visualManager,
                                                                 const std::string& folder, const std::string& reason,
                                                                 bool kept);
+  // What the player must be told of his files (app::PlayerNotices), in the
+  // same window as a failed save.
+  static std::shared_ptr<ScreenMessage> createNoticeMessage(std::shared_ptr<render::IVisualManager> visualManager,
+                                                            std::string title, std::string description);
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -56,6 +65,19 @@ class ScreenMessage : public app::GameScreen {
   void onHideTweenFinish(veltmark::tween::Tween* tween);
   void onClickOk(gui::item::TextButton* button, double x, double y, int touchId);
 
+  // A description taller than the room above OK even in its smallest
+  // letters is cut at that room, and the wheel scrolls it.
+  static constexpr double WHEEL_STEP = 40;
+  void scrollWithin(const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& text, double room);
+  void onWheel(int delta);
+  // Moves the text by dy, its first line at most at the top of the room and
+  // its last at most at the bottom.
+  void scrollBy(double dy);
+  std::shared_ptr<veltmark::graphic::VltTextFieldNME> m_scrolled;
+  std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_scrollBox;
+  double m_scrollTop = 0;
+  double m_scrollRoom = 0;
+
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_message;
   nlohmann::json m_scrParam;
   std::string m_txtCaption;
@@ -67,6 +89,9 @@ class ScreenMessage : public app::GameScreen {
 
  protected:
   void customDispose() override;
+
+ private:
+  render::KX5VisualManager* m_wheelSource = nullptr;
 };
 
 }  // namespace gui

@@ -152,6 +152,7 @@ void ScreenTitle::initAfterLoading() {
 
   renderLayer->signalTouch.addSlot(this, &ScreenTitle::onTouchImage);
   m_profiles = progress::ProfileHelper::loadProfiles();
+  markUnreadable(progress::SaveResult{});
   m_profiles.resize(3);
 
   if (m_skipIntro) {
@@ -368,9 +369,12 @@ void ScreenTitle::updateProfiles() {
 }
 
 void ScreenTitle::markUnreadable(const progress::SaveResult& saved) {
-  for (std::size_t i = 0; i < progress::ProfileHelper::SLOTS.size() && i < m_unreadable.size(); ++i)
-    m_unreadable[i] = std::find(saved.refusedSlots.begin(), saved.refusedSlots.end(),
-                                progress::ProfileHelper::SLOTS[i]) != saved.refusedSlots.end();
+  for (std::size_t i = 0; i < progress::ProfileHelper::SLOTS.size() && i < m_unreadable.size(); ++i) {
+    const char* slot = progress::ProfileHelper::SLOTS[i];
+    m_unreadable[i] = std::find(saved.refusedSlots.begin(), saved.refusedSlots.end(), slot) !=
+                          saved.refusedSlots.end() ||
+                      progress::ProfileHelper::isDamaged(slot);
+  }
 }
 
 bool ScreenTitle::slotUnreadable(std::size_t index) const { return index < m_unreadable.size() && m_unreadable[index]; }

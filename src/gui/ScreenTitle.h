@@ -91,8 +91,8 @@ class ScreenTitle : public app::GameScreen {
   // The profile slots.
   void updateProfiles();
   void clearProfileButtons();
-  // unreadable: an empty slot whose file can neither be read nor kept aside;
-  // its new-game button says so.
+  // unreadable: an empty slot whose file does not load (kept aside when it
+  // could be); its new-game button says so.
   std::shared_ptr<ProfileButton> createProfileButton(const ProfilePtr& profile, bool deleteMode = false,
                                                      bool unreadable = false);
   std::shared_ptr<veltmark::gui::VltButton> createNewButton(const nlohmann::json& element,
@@ -112,8 +112,9 @@ class ScreenTitle : public app::GameScreen {
   void onClickDeleteProfileNo(item::TextButton* button, double x, double y, int touchId);
 
   std::vector<ProfilePtr> m_profiles;
-  // Slots whose file refused to be replaced: it can neither be read nor kept
-  // aside. They stay empty, and NEW GAME there tries again.
+  // Slots whose file does not load: found so by the load, or refusing to be
+  // replaced because it can neither be read nor kept aside. They stay empty,
+  // and NEW GAME there tries again.
   std::vector<bool> m_unreadable = std::vector<bool>(3, false);
   ViewPtr m_anStartHighlight;
   TextButtonPtr m_btnQuit, m_btnStart, m_btnSettings;
@@ -146,7 +147,8 @@ class ScreenTitle : public app::GameScreen {
 
  private:
   void placeSlot(int index, const std::shared_ptr<ProfileButton>& view);
-  // Notes which slots refused the save (see m_unreadable).
+  // Notes which slots refused the save or were found damaged (see
+  // m_unreadable).
   void markUnreadable(const progress::SaveResult& saved);
   bool slotUnreadable(std::size_t index) const;
   // Takes a slot view off the window; it is disposed at the next step, since

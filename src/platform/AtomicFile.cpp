@@ -142,15 +142,24 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
   return removed;
 }
 
-std::string keptAsideName(const std::string& name, const std::function<bool(const std::string&)>& taken) {
+std::string keptAsideName(const std::string& name, const std::function<bool(const std::string&)>& taken,
+                          const std::string& suffix) {
   constexpr int MAX_COPIES = 1000;
   for (int n = 1; n <= MAX_COPIES; ++n) {
-    std::string candidate = name + UNREADABLE_SUFFIX;
+    std::string candidate = name + suffix;
     if (n > 1) candidate += "." + std::to_string(n);
     if (!taken(candidate)) return candidate;
   }
   throw std::runtime_error("Cannot keep '" + name + "' aside: " + std::to_string(MAX_COPIES) +
                            " copies kept already");
+}
+
+std::string withoutFolder(std::string reason, const std::string& folder) {
+  if (folder.empty()) return reason;
+  const std::string prefix = (std::filesystem::path(folder) / "").string();
+  for (std::size_t at = reason.find(prefix); at != std::string::npos; at = reason.find(prefix, at))
+    reason.erase(at, prefix.size());
+  return reason;
 }
 
 std::filesystem::path keepAside(const std::filesystem::path& path) {

@@ -43,14 +43,19 @@ int removeStaleTemporaries(const std::filesystem::path& folder);
 
 // A file the game cannot use is kept beside it rather than replaced: the
 // first free name of "<name>.unreadable", "<name>.unreadable.2",
-// "<name>.unreadable.3", ...; taken tells which names are in use. Throws
-// std::runtime_error when a thousand are.
+// "<name>.unreadable.3", ... (or of another suffix); taken tells which names
+// are in use. Throws std::runtime_error when a thousand are.
 inline constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
-std::string keptAsideName(const std::string& name, const std::function<bool(const std::string&)>& taken);
+std::string keptAsideName(const std::string& name, const std::function<bool(const std::string&)>& taken,
+                          const std::string& suffix = UNREADABLE_SUFFIX);
 // Renames the file (or whatever stands there) to its first free kept-aside
 // name in the same folder and answers the new path. Throws
 // std::runtime_error when it cannot.
 std::filesystem::path keepAside(const std::filesystem::path& path);
+
+// A failure's reason as the player reads it beside the folder named apart:
+// the file names in it without that folder.
+std::string withoutFolder(std::string reason, const std::string& folder);
 
 // The whole content of a file; nullopt when there is no such file. Throws
 // std::runtime_error when the file exists but cannot be read.

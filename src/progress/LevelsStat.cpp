@@ -6,7 +6,9 @@
 
 #include "badges/Badges.h"
 #include "mission/MissionStats.h"
+#include "mission/Mission.h"
 #include "progress/LevelData.h"
+#include "progress/StoredRange.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/metrics/Metric.h"
 
@@ -26,6 +28,8 @@ constexpr const char* KEY_HELP_NIGHT = "hfngh";
 
 // The wave the debug opening marks as reached: beyond every wave.
 constexpr std::int32_t CHEAT_BEST_WAVE = 200;
+// The wave of a fresh profile, before the first mission.
+constexpr std::int32_t FRESH_WAVE = -2;
 
 // A stored flag: a boolean, or any non-zero number.
 std::optional<bool> flag(const nlohmann::json& map, std::string_view key) {
@@ -60,9 +64,9 @@ void LevelsStat::reset() {
     m_allLevels[getKey(i, MODE_DAY)] = veltmark::core::create<LevelData>();
     m_allLevels[getKey(i, MODE_NIGHT)] = veltmark::core::create<LevelData>();
   }
-  lastMessageWave = -2.0;
+  lastMessageWave = FRESH_WAVE;
   bestLevelIndex = 0;
-  bestLevelWave = -2;
+  bestLevelWave = FRESH_WAVE;
   lastMessageIndex = 0;
   helpForSkillShowed = false;
   helpForNightMision = false;
@@ -249,6 +253,25 @@ void LevelsStat::deserializeMap(const nlohmann::json& map) {
   if (const auto v = mapvalue::number(map, KEY_LAST_WAVE)) lastMessageWave = *v;
   if (const auto v = flag(map, KEY_HELP_SKILL)) helpForSkillShowed = *v;
   if (const auto v = flag(map, KEY_HELP_NIGHT)) helpForNightMision = *v;
+}
+
+void LevelsStat::clampToRanges(nlohmann::json& map, const std::string& path, std::vector<std::string>& changes) {
+  if (!map.is_object()) return;
+  if (const auto levels = map.find(KEY_LEVEL_MAP); levels != map.end() && levels->is_object()) {
+    for (auto& [key, stored] : levels->items())
+      storedrange::clamp(stored, LevelData::KEY_RESULT, LevelData::MIN_RESULT, LevelData::MAX_RESULT,
+                         path + "." + KEY_LEVEL_MAP + "." + key + "." + LevelData::KEY_RESULT, changes);
+  }
+  // Waves run from before the first one to the mark of a night mission,
+  // counted from 1 in the message points.
+  const auto clampWave = [&](const char* key, bool whole) {
+    storedrange::clamp(map, key, FRESH_WAVE, mission::Mission::NIGHT_WAVE + 1, path + "." + key, changes, whole);
+  };
+  storedrange::clamp(map, KEY_BEST_LEVEL, 0, LEVEL_COUNT - 1, path + "." + KEY_BEST_LEVEL, changes);
+  clampWave(KEY_BEST_WAVE, true);
+  // Message points count missions from 1.
+  storedrange::clamp(map, KEY_LAST_LEVEL, 0, LEVEL_COUNT, path + "." + KEY_LAST_LEVEL, changes);
+  clampWave(KEY_LAST_WAVE, false);
 }
 
 void LevelsStat::__cheetOpenLevel(std::int32_t count) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,10 @@ class LevelsStat : public veltmark::core::VltBaseObject, public veltmark::core::
   // keys that name no campaign level, and level entries that are no map,
   // are passed over.
   void deserializeMap(const nlohmann::json& map) override;
+  // Sets the numbers of a stored "lst" sub-map that lie outside what the
+  // game writes to their nearest bound, noting each change (see
+  // storedrange::clamp); path names the sub-map in the notes.
+  static void clampToRanges(nlohmann::json& map, const std::string& path, std::vector<std::string>& changes);
 
   // Debug: wins every level from the first one not open up to count - 1
   // with three stars, day and night.

@@ -1,13 +1,19 @@
 #include "progress/Profile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "badges/Badges.h"
+#include "metagame/Skill.h"
 #include "metagame/SkillTreeSet.h"
 #include "mission/MissionStats.h"
 #include "progress/LevelsStat.h"
 #include "progress/ProfileHelper.h"
+#include "progress/StoredRange.h"
 #include "progress/XPConverter.h"
 #include "purchases/PremiumCurrency.h"
 #include "tutorial/TutorialManager.h"
@@ -172,6 +178,56 @@ nlohmann::json Profile::serializeMap() const {
   map[KEY_PREMIUM_CURRENCY] = premiumCurrency ? premiumCurrency->serializeMap() : nlohmann::json::object();
   map[KEY_TUTORIAL] = tutorialManager ? tutorialManager->serializeMap() : nlohmann::json::object();
   return map;
+}
+
+std::vector<std::string> Profile::clampToRanges(nlohmann::json& map) {
+  std::vector<std::string> changes;
+  if (!map.is_object()) return changes;
+  storedrange::clamp(map, KEY_XP, 0, XPConverter::getXpByRank(XPConverter::getMaxRank()), KEY_XP, changes);
+  const std::int32_t xp = integer(map, KEY_XP).value_or(0);
+  // The experience bar animates from the shown experience up to the
+  // current one.
+  storedrange::clamp(map, KEY_PREV_XP, 0, xp, KEY_PREV_XP, changes);
+  if (const auto lst = map.find(KEY_LEVELS_STATS); lst != map.end())
+    LevelsStat::clampToRanges(*lst, KEY_LEVELS_STATS, changes);
+  if (const auto prcu = map.find(KEY_PREMIUM_CURRENCY); prcu != map.end())
+    storedrange::clamp(*prcu, purchases::PremiumCurrency::KEY_SKULLS, 0, INT32_MAX,
+                       std::string(KEY_PREMIUM_CURRENCY) + "." + purchases::PremiumCurrency::KEY_SKULLS, changes);
+  if (const auto bdg = map.find(KEY_BADGES); bdg != map.end()) {
+    for (const std::string& id : badges::Badges::METRICS_IDS) {
+      const double top = id == badges::Badges::METRIC_PLAYER_RANK ? XPConverter::getMaxRank()
+                                                                   : std::numeric_limits<double>::max();
+      storedrange::clamp(*bdg, id, 0, top, std::string(KEY_BADGES) + "." + id, changes, false);
+    }
+  }
+  if (const auto skl = map.find(KEY_SKILLS); skl != map.end() && skl->is_object()) {
+    // The keys the trees read, from a set of fresh trees.
+    const nlohmann::json keys = metagame::SkillTreeSet().serializeMap();
+    std::int64_t spent = 0;
+    for (const auto& [tree, skills] : keys.items()) {
+      const auto stored = skl->find(tree);
+      if (stored == skl->end() || !stored->is_object()) continue;
+      for (const auto& [skill, fresh] : skills.items()) {
+        const std::string path = std::string(KEY_SKILLS) + "." + tree + "." + skill;
+        storedrange::clamp(*stored, skill, 0, metagame::Skill::LEVEL_COUNT, path, changes);
+        spent += mapvalue::int32(*stored, skill).value_or(0);
+      }
+    }
+    const std::int32_t granted =
+        std::min(MAX_SKILL_POINTS, SKILL_POINTS_PER_RANK * (XPConverter::getRankByXp(xp) - 1));
+    if (spent > granted) {
+      changes.push_back(std::string(KEY_SKILLS) + " " + std::to_string(spent) + " points spent of " +
+                        std::to_string(granted) + " -> every tree reset");
+      for (const auto& [tree, skills] : keys.items()) {
+        const auto stored = skl->find(tree);
+        if (stored == skl->end() || !stored->is_object()) continue;
+        for (const auto& [skill, fresh] : skills.items()) {
+          if (stored->contains(skill)) (*stored)[skill] = 0;
+        }
+      }
+    }
+  }
+  return changes;
 }
 
 void Profile::deserializeMap(const nlohmann::json& map) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -96,6 +97,14 @@ class Profile : public veltmark::core::VltDisposableObject, public veltmark::cor
   // before "bdg"). Values of another kind read as 0 or false; sub-maps that
   // are no map are passed over.
   void deserializeMap(const nlohmann::json& map) override;
+  // Sets the numbers of a stored profile map that no play can reach to
+  // their nearest bound, before the map is read: experience below 0 or
+  // above the cap, level results, waves, skill points beyond a skill's
+  // levels, skulls below 0, badge metrics below 0 or a rank above the top.
+  // Skill points spent beyond what the (checked) rank grants give the points
+  // back: every tree is reset. Answers one note per change, empty when the
+  // map holds nothing out of range.
+  static std::vector<std::string> clampToRanges(nlohmann::json& map);
 
   std::shared_ptr<tutorial::TutorialManager> tutorialManager;
   bool enabled = false;

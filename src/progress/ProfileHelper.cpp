@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -30,6 +31,13 @@ constexpr const char* EXCEPTION = "' exception: ";
 constexpr const char* LOAD_UNSAVED = "': its last save failed; the game's unsaved copy is used";
 constexpr const char* UNREADABLE_KEPT = "profile slot '";
 constexpr const char* UNREADABLE_KEPT_AS = "' does not load; kept as '";
+constexpr const char* UNREADABLE_NOT_KEPT = "' does not load and cannot be kept aside: ";
+constexpr const char* OUT_OF_RANGE = "' holds values no play reaches, set to their bounds: ";
+constexpr const char* ORIGINAL_KEPT_AS = "' original kept as '";
+constexpr const char* ORIGINAL_NOT_KEPT = "' original cannot be kept aside: ";
+// The name of a slot file's original, kept beside it when the game changed
+// values of the file to load it.
+constexpr const char* ORIGINAL_SUFFIX = ".original";
 
 constexpr const char* ERROR_NO_FILE = "the slot holds no profile file";
 constexpr const char* ERROR_NOT_A_MAP = "the stored value is not a map";
@@ -90,16 +98,6 @@ class FolderStore final : public IProfileStore {
   }
 };
 
-// The reason as the player reads it beside the folder: file names without
-// the folder they lie in.
-std::string withoutFolder(std::string reason, const std::string& folder) {
-  if (folder.empty()) return reason;
-  const std::string prefix = (std::filesystem::path(folder) / "").string();
-  for (std::size_t at = reason.find(prefix); at != std::string::npos; at = reason.find(prefix, at))
-    reason.erase(at, prefix.size());
-  return reason;
-}
-
 std::shared_ptr<IProfileStore>& storeOverride() {
   static std::shared_ptr<IProfileStore> store;
   return store;
@@ -109,6 +107,23 @@ std::shared_ptr<IProfileStore>& storeOverride() {
 std::map<std::string, nlohmann::json>& unsaved() {
   static std::map<std::string, nlohmann::json> maps;
   return maps;
+}
+
+// Slot to the copy of its damaged file that the last load found.
+std::map<std::string, std::string>& damagedSlots() {
+  static std::map<std::string, std::string> slots;
+  return slots;
+}
+
+ProfileHelper::DamageListener& damageListener() {
+  static ProfileHelper::DamageListener listener;
+  return listener;
+}
+
+// The damaged files told of this run, as slot and copy.
+std::set<std::pair<std::string, std::string>>& toldDamage() {
+  static std::set<std::pair<std::string, std::string>> told;
+  return told;
 }
 
 ProfileHelper::SaveFailureListener& failureListener() {
@@ -148,13 +163,44 @@ std::shared_ptr<Profile> profileOf(const nlohmann::json& map, const std::string&
   return profile;
 }
 
+// The file's original is kept beside it, once for each content.
+void keepOriginal(IProfileStore& store, const std::string& slot, const std::vector<std::uint8_t>& bytes,
+                  const std::vector<std::string>& changes) {
+  std::string notes;
+  for (const std::string& change : changes) notes += (notes.empty() ? "" : "; ") + change;
+  platform::warn(std::string(UNREADABLE_KEPT) + slot + OUT_OF_RANGE + notes);
+  try {
+    bool keptAlready = false;
+    const std::string copy = platform::keptAsideName(
+        slot,
+        [&](const std::string& name) {
+          if (!store.fileExists(name)) return false;
+          keptAlready = keptAlready || sameContent(store, name, bytes);
+          return true;
+        },
+        ORIGINAL_SUFFIX);
+    if (keptAlready) return;
+    store.fileWrite(copy, bytes);
+    platform::warn(std::string(UNREADABLE_KEPT) + slot + ORIGINAL_KEPT_AS + copy + "'");
+  } catch (const std::exception& error) {
+    platform::warn(std::string(UNREADABLE_KEPT) + slot + ORIGINAL_NOT_KEPT +
+                   platform::withoutFolder(error.what(), store.location()));
+  }
+}
+
 }  // namespace
 
 void ProfileHelper::setStore(std::shared_ptr<IProfileStore> store) {
   storeOverride() = std::move(store);
   unsaved().clear();
+  damagedSlots().clear();
+  toldDamage().clear();
   failing() = false;
 }
+
+bool ProfileHelper::isDamaged(const std::string& slot) { return damagedSlots().contains(slot); }
+
+void ProfileHelper::setDamageListener(DamageListener listener) { damageListener() = std::move(listener); }
 
 void ProfileHelper::setSaveFailureListener(SaveFailureListener listener) {
   failureListener() = std::move(listener);
@@ -201,13 +247,47 @@ std::shared_ptr<Profile> ProfileHelper::loadProfile(const std::string& slot) {
       return profileOf(found->second, slot);
     }
     std::optional<std::vector<std::uint8_t>> bytes;
-    if (store->fileExists(slot)) bytes = store->fileRead(slot);
-    if (!bytes) throw std::runtime_error(ERROR_NO_FILE);
-    return profileOf(decode(*bytes), slot);
+    try {
+      if (store->fileExists(slot)) bytes = store->fileRead(slot);
+    } catch (const std::exception& error) {
+      keepDamaged(*store, slot, error.what());
+      throw;
+    }
+    if (!bytes) {
+      damagedSlots().erase(slot);
+      throw std::runtime_error(ERROR_NO_FILE);
+    }
+    nlohmann::json map;
+    try {
+      map = decode(*bytes);
+    } catch (const std::exception& error) {
+      keepDamaged(*store, slot, error.what());
+      throw;
+    }
+    damagedSlots().erase(slot);
+    if (const std::vector<std::string> changes = Profile::clampToRanges(map); !changes.empty())
+      keepOriginal(*store, slot, *bytes, changes);
+    return profileOf(map, slot);
   } catch (const std::exception& error) {
     platform::trace(std::string(LOAD_FAILED) + slot + EXCEPTION + error.what());
     return nullptr;
   }
+}
+
+void ProfileHelper::keepDamaged(IProfileStore& store, const std::string& slot, const std::string& reason) {
+  DamagedSlot damage{slot, {}, store.location(), platform::withoutFolder(reason, store.location())};
+  SaveResult unused;
+  try {
+    damage.copy = keepUnreadable(store, slot, unused);
+  } catch (const std::exception& error) {
+    damage.reason = platform::withoutFolder(error.what(), damage.folder);
+    platform::warn(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_NOT_KEPT + damage.reason);
+  }
+  damagedSlots()[slot] = damage.copy;
+  if (!toldDamage().emplace(slot, damage.copy).second || !damageListener()) return;
+  // A copy: the listener may replace itself.
+  const DamageListener listener = damageListener();
+  listener(damage);
 }
 
 std::vector<std::shared_ptr<Profile>> ProfileHelper::loadProfiles() {
@@ -216,8 +296,8 @@ std::vector<std::shared_ptr<Profile>> ProfileHelper::loadProfiles() {
   return profiles;
 }
 
-void ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result) {
-  if (!store.fileExists(slot)) return;
+std::string ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result) {
+  if (!store.fileExists(slot)) return {};
   // Every file that did not load gets a name of its own: a slot damaged
   // again after the player replaced it never loses the earlier copy.
   const auto taken = [&](const std::string& name) { return store.fileExists(name); };
@@ -229,26 +309,28 @@ void ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot
       // What cannot be read cannot be copied: the file itself goes aside.
       const std::string copy = platform::keptAsideName(slot, taken);
       store.fileMove(slot, copy);
-      platform::trace(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
-      return;
+      platform::warn(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
+      return copy;
     }
-    if (!bytes) return;
+    if (!bytes) return {};
     try {
       decode(*bytes);
-      return;
+      return {};
     } catch (const std::exception&) {
     }
-    // A save that failed after the copy was made finds the same file again:
-    // one copy of it is enough.
-    bool keptAlready = false;
+    // A save that failed after the copy was made, or a load of the same
+    // file at the next start, finds the same file again: one copy of it is
+    // enough.
+    std::string keptAlready;
     const std::string copy = platform::keptAsideName(slot, [&](const std::string& name) {
       if (!taken(name)) return false;
-      keptAlready = keptAlready || sameContent(store, name, *bytes);
+      if (keptAlready.empty() && sameContent(store, name, *bytes)) keptAlready = name;
       return true;
     });
-    if (keptAlready) return;
+    if (!keptAlready.empty()) return keptAlready;
     store.fileWrite(copy, *bytes);
-    platform::trace(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
+    platform::warn(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_KEPT_AS + copy + "'");
+    return copy;
   } catch (const std::exception& error) {
     result.refusedSlots.push_back(slot);
     throw std::runtime_error(ERROR_NOT_KEPT + std::string(error.what()));
@@ -271,16 +353,18 @@ SaveResult ProfileHelper::write(const std::shared_ptr<Profile>& profile, const s
       unsaved().erase(slot);
       keepUnreadable(*store, slot, result);
       if (store->fileExists(slot)) store->fileDelete(slot);
+      damagedSlots().erase(slot);
       return result;
     }
     keepUnreadable(*store, slot, result);
     store->fileWrite(slot, encode(map));
     unsaved().erase(slot);
+    damagedSlots().erase(slot);
   } catch (const std::exception& error) {
     result.ok = false;
     result.slot = slot;
     result.folder = store->location();
-    result.reason = withoutFolder(error.what(), result.folder);
+    result.reason = platform::withoutFolder(error.what(), result.folder);
     platform::trace(std::string(SAVE_FAILED) + slot + EXCEPTION + result.reason);
     // A profile refused by its slot is no progress of that slot.
     result.kept = profile && !slot.empty() && result.refusedSlots.empty();

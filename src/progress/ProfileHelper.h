@@ -55,6 +55,15 @@ struct SaveResult {
   explicit operator bool() const { return ok; }
 };
 
+// A slot file that a load found but could not use, kept beside the slot
+// under copy; copy is empty when it could not be kept, and reason says why.
+struct DamagedSlot {
+  std::string slot;
+  std::string copy;
+  std::string folder;
+  std::string reason;
+};
+
 // Loads and saves the player's three profile slots. A slot file holds the
 // profile map as a tagged value stream, written as Base64 text, in the
 // folder of the platform's remote files, every write atomic.
@@ -72,7 +81,11 @@ class ProfileHelper {
   ProfileHelper() = delete;
 
   // The profile in the slot; null when storage is off, the slot is empty or
-  // its file does not load (traced).
+  // its file does not load (traced). A file that does not load is kept
+  // aside at once (as a save keeps it) and the slot counts as damaged. A
+  // file holding values outside their ranges loads with them set to their
+  // bounds (Profile::clampToRanges), its original kept as
+  // "<slot>.original" (numbered like the unreadable copies).
   static std::shared_ptr<Profile> loadProfile(const std::string& slot);
   static std::vector<std::shared_ptr<Profile>> loadProfiles();
   // Writes the profile into the slot, or deletes the slot's file for a null
@@ -95,23 +108,36 @@ class ProfileHelper {
   using SaveFailureListener = std::function<void(const SaveResult&)>;
   static void setSaveFailureListener(SaveFailureListener listener);
 
+  // Whether the slot's last load found a file there that does not load;
+  // a successful save or delete of the slot clears it.
+  static bool isDamaged(const std::string& slot);
+  // Told of each damaged slot file a load finds, once a run for each copy
+  // kept (and once for a file that could not be kept): the game shows it to
+  // the player. Null removes the listener.
+  using DamageListener = std::function<void(const DamagedSlot&)>;
+  static void setDamageListener(DamageListener listener);
+
   // The bytes of a slot file for the map, and back. decode throws
   // std::runtime_error for anything encode would not have written.
   static std::vector<std::uint8_t> encode(const nlohmann::json& map);
   static nlohmann::json decode(const std::vector<std::uint8_t>& bytes);
 
   // Tests: a store used in place of the platform's; null restores it. Either
-  // way the unsaved profiles kept from failed saves are dropped and a new
-  // failure streak starts.
+  // way the unsaved profiles kept from failed saves and the damaged slots
+  // found are dropped, and a new failure streak starts.
   static void setStore(std::shared_ptr<IProfileStore> store);
 
  private:
   static IProfileStore* currentStore();
   // One slot's save, without telling the listener.
   static SaveResult write(const std::shared_ptr<Profile>& profile, const std::string& slot);
-  // Keeps a slot file that exists but does not load beside it; throws
+  // Keeps a slot file that exists but does not load beside it and answers
+  // the copy's name (empty when the file loads or is not there); throws
   // (the slot added to result.refusedSlots) when that is needed and fails.
-  static void keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result);
+  static std::string keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result);
+  // A load found the slot's file unusable for the reason: kept aside, noted
+  // and told.
+  static void keepDamaged(IProfileStore& store, const std::string& slot, const std::string& reason);
 };
 
 }  // namespace progress

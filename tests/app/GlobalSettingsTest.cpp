@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "app/PlayerNotices.h"
 #include "ids/Flag.h"
 #include "platform/SharedObjectStore.h"
 #include "platform/Storage.h"
 #include "platform/Trace.h"
+#include "text/TextRes.h"
 #include "veltmark/stream/VltStreamHelper.h"
 #include "veltmark/stream/VltStreamSharedObjectOutput.h"
 
@@ -82,7 +88,8 @@ TEST_F(GlobalSettingsTest, StoresThatGiveNoMapLeaveTheStartValues) {
     EXPECT_EQ(GlobalSettings::sound, 1.0);
     EXPECT_EQ(GlobalSettings::music, 1.0);
     EXPECT_TRUE(GlobalSettings::speedUp);
-    EXPECT_EQ(capture.lines(), 0) << bytes.size();
+    // What the game never writes is kept aside, and says so.
+    EXPECT_EQ(capture.lines(), bytes.empty() ? 0 : 1) << bytes.size();
   }
 }
 
@@ -140,7 +147,7 @@ TEST_F(GlobalSettingsTest, AStoreCutShortIsTracedAndChangesNothing) {
   storeBytes(bytes);
   platform::TraceCapture capture;
   GlobalSettings::load();
-  EXPECT_EQ(capture.lines(), 1);
+  EXPECT_EQ(capture.lines(), 2) << "the exception, and where the file is kept";
   EXPECT_EQ(GlobalSettings::music, 1.0);
   EXPECT_EQ(GlobalSettings::sound, 1.0);
 }
@@ -157,6 +164,96 @@ TEST_F(GlobalSettingsTest, TheSaveLockStopsBothDirections) {
   ids::Flag::LOCK_SAVES = false;
   GlobalSettings::load();
   EXPECT_EQ(GlobalSettings::sound, 0.5);
+}
+
+fs::path storeFile() { return platform::SharedObjectStore::pathFor(GlobalSettings::SETTINGS_NAME); }
+
+void writeStoreFile(const std::string& text) {
+  fs::create_directories(storeFile().parent_path());
+  std::ofstream(storeFile(), std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A settings file that gives no settings is the player's: it is kept aside
+// when the game starts, before an options change writes the defaults, and
+// the player is told once.
+TEST_F(GlobalSettingsTest, ADamagedStoreIsKeptAsideAtOnceAndToldOnce) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"scrambled", "q8#\x01{]]not a record"},
+      {"cut short", R"({"string":"AAM)"},
+      {"zeroed", std::string(64, '\0')},
+      {"a record without the settings", "{}"},
+      {"large", std::string(3 << 20, 'x')},
+  };
+  const std::string copy = storeFile().filename().string() + ".unreadable";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    PlayerNotices::clear();
+    writeStoreFile(c.text);
+    GlobalSettings::sound = 0.5;
+    GlobalSettings::load();
+    EXPECT_EQ(GlobalSettings::sound, 0.5);
+    EXPECT_FALSE(fs::exists(storeFile()));
+    EXPECT_EQ(readFile(folder / copy), c.text);
+    const auto notice = PlayerNotices::take();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->title, text::TextRes::instance().SETTINGS_DAMAGED_TITLE());
+    EXPECT_NE(notice->description.find(copy), std::string::npos) << notice->description;
+    GlobalSettings::save();
+    GlobalSettings::sound = 1.0;
+    GlobalSettings::load();
+    EXPECT_EQ(GlobalSettings::sound, 0.5);
+    EXPECT_EQ(readFile(folder / copy), c.text);
+    EXPECT_FALSE(PlayerNotices::take().has_value()) << "told once";
+  }
+}
+
+// A damaged file that cannot be kept aside is not written over: the save
+// fails, and the player is told once for the streak.
+TEST_F(GlobalSettingsTest, ADamagedStoreThatCannotBeKeptIsNotWrittenOver) {
+  PlayerNotices::clear();
+  writeStoreFile("damaged");
+  // Every name a copy could take is in use.
+  const std::string copy = storeFile().filename().string() + ".unreadable";
+  std::ofstream(folder / copy) << "older";
+  for (int n = 2; n <= 1000; ++n) std::ofstream(folder / (copy + "." + std::to_string(n))) << "older";
+  GlobalSettings::load();
+  for (int attempt = 0; attempt < 2; ++attempt) GlobalSettings::save();
+  EXPECT_EQ(readFile(storeFile()), "damaged");
+  const auto notice = PlayerNotices::take();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->title, text::TextRes::instance().SETTINGS_NOT_SAVED_TITLE());
+  EXPECT_FALSE(PlayerNotices::take().has_value()) << "once for the streak";
+}
+
+// A save that fails (the folder is a file) is shown to the player in the
+// game's window, once for a streak; a save that works ends the streak.
+TEST_F(GlobalSettingsTest, AFailedSaveIsToldOnceAStreak) {
+  PlayerNotices::clear();
+  fs::create_directories(folder);
+  const fs::path blocker = folder / "blocker";
+  std::ofstream(blocker) << "x";
+  platform::setUserStorageFolder(blocker);
+  for (int attempt = 0; attempt < 3; ++attempt) GlobalSettings::save();
+  const auto notice = PlayerNotices::take();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->title, text::TextRes::instance().SETTINGS_NOT_SAVED_TITLE());
+  EXPECT_NE(notice->description.find(blocker.string()), std::string::npos) << notice->description;
+  EXPECT_FALSE(PlayerNotices::take().has_value());
+  platform::setUserStorageFolder(folder);
+  GlobalSettings::save();
+  platform::setUserStorageFolder(blocker);
+  GlobalSettings::save();
+  EXPECT_TRUE(PlayerNotices::take().has_value()) << "a new streak is told again";
 }
 
 }  // namespace

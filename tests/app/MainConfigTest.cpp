@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/Main.h"
+#include "app/PlayerNotices.h"
 #include "platform/Storage.h"
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"
 #include "render/RenderFixtures.h"
 #include "support/AsAnotherUser.h"
+#include "text/TextRes.h"
 
 namespace app {
 namespace {
@@ -254,6 +256,7 @@ TEST_F(MainConfigTest, ConfigurationsThatDoNotParseAreKeptBeforeTheyAreReplaced)
 }
 
 TEST_F(MainConfigTest, WithoutAUserFolderNothingIsWritten) {
+  PlayerNotices::clear();
   platform::forgetUserStorageFolder();
   platform::TraceCapture trace;
   Main::LoadConfig();
@@ -261,6 +264,12 @@ TEST_F(MainConfigTest, WithoutAUserFolderNothingIsWritten) {
   EXPECT_EQ(Main::config, Main::defaultConfig());
   Main::SaveConfig();
   EXPECT_NE(trace.text().find("Config not saved: no folder for saved games"), std::string::npos) << trace.text();
+  // The player is told too, the reason on the folder's line.
+  const auto notice = PlayerNotices::take();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_NE(notice->description.find("kx5-config.sav in\nno folder for saved games"), std::string::npos)
+      << notice->description;
+  EXPECT_EQ(notice->description.find("\n\n"), std::string::npos) << notice->description;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "kx5-config.sav"));
   EXPECT_FALSE(std::filesystem::exists("/kx5-config.sav"));
 }
@@ -274,6 +283,40 @@ TEST_F(MainConfigTest, AFailedSaveIsTracedAndChangesNothing) {
   Main::SaveConfig();
   EXPECT_NE(trace.text().find("Error while saving config"), std::string::npos);
   EXPECT_EQ(Main::config, Main::defaultConfig());
+}
+
+// A file that is no configuration goes aside when the game starts, before
+// anything is written over it, and the player is told once where it is.
+TEST_F(MainConfigTest, AConfigurationThatDoesNotParseIsKeptAtOnceAndTold) {
+  PlayerNotices::clear();
+  write("{\"width\":12");
+  Main::LoadConfig();
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  std::ifstream kept(folder.path() / "kx5-config.sav.unreadable");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"width\":12");
+  const auto notice = PlayerNotices::take();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->title, text::TextRes::instance().SETTINGS_DAMAGED_TITLE());
+  EXPECT_NE(notice->description.find("kx5-config.sav.unreadable"), std::string::npos) << notice->description;
+  Main::SaveConfig();
+  Main::LoadConfig();
+  EXPECT_FALSE(PlayerNotices::take().has_value()) << "told once";
+}
+
+// A save that fails is shown to the player in the game's window, not only
+// on the terminal: once for a streak of failures.
+TEST_F(MainConfigTest, AFailedSaveIsToldToThePlayerOnceAStreak) {
+  PlayerNotices::clear();
+  const auto blocker = folder.path() / "blocker";
+  std::ofstream(blocker) << "x";
+  platform::setUserStorageFolder(blocker);
+  Main::SaveConfig();
+  Main::SaveConfig();
+  const auto notice = PlayerNotices::take();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->title, text::TextRes::instance().SETTINGS_NOT_SAVED_TITLE());
+  EXPECT_NE(notice->description.find("kx5-config.sav"), std::string::npos) << notice->description;
+  EXPECT_FALSE(PlayerNotices::take().has_value());
 }
 
 }  // namespace

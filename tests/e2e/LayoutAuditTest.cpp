@@ -222,12 +222,23 @@ class LayoutWalk : public test::GameCapture {
   void click(const std::shared_ptr<item::TextButton>& button) { GameCapture::click(button->get_image()); }
   using GameCapture::click;
 
-  std::shared_ptr<ScreenTitle> openTitle() {
+  // audit: what the start found to tell (a damaged slot) is audited under
+  // that name before it is closed.
+  std::shared_ptr<ScreenTitle> openTitle(const std::string& audit = "") {
     stage = &app::ApplicationEntry::main(options);
     EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+      return app::StartScreen::m_gameApp && (topAs<ScreenTitle>() || topAs<ScreenMessage>()) &&
              top()->state == app::GameScreen::STATE_READY;
     }));
+    stage->runFrames(5, FRAME_MS);
+    while (auto message = topAs<ScreenMessage>()) {
+      if (!runUntil([&] { return !message->m_lockOK; })) return nullptr;
+      stage->runFrames(5, FRAME_MS);
+      if (!audit.empty()) auditHere(audit);
+      stage->injectKey(false, KEY_ESCAPE);
+      if (!runUntil([&] { return message->get_disposed(); })) return nullptr;
+      stage->runFrames(5, FRAME_MS);
+    }
     auto title = topAs<ScreenTitle>();
     if (!title) return nullptr;
     stage->runFrames(2, FRAME_MS);
@@ -543,7 +554,7 @@ TEST_F(LayoutAudit, FrontEnd) {
   // Slot 3 holds a file that is no profile.
   fs::create_directories(platform::steam::Steam::remoteFolder());
   std::ofstream(slotFile(3), std::ios::binary) << "not a profile at all";
-  auto title = openTitle();
+  auto title = openTitle("message (damaged slot)");
   ASSERT_TRUE(title);
   auditHere("title");
   openSlots(title);

@@ -20,6 +20,9 @@ int profileSlot(const std::uint8_t* data, std::size_t size) {
   // Loading never throws: a slot that does not load reads as empty.
   std::shared_ptr<progress::Profile> profile = ProfileHelper::loadProfile(slot);
   if (profile) {
+    // What loaded holds no value out of its range.
+    nlohmann::json loaded = profile->serializeMap();
+    if (!progress::Profile::clampToRanges(loaded).empty()) std::abort();
     // What loaded saves; what was saved once loads and saves again to the
     // same map. (The first load may settle values a damaged file leaves out:
     // without "xp" the rank is set only once the profile is saved.)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "platform/display/TextField.h"
 #include "platform/steam/Steam.h"
 #include "progress/ProfileHelper.h"
+#include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
@@ -366,6 +368,77 @@ TEST_F(SaveFailedCapture, ALongFolderWrapsInsideTheWindow) {
   EXPECT_LE(body->get_y() + body->get_textRealHeight(),
             message->m_btnOk->get_image()->getBounds(message->m_message.get()).y);
   fs::remove(remote);
+}
+
+// A folder of 700 or 4,046 letters: the text wraps within the window's
+// width and is cut above OK, inside the window; the wheel over the window
+// brings its last line into view and its first line back.
+TEST_F(FrontEndCapture, AVeryLongSaveFailureIsCutAboveOkAndScrolls) {
+  newGameInTheFirstSlot();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<ScreenMap>(top()) && settled(); }));
+  for (const std::size_t length : {std::size_t{700}, std::size_t{4046}}) {
+    SCOPED_TRACE(length);
+    std::string folder;
+    while (folder.size() < length) folder += "/" + std::string(60, 'd');
+    folder.resize(length);
+    const auto message = ScreenMessage::createSaveFailedMessage(game().m_def->vManager, folder,
+                                                                "Read-only file system", true);
+    game().addScreen(message);
+    ASSERT_TRUE(runUntil([&] { return !message->m_lockOK; }));
+    // The body, wherever it hangs in the window.
+    std::shared_ptr<veltmark::graphic::VltTextFieldNME> body;
+    std::function<void(veltmark::graphic::VltViewObjectContainer&)> find = [&](auto& container) {
+      for (int i = 0; i < container.get_numChildren(); ++i) {
+        const auto child = container.getChildAt(i);
+        if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(child);
+            field && field->get_text().find("dddd") != std::string::npos)
+          body = field;
+        if (auto inner = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(child)) find(*inner);
+      }
+    };
+    find(*message->m_message);
+    ASSERT_TRUE(body);
+    EXPECT_LE(body->get_textField()->get_textWidth(), body->get_textField()->get_width());
+    // About 60 letters a line: every letter has its place in the lines.
+    EXPECT_GE(body->get_textRealHeight(), static_cast<double>(length) / 80 * 8);
+    const double okTop = message->m_btnOk->get_image()->getBounds(message->m_message.get()).y;
+    const double top = body->get_y();
+    // What shows of the body: its lines cut at the clip of the container
+    // that holds it, if any.
+    const auto clip = [&]() -> std::optional<platform::display::Rectangle> {
+      const auto* box = body->get_parent();
+      return box != nullptr ? box->clipRect : std::nullopt;
+    };
+    const auto shownBottom = [&] {
+      const double bottom = body->get_y() + body->get_textRealHeight();
+      return clip() ? std::min(bottom, clip()->bottom()) : bottom;
+    };
+    const auto first = keep("message-save-failed-" + std::to_string(length) + ".png");
+    ASSERT_TRUE(first);
+    EXPECT_LE(shownBottom(), okTop) << "nothing under OK";
+    EXPECT_GT(body->get_y() + body->get_textRealHeight(), okTop) << "more than the room: it scrolls";
+    // Below OK, between it and the window's lower edge, the window's dark
+    // inside shows, no letters.
+    const auto ok = test::stageRect(message->m_btnOk->get_image());
+    int lit = 0;
+    for (int x = static_cast<int>(ok.x) - 150; x < static_cast<int>(ok.x) - 20; x += 2)
+      lit += !isDark(first->getPixel32(x, static_cast<int>(ok.y + ok.height / 2)));
+    EXPECT_LT(lit, 4) << "no text beside OK";
+    const auto centre = test::stageRect(message->m_message);
+    for (int turn = 0; turn < 400; ++turn)
+      stage->injectWheel(centre.x + centre.width / 2, centre.y + centre.height / 2, -1);
+    stage->runFrames(2, FRAME_MS);
+    EXPECT_LE(body->get_y() + body->get_textRealHeight(), shownBottom()) << "the last line in view";
+    EXPECT_GE(body->get_y() + body->get_textRealHeight(), shownBottom() - 4) << "and no further";
+    ASSERT_TRUE(keep("message-save-failed-" + std::to_string(length) + "-end.png"));
+    for (int turn = 0; turn < 400; ++turn)
+      stage->injectWheel(centre.x + centre.width / 2, centre.y + centre.height / 2, 1);
+    stage->runFrames(2, FRAME_MS);
+    EXPECT_EQ(body->get_y(), top) << "back to the first line";
+    click(message->m_btnOk->get_image());
+    ASSERT_TRUE(runUntil([&] { return message->get_disposed(); }));
+  }
 }
 
 // A won level on a full disk (here the profiles' folder made unwritable once

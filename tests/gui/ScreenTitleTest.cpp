@@ -67,8 +67,24 @@ class Title : public test::FrontEnd {
   void startTitle() {
     start();
     ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
-    title = topAs<ScreenTitle>();
+    // Under the messages of what the start found, if any.
+    for (const auto& screen : game->screenManager->m_screensPool)
+      if (auto found = std::dynamic_pointer_cast<ScreenTitle>(screen)) title = found;
     ASSERT_TRUE(title);
+  }
+  // Closes the messages shown over the title one after another; answers
+  // how many there were.
+  int closeMessages() {
+    int closed = 0;
+    step(5);
+    while (auto message = topAs<ScreenMessage>()) {
+      if (!stepUntil([&] { return !message->m_lockOK; })) return -1;
+      key(27);
+      if (!stepUntil([&] { return message->get_disposed(); })) return -1;
+      ++closed;
+      step(5);
+    }
+    return closed;
   }
   int frame() const { return title->m_animTitle ? dynamic_cast<veltmark::graphic::IVltAnimation&>(*title->m_animTitle).get_currentFrame() : 0; }
   void toFrame(int f) { ASSERT_TRUE(stepUntil([&] { return frame() >= f; })); }
@@ -281,15 +297,17 @@ TEST_F(Title, QuitAsksAndOnlyYesEndsTheGame) {
 // --- the slots ----------------------------------------------------------------
 
 TEST_F(Title, NewGameInTheSecondOfThreeEmptySlotsWritesItsFileAndDeletesTheOthers) {
-  // Unreadable files read as empty slots.
+  // Files that do not load read as empty slots that say so, each told.
   std::ofstream(slotFile(1)) << "not a profile";
   std::ofstream(slotFile(3)) << "neither";
   startTitle();
+  EXPECT_EQ(closeMessages(), 2);
   toMenu();
   openWindow();
   ASSERT_EQ(title->m_profilesButtons.size(), 3u);
-  for (const auto& slot : title->m_profilesButtons) {
-    EXPECT_TRUE(contains(textsOf(slot->sp), "NEW GAME"));
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& slot = title->m_profilesButtons[i];
+    EXPECT_TRUE(contains(textsOf(slot->sp), i == 1 ? "NEW GAME" : "UNREADABLE FILE")) << i;
     EXPECT_FALSE(slot->btnDelete->get_image()->get_parent());
   }
   std::shared_ptr<progress::Profile> started;
@@ -472,6 +490,7 @@ TEST_F(Title, ASlotThatCanNeitherBeReadNorKeptAsideRefusesNewGame) {
   std::filesystem::create_directories(slotFile(2).string() + ".unreadable/inside");
   for (int n = 2; n <= 1000; ++n) std::ofstream(slotFile(2).string() + ".unreadable." + std::to_string(n)) << "";
   startTitle();
+  EXPECT_EQ(closeMessages(), 1) << "the start tells the slot cannot be kept aside";
   toMenu();
   openWindow();
   std::shared_ptr<progress::Profile> started;
@@ -499,6 +518,40 @@ TEST_F(Title, ASlotThatCanNeitherBeReadNorKeptAsideRefusesNewGame) {
   ASSERT_TRUE(started);
   EXPECT_TRUE(std::filesystem::exists(slotFile(2).string() + ".unreadable/inside"));
   EXPECT_TRUE(std::filesystem::is_regular_file(slotFile(2)));
+}
+
+// A slot whose file is scrambled is no empty slot: the slots show it as
+// unreadable from the start, its file is kept aside at once and the player
+// is told where; NEW GAME there starts a new profile in its place.
+TEST_F(Title, ADamagedSlotShowsAsUnreadableAndTheKeptCopyIsNamed) {
+  std::filesystem::create_directories(slotFile(2).parent_path());
+  std::ofstream(slotFile(2)) << "scrambled beyond use";
+  startTitle();
+  EXPECT_TRUE(std::filesystem::exists(slotFile(2).string() + ".unreadable")) << "kept before any save";
+  std::shared_ptr<ScreenMessage> message;
+  ASSERT_TRUE(stepUntil([&] {
+    message = topAs<ScreenMessage>();
+    return message && message->state == app::GameScreen::STATE_READY;
+  }));
+  const auto texts = messageTexts(message);
+  EXPECT_TRUE(contains(texts, "SAVED GAME DAMAGED!"));
+  EXPECT_TRUE(mentions(texts, "slot 2")) << "the slot is named";
+  EXPECT_TRUE(mentions(texts, "kx5_profile2.unreadable")) << "and the kept copy";
+  step(30);
+  key(27);
+  ASSERT_TRUE(stepUntil([&] { return message->get_disposed(); }));
+  toMenu();
+  openWindow();
+  EXPECT_TRUE(contains(textsOf(title->m_profilesButtons[1]->sp), "UNREADABLE FILE"));
+  EXPECT_TRUE(contains(textsOf(title->m_profilesButtons[0]->sp), "NEW GAME"));
+  std::shared_ptr<progress::Profile> started;
+  title->signalStart.addSlot(veltmark::signal::VltSlot<std::shared_ptr<progress::Profile>>::closure(
+      [&](std::shared_ptr<progress::Profile> profile) { started = std::move(profile); }));
+  click(title->m_profilesButtons[1]->btnWnd);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->path, "kx5_profile2");
+  std::ifstream kept(slotFile(2).string() + ".unreadable");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "scrambled beyond use");
 }
 
 TEST_F(Title, NoViewOfTheTitleIsThePlaceholder) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -228,7 +230,8 @@ TEST_F(ProfileHelperTest, CorruptSlotReadsNullAndOthersLoad) {
     ASSERT_NE(loaded[2], nullptr) << c.name;
     EXPECT_EQ(loaded[2]->get_xp(), 30) << c.name;
     EXPECT_NE(trace.text().find("loadProfile 'kx5_profile2' exception: "), std::string::npos) << c.name;
-    EXPECT_EQ(trace.lines(), 1) << c.name;
+    EXPECT_NE(trace.text().find("profile slot 'kx5_profile2' does not load; kept as "), std::string::npos) << c.name;
+    EXPECT_EQ(trace.lines(), 2) << c.name;
   }
 }
 
@@ -548,6 +551,164 @@ TEST_F(ProfileHelperTest, StoredProfileOfThisVersionStillLoads) {
   EXPECT_EQ(loaded->skillTreeSet->calcSkillAddedPoints(), 2);
   EXPECT_EQ(loaded->get_badges()->getMetric("METRIC_BOSS_1_KILLS")->get_value(), 7);
   EXPECT_EQ(loaded->get_badges()->getMetric(badges::Badges::METRIC_PLAYER_RANK)->get_value(), 20);
+  EXPECT_FALSE(fs::exists(file("kx5_profile3.original"))) << "nothing of it is out of range";
+}
+
+// Records the damaged slots the game would show the player.
+struct DamageSpy {
+  DamageSpy() {
+    ProfileHelper::setDamageListener([this](const DamagedSlot& damage) { shown.push_back(damage); });
+  }
+  ~DamageSpy() { ProfileHelper::setDamageListener(nullptr); }
+  std::vector<DamagedSlot> shown;
+};
+
+// A slot whose file does not load is kept aside by the load itself, not
+// only by a later save, and the player is told once a run for each copy;
+// the slot counts as damaged until a save or a delete replaces it.
+TEST_F(ProfileHelperTest, DamagedSlotIsKeptAsideAtLoadAndToldOnce) {
+  ProfileHelper::saveProfiles({profile(10), profile(20)});
+  writeRaw("kx5_profile2", asBytes("scrambled"));
+  DamageSpy player;
+  for (int start = 0; start < 2; ++start) {
+    const auto loaded = keep(ProfileHelper::loadProfiles());
+    EXPECT_EQ(loaded[1], nullptr);
+    EXPECT_TRUE(ProfileHelper::isDamaged("kx5_profile2"));
+    EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile1"));
+    EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile3")) << "an empty slot is no damaged one";
+  }
+  EXPECT_EQ(content("kx5_profile2.unreadable"), "scrambled");
+  EXPECT_FALSE(fs::exists(file("kx5_profile2.unreadable.2"))) << "the same file is kept once";
+  ASSERT_EQ(player.shown.size(), 1u);
+  EXPECT_EQ(player.shown[0].slot, "kx5_profile2");
+  EXPECT_EQ(player.shown[0].copy, "kx5_profile2.unreadable");
+  EXPECT_EQ(player.shown[0].folder, Steam::remoteFolder().string());
+
+  ASSERT_TRUE(ProfileHelper::_saveProfile(profile(2), "kx5_profile2"));
+  EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile2"));
+  writeRaw("kx5_profile2", {});
+  EXPECT_EQ(keep(ProfileHelper::loadProfile("kx5_profile2")), nullptr);
+  ASSERT_EQ(player.shown.size(), 2u) << "a new damage is told again";
+  EXPECT_EQ(player.shown[1].copy, "kx5_profile2.unreadable.2");
+  ASSERT_TRUE(ProfileHelper::_saveProfile(nullptr, "kx5_profile2"));
+  EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile2"));
+
+  // A file that can neither be read nor kept aside: told without a copy,
+  // with the reason.
+  writeRaw("kx5_profile3", asBytes("locked"));
+  auto spy = std::make_shared<SpyStore>();
+  spy->unreadable = {"kx5_profile3"};
+  spy->refuse = true;
+  ProfileHelper::setStore(spy);
+  EXPECT_EQ(keep(ProfileHelper::loadProfile("kx5_profile3")), nullptr);
+  EXPECT_TRUE(ProfileHelper::isDamaged("kx5_profile3"));
+  ASSERT_EQ(player.shown.size(), 3u);
+  EXPECT_EQ(player.shown[2].copy, "");
+  EXPECT_NE(player.shown[2].reason.find(SpyStore::FULL), std::string::npos) << player.shown[2].reason;
+  EXPECT_EQ(content("kx5_profile3"), "locked");
+}
+
+// Values no play reaches are set to their bounds when the slot loads, and
+// the file as it was is kept beside the slot, once.
+TEST_F(ProfileHelperTest, ValuesOutOfRangeAreClampedAndTheOriginalKept) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> damage;
+    std::function<void(const Profile&)> check;
+  };
+  const auto rank = [](const Profile& p) {
+    return p.get_badges()->getMetric(badges::Badges::METRIC_PLAYER_RANK)->get_value();
+  };
+  const std::vector<Case> cases = {
+      {"negative experience", [](json& m) { m["xp"] = -5000; },
+       [](const Profile& p) { EXPECT_EQ(p.get_xp(), 0); }},
+      {"experience beyond the cap", [](json& m) { m["xp"] = 1e12; },
+       [](const Profile& p) { EXPECT_EQ(p.get_xp(), 2097500); }},
+      {"shown experience beyond the experience", [](json& m) { m["pxp"] = 5000; },
+       [](const Profile& p) { EXPECT_EQ(p.prevXP, 300); }},
+      {"a level result of 99", [](json& m) { m["lst"]["lvlMap"]["day6"]["result"] = 99; },
+       [](const Profile& p) { EXPECT_EQ(p.levelsStats->getLevelData("day6")->m_result, 3); }},
+      {"a level result of -7", [](json& m) { m["lst"]["lvlMap"]["day0"]["result"] = -7; },
+       [](const Profile& p) { EXPECT_EQ(p.levelsStats->getLevelData("day0")->m_result, -1); }},
+      {"a best level beyond the campaign", [](json& m) { m["lst"]["bstLvl"] = 99; },
+       [](const Profile& p) { EXPECT_EQ(p.levelsStats->bestLevelIndex, 23); }},
+      {"a message wave of NaN", [](json& m) { m["lst"]["lstWv"] = std::nan(""); },
+       [](const Profile& p) { EXPECT_EQ(p.levelsStats->lastMessageWave, -2.0); }},
+      {"a skill at 1e9",
+       [](json& m) {
+         m["xp"] = 300300;  // rank 27: 78 points
+         m["skl"]["t1"]["o00"] = 1e9;
+       },
+       [](const Profile& p) {
+         EXPECT_EQ(p.skillTreeSet->getSkillTree(1)->getSkill(0)->getAddedPoints(), 5);
+         EXPECT_EQ(p.getFreeSkillPoints(), 73);
+       }},
+      {"more points spent than the rank grants",
+       [](json& m) {
+         m["xp"] = 0;
+         m["skl"]["t0"]["o00"] = 2;
+       },
+       [](const Profile& p) {
+         EXPECT_EQ(p.skillTreeSet->calcSkillAddedPoints(), 0);
+         EXPECT_EQ(p.getFreeSkillPoints(), 0) << "not -2";
+       }},
+      {"skulls at -1e15", [](json& m) { m["prcu"]["skulls"] = -1e15; },
+       [](const Profile& p) { EXPECT_EQ(p.premiumCurrency->getSkulls(), 0); }},
+      {"a rank metric beyond the top rank", [](json& m) { m["bdg"]["METRIC_PLAYER_RANK"] = 99; },
+       [&](const Profile& p) { EXPECT_EQ(rank(p), 51); }},
+      {"a badge counter below 0", [](json& m) { m["bdg"]["METRIC_BOSS_1_KILLS"] = -3; },
+       [](const Profile& p) { EXPECT_EQ(p.get_badges()->getMetric("METRIC_BOSS_1_KILLS")->get_value(), 0); }},
+  };
+  // Rank 2 with one point spent: 3 points granted, 2 free.
+  auto base = profile(300);
+  base->skillTreeSet->getSkillTree(1)->getSkill(0)->addPoint();
+  base->prevXP = 300;
+  const json good = base->serializeMap();
+  json unchanged = good;
+  ASSERT_EQ(Profile::clampToRanges(unchanged), std::vector<std::string>{}) << "the game's own map is in range";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Steam::remoteFolder());
+    json map = good;
+    c.damage(map);
+    const Bytes original = ProfileHelper::encode(map);
+    writeRaw("kx5_profile1", original);
+    platform::TraceCapture trace;
+    auto loaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
+    ASSERT_NE(loaded, nullptr);
+    c.check(*loaded);
+    EXPECT_EQ(content("kx5_profile1.original"), std::string(original.begin(), original.end()));
+    EXPECT_NE(trace.text().find("kx5_profile1.original"), std::string::npos) << trace.text();
+    keep(ProfileHelper::loadProfile("kx5_profile1"));
+    EXPECT_FALSE(fs::exists(file("kx5_profile1.original.2"))) << "the same original is kept once";
+    // What loaded saves and loads again unchanged, with nothing more kept.
+    ASSERT_TRUE(ProfileHelper::saveProfile(loaded));
+    const json saved = loaded->serializeMap();
+    auto again = keep(ProfileHelper::loadProfile("kx5_profile1"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->serializeMap(), saved);
+    EXPECT_FALSE(fs::exists(file("kx5_profile1.original.2")));
+  }
+}
+
+// Every value a long game reaches stays in range: the checks change nothing
+// the game writes itself.
+TEST_F(ProfileHelperTest, AFullyPlayedProfileIsInRange) {
+  auto played = profile(2097500);
+  played->levelsStats->__cheetOpenLevel(24);
+  played->levelsStats->updateBestLevel(23, 1000);
+  played->levelsStats->updateShowedMessage(24, 1001);
+  for (std::int32_t tree = 0; tree < 3; ++tree) {
+    for (std::int32_t skill = 0; skill < 10; ++skill) {
+      const auto points = played->skillTreeSet->getSkillTree(tree)->getSkill(skill);
+      while (played->getFreeSkillPoints() > 0 && points->addPoint()) {
+      }
+    }
+  }
+  played->premiumCurrency->addSkulls(2000000000);
+  played->stopXPAnimation();
+  json map = played->serializeMap();
+  EXPECT_EQ(Profile::clampToRanges(map), std::vector<std::string>{});
 }
 
 }  // namespace
