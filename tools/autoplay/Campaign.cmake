@@ -53,11 +53,12 @@ if(VELTMARK_CAMPAIGN)
   set(_campaign_every_race_levels 2 5 8 10 14 16 20 23)
   # The casual player's cases as level:seed:end. The seeds stay outside
   # 101-300, the seeds the balance is measured on with the sweep, so that a
-  # tuning that only suits the cases' seeds shows there. The bosses of the
-  # later chapters still beat a player of twelve towers: those plays are
-  # recorded for the table and its checks ("any") until they do not.
-  set(_campaign_casual_seeds 1:1:won 2:1:won 3:1:won 4:1:won 5:1:won 6:1:any 9:1:any 12:1:any 15:1:any 18:1:any
-    21:1:any 24:1:any)
+  # tuning that only suits the cases' seeds shows there. Where the sweep
+  # has the casual player win only about half its plays (the bosses of levels
+  # 15, 18 and 24), one seed guards nothing: those plays are recorded for the
+  # table and its checks ("any").
+  set(_campaign_casual_seeds 1:1:won 2:1:won 3:1:won 4:1:won 5:1:won 6:1:won 9:1:won 12:1:won 15:1:any 18:1:any
+    21:1:won 24:1:any)
   set(_campaign_tests)
   set(_campaign_rows)
   # name, expected end, then the program's arguments.
