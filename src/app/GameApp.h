@@ -122,6 +122,8 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app)> skullGiftMessage;
     // The message that a save of the player's profiles failed.
     std::function<ScreenPtr(GameApp& app, const progress::SaveResult& failure)> saveFailedMessage;
+    // The message that a level's files do not load (the loader's text).
+    std::function<ScreenPtr(GameApp& app, const std::string& failure)> loadFailedMessage;
   };
   static inline ScreenFactories screenFactories;
 
@@ -208,6 +210,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   ScreenPtr createScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
   void onScreenMissionQuit(mission::MissionStats* stats);
   void onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
+  // The level does not load: its message, then the program ends with code 1.
+  void onScreenMissionLoadFailed(std::string failure);
   void onScreenMissionMenuRestart(GameScreen* menu);
   void onScreenMissionMenuQuit(GameScreen* menu);
   // Disposes the results, then the map (or first an advert video).

@@ -99,6 +99,7 @@ GameApp::ScreenPtr createMission(GameApp& app, std::int32_t levelIndex) {
   screen->signalMenu.addSlot(&app, &GameApp::onScreenMissionMenu);
   screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
   screen->signalPowerUpMenu.addSlot(&app, &GameApp::onScreenMissionInApp);
+  screen->signalLoadFailed.addSlot(&app, &GameApp::onScreenMissionLoadFailed);
   return screen;
 }
 
@@ -165,6 +166,10 @@ GameApp::ScreenPtr createSaveFailedMessage(GameApp& app, const progress::SaveRes
   return ScreenMessage::createSaveFailedMessage(app.m_def->vManager, failure.folder, failure.reason, failure.kept);
 }
 
+GameApp::ScreenPtr createLoadFailedMessage(GameApp& app, const std::string& failure) {
+  return ScreenMessage::createLoadFailedMessage(app.m_def->vManager, failure);
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -191,6 +196,7 @@ void ScreenFlow::install() {
   GameApp::screenFactories.grimoralia = &createGrimoralia;
   GameApp::screenFactories.skullGiftMessage = &createSkullGiftMessage;
   GameApp::screenFactories.saveFailedMessage = &createSaveFailedMessage;
+  GameApp::screenFactories.loadFailedMessage = &createLoadFailedMessage;
   // A mission plays under the real HUD, which asks the pause menu whether
   // it is open.
   hud::installMissionHud();

@@ -88,6 +88,24 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
     std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder, const std::string& reason,
     bool kept) {
   const auto& texts = text::TextRes::instance();
+  // Without a folder the reason says so on the folder's line.
+  const bool noFolder = folder.empty();
+  return createTextMessage(std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(),
+                           kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
+                                : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
+                           noFolder ? reason : folder, noFolder ? std::string() : reason);
+}
+
+std::shared_ptr<ScreenMessage> ScreenMessage::createLoadFailedMessage(
+    std::shared_ptr<render::IVisualManager> visualManager, const std::string& failure) {
+  const auto& texts = text::TextRes::instance();
+  return createTextMessage(std::move(visualManager), texts.LEVEL_NOT_LOADED_TITLE(),
+                           texts.LEVEL_NOT_LOADED_DESCRIPTION(), failure, std::string());
+}
+
+std::shared_ptr<ScreenMessage> ScreenMessage::createTextMessage(std::shared_ptr<render::IVisualManager> visualManager,
+                                                                const std::string& title, const std::string& form,
+                                                                const std::string& first, const std::string& second) {
   nlohmann::json record = app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE);
   if (record.contains("wnd") && record["wnd"].is_object()) {
     nlohmann::json& wnd = record["wnd"];
@@ -101,17 +119,10 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
       wnd["txtDescription"]["textWidth"] = wnd["txtTitle"]["textWidth"].get<double>() - 2 * MARGIN;
     }
   }
-  // Without a folder the reason says so on the folder's line.
-  const bool noFolder = folder.empty();
-  std::string description =
-      app::GlobalText::formatStr(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
-                                      : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
-                                 noFolder ? reason : folder, noFolder ? std::string() : reason)
-          .value_or(std::string());
+  std::string description = app::GlobalText::formatStr(form, first, second).value_or(std::string());
   for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
     description.erase(blank, 1);
-  return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record),
-                                               texts.PROFILE_NOT_SAVED_TITLE(), description);
+  return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record), title, description);
 }
 
 void ScreenMessage::createTweenBlock() {
