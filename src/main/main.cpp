@@ -65,7 +65,8 @@ platform::DataFolderSearch searchDataFolder(const char* option) {
 // A refusal to start: shown in a box (the game may have been started
 // without a terminal) and logged; the caller ends with its code.
 int refuse(const std::string& line, int code) {
-  platform::display::showRefusal(app::ApplicationEntry::TITLE, "ashen_td2: " + line);
+  platform::warn("ashen_td2: " + line);
+  platform::display::showRefusal(app::ApplicationEntry::TITLE, line);
   return code;
 }
 

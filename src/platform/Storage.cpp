@@ -93,18 +93,20 @@ std::string storageFolderRefusal(const std::filesystem::path& folder) {
     existing = existing.parent_path();
   }
   if (fs::is_symlink(fs::symlink_status(existing, error)) && !fs::exists(existing, error)) {
-    const fs::path target = linkTarget(existing);
-    return head + ": " + existing.string() + " is a link to " + target.string() +
+    const std::string link = existing == folder ? std::string("it") : existing.string();
+    return head + ": " + link + " is a link to " + linkTarget(existing).string() +
            ", which does not exist; make that folder, or " + other;
   }
   if (fs::exists(existing, error) && !fs::is_directory(existing, error)) {
-    return head + ": " + existing.string() + " is a file, not a folder; move it away, or " + other;
+    const std::string file = existing == folder ? std::string("it") : existing.string();
+    return head + ": " + file + " is a file, not a folder; move it away, or " + other;
   }
   fs::create_directories(folder, error);
   if (!error && fs::is_directory(folder, error)) return {};
   const std::string reason = error ? " (" + error.message() + ")" : std::string();
-  return head + reason + "; make " + (existing.empty() ? fs::path("/") : existing).string() +
-         " writable for you, or " + other;
+  // A relative folder whose first part is missing lies in the working folder.
+  if (existing.empty() || !fs::exists(fs::symlink_status(existing, error))) existing = fs::current_path(error);
+  return head + reason + "; make " + existing.string() + " writable for you, or " + other;
 }
 
 void setUserStorageFolder(const std::filesystem::path& folder) {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "platform/Trace.h"
 #include "platform/display/Stage.h"
 
 namespace platform::display {
@@ -23,8 +23,29 @@ RefusalCapture*& capture() {
 
 }  // namespace
 
+std::string refusalBoxText(const std::string& text) {
+  constexpr std::size_t WIDTH = 72;
+  std::string result;
+  std::size_t lineStart = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(i, end - i);
+    const bool breakAfterSemicolon = !result.empty() && result.back() == ';';
+    if (result.size() > lineStart && (breakAfterSemicolon || result.size() - lineStart + 1 + word.size() > WIDTH)) {
+      result += '\n';
+      lineStart = result.size();
+    } else if (result.size() > lineStart) {
+      result += ' ';
+    }
+    result += word;
+    i = end + 1;
+  }
+  return result;
+}
+
 void showRefusal(const std::string& title, const std::string& text) {
-  warn(text);
   if (RefusalCapture* recorder = capture()) {
     recorder->m_refusals.push_back({title, text});
     return;
@@ -42,7 +63,7 @@ void showRefusal(const std::string& title, const std::string& text) {
   if (stage != nullptr && stage->headless()) return;
   SDL_Window* parent = stage != nullptr ? stage->window() : nullptr;
   // Without a display no box can be shown; the line above is what is told.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), refusalBoxText(text).c_str(), parent);
 }
 
 void setRefusalBoxesShown(bool shown) { boxesShown() = shown; }

@@ -7,10 +7,16 @@ namespace platform::display {
 
 // A refusal the player must read even when no terminal shows the program's
 // output (a start from the applications menu): the system's error box with
-// one OK, over the game's window when there is one. The text goes to the log
-// and standard error first (warn), so a box that cannot be shown (no
-// display) loses nothing. Returns once the player has closed the box.
+// one OK, over the game's window when there is one, its text broken into
+// lines of a readable width. The caller tells the log and the terminal
+// itself; where no display is, no box shows. Returns once the player has
+// closed the box.
 void showRefusal(const std::string& title, const std::string& text);
+
+// The box's text: broken at spaces into lines of at most 72 characters and
+// after each ";" (the advice that follows stands on a line of its own); a
+// word longer than a line (a long path) stands alone on its line.
+std::string refusalBoxText(const std::string& text);
 
 // Headless runs show no box: the refusal is only logged.
 void setRefusalBoxesShown(bool shown);
