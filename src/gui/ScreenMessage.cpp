@@ -90,10 +90,10 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
   const auto& texts = text::TextRes::instance();
   // Without a folder the reason says so on the folder's line.
   const bool noFolder = folder.empty();
-  return createTextMessage(std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(),
-                           kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
-                                : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
-                           noFolder ? reason : folder, noFolder ? std::string() : reason);
+  return createTextMessage(
+      std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(),
+      kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION() : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
+      noFolder ? reason : folder, noFolder ? std::string() : reason);
 }
 
 std::shared_ptr<ScreenMessage> ScreenMessage::createLoadFailedMessage(
@@ -103,9 +103,9 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createLoadFailedMessage(
                            texts.LEVEL_NOT_LOADED_DESCRIPTION(), failure, std::string());
 }
 
-std::shared_ptr<ScreenMessage> ScreenMessage::createTextMessage(std::shared_ptr<render::IVisualManager> visualManager,
-                                                                const std::string& title, const std::string& form,
-                                                                const std::string& first, const std::string& second) {
+std::shared_ptr<ScreenMessage> ScreenMessage::createTextMessage(
+    std::shared_ptr<render::IVisualManager> visualManager, const std::string& title, const std::string& form,
+    const std::string& first, const std::string& second) {
   nlohmann::json record = app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE);
   if (record.contains("wnd") && record["wnd"].is_object()) {
     nlohmann::json& wnd = record["wnd"];
@@ -122,7 +122,8 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createTextMessage(std::shared_ptr<
   std::string description = app::GlobalText::formatStr(form, first, second).value_or(std::string());
   for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
     description.erase(blank, 1);
-  return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record), title, description);
+  return veltmark::core::create<ScreenMessage>(std::move(visualManager), std::move(record), title,
+                                               description);
 }
 
 void ScreenMessage::createTweenBlock() {

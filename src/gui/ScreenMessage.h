@@ -43,14 +43,14 @@ class ScreenMessage : public app::GameScreen {
 
   // The level's files do not load, for the loader's reason (which names the
   // file); the save-failure window's look.
-  static std::shared_ptr<ScreenMessage> createLoadFailedMessage(std::shared_ptr<render::IVisualManager> visualManager,
-                                                                const std::string& failure);
+  static std::shared_ptr<ScreenMessage> createLoadFailedMessage(
+      std::shared_ptr<render::IVisualManager> visualManager, const std::string& failure);
 
   // A message without a picture, its text across the window: the form's
   // "{1}" and "{2}" filled with first and second.
-  static std::shared_ptr<ScreenMessage> createTextMessage(std::shared_ptr<render::IVisualManager> visualManager,
-                                                          const std::string& title, const std::string& form,
-                                                          const std::string& first, const std::string& second);
+  static std::shared_ptr<ScreenMessage> createTextMessage(
+      std::shared_ptr<render::IVisualManager> visualManager, const std::string& title,
+      const std::string& form, const std::string& first, const std::string& second);
 
   void initAfterLoading() override;
   void processScreen(double dt) override;

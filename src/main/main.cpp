@@ -46,9 +46,10 @@ constexpr const char* USAGE =
     "                            trace.log in the per-user folder\n"
     "  --help                    this text\n"
     "\n"
-    "Environment: ASHEN_TD2_DATA, the data folder when neither --data names one\n"
-    "nor the game is installed or built with its data; VELTMARK_USER_DIR, the per-user folder of saves, settings and the\n"
-    "log (else $XDG_DATA_HOME/veltmark/Ashen TD2 or ~/.local/share/veltmark/Ashen TD2).\n";
+    "Environment: ASHEN_TD2_DATA, the data folder when --data names none and the\n"
+    "game is neither installed nor built with its data; VELTMARK_USER_DIR, the\n"
+    "per-user folder of saves, settings and the log (else\n"
+    "$XDG_DATA_HOME/veltmark/Ashen TD2 or ~/.local/share/veltmark/Ashen TD2).\n";
 
 // The data folder: installed beside the program, else the build folder the
 // program was built in, else the player's choice.
@@ -74,7 +75,8 @@ int refuse(const std::string& line, int code) {
 // one of them left is the game's to remove, and nothing else there is.
 std::vector<std::filesystem::path> gameFiles(const std::filesystem::path& userFolder) {
   std::vector<std::filesystem::path> files;
-  for (const char* slot : progress::ProfileHelper::SLOTS) files.push_back(platform::steam::Steam::remoteFolder() / slot);
+  for (const char* slot : progress::ProfileHelper::SLOTS)
+    files.push_back(platform::steam::Steam::remoteFolder() / slot);
   files.push_back(platform::steam::Steam::achievementsFile());
   files.push_back(platform::SharedObjectStore::pathFor(app::GlobalSettings::SETTINGS_NAME));
   files.push_back(userFolder.string() + app::Main::CONFIG_NAME);

@@ -37,12 +37,12 @@ std::string noDataFolderMessage(const DataFolderSearch& search) {
   if (search.byOption && search.tried.size() == 1) {
     const std::filesystem::path& folder = search.tried.front();
     std::error_code error;
-    const std::string why = !std::filesystem::exists(folder, error)        ? "there is no such folder"
-                            : !std::filesystem::is_directory(folder, error) ? "it is not a folder"
-                                                                            : "it holds no game data (the file \"" +
-                                                                                  std::string(DATA_MARKER) + "\")";
-    return "--data " + folder.string() + ": " + why + "; name the folder that holds the game's data, or start " +
-           "the game without --data";
+    const std::string why = !std::filesystem::exists(folder, error) ? "there is no such folder"
+                            : !std::filesystem::is_directory(folder, error)
+                                ? "it is not a folder"
+                                : "it holds no game data (the file \"" + std::string(DATA_MARKER) + "\")";
+    return "--data " + folder.string() + ": " + why +
+           "; name the folder that holds the game's data, or start the game without --data";
   }
   std::string line = "no game data (the file \"" + std::string(DATA_MARKER) + "\") in ";
   if (search.tried.empty()) line += "any folder";

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-
 namespace platform {
 namespace {
 

@@ -105,7 +105,8 @@ std::string storageFolderRefusal(const std::filesystem::path& folder) {
   if (!error && fs::is_directory(folder, error)) return {};
   const std::string reason = error ? " (" + error.message() + ")" : std::string();
   // A relative folder whose first part is missing lies in the working folder.
-  if (existing.empty() || !fs::exists(fs::symlink_status(existing, error))) existing = fs::current_path(error);
+  if (existing.empty() || !fs::exists(fs::symlink_status(existing, error)))
+    existing = fs::current_path(error);
   return head + reason + "; make " + existing.string() + " writable for you, or " + other;
 }
 

@@ -182,14 +182,16 @@ TEST_F(GlobalAssets, CreateXmlRefusesAHugeFileAndNamesAnUnreadableOne) {
   fs::resize_file(folder / "Huge.xml", Global::MAX_DEFINITION_BYTES + 1);
   write("Fits.xml", "<map/>");
   fs::resize_file(folder / "Fits.xml", Global::MAX_DEFINITION_BYTES);
-  useLibrary({{"Huge.xml", "Huge.xml", "TEXT"}, {"Fits.xml", "Fits.xml", "TEXT"}, {"Gone.xml", "Gone.xml", "TEXT"}});
+  useLibrary(
+      {{"Huge.xml", "Huge.xml", "TEXT"}, {"Fits.xml", "Fits.xml", "TEXT"}, {"Gone.xml", "Gone.xml", "TEXT"}});
   Global& global = Global::get_instance();
   struct Case {
     const char* id;
     std::vector<std::string> named;
   };
   const Case cases[] = {
-      {"Huge.xml", {(folder / "Huge.xml").string(), std::to_string(Global::MAX_DEFINITION_BYTES + 1), "more than"}},
+      {"Huge.xml",
+       {(folder / "Huge.xml").string(), std::to_string(Global::MAX_DEFINITION_BYTES + 1), "more than"}},
       {"Gone.xml", {(folder / "Gone.xml").string(), "cannot be read"}},
   };
   for (const Case& c : cases) {
@@ -197,7 +199,8 @@ TEST_F(GlobalAssets, CreateXmlRefusesAHugeFileAndNamesAnUnreadableOne) {
     platform::TraceCapture capture;
     EXPECT_FALSE(global.createXML(c.id));
     EXPECT_EQ(capture.lines(), 1);
-    for (const std::string& part : c.named) EXPECT_NE(capture.text().find(part), std::string::npos) << capture.text();
+    for (const std::string& part : c.named)
+      EXPECT_NE(capture.text().find(part), std::string::npos) << capture.text();
   }
   platform::TraceCapture capture;
   global.createXML("Fits.xml");

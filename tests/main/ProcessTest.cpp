@@ -297,8 +297,8 @@ TEST(GameProcess, TheStartRemovesOnlyTheGamesUnfinishedSavesAndLogsIt) {
   EXPECT_EQ(WEXITSTATUS(*status), 0) << readText(terminal);
   EXPECT_FALSE(fs::exists(ours));
   for (const fs::path& file : others) EXPECT_TRUE(fs::exists(file)) << file;
-  EXPECT_NE(readText(user / "trace.log").find("removed the unfinished save file " + ours.string()), std::string::npos)
-      << readText(user / "trace.log");
+  const std::string log = readText(user / "trace.log");
+  EXPECT_NE(log.find("removed the unfinished save file " + ours.string()), std::string::npos) << log;
   EXPECT_EQ(readText(terminal), "");
 }
 

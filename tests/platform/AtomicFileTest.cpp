@@ -147,8 +147,8 @@ TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsRemovedAndNothingElse) {
   fs::create_directories(user / ".kx5_profile3.a1b2c3.saving");  // a folder is never ours
   const std::string leftover = *left.begin();
 
-  const std::vector<fs::path> files = {remote / "kx5_profile1", remote / "kx5_profile2", remote / "kx5_profile3",
-                                       user / "kx5-config.sav"};
+  const std::vector<fs::path> files = {remote / "kx5_profile1", remote / "kx5_profile2",
+                                       remote / "kx5_profile3", user / "kx5-config.sav"};
   const std::vector<fs::path> removed = removeStaleTemporaries(files);
   EXPECT_EQ(std::set<fs::path>(removed.begin(), removed.end()),
             (std::set<fs::path>{remote / leftover, folder / "synced" / ".real.Abc123.saving",

@@ -155,7 +155,8 @@ TEST_F(KX5AtlasTest, ADamagedPageIsNamedAsDamagedAndAMissingOneAsMissing) {
   EXPECT_NE(damaged.find("is damaged"), std::string::npos) << damaged;
   EXPECT_NE(damaged.find("fix.png"), std::string::npos) << damaged;
   EXPECT_EQ(damaged.find("no picture asset"), std::string::npos) << damaged;
-  EXPECT_EQ(messageOf("imgIPadRetinaObj/none"), "KX5Atlas.LoadBitmapData(): no picture asset imgIPadRetinaObj/none.png");
+  EXPECT_EQ(messageOf("imgIPadRetinaObj/none"),
+            "KX5Atlas.LoadBitmapData(): no picture asset imgIPadRetinaObj/none.png");
 }
 
 TEST_F(KX5AtlasTest, DamagedNumbersNeverReadOutsideTheTables) {

@@ -34,7 +34,8 @@ constexpr const char* BAD_XML_INFIX = "' is not well-formed XML: ";
 constexpr const char* UNREADABLE_XML = "' cannot be read; reinstall the game";
 constexpr const char* TOO_LARGE_INFIX = "' is ";
 constexpr const char* TOO_LARGE_LIMIT = " bytes, more than the ";
-constexpr const char* TOO_LARGE_TAIL = " a definition file may have: it is damaged or not the game's; reinstall the game";
+constexpr const char* TOO_LARGE_TAIL =
+    " a definition file may have: it is damaged or not the game's; reinstall the game";
 constexpr const char* LOOKED_IN = " (assets looked for in ";
 constexpr const char* BAD_JSON = "Global.loadJson: ";
 constexpr const char* BAD_BIN = "Global.loadBinData: ";
@@ -199,8 +200,8 @@ std::shared_ptr<veltmark::xml::XmlDocument> Global::createXML(const std::string&
   // not the game's, and reading it would take that much memory and more.
   const auto tooLarge = [&path](std::uintmax_t size) {
     if (size <= MAX_DEFINITION_BYTES) return false;
-    GlobalText::trace(BAD_XML_PREFIX + fileOf(path) + TOO_LARGE_INFIX + std::to_string(size) + TOO_LARGE_LIMIT +
-                      std::to_string(MAX_DEFINITION_BYTES) + TOO_LARGE_TAIL);
+    GlobalText::trace(BAD_XML_PREFIX + fileOf(path) + TOO_LARGE_INFIX + std::to_string(size) +
+                      TOO_LARGE_LIMIT + std::to_string(MAX_DEFINITION_BYTES) + TOO_LARGE_TAIL);
     return true;
   };
   if (const std::optional<std::string> file = platform::display::Assets::getPath(path)) {

@@ -33,7 +33,8 @@ std::string refusalBoxText(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(i, end - i);
     const bool breakAfterSemicolon = !result.empty() && result.back() == ';';
-    if (result.size() > lineStart && (breakAfterSemicolon || result.size() - lineStart + 1 + word.size() > WIDTH)) {
+    if (result.size() > lineStart &&
+        (breakAfterSemicolon || result.size() - lineStart + 1 + word.size() > WIDTH)) {
       result += '\n';
       lineStart = result.size();
     } else if (result.size() > lineStart) {

@@ -76,7 +76,8 @@ std::string XmlReader::requireAttribute(const XmlElement& element, const char* a
 long long XmlReader::requireInteger(const XmlElement& element, const char* attributeName) {
   const std::string text = requireAttribute(element, attributeName);
   const std::optional<long long> value = readInteger(text);
-  if (!value) throw std::runtime_error(withFile(notIntegerText(element.name(), attributeName, text), element));
+  if (!value)
+    throw std::runtime_error(withFile(notIntegerText(element.name(), attributeName, text), element));
   return *value;
 }
 

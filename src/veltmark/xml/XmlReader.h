@@ -45,7 +45,8 @@ class XmlReader {
 
   static std::string missingElementText(const std::string& parentName, const char* childName);
   static std::string missingAttributeText(const std::string& elementName, const char* attributeName);
-  static std::string notIntegerText(const std::string& elementName, const char* attributeName, std::string_view text);
+  static std::string notIntegerText(const std::string& elementName, const char* attributeName,
+                                    std::string_view text);
 
   XmlReader() = delete;
 };
