@@ -237,6 +237,21 @@ void GameApp::onScreenMissionQuit(mission::MissionStats* stats) {
   if (const ScreenPtr results = createScreenStatistic(stats)) addScreen(results);
 }
 
+void GameApp::onScreenMissionLoadFailed(std::string failure) {
+  m_battleOn = false;
+  const ScreenPtr message =
+      screenFactories.loadFailedMessage ? screenFactories.loadFailedMessage(*this, failure) : nullptr;
+  if (!message || !message->signalDisposed) {
+    platform::exitProcess(1);
+    return;
+  }
+  // The game cannot go on without the level's files: it ends, with the code
+  // of a failed start, once the player has closed the message.
+  message->signalDisposed->addSlot(veltmark::core::VltDisposableObject::SignalDisposed::Slot::closure(
+      [](veltmark::core::VltDisposableObject*) { platform::exitProcess(1); }));
+  addScreen(message);
+}
+
 void GameApp::onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
   if (const ScreenPtr menu = createScreenMissionMenu(std::move(missionApp))) {
     addScreen(menu);

@@ -126,6 +126,8 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app, const progress::SaveResult& failure)> saveFailedMessage;
     // A message of the player's notices (PlayerNotices).
     std::function<ScreenPtr(GameApp& app, const PlayerNotice& notice)> noticeMessage;
+    // The message that a level's files do not load (the loader's text).
+    std::function<ScreenPtr(GameApp& app, const std::string& failure)> loadFailedMessage;
   };
   static inline ScreenFactories screenFactories;
 
@@ -212,6 +214,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   ScreenPtr createScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
   void onScreenMissionQuit(mission::MissionStats* stats);
   void onScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp);
+  // The level does not load: its message, then the program ends with code 1.
+  void onScreenMissionLoadFailed(std::string failure);
   void onScreenMissionMenuRestart(GameScreen* menu);
   void onScreenMissionMenuQuit(GameScreen* menu);
   // Disposes the results, then the map (or first an advert video).

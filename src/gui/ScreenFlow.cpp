@@ -99,6 +99,7 @@ GameApp::ScreenPtr createMission(GameApp& app, std::int32_t levelIndex) {
   screen->signalMenu.addSlot(&app, &GameApp::onScreenMissionMenu);
   screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
   screen->signalPowerUpMenu.addSlot(&app, &GameApp::onScreenMissionInApp);
+  screen->signalLoadFailed.addSlot(&app, &GameApp::onScreenMissionLoadFailed);
   return screen;
 }
 
@@ -169,6 +170,10 @@ GameApp::ScreenPtr createNoticeMessage(GameApp& app, const app::PlayerNotice& no
   return ScreenMessage::createNoticeMessage(app.m_def->vManager, notice.title, notice.description);
 }
 
+GameApp::ScreenPtr createLoadFailedMessage(GameApp& app, const std::string& failure) {
+  return ScreenMessage::createLoadFailedMessage(app.m_def->vManager, failure);
+}
+
 GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   return veltmark::core::create<ScreenTransitionBlackAlpha>(visualManager);
 }
@@ -196,6 +201,7 @@ void ScreenFlow::install() {
   GameApp::screenFactories.skullGiftMessage = &createSkullGiftMessage;
   GameApp::screenFactories.saveFailedMessage = &createSaveFailedMessage;
   GameApp::screenFactories.noticeMessage = &createNoticeMessage;
+  GameApp::screenFactories.loadFailedMessage = &createLoadFailedMessage;
   // A mission plays under the real HUD, which asks the pause menu whether
   // it is open.
   hud::installMissionHud();

@@ -36,6 +36,15 @@ constexpr double TEXT_GAP = 6;
 using veltmark::tween::Transition;
 using veltmark::tween::Tween;
 
+// A text form's "{1}" and "{2}" filled in; a place left empty leaves no
+// blank line behind.
+std::string formDescription(const std::string& form, const std::string& first, const std::string& second) {
+  std::string description = app::GlobalText::formatStr(form, first, second).value_or(std::string());
+  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
+    description.erase(blank, 1);
+  return description;
+}
+
 std::shared_ptr<Tween> pausedTween(Transition::EasingFunction easing, double from, double to, double seconds) {
   auto tween = veltmark::core::create<Tween>(std::make_shared<Transition>(easing, from, to, seconds), 0, false);
   tween->set_paused(true);
@@ -94,14 +103,17 @@ std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
   const auto& texts = text::TextRes::instance();
   // Without a folder the reason says so on the folder's line.
   const bool noFolder = folder.empty();
-  std::string description =
-      app::GlobalText::formatStr(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
-                                      : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
-                                 noFolder ? reason : folder, noFolder ? std::string() : reason)
-          .value_or(std::string());
-  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
-    description.erase(blank, 1);
-  return createNoticeMessage(std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(), std::move(description));
+  return createNoticeMessage(
+      std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(),
+      formDescription(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION() : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
+                      noFolder ? reason : folder, noFolder ? std::string() : reason));
+}
+
+std::shared_ptr<ScreenMessage> ScreenMessage::createLoadFailedMessage(
+    std::shared_ptr<render::IVisualManager> visualManager, const std::string& failure) {
+  const auto& texts = text::TextRes::instance();
+  return createNoticeMessage(std::move(visualManager), texts.LEVEL_NOT_LOADED_TITLE(),
+                             formDescription(texts.LEVEL_NOT_LOADED_DESCRIPTION(), failure, std::string()));
 }
 
 std::shared_ptr<ScreenMessage> ScreenMessage::createNoticeMessage(

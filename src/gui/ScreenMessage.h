@@ -49,6 +49,10 @@ class ScreenMessage : public app::GameScreen {
   // same window as a failed save.
   static std::shared_ptr<ScreenMessage> createNoticeMessage(std::shared_ptr<render::IVisualManager> visualManager,
                                                             std::string title, std::string description);
+  // The level's files do not load, for the loader's reason (which names the
+  // file); the save-failure window's look.
+  static std::shared_ptr<ScreenMessage> createLoadFailedMessage(
+      std::shared_ptr<render::IVisualManager> visualManager, const std::string& failure);
 
   void initAfterLoading() override;
   void processScreen(double dt) override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 
 #include "app/DataManager.h"
 #include "app/GlobalSettings.h"
@@ -155,13 +154,17 @@ void ScreenMission::initAfterLoading() {
     initMission();
   } catch (const std::exception& error) {
     // A level that does not load cannot be played: the loader's message
-    // names the file and the element, and the program ends.
+    // names the file and the element. The game shows it in its own window
+    // (it may have been started without a terminal) and then ends.
     const std::string line = std::string(TRACE_LOAD_FAILED) + error.what();
-    platform::trace(line);
-    std::cerr << line << '\n';
+    platform::warn(line);
     if (missionApp) missionApp->dispose();
     missionApp = nullptr;
-    platform::exitProcess(1);
+    if (signalLoadFailed.numSlots() > 0) {
+      signalLoadFailed.dispatch(error.what());
+    } else {
+      platform::exitProcess(1);
+    }
     return;
   }
 

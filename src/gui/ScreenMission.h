@@ -106,6 +106,9 @@ class ScreenMission : public app::GameScreen {
   veltmark::signal::VltSignal1<MissionAppPtr> signalMenu;
   veltmark::signal::VltSignal1<MissionAppPtr> signalPowerUpMenu;
   veltmark::signal::VltSignal2<std::string, bool> signalGrimoralia;
+  // The level's files do not load; the loader's message. Without a listener
+  // the program ends at once with code 1.
+  veltmark::signal::VltSignal1<std::string> signalLoadFailed;
   std::shared_ptr<render::RenderLayerNME> renderLayerHud;
   std::shared_ptr<render::RenderLayerNME> renderLayer2;
   std::shared_ptr<app::IDeviceControl> m_devCtrl;

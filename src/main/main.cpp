@@ -5,20 +5,28 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/ApplicationEntry.h"
+#include "app/GlobalSettings.h"
+#include "app/Main.h"
 #include "app/base/GlobalText.h"
 #include "data/LayoutTables.h"
 #include "gui/ScreenFlow.h"
+#include "platform/AtomicFile.h"
 #include "platform/CommandLine.h"
 #include "platform/DataFolder.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SharedObjectStore.h"
 #include "platform/Storage.h"
 #include "platform/Trace.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/audio/Audio.h"
+#include "platform/display/RefusalBox.h"
 #include "platform/display/Stage.h"
+#include "platform/steam/Steam.h"
+#include "progress/ProfileHelper.h"
 #include "text/FormatStr.h"
 
 namespace {
@@ -29,17 +37,19 @@ constexpr const char* USAGE =
     "\n"
     "  --headless                no window (SDL's offscreen driver, silent sound)\n"
     "  --frames N                end with exit code 0 after N frames\n"
-    "  --data DIR                the folder of the game's data, when it is neither\n"
-    "                            installed beside the program (../share/ashen-td2)\n"
-    "                            nor in the build folder; it wins over ASHEN_TD2_DATA\n"
+    "  --data DIR                the folder of the game's data; it wins over the data\n"
+    "                            installed beside the program (../share/ashen-td2),\n"
+    "                            the build folder and ASHEN_TD2_DATA, and a folder\n"
+    "                            without the data is refused\n"
     "  --analytics-endpoint URL  send the usage events there (off by default)\n"
     "  --verbose                 the trace lines on the terminal too, not only in\n"
     "                            trace.log in the per-user folder\n"
     "  --help                    this text\n"
     "\n"
-    "Environment: ASHEN_TD2_DATA, the data folder when --data names none that\n"
-    "holds it; VELTMARK_USER_DIR, the per-user folder of saves, settings and the\n"
-    "log (else $XDG_DATA_HOME/veltmark/Ashen TD2 or ~/.local/share/veltmark/Ashen TD2).\n";
+    "Environment: ASHEN_TD2_DATA, the data folder when --data names none and the\n"
+    "game is neither installed nor built with its data; VELTMARK_USER_DIR, the\n"
+    "per-user folder of saves, settings and the log (else\n"
+    "$XDG_DATA_HOME/veltmark/Ashen TD2 or ~/.local/share/veltmark/Ashen TD2).\n";
 
 // The data folder: installed beside the program, else the build folder the
 // program was built in, else the player's choice.
@@ -51,6 +61,26 @@ platform::DataFolderSearch searchDataFolder(const char* option) {
   if (option != nullptr) places.option = option;
   if (const char* variable = std::getenv(platform::DATA_FOLDER_VARIABLE)) places.environment = variable;
   return platform::findDataFolder(places);
+}
+
+// A refusal to start: shown in a box (the game may have been started
+// without a terminal) and logged; the caller ends with its code.
+int refuse(const std::string& line, int code) {
+  platform::warn("ashen_td2: " + line);
+  platform::display::showRefusal(app::ApplicationEntry::TITLE, line);
+  return code;
+}
+
+// Every file the game writes in the per-user folder: what a killed write of
+// one of them left is the game's to remove, and nothing else there is.
+std::vector<std::filesystem::path> gameFiles(const std::filesystem::path& userFolder) {
+  std::vector<std::filesystem::path> files;
+  for (const char* slot : progress::ProfileHelper::SLOTS)
+    files.push_back(platform::steam::Steam::remoteFolder() / slot);
+  files.push_back(platform::steam::Steam::achievementsFile());
+  files.push_back(platform::SharedObjectStore::pathFor(app::GlobalSettings::SETTINGS_NAME));
+  files.push_back(userFolder.string() + app::Main::CONFIG_NAME);
+  return files;
 }
 
 std::string formatWithGlobalText(const std::string& t, const text::FormatValue& a, const text::FormatValue& b,
@@ -77,6 +107,7 @@ int main(int argc, char** argv) {
       dataOption = argv[++i];
     } else if (std::strcmp(argv[i], "--headless") == 0) {
       options.headless = true;
+      platform::display::setRefusalBoxesShown(false);
     } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
       options.frames = std::strtol(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--analytics-endpoint") == 0 && hasValue) {
@@ -88,16 +119,14 @@ int main(int argc, char** argv) {
   // Without its data the game could show nothing; it says where it looked
   // before it takes the lock or opens a window.
   const platform::DataFolderSearch data = searchDataFolder(dataOption);
-  if (data.found.empty()) {
-    std::fprintf(stderr, "ashen_td2: %s\n", platform::noDataFolderMessage(data).c_str());
-    return 1;
-  }
+  if (data.found.empty()) return refuse(platform::noDataFolderMessage(data), 1);
   // Without a display the game would run where no one sees it and hold the
   // lock, and every later start would be told it is running already.
   if (!options.headless) {
     if (const std::string reason = platform::display::Stage::noDisplayReason(); !reason.empty()) {
-      std::fprintf(stderr, "ashen_td2: %s\n", reason.c_str());
-      return 1;
+      // No box can be shown where there is no display.
+      platform::display::setRefusalBoxesShown(false);
+      return refuse(reason, 1);
     }
   }
   // One copy per per-user folder: a second one would write the profile slots
@@ -108,15 +137,22 @@ int main(int argc, char** argv) {
   const std::filesystem::path userFolder = platform::userStorageFolder();
   if (userFolder.empty()) {
     platform::warn("ashen_td2: " + platform::userStorageProblem());
+  } else if (const std::string refusal = platform::storageFolderRefusal(userFolder); !refusal.empty()) {
+    return refuse(refusal, 1);
   } else if (!instance.acquire(userFolder)) {
-    std::fprintf(stderr, "ashen_td2: %s\n", instance.refusal().c_str());
-    return instance.outcome() == platform::InstanceLock::Outcome::RUNNING ? 0 : 1;
+    return refuse(instance.refusal(), instance.outcome() == platform::InstanceLock::Outcome::RUNNING ? 0 : 1);
   }
   // The trace goes to the per-user folder; the terminal shows warnings. It is
   // opened after the lock, so that a second copy leaves the running one's log
   // alone.
   if (!userFolder.empty()) platform::openTraceLog(userFolder, verbose);
   platform::trace("Data folder: " + data.found.string());
+  // Only now that the lock keeps every other copy out, and where the log
+  // keeps it.
+  if (!userFolder.empty()) {
+    for (const std::filesystem::path& removed : platform::removeStaleTemporaries(gameFiles(userFolder)))
+      platform::trace("ashen_td2: removed the unfinished save file " + removed.string());
+  }
   options.folder = data.found;
   platform::Audio::set_assetRoot(data.found);
 
@@ -129,8 +165,7 @@ int main(int argc, char** argv) {
     app::ApplicationEntry::main(options);
     code = app::ApplicationEntry::run();
   } catch (const std::exception& failure) {
-    platform::warn(std::string("ashen_td2: ") + failure.what());
-    code = 1;
+    code = refuse(failure.what(), 1);
   }
   app::ApplicationEntry::shutdown();
   platform::analytics::AnalyticsClient::stop();

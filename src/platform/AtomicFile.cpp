@@ -80,19 +80,6 @@ int createBeside(const std::filesystem::path& target, std::filesystem::path& tem
   return fd;
 }
 
-void removeTemporaries(const std::filesystem::path& folder, const std::optional<std::string>& targetName,
-                       int& removed) {
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    const auto target = temporaryTarget(name);
-    if (!target || (targetName && *target != *targetName)) continue;
-    std::error_code kind;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), kind))) continue;
-    if (std::filesystem::remove(it->path(), kind)) ++removed;
-  }
-}
-
 }  // namespace
 
 std::filesystem::path linkTarget(const std::filesystem::path& path) {
@@ -113,32 +100,26 @@ bool isTemporaryFor(const std::string& fileName, const std::string& targetName) 
   return target && *target == targetName;
 }
 
-int removeStaleTemporaries(const std::filesystem::path& folder) {
-  int removed = 0;
-  std::error_code error;
-  const auto options = std::filesystem::directory_options::skip_permission_denied;
-  // The per-user folder and the few folders the game keeps inside it.
-  constexpr int DEPTH = 3;
-  std::vector<std::filesystem::path> folders{folder};
-  for (std::filesystem::recursive_directory_iterator it(folder, options, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code kind;
-    const auto status = it->symlink_status(kind);
-    if (std::filesystem::is_directory(status)) {
-      if (it.depth() + 1 >= DEPTH) it.disable_recursion_pending();
-      folders.push_back(it->path());
-    } else if (std::filesystem::is_symlink(status)) {
-      // A file kept elsewhere through a link is written beside its target;
-      // a folder kept elsewhere holds the game's files.
-      const std::filesystem::path target = linkTarget(it->path());
-      if (std::filesystem::is_directory(target, kind)) {
-        folders.push_back(target);
-      } else {
-        removeTemporaries(target.parent_path(), target.filename().string(), removed);
+std::vector<std::filesystem::path> removeStaleTemporaries(const std::vector<std::filesystem::path>& files) {
+  std::vector<std::filesystem::path> removed;
+  for (const std::filesystem::path& file : files) {
+    // Written through its links, so its leftovers lie beside the file the
+    // links lead to; the link's own folder is looked at too, for a link
+    // made after a kill.
+    const std::filesystem::path target = linkTarget(file);
+    for (const std::filesystem::path& place : {file, target}) {
+      if (&place == &target && target == file) break;
+      const std::string name = place.filename().string();
+      std::error_code error;
+      for (std::filesystem::directory_iterator it(place.parent_path(), error), end; !error && it != end;
+           it.increment(error)) {
+        if (!isTemporaryFor(it->path().filename().string(), name)) continue;
+        std::error_code kind;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), kind))) continue;
+        if (std::filesystem::remove(it->path(), kind)) removed.push_back(it->path());
       }
     }
   }
-  for (const auto& inside : folders) removeTemporaries(inside, std::nullopt, removed);
   return removed;
 }
 

@@ -33,13 +33,13 @@ std::filesystem::path linkTarget(const std::filesystem::path& path);
 // target's name: ".<name>.XXXXXX.saving", six letters or digits in place of
 // the X. A write ended by a kill leaves one behind.
 bool isTemporaryFor(const std::string& fileName, const std::string& targetName);
-// Removes the files of that pattern that writes into folder (and the
-// folders in it, or linked from it) left behind, whatever their target's
-// name, and those beside the files that its symbolic links lead to (for
-// those links' targets only); nothing else.
-// Answers how many it removed. Only the one copy of the game that writes
-// there may call it (a running write's file would go too).
-int removeStaleTemporaries(const std::filesystem::path& folder);
+// Removes the files of that pattern that writes of the given files left
+// behind, beside each file and beside the file its links lead to; nothing
+// else, not even a file of the pattern for another name (the folder may hold
+// what other programs or the player put there). Answers what it removed.
+// Only the one copy of the game that writes there may call it (a running
+// write's file would go too).
+std::vector<std::filesystem::path> removeStaleTemporaries(const std::vector<std::filesystem::path>& files);
 
 // A file the game cannot use is kept beside it rather than replaced: the
 // first free name of "<name>.unreadable", "<name>.unreadable.2",

@@ -21,15 +21,29 @@ DataFolderSearch findDataFolder(const DataFolderPlaces& places) {
     search.tried.push_back(place);
     if (holdsData(place)) search.found = place;
   };
+  if (!places.option.empty()) {
+    tryFolder(places.option);
+    search.byOption = true;
+    return search;
+  }
   if (!places.programFolder.empty() && !places.installedRelative.empty())
     tryFolder(places.programFolder / places.installedRelative);
   tryFolder(places.buildFolder);
-  tryFolder(places.option);
   tryFolder(places.environment);
   return search;
 }
 
 std::string noDataFolderMessage(const DataFolderSearch& search) {
+  if (search.byOption && search.tried.size() == 1) {
+    const std::filesystem::path& folder = search.tried.front();
+    std::error_code error;
+    const std::string why = !std::filesystem::exists(folder, error) ? "there is no such folder"
+                            : !std::filesystem::is_directory(folder, error)
+                                ? "it is not a folder"
+                                : "it holds no game data (the file \"" + std::string(DATA_MARKER) + "\")";
+    return "--data " + folder.string() + ": " + why +
+           "; name the folder that holds the game's data, or start the game without --data";
+  }
   std::string line = "no game data (the file \"" + std::string(DATA_MARKER) + "\") in ";
   if (search.tried.empty()) line += "any folder";
   for (std::size_t i = 0; i < search.tried.size(); ++i) {

@@ -19,7 +19,8 @@ inline constexpr const char* DATA_FOLDER_VARIABLE = "ASHEN_TD2_DATA";
 bool holdsData(const std::filesystem::path& folder);
 
 // The places to look, in the order they are tried. Empty entries are
-// skipped.
+// skipped. A folder named by the player's option is the only place looked
+// at: the player chose it, and data found elsewhere would hide the mistake.
 struct DataFolderPlaces {
   // The running program's folder and the installed data relative to it
   // ("../share/ashen-td2"): an installed game finds its data wherever its
@@ -28,7 +29,7 @@ struct DataFolderPlaces {
   std::filesystem::path installedRelative;
   // The build folder the program was built in, for runs from the build.
   std::filesystem::path buildFolder;
-  // The "--data DIR" option, then the environment variable.
+  // The "--data DIR" option, alone when given; then the environment variable.
   std::filesystem::path option;
   std::filesystem::path environment;
 };
@@ -36,6 +37,7 @@ struct DataFolderPlaces {
 struct DataFolderSearch {
   std::filesystem::path found;               // empty when no place holds the data
   std::vector<std::filesystem::path> tried;  // every place looked at, in order
+  bool byOption = false;                     // the one place tried was the option's
 };
 
 // The first place that holds the data, and every place looked at, each a
@@ -43,7 +45,7 @@ struct DataFolderSearch {
 DataFolderSearch findDataFolder(const DataFolderPlaces& places);
 
 // One line for the player when no place holds the data, naming each folder
-// tried and how to name another.
+// tried (or the option's, and why it is refused) and how to name another.
 std::string noDataFolderMessage(const DataFolderSearch& search);
 
 }  // namespace platform

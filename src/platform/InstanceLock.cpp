@@ -9,9 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/AtomicFile.h"
-#include "platform/Trace.h"
-
 namespace platform {
 namespace {
 
@@ -68,9 +65,6 @@ bool InstanceLock::acquire(const std::filesystem::path& folder) {
     return false;
   }
   m_outcome = Outcome::ACQUIRED;
-  const int removed = removeStaleTemporaries(folder);
-  if (removed > 0) trace("InstanceLock: removed " + std::to_string(removed) + " unfinished save file(s) in " +
-                         folder.string());
   return true;
 }
 

@@ -29,8 +29,8 @@ class InstanceLock {
   // Takes the lock of the folder. Answers false when another holder has it
   // (RUNNING) or when nothing in the folder can be opened to hold it
   // (UNAVAILABLE): a start that cannot keep other copies out does not start.
-  // Once held, the temporary files that a killed holder's writes left in
-  // the folder are removed.
+  // Once it is held, and only then, the holder may remove what a killed
+  // holder's writes left (removeStaleTemporaries).
   bool acquire(const std::filesystem::path& folder);
   bool held() const { return m_fileFd >= 0 || m_folderFd >= 0; }
   Outcome outcome() const { return m_outcome; }

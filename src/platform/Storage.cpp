@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Trace.h"
 
 namespace platform {
@@ -77,6 +78,36 @@ std::filesystem::path userStorageFolder() {
 std::string userStorageProblem() {
   if (!forgotten() && (!overrideFolder().empty() || !defaultFolder().empty())) return {};
   return NO_FOLDER;
+}
+
+std::string storageFolderRefusal(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::is_directory(folder, error)) return {};
+  const std::string head = "cannot make the folder for saved games " + folder.string();
+  const std::string other = "start the game with another folder in VELTMARK_USER_DIR";
+  // The part of the path that exists decides what is in the way.
+  fs::path existing = folder;
+  while (!existing.empty() && !fs::exists(fs::symlink_status(existing, error))) {
+    if (existing == existing.parent_path()) break;
+    existing = existing.parent_path();
+  }
+  if (fs::is_symlink(fs::symlink_status(existing, error)) && !fs::exists(existing, error)) {
+    const std::string link = existing == folder ? std::string("it") : existing.string();
+    return head + ": " + link + " is a link to " + linkTarget(existing).string() +
+           ", which does not exist; make that folder, or " + other;
+  }
+  if (fs::exists(existing, error) && !fs::is_directory(existing, error)) {
+    const std::string file = existing == folder ? std::string("it") : existing.string();
+    return head + ": " + file + " is a file, not a folder; move it away, or " + other;
+  }
+  fs::create_directories(folder, error);
+  if (!error && fs::is_directory(folder, error)) return {};
+  const std::string reason = error ? " (" + error.message() + ")" : std::string();
+  // A relative folder whose first part is missing lies in the working folder.
+  if (existing.empty() || !fs::exists(fs::symlink_status(existing, error)))
+    existing = fs::current_path(error);
+  return head + reason + "; make " + existing.string() + " writable for you, or " + other;
 }
 
 void setUserStorageFolder(const std::filesystem::path& folder) {

@@ -20,6 +20,11 @@ std::filesystem::path userStorageFolder();
 // Why there is no per-user folder, for the player; empty when there is one.
 std::string userStorageProblem();
 
+// Why the per-user folder is not a folder the game can have (it could not
+// be made: a parent the user cannot write, a link to nothing, a file in the
+// way), with what to do about it; empty when it is a folder.
+std::string storageFolderRefusal(const std::filesystem::path& folder);
+
 // The choice above from the environment's values (null or empty: unset);
 // relative XDG and home paths are not used, as XDG's rules say.
 std::filesystem::path storageFolderFrom(const char* userDir, const char* xdgDataHome, const char* home,

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* ERROR_UNKNOWN_KIND = "Nado realizovat drugie formati";
 constexpr const char* ERROR_NO_PICTURE = "KX5Atlas.LoadBitmapData(): no picture asset ";
+constexpr const char* ERROR_DAMAGED_PICTURE = "KX5Atlas.LoadBitmapData(): the picture ";
+constexpr const char* ERROR_DAMAGED_TAIL = " is damaged and does not load; reinstall the game";
 constexpr const char* ERROR_NO_ELEMENTS = "KX5Atlas.processLoading(): no \"elements\" list in ";
 // Tile numbers index a table that grows to hold them; beyond this a number
 // can only come from a damaged file.
@@ -88,9 +90,20 @@ void KX5Atlas::createData(std::int32_t textureID_, const std::string& imageName_
   m_framesCounter = 0;
 }
 
+// A picture listed among the assets whose file does not load (cut short,
+// overwritten) is named as damaged, with its file; one that is not listed
+// as missing.
+std::runtime_error KX5Atlas::pictureFailure(const std::string& name) {
+  const std::string id = name + ".png";
+  if (!platform::display::Assets::exists(id, platform::display::AssetType::IMAGE))
+    return std::runtime_error(ERROR_NO_PICTURE + id);
+  return std::runtime_error(ERROR_DAMAGED_PICTURE + platform::display::Assets::getPath(id).value_or(id) +
+                            ERROR_DAMAGED_TAIL);
+}
+
 std::shared_ptr<platform::display::BitmapData> KX5Atlas::LoadBitmapData(const std::string& name) {
   auto picture = platform::display::Assets::getBitmapData(name + ".png", false);
-  if (!picture) throw std::runtime_error(ERROR_NO_PICTURE + name + ".png");
+  if (!picture) throw pictureFailure(name);
   return picture;
 }
 
@@ -153,7 +166,7 @@ void KX5Atlas::loadSheet() {
     const auto source = std::move(pictureSource);
     pictureSource = nullptr;
     tileSheetBitmapData = source();
-    if (!tileSheetBitmapData) throw std::runtime_error(ERROR_NO_PICTURE + imageName + ".png");
+    if (!tileSheetBitmapData) throw pictureFailure(imageName);
   } else {
     tileSheetBitmapData = LoadBitmapData(imageName);
   }

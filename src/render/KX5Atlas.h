@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class KX5Atlas : public veltmark::graphic::atlas::VltAtlasData {
   void reloadTileSheet(const std::shared_ptr<platform::display::BitmapData>& picture);
   // The picture asset name + ".png", not cached; throws when it is missing.
   static std::shared_ptr<platform::display::BitmapData> LoadBitmapData(const std::string& name);
+  // Why the picture "<name>.png" did not load: no such asset, or a damaged file.
+  static std::runtime_error pictureFailure(const std::string& name);
 
   // Where the sheet stage takes its picture when set (a picture decoded
   // ahead of time); null from it fails the stage as a missing picture does.

@@ -174,6 +174,39 @@ TEST_F(GlobalAssets, CreateXmlParsesTheTextAssetOrTracesWhyNot) {
   EXPECT_EQ(capture.text().rfind("Global.createXML: 'Broken.xml' is not well-formed XML: ", 0), 0u);
 }
 
+// A definition file far larger than any of the game's is refused before it
+// is read, and a listed one that cannot be read is not called unknown: each
+// line names the file and why.
+TEST_F(GlobalAssets, CreateXmlRefusesAHugeFileAndNamesAnUnreadableOne) {
+  write("Huge.xml", "<map/>");
+  fs::resize_file(folder / "Huge.xml", Global::MAX_DEFINITION_BYTES + 1);
+  write("Fits.xml", "<map/>");
+  fs::resize_file(folder / "Fits.xml", Global::MAX_DEFINITION_BYTES);
+  useLibrary(
+      {{"Huge.xml", "Huge.xml", "TEXT"}, {"Fits.xml", "Fits.xml", "TEXT"}, {"Gone.xml", "Gone.xml", "TEXT"}});
+  Global& global = Global::get_instance();
+  struct Case {
+    const char* id;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"Huge.xml",
+       {(folder / "Huge.xml").string(), std::to_string(Global::MAX_DEFINITION_BYTES + 1), "more than"}},
+      {"Gone.xml", {(folder / "Gone.xml").string(), "cannot be read"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    platform::TraceCapture capture;
+    EXPECT_FALSE(global.createXML(c.id));
+    EXPECT_EQ(capture.lines(), 1);
+    for (const std::string& part : c.named)
+      EXPECT_NE(capture.text().find(part), std::string::npos) << capture.text();
+  }
+  platform::TraceCapture capture;
+  global.createXML("Fits.xml");
+  EXPECT_EQ(capture.text().find("more than"), std::string::npos) << "the limit itself is allowed";
+}
+
 TEST(GlobalBitmaps, DestroyAllBitmapEmptiesNestedContainersAndDisposesEveryPicture) {
   using platform::display::Bitmap;
   using platform::display::BitmapData;

@@ -12,6 +12,7 @@
 #include "app/base/ScreenConst.h"
 #include "gui/Letter.h"
 #include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
 #include "gui/ScreenInAppMessage.h"
 #include "gui/ScreenInAppPurchase.h"
 #include "gui/ScreenMission.h"
@@ -503,6 +504,32 @@ TEST_F(MissionFlow, ALevelThatDoesNotLoadEndsTheProgramWithCodeOne) {
   step(3);
   broken->resize();
   EXPECT_FALSE(broken->processCommand("win", "3"));
+}
+
+// Opened by the game, a level that does not load is told in the game's own
+// window, which names the file: the player may have no terminal. The
+// program ends with code 1 once the player has closed it, not before.
+TEST_F(MissionFlow, ALevelThatDoesNotLoadIsToldInAWindowAndTheProgramEndsWhenItCloses) {
+  start();
+  ASSERT_TRUE(stepUntil([&] { return top()->state == app::GameScreen::STATE_READY; }));
+  game->onScreenTitleStart(profile);
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
+  profile->levelsStats->curLevelMode = "day";
+  platform::ExitCapture exits;
+  ASSERT_TRUE(app::GameApp::screenFactories.mission);
+  game->changeScreen(app::GameApp::screenFactories.mission(*game, 29));
+  ASSERT_TRUE(stepUntil([&] { return find<ScreenMessage>() != nullptr; }));
+  const auto message = find<ScreenMessage>();
+  EXPECT_EQ(exits.count(), 0) << "ended before the player could read why";
+  EXPECT_EQ(message->m_txtCaption, text::TextRes::instance().LEVEL_NOT_LOADED_TITLE());
+  EXPECT_NE(message->m_txtDescription.find("Map_30.xml"), std::string::npos) << message->m_txtDescription;
+  ASSERT_TRUE(stepUntil([&] { return !message->m_lockOK; }));
+  step(30);
+  EXPECT_EQ(exits.count(), 0);
+  message->onPressEsc();
+  ASSERT_TRUE(stepUntil([&] { return exits.requested(); }));
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_EQ(exits.lastCode(), 1);
 }
 
 // A device whose pan states the test sets frame by frame.

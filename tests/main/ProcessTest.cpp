@@ -218,5 +218,89 @@ TEST(GameProcess, NoDisplayWithoutHeadlessIsRefusedInOneLineBeforeTheLock) {
   EXPECT_FALSE(fs::exists(user / "kx5-config.sav"));
 }
 
+// Started from the applications menu the game has no terminal: every
+// refusal to start is also put in a window (here, headless, recorded where
+// it would have been shown), naming the folder and what to do, and the game
+// ends with code 1. A per-user folder that cannot be made is not told to be
+// made readable, and a --data folder without the data is not passed over
+// for the data of the build.
+TEST(GameProcess, EveryRefusedStartIsShownInAWindowWithTheRightAdvice) {
+  render::test::TempFolder folder;
+  const fs::path root = folder.path();
+  fs::create_directories(root / "empty");
+  std::ofstream(root / "a file") << "x";
+  fs::create_symlink(root / "gone" / "user", root / "dangling");
+  struct Case {
+    const char* name;
+    fs::path user;
+    std::vector<std::string> arguments;
+    std::vector<std::string> said;
+  };
+  const fs::path ok = root / "user";
+  const Case cases[] = {
+      {"--data names no folder", ok, {"--data", (root / "nowhere").string()},
+       {"--data " + (root / "nowhere").string() + ": there is no such folder"}},
+      {"--data names a folder without the data", ok, {"--data", (root / "empty").string()},
+       {"--data " + (root / "empty").string() + ": it holds no game data"}},
+      {"the user folder is a dangling link", root / "dangling", {},
+       {"is a link to " + (root / "gone" / "user").string() + ", which does not exist"}},
+      {"a file stands in the user folder's path", root / "a file" / "user", {},
+       {(root / "a file").string() + " is a file, not a folder"}},
+      {"the user folder's parent cannot be written", "/proc/veltmark-cannot-make/user", {},
+       {"cannot make the folder for saved games", "make /proc writable"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path record = root / "refusals.txt";
+    fs::remove(record);
+    ::setenv("VELTMARK_REFUSAL_RECORD", record.c_str(), 1);
+    std::vector<std::string> arguments = {"--headless", "--frames", "30"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const fs::path terminal = root / "refused.out";
+    GameProcess game(c.user, terminal, arguments);
+    ::unsetenv("VELTMARK_REFUSAL_RECORD");
+    ASSERT_TRUE(game.started());
+    const std::optional<int> status = game.waitFor(120s);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1) << readText(terminal);
+    const std::string shown = readText(record);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    EXPECT_EQ(shown.rfind("Ashen Reliquary 2\t", 0), 0u) << shown;
+    for (const std::string& part : c.said) {
+      EXPECT_NE(shown.find(part), std::string::npos) << shown;
+      EXPECT_NE(readText(terminal).find(part), std::string::npos) << readText(terminal);
+    }
+    EXPECT_EQ(shown.find("readable"), std::string::npos) << shown;
+  }
+}
+
+// The start removes what a killed save of the game's own files left, and
+// nothing else of the look, and says so in its log, not on the terminal.
+TEST(GameProcess, TheStartRemovesOnlyTheGamesUnfinishedSavesAndLogsIt) {
+  render::test::TempFolder folder;
+  const fs::path user = folder.path() / "user";
+  const fs::path remote = user / "steam" / "remote";
+  const fs::path ours = remote / ".kx5_profile2.Abc123.saving";
+  const std::vector<fs::path> others = {remote / ".notes.txt.Abc123.saving",
+                                        user / "mods" / ".kx5_profile2.Abc123.saving"};
+  for (const fs::path& file : others) fs::create_directories(file.parent_path());
+  fs::create_directories(remote);
+  for (const fs::path& file : others) std::ofstream(file) << "not the game's";
+  std::ofstream(ours) << "left by a kill";
+  const fs::path terminal = folder.path() / "clean.out";
+  GameProcess game(user, terminal, {"--headless", "--frames", "20"});
+  ASSERT_TRUE(game.started());
+  const std::optional<int> status = game.waitFor(120s);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << readText(terminal);
+  EXPECT_FALSE(fs::exists(ours));
+  for (const fs::path& file : others) EXPECT_TRUE(fs::exists(file)) << file;
+  const std::string log = readText(user / "trace.log");
+  EXPECT_NE(log.find("removed the unfinished save file " + ours.string()), std::string::npos) << log;
+  EXPECT_EQ(readText(terminal), "");
+}
+
 }  // namespace
 }  // namespace app

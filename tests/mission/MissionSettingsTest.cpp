@@ -29,7 +29,7 @@ const char* const SETTINGS = R"(<missionSettings>
     <tower raceId="2" cost="0x78"/>
     <tower raceId="3" cost="90"/>
     <tower raceId="3" cost="140"/>
-    <tower raceId="9" cost="abc"/>
+    <tower raceId="9" cost="0"/>
   </towerCosts>
   <upgradeCosts>
     <upgrade rank="2" cost="60"/>
@@ -92,7 +92,7 @@ TEST_F(MissionSettingsTest, StoresEveryValue) {
   EXPECT_EQ(mission.getGameResParamter(veltmark::tdengine::GameResource::GOLD)->def->name, "gold");
 
   // Hexadecimal costs, a later row of a race replacing the earlier one, and
-  // an unknown race code keyed as "NonRace" with a cost that is no number.
+  // an unknown race code keyed as "NonRace".
   EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Orcs), 100);
   EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Undead), 120);
   EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Demons), 140);
@@ -180,6 +180,9 @@ const std::vector<MissingCase>& missingCases() {
       {R"(<mana value="2.5"/>)", "", "resourcesIncome is missing element mana"},
       {R"(<gold value="10"/>)", "<gold/>", "gold is missing attribute value"},
       {R"(<mana value="2.5"/>)", "<mana/>", "mana is missing attribute value"},
+      // A cost is a whole number or the file is refused, naming the attribute.
+      {R"(cost="140")", R"(cost="1e2")", "tower attribute cost is not an integer: \"1e2\""},
+      {R"(cost="60")", R"(cost="60 gold")", "upgrade attribute cost is not an integer: \"60 gold\""},
       // A period of 0 or less (or no number) would never end the income's catch-up loop.
       {R"(<resIncomeTimer value="5"/>)", R"(<resIncomeTimer value="0"/>)",
        "resIncomeTimer attribute value must be greater than 0"},

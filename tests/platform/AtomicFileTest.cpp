@@ -131,10 +131,11 @@ TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsRemovedAndNothingElse) {
   left.erase("kx5_profile1");
   EXPECT_TRUE(isTemporaryFor(*left.begin(), "kx5_profile1")) << *left.begin();
 
-  // The player's own files near it, and files of the same look through a
-  // link: only the link target's own leftover goes.
+  // The player's own files near it, files of the same look for names that
+  // are not the game's, and through a link: only the leftovers of the files
+  // the game writes go, the linked one's beside its target.
   const std::vector<std::string> players = {"kx5_profile1.backup", "kx5_profile1.aZ09xY", "notes.txt",
-                                            ".kx5_profile1.aZ09x.saving"};
+                                            ".kx5_profile1.aZ09x.saving", ".notes.txt.Abc123.saving"};
   for (const auto& name : players) write(remote / name, "mine");
   fs::create_directories(folder / "synced");
   write(folder / "synced" / "real", "theirs");
@@ -142,17 +143,25 @@ TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsRemovedAndNothingElse) {
   write(folder / "synced" / ".other.Abc123.saving", "another program's");
   fs::create_symlink(folder / "synced" / "real", remote / "kx5_profile2");
   write(user / ".kx5-config.sav.a1b2c3.saving", "left by a kill");
+  write(user / "mods" / ".kx5_profile1.Abc123.saving", "a file of the same name elsewhere");
   fs::create_directories(user / ".kx5_profile3.a1b2c3.saving");  // a folder is never ours
+  const std::string leftover = *left.begin();
 
-  EXPECT_EQ(removeStaleTemporaries(user), 3);
+  const std::vector<fs::path> files = {remote / "kx5_profile1", remote / "kx5_profile2",
+                                       remote / "kx5_profile3", user / "kx5-config.sav"};
+  const std::vector<fs::path> removed = removeStaleTemporaries(files);
+  EXPECT_EQ(std::set<fs::path>(removed.begin(), removed.end()),
+            (std::set<fs::path>{remote / leftover, folder / "synced" / ".real.Abc123.saving",
+                                user / ".kx5-config.sav.a1b2c3.saving"}));
   std::set<std::string> expected(players.begin(), players.end());
   expected.insert({"kx5_profile1", "kx5_profile2"});
   EXPECT_EQ(names(remote), expected);
   EXPECT_EQ(content(remote / "kx5_profile1"), "saved before");
   EXPECT_EQ(names(folder / "synced"), (std::set<std::string>{"real", ".other.Abc123.saving"}));
   EXPECT_TRUE(fs::is_directory(user / ".kx5_profile3.a1b2c3.saving"));
+  EXPECT_TRUE(fs::exists(user / "mods" / ".kx5_profile1.Abc123.saving"));
   EXPECT_FALSE(fs::exists(user / ".kx5-config.sav.a1b2c3.saving"));
-  EXPECT_EQ(removeStaleTemporaries(user), 0);
+  EXPECT_TRUE(removeStaleTemporaries(files).empty());
 }
 
 TEST_F(AtomicFileTest, KeptAsideNamesAreNumberedAndNeverReused) {

@@ -42,42 +42,80 @@ class DataFolderSearchTest : public testing::Test {
   fs::path m_root;
 };
 
-// Each place is taken only when every place before it lacks the data; the
-// option comes before the environment's folder.
+// Each place is taken only when every place before it lacks the data.
 TEST_F(DataFolderSearchTest, TakesTheFirstPlaceThatHoldsTheData) {
   struct Case {
     const char* name;
-    bool installed, build, option, environment;
+    bool installed, build, environment;
     int expected;  // index into the places in search order; -1 none
   };
   const Case cases[] = {
-      {"everywhere", true, true, true, true, 0},
-      {"installed only", true, false, false, false, 0},
-      {"build and the player's", false, true, true, true, 1},
-      {"option and environment", false, false, true, true, 2},
-      {"environment only", false, false, false, true, 3},
-      {"nowhere", false, false, false, false, -1},
+      {"everywhere", true, true, true, 0},
+      {"installed only", true, false, false, 0},
+      {"build and the environment's", false, true, true, 1},
+      {"environment only", false, false, true, 2},
+      {"nowhere", false, false, false, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
-    const fs::path order[] = {installed(), build(), option(), environment()};
-    const bool holds[] = {c.installed, c.build, c.option, c.environment};
-    for (int i = 0; i < 4; ++i) {
+    const fs::path order[] = {installed(), build(), environment()};
+    const bool holds[] = {c.installed, c.build, c.environment};
+    for (int i = 0; i < 3; ++i) {
       if (holds[i]) giveData(order[i]);
     }
-    const DataFolderSearch search = findDataFolder(places());
+    DataFolderPlaces withoutOption = places();
+    withoutOption.option.clear();
+    const DataFolderSearch search = findDataFolder(withoutOption);
     EXPECT_EQ(search.found, c.expected < 0 ? fs::path() : order[c.expected]);
     // Every place up to the one taken was looked at, in order, and no other.
-    const int looked = c.expected < 0 ? 4 : c.expected + 1;
+    const int looked = c.expected < 0 ? 3 : c.expected + 1;
     EXPECT_EQ(search.tried, std::vector<fs::path>(order, order + looked));
+    EXPECT_FALSE(search.byOption);
+  }
+}
+
+// The folder the player names with --data is the only place looked at: it
+// wins over the installed and the build data, and one without the data is
+// refused with why, never passed over for data elsewhere.
+TEST_F(DataFolderSearchTest, TheOptionsFolderIsTakenOrRefusedWithTheReason) {
+  for (const fs::path& folder : {installed(), build(), environment()}) giveData(folder);
+  fs::create_directories(option());
+  std::ofstream(m_root / "a file") << "x";
+  struct Case {
+    const char* name;
+    fs::path folder;
+    bool holds;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"holds the data", option(), true, ""},
+      {"empty", option(), false, "it holds no game data (the file \"manifest\")"},
+      {"missing", m_root / "missing", false, "there is no such folder"},
+      {"a file", m_root / "a file", false, "it is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(option() / DATA_MARKER);
+    if (c.holds) giveData(option());
+    DataFolderPlaces chosen = places();
+    chosen.option = c.folder;
+    const DataFolderSearch search = findDataFolder(chosen);
+    EXPECT_EQ(search.found, c.holds ? c.folder : fs::path());
+    EXPECT_EQ(search.tried, std::vector<fs::path>{c.folder});
+    if (c.holds) continue;
+    const std::string line = noDataFolderMessage(search);
+    EXPECT_EQ(line, "--data " + c.folder.string() + ": " + c.reason +
+                        "; name the folder that holds the game's data, or start the game without --data");
   }
 }
 
 // The installed place is the program's folder's "../share/ashen-td2" as the
 // player would write it, not with the ".." in it.
 TEST_F(DataFolderSearchTest, NamesTheInstalledPlaceWithoutDotDot) {
-  const DataFolderSearch search = findDataFolder(places());
+  DataFolderPlaces withoutOption = places();
+  withoutOption.option.clear();
+  const DataFolderSearch search = findDataFolder(withoutOption);
   ASSERT_FALSE(search.tried.empty());
   EXPECT_EQ(search.tried.front(), installed());
 }
@@ -114,11 +152,13 @@ TEST_F(DataFolderSearchTest, ARelativeFolderIsTakenFromTheWorkingFolder) {
 // With no data anywhere the player reads one line that names every folder
 // tried and both ways to name another.
 TEST_F(DataFolderSearchTest, TheMessageNamesEveryFolderTried) {
-  const DataFolderSearch search = findDataFolder(places());
+  DataFolderPlaces withoutOption = places();
+  withoutOption.option.clear();
+  const DataFolderSearch search = findDataFolder(withoutOption);
   ASSERT_TRUE(search.found.empty());
   const std::string line = noDataFolderMessage(search);
   EXPECT_EQ(line.find('\n'), std::string::npos);
-  for (const fs::path& folder : {installed(), build(), option(), environment()})
+  for (const fs::path& folder : {installed(), build(), environment()})
     EXPECT_NE(line.find(folder.string()), std::string::npos) << folder;
   EXPECT_NE(line.find("--data DIR"), std::string::npos);
   EXPECT_NE(line.find(DATA_FOLDER_VARIABLE), std::string::npos);

@@ -145,20 +145,18 @@ TEST_F(InstanceLockTest, TheLockHoldsWhereverTheFolderCanBeRead) {
   }
 }
 
-// The holder of the folder clears what a killed holder's writes left.
-TEST_F(InstanceLockTest, TakingTheLockRemovesUnfinishedSaves) {
+// Taking the lock touches nothing in the folder but the lock file: what a
+// killed holder's writes left is for the holder to clear once its log is
+// open, and only what the game itself writes.
+TEST_F(InstanceLockTest, TakingTheLockTouchesNoOtherFile) {
   fs::create_directories(folder / "steam" / "remote");
   std::ofstream(folder / "steam" / "remote" / ".kx5_profile1.Q1w2E3.saving") << "half";
-  std::ofstream(folder / "steam" / "remote" / "kx5_profile1.backup") << "the player's";
   InstanceLock first;
   ASSERT_TRUE(first.acquire(folder));
-  EXPECT_FALSE(fs::exists(folder / "steam" / "remote" / ".kx5_profile1.Q1w2E3.saving"));
-  EXPECT_TRUE(fs::exists(folder / "steam" / "remote" / "kx5_profile1.backup"));
-  // A second copy touches nothing: the first one's write may be running.
-  std::ofstream(folder / "steam" / "remote" / ".kx5_profile2.Q1w2E3.saving") << "being written";
+  EXPECT_TRUE(fs::exists(folder / "steam" / "remote" / ".kx5_profile1.Q1w2E3.saving"));
   InstanceLock second;
   EXPECT_FALSE(second.acquire(folder));
-  EXPECT_TRUE(fs::exists(folder / "steam" / "remote" / ".kx5_profile2.Q1w2E3.saving"));
+  EXPECT_TRUE(fs::exists(folder / "steam" / "remote" / ".kx5_profile1.Q1w2E3.saving"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -133,6 +135,28 @@ TEST_F(KX5AtlasTest, FailuresOfTheFilesAreClearErrors) {
   missing->createData(1, "nope", "nope.json", "nope_data.bin");
   EXPECT_THROW(missing->processLoading(), std::runtime_error);
   missing->dispose();
+}
+
+// A page whose file is there but cut short is named as damaged, with its
+// file, not as missing; a page that is not there is missing.
+TEST_F(KX5AtlasTest, ADamagedPageIsNamedAsDamagedAndAMissingOneAsMissing) {
+  test::writeAtlas(folder.path(), "imgIPadRetinaObj/fix", test::smallAtlas());
+  const std::filesystem::path page = folder.path() / "imgIPadRetinaObj" / "fix.png";
+  std::filesystem::resize_file(page, 40);
+  const auto messageOf = [](const std::string& name) {
+    try {
+      KX5Atlas::LoadBitmapData(name);
+    } catch (const std::runtime_error& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  const std::string damaged = messageOf("imgIPadRetinaObj/fix");
+  EXPECT_NE(damaged.find("is damaged"), std::string::npos) << damaged;
+  EXPECT_NE(damaged.find("fix.png"), std::string::npos) << damaged;
+  EXPECT_EQ(damaged.find("no picture asset"), std::string::npos) << damaged;
+  EXPECT_EQ(messageOf("imgIPadRetinaObj/none"),
+            "KX5Atlas.LoadBitmapData(): no picture asset imgIPadRetinaObj/none.png");
 }
 
 TEST_F(KX5AtlasTest, DamagedNumbersNeverReadOutsideTheTables) {

@@ -43,8 +43,8 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(TextTable, HoldsNineHundredFiftyUniqueWellFormedIdentifiers) {
-  ASSERT_EQ(TEXT_INDEX.size(), 950u);
+TEST(TextTable, HoldsNineHundredFiftyTwoUniqueWellFormedIdentifiers) {
+  ASSERT_EQ(TEXT_INDEX.size(), 952u);
   std::set<std::string> seen;
   for (const auto& entry : TEXT_INDEX) {
     const std::string id = entry.id;
@@ -109,6 +109,7 @@ TEST(TextTable, GroupsStandInDeclarationOrder) {
       {"TUTORIAL_START_HERE_TITLE", "TUTORIAL_NEW_SPELL_TERROR_TITLE", 13},
       {"WIN_MASSAGE_SKULL_GIFT_TITLE", "WIN_MASSAGE_AD_SAFE_GEM_DESCRIPTION", 6},
       {"PROFILE_NOT_SAVED_TITLE", "SETTINGS_NOT_SAVED_DESCRIPTION", 11},
+      {"LEVEL_NOT_LOADED_TITLE", "LEVEL_NOT_LOADED_DESCRIPTION", 2},
       {"QUIT_GAME_REQUEST", "UPGRADE_LOCKED", 6},
   };
   std::size_t at = 0;
@@ -236,11 +237,11 @@ TEST(TextTable, CountsOfEmptySharedPlaceholderAndMultiLineTexts) {
       }
   }
   EXPECT_EQ(empty, 62u);
-  EXPECT_EQ(distinct.size(), 834u);
-  EXPECT_EQ(withFirst, 125u);
+  EXPECT_EQ(distinct.size(), 836u);
+  EXPECT_EQ(withFirst, 126u);
   EXPECT_EQ(withSecond, 10u);
   EXPECT_EQ(withThird, 4u);
-  EXPECT_EQ(multiLine, 25u);
+  EXPECT_EQ(multiLine, 26u);
   EXPECT_EQ(html, 1u);
   EXPECT_EQ(longest, 247u);
   ASSERT_EQ(nonAscii, std::vector<std::string>{"TEXT_LIGHTHOUSE"});

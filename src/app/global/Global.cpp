@@ -1,6 +1,7 @@
 #include "app/global/Global.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -30,6 +31,11 @@ constexpr const char* ERROR_NO_JSON_ASSET = "Global.loadJson: no text asset with
 constexpr const char* NO_XML_ASSET = "Global.createXML: no text asset with id ";
 constexpr const char* BAD_XML_PREFIX = "Global.createXML: '";
 constexpr const char* BAD_XML_INFIX = "' is not well-formed XML: ";
+constexpr const char* UNREADABLE_XML = "' cannot be read; reinstall the game";
+constexpr const char* TOO_LARGE_INFIX = "' is ";
+constexpr const char* TOO_LARGE_LIMIT = " bytes, more than the ";
+constexpr const char* TOO_LARGE_TAIL =
+    " a definition file may have: it is damaged or not the game's; reinstall the game";
 constexpr const char* LOOKED_IN = " (assets looked for in ";
 constexpr const char* BAD_JSON = "Global.loadJson: ";
 constexpr const char* BAD_BIN = "Global.loadBinData: ";
@@ -190,11 +196,27 @@ std::shared_ptr<platform::Sound> Global::loadAssetSound(const std::string& path)
 }
 
 std::shared_ptr<veltmark::xml::XmlDocument> Global::createXML(const std::string& path) {
+  // The size first: a file far larger than any the game has is damaged or
+  // not the game's, and reading it would take that much memory and more.
+  const auto tooLarge = [&path](std::uintmax_t size) {
+    if (size <= MAX_DEFINITION_BYTES) return false;
+    GlobalText::trace(BAD_XML_PREFIX + fileOf(path) + TOO_LARGE_INFIX + std::to_string(size) +
+                      TOO_LARGE_LIMIT + std::to_string(MAX_DEFINITION_BYTES) + TOO_LARGE_TAIL);
+    return true;
+  };
+  if (const std::optional<std::string> file = platform::display::Assets::getPath(path)) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*file, error);
+    if (!error && tooLarge(size)) return nullptr;
+  }
   const std::optional<std::string> text = platform::display::Assets::getText(path);
   if (!text) {
-    GlobalText::trace(NO_XML_ASSET + path);
+    GlobalText::trace(platform::display::Assets::exists(path, platform::display::AssetType::TEXT)
+                          ? BAD_XML_PREFIX + fileOf(path) + UNREADABLE_XML
+                          : NO_XML_ASSET + path);
     return nullptr;
   }
+  if (tooLarge(text->size())) return nullptr;
   std::string error;
   std::shared_ptr<veltmark::xml::XmlDocument> document = veltmark::xml::XmlDocument::parse(*text, &error);
   if (!document) {

@@ -93,6 +93,9 @@ class Global : public IRes {
   // trace line when there is no such asset or it is not well-formed.
   std::shared_ptr<platform::Sound> loadAssetSound(const std::string& path) override;
   std::shared_ptr<veltmark::xml::XmlDocument> createXML(const std::string& path) override;
+  // The largest definition file read (the largest the game has is some
+  // hundred kilobytes); a larger one is refused with its size.
+  static constexpr std::uintmax_t MAX_DEFINITION_BYTES = 16u << 20;
 
  private:
   Global() = default;

@@ -91,6 +91,8 @@ class Stage {
 
   const std::shared_ptr<Sprite>& root() const { return m_root; }
   bool headless() const { return m_options.headless; }
+  // The system's window; null when headless.
+  SDL_Window* window() const { return m_window; }
 
   // The stage's size: the window's, divided by the scale.
   int get_stageWidth() const { return m_stageWidth; }

@@ -13,6 +13,8 @@ namespace {
 const char* const DOCUMENT_NAME = "Document";
 const char* const MISSING_ELEMENT = " is missing element ";
 const char* const MISSING_ATTRIBUTE = " is missing attribute ";
+const char* const ATTRIBUTE = " attribute ";
+const char* const NOT_INTEGER = " is not an integer: \"";
 const char* const IN_FILE = " (in ";
 const char* const IN_FILE_END = ")";
 
@@ -44,6 +46,11 @@ std::string XmlReader::missingAttributeText(const std::string& elementName, cons
   return elementName + MISSING_ATTRIBUTE + attributeName;
 }
 
+std::string XmlReader::notIntegerText(const std::string& elementName, const char* attributeName,
+                                      std::string_view text) {
+  return elementName + ATTRIBUTE + attributeName + NOT_INTEGER + std::string(text) + "\"";
+}
+
 XmlElement XmlReader::requireChild(const XmlElement& parent, const char* childName) {
   XmlElement child = parent.firstChild(childName);
   if (!child) throw std::runtime_error(withFile(missingElementText(parent.name(), childName), parent));
@@ -67,7 +74,11 @@ std::string XmlReader::requireAttribute(const XmlElement& element, const char* a
 }
 
 long long XmlReader::requireInteger(const XmlElement& element, const char* attributeName) {
-  return readInteger(requireAttribute(element, attributeName)).value_or(0);
+  const std::string text = requireAttribute(element, attributeName);
+  const std::optional<long long> value = readInteger(text);
+  if (!value)
+    throw std::runtime_error(withFile(notIntegerText(element.name(), attributeName, text), element));
+  return *value;
 }
 
 double XmlReader::requireNumber(const XmlElement& element, const char* attributeName) {
@@ -75,33 +86,34 @@ double XmlReader::requireNumber(const XmlElement& element, const char* attribute
 }
 
 std::optional<long long> XmlReader::optionalInteger(const XmlElement& element, const char* attributeName) {
-  std::optional<std::string> text = element.attribute(attributeName);
-  if (!text) return std::nullopt;
-  return readInteger(*text).value_or(0);
+  if (!element.attribute(attributeName)) return std::nullopt;
+  return requireInteger(element, attributeName);
 }
 
 std::optional<long long> XmlReader::readInteger(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && isXmlSpace(text[i])) ++i;
+  std::size_t end = text.size();
+  while (i < end && isXmlSpace(text[i])) ++i;
+  while (end > i && isXmlSpace(text[end - 1])) --end;
   bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+  if (i < end && (text[i] == '-' || text[i] == '+')) {
     negative = text[i] == '-';
     ++i;
   }
   int base = 10;
-  if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-      digitValue(text[i + 2], 16) >= 0) {
+  if (i + 1 < end && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
     base = 16;
     i += 2;
   }
-  if (i >= text.size() || digitValue(text[i], base) < 0) return std::nullopt;
-  // Saturates instead of overflowing: the files' integers are flags, codes and counts.
-  constexpr long long LIMIT = std::numeric_limits<long long>::max() / 16 - 16;
+  // The whole text or nothing: "1e3" is not 1, nor "12px" 12, and a number
+  // too large for the files' integers is not their largest one.
+  if (i >= end) return std::nullopt;
+  constexpr long long LIMIT = std::numeric_limits<long long>::max();
   long long value = 0;
-  for (; i < text.size(); ++i) {
+  for (; i < end; ++i) {
     const int digit = digitValue(text[i], base);
-    if (digit < 0) break;
-    if (value < LIMIT) value = value * base + digit;
+    if (digit < 0 || value > (LIMIT - digit) / base) return std::nullopt;
+    value = value * base + digit;
   }
   return negative ? -value : value;
 }

@@ -26,22 +26,27 @@ class XmlReader {
   // The attribute's text; throws std::runtime_error when it is absent.
   static std::string requireAttribute(const XmlElement& element, const char* attributeName);
 
-  // A required attribute read as an integer (readInteger; no leading number gives 0).
+  // A required attribute read as an integer (readInteger); a text that is
+  // not one fails with "<element> attribute <name> is not an integer: "<text>""
+  // and the file, as a missing one does.
   static long long requireInteger(const XmlElement& element, const char* attributeName);
   // A required attribute read as a number (NaN when it is not one).
   static double requireNumber(const XmlElement& element, const char* attributeName);
-  // An optional attribute read as an integer: nothing when absent, 0 when it has no leading number.
+  // An optional attribute read as an integer: nothing when absent; present,
+  // as requireInteger.
   static std::optional<long long> optionalInteger(const XmlElement& element, const char* attributeName);
 
-  // The decimal integer at the start of the text (optional white space and
-  // sign), or the hexadecimal one after "0x"/"0X"; nothing when the text
-  // starts with neither. Saturates instead of overflowing.
+  // The text as a decimal integer (optional white space around it and a
+  // sign), or a hexadecimal one after "0x"/"0X"; nothing when the whole text
+  // is not one ("1e3", "12px", "1.9", "0x") or it does not fit.
   static std::optional<long long> readInteger(std::string_view text);
   // The leading decimal number of the text, NaN when there is none.
   static double readNumber(std::string_view text);
 
   static std::string missingElementText(const std::string& parentName, const char* childName);
   static std::string missingAttributeText(const std::string& elementName, const char* attributeName);
+  static std::string notIntegerText(const std::string& elementName, const char* attributeName,
+                                    std::string_view text);
 
   XmlReader() = delete;
 };

@@ -12,17 +12,21 @@
 namespace veltmark::xml {
 namespace {
 
-TEST(XmlReader, ReadsTheLeadingInteger) {
+// An integer is its whole text or nothing: a level whose "1e3" waves read
+// as 1 would play without a word.
+TEST(XmlReader, ReadsTheWholeIntegerOrNothing) {
   struct Case {
     const char* text;
     std::optional<long long> expected;
   };
   const Case cases[] = {
-      {"0", 0},  {"2", 2},   {"-1", -1},   {" +7", 7}, {"12px", 12}, {"0x0", 0}, {"0X1f", 31}, {"-0x10", -16},
-      {"0x", 0}, {"0xg", 0}, {"true", {}}, {"", {}},   {"  ", {}},   {"-", {}},  {"x12", {}},  {"1.9", 1},
+      {"0", 0},       {"2", 2},      {"-1", -1},   {" +7 ", 7},  {"0x0", 0},  {"0X1f", 31}, {"-0x10", -16},
+      {"\t8\n", 8},   {"12px", {}},  {"1e3", {}},  {"1.9", {}},  {"0x", {}},  {"0xg", {}},  {"0x10g", {}},
+      {"true", {}},   {"", {}},      {"  ", {}},   {"-", {}},    {"x12", {}}, {"1 2", {}},  {"--1", {}},
+      {"+-1", {}},    {"9223372036854775807", 9223372036854775807LL},         {"9223372036854775808", {}},
+      {"99999999999999999999999", {}},              {"0x8000000000000000", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(XmlReader::readInteger(c.text), c.expected) << '"' << c.text << '"';
-  EXPECT_GT(*XmlReader::readInteger("99999999999999999999999"), 0) << "saturates, never wraps";
   EXPECT_TRUE(std::isnan(XmlReader::readNumber("abc")));
   EXPECT_EQ(XmlReader::readNumber("3.7"), 3.7);
 }
@@ -38,9 +42,7 @@ TEST(XmlReader, MissingItemsNameTheirParentAndTheFile) {
     const std::string suffix = file.empty() ? "" : " (in " + file + ")";
     const XmlElement root = XmlReader::requireRoot(*document, "map");
     const XmlElement size = XmlReader::requireChild(root, "size");
-    EXPECT_EQ(XmlReader::requireInteger(size, "cols"), 0) << "no leading number reads as 0";
     EXPECT_EQ(XmlReader::optionalInteger(size, "rows"), std::nullopt);
-    EXPECT_EQ(XmlReader::optionalInteger(size, "cols"), 0);
 
     struct Case {
       std::function<void()> read;
@@ -51,6 +53,8 @@ TEST(XmlReader, MissingItemsNameTheirParentAndTheFile) {
         {[&] { XmlReader::requireAttribute(size, "rows"); }, "size is missing attribute rows"},
         {[&] { XmlReader::requireNumber(XmlReader::requireChild(root, "empty"), "x"); },
          "empty is missing attribute x"},
+        {[&] { XmlReader::requireInteger(size, "cols"); }, "size attribute cols is not an integer: \"x\""},
+        {[&] { XmlReader::optionalInteger(size, "cols"); }, "size attribute cols is not an integer: \"x\""},
     };
     EXPECT_EQ(XmlReader::missingElementText("", "map"), "Document is missing element map");
     for (const Case& c : cases) {

@@ -18,8 +18,8 @@ class ActorXml {
   // Throws std::runtime_error when the element has no such attribute.
   static std::string requireAttribute(const xml::XmlElement& element, const char* attributeName);
 
-  // The decimal integer at the start of the text, or the hexadecimal one
-  // after "0x"/"0X"; nothing when the text starts with neither.
+  // The whole text as a decimal integer, or a hexadecimal one after
+  // "0x"/"0X"; nothing when it is not one (XmlReader::readInteger).
   static std::optional<long long> readInteger(std::string_view text);
   // The leading decimal number (NaN when there is none); with allowInfinite
   // the exact word "infinite" reads as positive infinity.

@@ -38,6 +38,12 @@ int readInt(const XmlElement& element, const char* attributeName) {
   return clampToInt(XmlReader::requireInteger(element, attributeName));
 }
 
+// A count of waves that is not a whole number is no count of waves at all:
+// -1, which requireWaveCount refuses with its own message.
+int readWaveCount(const XmlElement& element, const char* attributeName) {
+  return clampToInt(XmlReader::readInteger(XmlReader::requireAttribute(element, attributeName)).value_or(-1));
+}
+
 // Wave n belongs to the series first, first + period, first + 2 x period...
 bool inSeries(int n, int first, int period) {
   if (period == 0) return false;
@@ -81,8 +87,8 @@ void UnitSpawner::setData(const xml::XmlDocument& document) {
   m_spawnerDefName = XmlReader::requireAttribute(XmlReader::requireChild(root, "spawnerDef"), "name");
 
   const XmlElement wavesNumber = XmlReader::requireChild(root, "wavesNumber");
-  m_wavesLimit = readInt(wavesNumber, "limit");
-  m_wavesAddPortion = readInt(wavesNumber, "addPortion");
+  m_wavesLimit = readWaveCount(wavesNumber, "limit");
+  m_wavesAddPortion = readWaveCount(wavesNumber, "addPortion");
   // Every wave of the limit is made now, and the mission waits for the last
   // one: a count beyond any level would fill the memory, and no wave at all
   // (without waves added ahead) leaves a level that can never end.

@@ -198,7 +198,7 @@ TEST(ActorReference, MatchTreatsAnEmptySubtypeAsAny) {
   EXPECT_EQ(any.toString(), "tower / ");
 }
 
-TEST(ActorXml, IntegersAreLeadingDecimalsOrHexadecimals) {
+TEST(ActorXml, IntegersAreWholeDecimalsOrHexadecimals) {
   struct Case {
     const char* text;
     std::optional<long long> value;
@@ -208,10 +208,12 @@ TEST(ActorXml, IntegersAreLeadingDecimalsOrHexadecimals) {
                         {"-1", -1},
                         {"0x10", 16},
                         {"0X1f", 31},
-                        {" 7px", 7},
+                        {" 7 ", 7},
+                        {" 7px", std::nullopt},
+                        {"1e3", std::nullopt},
                         {"true", std::nullopt},
                         {"", std::nullopt},
-                        {"0x", 0},
+                        {"0x", std::nullopt},
                         {"x1", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ActorXml::readInteger(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isnan(ActorXml::readNumber("Infinite", true)));

@@ -37,10 +37,10 @@ TEST(PropertyDef, ANameAloneGivesTheDefaults) {
   EXPECT_EQ(def.toString(), "Name=p, durationPassive=4000000, durationActive=4000000, triggerPeriod=4000000");
 }
 
-TEST(PropertyDef, TimeCumulativeIsAPositiveLeadingInteger) {
+TEST(PropertyDef, TimeCumulativeIsAPositiveWholeInteger) {
   ActorsDataBase db;
   const std::pair<const char*, bool> cases[] = {{"1", true},     {"0", false},   {"-1", false},
-                                                {"true", false}, {"0x10", true}, {"2.9", true}};
+                                                {"true", false}, {"0x10", true}, {"2.9", false}};
   for (const auto& [text, expected] : cases) {
     const PropertyDef def =
         readProperty(std::string("<property name=\"p\" timeCumulative=\"") + text + "\"/>", db);

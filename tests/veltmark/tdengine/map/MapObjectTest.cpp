@@ -25,12 +25,12 @@ TEST(MapObjectDefinition, ReadsFlagsOnlyFromChildElements) {
       <options checkFlat="1"><checkByPattern/><checkObjectsFlat/><eligibleTiles/></options>
       <basePattern/>
     </object>
-    <object id="b" width="0x2" height="x">
+    <object id="b" width="0x2" height=" 0 ">
       <options><checkPassable/><checkBuildingAllowed/></options>
       <basePattern/>
     </object>
     <object id="c" width="2" height="1"><options/>
-      <basePattern><tiles><tile col="1" row="0" tileTypeId="t"/><tile col="0x1" row="" tileTypeId="u"/></tiles></basePattern>
+      <basePattern><tiles><tile col="1" row="0" tileTypeId="t"/><tile col="0x1" row="0" tileTypeId="u"/></tiles></basePattern>
     </object>)"));
   const auto a = definition->getObjectDefById("a");
   EXPECT_FALSE(a->checkFlat) << "an attribute is not a flag";
@@ -43,7 +43,7 @@ TEST(MapObjectDefinition, ReadsFlagsOnlyFromChildElements) {
 
   const auto b = definition->getObjectDefById("b");
   EXPECT_EQ(b->width, 2);
-  EXPECT_EQ(b->height, 0) << "no leading number reads as 0";
+  EXPECT_EQ(b->height, 0);
   EXPECT_FALSE(b->eligibleTileTypes.has_value());
   EXPECT_TRUE(b->checkPassable && b->checkBuildingAllowed);
   EXPECT_EQ(definition->getObjectDefById("c")->basePattern->get(1, 0), "u") << "a later tile replaces the cell";
@@ -59,6 +59,11 @@ TEST(MapObjectDefinition, BadObjectsStopTheReading) {
       {R"(<object id="a" width="1"><options/><basePattern/></object>)", "object is missing attribute height"},
       {R"(<object id="a" width="-2" height="1"><options/><basePattern/></object>)",
        "Map object definition a has a negative width -2"},
+      {R"(<object id="a" width="1" height="x"><options/><basePattern/></object>)",
+       "object attribute height is not an integer: \"x\""},
+      {R"(<object id="a" width="1" height="1"><options/><basePattern><tiles><tile col="0" row="" tileTypeId="t"/>
+          </tiles></basePattern></object>)",
+       "tile attribute row is not an integer: \"\""},
       {R"(<object id="a" width="1" height="1"><options/><basePattern><tiles><tile col="1" row="0" tileTypeId="t"/>
           </tiles></basePattern></object>)",
        "Indexes is out of bounds"},

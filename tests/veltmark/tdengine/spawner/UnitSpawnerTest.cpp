@@ -210,7 +210,7 @@ TEST(WaveGenerator, CustomWaveStandsInWhileTheGeneratorsAdvanceAsIfGenerated) {
         "<wave number='3'><supportSquad quantity='2' actorName='unit' actorSubName='archer'/>"
         "<mainSquad quantity='7' actorName='unit' actorSubName='peasant' entranceCol='4' entranceRow='0'/>"
         "<supportSquad quantity='-1' actorName='unit' actorSubName='archer' entranceCol='1'/></wave>"
-        "<wave number='5'><mainSquad quantity='lots' actorName='unit' actorSubName='paladin'/></wave>"
+        "<wave number='5'><mainSquad quantity='0' actorName='unit' actorSubName='paladin'/></wave>"
         "</customWaves>";
   }));
   ASSERT_EQ(custom.m_waves.size(), 8u);
@@ -386,6 +386,8 @@ TEST(WaveGeneratorReading, WaveCountsNoLevelCouldPlayAreRefused) {
       {"0", "0", "maps/Enemies_7.xml: wavesNumber: limit \"0\" is not a number of waves from 1 to 1000"},
       {"-3", "0", "maps/Enemies_7.xml: wavesNumber: limit \"-3\" is not a number of waves from 1 to 1000"},
       {"ten", "0", "maps/Enemies_7.xml: wavesNumber: limit \"ten\" is not a number of waves from 1 to 1000"},
+      {"1e3", "0", "maps/Enemies_7.xml: wavesNumber: limit \"1e3\" is not a number of waves from 1 to 1000"},
+      {"5", "2.5", "maps/Enemies_7.xml: wavesNumber: addPortion \"2.5\" is not a number of waves from 0 to 1000"},
       {"2000000000", "0",
        "maps/Enemies_7.xml: wavesNumber: limit \"2000000000\" is not a number of waves from 1 to 1000"},
       {"-1", "2", "maps/Enemies_7.xml: wavesNumber: limit \"-1\" is not a number of waves from 0 to 1000"},
@@ -432,10 +434,13 @@ TEST(WaveGeneratorReading, EveryMissingFamilyIsNamed) {
   }
 }
 
-TEST(WaveGeneratorReading, IntegersThatDoNotParseReadAsZero) {
+// Integers are read whole: white space around them, a sign and "0x" are
+// fine, a value beyond the 32 bits saturates; anything else is refused with
+// the attribute and the file named.
+TEST(WaveGeneratorReading, IntegersAreReadWholeOrRefused) {
   const UnitSpawner spawner = spawnerFor(levelWith([](Level& l) {
-    l.limit = "ten", l.addPortion = " 2",
-    l.seeds = "main='0x10' support='-3' champion='x' boss='99999999999'";
+    l.limit = "0", l.addPortion = " 2",
+    l.seeds = "main='0x10' support='-3' champion='0' boss='99999999999'";
     l.firstSupport = "+4";
   }));
   EXPECT_EQ(spawner.get_wavesLimit(), 0);
@@ -447,6 +452,15 @@ TEST(WaveGeneratorReading, IntegersThatDoNotParseReadAsZero) {
   EXPECT_EQ(spawner.m_championRandomSeed, 0);
   EXPECT_EQ(spawner.m_bossRandomSeed, std::numeric_limits<int>::max());
   EXPECT_EQ(spawner.m_firstSupportWave, 4);
+
+  const std::shared_ptr<xml::XmlDocument> document = parse(levelWith([](Level& l) {
+    l.seeds = "main='1' support='2' champion='12px' boss='4'";
+  }).xml());
+  ASSERT_TRUE(document);
+  document->set_name("maps/Enemies_7.xml");
+  UnitSpawner refused(definitions());
+  EXPECT_EQ(errorOf([&] { refused.setData(*document); }),
+            "randomSeeds attribute champion is not an integer: \"12px\" (in maps/Enemies_7.xml)");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(SpellReading, AreaKeepsItsDefaultsAndReadsWhatIsGiven) {
       {"<area/>", "no area", 0, 0, 0},
       {"<area id='radius' radius='2.5'/>", "radius", 2.5, 0, 0},
       {"<area id='radius' radius='wide'/>", "radius", std::nan(""), 0, 0},
-      {"<area id='cells' width='3' height='tall'/>", "cells", 0, 3, 0},
+      {"<area id='cells' width='3'/>", "cells", 0, 3, 0},
       {"<area id='anything' width='0x10' height='-2'/>", "anything", 0, 16, -2},
   };
   for (const auto& c : cases) {
@@ -112,6 +112,8 @@ TEST(SpellReading, BadElementsFailWithTheirOwnText) {
        "subName='a'/></p></actorReferences></meteor>",
        "VeltFramework. ActorReference.parseXml(): can't parse actor reference XML node without a 'name' "
        "attribute"},
+      {"<meteor name='m'><area id='cells' width='3' height='tall'/><actorReferences/></meteor>",
+       "area attribute height is not an integer: \"tall\""},
   };
   for (const auto& c : cases) {
     const std::shared_ptr<xml::XmlDocument> document = parse(c.xml);
