@@ -17,6 +17,7 @@
 
 #include "Loudness.h"
 #include "MixPlan.h"
+#include "MeasuredMix.h"
 #include "SoundFile.h"
 
 namespace sndgen::eventcheck {
@@ -32,43 +33,18 @@ constexpr double APART_PERCENTILE = 0.05;
 // The result fanfares stand over the click by this much.
 constexpr double FANFARE_OVER_CLICK_LU = 3.0;
 
-struct Heard {
-  const MixEntry* entry;
-  Audio audio;
-  double inGame;
-};
+using Heard = test::Measured;
 
-// Every event file, decoded and measured once per test program.
-class Events {
- public:
-  static const Events& get() {
-    static const Events events;
-    return events;
-  }
-  const MixPlan plan;
-  std::map<std::string, Heard> files;
-
-  const Heard& file(const std::string& name) const {
-    const auto it = files.find(name);
-    if (it == files.end()) throw std::runtime_error("no event file " + name);
-    return it->second;
-  }
-
- private:
-  Events()
-      : plan(test::readSoundData("MixGroups.json"), test::readSoundData("SoundTable.json"),
-             test::readSoundData("SoundRecipes.json")) {
-    for (const MixEntry& e : plan.entries()) {
-      if (e.group == "music") continue;
-      Audio audio = test::decodeGenerated(e.name).value_or(Audio{});
-      const double level = audio.samples.empty() ? SILENT_LUFS : plan.inGameLoudness(e, audio);
-      files.emplace(e.name, Heard{&e, std::move(audio), level});
-    }
-  }
-};
+// The event files of the mix: every file but the music's.
+std::vector<const Heard*> eventFiles() {
+  std::vector<const Heard*> events;
+  for (const Heard& heard : test::MeasuredMix::get().files)
+    if (heard.entry->group != "music") events.push_back(&heard);
+  return events;
+}
 
 TEST(EventSoundChecks, TheMixerCapsATableVolumeAboveFullAndTheFileIsLevelledForThat) {
-  const Events& events = Events::get();
+  const test::MeasuredMix& events = test::MeasuredMix::get();
   const MixEntry& protect = events.plan.entry("AbilityGeneralProtect");
   ASSERT_GT(protect.volume, 1.0) << "the one entry of the table over full volume";
   EXPECT_DOUBLE_EQ(protect.mixerVolume(), 1.0);
@@ -89,7 +65,7 @@ struct PayOff {
 };
 
 TEST(EventSoundChecks, AHitIsAtLeastAsLoudAsTheShotThatLaunchedIt) {
-  const Events& events = Events::get();
+  const test::MeasuredMix& events = test::MeasuredMix::get();
   const PayOff pairs[] = {
       {"DenArrow",
        {"Hit_Arrow", "Damage_Flesh_1", "Damage_Flesh_2", "Damage_Wood_1", "Damage_Wood_2", "Damage_Wood_3",
@@ -116,9 +92,11 @@ TEST(EventSoundChecks, AHitIsAtLeastAsLoudAsTheShotThatLaunchedIt) {
 }
 
 TEST(EventSoundChecks, HitsHaveBody) {
-  const Events& events = Events::get();
+  const test::MeasuredMix& events = test::MeasuredMix::get();
   int hits = 0;
-  for (const auto& [name, heard] : events.files) {
+  for (const Heard* event : eventFiles()) {
+    const Heard& heard = *event;
+    const std::string& name = heard.entry->name;
     if (heard.entry->group != "hits") continue;
     ++hits;
     EXPECT_GE(test::energyShare(heard.audio, 0, BODY_HZ), LEAST_BODY_SHARE) << name << ": a hit without body";
@@ -143,9 +121,8 @@ TEST(EventSoundChecks, HitsHaveBody) {
 // death can pick) against the escape that costs a gem, the four throws, the
 // two fiery blasts, and magic armour put on against taken off.
 TEST(EventSoundChecks, CuesOfDifferentMeaningsAreToldApart) {
-  const Events& events = Events::get();
   std::map<std::string, std::vector<double>> timbre;
-  for (const auto& [name, heard] : events.files) timbre[name] = test::meanCepstrum(heard.audio);
+  for (const Heard* event : eventFiles()) timbre[event->entry->name] = test::meanCepstrum(event->audio);
   std::vector<double> all;
   for (auto a = timbre.begin(); a != timbre.end(); ++a)
     for (auto b = std::next(a); b != timbre.end(); ++b)
@@ -177,12 +154,12 @@ TEST(EventSoundChecks, CuesOfDifferentMeaningsAreToldApart) {
 }
 
 TEST(EventSoundChecks, NoEventIsMostlyHiss) {
-  for (const auto& [name, heard] : Events::get().files)
-    EXPECT_LE(test::energyShare(heard.audio, HARSH_LOW_HZ, HARSH_HIGH_HZ), MOST_HARSH_SHARE) << name;
+  for (const Heard* event : eventFiles())
+    EXPECT_LE(test::energyShare(event->audio, HARSH_LOW_HZ, HARSH_HIGH_HZ), MOST_HARSH_SHARE) << event->entry->name;
 }
 
 TEST(EventSoundChecks, TheResultFanfaresStandOverTheClick) {
-  const Events& events = Events::get();
+  const test::MeasuredMix& events = test::MeasuredMix::get();
   const double click = events.file("ButtonClick").inGame;
   for (const char* name : {"Mission_Complete_Sound", "Mission_Failed"})
     EXPECT_GE(events.file(name).inGame, click + FANFARE_OVER_CLICK_LU) << name;

@@ -24,6 +24,7 @@
 #include "Loudness.h"
 #include "MixPlan.h"
 #include "Recipe.h"
+#include "MeasuredMix.h"
 #include "SoundFile.h"
 #include "media/SoundConst.h"
 
@@ -52,40 +53,8 @@ constexpr double MONO_LOSS_DB = 1.0;
 constexpr double MEANINGS_APART = 0.2;
 constexpr double ALTERNATIVES_APART = 1.2;
 
-struct Measured {
-  const MixEntry* entry;
-  Audio audio;
-  double inGame;
-};
-
-// Every file of the mix, decoded and measured once per test program.
-class Mix {
- public:
-  static const Mix& get() {
-    static const Mix mix;
-    return mix;
-  }
-  const MixPlan plan;
-  const json music;
-  std::vector<Measured> files;
-
-  const Measured& file(const std::string& name) const {
-    for (const Measured& m : files)
-      if (m.entry->name == name) return m;
-    throw std::runtime_error("no file " + name);
-  }
-
- private:
-  Mix()
-      : plan(test::readSoundData("MixGroups.json"), test::readSoundData("SoundTable.json"), test::readSoundData("SoundRecipes.json")),
-        music(test::readSoundData("Music.json")) {
-    for (const MixEntry& e : plan.entries()) {
-      Audio audio = test::decodeOgg(test::SOUND_FILES / (e.name + ".ogg")).value_or(Audio{});
-      const double level = audio.samples.empty() ? SILENT_LUFS : plan.inGameLoudness(e, audio);
-      files.push_back({&e, std::move(audio), level});
-    }
-  }
-};
+using test::Measured;
+using Mix = test::MeasuredMix;
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
