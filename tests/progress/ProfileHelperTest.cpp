@@ -136,14 +136,17 @@ class SpyStore : public IProfileStore {
   std::set<std::string> unreadable;
 };
 
-// Records what the game would show the player.
-struct FailureSpy {
-  FailureSpy() {
-    ProfileHelper::setSaveFailureListener([this](const SaveResult& failure) { shown.push_back(failure); });
+// Records what the game would show the player through one of the helper's
+// listeners, for as long as it lives.
+template <typename Shown, typename Listener, void (*Listen)(Listener)>
+struct ListenerSpy {
+  ListenerSpy() {
+    Listen([this](const Shown& what) { shown.push_back(what); });
   }
-  ~FailureSpy() { ProfileHelper::setSaveFailureListener(nullptr); }
-  std::vector<SaveResult> shown;
+  ~ListenerSpy() { Listen(nullptr); }
+  std::vector<Shown> shown;
 };
+using FailureSpy = ListenerSpy<SaveResult, ProfileHelper::SaveFailureListener, &ProfileHelper::setSaveFailureListener>;
 
 TEST_F(ProfileHelperTest, SavedSlotLoadsBackWithEveryKey) {
   auto saved = profile(45000);
@@ -554,14 +557,7 @@ TEST_F(ProfileHelperTest, StoredProfileOfThisVersionStillLoads) {
   EXPECT_FALSE(fs::exists(file("kx5_profile3.original"))) << "nothing of it is out of range";
 }
 
-// Records the damaged slots the game would show the player.
-struct DamageSpy {
-  DamageSpy() {
-    ProfileHelper::setDamageListener([this](const DamagedSlot& damage) { shown.push_back(damage); });
-  }
-  ~DamageSpy() { ProfileHelper::setDamageListener(nullptr); }
-  std::vector<DamagedSlot> shown;
-};
+using DamageSpy = ListenerSpy<DamagedSlot, ProfileHelper::DamageListener, &ProfileHelper::setDamageListener>;
 
 // A slot whose file does not load is kept aside by the load itself, not
 // only by a later save, and the player is told once a run for each copy;
