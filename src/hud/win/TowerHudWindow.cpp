@@ -265,7 +265,7 @@ std::string TowerHudWindow::upgradeReason(int branch) const {
   const text::ITextRes& texts = text::TextRes::instance();
   if (!mission.checkUnlockTowerUpgrade(*__refTower, branch)) {
     const auto& locks = mission.get_missionRestrictions();
-    const auto opening = locks ? locks->findOpening(upgrade->subName) : std::nullopt;
+    const auto opening = locks ? openingOf(branch, *locks, upgrade->subName) : std::nullopt;
     if (!opening) return texts.UPGRADE_LOCKED();
     if (opening->mission == locks->__saveCurMission)
       return app::GlobalText::formatStr(texts.UPGRADE_OPENS_AT_WAVE(), opening->wave).value_or("");
@@ -279,6 +279,15 @@ std::string TowerHudWindow::upgradeReason(int branch) const {
     return app::GlobalText::formatStr(texts.UPGRADE_NEEDS_GOLD(), missing).value_or("");
   }
   return {};
+}
+
+std::optional<metagame::MissionRestrictions::OpenPoint> TowerHudWindow::openingOf(
+    int branch, const metagame::MissionRestrictions& locks, const std::string& upgrade) const {
+  OpeningSeen& seen = m_openingSeen[branch];
+  if (seen.upgrade != upgrade || seen.mission != locks.__saveCurMission || seen.wave != locks.__saveCurWave) {
+    seen = {upgrade, locks.__saveCurMission, locks.__saveCurWave, locks.findOpening(upgrade)};
+  }
+  return seen.opening;
 }
 
 void TowerHudWindow::updateBranchHint(int branch, bool force) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hud/win/BaseHudWindow.h"
+#include "metagame/MissionRestrictions.h"
 
 namespace veltmark::actor {
 class Actor;
@@ -84,7 +87,20 @@ class TowerHudWindow : public BaseHudWindow {
   double processBranchHint(int branch, std::int32_t hintId, double next);
   // Refills a branch's hint when its reason changed (always with force).
   void updateBranchHint(int branch, bool force);
+  // Where a locked upgrade opens, looked up once for each upgrade and point
+  // of the campaign: the reason line asks for it every frame, and the lookup
+  // walks the lock tables wave by wave.
+  std::optional<metagame::MissionRestrictions::OpenPoint> openingOf(int branch,
+                                                                     const metagame::MissionRestrictions& locks,
+                                                                     const std::string& upgrade) const;
   std::string m_hintReasons[2];
+  struct OpeningSeen {
+    std::string upgrade;
+    std::int32_t mission = -1;
+    std::int32_t wave = -1;
+    std::optional<metagame::MissionRestrictions::OpenPoint> opening;
+  };
+  mutable OpeningSeen m_openingSeen[2];
 };
 
 }  // namespace hud::win
