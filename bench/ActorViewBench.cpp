@@ -52,13 +52,15 @@ struct ActorViewScene : render::test::HeadlessLayerScene {
     layer->addChild(objects);
     layer->addChild(icons);
     for (int t = 0; t < TOWERS; ++t) {
-      auto tower = std::dynamic_pointer_cast<veltmark::tdengine::Tower>(world->createActor("tower", "catapultDenTower"));
+      auto tower = std::dynamic_pointer_cast<veltmark::tdengine::Tower>(
+          world->createActor("tower", "catapultDenTower"));
       tower->setPosition(1 + t % 12 * 2, 1 + t / 12 * 3, 0);
       auto view = actorview::createView<actorview::TowerView>(views, tower);
       for (int g = 0; g < GUNS_PER_TOWER; ++g) {
         auto gun = std::dynamic_pointer_cast<veltmark::tdengine::Gun>(world->createActor("gun", "denGun"));
         gun->setPosition(0.3 * g, 0, 0.8);
-        auto gunView = actorview::createView<actorview::TypicalGunView>(views, gun, ids::IMG_ID::GunBallistaDen);
+        auto gunView =
+            actorview::createView<actorview::TypicalGunView>(views, gun, ids::IMG_ID::GunBallistaDen);
         view->addGunView(gun.get(), gunView.get());
         guns.push_back(gun);
         gunViews.push_back(gunView);
@@ -70,8 +72,9 @@ struct ActorViewScene : render::test::HeadlessLayerScene {
     for (int s = 0; s < PHASE_SETS; ++s) {
       auto set = create<actorview::PhaseView>(views);
       std::vector<actorview::ViewPtr> images;
-      for (const std::string* id : {&ids::IMG_ID::GunTempleOfIfritIdleSE, &ids::IMG_ID::GunTempleOfIfritIdleNW,
-                                    &ids::IMG_ID::GunTempleOfIfritIdleS, &ids::IMG_ID::GunTempleOfIfritIdleN}) {
+      for (const std::string* id :
+           {&ids::IMG_ID::GunTempleOfIfritIdleSE, &ids::IMG_ID::GunTempleOfIfritIdleNW,
+            &ids::IMG_ID::GunTempleOfIfritIdleS, &ids::IMG_ID::GunTempleOfIfritIdleN}) {
         images.push_back(views->createAnimation(*id));
       }
       const int order[6] = {0, 2, 0, 1, 3, 1};
@@ -105,7 +108,8 @@ struct ActorViewScene : render::test::HeadlessLayerScene {
     }
     for (std::size_t s = 0; s < sets.size(); ++s) {
       const double heading = (static_cast<double>(s % 6) + 0.5) * SECTOR;
-      const double angle = sweep ? heading + 0.05 * t : heading + 0.3 * std::sin(0.2 * t + static_cast<double>(s));
+      const double angle =
+          sweep ? heading + 0.05 * t : heading + 0.3 * std::sin(0.2 * t + static_cast<double>(s));
       sets[s]->set_rotation(angle);
     }
     layer->process(FRAME_SECONDS);

@@ -35,7 +35,8 @@ constexpr int WALL_VIEWS = 20;
 constexpr double TICK = 1.0 / 30;
 
 template <class T>
-std::shared_ptr<T> placeActor(mission::Mission& world, const char* type, const char* subName, double x, double y) {
+std::shared_ptr<T> placeActor(mission::Mission& world, const char* type, const char* subName, double x,
+                              double y) {
   auto actor = std::dynamic_pointer_cast<T>(world.createActor(type, subName));
   if (!actor) throw std::runtime_error("the views' test mission lacks its actors");
   actor->setPosition(x, y, 0);
@@ -53,14 +54,16 @@ struct BuildingViewScene : render::test::HeadlessLayerScene {
     layer->addChild(objects);
     layer->addChild(icons);
     for (int b = 0; b < BUILDING_VIEWS; ++b) {
-      auto building = placeActor<veltmark::tdengine::Building>(*world, "building", "academy", 2 + b % 10 * 3, 3 + b / 10 * 4);
+      auto building = placeActor<veltmark::tdengine::Building>(*world, "building", "academy", 2 + b % 10 * 3,
+                                                               3 + b / 10 * 4);
       auto view = actorview::createView<actorview::BuildingView>(views, building);
       view->addToViewContainer(*objects, *icons);
       buildings.push_back(building);
       buildingViews.push_back(view);
     }
     for (int i = 0; i < ITEM_VIEWS; ++i) {
-      auto item = placeActor<veltmark::tdengine::Item>(*world, "item", "goldCoin", 1 + i % 30, 16 + i / 30 * 2);
+      auto item =
+          placeActor<veltmark::tdengine::Item>(*world, "item", "goldCoin", 1 + i % 30, 16 + i / 30 * 2);
       auto view = actorview::createView<actorview::ItemView>(views, item);
       view->createDrop(item.get());
       objects->addChild(view->get_image());

@@ -1,8 +1,8 @@
 // Steady frames of the first screen the game shows (the title screen at its
-// menu, the intro skipped with Escape), headless, through the real program: the application entry over the built
-// assets, the start screen, the game application and the visual manager. It
-// counts the heap allocations a steady frame makes (it must be 0) and times
-// one frame (timers, enter-frame, the screens, the render layers, the draw).
+// menu, the intro skipped with Escape), headless, through the real program: the application entry over the
+// built assets, the start screen, the game application and the visual manager. It counts the heap allocations
+// a steady frame makes (it must be 0) and times one frame (timers, enter-frame, the screens, the render
+// layers, the draw).
 
 #include <benchmark/benchmark.h>
 

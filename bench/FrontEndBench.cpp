@@ -25,15 +25,20 @@ constexpr double STEP = 1.0 / 30;
 
 // Runs body with the game showing the settled map; skips the benchmark with
 // a reason when the map does not come up.
-void withSettledMap(benchmark::State& state, const std::function<void(platform::display::Stage&, gui::ScreenMap&)>& body) {
+void withSettledMap(benchmark::State& state,
+                    const std::function<void(platform::display::Stage&, gui::ScreenMap&)>& body) {
   bench::withHeadlessGame("veltmark-front-end-bench", [&](platform::display::Stage& stage) {
     std::shared_ptr<gui::ScreenMap> map;
-    if (bench::runUntil(stage, [] { return std::dynamic_pointer_cast<gui::ScreenTitle>(bench::topScreen()) != nullptr; })) {
+    if (bench::runUntil(stage, [] {
+          return std::dynamic_pointer_cast<gui::ScreenTitle>(bench::topScreen()) != nullptr;
+        })) {
       auto profile = veltmark::core::create<progress::Profile>(true);
       profile->levelsStats->__cheetOpenLevel(24);
       profile->nightLevelAppeared = true;
       app::StartScreen::m_gameApp->onScreenTitleStart(profile);
-      bench::runUntil(stage, [&] { return (map = std::dynamic_pointer_cast<gui::ScreenMap>(bench::topScreen())) != nullptr; });
+      bench::runUntil(stage, [&] {
+        return (map = std::dynamic_pointer_cast<gui::ScreenMap>(bench::topScreen())) != nullptr;
+      });
       // The fade's end, the game-saved indicator and a few steady frames.
       stage.runFrames(90, FRAME_MS);
     }

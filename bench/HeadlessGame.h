@@ -43,7 +43,8 @@ inline bool runUntil(platform::display::Stage& stage, const std::function<bool()
 // Starts the program with a fresh user folder and a manual clock, runs body
 // with its stage, then shuts the program down and removes the folder. The
 // trace is silenced meanwhile.
-inline void withHeadlessGame(const std::string& folderName, const std::function<void(platform::display::Stage&)>& body) {
+inline void withHeadlessGame(const std::string& folderName,
+                             const std::function<void(platform::display::Stage&)>& body) {
   namespace fs = std::filesystem;
   const fs::path startFolder = fs::current_path();
   const fs::path user = fs::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()));

@@ -109,7 +109,8 @@ std::unique_ptr<hud::test::HudMission> levelWithUnits() {
   hud->runner().forceAttackIfAllowed();
   int sent = 1;
   for (int frame = 0; unitsOnMap(mission).size() < UNITS; ++frame) {
-    if (frame > 3000 || mission.get_missionIsOver()) throw std::runtime_error("the level never holds 40 units");
+    if (frame > 3000 || mission.get_missionIsOver())
+      throw std::runtime_error("the level never holds 40 units");
     if (frame % 20 == 19 && sent < LEVEL_WAVES) mission.placeUnitWaveOnMap(*spawner.getWaveByIndex(sent++));
     hud->frame();
   }
@@ -130,12 +131,14 @@ void enterState(hud::test::HudMission& hud, HeavyState which) {
     if (!window.isShowed()) throw std::runtime_error("the build window did not open");
     window.butGreen->set_selected(true);
     for (int i = 0; i < 30; ++i) hud.frame();
-    if (!hud.hints().IsVisible(hud::GameHints::HUD_HINT_TOWER_L)) throw std::runtime_error("no hint for the den");
+    if (!hud.hints().IsVisible(hud::GameHints::HUD_HINT_TOWER_L))
+      throw std::runtime_error("no hint for the den");
     if (hud.manager().buildMask == 0) throw std::runtime_error("no markers for the den");
   } else {
     hud.manager().selectUnit(unitsOnMap(hud.mission()).front());
     hud.frame();
-    if (!root.rightPanel->changeState("meteorSpell")) throw std::runtime_error("the meteor cannot be targeted");
+    if (!root.rightPanel->changeState("meteorSpell"))
+      throw std::runtime_error("the meteor cannot be targeted");
     root.captureDevice(root.rightPanel);
   }
 }

@@ -45,10 +45,9 @@ void BM_MapPicture_BuildMapView28x23(benchmark::State& state) {
     platform::display::Assets::registerLibrary(platform::display::Assets::DEFAULT_LIBRARY,
                                                std::make_shared<app::DefaultAssetLibrary>("manifest", false));
     app::ScreenConstKX5::create(1024, 768);
-    auto manager =
-        create<render::KX5VisualManager>(std::make_shared<platform::display::Sprite>(),
-                                         std::vector<std::string>{"object", mission::MapView::KIT_ATLAS},
-                                         std::vector<std::string>{});
+    auto manager = create<render::KX5VisualManager>(
+        std::make_shared<platform::display::Sprite>(),
+        std::vector<std::string>{"object", mission::MapView::KIT_ATLAS}, std::vector<std::string>{});
     for (int steps = 0; !manager->isActive() && steps < 100000; ++steps) manager->processAtlasManagerBlock();
     if (!manager->isActive()) state.SkipWithError("the generated atlases did not load");
 

@@ -48,7 +48,8 @@ void BM_MissionAppWholeLevelForced(benchmark::State& state) {
       throw std::runtime_error("the scripted towers did not win the fixture level");
     benchmark::DoNotOptimize(runner.missionOverCount);
   }
-  state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+  state.counters["ticks"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MissionAppWholeLevelForced)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +84,8 @@ void BM_MissionAppLongestLevelForced(benchmark::State& state) {
   // A lost level ends early: the figure then covers fewer waves.
   state.counters["won"] = won ? 1 : 0;
   state.counters["waves"] = waves;
-  state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+  state.counters["ticks"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MissionAppLongestLevelForced)->Unit(benchmark::kMillisecond);
 

@@ -132,7 +132,9 @@ void missionViewsFrame(benchmark::State& state, TileDrawMode mode) {
   platform::setTraceSink(sink);
 }
 
-void BM_MissionViewsFrame_Batched(benchmark::State& state) { missionViewsFrame(state, TileDrawMode::BATCHED); }
+void BM_MissionViewsFrame_Batched(benchmark::State& state) {
+  missionViewsFrame(state, TileDrawMode::BATCHED);
+}
 void BM_MissionViewsFrame_PerTile(benchmark::State& state) {
   missionViewsFrame(state, TileDrawMode::PER_TILE_COPY);
 }

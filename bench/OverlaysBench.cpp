@@ -25,8 +25,9 @@ using bench::topScreen;
 
 // Runs body with the game showing the badges screen over the map; skips the
 // benchmark with a reason when it does not come up.
-void withBadges(benchmark::State& state,
-                const std::function<void(platform::display::Stage&, app::GameApp&, gui::ScreenBadges&)>& body) {
+void withBadges(
+    benchmark::State& state,
+    const std::function<void(platform::display::Stage&, app::GameApp&, gui::ScreenBadges&)>& body) {
   bench::withHeadlessGame("veltmark-overlays-bench", [&](platform::display::Stage& stage) {
     const auto until = [&](const std::function<bool()>& done) { return bench::runUntil(stage, done); };
     std::shared_ptr<gui::ScreenBadges> badges;
@@ -34,7 +35,8 @@ void withBadges(benchmark::State& state,
       auto profile = veltmark::core::create<progress::Profile>(true);
       app::StartScreen::m_gameApp->onScreenTitleStart(profile);
       if (until([&] {
-            return std::dynamic_pointer_cast<gui::ScreenMap>(topScreen()) && !app::StartScreen::m_gameApp->transitionOn;
+            return std::dynamic_pointer_cast<gui::ScreenMap>(topScreen()) &&
+                   !app::StartScreen::m_gameApp->transitionOn;
           })) {
         app::StartScreen::m_gameApp->onScreenMapScreenBadges();
         until([&] {
@@ -56,7 +58,8 @@ void withBadges(benchmark::State& state,
 void BM_Overlays_BadgesBuild(benchmark::State& state) {
   withBadges(state, [&](platform::display::Stage&, app::GameApp& game, gui::ScreenBadges&) {
     for (auto _ : state) {
-      auto screen = veltmark::core::create<gui::ScreenBadges>(game.m_def->vManager, game.m_def->devCtrl, game.profile);
+      auto screen =
+          veltmark::core::create<gui::ScreenBadges>(game.m_def->vManager, game.m_def->devCtrl, game.profile);
       screen->initAfterLoading();
       benchmark::DoNotOptimize(screen->m_container.get());
       state.PauseTiming();

@@ -36,9 +36,9 @@
 #include <vector>
 
 #include "app/DefaultAssetLibrary.h"
-#include "main/GamePages.h"
 #include "app/StartScreen.h"
 #include "app/base/ScreenConstKX5.h"
+#include "main/GamePages.h"
 #include "platform/Trace.h"
 #include "platform/display/Assets.h"
 #include "platform/display/BitmapData.h"
@@ -230,8 +230,8 @@ void BM_GamePeakMemory_Xvfb(benchmark::State& state) {
   // A private display, ended here by its own process id; its number may be
   // given (VELTMARK_BENCH_DISPLAY=63) where several runs share the machine.
   const char* given = std::getenv("VELTMARK_BENCH_DISPLAY");
-  const int display = given != nullptr && std::atoi(given) > 0 ? std::atoi(given)
-                                                                 : 90 + static_cast<int>(getpid() % 100);
+  const int display =
+      given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : 90 + static_cast<int>(getpid() % 100);
   const std::string name = ":" + std::to_string(display);
   const pid_t xvfb = fork();
   if (xvfb == 0) {

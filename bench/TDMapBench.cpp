@@ -50,14 +50,17 @@ const char* const DEFINITION_XML = R"(<mapDefinition>
 // 40 x 30 of road with grass blocks on every fourth row, broken by gaps,
 // entered on the top row, left through caves on the bottom row, three gems.
 std::string mapXml() {
-  std::string text = R"(<map><description id="bench"/><size cols="40" rows="30"/><defaultTile tileTypeId="road"/><tiles>)";
+  std::string text =
+      R"(<map><description id="bench"/><size cols="40" rows="30"/><defaultTile tileTypeId="road"/><tiles>)";
   for (int row = 2; row < 28; row += 4) {
     for (int col = 0; col < 40; ++col) {
       if ((col + row) % 9 < 2) continue;
-      text += "<tile tileTypeId=\"grass\" col=\"" + std::to_string(col) + "\" row=\"" + std::to_string(row) + "\"/>";
+      text += "<tile tileTypeId=\"grass\" col=\"" + std::to_string(col) + "\" row=\"" + std::to_string(row) +
+              "\"/>";
     }
   }
-  text += R"(</tiles><objects><object objectId="cave" col="5" row="29"/><object objectId="cave" col="34" row="29"/>
+  text +=
+      R"(</tiles><objects><object objectId="cave" col="5" row="29"/><object objectId="cave" col="34" row="29"/>
     </objects><gems><gem x="20.5" y="24.5"/><gem x="10.5" y="16.5"/><gem x="30.5" y="8.5"/></gems>
     <entrances><entrance col="0" row="0"/><entrance col="20" row="0"/><entrance col="39" row="0"/></entrances></map>)";
   return text;

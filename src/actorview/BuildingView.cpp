@@ -69,7 +69,8 @@ void BuildingView::init() {
   if (m_building == nullptr) return;
   if (m_building->signalSiezed) m_building->signalSiezed->addSlot(this, &BuildingView::onBuildingSiezed);
   if (m_building->signalStartSpawn) m_building->signalStartSpawn->addSlot(this, &BuildingView::onStartSpawn);
-  if (m_building->signalFinishSpawn) m_building->signalFinishSpawn->addSlot(this, &BuildingView::onFinishSpawn);
+  if (m_building->signalFinishSpawn)
+    m_building->signalFinishSpawn->addSlot(this, &BuildingView::onFinishSpawn);
 }
 
 void BuildingView::createView() {
@@ -84,8 +85,10 @@ void BuildingView::onStartSpawn(Building* /*building*/) {}
 
 void BuildingView::onFinishSpawn(Building* /*building*/) {}
 
-void BuildingView::createHPBarView(veltmark::graphic::IVltViewManager& viewManager, int count, Building& building) {
-  const auto world = std::dynamic_pointer_cast<veltmark::tdengine::TowerDefenseWorld>(building.get_actorsManager());
+void BuildingView::createHPBarView(veltmark::graphic::IVltViewManager& viewManager, int count,
+                                   Building& building) {
+  const auto world =
+      std::dynamic_pointer_cast<veltmark::tdengine::TowerDefenseWorld>(building.get_actorsManager());
   const auto* mission = dynamic_cast<const mission::Mission*>(world.get());
   const auto& def = building.get_def();
   double width = 0;
@@ -113,13 +116,15 @@ void BuildingView::createHPBarView(veltmark::graphic::IVltViewManager& viewManag
   m_cuptureHighlighter_dx = static_cast<int>(width / 3 * side);
   m_cuptureHighlighter_dy = -static_cast<int>(height / 3 * side) * 0.5;
 
-  const std::vector<GameResource> resources =
-      mission != nullptr && def ? mission->getBuildingSeizeResources(def->subName) : std::vector<GameResource>{};
+  const std::vector<GameResource> resources = mission != nullptr && def
+                                                  ? mission->getBuildingSeizeResources(def->subName)
+                                                  : std::vector<GameResource>{};
   for (int i = 0; i < count; ++i) {
     // A step the list does not reach is paid like any other non-gold one.
     const bool gold = static_cast<std::size_t>(i) < resources.size() &&
                       resources[static_cast<std::size_t>(i)] == GameResource::GOLD;
-    ViewPtr icon = viewManager.createAnimation(gold ? IMG_ID::StructureIconGold : IMG_ID::StructureIconMana, false);
+    ViewPtr icon =
+        viewManager.createAnimation(gold ? IMG_ID::StructureIconGold : IMG_ID::StructureIconMana, false);
     showFrame(icon, ICON_TO_TAKE);
     icon->set_name("i" + std::to_string(i));
     m_hpBarHolder->addChild(icon);
@@ -151,8 +156,10 @@ void BuildingView::updateHP(bool canCapture, std::optional<GameResource> resourc
     }
   }
   if (ids::Flag::DISABLE_LAYERS_FOR_PRINTSCREEN) return;
-  if (m_cuptureGoldHighlighter) m_cuptureGoldHighlighter->set_visible(canCapture && resource == GameResource::GOLD);
-  if (m_cuptureManaHighlighter) m_cuptureManaHighlighter->set_visible(canCapture && resource == GameResource::MANA);
+  if (m_cuptureGoldHighlighter)
+    m_cuptureGoldHighlighter->set_visible(canCapture && resource == GameResource::GOLD);
+  if (m_cuptureManaHighlighter)
+    m_cuptureManaHighlighter->set_visible(canCapture && resource == GameResource::MANA);
 }
 
 void BuildingView::flipImages() {
@@ -186,7 +193,8 @@ void BuildingView::onBuildingSiezed(Building* building) {
   Building* seized = building != nullptr ? building : m_building;
   if (seized == nullptr || !seized->get_def()) return;
   // A kind without an effect seizes silently.
-  if (ViewPtr effect = viewBuilder.createSeizeSingleGfx(*ref_viewManager, seized->get_def()->originalSubName)) {
+  if (ViewPtr effect =
+          viewBuilder.createSeizeSingleGfx(*ref_viewManager, seized->get_def()->originalSubName)) {
     m_image->addChild(effect);
     if (IVltAnimation* animation = asAnimation(effect.get())) animation->start(1, 1);
   }

@@ -18,10 +18,10 @@ constexpr std::array<const std::string*, 4> ACADEMY{&IMG_ID::BuildingAcademy2, &
                                                     &IMG_ID::BuildingAcademy4, &IMG_ID::BuildingAcademy5};
 constexpr std::array<const std::string*, 4> CASTLE{&IMG_ID::BuildingCastle2, &IMG_ID::BuildingCastle3,
                                                    &IMG_ID::BuildingCastle4, &IMG_ID::BuildingCastle5};
-constexpr std::array<const std::string*, 3> ELEVATOR{&IMG_ID::buildingDwarfElevator2, &IMG_ID::buildingDwarfElevator3,
-                                                     &IMG_ID::buildingDwarfElevator4};
-constexpr std::array<const std::string*, 4> FORT{&IMG_ID::BuildingFort2, &IMG_ID::BuildingFort3, &IMG_ID::BuildingFort4,
-                                                 &IMG_ID::BuildingFort5};
+constexpr std::array<const std::string*, 3> ELEVATOR{
+    &IMG_ID::buildingDwarfElevator2, &IMG_ID::buildingDwarfElevator3, &IMG_ID::buildingDwarfElevator4};
+constexpr std::array<const std::string*, 4> FORT{&IMG_ID::BuildingFort2, &IMG_ID::BuildingFort3,
+                                                 &IMG_ID::BuildingFort4, &IMG_ID::BuildingFort5};
 constexpr std::array<const std::string*, 3> GOLD_MINE{&IMG_ID::BuildingGoldMine2, &IMG_ID::BuildingGoldMine3,
                                                       &IMG_ID::BuildingGoldMine4};
 // Every seized level of the graveyard looks the same.
@@ -37,16 +37,16 @@ constexpr std::array<const std::string*, 6> LIGHTHOUSE{
 constexpr std::array<const std::string*, 3> MANA_POOL{&IMG_ID::BuildingManaPool2, &IMG_ID::BuildingManaPool3,
                                                       &IMG_ID::BuildingManaPool4};
 constexpr std::array<const std::string*, 1> SACRED_STONE{&IMG_ID::BuildingSacredStone2};
-constexpr std::array<const std::string*, 4> SHIP{&IMG_ID::BuildingShip2, &IMG_ID::BuildingShip3, &IMG_ID::BuildingShip4,
-                                                 &IMG_ID::BuildingShip5};
+constexpr std::array<const std::string*, 4> SHIP{&IMG_ID::BuildingShip2, &IMG_ID::BuildingShip3,
+                                                 &IMG_ID::BuildingShip4, &IMG_ID::BuildingShip5};
 constexpr std::array<const std::string*, 6> SUPPLY_DEPOT{
     &IMG_ID::BuildingSupplyDepot2, &IMG_ID::BuildingSupplyDepot3, &IMG_ID::BuildingSupplyDepot4,
     &IMG_ID::BuildingSupplyDepot5, &IMG_ID::BuildingSupplyDepot6, &IMG_ID::BuildingSupplyDepot7};
 constexpr std::array<const std::string*, 6> TAVERN{&IMG_ID::BuildingTavern2, &IMG_ID::BuildingTavern3,
                                                    &IMG_ID::BuildingTavern4, &IMG_ID::BuildingTavern5,
                                                    &IMG_ID::BuildingTavern6, &IMG_ID::BuildingTavern7};
-constexpr std::array<const std::string*, 4> TOWN{&IMG_ID::BuildingTown2, &IMG_ID::BuildingTown3, &IMG_ID::BuildingTown4,
-                                                 &IMG_ID::BuildingTown5};
+constexpr std::array<const std::string*, 4> TOWN{&IMG_ID::BuildingTown2, &IMG_ID::BuildingTown3,
+                                                 &IMG_ID::BuildingTown4, &IMG_ID::BuildingTown5};
 
 constexpr std::array<BuildingViewBuilder::BuildingArt, 14> BUILDING_ART{{
     {"academy", &IMG_ID::BuildingAcademy, ACADEMY},
@@ -66,9 +66,11 @@ constexpr std::array<BuildingViewBuilder::BuildingArt, 14> BUILDING_ART{{
 }};
 
 // The seize effects: the settlements transform, the others flare.
-constexpr std::array<const char*, 6> TRANSFORM_KINDS{"academy", "castle", "fort", "hiddenVillage", "supplyDepot", "town"};
-constexpr std::array<const char*, 8> FLARE_KINDS{"elevator", "goldMineBuilding", "graveyard",           "lighthouse",
-                                                 "manaPoolBuilding", "sacredStoneBuilding", "ship", "tavern"};
+constexpr std::array<const char*, 6> TRANSFORM_KINDS{"academy",       "castle",      "fort",
+                                                     "hiddenVillage", "supplyDepot", "town"};
+constexpr std::array<const char*, 8> FLARE_KINDS{
+    "elevator",         "goldMineBuilding",    "graveyard", "lighthouse",
+    "manaPoolBuilding", "sacredStoneBuilding", "ship",      "tavern"};
 
 // The level a sub-name names of a kind: 1 for the kind itself, k for the
 // kind followed by the decimal k (k >= 2, no leading zero); 0 otherwise.

@@ -26,7 +26,8 @@ class BuildingViewBuilder {
   // null for a sub-name without art.
   ViewPtr createView(veltmark::graphic::IVltViewManager& viewManager, const std::string& subName) const;
   // The self-destroying seize effect of a kind, or null.
-  ViewPtr createSeizeSingleGfx(veltmark::graphic::IVltViewManager& viewManager, const std::string& subName) const;
+  ViewPtr createSeizeSingleGfx(veltmark::graphic::IVltViewManager& viewManager,
+                               const std::string& subName) const;
   // The frame of the pop-up window's building icon; 1 for unknown names.
   static int getCaptureIconNum(const std::string& subName);
   // The art id of a sub-name; empty when it has none.

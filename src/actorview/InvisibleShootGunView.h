@@ -11,7 +11,8 @@ namespace actorview {
 // and the end of the shot brings the idle picture back.
 class InvisibleShootGunView : public TypicalGunView {
  public:
-  InvisibleShootGunView(ViewManagerPtr viewManager, std::shared_ptr<Gun> gun, const std::string& idleAnim = "");
+  InvisibleShootGunView(ViewManagerPtr viewManager, std::shared_ptr<Gun> gun,
+                        const std::string& idleAnim = "");
 
   void playShootAnim() override;
 };

@@ -56,7 +56,8 @@ constexpr std::array<ItemView::ItemArt, 14> ITEM_ART{{
 }};
 
 // The eggs and the crystal appear in place, without a fall.
-constexpr std::array<std::string_view, 4> NO_DROP{"archDruidEgg1", "archDruidEgg2", "archDruidEgg3", "queenCrystal"};
+constexpr std::array<std::string_view, 4> NO_DROP{"archDruidEgg1", "archDruidEgg2", "archDruidEgg3",
+                                                  "queenCrystal"};
 
 struct EggActivation {
   std::string_view subName;
@@ -107,7 +108,8 @@ void ItemView::init() {
   }
   if (m_view) m_image->addChild(m_view);
   m_posZ = 0;
-  if (art != nullptr && art->hand) m_image->addChild(ref_viewManager->createAnimation(IMG_ID::ItemPromptHand, false));
+  if (art != nullptr && art->hand)
+    m_image->addChild(ref_viewManager->createAnimation(IMG_ID::ItemPromptHand, false));
 }
 
 bool ItemView::subNameIs(const char* subName) const {
@@ -126,8 +128,8 @@ void ItemView::createDrop(Item* item) {
     if (item->get_def()->subName == noDrop) return;
   }
   disposeTweenBlock();
-  auto transition = std::make_shared<veltmark::tween::Transition>(&veltmark::tween::Transition::bounce, -DROP_HEIGHT,
-                                                                   0.0, DROP_TIME);
+  auto transition = std::make_shared<veltmark::tween::Transition>(&veltmark::tween::Transition::bounce,
+                                                                  -DROP_HEIGHT, 0.0, DROP_TIME);
   m_dropTween = veltmark::core::create<veltmark::tween::Tween>(std::move(transition), 0.0, true, 1);
 }
 
@@ -168,7 +170,8 @@ void ItemView::pickUp() {
   ViewPtr effect;
   if (ref_item != nullptr && ref_item->get_def()) {
     for (const EggActivation& egg : EGG_ACTIVATIONS) {
-      if (ref_item->get_def()->subName == egg.subName) effect = ref_viewManager->createAnimation(*egg.effect, true);
+      if (ref_item->get_def()->subName == egg.subName)
+        effect = ref_viewManager->createAnimation(*egg.effect, true);
     }
   }
   if (effect) {

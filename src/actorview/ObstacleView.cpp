@@ -27,7 +27,8 @@ void ObstacleView::createView(const ViewManagerPtr& viewManager, bool vertical) 
   if (m_view) m_view->dispose();
   m_view.reset();
   if (!viewManager || !m_image) return;
-  m_view = viewManager->createAnimation(vertical ? ids::IMG_ID::WallObstacle2 : ids::IMG_ID::WallObstacle, false);
+  m_view =
+      viewManager->createAnimation(vertical ? ids::IMG_ID::WallObstacle2 : ids::IMG_ID::WallObstacle, false);
   if (auto* animation = asAnimation(m_view.get())) animation->stop();
   m_image->addChild(m_view);
 }

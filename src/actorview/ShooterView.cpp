@@ -22,7 +22,8 @@ void ShooterView::init() {
   playIdleAnim();
 }
 
-ViewPtr ShooterView::createSingleAnim(veltmark::graphic::IVltViewManager& viewManager, const std::string& name) {
+ViewPtr ShooterView::createSingleAnim(veltmark::graphic::IVltViewManager& viewManager,
+                                      const std::string& name) {
   if (name.empty()) return nullptr;
   ViewPtr anim = viewManager.createAnimation(name);
   if (veltmark::graphic::IVltAnimation* animation = asAnimation(anim.get())) {

@@ -39,7 +39,8 @@ void TopDownActorView::init() {
   rotationEnabled = true;
   if (!ref_actor) return;
   TopDownActor& actor = *ref_actor;
-  if (actor.signalPropertyAdded) actor.signalPropertyAdded->addSlot(this, &TopDownActorView::onActorPropertyAdded);
+  if (actor.signalPropertyAdded)
+    actor.signalPropertyAdded->addSlot(this, &TopDownActorView::onActorPropertyAdded);
   if (actor.signalPropertyTriggered) {
     actor.signalPropertyTriggered->addSlot(this, &TopDownActorView::onActorPropertyTriggered);
   }

@@ -42,10 +42,10 @@ using NameList = std::array<const char*, N>;
 // A tower is always built as one of these; upgrades transform the same actor.
 constexpr NameList<3> BUILT_TOWERS{"cryptTower", "denTower", "templeTower"};
 
-constexpr NameList<12> GUN_SUB_NAMES{"ballistaDen2Gun",     "ballistaDenGun",     "energyMineGun",
-                                     "flagshipMortar",      "lavaGun",            "poisonMineGun",
-                                     "smokeBombGun",        "templeOfBeholderGun", "templeOfIfritGun",
-                                     "templeOfManyEyes2Gun", "templeOfManyEyesGun", "volcanicMineGun"};
+constexpr NameList<12> GUN_SUB_NAMES{
+    "ballistaDen2Gun",  "ballistaDenGun",       "energyMineGun",       "flagshipMortar",
+    "lavaGun",          "poisonMineGun",        "smokeBombGun",        "templeOfBeholderGun",
+    "templeOfIfritGun", "templeOfManyEyes2Gun", "templeOfManyEyesGun", "volcanicMineGun"};
 
 // A single-image gun: its art, whether its idle picture plays, whether it turns.
 struct SingleGun {
@@ -141,8 +141,10 @@ constexpr std::array<Row, 37> PROJECTILE_ART{{
     {TEMPLE_BEAMS, &IMG_ID::ProjTempleBeam, Kind::animation, 0, false},
     {BEHOLDER_EYE, &IMG_ID::ProjTempleOfBeholderEye, Kind::animation, 0, false},
     {MANY_EYES_BEAM, &IMG_ID::ProjTempleOfManyEyesBeam, Kind::animation, 0, false},
-    {COMMANDER, &IMG_ID::GfxDwarfCommanderAura, Kind::scaledAnimation, Builder::DWARF_COMMANDER_AURA_RADIUS, false},
-    {PRIESTESS, &IMG_ID::GfxPriestessSplash, Kind::scaledAnimation, Builder::HEALING_WAVE_BLAST_RADIUS, false},
+    {COMMANDER, &IMG_ID::GfxDwarfCommanderAura, Kind::scaledAnimation, Builder::DWARF_COMMANDER_AURA_RADIUS,
+     false},
+    {PRIESTESS, &IMG_ID::GfxPriestessSplash, Kind::scaledAnimation, Builder::HEALING_WAVE_BLAST_RADIUS,
+     false},
 }};
 
 // ---- Hit blasts ------------------------------------------------------------------
@@ -173,7 +175,8 @@ constexpr std::array<Row, 22> BLAST_ART{{
     {POWDER_HITS, &IMG_ID::GfxBallistaDenBoltSplash, Kind::scaledEffect, Builder::POWDER_BLAST_RADIUS, false},
     {BEER_BARRELS, &IMG_ID::ExplBarrel, Kind::effect, 0, false},
     {CHILLING_WISP, &IMG_ID::GfxChillingCryptWispHit, Kind::effect, 0, false},
-    {FROZEN_ORBS, &IMG_ID::GfxChillingCryptFrozenOrbHit, Kind::scaledEffect, Builder::SNOW_BLAST_RADIUS, false},
+    {FROZEN_ORBS, &IMG_ID::GfxChillingCryptFrozenOrbHit, Kind::scaledEffect, Builder::SNOW_BLAST_RADIUS,
+     false},
     {CRYPT_CHARGES, &IMG_ID::GfxCryptWispHit, Kind::effect, 0, false},
     {DREADFUL_CHARGE, &IMG_ID::GfxDreadfulCryptWispHit, Kind::effect, 0, false},
     {SAPPER, &IMG_ID::ExplDwarfSapper, Kind::effect, 0, false},
@@ -182,28 +185,34 @@ constexpr std::array<Row, 22> BLAST_ART{{
     {RETURN_BOMB, &IMG_ID::GfxFlagshipBombBlast, Kind::effect, 0, false},
     {GEM_RETURN, &IMG_ID::GfxReturnGemEnd, Kind::effect, 0, false},
     {SCROLL_NOVA_MISSILE, &IMG_ID::GfxScrollThunderBolt, Kind::effect, 0, false},
-    {SCROLL_POLYMORPH_MISSILE, &IMG_ID::GfxScrollPolymorphSplash, Kind::scaledEffect, Builder::SCROLL_BLAST_RADIUS,
+    {SCROLL_POLYMORPH_MISSILE, &IMG_ID::GfxScrollPolymorphSplash, Kind::scaledEffect,
+     Builder::SCROLL_BLAST_RADIUS, false},
+    {SCROLL_ROOTS_MISSILE, &IMG_ID::GfxScrollStasisSplash, Kind::scaledEffect, Builder::SCROLL_BLAST_RADIUS,
      false},
-    {SCROLL_ROOTS_MISSILE, &IMG_ID::GfxScrollStasisSplash, Kind::scaledEffect, Builder::SCROLL_BLAST_RADIUS, false},
     {SMOKE_BOMB, &IMG_ID::GfxSmokeBombBlast, Kind::effect, 0, false},
     // Its art covers eight tiles.
     {SMOKE_ROCKET, &IMG_ID::ExplDwarfSmoke, Kind::scaledEffect, 8, false},
     {TEMPLE_BEAM_HITS, &IMG_ID::GfxTempleBeamHit, Kind::effect, 0, false},
-    {BLACK_SUN_WAVE, &IMG_ID::GfxTempleOfBlackSunSplash, Kind::scaledEffect, Builder::INFERNO_BLAST_RADIUS, false},
-    {IFRIT_RAY, &IMG_ID::GfxTempleOfIfritScorchingFire, Kind::scaledEffect, Builder::IFRIT_BLAST_RADIUS, false},
-    {INFERNO_MISSILE, &IMG_ID::GfxTempleOfInfernoSplash, Kind::scaledEffect, Builder::INFERNO_BLAST_RADIUS, false},
+    {BLACK_SUN_WAVE, &IMG_ID::GfxTempleOfBlackSunSplash, Kind::scaledEffect, Builder::INFERNO_BLAST_RADIUS,
+     false},
+    {IFRIT_RAY, &IMG_ID::GfxTempleOfIfritScorchingFire, Kind::scaledEffect, Builder::IFRIT_BLAST_RADIUS,
+     false},
+    {INFERNO_MISSILE, &IMG_ID::GfxTempleOfInfernoSplash, Kind::scaledEffect, Builder::INFERNO_BLAST_RADIUS,
+     false},
     {TERROR, &IMG_ID::GfxTerrorSplash, Kind::scaledEffect, Builder::TERROR_BLAST_RADIUS, false},
 }};
 
 constexpr std::array<Row, 3> GROUND_BLAST_ART{{
     {POWDER_HITS, &IMG_ID::GfxExplosionCrater, Kind::scaledEffect, Builder::EXPLOSION_CRATER_RADIUS, false},
     {BEER_BARRELS, &IMG_ID::ExplDwarfSupplier, Kind::scaledEffect, Builder::BEER_EXPLOSION_RADIUS, false},
-    {WIZARD_CHARGE, &IMG_ID::GfxWizardDischargeSplash, Kind::scaledEffect, Builder::WIZARD_DISCHARGE_RADIUS, false},
+    {WIZARD_CHARGE, &IMG_ID::GfxWizardDischargeSplash, Kind::scaledEffect, Builder::WIZARD_DISCHARGE_RADIUS,
+     false},
 }};
 
 // A wizard's charge also splashes on the water top.
 constexpr std::array<Row, 1> WATER_TOP_BLAST_ART{{
-    {WIZARD_CHARGE, &IMG_ID::GfxWizardDischargeSplash, Kind::scaledEffect, Builder::WIZARD_DISCHARGE_RADIUS, false},
+    {WIZARD_CHARGE, &IMG_ID::GfxWizardDischargeSplash, Kind::scaledEffect, Builder::WIZARD_DISCHARGE_RADIUS,
+     false},
 }};
 
 constexpr double SCROLL_NOVA_SPLASH_SCALE = 5.0 / 6.0;
@@ -282,8 +291,8 @@ std::shared_ptr<UnitView> TopDownActorViewBuilder::createUnitView(const std::sha
   return createView<UnitView>(viewManager, unit);
 }
 
-std::shared_ptr<BuildingView> TopDownActorViewBuilder::createBuildingView(const std::shared_ptr<Building>& building,
-                                                                          const ViewManagerPtr& viewManager) {
+std::shared_ptr<BuildingView> TopDownActorViewBuilder::createBuildingView(
+    const std::shared_ptr<Building>& building, const ViewManagerPtr& viewManager) {
   return createView<BuildingView>(viewManager, building);
 }
 
@@ -307,8 +316,8 @@ std::shared_ptr<IGunView> TopDownActorViewBuilder::createGunViewOf(const std::st
   }
   if (subName == "templeOfIfritGun") return createView<PhaseGunView>(viewManager, gun);
   if (subName == "templeOfManyEyes2Gun" || subName == "templeOfManyEyesGun") {
-    return createView<TypicalGunView>(viewManager, gun, IMG_ID::GunTempleOfManyEyes, IMG_ID::GunTempleOfManyEyesShoot,
-                                      "", -1);
+    return createView<TypicalGunView>(viewManager, gun, IMG_ID::GunTempleOfManyEyes,
+                                      IMG_ID::GunTempleOfManyEyesShoot, "", -1);
   }
   return nullptr;
 }
@@ -319,11 +328,13 @@ ViewPtr TopDownActorViewBuilder::createGunFireView(const Gun* gun, ViewManager& 
   return viewManager.createAnimation(IMG_ID::GfxVolcanicMineBlast, true);
 }
 
-ViewPtr TopDownActorViewBuilder::createProjectileView(const Projectile* projectile, ViewManager& viewManager) {
+ViewPtr TopDownActorViewBuilder::createProjectileView(const Projectile* projectile,
+                                                      ViewManager& viewManager) {
   return createFromTable(PROJECTILE_ART, projectile, viewManager);
 }
 
-ViewPtr TopDownActorViewBuilder::createProjectileStartGfx(const Projectile* projectile, ViewManager& viewManager) {
+ViewPtr TopDownActorViewBuilder::createProjectileStartGfx(const Projectile* projectile,
+                                                          ViewManager& viewManager) {
   const std::string* subName = subNameOf(projectile);
   if (subName == nullptr || *subName != "gemReturn") return nullptr;
   return viewManager.createAnimation(IMG_ID::GfxReturnGemStart, true);
@@ -333,11 +344,13 @@ ViewPtr TopDownActorViewBuilder::createBlastGfx(const Projectile* projectile, Vi
   return createFromTable(BLAST_ART, projectile, viewManager);
 }
 
-ViewPtr TopDownActorViewBuilder::createGroundBlastGfx(const Projectile* projectile, ViewManager& viewManager) {
+ViewPtr TopDownActorViewBuilder::createGroundBlastGfx(const Projectile* projectile,
+                                                      ViewManager& viewManager) {
   return createFromTable(GROUND_BLAST_ART, projectile, viewManager);
 }
 
-ViewPtr TopDownActorViewBuilder::createWaterTopBlastGfx(const Projectile* projectile, ViewManager& viewManager) {
+ViewPtr TopDownActorViewBuilder::createWaterTopBlastGfx(const Projectile* projectile,
+                                                        ViewManager& viewManager) {
   return createFromTable(WATER_TOP_BLAST_ART, projectile, viewManager);
 }
 
@@ -346,7 +359,8 @@ std::vector<ViewPtr> TopDownActorViewBuilder::createItemGfxs(const Item* item, V
   return subName == nullptr ? std::vector<ViewPtr>{} : createItemGfxsOf(*subName, viewManager);
 }
 
-std::vector<ViewPtr> TopDownActorViewBuilder::createItemGfxsOf(const std::string& subName, ViewManager& viewManager) {
+std::vector<ViewPtr> TopDownActorViewBuilder::createItemGfxsOf(const std::string& subName,
+                                                               ViewManager& viewManager) {
   std::vector<ViewPtr> effects;
   if (subName == "scrollNova") {
     ViewPtr splash = viewManager.createAnimation(IMG_ID::GfxScrollThunderSplash, true);
@@ -367,14 +381,15 @@ std::vector<ViewPtr> TopDownActorViewBuilder::createItemGfxsOf(const std::string
 ViewPtr TopDownActorViewBuilder::createGroundItemGfx(const Item* /*item*/) { return nullptr; }
 
 ViewPtr TopDownActorViewBuilder::__createGfxSplashEffect(const std::string& id, double artRadius,
-                                                         const Projectile* projectile, ViewManager& viewManager) {
+                                                         const Projectile* projectile,
+                                                         ViewManager& viewManager) {
   ViewPtr effect = viewManager.createAnimation(id, true);
   scaleEffect(*effect, projectile, artRadius);
   return effect;
 }
 
-void TopDownActorViewBuilder::scaleEffect(veltmark::graphic::VltViewObject& effect, const Projectile* projectile,
-                                          double artRadius) {
+void TopDownActorViewBuilder::scaleEffect(veltmark::graphic::VltViewObject& effect,
+                                          const Projectile* projectile, double artRadius) {
   if (projectile == nullptr || artRadius == 0) return;
   const auto splashRadius = projectile->getParameter(SPLASH_RADIUS);
   if (!splashRadius) return;

@@ -83,13 +83,16 @@ class TopDownActorViewBuilder {
   static std::shared_ptr<TowerView> createTowerView(const std::shared_ptr<Tower>& tower,
                                                     const ViewManagerPtr& viewManager);
   // A UnitView for every unit; its art is chosen by the unit view builder.
-  static std::shared_ptr<UnitView> createUnitView(const std::shared_ptr<Unit>& unit, const ViewManagerPtr& viewManager);
+  static std::shared_ptr<UnitView> createUnitView(const std::shared_ptr<Unit>& unit,
+                                                  const ViewManagerPtr& viewManager);
   // A BuildingView for every building; its art is its own business.
   static std::shared_ptr<BuildingView> createBuildingView(const std::shared_ptr<Building>& building,
                                                           const ViewManagerPtr& viewManager);
-  static std::shared_ptr<IGunView> createGunView(const std::shared_ptr<Gun>& gun, const ViewManagerPtr& viewManager);
+  static std::shared_ptr<IGunView> createGunView(const std::shared_ptr<Gun>& gun,
+                                                 const ViewManagerPtr& viewManager);
   // The same by an explicit sub-name (the gun may be null).
-  static std::shared_ptr<IGunView> createGunViewOf(const std::string& subName, const std::shared_ptr<Gun>& gun,
+  static std::shared_ptr<IGunView> createGunViewOf(const std::string& subName,
+                                                   const std::shared_ptr<Gun>& gun,
                                                    const ViewManagerPtr& viewManager);
   static ViewPtr createGunFireView(const Gun* gun, ViewManager& viewManager);
   static ViewPtr createProjectileView(const Projectile* projectile, ViewManager& viewManager);
@@ -102,11 +105,12 @@ class TopDownActorViewBuilder {
   static std::vector<ViewPtr> createItemGfxsOf(const std::string& subName, ViewManager& viewManager);
   // No item leaves a mark on the ground.
   static ViewPtr createGroundItemGfx(const Item* item);
-  static ViewPtr __createGfxSplashEffect(const std::string& id, double artRadius, const Projectile* projectile,
-                                         ViewManager& viewManager);
+  static ViewPtr __createGfxSplashEffect(const std::string& id, double artRadius,
+                                         const Projectile* projectile, ViewManager& viewManager);
   // Scales the effect by the projectile's "splashRadius" over artRadius; a
   // projectile without one leaves the scale alone.
-  static void scaleEffect(veltmark::graphic::VltViewObject& effect, const Projectile* projectile, double artRadius);
+  static void scaleEffect(veltmark::graphic::VltViewObject& effect, const Projectile* projectile,
+                          double artRadius);
 };
 
 }  // namespace actorview

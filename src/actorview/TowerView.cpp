@@ -42,7 +42,8 @@ constexpr std::array<TowerView::TowerArt, 27> TOWER_ART{{
      &IMG_ID::TowerUndeadCryptCharge},
     {25, &ACTOR_SUBTYPE_ID::DreadfulCrypt2, &IMG_ID::TowerDreadfulCrypt2, nullptr, nullptr,
      &IMG_ID::TowerDreadful2Charge},
-    {26, &ACTOR_SUBTYPE_ID::EnergyCrypt, &IMG_ID::TowerEnergyCrypt, nullptr, nullptr, &IMG_ID::EnergyCryptCharge},
+    {26, &ACTOR_SUBTYPE_ID::EnergyCrypt, &IMG_ID::TowerEnergyCrypt, nullptr, nullptr,
+     &IMG_ID::EnergyCryptCharge},
     {27, &ACTOR_SUBTYPE_ID::IceCrypt, &IMG_ID::TowerIceCrypt, nullptr, nullptr, &IMG_ID::TowerIceCryptCharge},
     {28, &ACTOR_SUBTYPE_ID::CryptOfSplittingSouls, &IMG_ID::TowerCryptOfSplittingSouls, nullptr, nullptr,
      &IMG_ID::TowerCryptOfSplittingSoulsCharge},
@@ -56,8 +57,8 @@ constexpr std::array<TowerView::TowerArt, 27> TOWER_ART{{
      &IMG_ID::TowerTempleOfInfernoShoot, nullptr},
     {46, &ACTOR_SUBTYPE_ID::TempleOfIfrit, &IMG_ID::TowerTempleOfIfrit, nullptr, nullptr, nullptr},
     {47, &ACTOR_SUBTYPE_ID::TempleOfBeholder, &IMG_ID::TowerTempleOfBeholder, nullptr, nullptr, nullptr},
-    {48, &ACTOR_SUBTYPE_ID::TempleOfBlackSun, &IMG_ID::TowerTempleOfBlackSun, &IMG_ID::TowerTempleOfBlackSunIdle,
-     &IMG_ID::TowerTempleOfBlackSunShoot, nullptr},
+    {48, &ACTOR_SUBTYPE_ID::TempleOfBlackSun, &IMG_ID::TowerTempleOfBlackSun,
+     &IMG_ID::TowerTempleOfBlackSunIdle, &IMG_ID::TowerTempleOfBlackSunShoot, nullptr},
 }};
 
 constexpr std::array<TowerView::PropertyArt, 5> PROPERTY_ART{{
@@ -69,7 +70,8 @@ constexpr std::array<TowerView::PropertyArt, 5> PROPERTY_ART{{
 }};
 
 constexpr std::array<const std::string*, 4> RANK_BADGE_ART{
-    &IMG_ID::TowerLevelMarker2, &IMG_ID::TowerLevelMarker3, &IMG_ID::TowerLevelMarker4, &IMG_ID::TowerLevelMarker5};
+    &IMG_ID::TowerLevelMarker2, &IMG_ID::TowerLevelMarker3, &IMG_ID::TowerLevelMarker4,
+    &IMG_ID::TowerLevelMarker5};
 
 const TowerView::TowerArt* findTowerArt(const std::string& subName) {
   for (const TowerView::TowerArt& row : TOWER_ART) {
@@ -97,7 +99,8 @@ void showMarker(veltmark::graphic::VltViewObjectContainer& holder, const ViewPtr
 // Takes a marker out of wherever it is shown, without disposing it.
 void hideMarker(const ViewPtr& marker) {
   if (!marker) return;
-  if (veltmark::graphic::VltViewObjectContainer* parent = marker->get_parent()) parent->removeChild(marker.get());
+  if (veltmark::graphic::VltViewObjectContainer* parent = marker->get_parent())
+    parent->removeChild(marker.get());
 }
 
 }  // namespace
@@ -109,7 +112,10 @@ std::span<const TowerView::PropertyArt> TowerView::propertyArt() { return PROPER
 std::span<const std::string* const> TowerView::rankBadgeArt() { return RANK_BADGE_ART; }
 
 TowerView::TowerView(ViewManagerPtr viewManager, std::shared_ptr<Tower> tower)
-    : GunHolderView(std::move(viewManager), tower), m_savedRank(1), m_rankIcon(nullptr), m_tower(tower.get()) {}
+    : GunHolderView(std::move(viewManager), tower),
+      m_savedRank(1),
+      m_rankIcon(nullptr),
+      m_tower(tower.get()) {}
 
 void TowerView::init() {
   GunHolderView::init();
@@ -206,7 +212,8 @@ void TowerView::disposeLevelUpBlock() {
 std::shared_ptr<ShooterView> TowerView::createTowerViewEffect(const ViewManagerPtr& viewManager,
                                                               const std::string& subName) {
   const TowerArt* art = findTowerArt(subName);
-  if (art == nullptr || (art->idle == nullptr && art->shoot == nullptr && art->charge == nullptr)) return nullptr;
+  if (art == nullptr || (art->idle == nullptr && art->shoot == nullptr && art->charge == nullptr))
+    return nullptr;
   return createView<ShooterView>(viewManager, nameOf(art->idle), nameOf(art->shoot), nameOf(art->charge));
 }
 

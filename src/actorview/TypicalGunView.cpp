@@ -17,9 +17,11 @@ void TypicalGunView::init() {
   ShooterView::init();
   rotating = true;
   if (!ref_gun) return;
-  if (ref_gun->signalShotStarted) ref_gun->signalShotStarted->addSlot(this, &TypicalGunView::onGunShotStarted);
+  if (ref_gun->signalShotStarted)
+    ref_gun->signalShotStarted->addSlot(this, &TypicalGunView::onGunShotStarted);
   if (ref_gun->signalShotEnded) ref_gun->signalShotEnded->addSlot(this, &TypicalGunView::onGunShotEnded);
-  if (ref_gun->signalChargeStarted) ref_gun->signalChargeStarted->addSlot(this, &TypicalGunView::onGunCharging);
+  if (ref_gun->signalChargeStarted)
+    ref_gun->signalChargeStarted->addSlot(this, &TypicalGunView::onGunCharging);
 }
 
 void TypicalGunView::synchronizeView(Gun* gun) {

@@ -16,7 +16,8 @@ UnitHpBar::UnitHpBar(const ViewManagerPtr& viewManager, const std::string& strip
   if (viewManager) initUnitHpBar(*viewManager, stripeClass);
 }
 
-void UnitHpBar::initUnitHpBar(veltmark::graphic::IVltViewManager& viewManager, const std::string& stripeClass) {
+void UnitHpBar::initUnitHpBar(veltmark::graphic::IVltViewManager& viewManager,
+                              const std::string& stripeClass) {
   m_image = createSpriteOf(viewManager);
   m_backStripe = viewManager.createBitmap(ids::IMG_ID::HealthBarBack);
   m_image->addChild(m_backStripe);

@@ -166,7 +166,8 @@ void DefaultAssetLibrary::loadManifest() {
       type[id] = *kind;
     }
   } catch (const std::exception& error) {
-    platform::warn(std::string(WARNING_PREFIX) + error.what() + ")" + WARNING_FILE + shownPath(m_manifestPath));
+    platform::warn(std::string(WARNING_PREFIX) + error.what() + ")" + WARNING_FILE +
+                   shownPath(m_manifestPath));
   }
 }
 

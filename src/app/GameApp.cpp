@@ -269,10 +269,10 @@ void GameApp::onScreenMissionMenuRestart(GameScreen* menu) {
   if (level >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
       GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
     ++restartAdCounter;
-    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL,
-                                       [this](std::string event, std::any value) {
-                                         onRestartVideoFinish(std::move(event), std::move(value));
-                                       }));
+    changeScreen(
+        screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
+          onRestartVideoFinish(std::move(event), std::move(value));
+        }));
     return;
   }
   if (const ScreenPtr mission = createScreenMission(level, mode)) changeScreen(mission);
@@ -285,10 +285,10 @@ void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
   if (profile->levelsStats->curLevel >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
       GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
     ++restartAdCounter;
-    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL,
-                                       [this](std::string event, std::any value) {
-                                         onQuitVideoFinish(std::move(event), std::move(value));
-                                       }));
+    changeScreen(
+        screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
+          onQuitVideoFinish(std::move(event), std::move(value));
+        }));
     return;
   }
   if (const ScreenPtr map = createScreenMap()) changeScreen(map);
@@ -296,10 +296,11 @@ void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
 
 void GameApp::onScreenStatisticOk(GameScreen* screen) {
   if (screen != nullptr) screen->dispose();
-  if (m_statisticLevelNum > 1 && screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
-    changeScreen(screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
-      onVideoFinish(std::move(event), std::move(value));
-    }));
+  if (m_statisticLevelNum > 1 && screenFactories.video &&
+      GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    changeScreen(screenFactories.video(
+        *this, GlobalAPI::ADID_INTERLEVEL,
+        [this](std::string event, std::any value) { onVideoFinish(std::move(event), std::move(value)); }));
     return;
   }
   if (const ScreenPtr map = createScreenMap()) changeScreen(map);
@@ -309,9 +310,12 @@ namespace {
 
 std::string videoTrace(const char* head, const std::string& event, const std::any& value) {
   std::string line = std::string(head) + " " + event + " val ";
-  if (const auto* number = std::any_cast<std::int32_t>(&value)) line += std::to_string(*number);
-  else if (const auto* real = std::any_cast<double>(&value)) line += std::to_string(*real);
-  else line += "null";
+  if (const auto* number = std::any_cast<std::int32_t>(&value))
+    line += std::to_string(*number);
+  else if (const auto* real = std::any_cast<double>(&value))
+    line += std::to_string(*real);
+  else
+    line += "null";
   return line;
 }
 
@@ -346,7 +350,8 @@ void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionA
 }
 
 GameApp::ScreenPtr GameApp::createScreenInAppPurchase(std::shared_ptr<mission::MissionApp> missionApp) {
-  return screenFactories.inAppPurchase ? screenFactories.inAppPurchase(*this, std::move(missionApp)) : nullptr;
+  return screenFactories.inAppPurchase ? screenFactories.inAppPurchase(*this, std::move(missionApp))
+                                       : nullptr;
 }
 
 GameApp::ScreenPtr GameApp::createScreenInAppMessage(const std::string& powerUp) {
@@ -381,9 +386,9 @@ void GameApp::onUnitStealLastGem(std::function<void()> returnGems, std::function
 void GameApp::onSafeButtonYesNo(std::int32_t button, std::any /*value*/) {
   constexpr std::int32_t BUT_YES = 0;
   if (button == BUT_YES && screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL)) {
-    m_videoOverMission = screenFactories.video(*this, GlobalAPI::ADID_OFFERWALL, [this](std::string event, std::any v) {
-      onSaveVideoFinish(std::move(event), std::move(v));
-    });
+    m_videoOverMission = screenFactories.video(
+        *this, GlobalAPI::ADID_OFFERWALL,
+        [this](std::string event, std::any v) { onSaveVideoFinish(std::move(event), std::move(v)); });
     if (m_videoOverMission) {
       addScreen(m_videoOverMission);
       return;
@@ -415,9 +420,9 @@ void GameApp::onButtonYesNo(std::int32_t button, std::any /*value*/) {
   constexpr std::int32_t BUT_YES = 0;
   if (button != BUT_YES) return;
   if (screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
-    m_videoOverMission = screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any v) {
-      onXPVideoFinish(std::move(event), std::move(v));
-    });
+    m_videoOverMission = screenFactories.video(
+        *this, GlobalAPI::ADID_INTERLEVEL,
+        [this](std::string event, std::any v) { onXPVideoFinish(std::move(event), std::move(v)); });
     if (m_videoOverMission) {
       addScreen(m_videoOverMission);
       return;
@@ -438,7 +443,6 @@ bool GameApp::videoFinishHandled() {
   return false;
 }
 
-
 void GameApp::onVideoFinish(std::string event, std::any value) {
   if (videoFinishHandled()) return;
   platform::trace(videoTrace("VIDEO EVENT:", event, value));
@@ -449,7 +453,8 @@ void GameApp::onRestartVideoFinish(std::string event, std::any value) {
   if (videoFinishHandled()) return;
   platform::trace(videoTrace("RESTART MISSION VIDEO EVENT:", event, value));
   if (!profile) return;
-  if (const ScreenPtr mission = createScreenMission(profile->levelsStats->curLevel, profile->levelsStats->curLevelMode))
+  if (const ScreenPtr mission =
+          createScreenMission(profile->levelsStats->curLevel, profile->levelsStats->curLevelMode))
     changeScreen(mission);
 }
 
@@ -621,7 +626,8 @@ void GameApp::showSaveFailure() {
 }
 
 void GameApp::showNotice() {
-  if (PlayerNotices::empty() || m_saveFailure || m_battleOn || transitionOn || m_pendingScreen || get_disposed())
+  if (PlayerNotices::empty() || m_saveFailure || m_battleOn || transitionOn || m_pendingScreen ||
+      get_disposed())
     return;
   for (const std::weak_ptr<GameScreen>& shown : {m_saveFailedScreen, m_noticeScreen}) {
     const ScreenPtr open = shown.lock();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <any>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,7 +24,7 @@ class Stage;
 namespace veltmark::graphic {
 class ITextField;
 class VltViewObject;
-}
+}  // namespace veltmark::graphic
 
 namespace badges {
 class Badge;
@@ -38,7 +38,7 @@ namespace progress {
 class Profile;
 struct DamagedSlot;
 struct SaveResult;
-}
+}  // namespace progress
 
 namespace mission {
 class MissionApp;

@@ -75,11 +75,11 @@ void GameScreen::createScreenDecor(veltmark::graphic::IVltViewObjectContainer& c
 }
 
 GameScreen::TextButtonPtr GameScreen::createButtonFromDynamic(const nlohmann::json& element,
-                                                             const std::optional<std::string>& caption,
-                                                             const TouchSlot& onTouch) {
+                                                              const std::optional<std::string>& caption,
+                                                              const TouchSlot& onTouch) {
   const std::string hitZone = layoutText(element, "hit_zone");
-  auto button = gui::item::TextButton::createFromName(layoutText(element, "type"), *visualManger,
-                                                      hitZone.empty() ? std::nullopt : std::optional(hitZone));
+  auto button = gui::item::TextButton::createFromName(
+      layoutText(element, "type"), *visualManger, hitZone.empty() ? std::nullopt : std::optional(hitZone));
   setButtonParams(*button, element, caption, onTouch);
   renderLayer->addChild(button->get_image());
   return button;

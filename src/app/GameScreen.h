@@ -76,9 +76,9 @@ class GameScreen : public veltmark::core::VltBaseObject {
   void setTextButtonDownScale(gui::item::TextButton& button, const nlohmann::json& element);
   // A button of the art name at (x, y) in parent; the text is set unstyled.
   static TextButtonPtr createButtonVM(veltmark::graphic::IVltViewManager& viewManager,
-                                      veltmark::graphic::IVltViewObjectContainer& parent, const std::string& name,
-                                      int x, int y, const std::optional<std::string>& text,
-                                      const TouchSlot& onTouch = {});
+                                      veltmark::graphic::IVltViewObjectContainer& parent,
+                                      const std::string& name, int x, int y,
+                                      const std::optional<std::string>& text, const TouchSlot& onTouch = {});
 
   // Millisecond timer when the screen stack took the screen.
   std::int32_t startTime = 0;

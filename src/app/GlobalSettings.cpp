@@ -122,7 +122,8 @@ void GlobalSettings::keepAside(const std::string& name) {
   const std::filesystem::path path = platform::SharedObjectStore::pathFor(name);
   const std::filesystem::path aside = platform::keepAside(path);
   platform::warn(LOAD_EXCEPTION_PREFIX + name + KEPT_INFIX + aside.string());
-  PlayerNotices::postUnusable(path.filename().string(), path.parent_path().string(), aside.filename().string());
+  PlayerNotices::postUnusable(path.filename().string(), path.parent_path().string(),
+                              aside.filename().string());
 }
 
 void GlobalSettings::_save(const std::string& name) {

@@ -74,7 +74,8 @@ void keepUnusableConfig(const std::filesystem::path& folder) {
 std::string configFileName() { return std::filesystem::path(Main::CONFIG_NAME).filename().string(); }
 
 void configNotSaved(const std::filesystem::path& folder, const std::string& reason) {
-  PlayerNotices::postNotSaved(configFileName(), folder.string(), platform::withoutFolder(reason, folder.string()));
+  PlayerNotices::postNotSaved(configFileName(), folder.string(),
+                              platform::withoutFolder(reason, folder.string()));
 }
 
 }  // namespace
@@ -134,14 +135,15 @@ void refuseUnfitSize() {
   std::string limit = "the display";
   if (const auto* stage = platform::display::Stage::current()) {
     const platform::display::Rectangle usable = stage->usableBounds();
-    limit = std::to_string(static_cast<int>(usable.width)) + " x " + std::to_string(static_cast<int>(usable.height));
+    limit = std::to_string(static_cast<int>(usable.width)) + " x " +
+            std::to_string(static_cast<int>(usable.height));
   }
   const auto shown = [&](const char* key) {
     const auto found = config.find(key);
     return found == config.end() ? std::string("?") : found->dump();
   };
-  platform::warn(std::string(TRACE_SIZE_REFUSED) + shown("width") + " x " + shown("height") + TRACE_SIZE_REFUSED_WHY +
-                 limit + TRACE_SIZE_REFUSED_USE);
+  platform::warn(std::string(TRACE_SIZE_REFUSED) + shown("width") + " x " + shown("height") +
+                 TRACE_SIZE_REFUSED_WHY + limit + TRACE_SIZE_REFUSED_USE);
   config["width"] = Main::MIN_WIDTH;
   config["height"] = Main::MIN_HEIGHT;
   Main::SaveConfig();
@@ -161,7 +163,8 @@ void Main::LoadConfig() {
     // A file that is there but cannot be read counts as no file for this
     // run; it is not replaced with the defaults (the first save keeps it
     // aside).
-    platform::warn(std::string(TRACE_UNREADABLE) + path + TRACE_UNREADABLE_WHY + error.what() + TRACE_UNREADABLE_USE);
+    platform::warn(std::string(TRACE_UNREADABLE) + path + TRACE_UNREADABLE_WHY + error.what() +
+                   TRACE_UNREADABLE_USE);
     bytes.reset();
   }
   if (!bytes) {

@@ -38,13 +38,16 @@ void PlayerNotices::postUnusable(const std::string& file, const std::string& fol
             .value_or(std::string())});
 }
 
-void PlayerNotices::postNotSaved(const std::string& file, const std::string& folder, const std::string& reason) {
+void PlayerNotices::postNotSaved(const std::string& file, const std::string& folder,
+                                 const std::string& reason) {
   const auto& texts = text::TextRes::instance();
   // Without a folder the reason says so on the folder's line.
-  std::string description = GlobalText::formatStr(texts.SETTINGS_NOT_SAVED_DESCRIPTION(), file,
-                                                  folder.empty() ? reason : folder, folder.empty() ? "" : reason)
-                                .value_or(std::string());
-  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
+  std::string description =
+      GlobalText::formatStr(texts.SETTINGS_NOT_SAVED_DESCRIPTION(), file, folder.empty() ? reason : folder,
+                            folder.empty() ? "" : reason)
+          .value_or(std::string());
+  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos;
+       blank = description.find("\n\n"))
     description.erase(blank, 1);
   postSaveFailure(file, {texts.SETTINGS_NOT_SAVED_TITLE(), std::move(description)});
 }

@@ -83,7 +83,8 @@ void registerLayoutTables() {
   app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_TOWERS_STATS, &grimoralia::TowersStats::getData);
   app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_BUILDING_STATS, &grimoralia::BuildingStats::getData);
   app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_ABILITIES, &grimoralia::Abilities::getData);
-  app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_GRIMORALIA_DATA, &grimoralia::GrimoraliaData::getData);
+  app::GlobalRes::registerTable(DATA_TYPE_ID::GRIMORALIA_GRIMORALIA_DATA,
+                                &grimoralia::GrimoraliaData::getData);
 }
 
 }  // namespace data

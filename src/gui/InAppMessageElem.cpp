@@ -47,9 +47,12 @@ std::string InAppMessageElem::kindCaption(std::int32_t kind) {
   }
 }
 
-InAppMessageElem::InAppMessageElem(veltmark::graphic::IVltViewManager& visualManager, ContainerPtr parentBelow,
-                                   ContainerPtr parentAbove, std::int32_t kind, nlohmann::json params)
-    : m_parentBelow(std::move(parentBelow)), m_parentAbove(std::move(parentAbove)), m_params(std::move(params)) {
+InAppMessageElem::InAppMessageElem(veltmark::graphic::IVltViewManager& visualManager,
+                                   ContainerPtr parentBelow, ContainerPtr parentAbove, std::int32_t kind,
+                                   nlohmann::json params)
+    : m_parentBelow(std::move(parentBelow)),
+      m_parentAbove(std::move(parentAbove)),
+      m_params(std::move(params)) {
   if (const std::string key = kindKey(kind); !key.empty())
     init(visualManager, views::sub(m_params, key.c_str()),
          views::sub(views::sub(m_params, "spriteBelow"), key.c_str()), kindCaption(kind));

@@ -30,8 +30,8 @@ class InAppMessageElem {
   static std::string kindKey(std::int32_t kind);
   static std::string kindCaption(std::int32_t kind);
 
-  InAppMessageElem(veltmark::graphic::IVltViewManager& visualManager, ContainerPtr parentBelow, ContainerPtr parentAbove,
-                   std::int32_t kind, nlohmann::json params);
+  InAppMessageElem(veltmark::graphic::IVltViewManager& visualManager, ContainerPtr parentBelow,
+                   ContainerPtr parentAbove, std::int32_t kind, nlohmann::json params);
   ~InAppMessageElem();
   InAppMessageElem(const InAppMessageElem&) = delete;
   InAppMessageElem& operator=(const InAppMessageElem&) = delete;

@@ -30,7 +30,8 @@ Letter::Letter(veltmark::graphic::IVltViewManager& viewManager, double x, double
   const ViewPtr down = createHand(viewManager, "LetterHand_down");
   const ViewPtr over = createHand(viewManager, "LetterHand_down");
   const ViewPtr hiding = createHand(viewManager, "LetterHand_hiding");
-  butLetter = std::dynamic_pointer_cast<veltmark::gui::VltButton>(viewManager.createButton(up, down, over, hiding, nullptr));
+  butLetter = std::dynamic_pointer_cast<veltmark::gui::VltButton>(
+      viewManager.createButton(up, down, over, hiding, nullptr));
   butLetter->set_x(x);
   butLetter->set_y(y);
   m_tweenX = moveTween(x, x + c_shift);
@@ -41,7 +42,8 @@ Letter::Letter(veltmark::graphic::IVltViewManager& viewManager, double x, double
 std::string Letter::backArtOf(const std::string& code) {
   const std::string type = SubtypeConverter::getTypeFromCode(code);
   if (type == SubtypeConverter::BUILDINGS) return "LetterHandBackBuildings";
-  if (type == SubtypeConverter::DROPS || type == SubtypeConverter::SPELLS) return "LetterHandBackSpellsAndItems";
+  if (type == SubtypeConverter::DROPS || type == SubtypeConverter::SPELLS)
+    return "LetterHandBackSpellsAndItems";
   if (type == SubtypeConverter::ENEMIES) return "LetterHandBackEnemies";
   if (type == SubtypeConverter::TOWERS) return "LetterHandBackTowers";
   return "LetterHandBackBasics";

@@ -39,7 +39,8 @@ TextPtr cellText(const nlohmann::json& element, const std::string& value, bool l
                  render::KX5VisualManager& vm) {
   TextPtr field = views::textField(element, "", vm);
   if (!field) return field;
-  if (locked) field->setTextFormat(app::GlobalText::createTextFormat(views::str(element, "textFontDisabled")));
+  if (locked)
+    field->setTextFormat(app::GlobalText::createTextFormat(views::str(element, "textFontDisabled")));
   field->set_text(value);
   return field;
 }
@@ -47,7 +48,8 @@ TextPtr cellText(const nlohmann::json& element, const std::string& value, bool l
 }  // namespace
 
 ScreenBadges::ScreenBadges(const std::shared_ptr<render::KX5VisualManager>& visualManager,
-                           std::shared_ptr<app::IDeviceControl> device, std::shared_ptr<progress::Profile> profile)
+                           std::shared_ptr<app::IDeviceControl> device,
+                           std::shared_ptr<progress::Profile> profile)
     : GameScreen(visualManager, std::vector<std::string>{"scrbadges", "interface"}, 0.7, 0u),
       m_devCtrl(std::move(device)),
       ref_profile(std::move(profile)),
@@ -107,8 +109,9 @@ void ScreenBadges::initAfterLoading() {
 
   const nlohmann::json& rect = views::sub(m_params, "scrollRectangle");
   const nlohmann::json positions =
-      m_params.is_object() && m_params.contains("badges") && m_params["badges"].is_array() ? m_params["badges"]
-                                                                                            : nlohmann::json::array();
+      m_params.is_object() && m_params.contains("badges") && m_params["badges"].is_array()
+          ? m_params["badges"]
+          : nlohmann::json::array();
   if (badges) {
     m_container = createBadges(positions, *badges);
   } else {
@@ -130,8 +133,8 @@ void ScreenBadges::initAfterLoading() {
   m_scroller = veltmark::core::create<item::ScrollLimiter>(m_fakeDevice);
   m_scroller->upDown = false;
   m_scroller->set_pageSizeX(views::num(m_params, "groupWidth"));
-  m_scroller->viewRectangleGlobal = platform::display::Rectangle{views::num(rect, "x"), views::num(rect, "y"),
-                                                                 views::num(rect, "width"), views::num(rect, "height")};
+  m_scroller->viewRectangleGlobal = platform::display::Rectangle{
+      views::num(rect, "x"), views::num(rect, "y"), views::num(rect, "width"), views::num(rect, "height")};
   m_scroller->set_viewObject(m_container);
 
   const nlohmann::json& dots = views::sub(m_params, "dots");
@@ -147,9 +150,8 @@ void ScreenBadges::initAfterLoading() {
   below->set_y(40);
   m_spDots->addChild(below);
   const double pageSize = m_scroller->get_pageSizeX();
-  const int pages = pageSize != 0
-                        ? static_cast<int>(std::floor((pageSize + m_container->get_width() - 1) / pageSize))
-                        : 0;
+  const int pages =
+      pageSize != 0 ? static_cast<int>(std::floor((pageSize + m_container->get_width() - 1) / pageSize)) : 0;
   const double dotWidth = views::num(dots, "dotWidth");
   double x = views::num(dots, "width") * 0.5 - dotWidth * pages * 0.5;
   for (int i = 0; i < pages; ++i) {
@@ -165,18 +167,20 @@ void ScreenBadges::initAfterLoading() {
   m_prevDot = 0;
   renderLayer->addChild(m_spDots);
 
-  m_btnOk = createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt, {this, &ScreenBadges::onClickOk});
-  m_btnLeft =
-      createButtonFromDynamic(views::sub(m_params, "btnLeft"), std::nullopt, {this, &ScreenBadges::onClickLeft});
-  m_btnRight =
-      createButtonFromDynamic(views::sub(m_params, "btnRight"), std::nullopt, {this, &ScreenBadges::onClickRight});
+  m_btnOk =
+      createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt, {this, &ScreenBadges::onClickOk});
+  m_btnLeft = createButtonFromDynamic(views::sub(m_params, "btnLeft"), std::nullopt,
+                                      {this, &ScreenBadges::onClickLeft});
+  m_btnRight = createButtonFromDynamic(views::sub(m_params, "btnRight"), std::nullopt,
+                                       {this, &ScreenBadges::onClickRight});
   renderLayer2->addChild(m_btnLeft->get_image());
   renderLayer2->addChild(m_btnRight->get_image());
   updateScrollButtons();
   createScreenDecor(*renderLayer2);
 }
 
-ScreenBadges::ContainerPtr ScreenBadges::createBadges(const nlohmann::json& positions, const badges::Badges& badges) {
+ScreenBadges::ContainerPtr ScreenBadges::createBadges(const nlohmann::json& positions,
+                                                      const badges::Badges& badges) {
   ContainerPtr container = views::sprite(*m_visual);
   container->addChild(m_visual->createBitmap("EmptyPixel"));
   const int perPage = static_cast<int>(positions.size());
@@ -327,11 +331,13 @@ void ScreenBadges::updateDots() {
   if (m_prevDot >= 0 && m_prevDot < static_cast<int>(m_dots.size()))
     views::gotoAndStop(m_dots[static_cast<std::size_t>(m_prevDot)], 1);
   m_prevDot = page;
-  if (page >= 0 && page < static_cast<int>(m_dots.size())) views::gotoAndStop(m_dots[static_cast<std::size_t>(page)], 2);
+  if (page >= 0 && page < static_cast<int>(m_dots.size()))
+    views::gotoAndStop(m_dots[static_cast<std::size_t>(page)], 2);
 }
 
 void ScreenBadges::updateBadgeIconVisible() {
-  const auto content = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(m_scroller->get_viewObject());
+  const auto content =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(m_scroller->get_viewObject());
   if (!content) return;
   const platform::display::Rectangle screen{0, 0, 1024, 768};
   for (int i = 0; i < content->get_numChildren(); ++i) {

@@ -3,14 +3,14 @@
 #include "app/GameApp.h"
 #include "gui/ScreenBadges.h"
 #include "gui/ScreenGrimoralia.h"
+#include "gui/ScreenInAppMessage.h"
+#include "gui/ScreenInAppPurchase.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
+#include "gui/ScreenMission.h"
 #include "gui/ScreenMissionMenu.h"
 #include "gui/ScreenSettings.h"
 #include "gui/ScreenSkills.h"
-#include "gui/ScreenInAppMessage.h"
-#include "gui/ScreenInAppPurchase.h"
-#include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
 #include "gui/ScreenTransitionBlackAlpha.h"
@@ -59,7 +59,8 @@ GameApp::ScreenPtr createMissionMenu(GameApp& app, std::shared_ptr<mission::Miss
   GameApp* owner = &app;
   screen->signalResume.addSlot(
       Slot::closure([owner](ScreenMissionMenu* menu) { owner->onScreenMissionMenuResume(menu); }));
-  screen->signalQuit.addSlot(Slot::closure([owner](ScreenMissionMenu* menu) { owner->onScreenMissionMenuQuit(menu); }));
+  screen->signalQuit.addSlot(
+      Slot::closure([owner](ScreenMissionMenu* menu) { owner->onScreenMissionMenuQuit(menu); }));
   screen->signalRestart.addSlot(
       Slot::closure([owner](ScreenMissionMenu* menu) { owner->onScreenMissionMenuRestart(menu); }));
   screen->signalQuitGame.addSlot(&app, &GameApp::onScreenMissionQuitGame);
@@ -70,7 +71,8 @@ GameApp::ScreenPtr createSettings(GameApp& app) {
   auto screen = veltmark::core::create<ScreenSettings>(app.m_def->vManager, app.m_def->devCtrl, false);
   using Slot = veltmark::signal::VltSlot<ScreenSettings*>;
   GameApp* owner = &app;
-  screen->signalOk.addSlot(Slot::closure([owner](ScreenSettings* settings) { owner->onScreenSettingsOk(settings); }));
+  screen->signalOk.addSlot(
+      Slot::closure([owner](ScreenSettings* settings) { owner->onScreenSettingsOk(settings); }));
   screen->signalQuit.addSlot(
       Slot::closure([owner](ScreenSettings* settings) { owner->onScreenSettingsQuit(settings); }));
   return screen;
@@ -79,22 +81,23 @@ GameApp::ScreenPtr createSettings(GameApp& app) {
 GameApp::ScreenPtr createSkills(GameApp& app) {
   auto screen = veltmark::core::create<ScreenSkills>(app.m_def->vManager, app.profile);
   GameApp* owner = &app;
-  screen->signalOk.addSlot(
-      veltmark::signal::VltSlot<ScreenSkills*>::closure([owner](ScreenSkills* skills) { owner->onScreenSkillsOk(skills); }));
+  screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenSkills*>::closure(
+      [owner](ScreenSkills* skills) { owner->onScreenSkillsOk(skills); }));
   return screen;
 }
 
 GameApp::ScreenPtr createBadges(GameApp& app) {
   auto screen = veltmark::core::create<ScreenBadges>(app.m_def->vManager, app.m_def->devCtrl, app.profile);
   GameApp* owner = &app;
-  screen->signalOk.addSlot(
-      veltmark::signal::VltSlot<ScreenBadges*>::closure([owner](ScreenBadges* badges) { owner->onScreenBadgesOk(badges); }));
+  screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenBadges*>::closure(
+      [owner](ScreenBadges* badges) { owner->onScreenBadgesOk(badges); }));
   screen->signalScreenSettings.addSlot(&app, &GameApp::onScreenSettings);
   return screen;
 }
 
 GameApp::ScreenPtr createMission(GameApp& app, std::int32_t levelIndex) {
-  auto screen = veltmark::core::create<ScreenMission>(app.m_def->vManager, app.m_def->devCtrl, levelIndex, app.profile);
+  auto screen =
+      veltmark::core::create<ScreenMission>(app.m_def->vManager, app.m_def->devCtrl, levelIndex, app.profile);
   screen->signalQuit.addSlot(&app, &GameApp::onScreenMissionQuit);
   screen->signalMenu.addSlot(&app, &GameApp::onScreenMissionMenu);
   screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
@@ -104,8 +107,8 @@ GameApp::ScreenPtr createMission(GameApp& app, std::int32_t levelIndex) {
 }
 
 GameApp::ScreenPtr createStatistic(GameApp& app, mission::MissionStats* stats) {
-  auto screen = veltmark::core::create<ScreenStatistic>(app.m_def->vManager, app.profile,
-                                                        veltmark::core::sharedAs<mission::MissionStats>(stats));
+  auto screen = veltmark::core::create<ScreenStatistic>(
+      app.m_def->vManager, app.profile, veltmark::core::sharedAs<mission::MissionStats>(stats));
   screen->signalOk.addSlot(&app, &GameApp::onScreenStatisticOk);
   screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
   screen->signalScreenSettings.addSlot(&app, &GameApp::onScreenSettings);
@@ -113,7 +116,8 @@ GameApp::ScreenPtr createStatistic(GameApp& app, mission::MissionStats* stats) {
 }
 
 GameApp::ScreenPtr createInAppPurchase(GameApp& app, std::shared_ptr<mission::MissionApp> missionApp) {
-  auto screen = veltmark::core::create<ScreenInAppPurchase>(app.m_def->vManager, std::move(missionApp), app.profile);
+  auto screen =
+      veltmark::core::create<ScreenInAppPurchase>(app.m_def->vManager, std::move(missionApp), app.profile);
   screen->signalQuit.addSlot(&app, &GameApp::onScreenInAppPurchaseQuit);
   return screen;
 }
@@ -127,7 +131,8 @@ GameApp::ScreenPtr createInAppMessage(GameApp& app, const std::string& powerUp) 
 GameApp::ScreenPtr createVideo(GameApp& app, const std::string& adid,
                                std::function<void(std::string, std::any)> onFinish) {
   auto screen = veltmark::core::create<ScreenVideo>(app.m_def->vManager, adid);
-  screen->signalFinish.addSlot(veltmark::signal::VltSlot<std::string, std::any>::closure(std::move(onFinish)));
+  screen->signalFinish.addSlot(
+      veltmark::signal::VltSlot<std::string, std::any>::closure(std::move(onFinish)));
   return screen;
 }
 
@@ -163,7 +168,8 @@ GameApp::ScreenPtr createSkullGiftMessage(GameApp& app) {
 }
 
 GameApp::ScreenPtr createSaveFailedMessage(GameApp& app, const progress::SaveResult& failure) {
-  return ScreenMessage::createSaveFailedMessage(app.m_def->vManager, failure.folder, failure.reason, failure.kept);
+  return ScreenMessage::createSaveFailedMessage(app.m_def->vManager, failure.folder, failure.reason,
+                                                failure.kept);
 }
 
 GameApp::ScreenPtr createNoticeMessage(GameApp& app, const app::PlayerNotice& notice) {

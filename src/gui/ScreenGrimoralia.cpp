@@ -40,9 +40,9 @@ constexpr const char* GRIMORALIA_BUILDING_STATS = "GRIMORALIA_BUILDING_STATS";
 constexpr const char* GRIMORALIA_ABILITIES = "GRIMORALIA_ABILITIES";
 constexpr const char* FIRST_TIP = "1";
 
+using platform::display::Rectangle;
 using veltmark::tween::Transition;
 using veltmark::tween::Tween;
-using platform::display::Rectangle;
 
 // Any table the program lacks reads as an empty record, so that every key
 // read from it reads as missing.
@@ -66,8 +66,8 @@ Rectangle windowOf(const nlohmann::json& options) {
 
 ScreenGrimoralia::ScreenGrimoralia(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                                    std::shared_ptr<app::IDeviceControl> devCtrl,
-                                   std::shared_ptr<progress::Profile> profile, std::optional<std::string> code,
-                                   bool full)
+                                   std::shared_ptr<progress::Profile> profile,
+                                   std::optional<std::string> code, bool full)
     : GameScreen(visualManager, std::vector<std::string>{"scrgrimoralia", "interface"}, BACK_ALPHA, 0u) {
   m_bExit = false;
   visual_manager_ = nullptr;
@@ -128,13 +128,13 @@ void ScreenGrimoralia::initAfterLoading() {
   m_spSheet->clipRect = m_sheetClip;
   renderLayer->addChild(m_spSheet);
 
-  left_scroll_bar_ =
-      veltmark::core::create<item::ScrollBar>(vm.createAnimation("ScrollBarFore"), vm.createAnimation("ScrollBarBack"), vm);
+  left_scroll_bar_ = veltmark::core::create<item::ScrollBar>(vm.createAnimation("ScrollBarFore"),
+                                                             vm.createAnimation("ScrollBarBack"), vm);
   const Json& leftBar = views::sub(wndLeft, "leftScrollBar");
   left_scroll_bar_->image->set_x(views::num(leftBar, "x") + views::num(options, "x"));
   left_scroll_bar_->image->set_y(views::num(leftBar, "y") + views::num(options, "y"));
-  const Rectangle leftStrip{left_scroll_bar_->image->get_x() + kScrollBarAreaXOffset, views::num(options, "y"),
-                            kScrollBarAreaWidth, views::num(options, "height")};
+  const Rectangle leftStrip{left_scroll_bar_->image->get_x() + kScrollBarAreaXOffset,
+                            views::num(options, "y"), kScrollBarAreaWidth, views::num(options, "height")};
   left_scroll_bar_->viewRectangleGlobal = leftStrip;
   renderLayer->addChild(left_scroll_bar_->image);
 
@@ -143,8 +143,8 @@ void ScreenGrimoralia::initAfterLoading() {
   m_scrollerLeft->elastic = false;
   m_scrollerLeft->viewRectangleGlobal = leftStrip;
 
-  right_scroll_bar_ =
-      veltmark::core::create<item::ScrollBar>(vm.createAnimation("ScrollBarFore"), vm.createAnimation("ScrollBarBack"), vm);
+  right_scroll_bar_ = veltmark::core::create<item::ScrollBar>(vm.createAnimation("ScrollBarFore"),
+                                                              vm.createAnimation("ScrollBarBack"), vm);
   const Json& rightBar = views::sub(wndLeft, "rightScrollBar");
   right_scroll_bar_->image->set_x(views::num(rightBar, "x") + views::num(options, "x"));
   right_scroll_bar_->image->set_y(views::num(rightBar, "y") + views::num(options, "y"));
@@ -182,12 +182,14 @@ void ScreenGrimoralia::initAfterLoading() {
   m_spTabs->set_touchEnable(true);
   const auto& texts = text::TextRes::instance();
   const bool phone = app::ScreenConst::isIPhone() || app::ScreenConst::isIPhoneWide();
-  const std::string captions[] = {texts.GRIMORALIA_TAB_1(), texts.GRIMORALIA_TAB_2(), texts.GRIMORALIA_TAB_3(),
-                                  texts.GRIMORALIA_TAB_4(), texts.GRIMORALIA_TAB_5()};
-  const item::TabButton::TouchSlot handlers[] = {
-      {this, &ScreenGrimoralia::onClickTab1}, {this, &ScreenGrimoralia::onClickTab2},
-      {this, &ScreenGrimoralia::onClickTab3}, {this, &ScreenGrimoralia::onClickTab4},
-      {this, &ScreenGrimoralia::onClickTab5}};
+  const std::string captions[] = {texts.GRIMORALIA_TAB_1(), texts.GRIMORALIA_TAB_2(),
+                                  texts.GRIMORALIA_TAB_3(), texts.GRIMORALIA_TAB_4(),
+                                  texts.GRIMORALIA_TAB_5()};
+  const item::TabButton::TouchSlot handlers[] = {{this, &ScreenGrimoralia::onClickTab1},
+                                                 {this, &ScreenGrimoralia::onClickTab2},
+                                                 {this, &ScreenGrimoralia::onClickTab3},
+                                                 {this, &ScreenGrimoralia::onClickTab4},
+                                                 {this, &ScreenGrimoralia::onClickTab5}};
   TabPtr* tabMembers[] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
   const Json& step = views::sub(tabs, "step");
   double x = 0;
@@ -218,7 +220,8 @@ void ScreenGrimoralia::initAfterLoading() {
   place(fore, bottomFore);
   renderLayer2->addChild(fore);
 
-  m_btnOk = createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt, {this, &ScreenGrimoralia::onClickOk});
+  m_btnOk = createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt,
+                                    {this, &ScreenGrimoralia::onClickOk});
   if (phone) m_btnOk->get_image()->addHitView(vm.createAnimation("GrimoraliaButtonQuitHit"));
   renderLayer2->addChild(m_btnOk->get_image());
 
@@ -243,11 +246,13 @@ void ScreenGrimoralia::addAllLayersAtDisplay() {
   if (state == STATE_LOADING) visualManger->reloadAtlases(&renderLayer->get_atlasNames());
 }
 
-void ScreenGrimoralia::setTabButtonParams(item::TabButton& tab, const Json& up, const Json& down, int x, int y,
-                                          const std::string& text, const item::TabButton::TouchSlot& handler) {
+void ScreenGrimoralia::setTabButtonParams(item::TabButton& tab, const Json& up, const Json& down, int x,
+                                          int y, const std::string& text,
+                                          const item::TabButton::TouchSlot& handler) {
   tab.get_image()->set_x(x);
   tab.get_image()->set_y(y);
-  const auto styleFace = [&tab](const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& face, const Json& box) {
+  const auto styleFace = [&tab](const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& face,
+                                const Json& box) {
     const std::string font = views::str(box, "textFont");
     if (face) {
       face->setTextFormat(app::GlobalText::createTextFormat(font));
@@ -274,11 +279,16 @@ void ScreenGrimoralia::setTabButtonParams(item::TabButton& tab, const Json& up, 
 void ScreenGrimoralia::setActiveTabOnSubname(const std::string& name) {
   const std::string category = SubtypeConverter::getTypeFromSubtype(name);
   item::TabButton* tab = nullptr;
-  if (category == SubtypeConverter::BASICS_AND_TIPS) tab = m_tab1.get();
-  else if (category == SubtypeConverter::TOWERS) tab = m_tab2.get();
-  else if (category == SubtypeConverter::ENEMIES) tab = m_tab3.get();
-  else if (category == SubtypeConverter::BUILDINGS) tab = m_tab4.get();
-  else if (category == SubtypeConverter::DROPS || category == SubtypeConverter::SPELLS) tab = m_tab5.get();
+  if (category == SubtypeConverter::BASICS_AND_TIPS)
+    tab = m_tab1.get();
+  else if (category == SubtypeConverter::TOWERS)
+    tab = m_tab2.get();
+  else if (category == SubtypeConverter::ENEMIES)
+    tab = m_tab3.get();
+  else if (category == SubtypeConverter::BUILDINGS)
+    tab = m_tab4.get();
+  else if (category == SubtypeConverter::DROPS || category == SubtypeConverter::SPELLS)
+    tab = m_tab5.get();
   if (tab == nullptr) return;
   tab->set_state(item::TabButton::STATE_DOWN);
   m_currTab = tab;
@@ -286,19 +296,28 @@ void ScreenGrimoralia::setActiveTabOnSubname(const std::string& name) {
 
 void ScreenGrimoralia::createSheet(const std::string& name) {
   const std::string category = SubtypeConverter::getTypeFromSubtype(name);
-  if (category == SubtypeConverter::BASICS_AND_TIPS) createTipSheet(name);
-  else if (category == SubtypeConverter::TOWERS) createTowerSheet(name);
-  else if (category == SubtypeConverter::ENEMIES) createEnemySheet(name);
-  else if (category == SubtypeConverter::BUILDINGS) createBuildingSheet(name);
-  else if (category == SubtypeConverter::DROPS || category == SubtypeConverter::SPELLS) createDropSheet(name);
+  if (category == SubtypeConverter::BASICS_AND_TIPS)
+    createTipSheet(name);
+  else if (category == SubtypeConverter::TOWERS)
+    createTowerSheet(name);
+  else if (category == SubtypeConverter::ENEMIES)
+    createEnemySheet(name);
+  else if (category == SubtypeConverter::BUILDINGS)
+    createBuildingSheet(name);
+  else if (category == SubtypeConverter::DROPS || category == SubtypeConverter::SPELLS)
+    createDropSheet(name);
 }
 
 void ScreenGrimoralia::fillSheet(Container& sheet, const std::string& name, bool small) {
   const std::string category = SubtypeConverter::getTypeFromSubtype(name);
-  if (category == SubtypeConverter::BASICS_AND_TIPS) fillTipSheet(sheet, name, small);
-  else if (category == SubtypeConverter::TOWERS) fillTowerSheet(sheet, name, small);
-  else if (category == SubtypeConverter::ENEMIES) fillEnemySheet(sheet, name, small);
-  else if (category == SubtypeConverter::BUILDINGS) fillBuildingSheet(sheet, name, small);
+  if (category == SubtypeConverter::BASICS_AND_TIPS)
+    fillTipSheet(sheet, name, small);
+  else if (category == SubtypeConverter::TOWERS)
+    fillTowerSheet(sheet, name, small);
+  else if (category == SubtypeConverter::ENEMIES)
+    fillEnemySheet(sheet, name, small);
+  else if (category == SubtypeConverter::BUILDINGS)
+    fillBuildingSheet(sheet, name, small);
   else if (category == SubtypeConverter::DROPS || category == SubtypeConverter::SPELLS)
     fillDropSheet(sheet, name, small);
 }
@@ -357,7 +376,9 @@ void ScreenGrimoralia::onSkullClick(veltmark::graphic::VltViewObject*, double, d
   }
 }
 
-void ScreenGrimoralia::onDownButton(veltmark::graphic::VltViewObject*, double, double, int) { m_downTime = m_lifetime; }
+void ScreenGrimoralia::onDownButton(veltmark::graphic::VltViewObject*, double, double, int) {
+  m_downTime = m_lifetime;
+}
 
 bool ScreenGrimoralia::checkPanningVsFastClick() const {
   if (m_lifetime - m_downTime > FAST_CLICK_TIME) return m_scrollerRight && m_scrollerRight->get_panning();
@@ -468,8 +489,10 @@ std::pair<std::string, std::string> ScreenGrimoralia::inGameHeader(const std::st
   const std::string category = SubtypeConverter::getTypeFromCode(code);
   if (category == SubtypeConverter::BASICS_AND_TIPS) {
     std::string header = texts.NEW_BASICS();
-    if (code == "ab0") header = texts.BASICS_TOWERS();
-    else if (code == "ab1" || code == "ab2" || code == "ab3" || code == "ab4") header = texts.NEW_UPGRADES();
+    if (code == "ab0")
+      header = texts.BASICS_TOWERS();
+    else if (code == "ab1" || code == "ab2" || code == "ab3" || code == "ab4")
+      header = texts.NEW_UPGRADES();
     return {header, "GrimoraliaInGameBasicsBack"};
   }
   if (category == SubtypeConverter::BUILDINGS) return {texts.NEW_BUILDING(), "GrimoraliaInGameBuildingBack"};
@@ -510,8 +533,8 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
   m_spSheet->clipRect = m_sheetClip;
   back->addChild(m_spSheet);
 
-  left_scroll_bar_ =
-      veltmark::core::create<item::ScrollBar>(vm.createAnimation("ScrollBarFore"), vm.createAnimation("ScrollBarBack"), vm);
+  left_scroll_bar_ = veltmark::core::create<item::ScrollBar>(vm.createAnimation("ScrollBarFore"),
+                                                             vm.createAnimation("ScrollBarBack"), vm);
   place(left_scroll_bar_->image, views::sub(wnd, "leftScrollBarInGame"));
   const Rectangle barRect{left_scroll_bar_->image->get_x() - 2, 0, 14, 615};
   left_scroll_bar_->viewRectangleGlobal = barRect;
@@ -536,7 +559,8 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
   const ContainerPtr front = views::sprite(vm);
   place(front, opts);
   m_spInGameRoot2->addChild(front);
-  if (const auto title = views::textField(views::sub(wnd, "inGameTxtTitle"), headerText, vm)) front->addChild(title);
+  if (const auto title = views::textField(views::sub(wnd, "inGameTxtTitle"), headerText, vm))
+    front->addChild(title);
   const ViewPtr curtainDown = vm.createAnimation("shtorka_down");
   front->addChild(curtainDown);
   const ViewPtr bottom = vm.createAnimation("GrimoraliaInGameWindowBottom");
@@ -570,8 +594,9 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
     curtainUp->set_y(titleBack->get_y());
   }
 
-  m_btnOk = createButtonFromDynamic(views::sub(m_params, "btnOkInGame"), text::TextRes::instance().BUTTON_OK(),
-                                    {this, &ScreenGrimoralia::onClickInGameOk});
+  m_btnOk =
+      createButtonFromDynamic(views::sub(m_params, "btnOkInGame"), text::TextRes::instance().BUTTON_OK(),
+                              {this, &ScreenGrimoralia::onClickInGameOk});
   front->addChild(m_btnOk->get_image());
   traceSheet("m_spSheet 01: ");
 
@@ -587,14 +612,20 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
   front->set_y(frontY);
   traceSheet("m_spSheet 02: ");
 
-  if (category == SubtypeConverter::BASICS_AND_TIPS) changeTipSheet(name);
-  else if (category == SubtypeConverter::BUILDINGS) changeBuildingSheet(name);
-  else if (category == SubtypeConverter::DROPS || category == SubtypeConverter::SPELLS) changeDropSheet(name);
-  else if (category == SubtypeConverter::ENEMIES) changeEnemySheet(name);
-  else if (category == SubtypeConverter::TOWERS) changeTowerSheet(name);
+  if (category == SubtypeConverter::BASICS_AND_TIPS)
+    changeTipSheet(name);
+  else if (category == SubtypeConverter::BUILDINGS)
+    changeBuildingSheet(name);
+  else if (category == SubtypeConverter::DROPS || category == SubtypeConverter::SPELLS)
+    changeDropSheet(name);
+  else if (category == SubtypeConverter::ENEMIES)
+    changeEnemySheet(name);
+  else if (category == SubtypeConverter::TOWERS)
+    changeTowerSheet(name);
   traceSheet("m_spSheet 02.1: ");
 
-  m_tween = veltmark::core::create<Tween>(std::make_shared<Transition>(&Transition::elasticOut, 0.0, 1.0, SHOW_TIME));
+  m_tween = veltmark::core::create<Tween>(
+      std::make_shared<Transition>(&Transition::elasticOut, 0.0, 1.0, SHOW_TIME));
   for (const ContainerPtr& root : {m_spInGameRoot2, m_spInGameRoot1}) {
     root->set_scaleX(1);
     root->set_scaleY(1);
@@ -613,7 +644,8 @@ void ScreenGrimoralia::onClickInGameOk(item::TextButton*, double, double, int) {
   if (!m_full) media::SoundConst::playHideWindow(1);
   m_bExit = true;
   if (m_tween) m_tween->dispose();
-  m_tween = veltmark::core::create<Tween>(std::make_shared<Transition>(&Transition::linear, 1.0, 0.0, HIDE_TIME));
+  m_tween =
+      veltmark::core::create<Tween>(std::make_shared<Transition>(&Transition::linear, 1.0, 0.0, HIDE_TIME));
 }
 
 }  // namespace gui

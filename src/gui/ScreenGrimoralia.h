@@ -122,7 +122,8 @@ class ScreenGrimoralia : public app::GameScreen {
   ContainerPtr createBuildings(const Json& list, const std::optional<std::string>& header);
   ContainerPtr createEnemies(const Json& list, const std::optional<std::string>& header);
   ContainerPtr createDrops(const Json& list, const std::optional<std::string>& header);
-  ContainerPtr createTowers(const Json& list, const std::string& back, const Json& race, const std::string& header);
+  ContainerPtr createTowers(const Json& list, const std::string& back, const Json& race,
+                            const std::string& header);
   ContainerPtr placeTips();
   ContainerPtr placeBuildings();
   ContainerPtr placeTowers();
@@ -163,7 +164,8 @@ class ScreenGrimoralia : public app::GameScreen {
   static const Json* _getTowerInfo(const std::string& name, const Json& list);
   const Json* getTowerInfo(const std::string& name) const;
   ContainerPtr createStats(const Json& rows);
-  ContainerPtr createStat(const Json& layout, const Json& stat, const std::string& value, const std::string& title);
+  ContainerPtr createStat(const Json& layout, const Json& stat, const std::string& value,
+                          const std::string& title);
   ContainerPtr createAbilities(const Json& list, const Json& layout, const Json* costs);
   ContainerPtr createAbility(const Json& layout, const std::string& icon, const AbilityInfo& info);
 
@@ -212,8 +214,8 @@ class ScreenGrimoralia : public app::GameScreen {
  private:
   // The sheet header (title, separator, picture, description) of a tower,
   // enemy, building, spell or item; the picture is answered.
-  ViewPtr addSheetHeader(Container& sheet, const Json& header, const std::string& name, const std::string& title,
-                         const std::string& description, bool smooth);
+  ViewPtr addSheetHeader(Container& sheet, const Json& header, const std::string& name,
+                         const std::string& title, const std::string& description, bool smooth);
   // A block added below what the container holds: at offset x, and at its
   // height plus offset y.
   void addBelow(Container& container, const ViewPtr& block, const Json& offset);

@@ -48,7 +48,8 @@ constexpr FieldLook GROWING_SMOOTH{true, true, true};
 
 // The field of a text box; with a look that grows it, it is made empty and
 // takes its text once it wraps, so that it grows to fit.
-TextPtr field(const nlohmann::json& box, const std::string& text, const FieldLook& look, render::KX5VisualManager& vm) {
+TextPtr field(const nlohmann::json& box, const std::string& text, const FieldLook& look,
+              render::KX5VisualManager& vm) {
   TextPtr result = views::textField(box, look.autoSizeLeft ? std::string() : text, vm);
   if (!result) return result;
   if (look.multiline) {
@@ -175,9 +176,9 @@ void ScreenGrimoralia::resetLeft() {
   if (right_scroll_bar_) right_scroll_bar_->set_enable(true);
 }
 
-ScreenGrimoralia::ViewPtr ScreenGrimoralia::addSheetHeader(Container& sheet, const Json& header, const std::string& name,
-                                                           const std::string& title, const std::string& description,
-                                                           bool smooth) {
+ScreenGrimoralia::ViewPtr ScreenGrimoralia::addSheetHeader(Container& sheet, const Json& header,
+                                                           const std::string& name, const std::string& title,
+                                                           const std::string& description, bool smooth) {
   auto& vm = *visual_manager_;
   add(sheet, field(views::sub(header, "txtTitle"), title, smooth ? SMOOTH : PLAIN, vm));
   const ViewPtr separator = vm.createBitmap("TitleSeparator");
@@ -203,8 +204,9 @@ void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name,
   const Json& screen = views::sub(m_grimoralia, "screen");
   const Json& wnd = views::sub(screen, small ? "wndLeftSmall" : "wndLeft");
   const Json& stats = views::sub(wnd, "stats");
-  const ViewPtr picture = addSheetHeader(sheet, views::sub(wnd, "header"), name, text::TextRes::getTowerName(name),
-                                         text::TextRes::getTowerText(name), true);
+  const ViewPtr picture =
+      addSheetHeader(sheet, views::sub(wnd, "header"), name, text::TextRes::getTowerName(name),
+                     text::TextRes::getTowerText(name), true);
   double scale = views::num(wnd, "scale") * PICTURE_SCALE;
   picture->set_scaleX(scale);
   picture->set_scaleY(scale);
@@ -232,11 +234,13 @@ void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name,
   }
   const ContainerPtr block = createStats(rows);
   addBelow(sheet, block, views::sub(stats, "offset"));
-  addQuote(*block, field(views::sub(stats, "txtQuote"), text::TextRes::getTowerQuote(name), GROWING_SMOOTH, vm), vm);
+  addQuote(*block,
+           field(views::sub(stats, "txtQuote"), text::TextRes::getTowerQuote(name), GROWING_SMOOTH, vm), vm);
 
   if (small || record == nullptr) return;
   const Json& abilities = views::sub(views::sub(screen, "wndLeft"), "abilities");
-  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, &m_abilities), views::sub(abilities, "offset"));
+  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, &m_abilities),
+           views::sub(abilities, "offset"));
 }
 
 void ScreenGrimoralia::fillEnemySheet(Container& sheet, const std::string& name, bool /*small*/) {
@@ -252,7 +256,8 @@ void ScreenGrimoralia::fillEnemySheet(Container& sheet, const std::string& name,
   Json rows = Json::array();
   if (record != nullptr) {
     rows.push_back(statRow(text::TextRes::STAT_HEALTH, valueText(record->value("hp", Json()))));
-    rows.push_back(statRow(text::TextRes::STAT_SPEED, text::TextRes::getSpeedText(views::num(*record, "speed"))));
+    rows.push_back(
+        statRow(text::TextRes::STAT_SPEED, text::TextRes::getSpeedText(views::num(*record, "speed"))));
   }
   const ContainerPtr block = createStats(rows);
   addBelow(sheet, block, views::sub(stats, "offset"));
@@ -260,7 +265,8 @@ void ScreenGrimoralia::fillEnemySheet(Container& sheet, const std::string& name,
 
   if (record == nullptr) return;
   const Json& abilities = views::sub(wnd, "abilities");
-  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, &m_abilities), views::sub(abilities, "offset"));
+  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, &m_abilities),
+           views::sub(abilities, "offset"));
 }
 
 void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& name, bool /*small*/) {
@@ -270,8 +276,8 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
   const Json& stats = views::sub(wnd, "stats");
   const Json& offset = views::sub(stats, "offset");
   const Json& abilities = views::sub(wnd, "abilities");
-  addSheetHeader(sheet, header, name, text::TextRes::getBuildingName(name), text::TextRes::getBuildingText(name),
-                 false);
+  addSheetHeader(sheet, header, name, text::TextRes::getBuildingName(name),
+                 text::TextRes::getBuildingText(name), false);
 
   const Json* record = recordOf(m_buildingStats, name, "GRIMORALIA_BUILDING_STATS");
   const Json& normal = record != nullptr ? views::sub(*record, "normal") : views::sub(Json(), "normal");
@@ -292,7 +298,8 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
     }
   }
   if (record == nullptr) return;
-  addBelow(sheet, createAbilities(listOf(normal, "ability"), abilities, &m_abilities), views::sub(abilities, "offset"));
+  addBelow(sheet, createAbilities(listOf(normal, "ability"), abilities, &m_abilities),
+           views::sub(abilities, "offset"));
 
   if (!record->contains("seized")) return;
   const Json& seized = views::sub(*record, "seized");
@@ -301,13 +308,15 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
   placeAt(picture, views::sub(header, "tower"));
   seizedBlock->addChild(picture);
   seizedBlock->addChild(vm.createBitmap(EMPTY_PIXEL));
-  add(*seizedBlock, field(views::sub(header, "txtDescription"), text::TextRes::getBuildingTextSeized(name), WRAPPED, vm));
+  add(*seizedBlock,
+      field(views::sub(header, "txtDescription"), text::TextRes::getBuildingTextSeized(name), WRAPPED, vm));
   addBelow(*seizedBlock, createStats(listOf(seized, "stats")), offset);
   const Json& bottom = views::sub(header, "headerSizedMaxBottom");
   seizedBlock->set_x(views::num(bottom, "x"));
   seizedBlock->set_y(sheet.get_height() + views::num(bottom, "y"));
   sheet.addChild(seizedBlock);
-  addBelow(sheet, createAbilities(listOf(seized, "ability"), abilities, &m_abilities), views::sub(abilities, "offset"));
+  addBelow(sheet, createAbilities(listOf(seized, "ability"), abilities, &m_abilities),
+           views::sub(abilities, "offset"));
 }
 
 void ScreenGrimoralia::fillDropSheet(Container& sheet, const std::string& name, bool /*small*/) {
@@ -345,13 +354,16 @@ void ScreenGrimoralia::fillTipSheet(Container& sheet, const std::string& name, b
 }
 
 void ScreenGrimoralia::fillTipSheetThree(Container& sheet, const std::string& /*name*/,
-                                         const std::vector<std::string>& names, const std::string& templateName) {
+                                         const std::vector<std::string>& names,
+                                         const std::string& templateName) {
   auto& vm = *visual_manager_;
-  const Json& tpl = views::sub(views::sub(views::sub(m_grimoralia, "screen"), "tipTemplates"), templateName.c_str());
+  const Json& tpl =
+      views::sub(views::sub(views::sub(m_grimoralia, "screen"), "tipTemplates"), templateName.c_str());
   const Json& geometry = listOf(tpl, "geometry");
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i >= geometry.size()) {
-      platform::trace("ScreenGrimoralia: no slot " + std::to_string(i) + " in the tip template " + templateName);
+      platform::trace("ScreenGrimoralia: no slot " + std::to_string(i) + " in the tip template " +
+                      templateName);
       break;
     }
     const Json& g = geometry[i];
@@ -359,8 +371,10 @@ void ScreenGrimoralia::fillTipSheetThree(Container& sheet, const std::string& /*
     const ViewPtr back = vm.createAnimation(views::artId(views::str(tpl, "back")));
     slot->addChild(back);
     // A back with no size keeps its scale (no division by zero).
-    if (const double width = back->get_width(); width > 0) back->set_scaleX(views::num(g, "backWidth") / width);
-    if (const double height = back->get_height(); height > 0) back->set_scaleY(views::num(g, "backHeight") / height);
+    if (const double width = back->get_width(); width > 0)
+      back->set_scaleX(views::num(g, "backWidth") / width);
+    if (const double height = back->get_height(); height > 0)
+      back->set_scaleY(views::num(g, "backHeight") / height);
     const ContainerPtr inner = views::sprite(vm);
     inner->addChild(vm.createBitmap(EMPTY_PIXEL));
     slot->addChild(inner);
@@ -407,8 +421,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createStats(const Json& rows) {
       platform::trace("ScreenGrimoralia: no statistic layout for " + name + ", row left out");
       continue;
     }
-    const ContainerPtr line =
-        createStat(layout, layout[name], valueText(row.value("value", Json())), text::TextRes::getStatName(name));
+    const ContainerPtr line = createStat(layout, layout[name], valueText(row.value("value", Json())),
+                                         text::TextRes::getStatName(name));
     line->set_y(y);
     column->addChild(line);
     y = static_cast<int>(std::trunc(y + views::num(layout, "stepY")));
@@ -417,7 +431,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createStats(const Json& rows) {
 }
 
 ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createStat(const Json& layout, const Json& stat,
-                                                            const std::string& value, const std::string& title) {
+                                                            const std::string& value,
+                                                            const std::string& title) {
   auto& vm = *visual_manager_;
   const ContainerPtr row = views::sprite(vm);
   const ViewPtr back = vm.createBitmap(views::artId(views::str(stat, "back")));
@@ -484,14 +499,16 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createAbility(const Json& layou
   const bool gold = info.goldCost && !info.goldCost->empty();
   const std::optional<std::string>& cost = gold ? info.goldCost : info.manaCost;
   if (cost && !cost->empty()) {
-    const TextPtr costField = field(views::sub(layout, gold ? "txtCostGold" : "txtCostMana"), *cost, PLAIN, vm);
+    const TextPtr costField =
+        field(views::sub(layout, gold ? "txtCostGold" : "txtCostMana"), *cost, PLAIN, vm);
     centreOn(costField, titleBack);
     add(*row, costField);
     const ViewPtr coin = vm.createBitmap(gold ? "AbilityGoldCost" : "AbilityManaCost");
     placeAt(coin, views::sub(layout, "cost"));
     row->addChild(coin);
   }
-  const TextPtr description = field(views::sub(layout, "txtDescription"), info.description.value_or(""), GROWING, vm);
+  const TextPtr description =
+      field(views::sub(layout, "txtDescription"), info.description.value_or(""), GROWING, vm);
   // The description starts under the title's plate, not on its lower edge.
   if (description) {
     const double below = titleBack->get_y() + titleBack->get_height() + TEXT_CLEARANCE - TEXT_GUTTER;

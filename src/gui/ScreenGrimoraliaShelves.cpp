@@ -42,7 +42,8 @@ const nlohmann::json& shelfList(const nlohmann::json& record, const char* key) {
 // Point i of a list, or null past its end (traced).
 const nlohmann::json* pointAt(const nlohmann::json& points, std::size_t i, const char* what) {
   if (i < points.size()) return &points[i];
-  platform::trace(std::string("ScreenGrimoralia: no point ") + std::to_string(i) + " in " + what + ", left out");
+  platform::trace(std::string("ScreenGrimoralia: no point ") + std::to_string(i) + " in " + what +
+                  ", left out");
   return nullptr;
 }
 
@@ -74,15 +75,16 @@ ScreenGrimoralia::ButtonPtr ScreenGrimoralia::createEvButton(const std::string& 
   over->addChild(vm.createBitmap(BUTTON_OVER));
   const ContainerPtr disabled = views::sprite(vm);
   disabled->addChild(vm.createBitmap(views::artId(lock)));
-  auto button = std::dynamic_pointer_cast<veltmark::gui::VltButton>(vm.createButton(up, down, over, disabled, nullptr));
+  auto button =
+      std::dynamic_pointer_cast<veltmark::gui::VltButton>(vm.createButton(up, down, over, disabled, nullptr));
   button->signalTouchDown.addSlot(this, &ScreenGrimoralia::onDownButton);
   return button;
 }
 
 ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createThreeInLine(const Json& list,
                                                                    const std::optional<std::string>& header,
-                                                                   bool tipShift, bool dropPositions, bool tips,
-                                                                   const ShelfSlot& onClick) {
+                                                                   bool tipShift, bool dropPositions,
+                                                                   bool tips, const ShelfSlot& onClick) {
   auto& vm = *visual_manager_;
   const Json& w = views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine");
   const Json& shelfHeader = views::sub(w, "shelfHeader");
@@ -96,7 +98,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createThreeInLine(const Json& l
   const int rows = perRow > 0 ? static_cast<int>(std::trunc((static_cast<double>(n) - 1) / perRow)) : 0;
 
   if (header) {
-    const ViewPtr art = vm.createAnimation(views::artId(views::str(shelfHeader, rows != 0 ? "HeaderID" : "HeaderEndID")));
+    const ViewPtr art =
+        vm.createAnimation(views::artId(views::str(shelfHeader, rows != 0 ? "HeaderID" : "HeaderEndID")));
     placeAt(art, shelfHeader, 0);
     group->addChild(art);
     if (const auto field = views::textField(views::sub(w, "txtHeader"), *header, vm)) group->addChild(field);
@@ -110,14 +113,17 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createThreeInLine(const Json& l
   for (int i = 0; i < rows; ++i) {
     const Json* point = pointAt(shelfPoints, static_cast<std::size_t>(i), "shelfPositions");
     if (point == nullptr) break;
-    const ViewPtr shelf = vm.createAnimation(views::artId(views::str(shelfHeader, i < rows - 1 ? "Shelf" : "ShelfEnd")));
+    const ViewPtr shelf =
+        vm.createAnimation(views::artId(views::str(shelfHeader, i < rows - 1 ? "Shelf" : "ShelfEnd")));
     placeAt(shelf, *point, shift);
     group->addChildAt(shelf, 0);
   }
 
   const char* positionsKey = "positions";
-  if (dropPositions && n == 1) positionsKey = "positions1";
-  else if (dropPositions && n == 2) positionsKey = "positions2";
+  if (dropPositions && n == 1)
+    positionsKey = "positions1";
+  else if (dropPositions && n == 2)
+    positionsKey = "positions2";
   const Json& points = shelfList(w, positionsKey);
   for (std::size_t i = 0; i < n; ++i) {
     const Json& entry = list[i];
@@ -147,7 +153,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createThreeInLine(const Json& l
   return group;
 }
 
-ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createTips(const Json& list, const std::optional<std::string>& header) {
+ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createTips(const Json& list,
+                                                            const std::optional<std::string>& header) {
   return createThreeInLine(list, header, true, false, true, {this, &ScreenGrimoralia::onClickTip});
 }
 
@@ -161,7 +168,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createEnemies(const Json& list,
   return createThreeInLine(list, header, false, false, false, {this, &ScreenGrimoralia::onClickEnemy});
 }
 
-ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createDrops(const Json& list, const std::optional<std::string>& header) {
+ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createDrops(const Json& list,
+                                                             const std::optional<std::string>& header) {
   return createThreeInLine(list, header, false, true, false, {this, &ScreenGrimoralia::onClickDrop});
 }
 
@@ -227,7 +235,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeTowers() {
   const Json& towers = views::sub(m_grimoralia, "towers");
   const Json& w = views::sub(views::sub(m_grimoralia, "screen"), "wndTowers");
   const double offset = views::num(w, "groupOffsetY");
-  root->addChild(createTowers(shelfList(towers, "orcs"), "TowerBackOrcs", views::sub(w, "orcs"), texts.ORCS()));
+  root->addChild(
+      createTowers(shelfList(towers, "orcs"), "TowerBackOrcs", views::sub(w, "orcs"), texts.ORCS()));
   const ContainerPtr undead =
       createTowers(shelfList(towers, "undead"), "TowerBackUndead", views::sub(w, "undead"), texts.UNDEAD());
   undead->set_y(root->get_height() + offset);
@@ -246,7 +255,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeEnemies() {
   root->set_touchEnable(true);
   const auto& texts = text::TextRes::instance();
   const Json& enemies = views::sub(m_grimoralia, "enemies");
-  const double offset = views::num(views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
+  const double offset =
+      views::num(views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
   root->addChild(createEnemies(shelfList(enemies, "regular"), texts.REGULAR()));
   const ContainerPtr champions = createEnemies(shelfList(enemies, "champions"), texts.CHAMPIONS());
   champions->set_y(root->get_height() + offset);
@@ -264,7 +274,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeDrops() {
   root->set_touchEnable(true);
   const auto& texts = text::TextRes::instance();
   const Json& drops = views::sub(m_grimoralia, "drops");
-  const double offset = views::num(views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
+  const double offset =
+      views::num(views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
   root->addChild(createDrops(shelfList(drops, "basic"), texts.SPELLS()));
   const ContainerPtr resources = createDrops(shelfList(drops, "resources"), texts.RESOURCES());
   resources->set_y(root->get_height() + offset);
@@ -325,7 +336,8 @@ void ScreenGrimoralia::openTab(const std::string& name, void (ScreenGrimoralia::
 
 void ScreenGrimoralia::createTipSheet(const std::string& name) {
   const Json& screen = views::sub(m_grimoralia, "screen");
-  openTab(name, &ScreenGrimoralia::changeTipSheet, &ScreenGrimoralia::placeTips, views::sub(screen, "wndThreeInLine"));
+  openTab(name, &ScreenGrimoralia::changeTipSheet, &ScreenGrimoralia::placeTips,
+          views::sub(screen, "wndThreeInLine"));
   // The sheet the tips tab opens on does not scroll.
   if (m_scrollerLeft) m_scrollerLeft->enable = false;
   if (left_scroll_bar_) left_scroll_bar_->set_enable(false);
@@ -333,7 +345,8 @@ void ScreenGrimoralia::createTipSheet(const std::string& name) {
 
 void ScreenGrimoralia::createTowerSheet(const std::string& name) {
   const Json& screen = views::sub(m_grimoralia, "screen");
-  openTab(name, &ScreenGrimoralia::changeTowerSheet, &ScreenGrimoralia::placeTowers, views::sub(screen, "wndTowers"));
+  openTab(name, &ScreenGrimoralia::changeTowerSheet, &ScreenGrimoralia::placeTowers,
+          views::sub(screen, "wndTowers"));
 }
 
 void ScreenGrimoralia::createEnemySheet(const std::string& name) {
@@ -367,11 +380,10 @@ void ScreenGrimoralia::changeTipSheet(const std::string& name) {
     const char* code;
     std::vector<std::string> towers;
   };
-  static const Page pages[] = {
-      {"g0", {"denTower", "cryptTower", "templeTower"}},
-      {"g1", {"snipersDenTower", "chillingCryptTower", "templeOfManyEyesTower"}},
-      {"g2", {"ballistaDenTower", "dreadfulCryptTower", "templeOfInfernoTower"}},
-      {"g4", {"rocketDenTower", "energyCryptTower", "templeOfIfritTower"}}};
+  static const Page pages[] = {{"g0", {"denTower", "cryptTower", "templeTower"}},
+                               {"g1", {"snipersDenTower", "chillingCryptTower", "templeOfManyEyesTower"}},
+                               {"g2", {"ballistaDenTower", "dreadfulCryptTower", "templeOfInfernoTower"}},
+                               {"g4", {"rocketDenTower", "energyCryptTower", "templeOfIfritTower"}}};
   if (!m_spSheet) return;
   resetLeft();
   const Page* three = nullptr;

@@ -11,8 +11,10 @@
 
 namespace gui {
 
-ScreenInAppMessage::ScreenInAppMessage(std::shared_ptr<render::IVisualManager> visualManager, std::string powerUp)
-    : GameScreen(std::move(visualManager), std::vector<std::string>{"interface"}, 0.7), m_powerUp(std::move(powerUp)) {}
+ScreenInAppMessage::ScreenInAppMessage(std::shared_ptr<render::IVisualManager> visualManager,
+                                       std::string powerUp)
+    : GameScreen(std::move(visualManager), std::vector<std::string>{"interface"}, 0.7),
+      m_powerUp(std::move(powerUp)) {}
 
 std::int32_t ScreenInAppMessage::kindOf(const std::string& powerUp) {
   if (powerUp == "gemsReturnPowerUp") return 4;

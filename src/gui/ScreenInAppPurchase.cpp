@@ -115,9 +115,10 @@ void ScreenInAppPurchase::createBuyButtonsBlock() {
   const double startY = views::num(icons, "startY");
   const double stepX = views::num(icons, "stepX");
   const double stepY = views::num(icons, "stepY");
-  m_btnBuyGold = createBuyButton(startX, startY, "InAppGold", InAppPurchaseConst::getCost(InAppPurchaseID::GOLD));
-  m_btnBuyMana =
-      createBuyButton(startX + stepX, startY, "InAppMana", InAppPurchaseConst::getCost(InAppPurchaseID::MANA));
+  m_btnBuyGold =
+      createBuyButton(startX, startY, "InAppGold", InAppPurchaseConst::getCost(InAppPurchaseID::GOLD));
+  m_btnBuyMana = createBuyButton(startX + stepX, startY, "InAppMana",
+                                 InAppPurchaseConst::getCost(InAppPurchaseID::MANA));
   m_btnBuyFreeze = createBuyButton(startX, startY + stepY, "InAppTotalFreeze",
                                    InAppPurchaseConst::getCost(InAppPurchaseID::TOTAL_KILL));
   m_btnBuyKill = createBuyButton(startX + stepX, startY + stepY, "InAppTotalKill",
@@ -125,8 +126,8 @@ void ScreenInAppPurchase::createBuyButtonsBlock() {
   resetBuyButtonsSelect(nullptr);
 }
 
-ScreenInAppPurchase::IconPtr ScreenInAppPurchase::createBuyButton(double x, double y, const std::string& iconId,
-                                                                  int cost) {
+ScreenInAppPurchase::IconPtr ScreenInAppPurchase::createBuyButton(double x, double y,
+                                                                  const std::string& iconId, int cost) {
   const int skulls = m_premiumCurrency ? m_premiumCurrency->getSkulls() : 0;
   const bool disabled = cost > skulls;
   auto button = hud::item::HudHelper::createInAppIcon(get_viewManager(), iconId, cost, disabled);
@@ -140,7 +141,8 @@ ScreenInAppPurchase::IconPtr ScreenInAppPurchase::createBuyButton(double x, doub
 }
 
 void ScreenInAppPurchase::update() {
-  if (m_txtSkulls) m_txtSkulls->set_text(std::to_string(m_premiumCurrency ? m_premiumCurrency->getSkulls() : 0));
+  if (m_txtSkulls)
+    m_txtSkulls->set_text(std::to_string(m_premiumCurrency ? m_premiumCurrency->getSkulls() : 0));
   if (skullInfo) skullInfo->set_x(skullInfoPosX - 0.5 * skullInfo->get_width());
 }
 
@@ -168,8 +170,9 @@ void ScreenInAppPurchase::resetBuyButtonsSelect(hud::item::HWCompleteIcon* selec
     if (row.button->get() != selected) {
       (*row.button)->set_selected(false);
     } else {
-      showCloud(true, row.caption,
-                app::GlobalText::formatStr(row.info, InAppPurchaseConst::getValue(row.id)).value_or(row.info));
+      showCloud(
+          true, row.caption,
+          app::GlobalText::formatStr(row.info, InAppPurchaseConst::getValue(row.id)).value_or(row.info));
     }
   }
   if (selected == nullptr) showCloud(false, "", texts.INAPP_DESC_DEFAULT());

@@ -46,7 +46,8 @@ class ScreenInAppPurchase : public app::GameScreen {
   static constexpr int COLOR_UNAFFORDABLE = 0xFFFF4040;
 
   ScreenInAppPurchase(std::shared_ptr<render::IVisualManager> visualManager,
-                      std::shared_ptr<mission::MissionApp> missionApp, std::shared_ptr<progress::Profile> profile);
+                      std::shared_ptr<mission::MissionApp> missionApp,
+                      std::shared_ptr<progress::Profile> profile);
 
   void initAfterLoading() override;
   void processScreen(double dt) override;

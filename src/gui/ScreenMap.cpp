@@ -40,9 +40,9 @@ constexpr double WINDOW_CLOSE_TIME = 0.2;
 // The pressed caption of the start buttons sits this much lower still.
 constexpr double START_CAPTION_DOWN = 1.5;
 
-using views::ViewPtr;
 using veltmark::tween::Transition;
 using veltmark::tween::Tween;
+using views::ViewPtr;
 
 template <std::size_t... I>
 std::array<std::string, sizeof...(I)> names(const char* head, const char* tail, std::index_sequence<I...>) {
@@ -70,7 +70,8 @@ ScreenMap::ScreenMap(const std::shared_ptr<render::KX5VisualManager>& visualMana
     if (const auto badges = ref_profile->get_badges()) {
       for (std::int32_t i = 0; i < badges->get_count(); ++i) {
         if (const auto badge = badges->getBadgeByIndex(i))
-          app::GlobalAPI::reportAchievement(ACHIEVEMENT_PREFIX + badge->id, badges::Badges::getBadgePercent(*badge));
+          app::GlobalAPI::reportAchievement(ACHIEVEMENT_PREFIX + badge->id,
+                                            badges::Badges::getBadgePercent(*badge));
       }
     }
   }
@@ -120,18 +121,18 @@ void ScreenMap::initAfterLoading() {
     std::string caption;
     TouchSlot slot;
   };
-  Footer buttons[] = {{m_btnQuit, "btnQuit", texts.BUTTON_QUIT(), {this, &ScreenMap::onClickQuit}},
-                      {m_btnSkills, "btnSkills", texts.BUTTON_SKILLS(), {this, &ScreenMap::onClickSkills}},
-                      {m_btnBadges, "btnBadges", texts.BUTTON_BADGES(), {this, &ScreenMap::onClickBadges}},
-                      {m_btnGrimoralia, "btnGrimoralia", texts.BUTTON_GRIMORALIA(),
-                       {this, &ScreenMap::onClickGrimoralia}}};
+  Footer buttons[] = {
+      {m_btnQuit, "btnQuit", texts.BUTTON_QUIT(), {this, &ScreenMap::onClickQuit}},
+      {m_btnSkills, "btnSkills", texts.BUTTON_SKILLS(), {this, &ScreenMap::onClickSkills}},
+      {m_btnBadges, "btnBadges", texts.BUTTON_BADGES(), {this, &ScreenMap::onClickBadges}},
+      {m_btnGrimoralia, "btnGrimoralia", texts.BUTTON_GRIMORALIA(), {this, &ScreenMap::onClickGrimoralia}}};
   for (Footer& entry : buttons) {
     const nlohmann::json& record = views::sub(m_params, entry.key);
     entry.button = createButtonFromDynamic(record, entry.caption, entry.slot);
     setTextButtonDownScale(*entry.button, record);
   }
-  m_btnSettings =
-      createButtonFromDynamic(views::sub(m_params, "btnSettings"), std::nullopt, {this, &ScreenMap::onClickSettings});
+  m_btnSettings = createButtonFromDynamic(views::sub(m_params, "btnSettings"), std::nullopt,
+                                          {this, &ScreenMap::onClickSettings});
 
   const nlohmann::json& rankBox = views::sub(m_params, "rankProgress");
   const ContainerPtr rank = views::sprite(vm);
@@ -172,8 +173,8 @@ void ScreenMap::initAfterLoading() {
   const std::int32_t rankNow = ref_profile ? progress::XPConverter::getRankByXp(ref_profile->get_xp()) : 1;
   if (ref_profile && ref_profile->tutorialManager) {
     const auto& tutorial = *ref_profile->tutorialManager;
-    veltmark::signal::dispatchIfAny(tutorial.signalMapLayer, rankNow > 1 ? ViewPtr(renderLayer) : ViewPtr(m_back),
-                                    get_viewManager());
+    veltmark::signal::dispatchIfAny(tutorial.signalMapLayer,
+                                    rankNow > 1 ? ViewPtr(renderLayer) : ViewPtr(m_back), get_viewManager());
     veltmark::signal::dispatchIfAny(tutorial.signalMapRank, rankNow);
   }
   resize();
@@ -214,18 +215,24 @@ void ScreenMap::createLevelWindow() {
     TouchSlot slot;
   };
   StartButton starts[] = {
-      {"ButtDay", "btnStartDay", m_btnStartDay,
+      {"ButtDay",
+       "btnStartDay",
+       m_btnStartDay,
        {&m_startDayFaceUp, &m_startDayFaceDown, &m_startDayFaceOver, &m_startDayFaceDisable},
        {this, &ScreenMap::onClickStartDay}},
-      {"ButtNight", "btnStartNight", m_btnStartNight,
+      {"ButtNight",
+       "btnStartNight",
+       m_btnStartNight,
        {&m_startNightFaceUp, &m_startNightFaceDown, &m_startNightFaceOver, &m_startNightFaceDisable},
        {this, &ScreenMap::onClickStartNight}}};
   const char* const suffixes[] = {"_up", "_down", "_over", "_disabled"};
   for (StartButton& start : starts) {
-    for (std::size_t f = 0; f < 4; ++f) *start.faces[f] = vm.createAnimation(std::string(start.art) + suffixes[f]);
-    start.button = veltmark::core::create<item::TextButton>(vm, *start.faces[0], *start.faces[1], *start.faces[2],
-                                                            *start.faces[3], nullptr);
-    setButtonParams(*start.button, views::sub(wnd, start.key), text::TextRes::instance().BUTTON_START(), start.slot);
+    for (std::size_t f = 0; f < 4; ++f)
+      *start.faces[f] = vm.createAnimation(std::string(start.art) + suffixes[f]);
+    start.button = veltmark::core::create<item::TextButton>(vm, *start.faces[0], *start.faces[1],
+                                                            *start.faces[2], *start.faces[3], nullptr);
+    setButtonParams(*start.button, views::sub(wnd, start.key), text::TextRes::instance().BUTTON_START(),
+                    start.slot);
     if (start.button->txtFaceDown)
       start.button->txtFaceDown->set_y(start.button->txtFaceDown->get_y() + START_CAPTION_DOWN);
     m_spWndInfo->addChild(start.button->get_image());
@@ -246,8 +253,9 @@ void ScreenMap::createLevelWindow() {
   }
 
   const nlohmann::json& close = views::sub(wnd, "btnClose");
-  m_btnCloseInfo = createButtonVM(vm, *m_spWndInfo, "ButtonClose", views::integer(close, "x"),
-                                  views::integer(close, "y"), std::nullopt, {this, &ScreenMap::onClickCloseInfo});
+  m_btnCloseInfo =
+      createButtonVM(vm, *m_spWndInfo, "ButtonClose", views::integer(close, "x"), views::integer(close, "y"),
+                     std::nullopt, {this, &ScreenMap::onClickCloseInfo});
   if (app::ScreenConst::isIPhone() || app::ScreenConst::isIPhoneWide())
     m_btnCloseInfo->get_image()->addHitView(vm.createAnimation("ButtonCloseHitZone"));
 
@@ -282,8 +290,8 @@ void ScreenMap::createLevelWindow() {
 void ScreenMap::placeFlags() {
   auto& vm = *m_visual;
   m_flags.clear();
-  const nlohmann::json& positions = m_params.is_object() && m_params.contains("flags") ? m_params["flags"]
-                                                                                        : nlohmann::json::array();
+  const nlohmann::json& positions =
+      m_params.is_object() && m_params.contains("flags") ? m_params["flags"] : nlohmann::json::array();
   const nlohmann::json& dayOffset = views::sub(m_params, "flagStarsDayOffset");
   const nlohmann::json& nightOffset = views::sub(m_params, "flagStarsNightOffset");
   const nlohmann::json& newOffset = views::sub(m_params, "flagNewOffset");
@@ -318,8 +326,9 @@ std::shared_ptr<item::TextButton> ScreenMap::createFlagButton(const std::string&
   const ViewPtr down = vm.createBitmap(name + "_over");
   down->set_scaleX(0.9);
   down->set_scaleY(0.9);
-  return veltmark::core::create<item::TextButton>(vm, vm.createBitmap(name), down, vm.createBitmap(name + "_over"),
-                                                  vm.createBitmap(name), vm.createBitmap("LevelIconHitClass"));
+  return veltmark::core::create<item::TextButton>(vm, vm.createBitmap(name), down,
+                                                  vm.createBitmap(name + "_over"), vm.createBitmap(name),
+                                                  vm.createBitmap("LevelIconHitClass"));
 }
 
 std::shared_ptr<FlagElem> ScreenMap::getFlageByButton(const item::TextButton* button) const {
@@ -576,8 +585,9 @@ void ScreenMap::onClickStartNight(item::TextButton*, double, double, int) {
 void ScreenMap::startWindowTween(double from, double to, double seconds, bool elastic) {
   if (m_tween) m_tween->dispose();
   m_tween = veltmark::core::create<Tween>(
-      std::make_shared<Transition>(elastic ? &Transition::elasticOut : &Transition::linear, from, to, seconds), 0,
-      false);
+      std::make_shared<Transition>(elastic ? &Transition::elasticOut : &Transition::linear, from, to,
+                                   seconds),
+      0, false);
   m_tween->signalTweenStart.addSlot(this, &ScreenMap::onTwinStart);
   m_tween->signalTweenProcess.addSlot(this, &ScreenMap::onTwinProcess);
   m_tween->signalTweenFinish.addSlot(this, &ScreenMap::onTwinFinish);
@@ -597,9 +607,9 @@ void ScreenMap::onClickFlag(item::TextButton* button, double, double, int) {
   const std::string breakOne = phone ? "\n" : " ";
   const std::string breakTwo = phone ? " " : "\n";
   if (m_txtInfo) {
-    m_txtInfo->set_text(app::GlobalText::formatStr(text::TextRes::getLevelDescription(n - 1) + "\n", breakOne,
-                                                   breakTwo)
-                            .value_or(std::string()));
+    m_txtInfo->set_text(
+        app::GlobalText::formatStr(text::TextRes::getLevelDescription(n - 1) + "\n", breakOne, breakTwo)
+            .value_or(std::string()));
   }
   if (m_txtHeader) m_txtHeader->set_text(std::to_string(n) + ". " + text::TextRes::getLevelName(n - 1));
 
@@ -607,7 +617,8 @@ void ScreenMap::onClickFlag(item::TextButton* button, double, double, int) {
 
   const progress::LevelsStat& levels = *ref_profile->levelsStats;
   const std::int32_t day = levels.getLevelStars(n - 1, DAY);
-  for (const ViewPtr& face : {m_startDayFaceUp, m_startDayFaceDown, m_startDayFaceOver, m_startDayFaceDisable})
+  for (const ViewPtr& face :
+       {m_startDayFaceUp, m_startDayFaceDown, m_startDayFaceOver, m_startDayFaceDisable})
     views::gotoAndStop(face, day + 1);
   const std::int32_t night = levels.getLevelStars(n - 1, NIGHT);
   for (const ViewPtr& face :
@@ -624,9 +635,9 @@ void ScreenMap::onClickFlag(item::TextButton* button, double, double, int) {
     m_spStartNightDisabled->set_visible(true);
     const std::int32_t chapter = (n - 1) / 3 + 1;
     if (m_txtNightComplete) {
-      m_txtNightComplete->set_text(
-          app::GlobalText::formatStr(text::TextRes::instance().COMPLETE_MISSION(), std::to_string(3 * chapter))
-              .value_or(std::string()));
+      m_txtNightComplete->set_text(app::GlobalText::formatStr(text::TextRes::instance().COMPLETE_MISSION(),
+                                                              std::to_string(3 * chapter))
+                                       .value_or(std::string()));
     }
   }
   media::SoundConst::playShowWindow(1);
@@ -673,7 +684,8 @@ void ScreenMap::onPressEsc() {
     signalScreenSettings.dispatch();
   }
   if (m_devCtrl) {
-    app::GlobalText::trace("dev: " + std::to_string(m_devCtrl->get_x()) + " " + std::to_string(m_devCtrl->get_y()));
+    app::GlobalText::trace("dev: " + std::to_string(m_devCtrl->get_x()) + " " +
+                           std::to_string(m_devCtrl->get_y()));
   }
 }
 
@@ -707,12 +719,14 @@ void ScreenMap::resize() {
   const double margin = std::trunc((renderLayer->get_x() - window.x) / s);
   const double left = (window.x - renderLayer->get_x()) / renderLayer->get_scaleX();
   m_btnQuit->get_image()->set_x(views::num(views::sub(m_params, "btnQuit"), "x") + left);
-  if (m_btnSettings) m_btnSettings->get_image()->set_x(views::num(views::sub(m_params, "btnSettings"), "x") + left);
+  if (m_btnSettings)
+    m_btnSettings->get_image()->set_x(views::num(views::sub(m_params, "btnSettings"), "x") + left);
   m_btnSkills->get_image()->set_x(views::num(views::sub(m_params, "btnSkills"), "x") + margin);
   m_btnBadges->get_image()->set_x(views::num(views::sub(m_params, "btnBadges"), "x") + margin);
   m_btnGrimoralia->get_image()->set_x(views::num(views::sub(m_params, "btnGrimoralia"), "x") + margin);
   if (m_anFreePoints) m_anFreePoints->set_x(views::num(views::sub(m_params, "animFreePoints"), "x") + margin);
-  if (m_txtFreePoints) m_txtFreePoints->set_x(views::num(views::sub(m_params, "txtFreePoints"), "textX") + margin);
+  if (m_txtFreePoints)
+    m_txtFreePoints->set_x(views::num(views::sub(m_params, "txtFreePoints"), "textX") + margin);
 }
 
 // --- teardown -------------------------------------------------------------------
@@ -729,8 +743,8 @@ void ScreenMap::customDispose() {
                        &signalScreenSettings, &signalShowNightLevelMessage})
     signal->dispose();
   signalScreenMission.dispose();
-  for (auto* button : {&m_btnQuit, &m_btnSkills, &m_btnBadges, &m_btnGrimoralia, &m_btnStartDay, &m_btnStartNight,
-                       &m_btnCloseInfo, &m_btnSettings}) {
+  for (auto* button : {&m_btnQuit, &m_btnSkills, &m_btnBadges, &m_btnGrimoralia, &m_btnStartDay,
+                       &m_btnStartNight, &m_btnCloseInfo, &m_btnSettings}) {
     if (*button) (*button)->dispose();
     *button = nullptr;
   }

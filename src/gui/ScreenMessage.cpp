@@ -40,13 +40,16 @@ using veltmark::tween::Tween;
 // blank line behind.
 std::string formDescription(const std::string& form, const std::string& first, const std::string& second) {
   std::string description = app::GlobalText::formatStr(form, first, second).value_or(std::string());
-  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos; blank = description.find("\n\n"))
+  for (std::size_t blank = description.find("\n\n"); blank != std::string::npos;
+       blank = description.find("\n\n"))
     description.erase(blank, 1);
   return description;
 }
 
-std::shared_ptr<Tween> pausedTween(Transition::EasingFunction easing, double from, double to, double seconds) {
-  auto tween = veltmark::core::create<Tween>(std::make_shared<Transition>(easing, from, to, seconds), 0, false);
+std::shared_ptr<Tween> pausedTween(Transition::EasingFunction easing, double from, double to,
+                                   double seconds) {
+  auto tween =
+      veltmark::core::create<Tween>(std::make_shared<Transition>(easing, from, to, seconds), 0, false);
   tween->set_paused(true);
   return tween;
 }
@@ -61,8 +64,7 @@ void fitHeight(veltmark::graphic::VltTextFieldNME& field, double room) {
   if (!format) return;
   const double size = format->size;
   field.measureText();
-  for (double scale = STEP; field.get_textRealHeight() > room && scale >= FLOOR;
-       scale *= STEP) {
+  for (double scale = STEP; field.get_textRealHeight() > room && scale >= FLOOR; scale *= STEP) {
     auto smaller = std::make_shared<veltmark::graphic::VltTextFormat>(*format);
     smaller->size = std::floor(size * scale);
     field.set_textFormat(smaller);
@@ -84,29 +86,29 @@ ScreenMessage::ScreenMessage(std::shared_ptr<render::IVisualManager> visualManag
 std::shared_ptr<ScreenMessage> ScreenMessage::createNightModeMessage(
     std::shared_ptr<render::IVisualManager> visualManager) {
   const auto& texts = text::TextRes::instance();
-  return veltmark::core::create<ScreenMessage>(std::move(visualManager), app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE),
-                                               texts.WIN_MASSAGE_NIGHT_LEVEL_TITLE(),
-                                               texts.WIN_MASSAGE_NIGHT_LEVEL_DESCRIPTION());
+  return veltmark::core::create<ScreenMessage>(
+      std::move(visualManager), app::GlobalRes::loadDeviceData(NIGHT_LEVEL_TABLE),
+      texts.WIN_MASSAGE_NIGHT_LEVEL_TITLE(), texts.WIN_MASSAGE_NIGHT_LEVEL_DESCRIPTION());
 }
 
 std::shared_ptr<ScreenMessage> ScreenMessage::createSkullGiftMessage(
     std::shared_ptr<render::IVisualManager> visualManager) {
   const auto& texts = text::TextRes::instance();
-  return veltmark::core::create<ScreenMessage>(std::move(visualManager), app::GlobalRes::loadDeviceData(SKULL_GIFT_TABLE),
-                                               texts.WIN_MASSAGE_SKULL_GIFT_TITLE(),
-                                               texts.WIN_MASSAGE_SKULL_GIFT_DESCRIPTION());
+  return veltmark::core::create<ScreenMessage>(
+      std::move(visualManager), app::GlobalRes::loadDeviceData(SKULL_GIFT_TABLE),
+      texts.WIN_MASSAGE_SKULL_GIFT_TITLE(), texts.WIN_MASSAGE_SKULL_GIFT_DESCRIPTION());
 }
 
 std::shared_ptr<ScreenMessage> ScreenMessage::createSaveFailedMessage(
-    std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder, const std::string& reason,
-    bool kept) {
+    std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder,
+    const std::string& reason, bool kept) {
   const auto& texts = text::TextRes::instance();
   // Without a folder the reason says so on the folder's line.
   const bool noFolder = folder.empty();
-  return createNoticeMessage(
-      std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(),
-      formDescription(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION() : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
-                      noFolder ? reason : folder, noFolder ? std::string() : reason));
+  return createNoticeMessage(std::move(visualManager), texts.PROFILE_NOT_SAVED_TITLE(),
+                             formDescription(kept ? texts.PROFILE_NOT_SAVED_DESCRIPTION()
+                                                  : texts.PROFILE_NOT_SAVED_NOTHING_KEPT_DESCRIPTION(),
+                                             noFolder ? reason : folder, noFolder ? std::string() : reason));
 }
 
 std::shared_ptr<ScreenMessage> ScreenMessage::createLoadFailedMessage(
@@ -198,7 +200,8 @@ void ScreenMessage::initAfterLoading() {
       const auto bounds = band->getBounds(m_message.get());
       captionBottom = bounds.y + bounds.height;
     }
-    if (auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field)) m_message->addChild(view);
+    if (auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field))
+      m_message->addChild(view);
   };
   addText("txtTitle", m_txtCaption, false);
   addText("txtDescription", m_txtDescription, true);
@@ -233,7 +236,8 @@ void ScreenMessage::initAfterLoading() {
   m_scrParam = nullptr;
 }
 
-void ScreenMessage::scrollWithin(const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& text, double room) {
+void ScreenMessage::scrollWithin(const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& text,
+                                 double room) {
   m_scrolled = text;
   m_scrollTop = text->get_y();
   m_scrollRoom = room;
@@ -254,7 +258,8 @@ void ScreenMessage::scrollBy(double dy) {
   if (!m_scrolled) return;
   // The last line's lowest letters hang a little below the measured text.
   constexpr double DESCENT = 3;
-  const double lowest = m_scrollTop - std::max(0.0, m_scrolled->get_textRealHeight() + DESCENT - m_scrollRoom);
+  const double lowest =
+      m_scrollTop - std::max(0.0, m_scrolled->get_textRealHeight() + DESCENT - m_scrollRoom);
   m_scrolled->set_y(std::clamp(m_scrolled->get_y() + dy, lowest, m_scrollTop));
 }
 
@@ -289,7 +294,8 @@ void ScreenMessage::onShowTweenFinish(veltmark::tween::Tween* tween) {
 
 void ScreenMessage::onHideTweenFinish(veltmark::tween::Tween* /*tween*/) { dispose(); }
 
-void ScreenMessage::onClickOk(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenMessage::onClickOk(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/,
+                              int /*touchId*/) {
   if (!m_lockOK) hideMessage();
 }
 

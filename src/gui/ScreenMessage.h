@@ -35,20 +35,22 @@ class ScreenMessage : public app::GameScreen {
                 std::string title, std::string description);
 
   // Night mode has become available.
-  static std::shared_ptr<ScreenMessage> createNightModeMessage(std::shared_ptr<render::IVisualManager> visualManager);
+  static std::shared_ptr<ScreenMessage> createNightModeMessage(
+      std::shared_ptr<render::IVisualManager> visualManager);
   // The player has been given skulls.
-  static std::shared_ptr<ScreenMessage> createSkullGiftMessage(std::shared_ptr<render::IVisualManager> visualManager);
+  static std::shared_ptr<ScreenMessage> createSkullGiftMessage(
+      std::shared_ptr<render::IVisualManager> visualManager);
   // The player's profiles could not be saved in folder (empty: there is no
   // folder for saved games), for the reason; kept: the unsaved progress is
   // kept while the game runs, else nothing of it is. The night-mode window
   // without its picture, the text across the window.
-  static std::shared_ptr<ScreenMessage> createSaveFailedMessage(std::shared_ptr<render::IVisualManager> visualManager,
-                                                                const std::string& folder, const std::string& reason,
-                                                                bool kept);
+  static std::shared_ptr<ScreenMessage> createSaveFailedMessage(
+      std::shared_ptr<render::IVisualManager> visualManager, const std::string& folder,
+      const std::string& reason, bool kept);
   // What the player must be told of his files (app::PlayerNotices), in the
   // same window as a failed save.
-  static std::shared_ptr<ScreenMessage> createNoticeMessage(std::shared_ptr<render::IVisualManager> visualManager,
-                                                            std::string title, std::string description);
+  static std::shared_ptr<ScreenMessage> createNoticeMessage(
+      std::shared_ptr<render::IVisualManager> visualManager, std::string title, std::string description);
   // The level's files do not load, for the loader's reason (which names the
   // file); the save-failure window's look.
   static std::shared_ptr<ScreenMessage> createLoadFailedMessage(

@@ -48,9 +48,9 @@ constexpr const char* TRACE_SKIP_DEVICE = "missionApp.missionControl.skipDeviceP
 constexpr const char* NIGHT_HELP = "aa11";
 constexpr const char* GEM_HELP = "aa12";
 // The chapters' boss levels (0-based) and their atlases.
-constexpr std::pair<std::int32_t, const char*> BOSS_ATLASES[] = {{2, "boss_1"},  {5, "boss_2"},  {8, "boss_3"},
-                                                                 {11, "boss_4"}, {14, "boss_5"}, {17, "boss_6"},
-                                                                 {20, "boss_7"}};
+constexpr std::pair<std::int32_t, const char*> BOSS_ATLASES[] = {
+    {2, "boss_1"},  {5, "boss_2"},  {8, "boss_3"}, {11, "boss_4"},
+    {14, "boss_5"}, {17, "boss_6"}, {20, "boss_7"}};
 constexpr double LETTER_DRAG_OFF = -10;
 
 std::string twoDigits(std::int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -232,8 +232,8 @@ void ScreenMission::processScreen(double dt) {
   // A tap frees the pointer that an earlier frame left skipped. A skip set by
   // this very click, as a tile window's command sets it when its icon takes
   // the release, keeps the click off the map.
-  if (auto* control = missionControl(); control && control->get_skipDeviceProces() && m_skipLeftOver &&
-                                        m_devCtrl && m_devCtrl->get_isTap())
+  if (auto* control = missionControl();
+      control && control->get_skipDeviceProces() && m_skipLeftOver && m_devCtrl && m_devCtrl->get_isTap())
     control->set_skipDeviceProces(false);
   processLetterDrag();
   const auto& tutorial = ref_profile->tutorialManager;
@@ -342,12 +342,14 @@ void ScreenMission::onUpdateRestrictions(std::int32_t missionIndex, std::int32_t
 }
 
 void ScreenMission::onShowLetter(std::int32_t missionNum, double waveNum, std::string code) {
-  if (ref_profile->levelsStats->checkIsNewMessage(missionNum, waveNum) && !ids::Flag::DISABLE_IN_GAME_GRIMORALIA)
+  if (ref_profile->levelsStats->checkIsNewMessage(missionNum, waveNum) &&
+      !ids::Flag::DISABLE_IN_GAME_GRIMORALIA)
     showLetter(code, missionNum, waveNum);
 }
 
 void ScreenMission::onShowWindow(std::int32_t missionNum, double waveNum, std::string code) {
-  if (ref_profile->levelsStats->checkIsNewMessage(missionNum, waveNum) && !ids::Flag::DISABLE_IN_GAME_GRIMORALIA)
+  if (ref_profile->levelsStats->checkIsNewMessage(missionNum, waveNum) &&
+      !ids::Flag::DISABLE_IN_GAME_GRIMORALIA)
     showWindow(code, missionNum, waveNum);
 }
 
@@ -414,7 +416,8 @@ void ScreenMission::showLetter(const std::string& code, std::int32_t missionNum,
   if (ref_profile->tutorialManager)
     veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMissionLetter, code, true);
   auto letter = veltmark::core::create<Letter>(
-      *visualManger, c_letterBeginX, static_cast<double>(m_letters.size()) * c_letterIndentY + c_letterStartY, code);
+      *visualManger, c_letterBeginX, static_cast<double>(m_letters.size()) * c_letterIndentY + c_letterStartY,
+      code);
   letter->missionNum = missionNum;
   letter->waveNum = waveNum;
   letter->butLetter->signalTouch.addSlot(this, &ScreenMission::onLetterClick);
@@ -454,7 +457,8 @@ void ScreenMission::updateWindows(double /*dt*/) {
   signalGrimoralia.dispatch(window.code, false);
   setSkipDeviceProces(true);
   const auto* control = missionControl();
-  platform::trace(std::string(TRACE_SKIP_DEVICE) + (control && control->get_skipDeviceProces() ? "true" : "false"));
+  platform::trace(std::string(TRACE_SKIP_DEVICE) +
+                  (control && control->get_skipDeviceProces() ? "true" : "false"));
 }
 
 std::shared_ptr<Letter> ScreenMission::letterOf(const veltmark::graphic::VltViewObject* view) const {

@@ -53,8 +53,9 @@ class ScreenMission : public app::GameScreen {
   // Trace line of a level whose files do not build, before the program ends.
   static constexpr const char* TRACE_LOAD_FAILED = "ScreenMission: the mission does not load: ";
 
-  ScreenMission(std::shared_ptr<render::IVisualManager> visualManager, std::shared_ptr<app::IDeviceControl> device,
-                std::int32_t level, std::shared_ptr<progress::Profile> profile);
+  ScreenMission(std::shared_ptr<render::IVisualManager> visualManager,
+                std::shared_ptr<app::IDeviceControl> device, std::int32_t level,
+                std::shared_ptr<progress::Profile> profile);
 
   // The atlases the screen asks for a level (0-based).
   static std::vector<std::string> atlasNames(std::int32_t level);

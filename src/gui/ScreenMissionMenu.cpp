@@ -60,7 +60,8 @@ void ScreenMissionMenu::initAfterLoading() {
   renderLayer->addChild(m_spWnd);
   m_spWnd->addChild(vm.createAnimation(views::artId(views::str(wnd, "id"))));
 
-  if (const auto title = views::textField(views::sub(wnd, "txtPaused"), texts.PAUSED(), vm)) m_spWnd->addChild(title);
+  if (const auto title = views::textField(views::sub(wnd, "txtPaused"), texts.PAUSED(), vm))
+    m_spWnd->addChild(title);
 
   m_settingsSliders = veltmark::core::create<SettingsSliders>(m_devCtrl, visual_manager_);
   const nlohmann::json& sliders = views::sub(wnd, "sliders");
@@ -109,11 +110,12 @@ void ScreenMissionMenu::initAfterLoading() {
     std::string caption;
     TouchSlot slot;
   };
-  Big bigs[] = {{m_btnResume, "btnResume", texts.BUTTON_RESUME(), {this, &ScreenMissionMenu::onClickResume}},
-                {m_btnRestart, "btnRestart", texts.BUTTON_RESTART(), {this, &ScreenMissionMenu::onClickRestart}},
-                {m_btnQuit, "btnQuit", texts.BUTTON_QUIT(), {this, &ScreenMissionMenu::onClickQuit}},
-                {m_btnOk, "btnOk", texts.BUTTON_OK(), {this, &ScreenMissionMenu::onClickResume}},
-                {m_btnQuitGame, "btnQuitGame", texts.BUTTON_QUIT_GAME(), {this, &ScreenMissionMenu::onClickQuitGame}}};
+  Big bigs[] = {
+      {m_btnResume, "btnResume", texts.BUTTON_RESUME(), {this, &ScreenMissionMenu::onClickResume}},
+      {m_btnRestart, "btnRestart", texts.BUTTON_RESTART(), {this, &ScreenMissionMenu::onClickRestart}},
+      {m_btnQuit, "btnQuit", texts.BUTTON_QUIT(), {this, &ScreenMissionMenu::onClickQuit}},
+      {m_btnOk, "btnOk", texts.BUTTON_OK(), {this, &ScreenMissionMenu::onClickResume}},
+      {m_btnQuitGame, "btnQuitGame", texts.BUTTON_QUIT_GAME(), {this, &ScreenMissionMenu::onClickQuitGame}}};
   for (Big& big : bigs) {
     big.button = createButtonFromDynamic(views::sub(wnd, big.key), big.caption, big.slot);
     big.button->get_image()->set_y(big.button->get_image()->get_y() - offset);
@@ -126,8 +128,8 @@ void ScreenMissionMenu::initAfterLoading() {
     m_btnRestart->get_image()->set_visible(false);
     m_btnQuit->get_image()->set_visible(false);
   }
-  m_btnClose =
-      createButtonFromDynamic(views::sub(wnd, "btnClose"), std::nullopt, {this, &ScreenMissionMenu::onClickResume});
+  m_btnClose = createButtonFromDynamic(views::sub(wnd, "btnClose"), std::nullopt,
+                                       {this, &ScreenMissionMenu::onClickResume});
   m_spWnd->addChild(m_btnClose->get_image());
   active = true;
 }
@@ -166,7 +168,8 @@ void ScreenMissionMenu::InitResolutions() {
   auto& vm = *visual_manager_;
   const nlohmann::json& wnd = views::sub(m_params, "wnd");
   const auto& texts = text::TextRes::instance();
-  if (const auto caption = views::textField(views::sub(wnd, "txtResolution"), texts.SCREEN_RESOLUTION(), vm)) {
+  if (const auto caption =
+          views::textField(views::sub(wnd, "txtResolution"), texts.SCREEN_RESOLUTION(), vm)) {
     caption->set_wordWrap(true);
     caption->set_multiline(true);
     m_spWnd->addChild(caption);
@@ -208,7 +211,8 @@ void ScreenMissionMenu::InitResolutions() {
   // The list's back ends under its last row.
   const double backHeight = resolutions_wnd_back_->get_height();
   const double unused = static_cast<double>(RESOLUTIONS.size() - row) * step;
-  if (backHeight > unused && unused > 0) resolutions_wnd_back_->set_scaleY((backHeight - unused) / backHeight);
+  if (backHeight > unused && unused > 0)
+    resolutions_wnd_back_->set_scaleY((backHeight - unused) / backHeight);
   UpdateResolutionsCombo();
 }
 
@@ -222,15 +226,15 @@ bool ScreenMissionMenu::IsOffered(const Resolution& resolution) {
 }
 
 app::GameScreen::TextButtonPtr ScreenMissionMenu::CreateResolutionBtn(const nlohmann::json& element,
-                                                                 const std::string& text, const TouchSlot& onTouch) {
+                                                                      const std::string& text,
+                                                                      const TouchSlot& onTouch) {
   auto& vm = *visual_manager_;
   const std::string type = views::artId(views::str(element, "type"));
   const auto hit = vm.createBitmap(type + "_over");
   hit->set_scaleY(RESOLUTION_HIT_SCALE);
-  auto button = veltmark::core::create<item::TextButton>(vm, vm.createBitmap(type + "_up"),
-                                                         vm.createBitmap(type + "_down"),
-                                                         vm.createBitmap(type + "_over"),
-                                                         vm.createBitmap(type + "_disabled"), hit);
+  auto button = veltmark::core::create<item::TextButton>(
+      vm, vm.createBitmap(type + "_up"), vm.createBitmap(type + "_down"), vm.createBitmap(type + "_over"),
+      vm.createBitmap(type + "_disabled"), hit);
   setButtonParams(*button, element, text, onTouch);
   renderLayer->addChild(button->get_image());
   return button;

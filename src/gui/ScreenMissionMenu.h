@@ -66,7 +66,8 @@ class ScreenMissionMenu : public app::GameScreen {
   static inline bool active = false;
 
   ScreenMissionMenu(const std::shared_ptr<render::KX5VisualManager>& visualManager,
-                    std::shared_ptr<app::IDeviceControl> device, std::shared_ptr<mission::MissionApp> missionApp,
+                    std::shared_ptr<app::IDeviceControl> device,
+                    std::shared_ptr<mission::MissionApp> missionApp,
                     std::shared_ptr<progress::Profile> profile);
 
   void initAfterLoading() override;
@@ -78,13 +79,14 @@ class ScreenMissionMenu : public app::GameScreen {
   // can show, or the size in force, whatever it is.
   static bool IsOffered(const Resolution& resolution);
   void InitResolutions();
-  TextButtonPtr CreateResolutionBtn(const nlohmann::json& element, const std::string& text, const TouchSlot& onTouch);
+  TextButtonPtr CreateResolutionBtn(const nlohmann::json& element, const std::string& text,
+                                    const TouchSlot& onTouch);
   void ShowResolutions();
   void CheckHideResolutions();
   void UpdateResolutionsCombo();
   void OnScreenTouchUp(double x, double y);
-  void setTabButtonParams(item::TabButton& button, const nlohmann::json& up, const nlohmann::json& down, int x,
-                          int y, const std::string& text, const item::TabButton::TouchSlot& onTouch);
+  void setTabButtonParams(item::TabButton& button, const nlohmann::json& up, const nlohmann::json& down,
+                          int x, int y, const std::string& text, const item::TabButton::TouchSlot& onTouch);
 
   void onClickResume(item::TextButton* button, double x, double y, int touchId);
   void onClickRestart(item::TextButton* button, double x, double y, int touchId);

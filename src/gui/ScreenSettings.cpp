@@ -46,10 +46,11 @@ void ScreenSettings::initAfterLoading() {
   m_settingsSliders->image->set_y(views::num(sliders, "y"));
   m_spWnd->addChild(m_settingsSliders->image);
 
-  m_btnOk = createButtonFromDynamic(views::sub(wnd, "btnOk"), texts.BUTTON_OK(), {this, &ScreenSettings::onClickOk});
+  m_btnOk = createButtonFromDynamic(views::sub(wnd, "btnOk"), texts.BUTTON_OK(),
+                                    {this, &ScreenSettings::onClickOk});
   m_spWnd->addChild(m_btnOk->get_image());
-  m_btnQuit =
-      createButtonFromDynamic(views::sub(wnd, "btnQuit"), texts.BUTTON_QUIT(), {this, &ScreenSettings::onClickQuit});
+  m_btnQuit = createButtonFromDynamic(views::sub(wnd, "btnQuit"), texts.BUTTON_QUIT(),
+                                      {this, &ScreenSettings::onClickQuit});
   m_spWnd->addChild(m_btnQuit->get_image());
   m_btnClose =
       createButtonFromDynamic(views::sub(wnd, "btnClose"), std::nullopt, {this, &ScreenSettings::onClickOk});

@@ -106,8 +106,10 @@ void ScreenSkills::initAfterLoading() {
   };
   Counter counters[] = {
       {"OrcsRaceBonusCounter", "orcsRaceBonusCounter", "txtOrcsRaceBonusCounter", m_txtOrcsBonusCounter},
-      {"UndeadRaceBonusCounter", "undeadRaceBonusCounter", "txtUndeadRaceBonusCounter", m_txtUndeadBonusCounter},
-      {"DemonsRaceBonusCounter", "demonsRaceBonusCounter", "txtDemonsRaceBonusCounter", m_txtDemonsBonusCounter}};
+      {"UndeadRaceBonusCounter", "undeadRaceBonusCounter", "txtUndeadRaceBonusCounter",
+       m_txtUndeadBonusCounter},
+      {"DemonsRaceBonusCounter", "demonsRaceBonusCounter", "txtDemonsRaceBonusCounter",
+       m_txtDemonsBonusCounter}};
   for (Counter& counter : counters) {
     const ViewPtr plate = vm.createBitmap(counter.art);
     plate->set_x(views::num(views::sub(m_params, counter.plate), "x"));
@@ -186,14 +188,16 @@ void ScreenSkills::initAfterLoading() {
   createIcons();
   updateIcons();
 
-  m_btnOk = createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt, {this, &ScreenSkills::onClickOk});
-  m_btnDecSkill =
-      createButtonFromDynamic(views::sub(info, "btnDecSkill"), std::nullopt, {this, &ScreenSkills::onClickDecSkill});
-  m_btnIncSkill =
-      createButtonFromDynamic(views::sub(info, "btnIncSkill"), std::nullopt, {this, &ScreenSkills::onClickIncSkill});
-  m_btnReset =
-      createButtonFromDynamic(views::sub(info, "btnReset"), std::nullopt, {this, &ScreenSkills::onClickReset});
-  for (const auto& button : {m_btnDecSkill, m_btnIncSkill, m_btnReset}) m_spWndInfo->addChild(button->get_image());
+  m_btnOk =
+      createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt, {this, &ScreenSkills::onClickOk});
+  m_btnDecSkill = createButtonFromDynamic(views::sub(info, "btnDecSkill"), std::nullopt,
+                                          {this, &ScreenSkills::onClickDecSkill});
+  m_btnIncSkill = createButtonFromDynamic(views::sub(info, "btnIncSkill"), std::nullopt,
+                                          {this, &ScreenSkills::onClickIncSkill});
+  m_btnReset = createButtonFromDynamic(views::sub(info, "btnReset"), std::nullopt,
+                                       {this, &ScreenSkills::onClickReset});
+  for (const auto& button : {m_btnDecSkill, m_btnIncSkill, m_btnReset})
+    m_spWndInfo->addChild(button->get_image());
 
   m_voRaceSelection = vm.createAnimation("SkillsSelected");
   m_voRaceSelection->set_visible(false);
@@ -254,7 +258,8 @@ ScreenSkills::IconPtr ScreenSkills::createIcon(std::int32_t treeId, std::int32_t
   icon->skillId = skillId;
   icon->treeId = treeId;
   if (ref_profile && ref_profile->skillTreeSet) {
-    if (const auto tree = ref_profile->skillTreeSet->getSkillTree(treeId)) icon->skill = tree->getSkill(skillId);
+    if (const auto tree = ref_profile->skillTreeSet->getSkillTree(treeId))
+      icon->skill = tree->getSkill(skillId);
   }
   icon->root = views::sprite(vm);
   icon->root->set_name("name" + std::to_string(treeId) + ":" + std::to_string(skillId));
@@ -360,7 +365,9 @@ ScreenSkills::RacePtr ScreenSkills::getRaceIconElem(const VltViewObject* view) c
   return nullptr;
 }
 
-std::vector<ScreenSkills::RacePtr> ScreenSkills::races() const { return {m_raceOrcs, m_raceUndead, m_raceDemons}; }
+std::vector<ScreenSkills::RacePtr> ScreenSkills::races() const {
+  return {m_raceOrcs, m_raceUndead, m_raceDemons};
+}
 
 void ScreenSkills::addAllLayersAtDisplay() {
   GameScreen::addAllLayersAtDisplay();
@@ -376,7 +383,8 @@ void ScreenSkills::onSkillIconTouch(VltViewObject* view, double, double, int) {
   m_skillSelected = getIconElem(view);
   if (m_skillSelected) {
     if (ref_profile && ref_profile->tutorialManager)
-      veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalSkillsTapSkill, m_skillSelected->skillId);
+      veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalSkillsTapSkill,
+                                      m_skillSelected->skillId);
     const auto at = renderLayer->globalToLocal(m_skillSelected->root->localToGlobal({0, 0}));
     m_voSkillSelection->set_x(at.x);
     m_voSkillSelection->set_y(at.y);
@@ -424,8 +432,10 @@ void ScreenSkills::updatePanel() {
     if (panel) panel->set_visible(false);
   }
   const int tree = m_raceSelected ? m_raceSelected->treeId : m_skillSelected ? m_skillSelected->treeId : -1;
-  const ViewPtr& shown = tree == 0 ? m_voPanelGreen : tree == 1 ? m_voPanelBlue : tree == 2 ? m_voPanelRed
-                                                                                            : m_voPanelGray;
+  const ViewPtr& shown = tree == 0   ? m_voPanelGreen
+                         : tree == 1 ? m_voPanelBlue
+                         : tree == 2 ? m_voPanelRed
+                                     : m_voPanelGray;
   if (shown) shown->set_visible(true);
 }
 
@@ -464,7 +474,8 @@ void ScreenSkills::updateInfo() {
   }
   const nlohmann::json& info = views::sub(m_params, "wndInfo");
   const nlohmann::json& freeBox = views::sub(info, "rcFreePoints");
-  m_spFreePoints->set_x(views::num(freeBox, "x") + (views::num(freeBox, "width") - m_spFreePoints->get_width()) * 0.5);
+  m_spFreePoints->set_x(views::num(freeBox, "x") +
+                        (views::num(freeBox, "width") - m_spFreePoints->get_width()) * 0.5);
   m_spFreePoints->set_y(views::num(freeBox, "y"));
 
   metagame::PlayerBonuses bonuses;
@@ -474,16 +485,18 @@ void ScreenSkills::updateInfo() {
     const TextPtr& field;
     const char* sign;
   };
-  for (const Counter& counter : {Counter{SLOT_ORCS, m_txtOrcsBonusCounter, "-"},
-                                 Counter{SLOT_UNDEAD, m_txtUndeadBonusCounter, "+"},
-                                 Counter{SLOT_DEMONS, m_txtDemonsBonusCounter, "+"}}) {
+  for (const Counter& counter :
+       {Counter{SLOT_ORCS, m_txtOrcsBonusCounter, "-"}, Counter{SLOT_UNDEAD, m_txtUndeadBonusCounter, "+"},
+        Counter{SLOT_DEMONS, m_txtDemonsBonusCounter, "+"}}) {
     const double value = bonuses.getBonus(counter.slot);
     setColour(counter.field, value > 0 ? m_raceBonusColor : m_counterDisabledColor);
     // Nothing spent reads 0%: a sign before nothing would read as a loss.
-    setText(counter.field, (value != 0 ? std::string(counter.sign) : std::string()) + formatBonus(value) + "%");
+    setText(counter.field,
+            (value != 0 ? std::string(counter.sign) : std::string()) + formatBonus(value) + "%");
   }
 
-  for (const TextPtr& field : {m_txtRequiredPoints, m_txtSkillName, m_txtSkillDescription, m_txtNextSkillDescription})
+  for (const TextPtr& field :
+       {m_txtRequiredPoints, m_txtSkillName, m_txtSkillDescription, m_txtNextSkillDescription})
     setText(field, "");
 
   if (m_skillSelected && m_skillSelected->skill) {
@@ -502,8 +515,9 @@ void ScreenSkills::updateInfo() {
       m_txtSkillDescription->set_visible(true);
       m_txtSkillDescription->set_text(skill.getCurHint() + "\n");
     }
-    const auto tree = ref_profile->skillTreeSet ? ref_profile->skillTreeSet->getSkillTree(m_skillSelected->treeId)
-                                                : nullptr;
+    const auto tree = ref_profile->skillTreeSet
+                          ? ref_profile->skillTreeSet->getSkillTree(m_skillSelected->treeId)
+                          : nullptr;
     if (m_txtNextSkillDescription) {
       if (skill.canAddPoint() && tree && tree->calcSkillAddedPoints() >= skill.pointsToUnlock) {
         const nlohmann::json& offset = views::sub(info, "nextDescriptionOffset");
@@ -550,9 +564,10 @@ void ScreenSkills::onClickIncSkill(item::TextButton*, double, double, int) {
   skill.addPoint();
   const auto badges = ref_profile->get_badges();
   setMetric(badges, badges::Badges::METRIC_SKILL_RANK, skill.getAddedPoints());
-  const std::string_view treeMetric = m_skillSelected->treeId == 0   ? badges::Badges::METRIC_ORCS_SKILL_POINTS
-                                      : m_skillSelected->treeId == 1 ? badges::Badges::METRIC_UNDEAD_SKILL_POINTS
-                                                                     : badges::Badges::METRIC_DEMONS_SKILL_POINTS;
+  const std::string_view treeMetric = m_skillSelected->treeId == 0 ? badges::Badges::METRIC_ORCS_SKILL_POINTS
+                                      : m_skillSelected->treeId == 1
+                                          ? badges::Badges::METRIC_UNDEAD_SKILL_POINTS
+                                          : badges::Badges::METRIC_DEMONS_SKILL_POINTS;
   if (const auto tree = ref_profile->skillTreeSet->getSkillTree(m_skillSelected->treeId))
     setMetric(badges, treeMetric, tree->calcSkillAddedPoints());
   if (ref_profile->tutorialManager)

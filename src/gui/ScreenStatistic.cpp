@@ -41,7 +41,8 @@ std::vector<std::string> atlasList() {
 }
 
 std::string wholeNumber(double value) {
-  if (std::floor(value) == value && std::abs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+  if (std::floor(value) == value && std::abs(value) < 1e15)
+    return std::to_string(static_cast<long long>(value));
   std::ostringstream out;
   out << value;
   return out.str();
@@ -59,9 +60,12 @@ void addFieldTo(const ScreenStatistic::ContainerPtr& parent,
 ScreenStatistic::ScreenStatistic(std::shared_ptr<render::IVisualManager> visualManager,
                                  std::shared_ptr<progress::Profile> profile,
                                  std::shared_ptr<mission::MissionStats> stats)
-    : GameScreen(std::move(visualManager), atlasList(), 0.7), m_ms(std::move(stats)), ref_profile(std::move(profile)) {}
+    : GameScreen(std::move(visualManager), atlasList(), 0.7),
+      m_ms(std::move(stats)),
+      ref_profile(std::move(profile)) {}
 
-std::string ScreenStatistic::createParameteCounterText(const veltmark::core::parameter::Parameter& parameter) {
+std::string ScreenStatistic::createParameteCounterText(
+    const veltmark::core::parameter::Parameter& parameter) {
   return wholeNumber(parameter.get_value()) + "/" + wholeNumber(parameter.def->maxValue);
 }
 
@@ -69,7 +73,9 @@ std::string ScreenStatistic::createPercentText(double value, bool plus) {
   return std::string(plus ? "+" : "") + std::to_string(getPercent(value)) + "% ";
 }
 
-std::int32_t ScreenStatistic::getPercent(double value) { return static_cast<std::int32_t>(std::floor(value * 100)); }
+std::int32_t ScreenStatistic::getPercent(double value) {
+  return static_cast<std::int32_t>(std::floor(value * 100));
+}
 
 void ScreenStatistic::initAfterLoading() {
   GameScreen::initAfterLoading();
@@ -78,8 +84,8 @@ void ScreenStatistic::initAfterLoading() {
   const auto& ms = *m_ms;
   const bool failed = ms.isFail();
 
-  const std::string label =
-      std::string(ms.levelMode == "day" ? "d" : "n") + "-" + (ms.levelNum < 10 ? "0" : "") + std::to_string(ms.levelNum);
+  const std::string label = std::string(ms.levelMode == "day" ? "d" : "n") + "-" +
+                            (ms.levelNum < 10 ? "0" : "") + std::to_string(ms.levelNum);
   if (failed) {
     app::Statistics::GaLevelFailed(label, ms.levelWave);
     if (app::Main::first_launch) app::Statistics::GaFirstOpenLevelFailed(label, ms.levelWave);
@@ -146,9 +152,9 @@ void ScreenStatistic::initAfterLoading() {
     m_spWnd->addChild(view);
     return view;
   };
-  auto counterLine = [&](const std::shared_ptr<veltmark::core::parameter::Parameter>& counter, const char* left,
-                         const std::string& caption, const char* middle, const char* right, double bonus, bool plus,
-                         const char* separatorKey) {
+  auto counterLine = [&](const std::shared_ptr<veltmark::core::parameter::Parameter>& counter,
+                         const char* left, const std::string& caption, const char* middle, const char* right,
+                         double bonus, bool plus, const char* separatorKey) {
     if (!counter || !counter->def || counter->def->maxValue == 0) return;
     StatisticElem elem;
     elem.textLeft = field(left, caption);
@@ -229,7 +235,9 @@ void ScreenStatistic::initAfterLoading() {
   createScreenDecor(*renderLayer);
 }
 
-void ScreenStatistic::onTwinStart(veltmark::tween::Tween* tween) { m_spMove->set_y(std::trunc(tween->currentValue)); }
+void ScreenStatistic::onTwinStart(veltmark::tween::Tween* tween) {
+  m_spMove->set_y(std::trunc(tween->currentValue));
+}
 
 void ScreenStatistic::onTwinProcess(veltmark::tween::Tween* tween) {
   m_spMove->set_y(std::trunc(tween->currentValue));
@@ -299,7 +307,8 @@ void ScreenStatistic::processScreen(double dt) {
       // A rating without art never plays: the buttons come at once.
       showButtons();
     }
-    if (views::playing(m_anRatingAnimation2) && views::currentFrame(m_anRatingAnimation2) == FRAME_SUPER_BUTTONS)
+    if (views::playing(m_anRatingAnimation2) &&
+        views::currentFrame(m_anRatingAnimation2) == FRAME_SUPER_BUTTONS)
       showButtons();
   }
   GameScreen::processScreen(dt);
@@ -309,12 +318,14 @@ void ScreenStatistic::onFinished(veltmark::graphic::IVltAnimation* animation) {
   if (animation) animation->start(FRAME_SUPER_REPEAT, 1);
 }
 
-void ScreenStatistic::onClickOk(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenStatistic::onClickOk(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/,
+                                int /*touchId*/) {
   media::SoundConst::playClick();
   signalOk.dispatch(this);
 }
 
-void ScreenStatistic::onClickHelp(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenStatistic::onClickHelp(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/,
+                                  int /*touchId*/) {
   signalGrimoralia.dispatch(HELP_CODE, false);
 }
 
@@ -328,7 +339,8 @@ void ScreenStatistic::onPressEsc() { signalOk.dispatch(this); }
 
 void ScreenStatistic::customDispose() {
   if (auto* second = views::anim(m_anRatingAnimation2))
-    if (auto* finished = second->get_signalFinished()) finished->removeSlot(this, &ScreenStatistic::onFinished);
+    if (auto* finished = second->get_signalFinished())
+      finished->removeSlot(this, &ScreenStatistic::onFinished);
   GameScreen::customDispose();
   ref_profile = nullptr;
   signalOk.dispose();

@@ -52,8 +52,8 @@ class ScreenStatistic : public app::GameScreen {
   static constexpr int FRAME_SUPER_BUTTONS = 30;
   static constexpr int FRAME_SUPER_REPEAT = 71;
 
-  ScreenStatistic(std::shared_ptr<render::IVisualManager> visualManager, std::shared_ptr<progress::Profile> profile,
-                  std::shared_ptr<mission::MissionStats> stats);
+  ScreenStatistic(std::shared_ptr<render::IVisualManager> visualManager,
+                  std::shared_ptr<progress::Profile> profile, std::shared_ptr<mission::MissionStats> stats);
 
   void initAfterLoading() override;
   void processScreen(double dt) override;

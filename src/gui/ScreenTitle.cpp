@@ -102,7 +102,8 @@ void ScreenTitle::initAfterLoading() {
   m_spButtons->addChild(m_anStartHighlight);
 
   const nlohmann::json version = app::GlobalRes::loadData(VERSION);
-  if (auto field = app::GlobalText::createFullTextFieldFromDynamic(views::sub(m_params, "txtVersion"), "", vm)) {
+  if (auto field =
+          app::GlobalText::createFullTextFieldFromDynamic(views::sub(m_params, "txtVersion"), "", vm)) {
     auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
     std::string line = "v" + views::str(version, "version");
     const std::string build = views::str(version, "build");
@@ -371,13 +372,15 @@ void ScreenTitle::updateProfiles() {
 void ScreenTitle::markUnreadable(const progress::SaveResult& saved) {
   for (std::size_t i = 0; i < progress::ProfileHelper::SLOTS.size() && i < m_unreadable.size(); ++i) {
     const char* slot = progress::ProfileHelper::SLOTS[i];
-    m_unreadable[i] = std::find(saved.refusedSlots.begin(), saved.refusedSlots.end(), slot) !=
-                          saved.refusedSlots.end() ||
-                      progress::ProfileHelper::isDamaged(slot);
+    m_unreadable[i] =
+        std::find(saved.refusedSlots.begin(), saved.refusedSlots.end(), slot) != saved.refusedSlots.end() ||
+        progress::ProfileHelper::isDamaged(slot);
   }
 }
 
-bool ScreenTitle::slotUnreadable(std::size_t index) const { return index < m_unreadable.size() && m_unreadable[index]; }
+bool ScreenTitle::slotUnreadable(std::size_t index) const {
+  return index < m_unreadable.size() && m_unreadable[index];
+}
 
 void ScreenTitle::placeSlot(int index, const std::shared_ptr<ProfileButton>& view) {
   const nlohmann::json& options =
@@ -440,8 +443,9 @@ std::shared_ptr<ProfileButton> ScreenTitle::createProfileButton(const ProfilePtr
     view->spWnd->set_x(views::num(options, "x"));
     view->spWnd->set_y(views::num(options, "y"));
     view->spWnd->addChild(vm.createBitmap(DELETE_BACK));
-    addTo(view->spWnd, app::GlobalText::createFullTextFieldFromDynamic(
-                           views::sub(remove, "txtInfo"), text::TextRes::instance().BUTTON_DELETE_SLOT(), vm));
+    addTo(view->spWnd,
+          app::GlobalText::createFullTextFieldFromDynamic(
+              views::sub(remove, "txtInfo"), text::TextRes::instance().BUTTON_DELETE_SLOT(), vm));
     view->sp->addChild(view->btnDeleteNo->get_image());
     view->sp->addChild(view->btnDeleteYes->get_image());
     return view;
@@ -464,7 +468,8 @@ std::shared_ptr<veltmark::gui::VltButton> ScreenTitle::createNewButton(const nlo
   down->set_scaleX(0.96);
   down->set_scaleY(0.9);
   const auto over = createNewButtonSprite(element, NEW_BACK_OVER, caption);
-  return std::dynamic_pointer_cast<veltmark::gui::VltButton>(vm.createButton(up, down, over, nullptr, nullptr));
+  return std::dynamic_pointer_cast<veltmark::gui::VltButton>(
+      vm.createButton(up, down, over, nullptr, nullptr));
 }
 
 std::shared_ptr<veltmark::gui::VltButton> ScreenTitle::createAllowButton(const nlohmann::json& element,
@@ -475,7 +480,8 @@ std::shared_ptr<veltmark::gui::VltButton> ScreenTitle::createAllowButton(const n
   down->set_scaleX(0.96);
   down->set_scaleY(0.9);
   const auto over = createAllowButtonSprite(element, profile, ALLOW_BACK_OVER);
-  return std::dynamic_pointer_cast<veltmark::gui::VltButton>(vm.createButton(up, down, over, nullptr, nullptr));
+  return std::dynamic_pointer_cast<veltmark::gui::VltButton>(
+      vm.createButton(up, down, over, nullptr, nullptr));
 }
 
 ScreenTitle::ContainerPtr ScreenTitle::createNewButtonSprite(const nlohmann::json& element,
@@ -485,7 +491,8 @@ ScreenTitle::ContainerPtr ScreenTitle::createNewButtonSprite(const nlohmann::jso
   auto outer = views::sprite(vm);
   auto inner = views::sprite(vm);
   outer->addChild(inner);
-  const ViewPtr back = vm.createBitmap(views::artId(backName.empty() ? views::str(element, "type") : backName));
+  const ViewPtr back =
+      vm.createBitmap(views::artId(backName.empty() ? views::str(element, "type") : backName));
   back->set_x(views::num(element, "x"));
   back->set_y(views::num(element, "y"));
   inner->addChild(back);
@@ -503,8 +510,8 @@ ScreenTitle::ContainerPtr ScreenTitle::createAllowButtonSprite(const nlohmann::j
   auto outer = views::sprite(vm);
   auto inner = views::sprite(vm);
   outer->addChild(inner);
-  inner->addChild(
-      vm.createBitmap(views::artId(backName.empty() ? views::str(views::sub(element, "options"), "type") : backName)));
+  inner->addChild(vm.createBitmap(
+      views::artId(backName.empty() ? views::str(views::sub(element, "options"), "type") : backName)));
   auto field = [&](const char* key, const std::string& text) {
     addTo(inner, app::GlobalText::createFullTextFieldFromDynamic(views::sub(element, key), text, vm));
   };
@@ -520,12 +527,13 @@ ScreenTitle::ContainerPtr ScreenTitle::createAllowButtonSprite(const nlohmann::j
   const auto& levels = *profile->levelsStats;
   const auto badges = profile->get_badges();
   field("txtRank", texts.TEXT_RANK_PROFILE());
-  field("txtRankInfo", app::GlobalText::formatStr(texts.VALUE_RANK_PROFILE(),
-                                                  std::to_string(progress::XPConverter::getRankByXp(profile->get_xp())))
-                           .value_or(std::string()));
+  field("txtRankInfo",
+        app::GlobalText::formatStr(texts.VALUE_RANK_PROFILE(),
+                                   std::to_string(progress::XPConverter::getRankByXp(profile->get_xp())))
+            .value_or(std::string()));
   icon("SlotLevelsCompleted", "levelsCompleted");
-  field("txtLevelsCompleted",
-        pattern(texts.VALUE_LEVELS_COMPLETED(), levels.getCompletedLevelCount(), progress::LevelsStat::get_levelCount()));
+  field("txtLevelsCompleted", pattern(texts.VALUE_LEVELS_COMPLETED(), levels.getCompletedLevelCount(),
+                                      progress::LevelsStat::get_levelCount()));
   icon("SlotLevelsStars", "levelsStars");
   field("txtLevelsStars", pattern(texts.VALUE_LEVELS_STARS(), levels.getDayStars() + levels.getNightStars(),
                                   progress::LevelsStat::getPossibleStars()));
@@ -547,7 +555,8 @@ int ScreenTitle::getProfileIdByDeleteButton(const item::TextButton* button) cons
   for (std::size_t i = 0; i < m_profilesButtons.size(); ++i) {
     const auto& view = m_profilesButtons[i];
     if (!view) continue;
-    if (view->btnDelete.get() == button || view->btnDeleteNo.get() == button || view->btnDeleteYes.get() == button)
+    if (view->btnDelete.get() == button || view->btnDeleteNo.get() == button ||
+        view->btnDeleteYes.get() == button)
       return static_cast<int>(i);
   }
   return -1;
@@ -590,7 +599,8 @@ void ScreenTitle::onClickAllow(veltmark::graphic::VltViewObject* button, double 
   signalStart.dispatch(chosen);
 }
 
-void ScreenTitle::onClickDeleteProfile(item::TextButton* button, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenTitle::onClickDeleteProfile(item::TextButton* button, double /*x*/, double /*y*/,
+                                       int /*touchId*/) {
   media::SoundConst::playClick();
   const int i = getProfileIdByDeleteButton(button);
   if (i < 0) return;
@@ -600,7 +610,8 @@ void ScreenTitle::onClickDeleteProfile(item::TextButton* button, double /*x*/, d
   placeSlot(i, m_profilesButtons[index]);
 }
 
-void ScreenTitle::onClickDeleteProfileYes(item::TextButton* button, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenTitle::onClickDeleteProfileYes(item::TextButton* button, double /*x*/, double /*y*/,
+                                          int /*touchId*/) {
   media::SoundConst::playClick();
   const int i = getProfileIdByDeleteButton(button);
   if (i < 0) return;
@@ -618,7 +629,8 @@ void ScreenTitle::onClickDeleteProfileYes(item::TextButton* button, double /*x*/
   placeSlot(i, m_profilesButtons[index]);
 }
 
-void ScreenTitle::onClickDeleteProfileNo(item::TextButton* button, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenTitle::onClickDeleteProfileNo(item::TextButton* button, double /*x*/, double /*y*/,
+                                         int /*touchId*/) {
   media::SoundConst::playClick();
   const int i = getProfileIdByDeleteButton(button);
   if (i < 0) return;

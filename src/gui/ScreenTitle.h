@@ -14,7 +14,7 @@
 namespace progress {
 class Profile;
 struct SaveResult;
-}
+}  // namespace progress
 
 namespace render {
 class KX5VisualManager;

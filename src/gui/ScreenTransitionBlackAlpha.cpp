@@ -40,8 +40,10 @@ void ScreenTransitionBlackAlpha::updateGemsPosition(double a) {
   const int n = back->get_numChildren();
   for (int i = 0; i < n; ++i) {
     const views::ViewPtr gem = back->getChildAt(0);
-    gem->set_x(std::floor(std::cos(a * std::numbers::pi / 180) * r + app::ScreenConst::get_width() * 0.5 + 0.5));
-    gem->set_y(std::floor(std::sin(a * std::numbers::pi / 180) * r + app::ScreenConst::get_height() * 0.5 + 0.5));
+    gem->set_x(
+        std::floor(std::cos(a * std::numbers::pi / 180) * r + app::ScreenConst::get_width() * 0.5 + 0.5));
+    gem->set_y(
+        std::floor(std::sin(a * std::numbers::pi / 180) * r + app::ScreenConst::get_height() * 0.5 + 0.5));
     a += 72;
     back->addChild(gem);
   }
@@ -74,8 +76,8 @@ void ScreenTransitionBlackAlpha::processScreen(double dt) {
     return;
   }
   const double next = m_curAlpha + m_stepAlpha;
-  const bool arrived = (m_curAlpha > m_endAlpha && next <= m_endAlpha) ||
-                       (m_curAlpha < m_endAlpha && next >= m_endAlpha);
+  const bool arrived =
+      (m_curAlpha > m_endAlpha && next <= m_endAlpha) || (m_curAlpha < m_endAlpha && next >= m_endAlpha);
   if (!arrived) {
     m_curAlpha = next;
     if (refLayer) refLayer->set_alpha(next);

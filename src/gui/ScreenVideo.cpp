@@ -9,7 +9,8 @@
 
 namespace gui {
 
-ScreenVideo::ScreenVideo(std::shared_ptr<render::IVisualManager> visualManager, std::string adid_, std::any data_)
+ScreenVideo::ScreenVideo(std::shared_ptr<render::IVisualManager> visualManager, std::string adid_,
+                         std::any data_)
     : GameScreen(std::move(visualManager), std::vector<std::string>{"interface"}, 1.0),
       data(std::move(data_)),
       adid(std::move(adid_)) {

@@ -25,8 +25,8 @@ constexpr const char* QUIT_ICON = "ButtonQuit_up";
 
 }  // namespace
 
-ScreenYesNoMessage::ScreenYesNoMessage(std::shared_ptr<render::IVisualManager> visualManager, nlohmann::json scrParam,
-                                       std::string description, std::any data)
+ScreenYesNoMessage::ScreenYesNoMessage(std::shared_ptr<render::IVisualManager> visualManager,
+                                       nlohmann::json scrParam, std::string description, std::any data)
     : GameScreen(std::move(visualManager), std::vector<std::string>{"interface", "interface_2"}, 0.7),
       m_scrParam(std::move(scrParam)),
       m_txtDescription(std::move(description)),
@@ -34,17 +34,18 @@ ScreenYesNoMessage::ScreenYesNoMessage(std::shared_ptr<render::IVisualManager> v
 
 std::shared_ptr<ScreenYesNoMessage> ScreenYesNoMessage::createSafeLastGemMessage(
     std::shared_ptr<render::IVisualManager> visualManager) {
-  return veltmark::core::create<ScreenYesNoMessage>(std::move(visualManager),
-                                                    app::GlobalRes::loadDeviceData(SAFE_GEM_TABLE),
-                                                    text::TextRes::instance().WIN_MASSAGE_AD_SAFE_GEM_DESCRIPTION());
+  return veltmark::core::create<ScreenYesNoMessage>(
+      std::move(visualManager), app::GlobalRes::loadDeviceData(SAFE_GEM_TABLE),
+      text::TextRes::instance().WIN_MASSAGE_AD_SAFE_GEM_DESCRIPTION());
 }
 
 std::shared_ptr<ScreenYesNoMessage> ScreenYesNoMessage::createExtraXPMessage(
     std::shared_ptr<render::IVisualManager> visualManager, std::int32_t xp) {
   const auto text =
       app::GlobalText::formatStr(text::TextRes::instance().WIN_MASSAGE_AD_EXTRA_XP_DESCRIPTION(), xp);
-  return veltmark::core::create<ScreenYesNoMessage>(
-      std::move(visualManager), app::GlobalRes::loadDeviceData(EXTRA_XP_TABLE), text.value_or(""), std::any(xp));
+  return veltmark::core::create<ScreenYesNoMessage>(std::move(visualManager),
+                                                    app::GlobalRes::loadDeviceData(EXTRA_XP_TABLE),
+                                                    text.value_or(""), std::any(xp));
 }
 
 std::shared_ptr<ScreenYesNoMessage> ScreenYesNoMessage::createQuitGameMessage(
@@ -77,7 +78,8 @@ void ScreenYesNoMessage::initAfterLoading() {
 
   if (auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&vm);
       textFactory && views::has(wnd, "txtDescription")) {
-    const auto field = app::GlobalText::createFullTextFieldFromDynamic(wnd["txtDescription"], "", *textFactory);
+    const auto field =
+        app::GlobalText::createFullTextFieldFromDynamic(wnd["txtDescription"], "", *textFactory);
     if (auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field)) {
       text->set_htmlText(m_txtDescription);
       text->set_wordWrap(true);
@@ -93,9 +95,11 @@ void ScreenYesNoMessage::initAfterLoading() {
   m_message->addChild(iconView);
 
   const auto& texts = text::TextRes::instance();
-  m_btnYes = createButtonFromDynamic(views::sub(wnd, "btnYes"), texts.BUTTON_YES(), {this, &ScreenYesNoMessage::onClickYes});
+  m_btnYes = createButtonFromDynamic(views::sub(wnd, "btnYes"), texts.BUTTON_YES(),
+                                     {this, &ScreenYesNoMessage::onClickYes});
   m_message->addChild(m_btnYes->get_image());
-  m_btnNo = createButtonFromDynamic(views::sub(wnd, "btnNo"), texts.BUTTON_NO(), {this, &ScreenYesNoMessage::onClickNo});
+  m_btnNo = createButtonFromDynamic(views::sub(wnd, "btnNo"), texts.BUTTON_NO(),
+                                    {this, &ScreenYesNoMessage::onClickNo});
   m_message->addChild(m_btnNo->get_image());
   media::SoundConst::playShowWindow(1);
 }
@@ -106,11 +110,13 @@ void ScreenYesNoMessage::answer(std::int32_t button) {
   dispose();
 }
 
-void ScreenYesNoMessage::onClickYes(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenYesNoMessage::onClickYes(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/,
+                                    int /*touchId*/) {
   answer(BUT_YES);
 }
 
-void ScreenYesNoMessage::onClickNo(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/, int /*touchId*/) {
+void ScreenYesNoMessage::onClickNo(gui::item::TextButton* /*button*/, double /*x*/, double /*y*/,
+                                   int /*touchId*/) {
   answer(BUT_NO);
 }
 

@@ -31,8 +31,8 @@ class ScreenYesNoMessage : public app::GameScreen {
   static std::shared_ptr<ScreenYesNoMessage> createSafeLastGemMessage(
       std::shared_ptr<render::IVisualManager> visualManager);
   // The offer of a video for xp more experience; xp is the value.
-  static std::shared_ptr<ScreenYesNoMessage> createExtraXPMessage(std::shared_ptr<render::IVisualManager> visualManager,
-                                                                  std::int32_t xp);
+  static std::shared_ptr<ScreenYesNoMessage> createExtraXPMessage(
+      std::shared_ptr<render::IVisualManager> visualManager, std::int32_t xp);
 
   // The question before the game ends.
   static std::shared_ptr<ScreenYesNoMessage> createQuitGameMessage(

@@ -39,8 +39,8 @@ std::shared_ptr<item::SliderBar> SettingsSliders::createSlider(const nlohmann::j
   auto& vm = *m_viewManager;
   auto slider = veltmark::core::create<item::SliderBar>(
       m_devCtrl, vm.createBitmap("SettingsProgressFront"), vm.createBitmap("SettingsProgress"),
-      vm.createBitmap("SettingsProgressBack"), vm.createBitmap("SettingsSlider"), vm.createBitmap("slider_over"),
-      m_viewManager);
+      vm.createBitmap("SettingsProgressBack"), vm.createBitmap("SettingsSlider"),
+      vm.createBitmap("slider_over"), m_viewManager);
   slider->image->set_x(views::num(element, "x"));
   slider->image->set_y(views::num(element, "y"));
   slider->beginX = views::integer(element, "beginX");

@@ -5,7 +5,7 @@
 namespace veltmark::graphic {
 class ITextField;
 class VltViewObject;
-}
+}  // namespace veltmark::graphic
 
 namespace gui {
 

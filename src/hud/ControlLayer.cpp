@@ -20,7 +20,8 @@ namespace {
 
 ControlLayer::ControlLayer(std::shared_ptr<mission::MissionApp> missionApp, IControlData* holder)
     : MissionAppDataAccess(std::move(missionApp)) {
-  image = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(get_viewManager()->createSprite());
+  image =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(get_viewManager()->createSprite());
   image->set_touchTransparent(false);
   image->set_touchEnable(true);
   ref_refControlData = holder;
@@ -30,7 +31,9 @@ ControlLayer::ControlLayer(std::shared_ptr<mission::MissionApp> missionApp, ICon
 bool ControlLayer::get_deviceLock() const { return ref_refControlData->get_deviceLock(); }
 bool ControlLayer::set_deviceLock(bool value) { return ref_refControlData->set_deviceLock(value); }
 bool ControlLayer::get_skipDeviceProces() const { return ref_refControlData->get_skipDeviceProces(); }
-bool ControlLayer::set_skipDeviceProces(bool value) { return ref_refControlData->set_skipDeviceProces(value); }
+bool ControlLayer::set_skipDeviceProces(bool value) {
+  return ref_refControlData->set_skipDeviceProces(value);
+}
 IControlData::PointPtr ControlLayer::get_devicePoint() const { return ref_refControlData->get_devicePoint(); }
 IControlData::PointPtr ControlLayer::set_devicePoint(PointPtr) { refuse("set_devicePoint"); }
 std::int32_t ControlLayer::get_mapCol() const { return ref_refControlData->get_mapCol(); }

@@ -82,7 +82,8 @@ double known(double value) { return std::isfinite(value) ? value : 0; }
 
 }  // namespace
 
-GameHints::ViewPtr hintChild(const veltmark::gui::hint::HintLayer::WindowPtr& window, const std::string& name) {
+GameHints::ViewPtr hintChild(const veltmark::gui::hint::HintLayer::WindowPtr& window,
+                             const std::string& name) {
   if (!window || !window->get_image()) return nullptr;
   return window->get_image()->getChildByName(name);
 }
@@ -103,8 +104,8 @@ platform::display::Rectangle GameHints::screenArea() {
   return area;
 }
 
-GameHints::GameHints(std::shared_ptr<ViewManager> viewManager, double width, double height, double fireRateFactor,
-                     double damageFactor, double rangeFactor)
+GameHints::GameHints(std::shared_ptr<ViewManager> viewManager, double width, double height,
+                     double fireRateFactor, double damageFactor, double rangeFactor)
     : HintLayer(makeContainer(*viewManager)),
       WIDTH(width),
       HEIGHT(height),
@@ -149,12 +150,14 @@ GameHints::TextFormatPtr GameHints::createBaseTextFormat(std::int32_t color) con
 }
 
 GameHints::WindowPtr GameHints::createHintWindow(const TextFormatPtr& textFormat, double areaWidth,
-                                                 double areaHeight, bool autosize, double hMargin, double topMargin,
-                                                 double bottomMargin) {
+                                                 double areaHeight, bool autosize, double hMargin,
+                                                 double topMargin, double bottomMargin) {
   const ViewPtr view = HintWindow::createHintWindowImage(*ref_viewManager, BACK_ID, textFormat);
   const double extra = ScreenConst::isIPhone() ? 50 : 0;
   auto window = veltmark::core::create<HintWindow>(
-      view, std::make_shared<platform::display::Rectangle>(platform::display::Rectangle{0, 0, areaWidth + extra, areaHeight}),
+      view,
+      std::make_shared<platform::display::Rectangle>(
+          platform::display::Rectangle{0, 0, areaWidth + extra, areaHeight}),
       autosize);
   image->addChild(view);
   window->set_dockSide(UiSideType::LEFT);
@@ -216,8 +219,8 @@ void GameHints::addTowerParameters(const WindowPtr& window) {
   ViewPtr labels = createField(yellow, true);
   labels->set_name(TEX0);
   const text::ITextRes& texts = text::TextRes::instance();
-  fieldOf(labels)->set_htmlText(std::string(LABEL_COLOR) + texts.DAMAGE() + ":<br>" + texts.RECHARGE() + ":<br>" +
-                                texts.RANGE() + ":" + FONT_END);
+  fieldOf(labels)->set_htmlText(std::string(LABEL_COLOR) + texts.DAMAGE() + ":<br>" + texts.RECHARGE() +
+                                ":<br>" + texts.RANGE() + ":" + FONT_END);
 
   ViewPtr values = createField(yellow, false);
   values->set_name(TEX1);
@@ -256,9 +259,9 @@ double GameHints::getFireRate(const grimoralia::TowerInfo& info) const {
   // A beam tower has no recharge in the table: it never pauses, and strikes
   // at every beat of its beam, which is the figure its cell shows once built.
   // The recharge skill does not shorten the beat.
-  const bool continuous = std::any_of(info.ability.begin(), info.ability.end(), [](const AbilityInfo& ability) {
-    return ability.subName == CONTINUOUS_FIRE;
-  });
+  const bool continuous =
+      std::any_of(info.ability.begin(), info.ability.end(),
+                  [](const AbilityInfo& ability) { return ability.subName == CONTINUOUS_FIRE; });
   if (continuous && known(info.fireRate) == 0) return veltmark::tdengine::ContinuousGun::XP_TIME_SPAN;
   return text::playerFigure(known(info.fireRate) * m_fireRateFactor);
 }
@@ -312,9 +315,9 @@ void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName
   const text::ITextRes& texts = text::TextRes::instance();
   const ViewPtr param = hintChild(window, PARAM);
   if (IVltTextField* values = fieldOf(childOf(param, TEX1))) {
-    values->set_htmlText(damageText + "<br>" + fireText + " " + GREY_COLOR + text::unitWord(texts.SECOND_S(), fire) +
-                         FONT_END + "<br>" + rangeText + " " + GREY_COLOR + text::unitWord(texts.TILE_S(), range) +
-                         FONT_END);
+    values->set_htmlText(damageText + "<br>" + fireText + " " + GREY_COLOR +
+                         text::unitWord(texts.SECOND_S(), fire) + FONT_END + "<br>" + rangeText + " " +
+                         GREY_COLOR + text::unitWord(texts.TILE_S(), range) + FONT_END);
   }
   param->set_x(0);
   param->set_y(blockY);
@@ -346,7 +349,8 @@ double GameHints::createTowerAbilities(IVltTextField& textField, const grimorali
   std::string html;
   for (const AbilityInfo& ability : info.ability) {
     if (!html.empty()) html += "<br>";
-    html += std::string(LABEL_COLOR) + text::TextRes::getAbilityName(ability.subName.value_or("")) + FONT_END + " ";
+    html += std::string(LABEL_COLOR) + text::TextRes::getAbilityName(ability.subName.value_or("")) +
+            FONT_END + " ";
     if (!ability.value.empty()) html += ability.value + GREY_COLOR + measureAfter(ability) + FONT_END;
   }
   textField.set_htmlText(html);
@@ -505,8 +509,8 @@ void GameHints::UpdateOnePartHint(const std::string& text, UiSideType side) {
 }
 
 void GameHints::resize() {
-  for (std::int32_t id : {HID_DEFAULT, HUD_HINT_WITH_CAPTION, HUD_HINT_TOWER_R, HUD_HINT_TOWER_L, HUD_HINT_BUILDING,
-                          SPELL_HINT, TWO_PARTS_HINT, ONE_PART_HINT}) {
+  for (std::int32_t id : {HID_DEFAULT, HUD_HINT_WITH_CAPTION, HUD_HINT_TOWER_R, HUD_HINT_TOWER_L,
+                          HUD_HINT_BUILDING, SPELL_HINT, TWO_PARTS_HINT, ONE_PART_HINT}) {
     const WindowPtr window = getHintWindow(id);
     if (window && window->getHintConnector() && window->getHintConnector()->viewRect)
       *window->getHintConnector()->viewRect = ScreenConst::hint_window;

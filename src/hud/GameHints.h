@@ -127,7 +127,8 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
 };
 
 // The window's child of that name, and a child's child.
-GameHints::ViewPtr hintChild(const veltmark::gui::hint::HintLayer::WindowPtr& window, const std::string& name);
+GameHints::ViewPtr hintChild(const veltmark::gui::hint::HintLayer::WindowPtr& window,
+                             const std::string& name);
 GameHints::ViewPtr childOf(const GameHints::ViewPtr& container, const std::string& name);
 
 }  // namespace hud

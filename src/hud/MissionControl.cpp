@@ -29,7 +29,8 @@ MissionControl::MissionControl(std::shared_ptr<mission::MissionApp> missionApp)
     : MissionAppDataAccess(std::move(missionApp)) {
   visual_manager_ = std::dynamic_pointer_cast<render::KX5VisualManager>(get_viewManager());
   if (visual_manager_) visual_manager_->signalMove.addSlot(this, &MissionControl::OnMouseMove);
-  image = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(get_viewManager()->createSprite());
+  image =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(get_viewManager()->createSprite());
   image->set_touchEnable(true);
   createOptionsBlock();
   createIControlDataBlock();
@@ -40,8 +41,9 @@ MissionControl::MissionControl(std::shared_ptr<mission::MissionApp> missionApp)
   createBuildMarkesBlock();
   m_stage = platform::display::Stage::current();
   if (m_stage != nullptr) {
-    m_deactivateListener = m_stage->addEventListener(
-        platform::display::EventType::DEACTIVATE, [this](platform::display::Event& event) { onDeactivate(event); });
+    m_deactivateListener =
+        m_stage->addEventListener(platform::display::EventType::DEACTIVATE,
+                                  [this](platform::display::Event& event) { onDeactivate(event); });
   }
 }
 
@@ -176,7 +178,8 @@ bool MissionControl::checkHoldFastSpeedButton() const {
 void MissionControl::updateZoomCamera() {
   const app::IDeviceControl& device = *get_deviceControl();
   if (device.get_isPinchChanged() && checkHoldFastSpeedButton())
-    get_mapView()->updateScale(get_mapView()->get_scale()->get_value() * device.get_pinchScale(), device.get_x());
+    get_mapView()->updateScale(get_mapView()->get_scale()->get_value() * device.get_pinchScale(),
+                               device.get_x());
 }
 
 void MissionControl::updateScrollCamera() {

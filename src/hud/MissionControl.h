@@ -140,8 +140,8 @@ class MissionControl : public mission::MissionAppDataAccess,
   ViewPtr createButtonFace(const std::string& art, const std::string& caption, bool white, std::int32_t color,
                            double textX = 0, double textY = 0);
   ViewPtr createHintTextForSpeedButton(std::int32_t color);
-  std::shared_ptr<item::StatusIconAndText> createStatusIconAndText(const std::string& iconId, double x, double y,
-                                                                   double width = 40);
+  std::shared_ptr<item::StatusIconAndText> createStatusIconAndText(const std::string& iconId, double x,
+                                                                   double y, double width = 40);
   const platform::display::GlowFilter& __getButCaptionGlowFilter();
   void UpdateStatusPanelScale();
   void updatePanelInfo(IStatusInfo* info);

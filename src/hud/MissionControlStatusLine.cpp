@@ -49,7 +49,9 @@ constexpr std::int32_t ATTACK_CAPTION = 0xF7BB62;
 constexpr double CAPTION_WIDTH = 110;
 constexpr double STATUS_CAPTION_WIDTH = 230.0;
 
-IVltTextField* textFieldOf(const MissionControl::ViewPtr& view) { return dynamic_cast<IVltTextField*>(view.get()); }
+IVltTextField* textFieldOf(const MissionControl::ViewPtr& view) {
+  return dynamic_cast<IVltTextField*>(view.get());
+}
 
 VltButton* buttonOf(const MissionControl::ViewPtr& view) { return dynamic_cast<VltButton*>(view.get()); }
 
@@ -137,11 +139,12 @@ void MissionControl::UpdateStatusPanelScale() {
   if (width > 0) centre->set_scaleX(ScreenConst::screen_window.width / width);
 }
 
-std::shared_ptr<item::StatusIconAndText> MissionControl::createStatusIconAndText(const std::string& iconId, double x,
-                                                                                 double y, double width) {
-  auto cell = veltmark::core::create<item::StatusIconAndText>(*get_viewManager(), iconId, opt->statusIcTextFontName,
-                                                              opt->statusIcTextFontSize, opt->statusIcText.x,
-                                                              opt->statusIcText.y, width);
+std::shared_ptr<item::StatusIconAndText> MissionControl::createStatusIconAndText(const std::string& iconId,
+                                                                                 double x, double y,
+                                                                                 double width) {
+  auto cell = veltmark::core::create<item::StatusIconAndText>(
+      *get_viewManager(), iconId, opt->statusIcTextFontName, opt->statusIcTextFontSize, opt->statusIcText.x,
+      opt->statusIcText.y, width);
   cell->image->set_x(x);
   cell->image->set_y(y);
   m_downPanel->addChild(cell->image);
@@ -172,7 +175,8 @@ void MissionControl::oCreateStatusInfo() {
 
 const platform::display::GlowFilter& MissionControl::__getButCaptionGlowFilter() {
   if (!__butCaptionGlowFilter)
-    __butCaptionGlowFilter = get_viewManager()->createGlowFilter(0x4A4649, 1.0, 5.0, 5.0, 7.0, 1, false, false);
+    __butCaptionGlowFilter =
+        get_viewManager()->createGlowFilter(0x4A4649, 1.0, 5.0, 5.0, 7.0, 1, false, false);
   return *__butCaptionGlowFilter;
 }
 
@@ -209,7 +213,8 @@ MissionControl::ViewPtr MissionControl::__createButton(const std::string& art, c
   const ViewPtr up = createButtonFace(art + "_up", caption, false, color, textX, textY);
   const ViewPtr down = createButtonFace(art + "_down", caption, false, color, textX, textY);
   const ViewPtr over = createButtonFace(art + "_over", caption, false, color, textX, textY);
-  const ViewPtr disabled = createButtonFace(art + "_disabled", caption, false, DISABLED_CAPTION, textX, textY);
+  const ViewPtr disabled =
+      createButtonFace(art + "_disabled", caption, false, DISABLED_CAPTION, textX, textY);
   ViewPtr button = get_viewManager()->createButton(up, down, over, disabled, nullptr);
   button->set_name(name);
   button->signalTouch.addSlot(this, &MissionControl::onButtonTouch);
@@ -232,8 +237,8 @@ void MissionControl::oCreateAttackButton() {
   if (mode == 1) {
     m_attackButton = __createButton("AttackButtonSmallClass", ATTACK);
   } else {
-    m_attackButton = __createButton("AttackButtonBackClass", ATTACK, text::TextRes::instance().BUTTON_ATTACK(),
-                                    ATTACK_CAPTION, 13, -14);
+    m_attackButton = __createButton("AttackButtonBackClass", ATTACK,
+                                    text::TextRes::instance().BUTTON_ATTACK(), ATTACK_CAPTION, 13, -14);
   }
   place(m_attackButton, opt->attackButton);
 }
@@ -257,9 +262,9 @@ MissionControl::ViewPtr MissionControl::createHintTextForSpeedButton(std::int32_
 
 void MissionControl::oCreateSpeedButton() {
   const auto face = [this](const std::string& art, bool hint) {
-    auto made = std::dynamic_pointer_cast<VltViewObjectContainer>(
-        createButtonFace(art, opt->speedButCaption, false, hint ? opt->speedButText2Color : opt->speedButLockTextColor,
-                         opt->speedButTextPos.x, opt->speedButTextPos.y));
+    auto made = std::dynamic_pointer_cast<VltViewObjectContainer>(createButtonFace(
+        art, opt->speedButCaption, false, hint ? opt->speedButText2Color : opt->speedButLockTextColor,
+        opt->speedButTextPos.x, opt->speedButTextPos.y));
     if (hint) made->addChild(createHintTextForSpeedButton(opt->speedButText2Color));
     return made;
   };
@@ -267,8 +272,8 @@ void MissionControl::oCreateSpeedButton() {
   m_speedButFaceDown = face(opt->speedButFaceDownID, true);
   m_speedButFaceOver = face(opt->speedButFaceDownID, true);
   const ViewPtr lock = face(opt->speedButFaceLockID, false);
-  m_speedButton = get_viewManager()->createButton(m_speedButFaceUp, m_speedButFaceDown, m_speedButFaceOver, lock,
-                                                  nullptr);
+  m_speedButton = get_viewManager()->createButton(m_speedButFaceUp, m_speedButFaceDown, m_speedButFaceOver,
+                                                  lock, nullptr);
   place(m_speedButton, opt->speedButton);
   m_speedButton->signalTouchDown.addSlot(this, &MissionControl::onSpeedDown);
   m_speedButton->signalTouchUp.addSlot(this, &MissionControl::onSpeedUp);
@@ -277,8 +282,8 @@ void MissionControl::oCreateSpeedButton() {
 }
 
 void MissionControl::set_speedUpType(std::int32_t type) {
-  const std::string& word =
-      type != 0 ? text::TextRes::instance().BUTTON_SPEED_TAP() : text::TextRes::instance().BUTTON_SPEED_HOLD();
+  const std::string& word = type != 0 ? text::TextRes::instance().BUTTON_SPEED_TAP()
+                                      : text::TextRes::instance().BUTTON_SPEED_HOLD();
   for (const auto& face : {m_speedButFaceUp, m_speedButFaceDown, m_speedButFaceOver}) {
     if (!face) continue;
     if (auto* field = textFieldOf(face->getChildByName(HINT))) field->set_text(word);
@@ -336,7 +341,8 @@ void MissionControl::processStatusLineBlock() {
     if ((m_attackButton && m_attackButton->hitTest(x, y)) || (m_speedButton && m_speedButton->hitTest(x, y)))
       m_deviceLock = true;
   }
-  if (!m_deviceLock && device.get_isTap()) lastInfoSubName = ref_info != nullptr ? ref_info->get_subName() : "";
+  if (!m_deviceLock && device.get_isTap())
+    lastInfoSubName = ref_info != nullptr ? ref_info->get_subName() : "";
   updateSpeedButView();
   processPanelInfo();
 }
@@ -364,7 +370,8 @@ void MissionControl::updatePanelInfo(IStatusInfo* info) {
     m_panelClearPending = false;
     const std::string subName = info->get_subName();
     if (!subName.empty())
-      m_statusIcon->addChild(get_viewManager()->createBitmap(gui::SubtypeConverter::createIconName(subName, ICON_SET, false)));
+      m_statusIcon->addChild(
+          get_viewManager()->createBitmap(gui::SubtypeConverter::createIconName(subName, ICON_SET, false)));
     if (auto* caption = textFieldOf(m_statusCaption)) caption->set_text(getCaption(info->get_caption()));
     // One decimal at most, as the hints write the same figures.
     m_ictRange->showInfo(info->get_range(), 1);
@@ -415,7 +422,8 @@ void MissionControl::invalidateResourceData(bool gold, bool mana) {
     if (auto* field = textFieldOf(m_txtGold)) field->set_text(goldText(mission.get_gold()));
   }
   if (mana) {
-    if (auto* field = textFieldOf(m_txtMana)) field->set_htmlText(manaText(mission.get_mana(), mission.get_manaMax()));
+    if (auto* field = textFieldOf(m_txtMana))
+      field->set_htmlText(manaText(mission.get_mana(), mission.get_manaMax()));
   }
 }
 
@@ -428,8 +436,8 @@ void MissionControl::processResourceTexts() {
 
 void MissionControl::disposeStatusLineBlock() {
   ref_info = nullptr;
-  for (auto* cell : {&m_ictRange, &m_ictFireRate, &m_ictDamage, &m_ictShield, &m_ictShield2, &m_ictHealth,
-                     &m_ictSpeed}) {
+  for (auto* cell :
+       {&m_ictRange, &m_ictFireRate, &m_ictDamage, &m_ictShield, &m_ictShield2, &m_ictHealth, &m_ictSpeed}) {
     if (*cell) (*cell)->dispose();
     cell->reset();
   }

@@ -15,9 +15,10 @@ void installMissionHud() {
     return veltmark::core::create<MissionControl>(veltmark::core::sharedAs<MissionApp>(&app));
   };
   MissionApp::hintsFactory = [](MissionApp& app, double width, double height, double fireRateFactor,
-                                double damageFactor, double rangeFactor) -> std::shared_ptr<mission::IMissionHints> {
-    return veltmark::core::create<GameHints>(app.get_viewManager(), width, height, fireRateFactor, damageFactor,
-                                             rangeFactor);
+                                double damageFactor,
+                                double rangeFactor) -> std::shared_ptr<mission::IMissionHints> {
+    return veltmark::core::create<GameHints>(app.get_viewManager(), width, height, fireRateFactor,
+                                             damageFactor, rangeFactor);
   };
   MissionApp::messageTextFactory = [](veltmark::graphic::IVltViewManager& viewManager,
                                       veltmark::tdengine::GameResource resource) -> MissionApp::ViewPtr {

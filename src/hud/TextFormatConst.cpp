@@ -159,8 +159,9 @@ TextFormatConst::ViewPtr TextFormatConst::createStatusText(ViewManager& viewMana
   return build(viewManager, look);
 }
 
-TextFormatConst::ViewPtr TextFormatConst::createStatusNumber(ViewManager& viewManager, const std::string& font,
-                                                             double size, double width) {
+TextFormatConst::ViewPtr TextFormatConst::createStatusNumber(ViewManager& viewManager,
+                                                             const std::string& font, double size,
+                                                             double width) {
   return createStatusText(viewManager, font, size, width);
 }
 

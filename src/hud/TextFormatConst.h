@@ -37,12 +37,14 @@ class TextFormatConst {
   static ViewPtr createPanelText(ViewManager& viewManager, std::int32_t color, double size = 23.0);
   // No colour is white; a given 0 is black.
   static ViewPtr createIconVsText(ViewManager& viewManager, std::optional<std::int32_t> color = std::nullopt);
-  static ViewPtr createBigIconVsText(ViewManager& viewManager, std::optional<std::int32_t> color = std::nullopt);
+  static ViewPtr createBigIconVsText(ViewManager& viewManager,
+                                     std::optional<std::int32_t> color = std::nullopt);
   static ViewPtr createRankText(ViewManager& viewManager, double width);
   static const platform::display::GlowFilter& getStatusGlowFilter(ViewManager& viewManager);
   // The dark outline of the resource amounts and messages, created on the first call.
   static const platform::display::GlowFilter& getOutlineGlowFilter(ViewManager& viewManager);
-  static ViewPtr createStatusText(ViewManager& viewManager, const std::string& font, double size, double width);
+  static ViewPtr createStatusText(ViewManager& viewManager, const std::string& font, double size,
+                                  double width);
   static ViewPtr createStatusNumber(ViewManager& viewManager, const std::string& font, double size,
                                     double width);
 };

@@ -16,7 +16,6 @@
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
 #include "hud/win/TowerHudWindow.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
@@ -28,6 +27,7 @@
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/tdengine/actor/Building.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/map/MapObject.h"
@@ -84,16 +84,20 @@ void WindowManager::createBuildWindowBlock() {
 
 void WindowManager::disposeBuildWindowBlock() {
   if (!winBuild) return;
-  if (winBuild->butGreen) winBuild->butGreen->signalActivate.removeSlot(this, &WindowManager::onActivateBuildDen);
-  if (winBuild->butBlue) winBuild->butBlue->signalActivate.removeSlot(this, &WindowManager::onActivateBuildCrypt);
-  if (winBuild->butRed) winBuild->butRed->signalActivate.removeSlot(this, &WindowManager::onActivateBuildTemple);
+  if (winBuild->butGreen)
+    winBuild->butGreen->signalActivate.removeSlot(this, &WindowManager::onActivateBuildDen);
+  if (winBuild->butBlue)
+    winBuild->butBlue->signalActivate.removeSlot(this, &WindowManager::onActivateBuildCrypt);
+  if (winBuild->butRed)
+    winBuild->butRed->signalActivate.removeSlot(this, &WindowManager::onActivateBuildTemple);
   winBuild->dispose();
   winBuild.reset();
 }
 
 void WindowManager::createCaptureWindowBlock() {
   veltmark::graphic::IVltViewManager& viewManager = *get_viewManager();
-  auto icon = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());
+  auto icon =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());
   const auto back = viewManager.createAnimation(CUT_ICON_BACK);
   if (auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(back.get())) {
     animation->gotoFrame(1);
@@ -138,7 +142,8 @@ void WindowManager::createTowerWindowBlock() {
 
 void WindowManager::disposeTowerWindowBlock() {
   if (!winTower) return;
-  if (winTower->butSell) winTower->butSell->signalActivate.removeSlot(this, &WindowManager::__onActivateSellTower);
+  if (winTower->butSell)
+    winTower->butSell->signalActivate.removeSlot(this, &WindowManager::__onActivateSellTower);
   if (winTower->butUpgrade1)
     winTower->butUpgrade1->signalActivate.removeSlot(this, &WindowManager::__onActivateUpgrade1);
   if (winTower->butUpgrade2)
@@ -185,7 +190,8 @@ void WindowManager::customProcess(double dt) {
     hideAllHints();
   }
   // 2. Any gesture on the open window is its own.
-  if (curWindow && isDeviceActive() && curWindow->isShowed() && curWindow->hitTest(device.get_x(), device.get_y()))
+  if (curWindow && isDeviceActive() && curWindow->isShowed() &&
+      curWindow->hitTest(device.get_x(), device.get_y()))
     set_deviceLock(true);
   processBuildingWindowBlock(dt);
   processTowerWindowBlock(dt);
@@ -231,7 +237,8 @@ void WindowManager::followOpenWindow(double dt) {
 }
 
 template <class Window, class Target>
-void WindowManager::processTargetWindow(const std::shared_ptr<Window>& window, Target* target, Target* current) {
+void WindowManager::processTargetWindow(const std::shared_ptr<Window>& window, Target* target,
+                                        Target* current) {
   bool open = target != nullptr;
   if (window->isShowed()) {
     open = open && target != current;
@@ -441,7 +448,8 @@ void WindowManager::__onActivateSellTower(item::HWCompleteIcon*) {
 
 void WindowManager::onActivateCutSpellFromWindow(item::HWCompleteIcon*) {
   const double side = MapView::MAP_TILE_SIDE;
-  get_mission()->activateSpell(CUT_SPELL, winCutFores->image->get_x() / side, winCutFores->image->get_y() / side);
+  get_mission()->activateSpell(CUT_SPELL, winCutFores->image->get_x() / side,
+                               winCutFores->image->get_y() / side);
   winCutFores->hide();
   lockForTwoFrames();
 }
@@ -463,7 +471,9 @@ Building* WindowManager::__checkTileIsBuilding(double x, double y) const {
   return seekActor<Building>(tileOf(x), tileOf(y), BUILDING_TYPE);
 }
 
-Tower* WindowManager::__seekTowerAtTileI(int col, int row) const { return seekActor<Tower>(col, row, TOWER_TYPE); }
+Tower* WindowManager::__seekTowerAtTileI(int col, int row) const {
+  return seekActor<Tower>(col, row, TOWER_TYPE);
+}
 
 Tower* WindowManager::__checkTileIsTower(double x, double y) const {
   const int col = tileOf(x);
@@ -482,8 +492,10 @@ WindowManager::PictureHit WindowManager::pictureUnderPointer(double x, double y)
   double frontY = -std::numeric_limits<double>::infinity();
   // The views are drawn in map order: the picture lowest on the map is in
   // front, whatever order the lists keep.
-  const auto consider = [&](const veltmark::graphic::VltViewObject* root, veltmark::graphic::VltViewObject* picture) {
-    if (root == nullptr || picture == nullptr || !picture->get_visible() || !picture->hitTest(x, y)) return false;
+  const auto consider = [&](const veltmark::graphic::VltViewObject* root,
+                            veltmark::graphic::VltViewObject* picture) {
+    if (root == nullptr || picture == nullptr || !picture->get_visible() || !picture->hitTest(x, y))
+      return false;
     if (root->get_y() <= frontY) return false;
     frontY = root->get_y();
     return true;

@@ -15,7 +15,8 @@
 namespace media {
 namespace {
 
-constexpr const char* ERROR_NO_SOUND_INSTANCE = "You must call 'SoundConst::create' before using 'SoundConst'.";
+constexpr const char* ERROR_NO_SOUND_INSTANCE =
+    "You must call 'SoundConst::create' before using 'SoundConst'.";
 
 constexpr std::int32_t NO_SOUND = -1;
 // Looping plays pass this count; any non-zero value loops.

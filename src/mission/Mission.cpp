@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "badges/Badges.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
@@ -32,6 +31,7 @@
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/PersistentProjectile.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/map/TDMap.h"
@@ -79,21 +79,14 @@ constexpr std::array<const char*, 14> CONTINUOUS_GUNS = {
     "lighthouseFireGun",   "dwarfCommanderGun"};
 constexpr std::array<const char*, 2> CONTINUOUS_GUNS5 = {"dwarfGigaDrillGun", "dwarfMinerGun"};
 constexpr std::array<const char*, 1> CONTINUOUS_GUNS6 = {"mythrilKingGun"};
-constexpr std::array<const char*, 13> PERSISTENT_PROJECTILES = {"templeBeam",
-                                                                "templeBeam2",
-                                                                "templeOfManyEyesBeam",
-                                                                "templeOfBeholderEye",
-                                                                "templeOfIfritRay",
-                                                                "templeOfBlackSunWave",
-                                                                "poisonMineCloud",
-                                                                "smokeBombCloud",
-                                                                "lavaPool",
-                                                                "priestessMissile",
-                                                                "lighthouseLightBeam",
-                                                                "lighthouseFireBeam",
-                                                                "dwarfCommanderMissile"};
-constexpr std::array<const char*, 3> PERSISTENT_PROJECTILES5 = {"dwarfWorkerMissile",
-                                                                "dwarfGigaDrillMissile", "mythrilKingBeam"};
+constexpr std::array<const char*, 13> PERSISTENT_PROJECTILES = {
+    "templeBeam",           "templeBeam2",         "templeOfManyEyesBeam",
+    "templeOfBeholderEye",  "templeOfIfritRay",    "templeOfBlackSunWave",
+    "poisonMineCloud",      "smokeBombCloud",      "lavaPool",
+    "priestessMissile",     "lighthouseLightBeam", "lighthouseFireBeam",
+    "dwarfCommanderMissile"};
+constexpr std::array<const char*, 3> PERSISTENT_PROJECTILES5 = {"dwarfWorkerMissile", "dwarfGigaDrillMissile",
+                                                                "mythrilKingBeam"};
 
 // Badge metric ids come from the badges' own table.
 using Metrics = badges::Badges;
@@ -545,8 +538,7 @@ void Mission::onTowerPropertyAdded(Actor* tower, Property* property) {
 void Mission::onTowerTransformed(Actor* actor) {
   auto* tower = dynamic_cast<Tower*>(actor);
   // An upgrade changes the tower's guns, so their critical chance is set again.
-  if (tower != nullptr && !get_disposed() && tower->get_race() == RACE_ORCS)
-    applyCritChanceSkill(*tower);
+  if (tower != nullptr && !get_disposed() && tower->get_race() == RACE_ORCS) applyCritChanceSkill(*tower);
 }
 
 void Mission::onResourceGenerated(Actor* actor, std::optional<GameResource> resource, double amount) {

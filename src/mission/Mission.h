@@ -123,7 +123,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   void applyCritChanceSkill(Tower& tower);
 
   // ---- Model: construction hooks, events, end ----------------------------
-  std::shared_ptr<veltmark::actor::Actor> createActor(const std::string& name, const std::string& subName) override;
+  std::shared_ptr<veltmark::actor::Actor> createActor(const std::string& name,
+                                                      const std::string& subName) override;
   void loadMap(const XmlDocument& mapDocument, const XmlDocument* enemiesDocument) override;
   void loadSpells(const XmlDocument& spellsDocument) override;
   void onSpellActivated(Spell* spell, double x, std::optional<double> y) override;
@@ -146,7 +147,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   void onPropertyAddedToUnit(veltmark::actor::Actor* unit, veltmark::actor::Property* property);
   void onTowerPropertyAdded(veltmark::actor::Actor* tower, veltmark::actor::Property* property);
   void onTowerTransformed(veltmark::actor::Actor* tower);
-  void onResourceGenerated(veltmark::actor::Actor* actor, std::optional<GameResource> resource, double amount);
+  void onResourceGenerated(veltmark::actor::Actor* actor, std::optional<GameResource> resource,
+                           double amount);
   void onBuildingCaptured(Building* building);
   void onMapObjectRemoved(std::shared_ptr<veltmark::tdengine::map::MapObject> mapObject);
   void onActorAddedOnMap(TopDownActor* actor);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
@@ -18,6 +17,7 @@
 #include "veltmark/actor/operation/ModifyOperation.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/actor/Gun.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/tdengine/map/MapObject.h"
@@ -208,7 +208,8 @@ void Mission::loadSettings(const XmlDocument& settingsDocument) {
   m_towerCounters.clear();
   for (const XmlElement& tower :
        XmlReader::requireChild(root, economy::TOWER_COSTS).children(economy::TOWER)) {
-    const std::string& race = veltmark::tdengine::RACE_ID::getIdByCode(economy::requireWhole(tower, economy::RACE_ID));
+    const std::string& race =
+        veltmark::tdengine::RACE_ID::getIdByCode(economy::requireWhole(tower, economy::RACE_ID));
     m_towerCosts[race] = economy::requireWhole(tower, economy::COST);
     m_towerCounters[race] = 0;
   }

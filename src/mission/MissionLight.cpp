@@ -38,7 +38,9 @@ bool lightIsSacredStone(const Mission::Building& building) {
   return building.get_def() && building.get_def()->subName == LIGHT_SACRED_STONE;
 }
 
-bool lightIsHolyPlace(const LightMapObject& object) { return object.def && object.def->id == LIGHT_HOLY_PLACE_OBJECT; }
+bool lightIsHolyPlace(const LightMapObject& object) {
+  return object.def && object.def->id == LIGHT_HOLY_PLACE_OBJECT;
+}
 
 }  // namespace
 
@@ -131,14 +133,17 @@ namespace {
 // The radius of a tower's or building's light, or nothing for an actor
 // without "lightRadius": 0 stands for the gun range, a negative value for
 // half the larger side of the actor's map object (when it has one).
-std::optional<double> lightRadiusOfHolder(const Mission& mission, const veltmark::tdengine::GunHolder& holder) {
-  const std::shared_ptr<veltmark::core::parameter::Parameter> parameter = holder.getParameter(LIGHT_RADIUS_PARAMETER_NAME);
+std::optional<double> lightRadiusOfHolder(const Mission& mission,
+                                          const veltmark::tdengine::GunHolder& holder) {
+  const std::shared_ptr<veltmark::core::parameter::Parameter> parameter =
+      holder.getParameter(LIGHT_RADIUS_PARAMETER_NAME);
   if (!parameter) return std::nullopt;
   double radius = parameter->get_alignedValue();
   if (radius == 0) {
     radius = holder.get_range();
   } else if (radius < 0 && holder.get_def()) {
-    const auto mapObjectDef = mission.getActorMapObjectDef(holder.get_def()->name, holder.get_def()->originalSubName);
+    const auto mapObjectDef =
+        mission.getActorMapObjectDef(holder.get_def()->name, holder.get_def()->originalSubName);
     if (mapObjectDef) radius = std::max(mapObjectDef->width, mapObjectDef->height) * 0.5;
   }
   return radius;
@@ -260,7 +265,8 @@ void Mission::updateHolyPlaces(const Building* excluded) {
     for (const std::shared_ptr<LightMapObject>& object : objects) {
       const std::shared_ptr<TopDownActor> actor = getActorByMapObject(object.get());
       const auto* building = dynamic_cast<const Building*>(actor.get());
-      if (building != nullptr && building != excluded && lightIsSacredStone(*building)) createHolyPlaces(*building);
+      if (building != nullptr && building != excluded && lightIsSacredStone(*building))
+        createHolyPlaces(*building);
     }
   }
   veltmark::signal::dispatchIfAny(signalUpdateHolyPlace);

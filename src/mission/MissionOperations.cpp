@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -19,6 +18,7 @@
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/actor/Building.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/map/MapObject.h"
 #include "veltmark/tdengine/map/TDMap.h"
@@ -132,9 +132,11 @@ std::shared_ptr<Mission::Tower> Mission::buildTower(const std::string& subName, 
   if (!checkCanBuildTowerAt(subName, col, row)) return nullptr;
   const std::shared_ptr<veltmark::actor::database::ActorDef> typeDef = getTowerDef(subName);
   if (!typeDef) return nullptr;
-  const std::shared_ptr<veltmark::core::parameter::ParameterDef> raceDef = typeDef->getParameterDef(OPS_RACE_ID_PARAMETER);
+  const std::shared_ptr<veltmark::core::parameter::ParameterDef> raceDef =
+      typeDef->getParameterDef(OPS_RACE_ID_PARAMETER);
   if (!raceDef || !std::isfinite(raceDef->defaultValue)) return nullptr;
-  const std::string race = veltmark::tdengine::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
+  const std::string race =
+      veltmark::tdengine::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
 
   const std::int32_t cost = getTowerCost(race);
   if (cost < 0 || get_gold() < cost) return nullptr;
@@ -218,7 +220,8 @@ bool Mission::sellTower(Tower* tower) {
   const veltmark::math::Vector2D point = pixelPointOf(*tower);
   veltmark::signal::dispatchIfAny(signalSellTower, tower);
   tower->dispose();
-  veltmark::signal::dispatchIfAny(signalGenerateResAtXY, GameResource::GOLD, "+" + std::to_string(price), point);
+  veltmark::signal::dispatchIfAny(signalGenerateResAtXY, GameResource::GOLD, "+" + std::to_string(price),
+                                  point);
   return true;
 }
 

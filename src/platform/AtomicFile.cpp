@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -62,7 +62,8 @@ std::optional<std::string> temporaryTarget(const std::string& fileName) {
   if (fileName.size() < 3 + TEMPORARY_RANDOM + suffix || fileName.front() != '.') return std::nullopt;
   if (fileName.compare(fileName.size() - suffix, suffix, TEMPORARY_SUFFIX) != 0) return std::nullopt;
   const std::size_t random = fileName.size() - suffix - TEMPORARY_RANDOM;
-  if (fileName[random - 1] != '.' || !isRandomPart(std::string_view(fileName).substr(random, TEMPORARY_RANDOM)))
+  if (fileName[random - 1] != '.' ||
+      !isRandomPart(std::string_view(fileName).substr(random, TEMPORARY_RANDOM)))
     return std::nullopt;
   return fileName.substr(1, random - 2);
 }

@@ -72,7 +72,8 @@ void SharedObjectStore::flush() const {
   }
   const auto* begin = reinterpret_cast<const std::uint8_t*>(text.data());
   const std::filesystem::path path = pathFor(m_name);
-  if (path.empty()) throw std::runtime_error("Cannot store the shared object '" + m_name + "': " + userStorageProblem());
+  if (path.empty())
+    throw std::runtime_error("Cannot store the shared object '" + m_name + "': " + userStorageProblem());
   writeFileAtomically(path, std::span<const std::uint8_t>(begin, text.size()));
 }
 

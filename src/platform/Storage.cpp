@@ -14,7 +14,8 @@ namespace platform {
 namespace {
 
 constexpr const char* NO_FOLDER =
-    "no folder for saved games: HOME is not set and the user has no home folder; set HOME or VELTMARK_USER_DIR";
+    "no folder for saved games: HOME is not set and the user has no home folder; set HOME or "
+    "VELTMARK_USER_DIR";
 
 std::filesystem::path& overrideFolder() {
   static std::filesystem::path folder;

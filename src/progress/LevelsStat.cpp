@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "badges/Badges.h"
-#include "mission/MissionStats.h"
 #include "mission/Mission.h"
+#include "mission/MissionStats.h"
 #include "progress/LevelData.h"
 #include "progress/StoredRange.h"
 #include "veltmark/core/VltDisposableObject.h"
@@ -255,7 +255,8 @@ void LevelsStat::deserializeMap(const nlohmann::json& map) {
   if (const auto v = flag(map, KEY_HELP_NIGHT)) helpForNightMision = *v;
 }
 
-void LevelsStat::clampToRanges(nlohmann::json& map, const std::string& path, std::vector<std::string>& changes) {
+void LevelsStat::clampToRanges(nlohmann::json& map, const std::string& path,
+                               std::vector<std::string>& changes) {
   if (!map.is_object()) return;
   if (const auto levels = map.find(KEY_LEVEL_MAP); levels != map.end() && levels->is_object()) {
     for (auto& [key, stored] : levels->items())
@@ -265,7 +266,8 @@ void LevelsStat::clampToRanges(nlohmann::json& map, const std::string& path, std
   // Waves run from before the first one to the mark of a night mission,
   // counted from 1 in the message points.
   const auto clampWave = [&](const char* key, bool whole) {
-    storedrange::clamp(map, key, FRESH_WAVE, mission::Mission::NIGHT_WAVE + 1, path + "." + key, changes, whole);
+    storedrange::clamp(map, key, FRESH_WAVE, mission::Mission::NIGHT_WAVE + 1, path + "." + key, changes,
+                       whole);
   };
   storedrange::clamp(map, KEY_BEST_LEVEL, 0, LEVEL_COUNT - 1, path + "." + KEY_BEST_LEVEL, changes);
   clampWave(KEY_BEST_WAVE, true);

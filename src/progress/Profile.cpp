@@ -68,8 +68,9 @@ void Profile::initDataBlock() {
   tutorialManager = veltmark::core::create<tutorial::TutorialManager>(this);
   // A completed tutorial step is saved at once; the manager lies below the
   // profile and reaches it through these.
-  tutorialManager->setProfileHooks([this] { return m_xp; },
-                                   [this] { ProfileHelper::saveProfile(veltmark::core::sharedAs<Profile>(this)); });
+  tutorialManager->setProfileHooks(
+      [this] { return m_xp; },
+      [this] { ProfileHelper::saveProfile(veltmark::core::sharedAs<Profile>(this)); });
   enabled = false;
   levelsStats = veltmark::core::create<LevelsStat>(true);
   m_xp = 0;
@@ -192,11 +193,12 @@ std::vector<std::string> Profile::clampToRanges(nlohmann::json& map) {
     LevelsStat::clampToRanges(*lst, KEY_LEVELS_STATS, changes);
   if (const auto prcu = map.find(KEY_PREMIUM_CURRENCY); prcu != map.end())
     storedrange::clamp(*prcu, purchases::PremiumCurrency::KEY_SKULLS, 0, INT32_MAX,
-                       std::string(KEY_PREMIUM_CURRENCY) + "." + purchases::PremiumCurrency::KEY_SKULLS, changes);
+                       std::string(KEY_PREMIUM_CURRENCY) + "." + purchases::PremiumCurrency::KEY_SKULLS,
+                       changes);
   if (const auto bdg = map.find(KEY_BADGES); bdg != map.end()) {
     for (const std::string& id : badges::Badges::METRICS_IDS) {
       const double top = id == badges::Badges::METRIC_PLAYER_RANK ? XPConverter::getMaxRank()
-                                                                   : std::numeric_limits<double>::max();
+                                                                  : std::numeric_limits<double>::max();
       storedrange::clamp(*bdg, id, 0, top, std::string(KEY_BADGES) + "." + id, changes, false);
     }
   }

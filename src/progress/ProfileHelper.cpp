@@ -230,7 +230,8 @@ nlohmann::json ProfileHelper::decode(const std::vector<std::uint8_t>& bytes) {
   // around the text: they are no part of it.
   constexpr std::string_view BLANKS = " \t\r\n\v\f";
   const std::size_t first = text.find_first_not_of(BLANKS);
-  text = first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+  text = first == std::string_view::npos ? std::string_view()
+                                         : text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
   veltmark::stream::VltStreamMemoryInput stream(Base64::decode(text));
   nlohmann::json map = veltmark::stream::VltStreamHelper::deserialize(stream);
   stream.close();
@@ -397,7 +398,8 @@ SaveResult ProfileHelper::saveProfiles(const std::vector<std::shared_ptr<Profile
       first.folder = std::move(result.folder);
       first.reason = std::move(result.reason);
     }
-    first.refusedSlots.insert(first.refusedSlots.end(), result.refusedSlots.begin(), result.refusedSlots.end());
+    first.refusedSlots.insert(first.refusedSlots.end(), result.refusedSlots.begin(),
+                              result.refusedSlots.end());
   }
   reportFailure(first);
   return first;

@@ -33,10 +33,11 @@ std::unique_ptr<Signal> makeSignal() {
 }  // namespace
 
 const std::vector<std::int32_t> TutorialManager::STEP_ORDER = {
-    TUTORIAL_ID::MAP_START_HERE,         TUTORIAL_ID::MAP_LEARN_NEW_SKILLS,   TUTORIAL_ID::SKILLS_TAP_ORCS,
-    TUTORIAL_ID::SKILLS_TAP_UNDEAD,      TUTORIAL_ID::SKILLS_TAP_DEMONS,      TUTORIAL_ID::SKILLS_ADDED_POINTS,
-    TUTORIAL_ID::MISSION_1_BUILD_HERE,   TUTORIAL_ID::MISSION_1_ATTACK,       TUTORIAL_ID::MISSION_1_FIRST_LETTER,
-    TUTORIAL_ID::MISSION_1_NEW_SPELL_METEOR};
+    TUTORIAL_ID::MAP_START_HERE,         TUTORIAL_ID::MAP_LEARN_NEW_SKILLS,
+    TUTORIAL_ID::SKILLS_TAP_ORCS,        TUTORIAL_ID::SKILLS_TAP_UNDEAD,
+    TUTORIAL_ID::SKILLS_TAP_DEMONS,      TUTORIAL_ID::SKILLS_ADDED_POINTS,
+    TUTORIAL_ID::MISSION_1_BUILD_HERE,   TUTORIAL_ID::MISSION_1_ATTACK,
+    TUTORIAL_ID::MISSION_1_FIRST_LETTER, TUTORIAL_ID::MISSION_1_NEW_SPELL_METEOR};
 
 TutorialManager::TutorialManager(progress::Profile* profile)
     : signalLockCommand(makeSignal<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
@@ -201,8 +202,9 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
   disposeTutorials();
   m_completed.clear();
   for (const nlohmann::json& entry : *list) {
-    const bool whole = entry.is_number_integer() || (entry.is_number_float() && std::isfinite(entry.get<double>()) &&
-                                                     std::trunc(entry.get<double>()) == entry.get<double>());
+    const bool whole =
+        entry.is_number_integer() || (entry.is_number_float() && std::isfinite(entry.get<double>()) &&
+                                      std::trunc(entry.get<double>()) == entry.get<double>());
     if (!whole) {
       // The entry comes from the player's file: it may hold any bytes, and
       // the line that reports it must not fail the profile.

@@ -14,7 +14,8 @@ TutorialMission1Attack::TutorialMission1Attack(TutorialManager* manager) : Tutor
   m_tutorialManager->signalStatisticLayer->addSlot(this, &TutorialMission1Attack::onStatisticLayer);
 }
 
-void TutorialMission1Attack::onMissionLayer(ViewPtr container, ViewManagerPtr viewManager, ViewPtr /*insideMap*/) {
+void TutorialMission1Attack::onMissionLayer(ViewPtr container, ViewManagerPtr viewManager,
+                                            ViewPtr /*insideMap*/) {
   disposePanel();
   m_container.set(container);
   m_vm = std::move(viewManager);

@@ -11,7 +11,8 @@
 
 namespace tutorial {
 
-const std::vector<std::pair<double, double>> TutorialMission1BuildHere::MARKER_POINTS = {{9, 9}, {8, 11}, {9, 13}};
+const std::vector<std::pair<double, double>> TutorialMission1BuildHere::MARKER_POINTS = {
+    {9, 9}, {8, 11}, {9, 13}};
 
 TutorialMission1BuildHere::TutorialMission1BuildHere(TutorialManager* manager) : TutorialStep(manager) {
   m_tutorialManager->signalMissionLayer->addSlot(this, &TutorialMission1BuildHere::onMissionLayer);
@@ -29,7 +30,8 @@ void TutorialMission1BuildHere::createTowerMarkersBlock() {
 
 void TutorialMission1BuildHere::onPlayLevel(std::int32_t level, bool /*isDay*/) { m_level = level; }
 
-void TutorialMission1BuildHere::onMissionLayer(ViewPtr container, ViewManagerPtr viewManager, ViewPtr insideMap) {
+void TutorialMission1BuildHere::onMissionLayer(ViewPtr container, ViewManagerPtr viewManager,
+                                               ViewPtr insideMap) {
   hide();
   m_tileWindowOpen = false;
   m_container.set(container);
@@ -98,7 +100,8 @@ void TutorialMission1BuildHere::onStatisticLayer(ViewPtr /*layer*/, ViewManagerP
 }
 
 void TutorialMission1BuildHere::hide() {
-  if (m_tutorialManager != nullptr) veltmark::signal::dispatchIfAny(m_tutorialManager->signalLockCommand, 0, false);
+  if (m_tutorialManager != nullptr)
+    veltmark::signal::dispatchIfAny(m_tutorialManager->signalLockCommand, 0, false);
   if (!m_tutorialView) return;
   ref_insideMap.reset();
   disposeTowerMarkersBlock();
@@ -126,7 +129,8 @@ void TutorialMission1BuildHere::customDispose() {
     if (m_tutorialManager->signalMapPlayLevel)
       m_tutorialManager->signalMapPlayLevel->removeSlot(this, &TutorialMission1BuildHere::onPlayLevel);
     if (m_tutorialManager->signalMissionTowerBuilded)
-      m_tutorialManager->signalMissionTowerBuilded->removeSlot(this, &TutorialMission1BuildHere::onTowerBuilded);
+      m_tutorialManager->signalMissionTowerBuilded->removeSlot(this,
+                                                               &TutorialMission1BuildHere::onTowerBuilded);
     if (m_tutorialManager->signalStatisticLayer)
       m_tutorialManager->signalStatisticLayer->removeSlot(this, &TutorialMission1BuildHere::onStatisticLayer);
     if (m_tutorialManager->signalMissionTileWindow)

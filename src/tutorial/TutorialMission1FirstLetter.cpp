@@ -85,7 +85,8 @@ void TutorialMission1FirstLetter::customDispose() {
     if (m_tutorialManager->signalMissionLetter)
       m_tutorialManager->signalMissionLetter->removeSlot(this, &TutorialMission1FirstLetter::onLetter);
     if (m_tutorialManager->signalStatisticLayer)
-      m_tutorialManager->signalStatisticLayer->removeSlot(this, &TutorialMission1FirstLetter::onStatisticLayer);
+      m_tutorialManager->signalStatisticLayer->removeSlot(this,
+                                                          &TutorialMission1FirstLetter::onStatisticLayer);
     if (m_tutorialManager->signalMissionAttack)
       m_tutorialManager->signalMissionAttack->removeSlot(this, &TutorialMission1FirstLetter::onMissionAttack);
     if (m_tutorialManager->signalMissionQuit)

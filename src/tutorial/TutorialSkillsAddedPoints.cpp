@@ -51,7 +51,8 @@ void TutorialSkillsAddedPoints::customProcess(double dt) {
   // The layer stays known after the panel is made: the panel comes and goes
   // while the screen stays.
   if (m_container.isSet() && m_rank > 1 && m_tapFirstSkill && !m_tutorialView)
-    makePanel(7, text::TextRes::instance().TUTORIAL_IMPROVE_SKILL_TITLE(), std::nullopt, m_vm, m_container.get());
+    makePanel(7, text::TextRes::instance().TUTORIAL_IMPROVE_SKILL_TITLE(), std::nullopt, m_vm,
+              m_container.get());
   if (processPanel(dt)) {
     if (m_save) {
       complete(7);
@@ -69,11 +70,13 @@ void TutorialSkillsAddedPoints::customDispose() {
     if (m_tutorialManager->signalMapRank)
       m_tutorialManager->signalMapRank->removeSlot(this, &TutorialSkillsAddedPoints::onRank);
     if (m_tutorialManager->signalSkillsTapSkillAdd)
-      m_tutorialManager->signalSkillsTapSkillAdd->removeSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkillAdd);
+      m_tutorialManager->signalSkillsTapSkillAdd->removeSlot(this,
+                                                             &TutorialSkillsAddedPoints::onSkillTapSkillAdd);
     if (m_tutorialManager->signalSkillsTapSkill)
       m_tutorialManager->signalSkillsTapSkill->removeSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkill);
     if (m_tutorialManager->signalSkillsDeselectSkill)
-      m_tutorialManager->signalSkillsDeselectSkill->removeSlot(this, &TutorialSkillsAddedPoints::onSkillDeselect);
+      m_tutorialManager->signalSkillsDeselectSkill->removeSlot(this,
+                                                               &TutorialSkillsAddedPoints::onSkillDeselect);
   }
   m_tutorialManager = nullptr;
   m_container.reset();

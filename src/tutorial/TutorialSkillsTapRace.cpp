@@ -53,8 +53,14 @@ void TutorialSkillsTapRace::customDispose() {
   VltBaseObject::customDispose();
 }
 
-std::string TutorialSkillsTapOrcs::title() const { return text::TextRes::instance().TUTORIAL_TAP_HERE_DOTS_TITLE(); }
-std::string TutorialSkillsTapUndead::title() const { return text::TextRes::instance().TUTORIAL_OR_HERE_TITLE(); }
-std::string TutorialSkillsTapDemons::title() const { return text::TextRes::instance().TUTORIAL_OR_HERE_TITLE(); }
+std::string TutorialSkillsTapOrcs::title() const {
+  return text::TextRes::instance().TUTORIAL_TAP_HERE_DOTS_TITLE();
+}
+std::string TutorialSkillsTapUndead::title() const {
+  return text::TextRes::instance().TUTORIAL_OR_HERE_TITLE();
+}
+std::string TutorialSkillsTapDemons::title() const {
+  return text::TextRes::instance().TUTORIAL_OR_HERE_TITLE();
+}
 
 }  // namespace tutorial

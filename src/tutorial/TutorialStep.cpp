@@ -6,8 +6,9 @@
 
 namespace tutorial {
 
-bool TutorialStep::makePanel(std::int32_t id, const std::string& title, const std::optional<std::string>& info,
-                             const ViewManagerPtr& viewManager, const LayerLink::ContainerPtr& layer) {
+bool TutorialStep::makePanel(std::int32_t id, const std::string& title,
+                             const std::optional<std::string>& info, const ViewManagerPtr& viewManager,
+                             const LayerLink::ContainerPtr& layer) {
   if (m_tutorialManager == nullptr || !viewManager || !layer || layer->get_disposed()) return false;
   m_tutorialView = veltmark::core::create<TutorialView>(*m_tutorialManager, id, title, info, *viewManager);
   if (m_tutorialView->image) layer->addChild(m_tutorialView->image);

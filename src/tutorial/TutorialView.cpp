@@ -36,7 +36,8 @@ TutorialView::ContainerPtr sprite(veltmark::graphic::IVltViewManager& viewManage
 }  // namespace
 
 TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std::string& title,
-                           const std::optional<std::string>& info, veltmark::graphic::IVltViewManager& viewManager) {
+                           const std::optional<std::string>& info,
+                           veltmark::graphic::IVltViewManager& viewManager) {
   const nlohmann::json* record = manager.getTutorialData(id);
   if (record != nullptr) tutorialData = *record;
   const std::string move = text(tutorialData, "move");

@@ -141,12 +141,14 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
     const char* picture;
     bool mirrored;
   };
-  const Phase phases[6] = {{"SE", false}, {"S", false}, {"SE", true}, {"NW", false}, {"N", false}, {"NW", true}};
+  const Phase phases[6] = {{"SE", false}, {"S", false}, {"SE", true},
+                           {"NW", false}, {"N", false}, {"NW", true}};
   const std::vector<std::string> idle = {"GUN_TempleOfIfrit_IdleSE", "GUN_TempleOfIfrit_IdleNW",
                                          "GUN_TempleOfIfrit_IdleS", "GUN_TempleOfIfrit_IdleN"};
   for (int phase = 0; phase < 6; ++phase) {
     SCOPED_TRACE(phase);
-    const view_capture::Look look = view_capture::closestLook(*frame, idle, 96 + phase * 96, static_cast<int>(PHASE_Y));
+    const view_capture::Look look =
+        view_capture::closestLook(*frame, idle, 96 + phase * 96, static_cast<int>(PHASE_Y));
     EXPECT_EQ(look.resource, std::string("GUN_TempleOfIfrit_Idle") + phases[phase].picture) << look;
     EXPECT_EQ(look.mirrored, phases[phase].mirrored) << look;
     EXPECT_LT(look.unlikeness, 8) << look;
@@ -157,7 +159,8 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
   // changes the tower's picture; the badge of rank 3 over the body, drawn
   // over the tower: hidden, those pixels change to the tower's own.
   const view_capture::ArtPalette on = view_capture::objectPalette("LevelUpOnClass");
-  const view_capture::ArtPalette offOnly = view_capture::onlyIn(view_capture::objectPalette("LevelUpOffClass"), {on});
+  const view_capture::ArtPalette offOnly =
+      view_capture::onlyIn(view_capture::objectPalette("LevelUpOffClass"), {on});
   ASSERT_FALSE(offOnly.empty());
   const view_capture::ArtPalette badge = view_capture::objectPalette(*TowerView::rankBadgeArt()[1]);
   for (const auto& view : towerViews) view->get_levelUpOn()->set_visible(false);
@@ -195,7 +198,8 @@ TEST_F(ActorViewCapture, TowersPhasesAndBarsLookAsTheirStateSays) {
     for (int by = y - 13; by < y - 3; ++by) {
       for (int bx = x - 5; bx < x + 5; ++bx) {
         const std::uint32_t pixel = frame->getPixel32(bx, by);
-        badgeShown += pixel != withoutBadges->getPixel32(bx, by) && hud::test::capture::inPalette(pixel, badge);
+        badgeShown +=
+            pixel != withoutBadges->getPixel32(bx, by) && hud::test::capture::inPalette(pixel, badge);
       }
     }
     EXPECT_GT(badgeShown, 25) << "of 100 pixels";
@@ -241,7 +245,8 @@ TEST_F(ActorViewCapture, ABeamStretchedFromItsTowerEndsAtItsTarget) {
   EXPECT_EQ(lit(FROM_X + 4, HEAD_X - 2), HEAD_X - 2 - FROM_X - 4) << "the beam is broken";
   EXPECT_EQ(lit(HEAD_X + 3, HEAD_X + 60), 0) << "the beam runs past its target";
   EXPECT_EQ(lit(FROM_X - 60, FROM_X - 3), 0) << "the beam runs behind its tower";
-  EXPECT_GT(brightness(HEAD_X - 20, HEAD_X - 2), brightness(FROM_X + 2, FROM_X + 20)) << "brightest where it strikes";
+  EXPECT_GT(brightness(HEAD_X - 20, HEAD_X - 2), brightness(FROM_X + 2, FROM_X + 20))
+      << "brightest where it strikes";
   beam->dispose();
 }
 

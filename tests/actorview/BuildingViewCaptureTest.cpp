@@ -138,12 +138,13 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   // The gold highlighter a tile to the right and a third of a tile up; no
   // mana highlighter anywhere near.
   const view_capture::ArtPalette goldBlink = view_capture::paletteOverBlack("StructureIconGoldBlinkClass");
-  EXPECT_GT(view_capture::artShare(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink), 0.5);
+  EXPECT_GT(view_capture::artShare(*frame, ax + 32 - 4, ay - 11 - 4, ax + 32 + 4, ay - 11 + 4, goldBlink),
+            0.5);
   // Colours of the mana highlighter that neither the academy nor the gold
   // highlighter has.
-  const view_capture::ArtPalette manaBlink = view_capture::onlyIn(
-      view_capture::paletteOverBlack("StructureIconManaBlinkClass"),
-      {goldBlink, view_capture::paletteOverBlack("BUILDING_Academy")});
+  const view_capture::ArtPalette manaBlink =
+      view_capture::onlyIn(view_capture::paletteOverBlack("StructureIconManaBlinkClass"),
+                           {goldBlink, view_capture::paletteOverBlack("BUILDING_Academy")});
   ASSERT_FALSE(manaBlink.empty());
   EXPECT_EQ(view_capture::artShare(*frame, ax, ay - 40, ax + 64, ay + 10, manaBlink), 0);
 
@@ -174,9 +175,12 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   const view_capture::Look elevatorLook = view_capture::closestLook(*frame, {"BuildingElevator"}, ex, ey);
   EXPECT_LT(elevatorLook.unlikeness, 4) << elevatorLook;
   EXPECT_FALSE(elevatorLook.mirrored) << elevatorLook;
-  const atlas_reader::Picture open = atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 89);
-  const atlas_reader::Picture closed = atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 0);
-  EXPECT_LT(view_capture::unlikeness(*frame, open, ex, ey, false), elevatorLook.unlikeness + 1) << elevatorLook;
+  const atlas_reader::Picture open =
+      atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 89);
+  const atlas_reader::Picture closed =
+      atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 0);
+  EXPECT_LT(view_capture::unlikeness(*frame, open, ex, ey, false), elevatorLook.unlikeness + 1)
+      << elevatorLook;
   EXPECT_GT(view_capture::unlikeness(*frame, closed, ex, ey, false), 20) << "the door open";
 }
 

@@ -27,7 +27,8 @@ class BuildingViewTest : public testing::BuildingWorldTest {
  protected:
   BuildingViewTest() {
     // Wide enough for any icon row of the tests unless a test narrows it.
-    for (const char* id : {"BUILDING_Academy", "BUILDING_Academy_2", "BUILDING_Academy_3", "BUILDING_Academy_4"}) {
+    for (const char* id :
+         {"BUILDING_Academy", "BUILDING_Academy_2", "BUILDING_Academy_3", "BUILDING_Academy_4"}) {
       manager->sizes[id] = {96, 60};
     }
   }
@@ -49,7 +50,8 @@ TEST_F(BuildingViewTest, ThreeStepsForGoldManaGoldShowTheirIconsCentredUnderTheB
   auto view = createView<BuildingView>(manager, building);
   const SpritePtr& holder = view->get_hpBarHolder();
   ASSERT_EQ(holder->get_numChildren(), 3);
-  const std::vector<std::string> art{"StructureIconGoldClass", "StructureIconManaClass", "StructureIconGoldClass"};
+  const std::vector<std::string> art{"StructureIconGoldClass", "StructureIconManaClass",
+                                     "StructureIconGoldClass"};
   for (int i = 0; i < 3; ++i) {
     const ViewPtr icon = holder->getChildAt(i);
     EXPECT_EQ(icon->get_name(), "i" + std::to_string(i));
@@ -90,8 +92,8 @@ TEST_F(BuildingViewTest, ARowWiderThanThePictureShrinksToItAndIconsPastTheResour
   const std::vector<std::string> requested = manager->ids("animation");
   const std::vector<std::string> iconArt(requested.end() - 5, requested.end());
   EXPECT_EQ(iconArt, (std::vector<std::string>{"StructureIconGoldClass", "StructureIconManaClass",
-                                                "StructureIconManaClass", "StructureIconManaClass",
-                                                "StructureIconManaClass"}));
+                                               "StructureIconManaClass", "StructureIconManaClass",
+                                               "StructureIconManaClass"}));
   view->dispose();
 }
 
@@ -251,18 +253,26 @@ TEST(BuildingViewBuilder, PicturesByLevel) {
 
 TEST(BuildingViewBuilder, SeizeEffectsByKindAndCaptureIconsByLevel) {
   const std::pair<const char*, const char*> effects[] = {
-      {"academy", "BUILDING_Transform_P"}, {"town", "BUILDING_Transform_P"},
-      {"tavern", "ManapoolEffect_P"},      {"elevator", "ManapoolEffect_P"},
-      {"academy2", ""},                    {"hut", ""},
+      {"academy", "BUILDING_Transform_P"},
+      {"town", "BUILDING_Transform_P"},
+      {"tavern", "ManapoolEffect_P"},
+      {"elevator", "ManapoolEffect_P"},
+      {"academy2", ""},
+      {"hut", ""},
   };
-  for (const auto& [subName, art] : effects) EXPECT_EQ(BuildingViewBuilder::getSeizeGfxId(subName), art) << subName;
+  for (const auto& [subName, art] : effects)
+    EXPECT_EQ(BuildingViewBuilder::getSeizeGfxId(subName), art) << subName;
   const std::pair<const char*, int> icons[] = {
-      {"lighthouse3", 4},   {"lighthouse4", 7},  {"supplyDepot3", 16}, {"supplyDepot4", 17},
-      {"tavern3", 8},       {"tavern4", 9},      {"graveyard6", 2},    {"fort", 14},
-      {"elevator4", 15},    {"manaPoolBuilding", 1}, {"lighthouse8", 1}, {"tower", 1},
+      {"lighthouse3", 4},   {"lighthouse4", 7},
+      {"supplyDepot3", 16}, {"supplyDepot4", 17},
+      {"tavern3", 8},       {"tavern4", 9},
+      {"graveyard6", 2},    {"fort", 14},
+      {"elevator4", 15},    {"manaPoolBuilding", 1},
+      {"lighthouse8", 1},   {"tower", 1},
       {"Academy", 1},       {"", 1},
   };
-  for (const auto& [subName, icon] : icons) EXPECT_EQ(BuildingViewBuilder::getCaptureIconNum(subName), icon) << subName;
+  for (const auto& [subName, icon] : icons)
+    EXPECT_EQ(BuildingViewBuilder::getCaptureIconNum(subName), icon) << subName;
 }
 
 }  // namespace

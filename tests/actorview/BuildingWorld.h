@@ -44,7 +44,8 @@ class BuildingWorldTest : public ::testing::Test {
     actor->setPosition(x, y, 0);
     return actor;
   }
-  std::shared_ptr<veltmark::tdengine::Building> makeBuilding(const std::string& subName, double x = 5, double y = 7) {
+  std::shared_ptr<veltmark::tdengine::Building> makeBuilding(const std::string& subName, double x = 5,
+                                                             double y = 7) {
     return make<veltmark::tdengine::Building>("building", subName, x, y);
   }
   std::shared_ptr<veltmark::tdengine::Item> makeItem(const std::string& subName, double x = 5, double y = 7) {

@@ -32,7 +32,9 @@ class ItemAndObstacleViewTest : public testing::BuildingWorldTest {
   std::shared_ptr<veltmark::tdengine::Obstacle> makeWall(const std::string& subName = "wall") {
     return make<veltmark::tdengine::Obstacle>("obstacle", subName);
   }
-  static int frameOf(const ObstacleView& view) { return asAnimation(view.get_view().get())->get_currentFrame(); }
+  static int frameOf(const ObstacleView& view) {
+    return asAnimation(view.get_view().get())->get_currentFrame();
+  }
 };
 
 TEST_F(ItemAndObstacleViewTest, ADroppedCoinFallsThirtyPixelsOntoItsPlaceWithABounce) {
@@ -92,7 +94,7 @@ TEST_F(ItemAndObstacleViewTest, ThePickRadiusCountsFromTheItemsPointOnTheCircleI
     double rad2;
   };
   const Case radii[] = {{"goldCoin", 361}, {"archDruidEgg2", 441}, {"scrollNova", 484},
-                        {"kingPart", 350}, {"queenCrystal", 350}, {"pebble", 350}};
+                        {"kingPart", 350}, {"queenCrystal", 350},  {"pebble", 350}};
   for (const Case& c : radii) {
     auto view = makeItemView(c.subName);
     EXPECT_EQ(view->get_hitTestRad2(), c.rad2) << c.subName;

@@ -75,20 +75,22 @@ class RecordingViewManager : public veltmark::core::VltDisposableObject,
     requests.push_back({"animation", name});
     const auto frameCount = frames.find(name);
     const auto size = sizes.find(name);
-    auto animation = veltmark::core::create<TestAnimation>(name, frameCount == frames.end() ? 4 : frameCount->second,
-                                                           size == sizes.end() ? 20.0 : size->second.first,
-                                                           size == sizes.end() ? 20.0 : size->second.second);
+    auto animation = veltmark::core::create<TestAnimation>(
+        name, frameCount == frames.end() ? 4 : frameCount->second,
+        size == sizes.end() ? 20.0 : size->second.first, size == sizes.end() ? 20.0 : size->second.second);
     animation->set_selfDestroy(selfDestroy);
     return animation;
   }
   ViewPtr createSprite() override { return veltmark::core::create<veltmark::graphic::VltSpriteNME>(); }
   ViewPtr createTextField() override { return createSprite(); }
   ViewPtr createGraphics() override { return createSprite(); }
-  ViewPtr createButton(const ViewPtr&, const ViewPtr&, const ViewPtr&, const ViewPtr&, const ViewPtr&) override {
+  ViewPtr createButton(const ViewPtr&, const ViewPtr&, const ViewPtr&, const ViewPtr&,
+                       const ViewPtr&) override {
     return createSprite();
   }
-  platform::display::GlowFilter createGlowFilter(std::uint32_t color, double alpha, double blurX, double blurY,
-                                                 double strength, int quality, bool inner, bool knockout) override {
+  platform::display::GlowFilter createGlowFilter(std::uint32_t color, double alpha, double blurX,
+                                                 double blurY, double strength, int quality, bool inner,
+                                                 bool knockout) override {
     return {color, alpha, blurX, blurY, strength, quality, inner, knockout};
   }
 

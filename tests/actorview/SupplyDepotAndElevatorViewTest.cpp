@@ -21,11 +21,14 @@ using veltmark::graphic::IVltAnimation;
 class SupplyDepotAndElevatorViewTest : public testing::BuildingWorldTest {
  protected:
   SupplyDepotAndElevatorViewTest() {
-    for (const char* id : {"BuildingElevator", "BuildingElevator2", "BuildingElevator3"}) manager->frames[id] = 96;
+    for (const char* id : {"BuildingElevator", "BuildingElevator2", "BuildingElevator3"})
+      manager->frames[id] = 96;
     for (const char* id : {"BuildingSupplyDepot", "BuildingSupplyDepot2"}) manager->frames[id] = 4;
   }
 
-  static IVltAnimation& picture(const BuildingView& view) { return *asAnimation(view.get_imageBuilding().get()); }
+  static IVltAnimation& picture(const BuildingView& view) {
+    return *asAnimation(view.get_imageBuilding().get());
+  }
 
   // One frame of the game: the render layer steps the picture, the
   // controller steps the view.

@@ -67,7 +67,8 @@ TEST_F(TopDownActorViewBuilderTest, SplashEffectsScaleBySplashRadiusOverTheirArt
   // Without a splash radius the effect keeps its size.
   auto bare = makeProjectile("catapultDenShell");
   bare->removeParameter("splashRadius");
-  EXPECT_EQ(made(Builder::createBlastGfx(bare.get(), *manager)), (Made{"GFX_BallistaDen_Bolt_Splash", true, 1}));
+  EXPECT_EQ(made(Builder::createBlastGfx(bare.get(), *manager)),
+            (Made{"GFX_BallistaDen_Bolt_Splash", true, 1}));
 }
 
 TEST_F(TopDownActorViewBuilderTest, ProjectilePicturesAndTheCrossedEnergyHits) {
@@ -83,25 +84,29 @@ TEST_F(TopDownActorViewBuilderTest, ProjectilePicturesAndTheCrossedEnergyHits) {
   auto charge = makeProjectile("energyCryptCharge");
   charge->set_angle(1.25);
   ASSERT_NEAR(charge->get_angle(), 1.25, 1e-9);
-  EXPECT_EQ(made(Builder::createProjectileView(charge.get(), *manager)), (Made{"PROJ_EnergyCrypt_Charge", false, 1}));
+  EXPECT_EQ(made(Builder::createProjectileView(charge.get(), *manager)),
+            (Made{"PROJ_EnergyCrypt_Charge", false, 1}));
   const ViewPtr hit = Builder::createBlastGfx(charge.get(), *manager);
-  EXPECT_EQ(made(hit), (Made{"GFX_EnergyMine_Charge_Hit", true, 1})) << "the mine's art for the crypt's charge";
+  EXPECT_EQ(made(hit), (Made{"GFX_EnergyMine_Charge_Hit", true, 1}))
+      << "the mine's art for the crypt's charge";
   EXPECT_EQ(hit->get_rotation(), charge->get_angle()) << "turned to the heading";
 
   auto gem = makeProjectile("gemReturn");
-  EXPECT_EQ(made(Builder::createProjectileStartGfx(gem.get(), *manager)), (Made{"GFX_ReturnGem_Start", true, 1}));
+  EXPECT_EQ(made(Builder::createProjectileStartGfx(gem.get(), *manager)),
+            (Made{"GFX_ReturnGem_Start", true, 1}));
   EXPECT_EQ(made(Builder::createBlastGfx(gem.get(), *manager)), (Made{"GFX_ReturnGem_End", true, 1}));
   EXPECT_EQ(Builder::createProjectileView(nullptr, *manager), nullptr);
 }
 
 TEST_F(TopDownActorViewBuilderTest, GunViewsPlayAndTurnByKind) {
-  auto mine = std::dynamic_pointer_cast<SingleImageGunView>(Builder::createGunViewOf("energyMineGun", nullptr, manager));
+  auto mine = std::dynamic_pointer_cast<SingleImageGunView>(
+      Builder::createGunViewOf("energyMineGun", nullptr, manager));
   ASSERT_TRUE(mine);
   EXPECT_EQ(manager->ids("animation").front(), "GUN_EnergyMine");
   EXPECT_TRUE(mine->get_playIdleAnime());
   EXPECT_FALSE(mine->rotating);
-  auto ballista =
-      std::dynamic_pointer_cast<SingleImageGunView>(Builder::createGunViewOf("ballistaDenGun", nullptr, manager));
+  auto ballista = std::dynamic_pointer_cast<SingleImageGunView>(
+      Builder::createGunViewOf("ballistaDenGun", nullptr, manager));
   ASSERT_TRUE(ballista);
   EXPECT_FALSE(ballista->get_playIdleAnime()) << "its idle picture stands still";
   EXPECT_TRUE(ballista->rotating);
@@ -110,15 +115,18 @@ TEST_F(TopDownActorViewBuilderTest, GunViewsPlayAndTurnByKind) {
   EXPECT_FALSE(std::dynamic_pointer_cast<SingleImageGunView>(eyes));
   EXPECT_TRUE(std::dynamic_pointer_cast<InvisibleShootGunView>(
       Builder::createGunViewOf("templeOfBeholderGun", nullptr, manager)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<PhaseGunView>(Builder::createGunViewOf("templeOfIfritGun", nullptr, manager)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<PhaseGunView>(
+      Builder::createGunViewOf("templeOfIfritGun", nullptr, manager)));
   for (const char* none : {"denGun", "TempleOfIfritGun", ""}) {
     EXPECT_EQ(Builder::createGunViewOf(none, nullptr, manager), nullptr) << none;
   }
-  for (const auto& view : {std::shared_ptr<IGunView>(mine), std::shared_ptr<IGunView>(ballista), eyes}) view->dispose();
+  for (const auto& view : {std::shared_ptr<IGunView>(mine), std::shared_ptr<IGunView>(ballista), eyes})
+    view->dispose();
 
   auto volcanic = make<veltmark::tdengine::Gun>("gun", "volcanicMineGun");
   auto depotGun = make<veltmark::tdengine::Gun>("gun", "depotGun");
-  EXPECT_EQ(made(Builder::createGunFireView(volcanic.get(), *manager)), (Made{"VolcanicMineFireEffect", true, 1}));
+  EXPECT_EQ(made(Builder::createGunFireView(volcanic.get(), *manager)),
+            (Made{"VolcanicMineFireEffect", true, 1}));
   EXPECT_EQ(Builder::createGunFireView(depotGun.get(), *manager), nullptr);
   EXPECT_EQ(Builder::createGunView(depotGun, manager), nullptr);
 }
@@ -150,7 +158,8 @@ TEST(TopDownActorViewBuilderTables, NoSubNameIsNamedTwiceInATable) {
     std::set<std::string> seen;
     for (const Builder::ArtRow& row : table) {
       for (const char* subName : row.subNames) EXPECT_TRUE(seen.insert(subName).second) << subName;
-      const bool scaled = row.kind == Builder::Kind::scaledAnimation || row.kind == Builder::Kind::scaledEffect;
+      const bool scaled =
+          row.kind == Builder::Kind::scaledAnimation || row.kind == Builder::Kind::scaledEffect;
       EXPECT_EQ(row.artRadius > 0, scaled) << *row.art;
     }
   }

@@ -74,7 +74,8 @@ TEST_F(TopDownActorViewTest, TwoPropertiesOfOneNameShareOneFrontAndOneBackGraphi
   auto second = addProperty(*tower, "frenzy");
   ASSERT_TRUE(first && second && first != second);
   int frenzyGraphics = 0;
-  for (const auto& id : manager->ids("animation")) frenzyGraphics += id == "GFX_Frenzy_Front" || id == "GFX_Frenzy_Back";
+  for (const auto& id : manager->ids("animation"))
+    frenzyGraphics += id == "GFX_Frenzy_Front" || id == "GFX_Frenzy_Back";
   EXPECT_EQ(frenzyGraphics, 2) << "one front and one back in all";
   const ViewPtr front = view->get_propertiesFrontGfxs().at("frenzy");
   const ViewPtr back = view->get_propertiesBackGfxs().at("frenzy");

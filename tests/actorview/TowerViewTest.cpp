@@ -183,7 +183,8 @@ TEST_F(TowerViewTest, FrenzyGraphicsSitByWhenTheyCame) {
   addProperty(*late, "frenzy");
   const SpritePtr& lateImage = after->get_image();
   EXPECT_EQ(indexIn(lateImage, after->get_propertiesBackGfxs().at("frenzy")), 0);
-  EXPECT_EQ(indexIn(lateImage, after->get_propertiesFrontGfxs().at("frenzy")), lateImage->get_numChildren() - 1);
+  EXPECT_EQ(indexIn(lateImage, after->get_propertiesFrontGfxs().at("frenzy")),
+            lateImage->get_numChildren() - 1);
   after->dispose();
 }
 
@@ -217,9 +218,15 @@ TEST_F(TowerViewTest, IndicesGroupTheTowersByRace) {
     int index;
     const char* subName;
   };
-  const Case cases[] = {{0, "denTower"},  {8, "rocketDenTower"}, {9, ""},   {20, "cryptTower"},
-                        {28, "cryptOfSplittingSoulsTower"},     {40, "templeTower"},
-                        {48, "templeOfBlackSunTower"},          {-1, ""}, {49, ""}};
+  const Case cases[] = {{0, "denTower"},
+                        {8, "rocketDenTower"},
+                        {9, ""},
+                        {20, "cryptTower"},
+                        {28, "cryptOfSplittingSoulsTower"},
+                        {40, "templeTower"},
+                        {48, "templeOfBlackSunTower"},
+                        {-1, ""},
+                        {49, ""}};
   for (const Case& c : cases) EXPECT_EQ(TowerView::getTowerSubNameByIndex(c.index), c.subName) << c.index;
   // Every index names a tower with a base picture of its own.
   for (const TowerView::TowerArt& row : TowerView::towerArt()) {

@@ -26,7 +26,9 @@ namespace actorview::view_capture {
 using hud::test::capture::ArtPalette;
 
 // The colours the object atlas's picture id is drawn with.
-inline ArtPalette objectPalette(const std::string& id) { return hud::test::capture::artPaletteOf("object", id); }
+inline ArtPalette objectPalette(const std::string& id) {
+  return hud::test::capture::artPaletteOf("object", id);
+}
 
 // The object atlas as the build wrote it, read once.
 inline const atlas_reader::Atlas& objectAtlas() {
@@ -98,7 +100,8 @@ inline ArtPalette onlyIn(const ArtPalette& palette, const std::vector<ArtPalette
   ArtPalette own;
   for (const std::uint32_t colour : palette) {
     bool shared = false;
-    for (const ArtPalette& other : others) shared = shared || hud::test::capture::inPalette(colour << 4, other);
+    for (const ArtPalette& other : others)
+      shared = shared || hud::test::capture::inPalette(colour << 4, other);
     if (!shared) own.insert(colour);
   }
   return own;
@@ -125,14 +128,15 @@ inline double artShare(const platform::display::BitmapData& frame, int x0, int y
 // renderer samples a flipped picture a pixel aside here and there, so each
 // pixel of the picture is matched with the nearest of the frame's pixel at
 // its place and the two beside it in its row.
-inline double unlikeness(const platform::display::BitmapData& frame, const atlas_reader::Picture& picture, int x,
-                         int y, bool mirrored) {
+inline double unlikeness(const platform::display::BitmapData& frame, const atlas_reader::Picture& picture,
+                         int x, int y, bool mirrored) {
   auto difference = [&](std::uint32_t want, int sx, int sy) {
     if (sx < 0 || sy < 0 || sx >= frame.width() || sy >= frame.height()) return 3 * 255;
     const std::uint32_t got = frame.getPixel32(sx, sy);
     int sum = 0;
     for (int shift : {16, 8, 0})
-      sum += std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> (shift + 8)) & 0xFF));
+      sum +=
+          std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> (shift + 8)) & 0xFF));
     return sum;
   };
   long total = 0;
@@ -143,7 +147,8 @@ inline double unlikeness(const platform::display::BitmapData& frame, const atlas
       if ((want & 0xFF) != 0xFF) continue;
       const int sx = mirrored ? x - (px - picture.anchorX) - 1 : x + (px - picture.anchorX);
       const int sy = y + (py - picture.anchorY);
-      total += std::min({difference(want, sx, sy), difference(want, sx - 1, sy), difference(want, sx + 1, sy)});
+      total +=
+          std::min({difference(want, sx, sy), difference(want, sx - 1, sy), difference(want, sx + 1, sy)});
       count += 3;
     }
   }
@@ -162,15 +167,16 @@ struct Look {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Look& look) {
-  return out << look.resource << " frame " << look.frame << (look.mirrored ? " mirrored" : "") << " (unlike by "
-             << look.unlikeness << ", the next other picture by " << look.nextUnlikeness << ")";
+  return out << look.resource << " frame " << look.frame << (look.mirrored ? " mirrored" : "")
+             << " (unlike by " << look.unlikeness << ", the next other picture by " << look.nextUnlikeness
+             << ")";
 }
 
 // Of the frames of the resources, each as drawn and mirrored, the one the
 // frame shows most nearly around (x, y): the renderer may place a picture a
 // pixel off its point, so placements up to `slack` pixels away count.
-inline Look closestLook(const platform::display::BitmapData& frame, const std::vector<std::string>& resources, int x,
-                        int y, int slack = 1) {
+inline Look closestLook(const platform::display::BitmapData& frame, const std::vector<std::string>& resources,
+                        int x, int y, int slack = 1) {
   std::vector<Look> looks;  // the best placement and frame of each picture and side
   for (const std::string& resource : resources) {
     const auto found = objectAtlas().resources.find(resource);
@@ -192,7 +198,8 @@ inline Look closestLook(const platform::display::BitmapData& frame, const std::v
     }
     looks.insert(looks.end(), std::begin(sides), std::end(sides));
   }
-  std::sort(looks.begin(), looks.end(), [](const Look& a, const Look& b) { return a.unlikeness < b.unlikeness; });
+  std::sort(looks.begin(), looks.end(),
+            [](const Look& a, const Look& b) { return a.unlikeness < b.unlikeness; });
   if (looks.empty()) return {};
   if (looks.size() > 1) looks[0].nextUnlikeness = looks[1].unlikeness;
   return looks[0];

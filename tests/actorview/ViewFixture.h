@@ -25,7 +25,8 @@ class ViewTest : public ::testing::Test {
  protected:
   ~ViewTest() override { world->dispose(); }
 
-  std::shared_ptr<veltmark::tdengine::Tower> makeTower(const std::string& subName, double x = 3, double y = 5) {
+  std::shared_ptr<veltmark::tdengine::Tower> makeTower(const std::string& subName, double x = 3,
+                                                       double y = 5) {
     auto tower = std::dynamic_pointer_cast<veltmark::tdengine::Tower>(world->createActor("tower", subName));
     if (!tower) throw std::runtime_error("no tower " + subName);
     tower->setPosition(x, y, 0);
@@ -38,7 +39,8 @@ class ViewTest : public ::testing::Test {
     return gun;
   }
 
-  std::shared_ptr<veltmark::actor::Property> addProperty(veltmark::actor::Actor& actor, const std::string& name) {
+  std::shared_ptr<veltmark::actor::Property> addProperty(veltmark::actor::Actor& actor,
+                                                         const std::string& name) {
     return actor.addProperty(world->get_dataBase()->getPropertyDefCopy(name));
   }
 

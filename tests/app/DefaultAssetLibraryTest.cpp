@@ -86,8 +86,10 @@ TEST_F(AssetLibrary, ManifestRecordsAnswerRequests) {
   EXPECT_EQ(library.list(std::nullopt).size(), 5u);
   EXPECT_TRUE(library.isLocal("anything", AssetType::IMAGE));
   // By full paths: a text drawn after the working folder changed finds them.
-  EXPECT_EQ(platform::display::Font::pathOf("Roboto Bold"), std::filesystem::absolute("fonts/Roboto-Bold.ttf").string());
-  EXPECT_EQ(platform::display::Font::pathOf("PT Sans"), std::filesystem::absolute("fonts/PTS55F.ttf").string());
+  EXPECT_EQ(platform::display::Font::pathOf("Roboto Bold"),
+            std::filesystem::absolute("fonts/Roboto-Bold.ttf").string());
+  EXPECT_EQ(platform::display::Font::pathOf("PT Sans"),
+            std::filesystem::absolute("fonts/PTS55F.ttf").string());
 }
 
 TEST_F(AssetLibrary, ExistsFollowsTheKindCompatibilityRules) {
@@ -117,8 +119,8 @@ TEST_F(AssetLibrary, ManifestFailuresAreTracedAndKeepWhatWasRead) {
     platform::TraceCapture trace;
     DefaultAssetLibrary library((folder / "missing").string(), false);
     // The text as it always was, then the file looked for.
-    EXPECT_EQ(trace.text(),
-              "Warning: Could not load asset manifest (bytes was null): " + (folder / "missing").string() + "\n");
+    EXPECT_EQ(trace.text(), "Warning: Could not load asset manifest (bytes was null): " +
+                                (folder / "missing").string() + "\n");
     EXPECT_TRUE(library.list(std::nullopt).empty());
   }
   {

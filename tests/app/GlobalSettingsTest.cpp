@@ -187,10 +187,8 @@ TEST_F(GlobalSettingsTest, ADamagedStoreIsKeptAsideAtOnceAndToldOnce) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"scrambled", "q8#\x01{]]not a record"},
-      {"cut short", R"({"string":"AAM)"},
-      {"zeroed", std::string(64, '\0')},
-      {"a record without the settings", "{}"},
+      {"scrambled", "q8#\x01{]]not a record"}, {"cut short", R"({"string":"AAM)"},
+      {"zeroed", std::string(64, '\0')},       {"a record without the settings", "{}"},
       {"large", std::string(3 << 20, 'x')},
   };
   const std::string copy = storeFile().filename().string() + ".unreadable";

@@ -138,12 +138,16 @@ TEST_F(GlobalAssets, LoaderFailuresNameTheFileAndWhatIsWrong) {
     std::vector<std::string> named;
   };
   const Case cases[] = {
-      {"a description that ends early", [] { Global::loadBinData("short"); },
+      {"a description that ends early",
+       [] { Global::loadBinData("short"); },
        {(folder / "short_data.bin").string(), "End of input"}},
       {"an unknown description", [] { Global::loadBinData("absent_data.bin"); }, {"absent_data.bin", here}},
-      {"a tile list that does not parse", [] { Global::loadJson("bad.json"); },
+      {"a tile list that does not parse",
+       [] { Global::loadJson("bad.json"); },
        {(folder / "bad.json").string(), "parse error"}},
-      {"an unknown tile list", [] { Global::loadJson("CompositionRes.json"); }, {"CompositionRes.json", here}},
+      {"an unknown tile list",
+       [] { Global::loadJson("CompositionRes.json"); },
+       {"CompositionRes.json", here}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

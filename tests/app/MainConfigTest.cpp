@@ -203,16 +203,15 @@ TEST_F(MainConfigTest, AnUnreadableConfigurationIsLeftAloneThenKeptAside) {
       std::filesystem::create_directories(file() / "inside");
     } else {
       write(R"({"width":1280,"height":800,"mine":1})");
-      std::filesystem::permissions(file(), std::filesystem::perms::none, std::filesystem::perm_options::replace);
+      std::filesystem::permissions(file(), std::filesystem::perms::none,
+                                   std::filesystem::perm_options::replace);
     }
     // In a process of its own: the file-permission case runs as a user that
     // the permissions bind.
     const int code = veltmark::testing::asAnotherUser([&] {
       platform::TraceCapture trace;
       Main::config = Main::defaultConfig();
-      {
-        DocumentClass document;
-      }
+      { DocumentClass document; }
       if (Main::config["width"] != 1024) return 1;
       if (trace.text().find("cannot be read") == std::string::npos) return 2;
       if (trace.text().find(file().string()) == std::string::npos) return 3;
@@ -230,9 +229,11 @@ TEST_F(MainConfigTest, AnUnreadableConfigurationIsLeftAloneThenKeptAside) {
     if (c.folderInPlace) {
       EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "kx5-config.sav.unreadable" / "inside"));
     } else {
-      std::filesystem::permissions(folder.path() / "kx5-config.sav.unreadable", std::filesystem::perms::owner_read);
+      std::filesystem::permissions(folder.path() / "kx5-config.sav.unreadable",
+                                   std::filesystem::perms::owner_read);
       std::ifstream in(folder.path() / "kx5-config.sav.unreadable");
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"width":1280,"height":800,"mine":1})");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                R"({"width":1280,"height":800,"mine":1})");
     }
   }
 }
@@ -263,7 +264,8 @@ TEST_F(MainConfigTest, WithoutAUserFolderNothingIsWritten) {
   EXPECT_TRUE(Main::first_launch);
   EXPECT_EQ(Main::config, Main::defaultConfig());
   Main::SaveConfig();
-  EXPECT_NE(trace.text().find("Config not saved: no folder for saved games"), std::string::npos) << trace.text();
+  EXPECT_NE(trace.text().find("Config not saved: no folder for saved games"), std::string::npos)
+      << trace.text();
   // The player is told too, the reason on the folder's line.
   const auto notice = PlayerNotices::take();
   ASSERT_TRUE(notice.has_value());

@@ -39,7 +39,11 @@ TEST(WaveGold, CountsTheGoldInHandAsEachWaveComes) {
        {120, 500, 60},
        120,
        500},
-      {"an even count: the middle two's mean", {{0, 10}, {1, 30}, {2, 70}, {3, 20}}, {10, 30, 70, 20}, 25, 70},
+      {"an even count: the middle two's mean",
+       {{0, 10}, {1, 30}, {2, 70}, {3, 20}},
+       {10, 30, 70, 20},
+       25,
+       70},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -57,17 +61,26 @@ TEST(PlayerSpec, ReadsPlayersRacesAndSkills) {
     std::optional<std::string> label;
   };
   const std::vector<Case> cases = {
-      {"simple", "simple"},           {"steady", "steady"},
-      {"orc", "simple:orc"},          {"steady:demon+orc", "steady:orc+demon"},
-      {"random:undead", "random:undead"}, {"noupgrade:orc+undead+demon", "noupgrade:orc+undead+demon"},
-      {"nothing:orc", std::nullopt},  {"simple:elf", std::nullopt},
-      {"simple:orc+orc", std::nullopt}, {"simple:", std::nullopt},
+      {"simple", "simple"},
+      {"steady", "steady"},
+      {"orc", "simple:orc"},
+      {"steady:demon+orc", "steady:orc+demon"},
+      {"random:undead", "random:undead"},
+      {"noupgrade:orc+undead+demon", "noupgrade:orc+undead+demon"},
+      {"nothing:orc", std::nullopt},
+      {"simple:elf", std::nullopt},
+      {"simple:orc+orc", std::nullopt},
+      {"simple:", std::nullopt},
       {"clever", std::nullopt},
       // The skills after "@", named only where they are not the player's own.
-      {"casual@none", "casual@none"}, {"casual@campaign", "casual"},
-      {"simple@campaign", "simple@campaign"}, {"simple@none", "simple"},
-      {"orc@campaign", "simple:orc@campaign"}, {"casual:orc@none", std::nullopt},
-      {"casual@all", std::nullopt}, {"@none", std::nullopt},
+      {"casual@none", "casual@none"},
+      {"casual@campaign", "casual"},
+      {"simple@campaign", "simple@campaign"},
+      {"simple@none", "simple"},
+      {"orc@campaign", "simple:orc@campaign"},
+      {"casual:orc@none", std::nullopt},
+      {"casual@all", std::nullopt},
+      {"@none", std::nullopt},
   };
   for (const Case& test : cases) {
     const std::optional<PlayerSpec> spec = PlayerSpec::parse(test.text);

@@ -364,9 +364,11 @@ TEST(BalanceTargets, WritesAndReadsTheIncomeColumn) {
   EXPECT_EQ(read->row(), written.row());
 
   const std::string oldTable =
-      "level\tmode\tplayer\tseed\tgold_scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers\tupgrades"
+      "level\tmode\tplayer\tseed\tgold_"
+      "scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers\tupgrades"
       "\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tmission_s\twall_s\n"
-      "9\tnight\tsteady:orc\t4\t1.00\twon\t10/10\t50/50\t2/2\t0/0\t8/8\t20\t7\t1000\t100\t140\t612\t401.5\t0.93\n";
+      "9\tnight\tsteady:orc\t4\t1.00\twon\t10/10\t50/50\t2/2\t0/0\t8/"
+      "8\t20\t7\t1000\t100\t140\t612\t401.5\t0.93\n";
   const std::vector<Outcome> rows = autoplay::readOutcomeTable(oldTable);
   ASSERT_EQ(rows.size(), 1U);
   EXPECT_EQ(rows[0].goldIncome, 0);
@@ -394,7 +396,8 @@ TEST(IncomeGold, CountsTheTimersPayOnARealLevel) {
   settings << settingsIn.rdbuf();
   pugi::xml_document document;
   ASSERT_TRUE(document.load_string(settings.str().c_str()));
-  const double start = document.document_element().child("initial").child("gold").attribute("defaultValue").as_double();
+  const double start =
+      document.document_element().child("initial").child("gold").attribute("defaultValue").as_double();
   const double perPayment =
       document.document_element().child("resourcesIncome").child("gold").attribute("value").as_double();
   ASSERT_GT(perPayment, 0);
@@ -425,7 +428,8 @@ TEST(IncomeGold, CountsTheTimersPayOnARealLevel) {
   std::ifstream targetsIn(result.targetsFile);
   std::stringstream targets;
   targets << targetsIn.rdbuf();
-  EXPECT_NE(targets.str().find("held          nothing loses every level on every seed by night: won 0 of 2 plays\n"),
+  EXPECT_NE(targets.str().find(
+                "held          nothing loses every level on every seed by night: won 0 of 2 plays\n"),
             std::string::npos)
       << targets.str();
   std::ifstream summaryIn(result.summaryFile);

@@ -31,7 +31,8 @@ inline CampaignCodes campaignCodes(progress::Profile& profile) {
       for (const int flag : {0, metagame::MissionRestrictions::FINISH_WAVE})
         restrictions->makeMessages(mission, wave, flag);
   restrictions->dispose();
-  for (const char* item : {"scrollRoots", "scrollPolymorph", "scrollNova", "skull", "goldCoin", "manaPotion"}) {
+  for (const char* item :
+       {"scrollRoots", "scrollPolymorph", "scrollNova", "skull", "goldCoin", "manaPotion"}) {
     if (const std::string code = profile.checkLetterItem(item); !code.empty()) codes.letters.insert(code);
     if (const std::string code = profile.checkWindowItem(item); !code.empty()) codes.windows.insert(code);
   }

@@ -74,10 +74,13 @@ int brightness(std::uint32_t argb) {
 }
 
 Rgb rgb(std::uint32_t argb) {
-  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+          static_cast<int>(argb & 0xFF)};
 }
 
-ContainerPtr box(const ViewPtr& view) { return std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view); }
+ContainerPtr box(const ViewPtr& view) {
+  return std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view);
+}
 
 std::string textOf(const ViewPtr& view) {
   const auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view);
@@ -92,7 +95,8 @@ class GrimoraliaWholeGame : public test::GameCapture {
   std::shared_ptr<ScreenMap> openMap() {
     stage = &app::ApplicationEntry::main(options);
     EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+             top()->state == app::GameScreen::STATE_READY;
     }));
     auto title = topAs<ScreenTitle>();
     if (!title) return nullptr;
@@ -134,8 +138,9 @@ class GrimoraliaWholeGame : public test::GameCapture {
     const Rgb got = rgb(shot->getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)));
     if (std::abs(got.r - want.r) <= 40 && std::abs(got.g - want.g) <= 40 && std::abs(got.b - want.b) <= 40)
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << at.x << ", " << at.y << ") " << got.r << "," << got.g << ","
-                                         << got.b << " not near " << want.r << "," << want.g << "," << want.b;
+    return ::testing::AssertionFailure()
+           << "at (" << at.x << ", " << at.y << ") " << got.r << "," << got.g << "," << got.b << " not near "
+           << want.r << "," << want.g << "," << want.b;
   }
 
   // Whether the square about a point shows mostly the colours of the
@@ -143,8 +148,8 @@ class GrimoraliaWholeGame : public test::GameCapture {
   // is told by its palette, not by one colour.
   static ::testing::AssertionResult shows(const std::shared_ptr<platform::display::BitmapData>& shot,
                                           const platform::display::Point& at, const std::string& id) {
-    const double share = hud::test::capture::shareOfArt(*shot, hud::test::capture::boxAround(at, 4),
-                                                        hud::test::capture::artPaletteOf("scrgrimoralia", id));
+    const double share = hud::test::capture::shareOfArt(
+        *shot, hud::test::capture::boxAround(at, 4), hud::test::capture::artPaletteOf("scrgrimoralia", id));
     if (share > 0.6) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at (" << at.x << ", " << at.y << ") " << share << " of " << id;
   }
@@ -196,8 +201,10 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the tip's sheet";
   ASSERT_EQ(screen->m_spSheet->get_numChildren(), 8) << "marker, title, separator, picture, four texts";
   ASSERT_EQ(screen->m_buttons->size(), 13u);
-  EXPECT_TRUE(shows(shot, inset(screen->m_spSheet->getChildAt(3), 12, 12), "BasicsTip1")) << "the tip's picture";
-  EXPECT_TRUE(shows(shot, inset(screen->m_buttons->front().btn, 14, 14), "SpellsBack1")) << "the first tip's button";
+  EXPECT_TRUE(shows(shot, inset(screen->m_spSheet->getChildAt(3), 12, 12), "BasicsTip1"))
+      << "the tip's picture";
+  EXPECT_TRUE(shows(shot, inset(screen->m_buttons->front().btn, 14, 14), "SpellsBack1"))
+      << "the first tip's button";
 
   // 2. Towers.
   clickTab(screen->m_tab2);
@@ -224,7 +231,8 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   EXPECT_TRUE(near(shot, inset(box(stats->getChildAt(0))->getChildAt(0), 30, 4), STAT_BACK)) << "health";
   const auto peasant = screen->m_buttons->front().btn;
   EXPECT_TRUE(shows(shot, inset(peasant, 14, 14), "EnemyBackSetting1")) << "the peasant's button";
-  EXPECT_EQ(box(screen->m_spScroll->getChildAt(1))->get_numChildren(), 3) << "three groups under their headers";
+  EXPECT_EQ(box(screen->m_spScroll->getChildAt(1))->get_numChildren(), 3)
+      << "three groups under their headers";
 
   // 3. A wheel step over the shelves moves them.
   const double shelvesY = screen->m_spScroll->get_y();
@@ -247,15 +255,18 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   shot = keep("grimoralia-05-tavern.png");
   EXPECT_TRUE(e2e::legible(*shot, screen->m_spSheet)) << "the building's sheet";
   EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), text::TextRes::getBuildingName("tavern"));
-  ASSERT_EQ(screen->m_spSheet->get_numChildren(), 9) << "normal block, its abilities, seized block, its abilities";
+  ASSERT_EQ(screen->m_spSheet->get_numChildren(), 9)
+      << "normal block, its abilities, seized block, its abilities";
   const auto normalAbilities = box(screen->m_spSheet->getChildAt(6));
   const auto seizedAbilities = box(screen->m_spSheet->getChildAt(8));
   EXPECT_EQ(normalAbilities->get_numChildren() + seizedAbilities->get_numChildren(), 4);
   int priced = 0;
   for (const auto& column : {normalAbilities, seizedAbilities})
-    for (int i = 0; i < column->get_numChildren(); ++i) priced += box(column->getChildAt(i))->get_numChildren() == 8;
+    for (int i = 0; i < column->get_numChildren(); ++i)
+      priced += box(column->getChildAt(i))->get_numChildren() == 8;
   EXPECT_EQ(priced, 2) << "two rows with a price";
-  EXPECT_TRUE(shows(shot, inset(box(normalAbilities->getChildAt(0))->getChildAt(0), 40, 12), "abLightRedBack"));
+  EXPECT_TRUE(
+      shows(shot, inset(box(normalAbilities->getChildAt(0))->getChildAt(0), 40, 12), "abLightRedBack"));
 
   // A drag on the sheet's scroll strip scrolls it, as a thumb: down the
   // strip, the sheet goes up.
@@ -279,7 +290,8 @@ TEST_F(GrimoraliaWholeGame, FromTheMapEveryTabOfTheWholeCampaign) {
   EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), text::TextRes::getDropName("terrorSpell"));
   EXPECT_EQ(screen->m_buttons->size(), 8u);
   EXPECT_TRUE(shows(shot, inset((*screen->m_buttons)[1].btn, 14, 14), "SpellsBack1")) << "terror's button";
-  EXPECT_TRUE(shows(shot, inset((*screen->m_buttons)[2].btn, 14, 14), "BuildingsBack1")) << "the first item's button";
+  EXPECT_TRUE(shows(shot, inset((*screen->m_buttons)[2].btn, 14, 14), "BuildingsBack1"))
+      << "the first item's button";
 
   click(screen->m_btnOk->get_image());
   ASSERT_TRUE(runUntil([&] { return topAs<ScreenMap>() != nullptr; }));
@@ -305,7 +317,8 @@ TEST_F(GrimoraliaWholeGame, ANewPlayerFindsEntriesLocked) {
   for (const auto& elem : *screen->m_buttons) locked += elem.btn->get_enable() ? 0 : 1;
   EXPECT_EQ(locked, 43) << "no enemy has come yet";
   for (const auto& elem : *screen->m_buttons)
-    EXPECT_EQ(elem.btn->get_state(), veltmark::gui::VltButton::STATE_DISABLED) << "the question mark of " << elem.name;
+    EXPECT_EQ(elem.btn->get_state(), veltmark::gui::VltButton::STATE_DISABLED)
+        << "the question mark of " << elem.name;
   clickTab(screen->m_tab4);
   keep("grimoralia-10b-new-buildings.png");
   locked = 0;
@@ -360,7 +373,8 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   EXPECT_LE(plate.bottom(), tipName.y)
       << "the plate " << probe::str(plate) << " over the tip's name " << probe::str(tipName);
   EXPECT_TRUE(titleInSight(*basics, *dimmed, tipName)) << "the tip's name";
-  EXPECT_TRUE(shows(dimmed, inset(basics->m_spSheet->getChildAt(3), 12, 12), "BasicsTip1")) << "tip 1's picture";
+  EXPECT_TRUE(shows(dimmed, inset(basics->m_spSheet->getChildAt(3), 12, 12), "BasicsTip1"))
+      << "tip 1's picture";
   click(basics->m_btnOk->get_image());
   EXPECT_TRUE(runUntil([&] { return basics->get_disposed(); }, 8));
 
@@ -396,7 +410,8 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   ASSERT_TRUE(runUntil([&] { return topAs<ScreenMission>() != nullptr; }, 60));
   // Under the windows the mission was dimmed to 40 % of its light.
   const auto plain = keep("grimoralia-13-mission.png");
-  for (const platform::display::Point at : {platform::display::Point{20, 300}, platform::display::Point{20, 500}}) {
+  for (const platform::display::Point at :
+       {platform::display::Point{20, 300}, platform::display::Point{20, 500}}) {
     const int under = brightness(dimmed->getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)));
     const int open = brightness(plain->getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)));
     EXPECT_GT(open, 30) << at.x << "," << at.y;
@@ -441,7 +456,8 @@ TEST_F(GrimoraliaWholeGame, LevelOneOpensItsWindowsOverTheMission) {
   const auto helpShot = keep("grimoralia-14-window-aa12.png");
   EXPECT_TRUE(e2e::legible(*helpShot, help->m_spInGameRoot1)) << "the help window's sheet";
   EXPECT_EQ(textOf(box(help->m_spInGameRoot2->getChildAt(0))->getChildAt(0)), "BASICS!");
-  EXPECT_TRUE(shows(helpShot, inset(help->m_spSheet->getChildAt(3), 12, 12), "BasicsTip12")) << "tip 12's picture";
+  EXPECT_TRUE(shows(helpShot, inset(help->m_spSheet->getChildAt(3), 12, 12), "BasicsTip12"))
+      << "tip 12's picture";
   // Every line of the ratings, the last too, inside the window's text frame
   // and above its bottom rail, clear of the picture.
   const probe::Rect helpFrame = probe::clipOnStage(*help->m_spSheet);
@@ -501,8 +517,8 @@ TEST_F(GrimoraliaWholeGame, EveryPictureOfTheLettersWindowsAndEntriesIsInTheAtla
   click(map->m_flags[0]->btnFlag->get_image());
   ASSERT_TRUE(runUntil([&] { return !map->m_tween; }));
   click(map->m_btnStartDay->get_image());
-  ASSERT_TRUE(runUntil([&] { return topAs<ScreenMission>() != nullptr || topAs<ScreenGrimoralia>() != nullptr; },
-                       900));
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<ScreenMission>() != nullptr || topAs<ScreenGrimoralia>() != nullptr; }, 900));
   // Closes whatever lies over the mission until the mission is on top again.
   const auto backToMission = [&] {
     return runUntil(

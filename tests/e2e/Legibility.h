@@ -104,7 +104,8 @@ inline ::testing::AssertionResult legible(const platform::display::BitmapData& f
           // No pixel of its colour: the text lies under a picture drawn over
           // it (a window's frame over a sheet scrolled beneath it), unseen.
           if (tx1 - tx0 < 2 || ty1 - ty0 < 2) return;
-          x0 = std::max(x0, tx0 - 4), y0 = std::max(y0, ty0 - 4), x1 = std::min(x1, tx1 + 4), y1 = std::min(y1, ty1 + 4);
+          x0 = std::max(x0, tx0 - 4), y0 = std::max(y0, ty0 - 4), x1 = std::min(x1, tx1 + 4),
+          y1 = std::min(y1, ty1 + 4);
           // A text ringed by a dense outer glow reads against its ring
           // whatever lies beyond it.
           std::uint32_t back = medianColour(frame, x0, y0, x1, y1);
@@ -127,7 +128,8 @@ inline ::testing::AssertionResult legible(const platform::display::BitmapData& f
           if (container->clipRect) {
             const auto& r = *container->clipRect;
             const platform::display::Point a = textOnStage(container->localToGlobal({r.x, r.y}));
-            const platform::display::Point b = textOnStage(container->localToGlobal({r.x + r.width, r.y + r.height}));
+            const platform::display::Point b =
+                textOnStage(container->localToGlobal({r.x + r.width, r.y + r.height}));
             clip = {std::max(clip.x0, std::min(a.x, b.x)), std::max(clip.y0, std::min(a.y, b.y)),
                     std::min(clip.x1, std::max(a.x, b.x)), std::min(clip.y1, std::max(a.y, b.y))};
           }

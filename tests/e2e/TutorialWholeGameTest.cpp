@@ -33,9 +33,9 @@
 #include "hud/MissionControl.h"
 #include "hud/RightPanel.h"
 #include "hud/WindowManager.h"
-#include "hud/win/BuildHudWindow.h"
 #include "hud/item/HWCompleteSmartIcon.h"
 #include "hud/item/IRPIcon.h"
+#include "hud/win/BuildHudWindow.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
@@ -88,7 +88,9 @@ class TutorialGame : public WholeGame {
   static ::tutorial::test::panel::Sight sight(const BitmapData& frame, const TutorialView& view) {
     return ::tutorial::test::panel::sight(frame, view, onStage);
   }
-  static bool showsPanel(const BitmapData& frame, const TutorialView& view) { return sight(frame, view).share > 0.5; }
+  static bool showsPanel(const BitmapData& frame, const TutorialView& view) {
+    return sight(frame, view).share > 0.5;
+  }
   // Whether the picture still shows the panel where it was seen.
   static bool showsPanel(const BitmapData& frame, const ::tutorial::test::panel::Sight& seen) {
     return ::tutorial::test::panel::stillShows(frame, seen);
@@ -103,8 +105,8 @@ class TutorialGame : public WholeGame {
   }
 
   // On a 1280 x 800 window (a stage of 1229 x 768, shown 800 / 768 times
-  // larger) the panel's holder stands where its record's anchoring puts it; the picture, kept, shows the panel there. The window
-  // goes back to the layout's size.
+  // larger) the panel's holder stands where its record's anchoring puts it; the picture, kept, shows the
+  // panel there. The window goes back to the layout's size.
   void checkWide(std::int32_t id, const Point& holder, const std::string& fileName) {
     SCOPED_TRACE(fileName);
     stage->resizeWindow(1280, 800);
@@ -256,9 +258,7 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_GT(battleSpot.x, 512) << "near the lower right";
   EXPECT_GT(battleSpot.y, 384);
   EXPECT_FALSE(showsPanel(*battleShot, buildSight)) << "the build panel has gone";
-  for (const auto& point : points)
-    EXPECT_LT(bracketShare(*battleShot, point), 0.05)
-        << "the marker has gone";
+  for (const auto& point : points) EXPECT_LT(bracketShare(*battleShot, point), 0.05) << "the marker has gone";
   checkWide(9, {102.5, 0}, "e2e-tutorial-03-start-battle-1280.png");
   closeOverlays(mission);
   click(hud->m_attackButton);
@@ -332,7 +332,8 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   const double cardTop = onStage(meteorCard->localToGlobal({0, 0})).y;
   const double cardBottom = onStage(meteorCard->localToGlobal({0, 64})).y;
   double pointerY = -1;
-  for (double y = onStage(spellView.localToGlobal({0, artBounds.y})).y; y < onStage(spellView.localToGlobal({0, artBounds.bottom()})).y; ++y)
+  for (double y = onStage(spellView.localToGlobal({0, artBounds.y})).y;
+       y < onStage(spellView.localToGlobal({0, artBounds.bottom()})).y; ++y)
     if (artShare(*spellShot, {tip.x, y}, "TutorialSmallDown", 1) > 0.5) {
       pointerY = y;
       break;
@@ -340,13 +341,15 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_GT(pointerY, cardTop) << "the pointer level with the meteor's card";
   EXPECT_LT(pointerY, cardBottom);
   EXPECT_LT(tip.x, onStage(meteorCard->localToGlobal({0, 0})).x) << "left of the card, pointing at it";
-  const auto infoField = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(spellView.getChildAt(2));
+  const auto infoField =
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(spellView.getChildAt(2));
   ASSERT_TRUE(infoField);
   const auto infoBox = infoField->getBounds(infoField.get());
   const Point infoFrom = onStage(infoField->localToGlobal({infoBox.x, infoBox.y}));
   const Point infoTo = onStage(infoField->localToGlobal({infoBox.x + infoBox.width, infoBox.y + 50}));
-  const std::uint32_t behind = medianColour(*spellShot, static_cast<int>(infoFrom.x), static_cast<int>(infoFrom.y),
-                                            static_cast<int>(infoTo.x), static_cast<int>(infoTo.y));
+  const std::uint32_t behind =
+      medianColour(*spellShot, static_cast<int>(infoFrom.x), static_cast<int>(infoFrom.y),
+                   static_cast<int>(infoTo.x), static_cast<int>(infoTo.y));
   EXPECT_GE(contrast(static_cast<std::uint32_t>(infoField->get_textFormat()->color) & 0xFFFFFF, behind), 5.5)
       << "the tan instructions on near black";
   checkWide(11, {102.5, 0}, "e2e-tutorial-04-new-spell-1280.png");
@@ -467,7 +470,8 @@ TEST_F(TutorialGame, AWindowInTheMiddleOfABuildWaitsForTheBuild) {
   // The first marked spot, its build window and the den picked once.
   const double side = mission::MapView::MAP_TILE_SIDE;
   const auto& point = ::tutorial::TutorialMission1BuildHere::MARKER_POINTS.front();
-  pointAndClick(onStage(controller->mapView->image->localToGlobal({point.first * side, point.second * side})));
+  pointAndClick(
+      onStage(controller->mapView->image->localToGlobal({point.first * side, point.second * side})));
   auto& build = *hud->m_winManager->winBuild;
   ASSERT_TRUE(build.isShowed());
   stage->runFrames(20, FRAME_MS);

@@ -107,11 +107,9 @@ class WholeGame : public test::GameCapture {
     return folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "veltmark-e2e";
   }
 
-
   bool runUntil(const std::function<bool()>& done, int limit = 900) {
     return GameCapture::runUntil(done, limit);
   }
-
 
   static Point centreOnStage(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
     return onStage(centre(view));

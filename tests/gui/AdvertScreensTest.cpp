@@ -54,8 +54,8 @@ class Adverts : public test::FrontEnd {
   // A video screen put on the stack; its results are recorded.
   std::shared_ptr<ScreenVideo> openVideo(std::any value = {}) {
     auto video = veltmark::core::create<ScreenVideo>(vm, "xx_xx_xx", std::move(value));
-    video->signalFinish.addSlot(veltmark::signal::VltSlot<std::string, std::any>::closure(
-        [this](std::string result, std::any v) {
+    video->signalFinish.addSlot(
+        veltmark::signal::VltSlot<std::string, std::any>::closure([this](std::string result, std::any v) {
           results.push_back(result);
           values.push_back(std::move(v));
         }));
@@ -117,7 +117,10 @@ TEST_F(Adverts, TheOffersAnswerWithTheirValueAndEscapeSaysNo) {
     bool yes;
     bool escape;
   };
-  const Case cases[] = {{true, true, false}, {true, false, false}, {true, false, true}, {false, true, false},
+  const Case cases[] = {{true, true, false},
+                        {true, false, false},
+                        {true, false, true},
+                        {false, true, false},
                         {false, false, true}};
   for (const auto& c : cases) {
     auto offer = c.extraXP ? ScreenYesNoMessage::createExtraXPMessage(vm, 250)

@@ -246,8 +246,8 @@ TEST_F(FrontEndCapture, AnOccupiedSlotShowsItsFiguresWhole) {
   std::shared_ptr<ScreenTitle> title;
   ASSERT_TRUE(runUntil([&] {
     title = std::dynamic_pointer_cast<ScreenTitle>(top());
-    return title && title->state == app::GameScreen::STATE_READY && !app::StartScreen::m_gameApp->transitionOn &&
-           title->m_show == ScreenTitle::SHOW_MENU;
+    return title && title->state == app::GameScreen::STATE_READY &&
+           !app::StartScreen::m_gameApp->transitionOn && title->m_show == ScreenTitle::SHOW_MENU;
   }));
   click(title->m_btnStart->get_image());
   ASSERT_TRUE(runUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN && !title->m_tween; }));
@@ -264,7 +264,8 @@ TEST_F(FrontEndCapture, AnOccupiedSlotShowsItsFiguresWhole) {
         if (!view || !view->get_visible()) return;
         if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view)) {
           fields.push_back(field);
-        } else if (auto container = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
+        } else if (auto container =
+                       std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
           for (const auto& child : container->children()) visit(child);
         } else if (!plate) {
           plate = view;
@@ -280,12 +281,13 @@ TEST_F(FrontEndCapture, AnOccupiedSlotShowsItsFiguresWhole) {
   for (const auto& field : fields) {
     const auto ink = test::inkRect(*shot, field);
     ASSERT_GT(ink.width, 0) << field->get_text();
-    EXPECT_TRUE(test::inside(ink, back, 4)) << field->get_text() << ": its ink to y " << ink.bottom()
-                                            << ", the plate to " << back.bottom();
+    EXPECT_TRUE(test::inside(ink, back, 4))
+        << field->get_text() << ": its ink to y " << ink.bottom() << ", the plate to " << back.bottom();
     if (field->get_text().find('/') == std::string::npos) continue;
     ++figures;
-    EXPECT_GT(hud::test::capture::shareOfArt(*shot, hud::test::capture::boxAround({ink.x + ink.width / 2, ink.bottom() + 3}, 1),
-                                             hud::test::capture::artPaletteOf("scrtitle1", "SlotGame")),
+    EXPECT_GT(hud::test::capture::shareOfArt(
+                  *shot, hud::test::capture::boxAround({ink.x + ink.width / 2, ink.bottom() + 3}, 1),
+                  hud::test::capture::artPaletteOf("scrtitle1", "SlotGame")),
               0.5)
         << "the plate under " << field->get_text();
   }
@@ -346,7 +348,8 @@ TEST_F(SaveFailedCapture, ALongFolderWrapsInsideTheWindow) {
   ASSERT_TRUE(shot);
   std::shared_ptr<veltmark::graphic::VltTextFieldNME> body;
   for (int i = 0; i < message->m_message->get_numChildren(); ++i) {
-    auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(message->m_message->getChildAt(i));
+    auto field =
+        std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(message->m_message->getChildAt(i));
     if (field && field->get_text().find("xxxx") != std::string::npos) body = field;
   }
   ASSERT_TRUE(body);
@@ -361,7 +364,8 @@ TEST_F(SaveFailedCapture, ALongFolderWrapsInsideTheWindow) {
   platform::display::TextField line;
   line.set_defaultTextFormat(text->get_defaultTextFormat());
   line.set_text("A");
-  EXPECT_GE(text->get_textHeight(), 6 * line.get_textHeight()) << "four lines of text, the folder's cut in three";
+  EXPECT_GE(text->get_textHeight(), 6 * line.get_textHeight())
+      << "four lines of text, the folder's cut in three";
   // Set small enough to stay above OK, and no smaller than it takes.
   const double okTop = message->m_btnOk->get_image()->getBounds(message->m_message.get()).y;
   EXPECT_GE(body->get_y() + body->get_textRealHeight(), okTop - 2 * line.get_textHeight());
@@ -382,8 +386,8 @@ TEST_F(FrontEndCapture, AVeryLongSaveFailureIsCutAboveOkAndScrolls) {
     std::string folder;
     while (folder.size() < length) folder += "/" + std::string(60, 'd');
     folder.resize(length);
-    const auto message = ScreenMessage::createSaveFailedMessage(game().m_def->vManager, folder,
-                                                                "Read-only file system", true);
+    const auto message =
+        ScreenMessage::createSaveFailedMessage(game().m_def->vManager, folder, "Read-only file system", true);
     game().addScreen(message);
     ASSERT_TRUE(runUntil([&] { return !message->m_lockOK; }));
     // The body, wherever it hangs in the window.
@@ -394,7 +398,8 @@ TEST_F(FrontEndCapture, AVeryLongSaveFailureIsCutAboveOkAndScrolls) {
         if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(child);
             field && field->get_text().find("dddd") != std::string::npos)
           body = field;
-        if (auto inner = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(child)) find(*inner);
+        if (auto inner = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(child))
+          find(*inner);
       }
     };
     find(*message->m_message);
@@ -448,7 +453,8 @@ TEST_F(FrontEndCapture, AWonLevelOnAFullDiskAsksOnceAndNotDuringTheBattle) {
   int shown = 0;
   bool duringBattle = false;
   const auto factory = app::GameApp::screenFactories.saveFailedMessage;
-  app::GameApp::screenFactories.saveFailedMessage = [&](app::GameApp& app, const progress::SaveResult& failure) {
+  app::GameApp::screenFactories.saveFailedMessage = [&](app::GameApp& app,
+                                                        const progress::SaveResult& failure) {
     ++shown;
     duringBattle = duringBattle || topAs<ScreenMission>() != nullptr;
     return factory(app, failure);

@@ -88,7 +88,8 @@ class FrontEnd : public ::testing::Test {
     std::filesystem::create_directories(platform::steam::Steam::remoteFolder());
     ScreenFlow::install();
     vm = veltmark::core::create<render::KX5VisualManager>(
-        stage->root(), std::vector<std::string>{"unkimage", "interface", "interface_2"}, std::vector<std::string>{});
+        stage->root(), std::vector<std::string>{"unkimage", "interface", "interface_2"},
+        std::vector<std::string>{});
     for (int i = 0; i < 100000 && !vm->isActive(); ++i) vm->process(STEP);
   }
 

@@ -11,11 +11,11 @@
 #include "FrontEndFixture.h"
 #include "gui/ScreenGrimoralia.h"
 #include "gui/Views.h"
-#include "text/TextRes.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
 #include "render/RenderLayerNME.h"
 #include "render/VltViewMangerNME.h"
+#include "text/TextRes.h"
 #include "veltmark/graphic/VltBitmapNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
@@ -80,8 +80,11 @@ class GrimoraliaScreen : public FrontEnd {
   static ContainerPtr box(const ViewPtr& view) {
     return std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view);
   }
-  static ContainerPtr childBox(const ContainerPtr& container, int index) { return box(container->getChildAt(index)); }
-  static std::shared_ptr<veltmark::graphic::VltTextFieldNME> textAt(const ContainerPtr& container, int index) {
+  static ContainerPtr childBox(const ContainerPtr& container, int index) {
+    return box(container->getChildAt(index));
+  }
+  static std::shared_ptr<veltmark::graphic::VltTextFieldNME> textAt(const ContainerPtr& container,
+                                                                    int index) {
     return std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(container->getChildAt(index));
   }
   static std::string textOf(const ViewPtr& view) {

@@ -77,10 +77,8 @@ struct Opening {
 
 TEST_F(Frame, OpensByItsEntryAndMode) {
   const Opening cases[] = {
-      {std::nullopt, true, 1, false, true},
-      {"peasant", true, 3, false, true},
-      {"aa12", false, 0, true, false},
-      {std::nullopt, false, 1, false, false},
+      {std::nullopt, true, 1, false, true},  {"peasant", true, 3, false, true},
+      {"aa12", false, 0, true, false},       {std::nullopt, false, 1, false, false},
       {"noSuchEntry", true, 0, false, true},
   };
   for (const Opening& c : cases) {
@@ -184,8 +182,8 @@ TEST_F(Frame, ReleaseIsAClickUnlessLateDuringADrag) {
     bool panning;
     bool dragEnd;
   };
-  const Case cases[] = {{0.2, true, false}, {0.2, false, false}, {0.31, true, true},
-                        {0.31, false, false}, {0.5, true, true},  {0.5, false, false}};
+  const Case cases[] = {{0.2, true, false},   {0.2, false, false}, {0.31, true, true},
+                        {0.31, false, false}, {0.5, true, true},   {0.5, false, false}};
   for (const Case& c : cases) {
     screen->m_downTime = screen->get_lifetime() - c.after;
     screen->m_scrollerRight->set_panning(c.panning);

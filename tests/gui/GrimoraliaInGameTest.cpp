@@ -71,11 +71,11 @@ TEST_F(InGame, HeaderFollowsTheCategory) {
     EXPECT_EQ(back->getChildAt(1), screen->m_spSheet);
     if (w.sheetTitle != nullptr) {
       const std::string name = w.sheetTitle;
-      const std::string title = name == "peasant"       ? text::TextRes::getUnitName(name)
-                                : name == "11"          ? text::TextRes::getTipName(name)
-                                : name == "denTower"    ? text::TextRes::getTowerName(name)
+      const std::string title = name == "peasant"            ? text::TextRes::getUnitName(name)
+                                : name == "11"               ? text::TextRes::getTipName(name)
+                                : name == "denTower"         ? text::TextRes::getTowerName(name)
                                 : name == "goldMineBuilding" ? text::TextRes::getBuildingName(name)
-                                                        : text::TextRes::getDropName(name);
+                                                             : text::TextRes::getDropName(name);
       EXPECT_EQ(textOf(screen->m_spSheet->getChildAt(1)), title);
       // Everything on the sheet stands 20 higher than on the full screen.
       EXPECT_EQ(screen->m_spSheet->getChildAt(0)->get_y(), -20);
@@ -103,8 +103,9 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     bool full;
     ContainerPtr ScreenGrimoralia::*scrolled;
   };
-  const Case cases[] = {{"a building's window", std::string("dc1"), false, &ScreenGrimoralia::m_spSheet},
-                        {"full screen, the towers' shelves", std::string("denTower"), true, &ScreenGrimoralia::m_spScroll}};
+  const Case cases[] = {
+      {"a building's window", std::string("dc1"), false, &ScreenGrimoralia::m_spSheet},
+      {"full screen, the towers' shelves", std::string("denTower"), true, &ScreenGrimoralia::m_spScroll}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (screen) screen->dispose();
@@ -147,8 +148,10 @@ TEST_F(InGame, ASheetScrolledByTheWheelIsCutAtItsWindow) {
     for (int y = 0; y < bare->height(); ++y) {
       for (int x = left; x < right; ++x) {
         const bool changed = bare->getPixel32(x, y) != scrolled->getPixel32(x, y);
-        if (y < top || y >= bottom) outside += changed ? 1 : 0;
-        else inside += changed ? 1 : 0;
+        if (y < top || y >= bottom)
+          outside += changed ? 1 : 0;
+        else
+          inside += changed ? 1 : 0;
       }
     }
     EXPECT_EQ(outside, 0) << "pixels of the sheet drawn over the header or past the window's edge";
@@ -256,7 +259,8 @@ TEST_F(InGame, GrowsInAndShrinksAway) {
   EXPECT_LE(frames, 17) << "full size 0.5 s after the start";
 
   int closes = 0;
-  screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenGrimoralia*>::closure([&](ScreenGrimoralia*) { ++closes; }));
+  screen->signalOk.addSlot(
+      veltmark::signal::VltSlot<ScreenGrimoralia*>::closure([&](ScreenGrimoralia*) { ++closes; }));
   screen->m_btnOk->signalTouch.dispatch(screen->m_btnOk.get(), 0, 0, 0);
   EXPECT_EQ(sounds->ids(), (std::vector<int>{SOUND_CLICK, SOUND_HIDE_WINDOW}));
   EXPECT_TRUE(screen->m_bExit);
@@ -289,7 +293,8 @@ TEST_F(InGame, OkTwiceRestartsTheClosingAndEscapeClosesAtOnce) {
   EXPECT_EQ(screen->m_spInGameRoot1->get_scaleX(), 1) << "the new tween starts from full size";
 
   int closes = 0;
-  screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenGrimoralia*>::closure([&](ScreenGrimoralia*) { ++closes; }));
+  screen->signalOk.addSlot(
+      veltmark::signal::VltSlot<ScreenGrimoralia*>::closure([&](ScreenGrimoralia*) { ++closes; }));
   sounds->plays.clear();
   screen->onPressEsc();
   EXPECT_EQ(closes, 1);
@@ -324,7 +329,8 @@ class GameAppGrimoralia : public test::GrimoraliaScreen {
   }
   int messages() const {
     int count = 0;
-    for (const auto& s : game->screenManager->m_screensPool) count += std::dynamic_pointer_cast<ScreenMessage>(s) ? 1 : 0;
+    for (const auto& s : game->screenManager->m_screensPool)
+      count += std::dynamic_pointer_cast<ScreenMessage>(s) ? 1 : 0;
     return count;
   }
 };

@@ -15,10 +15,10 @@
 #include "GameCapture.h"
 #include "GrimoraliaProbe.h"
 #include "e2e/Legibility.h"
+#include "gui/ScreenFit.h"
 #include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenTitle.h"
-#include "gui/ScreenFit.h"
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/TabButton.h"
 #include "hud/HudCapture.h"
@@ -47,7 +47,8 @@ class GrimoraliaPicturesCapture : public test::GameCapture {
   std::shared_ptr<ScreenGrimoralia> openWholeEncyclopedia() {
     stage = &app::ApplicationEntry::main(options);
     EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+             top()->state == app::GameScreen::STATE_READY;
     }));
     auto profile = veltmark::core::create<progress::Profile>(true);
     profile->levelsStats->bestLevelIndex = 24;
@@ -106,7 +107,8 @@ class GrimoraliaPicturesCapture : public test::GameCapture {
     const auto from = e2e::textOnStage(field->localToGlobal({box.x, box.y}));
     const auto to = e2e::textOnStage(field->localToGlobal({box.x + box.width, box.y + box.height}));
     const std::uint32_t ink = static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF;
-    const int x0 = static_cast<int>(std::max(from.x, window.x)), y0 = static_cast<int>(std::max(from.y, window.y));
+    const int x0 = static_cast<int>(std::max(from.x, window.x)),
+              y0 = static_cast<int>(std::max(from.y, window.y));
     const int x1 = static_cast<int>(std::min(to.x, window.right()));
     const int y1 = static_cast<int>(std::min(to.y, window.bottom()));
     int left = x1, top = y1, right = x0, bottom = y0, inkPixels = 0;

@@ -84,8 +84,8 @@ TEST_F(Sheets, AbilityRowsShowValueAndPrice) {
     EXPECT_EQ(texts[2], c.cost);
     EXPECT_TRUE(shows(row->getChildAt(row->get_numChildren() - 2), c.costArt));
     // Rows stack by their heights with 4 between them.
-    EXPECT_EQ(childBox(abilities, 1)->get_y(),
-              std::trunc(childBox(abilities, 0)->get_height() + left()["abilities"]["offsetY"].get<double>()));
+    EXPECT_EQ(childBox(abilities, 1)->get_y(), std::trunc(childBox(abilities, 0)->get_height() +
+                                                          left()["abilities"]["offsetY"].get<double>()));
   }
 }
 
@@ -132,7 +132,8 @@ TEST_F(Sheets, EnemySheetShowsHealthAndSpeedWord) {
   screen->changeEnemySheet("peasant");
   const auto stats = childBox(sheet(), 5);
   EXPECT_EQ(rowTexts(childBox(stats, 0)), (std::vector<std::string>{"35", "HEALTH"}));
-  EXPECT_EQ(rowTexts(childBox(stats, 1)), (std::vector<std::string>{text::TextRes::getSpeedText(1.5), "SPEED"}));
+  EXPECT_EQ(rowTexts(childBox(stats, 1)),
+            (std::vector<std::string>{text::TextRes::getSpeedText(1.5), "SPEED"}));
   EXPECT_EQ(sheet()->get_numChildren(), 7);
 }
 
@@ -204,7 +205,8 @@ TEST_F(Sheets, ThreeSmallTowerSheetsSideBySide) {
 }
 
 TEST_F(Sheets, MissingRecordsAreLeftOutAndNothingThrows) {
-  const json rows = json::array({json{{"name", "damage"}, {"value", "1"}}, json{{"name", "bogus"}, {"value", "2"}}});
+  const json rows =
+      json::array({json{{"name", "damage"}, {"value", "1"}}, json{{"name", "bogus"}, {"value", "2"}}});
   const auto column = screen->createStats(rows);
   EXPECT_EQ(column->get_numChildren(), 1) << "a statistic without its layout is left out";
   column->dispose();

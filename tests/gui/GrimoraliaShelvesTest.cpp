@@ -53,16 +53,17 @@ TEST_F(Shelves, GroupsLayTheirHeaderShelvesAndButtons) {
   const Group groups[] = {
       {"regular enemies", [](ScreenGrimoralia& s, const json& l) { return s.createEnemies(l, "REGULAR"); },
        "enemies", "regular", true, 7, "HeaderID", "positions", false},
-      {"spells", [](ScreenGrimoralia& s, const json& l) { return s.createDrops(l, "SPELLS"); }, "drops", "basic",
-       true, 0, "HeaderEndID", "positions2", false},
-      {"items", [](ScreenGrimoralia& s, const json& l) { return s.createDrops(l, "ITEMS"); }, "drops", "resources",
-       true, 1, "HeaderID", "positions", false},
-      {"empty list", [](ScreenGrimoralia& s, const json&) { return s.createEnemies(json::array(), "BOSSES"); },
-       "drops", "scrolls", true, 0, "HeaderEndID", "positions", false},
+      {"spells", [](ScreenGrimoralia& s, const json& l) { return s.createDrops(l, "SPELLS"); }, "drops",
+       "basic", true, 0, "HeaderEndID", "positions2", false},
+      {"items", [](ScreenGrimoralia& s, const json& l) { return s.createDrops(l, "ITEMS"); }, "drops",
+       "resources", true, 1, "HeaderID", "positions", false},
+      {"empty list",
+       [](ScreenGrimoralia& s, const json&) { return s.createEnemies(json::array(), "BOSSES"); }, "drops",
+       "scrolls", true, 0, "HeaderEndID", "positions", false},
       {"buildings", [](ScreenGrimoralia& s, const json& l) { return s.createBuildings(l, std::nullopt); },
        "buildings", "", false, 4, "TipShelfNoHeader", "positions", true},
-      {"tips", [](ScreenGrimoralia& s, const json& l) { return s.createTips(l, std::nullopt); }, "tips", "", false, 4,
-       "TipShelfNoHeader", "positions", true},
+      {"tips", [](ScreenGrimoralia& s, const json& l) { return s.createTips(l, std::nullopt); }, "tips", "",
+       false, 4, "TipShelfNoHeader", "positions", true},
   };
   const json& w = three();
   const json& shelfHeader = w["shelfHeader"];

@@ -18,8 +18,8 @@
 #include "e2e/Legibility.h"
 #include "gui/FlagElem.h"
 #include "gui/GameCapture.h"
-#include "gui/ScreenFit.h"
 #include "gui/ProfileButton.h"
+#include "gui/ScreenFit.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
 #include "gui/ScreenMission.h"
@@ -48,14 +48,17 @@ int colourDistance(std::uint32_t argb, std::uint32_t rgba) {
          std::abs(channel(argb, 0) - channel(rgba, 8));
 }
 
-bool isGold(std::uint32_t argb) { return channel(argb, 16) > 170 && channel(argb, 8) > 110 && channel(argb, 0) < 120; }
+bool isGold(std::uint32_t argb) {
+  return channel(argb, 16) > 170 && channel(argb, 8) > 110 && channel(argb, 0) < 120;
+}
 
 // Gold pixels of the capture about a mark of the rating whose view stands
 // at `at`, `dx` to its side (the marks stand a third of its width apart).
 int goldAbout(const platform::display::BitmapData& shot, const platform::display::Point& at, int dx) {
   int found = 0;
   for (int y = -8; y <= 8; ++y)
-    for (int x = -4; x <= 4; ++x) found += isGold(shot.getPixel32(static_cast<int>(at.x) + dx + x, static_cast<int>(at.y) + y));
+    for (int x = -4; x <= 4; ++x)
+      found += isGold(shot.getPixel32(static_cast<int>(at.x) + dx + x, static_cast<int>(at.y) + y));
   return found;
 }
 
@@ -118,7 +121,8 @@ TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPrevie
   ASSERT_TRUE(runUntil([&] { return top() == map; }));
   // The badges the twelve levels unlocked are announced one by one; the
   // window is taken once they are all gone.
-  ASSERT_TRUE(runUntil([&] { return game().m_achivements.empty() && !game().m_spAchivement->get_visible(); }, 6000));
+  ASSERT_TRUE(
+      runUntil([&] { return game().m_achivements.empty() && !game().m_spAchivement->get_visible(); }, 6000));
   FlagElem& flag = *map->m_flags[11];
   ASSERT_TRUE(runUntil([&] { return flag.btnFlag->get_image()->get_parent() != nullptr; }));
   stage->runFrames(2, FRAME_MS);
@@ -143,7 +147,8 @@ TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPrevie
   int nearOwn = 0, nearOther = 0, probes = 0;
   for (int y = 20; y < own.height - 20; y += 24)
     for (int x = 20; x < own.width - 20; x += 24) {
-      const std::uint32_t seen = shot->getPixel32(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
+      const std::uint32_t seen =
+          shot->getPixel32(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
       nearOwn += colourDistance(seen, own.pixel(x, y)) < 60;
       nearOther += colourDistance(seen, other.pixel(x, y)) < 60;
       ++probes;
@@ -155,7 +160,8 @@ TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPrevie
   const auto day = map->m_btnStartDay->get_image();
   const auto dayAt = e2e::textOnStage(day->localToGlobal({0, 0}));
   int gold = 0;
-  for (int x = 80; x < 190; ++x) gold += isGold(shot->getPixel32(static_cast<int>(dayAt.x) + x, static_cast<int>(dayAt.y) + 30));
+  for (int x = 80; x < 190; ++x)
+    gold += isGold(shot->getPixel32(static_cast<int>(dayAt.x) + x, static_cast<int>(dayAt.y) + 30));
   EXPECT_GT(gold, 20) << "the day button's stars";
   EXPECT_TRUE(e2e::legible(*shot, map->m_spWndInfo));
 
@@ -175,8 +181,10 @@ TEST_F(LevelWindowAndRatingCapture, TheLevelWindowOfLevelTwelveShowsItsOwnPrevie
   int wall = 0, rimAt = -1, sheetAt = -1;
   for (int at = y; at < std::min(shot->height(), y + 16); ++at) {
     const auto l = luma(at);
-    if (rimAt < 0 && l > 90) wall = std::max<int>(wall, static_cast<int>(l));
-    else if (wall > 0 && rimAt < 0 && l < 70) rimAt = at;
+    if (rimAt < 0 && l > 90)
+      wall = std::max<int>(wall, static_cast<int>(l));
+    else if (wall > 0 && rimAt < 0 && l < 70)
+      rimAt = at;
     else if (rimAt >= 0 && l > 150) {
       sheetAt = at;
       break;
@@ -194,21 +202,24 @@ TEST_F(LevelWindowAndRatingCapture, TheLowestFlagsAndTheirStarsShowAboveTheFoote
   ASSERT_TRUE(map);
   map->processCommand("openlevel", "18");
   std::shared_ptr<ScreenMessage> closing;
-  ASSERT_TRUE(runUntil([&] {
-    for (const int i : {14, 15, 16})
-      if (!map->m_flags[i]->flagNightStars->get_parent()) return false;
-    // The badges the command earns have shown and gone, and the night
-    // mode's message it opens is closed.
-    // (Escape once: each press starts its hiding anew.)
-    if (auto message = topAs<ScreenMessage>()) {
-      if (!message->m_lockOK && message != closing) {
-        closing = message;
-        stage->injectKey(false, 27);
-      }
-      return false;
-    }
-    return top() == map && game().m_achivements.empty() && !game().m_spAchivement->get_visible();
-  }, 6000)) << "the badges still showing: " << game().m_achivements.size();
+  ASSERT_TRUE(runUntil(
+      [&] {
+        for (const int i : {14, 15, 16})
+          if (!map->m_flags[i]->flagNightStars->get_parent()) return false;
+        // The badges the command earns have shown and gone, and the night
+        // mode's message it opens is closed.
+        // (Escape once: each press starts its hiding anew.)
+        if (auto message = topAs<ScreenMessage>()) {
+          if (!message->m_lockOK && message != closing) {
+            closing = message;
+            stage->injectKey(false, 27);
+          }
+          return false;
+        }
+        return top() == map && game().m_achivements.empty() && !game().m_spAchivement->get_visible();
+      },
+      6000))
+      << "the badges still showing: " << game().m_achivements.size();
   stage->runFrames(3, FRAME_MS);
   const auto shot = keep("map-lowest-flags.png");
   ASSERT_TRUE(shot);
@@ -217,14 +228,16 @@ TEST_F(LevelWindowAndRatingCapture, TheLowestFlagsAndTheirStarsShowAboveTheFoote
     const auto& flag = *map->m_flags[i];
     const std::string name = "LevelIcon_" + std::to_string(i + 1) + "level";
     const auto cloth = flag.root->localToGlobal({6, -40});
-    EXPECT_GT(capture::shareOfArt(*shot, capture::boxAround(cloth, 2), capture::artPaletteOf("scrmap", name)), 0.5)
+    EXPECT_GT(capture::shareOfArt(*shot, capture::boxAround(cloth, 2), capture::artPaletteOf("scrmap", name)),
+              0.5)
         << "the flag of level " << i + 1;
     for (const auto& [stars, id] : {std::pair{flag.flagDayStars, "LevelIconDayStar"},
                                     std::pair{flag.flagNightStars, "LevelIconNightStar"}}) {
       const auto row = test::stageRect(stars);
-      EXPECT_GT(capture::shareOfArt(*shot, capture::boxAround({row.x + row.width / 2, row.y + row.height / 2}, 3),
-                                    capture::artPaletteOfFrames("scrmap", id)),
-                0.5)
+      EXPECT_GT(
+          capture::shareOfArt(*shot, capture::boxAround({row.x + row.width / 2, row.y + row.height / 2}, 3),
+                              capture::artPaletteOfFrames("scrmap", id)),
+          0.5)
           << id << " of level " << i + 1;
     }
   }
@@ -250,9 +263,10 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
   EXPECT_LE(paper.bottom(), 768 - 18) << "the page's foot";
   EXPECT_GE(paper.bottom(), 768 - 40) << "the page reaches down to the buttons";
   using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
-  for (const auto& [view, what] : {std::pair<ViewPtr, const char*>{results->m_btnOk->get_image(), "OK"},
-                                   std::pair<ViewPtr, const char*>{results->m_btnHelp->get_image(), "help"},
-                                   std::pair<ViewPtr, const char*>{results->m_anRatingAnimation2, "the marks"}}) {
+  for (const auto& [view, what] :
+       {std::pair<ViewPtr, const char*>{results->m_btnOk->get_image(), "OK"},
+        std::pair<ViewPtr, const char*>{results->m_btnHelp->get_image(), "help"},
+        std::pair<ViewPtr, const char*>{results->m_anRatingAnimation2, "the marks"}}) {
     EXPECT_TRUE(test::inside(test::stageRect(view), paper, 10)) << what << " inside the page's frame";
   }
   const auto ok = test::stageRect(results->m_btnOk->get_image());

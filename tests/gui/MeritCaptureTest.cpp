@@ -8,17 +8,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "badges/Badges.h"
 #include "e2e/Legibility.h"
 #include "gui/GameCapture.h"
-#include "gui/ScreenFit.h"
 #include "gui/ScreenBadges.h"
+#include "gui/ScreenFit.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenSkills.h"
 #include "gui/ScreenTitle.h"
@@ -52,10 +52,11 @@ class MeritCapture : public test::GameCapture {
     return screen;
   }
   // The share of a small box around (x, y) drawn in the colours of the art.
-  static double artShare(const platform::display::BitmapData& frame, double x, double y, const std::string& atlas,
-                         const std::string& id, bool frames = false) {
-    return capture::shareOfArt(frame, capture::boxAround({x, y}, 3),
-                               frames ? capture::artPaletteOfFrames(atlas, id) : capture::artPaletteOf(atlas, id));
+  static double artShare(const platform::display::BitmapData& frame, double x, double y,
+                         const std::string& atlas, const std::string& id, bool frames = false) {
+    return capture::shareOfArt(
+        frame, capture::boxAround({x, y}, 3),
+        frames ? capture::artPaletteOfFrames(atlas, id) : capture::artPaletteOf(atlas, id));
   }
 
   static int brightness(std::uint32_t argb) {
@@ -68,7 +69,8 @@ class MeritCapture : public test::GameCapture {
   // lies under them in any box round them: those are read by their colour
   // against the colour of their band or field beside them.
   static ::testing::AssertionResult badgeTextsLegible(const platform::display::BitmapData& frame,
-                                                      const ScreenBadges& badges, const badges::Badges& list) {
+                                                      const ScreenBadges& badges,
+                                                      const badges::Badges& list) {
     struct CellText {
       std::shared_ptr<veltmark::graphic::VltTextFieldNME> field;
       platform::display::Point beside;  // in the cell
@@ -82,7 +84,8 @@ class MeritCapture : public test::GameCapture {
               if (badge && field->get_text() == badge->name) cellTexts.push_back({field, {432, 34}});
               if (badge && field->get_text() == badge->description) cellTexts.push_back({field, {425, 100}});
             }
-          } else if (auto container = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
+          } else if (auto container =
+                         std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
             for (const auto& child : container->children()) find(child);
           }
         };
@@ -97,11 +100,14 @@ class MeritCapture : public test::GameCapture {
       if (!cell || !cell->get_parent() || !cell->get_parent()->get_visible()) continue;
       const auto at = e2e::textOnStage(cell->localToGlobal(beside));
       const std::uint32_t back = frame.getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
-      const double ratio = e2e::contrast(static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF, back);
-      if (ratio < 4.5) return ::testing::AssertionFailure() << field->get_text() << ": " << ratio << " on " << back;
+      const double ratio =
+          e2e::contrast(static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF, back);
+      if (ratio < 4.5)
+        return ::testing::AssertionFailure() << field->get_text() << ": " << ratio << " on " << back;
       ++read;
     }
-    if (read < 2 * 5) return ::testing::AssertionFailure() << "only " << read << " names and descriptions on the page";
+    if (read < 2 * 5)
+      return ::testing::AssertionFailure() << "only " << read << " names and descriptions on the page";
     return ::testing::AssertionSuccess();
   }
 
@@ -110,7 +116,8 @@ class MeritCapture : public test::GameCapture {
   std::shared_ptr<ScreenMap> startOnMap() {
     stage = &app::ApplicationEntry::main(options);
     EXPECT_TRUE(runUntil([&] {
-      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() && top()->state == app::GameScreen::STATE_READY;
+      return app::StartScreen::m_gameApp && topAs<ScreenTitle>() &&
+             top()->state == app::GameScreen::STATE_READY;
     }));
     profile = veltmark::core::create<progress::Profile>(true);
     profile->path = "kx5_profile1";
@@ -151,13 +158,15 @@ TEST_F(MeritCapture, SkillsScreenShowsTheTreesIconsAndReadableTexts) {
   }
   EXPECT_EQ(static_cast<int>(skills->m_iconsOrc[0]->root->localToGlobal({0, 0}).x), 200 - 25);
   // The race icons, and the level marker over the skill that got a point.
-  for (const auto& [race, id] : {std::pair{skills->m_raceOrcs, "SkillsOrcs"}, std::pair{skills->m_raceUndead, "SkillsUndead"},
-                                 std::pair{skills->m_raceDemons, "SkillsDemons"}}) {
+  for (const auto& [race, id] :
+       {std::pair{skills->m_raceOrcs, "SkillsOrcs"}, std::pair{skills->m_raceUndead, "SkillsUndead"},
+        std::pair{skills->m_raceDemons, "SkillsDemons"}}) {
     const auto at = race->spRoot->localToGlobal({48, 20});
     EXPECT_GT(artShare(*shot, at.x, at.y, "scrskills", id), 0.5) << id;
   }
   const auto marker = skills->m_iconsUndead[0]->root->localToGlobal({-2 + 72 * 0.2, 1 + 8});
-  EXPECT_GT(artShare(*shot, marker.x, marker.y, "scrskills", "SkillsUpgradeMarker", true), 0.5) << "the first gem lit";
+  EXPECT_GT(artShare(*shot, marker.x, marker.y, "scrskills", "SkillsUpgradeMarker", true), 0.5)
+      << "the first gem lit";
   // The race names, written up the left edge, on their pale banners.
   EXPECT_GT(brightness(shot->getPixel32(38, 170)), 500) << "the orcs' banner";
   EXPECT_TRUE(e2e::legible(*shot, skills->renderLayer));
@@ -189,9 +198,12 @@ TEST_F(MeritCapture, SkillsScreenShowsEveryPartWhole) {
     const auto ink = test::inkRect(*shot, field);
     ASSERT_GT(ink.width, 0) << plate;
     const double mid = ink.y + ink.height / 2;
-    EXPECT_GT(artShare(*shot, ink.x - 5, mid, "scrskills", plate), 0.5) << plate << ": left of " << field->get_text();
-    EXPECT_GT(artShare(*shot, ink.right() + 5, mid, "scrskills", plate), 0.5) << plate << ": right of the text";
-    EXPECT_GT(artShare(*shot, ink.x + ink.width / 2, ink.y - 5, "scrskills", plate), 0.4) << plate << ": above it";
+    EXPECT_GT(artShare(*shot, ink.x - 5, mid, "scrskills", plate), 0.5)
+        << plate << ": left of " << field->get_text();
+    EXPECT_GT(artShare(*shot, ink.right() + 5, mid, "scrskills", plate), 0.5)
+        << plate << ": right of the text";
+    EXPECT_GT(artShare(*shot, ink.x + ink.width / 2, ink.y - 5, "scrskills", plate), 0.4)
+        << plate << ": above it";
   }
 
   // The lowest row (the demons' even skills): the plate's foot shows above
@@ -216,7 +228,8 @@ TEST_F(MeritCapture, SkillsScreenShowsEveryPartWhole) {
     EXPECT_GT(artShare(*shot, edge.x, edge.y, "scrskills", "AllSkillsIconsDisabled", true), 0.5)
         << "the skill's right edge shows";
   }
-  EXPECT_GT(artShare(*shot, panel.x + 3, panel.y + 300, "scrskills", "SkillsPanelRed"), 0.5) << "the panel's rail";
+  EXPECT_GT(artShare(*shot, panel.x + 3, panel.y + 300, "scrskills", "SkillsPanelRed"), 0.5)
+      << "the panel's rail";
   // Its texts stand inside the panel.
   for (const auto& field : {skills->m_txtSkillName, skills->m_txtSkillDescription}) {
     const auto ink = test::inkRect(*shot, field);
@@ -227,7 +240,8 @@ TEST_F(MeritCapture, SkillsScreenShowsEveryPartWhole) {
   // RESET: a gold button with its sign (light ink on the face's middle),
   // clear of the free points and inside the panel.
   const auto reset = test::stageRect(skills->m_btnReset->get_image());
-  EXPECT_FALSE(test::overlap(reset, test::stageRect(skills->m_spFreePoints))) << "the free points beside RESET";
+  EXPECT_FALSE(test::overlap(reset, test::stageRect(skills->m_spFreePoints)))
+      << "the free points beside RESET";
   EXPECT_TRUE(test::inside(reset, panel, 4)) << "RESET inside the panel";
   int sign = 0;
   for (int y = static_cast<int>(reset.y + reset.height * 0.3); y < reset.y + reset.height * 0.7; ++y)

@@ -43,10 +43,9 @@ TEST_F(MissionMenuQuit, ReportsTheLevelAndTheWaveWithAndWithoutTheFirstLaunch) {
     bool firstLaunch;
     std::vector<std::string> events;
   };
-  const Case cases[] = {{false, {"&ec=Level&ea=Aborted&el=n-07&ev=3"}},
-                        {true,
-                         {"&ec=Level&ea=Aborted&el=n-07&ev=3",
-                          "&ec=First%20Open&ea=Level%20Aborted&el=n-07&ev=3"}}};
+  const Case cases[] = {
+      {false, {"&ec=Level&ea=Aborted&el=n-07&ev=3"}},
+      {true, {"&ec=Level&ea=Aborted&el=n-07&ev=3", "&ec=First%20Open&ea=Level%20Aborted&el=n-07&ev=3"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstLaunch);
     app::Main::first_launch = c.firstLaunch;

@@ -20,9 +20,8 @@
 #include "app/StartScreen.h"
 #include "data/LayoutTables.h"
 #include "gui/GameCapture.h"
-#include "gui/ScreenFit.h"
-#include "hud/HudCapture.h"
 #include "gui/ScreenBadges.h"
+#include "gui/ScreenFit.h"
 #include "gui/ScreenFlow.h"
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMissionMenu.h"
@@ -33,6 +32,7 @@
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/SliderBar.h"
 #include "gui/item/WndYesNo.h"
+#include "hud/HudCapture.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
 #include "platform/Clock.h"
@@ -72,8 +72,8 @@ class OverlaysCapture : public test::GameCapture {
   }
   static std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
   // Whether most of a small box around (x, y) shows the colours the picture is drawn with.
-  static bool showsArt(const platform::display::BitmapData& frame, double x, double y, const std::string& atlas,
-                       const std::string& id) {
+  static bool showsArt(const platform::display::BitmapData& frame, double x, double y,
+                       const std::string& atlas, const std::string& id) {
     namespace capture = hud::test::capture;
     return capture::shareOfArt(frame, capture::boxAround({x, y}, 2), capture::artPaletteOf(atlas, id)) > 0.5;
   }
@@ -133,7 +133,8 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
         std::pair{menu->m_settingsSliders->m_sliderMusic, menu->m_settingsSliders->m_btnMusicLow}}) {
     const auto button = low->get_image()->localToGlobal({20, 20});
     const auto track = slider->image->localToGlobal({180, 0});
-    EXPECT_TRUE(showsArt(*options, track.x, button.y, "interface", "SettingsProgress")) << "the track at " << button.y;
+    EXPECT_TRUE(showsArt(*options, track.x, button.y, "interface", "SettingsProgress"))
+        << "the track at " << button.y;
     EXPECT_FALSE(showsArt(*options, track.x, button.y - 21, "interface", "SettingsProgress")) << "above it";
   }
   // OK at its place, and no Resume where the pause menu would show it.
@@ -205,7 +206,8 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   click(skills->m_btnReset->get_image());
   stage->runFrames(2, FRAME_MS);
   const auto reset = keep("skills-reset.png");
-  EXPECT_TRUE(showsArt(*reset, 300 + 10, 150 + 10, "interface_2", "MissionSkillsReset")) << "the question's window";
+  EXPECT_TRUE(showsArt(*reset, 300 + 10, 150 + 10, "interface_2", "MissionSkillsReset"))
+      << "the question's window";
   {
     // The tick and the cross stand at one height: the middle rows of their
     // light ink on the two faces match.
@@ -245,7 +247,8 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   // letters.
   int capsGold = 0;
   for (int y = 10; y < 18; ++y)
-    for (int x = 335; x < 600; ++x) capsGold += hud::test::capture::nearRgb(badgesPicture->getPixel32(x, y), 0xFECB32, 40);
+    for (int x = 335; x < 600; ++x)
+      capsGold += hud::test::capture::nearRgb(badgesPicture->getPixel32(x, y), 0xFECB32, 40);
   EXPECT_GT(capsGold, 40) << "the title's letters under the top decor";
   // The title's plate holds the title: it runs round the letters, as far
   // left of them as right, and leaves no empty plate below them.
@@ -272,7 +275,8 @@ TEST_F(OverlaysCapture, OptionsListFullScreenMapSkillsResetBadgesAndSettings) {
   auto settings = readyTop<ScreenSettings>();
   ASSERT_TRUE(settings);
   const auto settingsPicture = keep("settings.png");
-  EXPECT_TRUE(showsArt(*settingsPicture, 215 + 10, 130 + 10, "interface", "ScrSettingsBack")) << "the window's back";
+  EXPECT_TRUE(showsArt(*settingsPicture, 215 + 10, 130 + 10, "interface", "ScrSettingsBack"))
+      << "the window's back";
   click(settings->m_btnOk->get_image());
   EXPECT_TRUE(settings->get_disposed());
   profile.reset();

@@ -15,12 +15,12 @@
 #include "gui/ScreenSettings.h"
 #include "gui/SettingsSliders.h"
 #include "gui/item/ProgressBar.h"
-#include "mission/controller/MissionApp.h"
-#include "tutorial/TutorialManager.h"
 #include "gui/item/SliderBar.h"
+#include "mission/controller/MissionApp.h"
 #include "platform/ExitHook.h"
 #include "progress/Profile.h"
 #include "render/RenderLayerNME.h"
+#include "tutorial/TutorialManager.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
 
@@ -99,7 +99,8 @@ class Overlays : public test::FrontEnd {
   std::vector<fs::path> settingsFiles() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-      if (entry.is_regular_file() && entry.path().filename().string().find("kx5_settings") != std::string::npos)
+      if (entry.is_regular_file() &&
+          entry.path().filename().string().find("kx5_settings") != std::string::npos)
         found.push_back(entry.path());
     }
     return found;
@@ -113,7 +114,9 @@ class Overlays : public test::FrontEnd {
     app::GlobalSettings::music = -1;
     app::GlobalSettings::load();
   }
-  static bool shown(const app::GameScreen::TextButtonPtr& button) { return button->get_image()->get_visible(); }
+  static bool shown(const app::GameScreen::TextButtonPtr& button) {
+    return button->get_image()->get_visible();
+  }
 
   std::shared_ptr<progress::Profile> profile;
   std::shared_ptr<Pointer> pointer = veltmark::core::create<Pointer>();
@@ -304,8 +307,9 @@ TEST_F(Overlays, TheResolutionListOpensClosesAndAppliesAChoice) {
     int width, height;
     const char* combo;
   };
-  for (const Case& c : {Case{6, false, 1280, 800, "1280x800 (WINDOWED)"}, Case{0, true, 1920, 1080, "FULLSCREEN"},
-                        Case{0, true, 1920, 1080, "FULLSCREEN"}, Case{7, false, 1024, 768, "1024x768 (WINDOWED)"}}) {
+  for (const Case& c :
+       {Case{6, false, 1280, 800, "1280x800 (WINDOWED)"}, Case{0, true, 1920, 1080, "FULLSCREEN"},
+        Case{0, true, 1920, 1080, "FULLSCREEN"}, Case{7, false, 1024, 768, "1024x768 (WINDOWED)"}}) {
     SCOPED_TRACE(c.combo);
     const fs::path config = folder.path() / "kx5-config.sav";
     fs::remove(config);
@@ -455,11 +459,13 @@ TEST_F(Overlays, ThePauseMenuShowsResumeRestartAndQuitAndQuitTellsTheTutorial) {
     int tutorialQuits;
   };
   int quits = 0;
-  profile->tutorialManager->signalMissionQuit->addSlot(veltmark::signal::VltSlot<>::closure([&] { ++quits; }));
-  const Case cases[] = {{"Resume", [&](ScreenMissionMenu& menu) { click(menu.m_btnResume->get_image()); }, 0},
-                        {"Restart", [&](ScreenMissionMenu& menu) { click(menu.m_btnRestart->get_image()); }, 0},
-                        {"Quit", [&](ScreenMissionMenu& menu) { click(menu.m_btnQuit->get_image()); }, 1},
-                        {"Escape", [&](ScreenMissionMenu&) { key(27); }, 0}};
+  profile->tutorialManager->signalMissionQuit->addSlot(
+      veltmark::signal::VltSlot<>::closure([&] { ++quits; }));
+  const Case cases[] = {
+      {"Resume", [&](ScreenMissionMenu& menu) { click(menu.m_btnResume->get_image()); }, 0},
+      {"Restart", [&](ScreenMissionMenu& menu) { click(menu.m_btnRestart->get_image()); }, 0},
+      {"Quit", [&](ScreenMissionMenu& menu) { click(menu.m_btnQuit->get_image()); }, 1},
+      {"Escape", [&](ScreenMissionMenu&) { key(27); }, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     quits = 0;

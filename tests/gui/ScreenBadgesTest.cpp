@@ -53,13 +53,16 @@ class Badges : public test::FrontEnd {
     step();
     sounds->plays.clear();
   }
-  void metric(const std::string& id, double value) const { profile->get_badges()->getMetric(id)->set_value(value); }
+  void metric(const std::string& id, double value) const {
+    profile->get_badges()->getMetric(id)->set_value(value);
+  }
   // The cell of the badge with this id: page group, then its place.
   std::shared_ptr<VltViewObjectContainer> cell(std::string_view id) const {
     const auto badges = profile->get_badges();
     for (int i = 0; i < badges->get_count(); ++i) {
       if (badges->getBadgeByIndex(i)->id != id) continue;
-      const auto group = std::dynamic_pointer_cast<VltViewObjectContainer>(screen->m_container->getChildAt(1 + i / 8));
+      const auto group =
+          std::dynamic_pointer_cast<VltViewObjectContainer>(screen->m_container->getChildAt(1 + i / 8));
       return std::dynamic_pointer_cast<VltViewObjectContainer>(group->getChildAt(i % 8));
     }
     return nullptr;
@@ -73,11 +76,14 @@ class Badges : public test::FrontEnd {
     auto bar = std::dynamic_pointer_cast<VltViewObjectContainer>(cell.getChildAt(locked ? 3 : 2));
     return bar->getChildAt(1)->get_scaleX();
   }
-  static std::shared_ptr<veltmark::graphic::VltTextFieldNME> field(VltViewObjectContainer& cell, int fromEnd) {
+  static std::shared_ptr<veltmark::graphic::VltTextFieldNME> field(VltViewObjectContainer& cell,
+                                                                   int fromEnd) {
     return std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(
         cell.getChildAt(cell.get_numChildren() - fromEnd));
   }
-  bool arrow(const app::GameScreen::TextButtonPtr& button) const { return button->get_image()->get_visible(); }
+  bool arrow(const app::GameScreen::TextButtonPtr& button) const {
+    return button->get_image()->get_visible();
+  }
   int count(int id) const {
     const auto ids = sounds->ids();
     return static_cast<int>(std::count(ids.begin(), ids.end(), id));
@@ -160,8 +166,9 @@ TEST_F(Badges, CellsShowLockedAndUnlockedBadgesAndTheirProgress) {
   open();
   const int unlocked = profile->get_badges()->calcCompleteBadges();
   EXPECT_GE(unlocked, 1);
-  EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_title)->get_text(),
-            "BADGES - " + std::to_string(unlocked) + "/" + std::to_string(profile->get_badges()->get_count()));
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_title)->get_text(),
+      "BADGES - " + std::to_string(unlocked) + "/" + std::to_string(profile->get_badges()->get_count()));
 
   const auto chapter = cell(badges::Badges::BADGE_BRILLIANT_DAY_CHAPTER_1);
   ASSERT_TRUE(chapter);
@@ -181,13 +188,15 @@ TEST_F(Badges, CellsShowLockedAndUnlockedBadgesAndTheirProgress) {
       << field(*rank, 2)->get_htmlText();
   EXPECT_NE(field(*rank, 2)->get_htmlText().find("/ 10"), std::string::npos);
   EXPECT_EQ(field(*rank, 4)->get_textFormat()->color, 0x88332F);
-  EXPECT_EQ(field(*rank, 1)->get_text(), std::to_string(badges::Badges::getBadgeXp(badges::Badges::BADGE_PLAYER_RANK)) + " XP");
+  EXPECT_EQ(field(*rank, 1)->get_text(),
+            std::to_string(badges::Badges::getBadgeXp(badges::Badges::BADGE_PLAYER_RANK)) + " XP");
 
   // The title is not refreshed while the screen is open.
   metric("METRIC_MISSION_RATING_DAY_3", 3);
   step();
-  EXPECT_EQ(std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_title)->get_text(),
-            "BADGES - " + std::to_string(unlocked) + "/" + std::to_string(profile->get_badges()->get_count()));
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(screen->m_title)->get_text(),
+      "BADGES - " + std::to_string(unlocked) + "/" + std::to_string(profile->get_badges()->get_count()));
 }
 
 // The title counts the listed badges only, on both sides of the slash: with

@@ -31,8 +31,9 @@ inline platform::display::Rectangle stageRect(const std::shared_ptr<veltmark::gr
 
 // Where the text's own colour lies on the picture inside the field's box:
 // empty (zero width) when none of it shows.
-inline platform::display::Rectangle inkRect(const platform::display::BitmapData& frame,
-                                            const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& field) {
+inline platform::display::Rectangle inkRect(
+    const platform::display::BitmapData& frame,
+    const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& field) {
   const auto box = stageRect(field);
   const std::uint32_t ink = static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF;
   const int x0 = std::max(0, static_cast<int>(box.x)), y0 = std::max(0, static_cast<int>(box.y));
@@ -75,9 +76,11 @@ inline std::vector<std::pair<std::string, double>> textsOfColour(
         if (!view || !view->get_visible()) return;
         if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view)) {
           const auto format = field->get_textFormat();
-          if (format && (static_cast<std::uint32_t>(format->color) & 0xFFFFFF) == colour && !field->get_text().empty())
+          if (format && (static_cast<std::uint32_t>(format->color) & 0xFFFFFF) == colour &&
+              !field->get_text().empty())
             found.emplace_back(field->get_text(), contrastBehind(frame, field));
-        } else if (auto container = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
+        } else if (auto container =
+                       std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)) {
           for (const auto& child : container->children()) visit(child);
         }
       };

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FrontEndFixture.h"
-#include "gui/ScreenMap.h"
 #include "app/base/GlobalRes.h"
+#include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
 #include "gui/ScreenTitle.h"
 #include "progress/LevelData.h"
@@ -82,7 +82,9 @@ class Map : public test::FrontEnd {
   bool on(const std::shared_ptr<veltmark::graphic::VltViewObject>& view, const FlagElem& f) const {
     return view->get_parent() == f.root.get();
   }
-  std::shared_ptr<progress::Profile> saved() const { return progress::ProfileHelper::loadProfile("kx5_profile1"); }
+  std::shared_ptr<progress::Profile> saved() const {
+    return progress::ProfileHelper::loadProfile("kx5_profile1");
+  }
 
   std::shared_ptr<progress::Profile> profile;
   std::shared_ptr<ScreenMap> map;
@@ -147,7 +149,8 @@ TEST_F(Map, TheNightLevelMessageIsAskedForOnceWhenTheFirstChapterIsDone) {
   EXPECT_EQ(message->m_txtCaption, "NIGHT MODE UNLOCKED!");
   step(60);
   int messages = 0;
-  for (const auto& screen : game->screenManager->m_screensPool) messages += std::dynamic_pointer_cast<ScreenMessage>(screen) ? 1 : 0;
+  for (const auto& screen : game->screenManager->m_screensPool)
+    messages += std::dynamic_pointer_cast<ScreenMessage>(screen) ? 1 : 0;
   EXPECT_EQ(messages, 1);
 }
 
@@ -198,8 +201,13 @@ TEST_F(Map, NoFreePointsHideTheMarker) {
 }
 
 TEST(MapFormatNumber, GroupsOfThreeFromTheRight) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {"0", "0"}, {"999", "999"}, {"1000", "1 000"}, {"12345", "12 345"}, {"123456", "123 456"}, {"1234567", "1 234 567"}};
+  const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                       {"0", "0"},
+                                                       {"999", "999"},
+                                                       {"1000", "1 000"},
+                                                       {"12345", "12 345"},
+                                                       {"123456", "123 456"},
+                                                       {"1234567", "1 234 567"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(ScreenMap::formatNumber(in), out) << in;
 }
 
@@ -277,14 +285,16 @@ TEST_F(Map, TheLevelWindowShowsStarsNameDescriptionAndTheNightLock) {
     for (const auto& face : {map->m_startDayFaceUp, map->m_startDayFaceDown, map->m_startDayFaceOver,
                              map->m_startDayFaceDisable})
       EXPECT_EQ(frameOf(face), c.dayFrame);
-    for (const auto& face : {map->m_startNightFaceUp, map->m_startNightFaceDisable}) EXPECT_EQ(frameOf(face), 1);
+    for (const auto& face : {map->m_startNightFaceUp, map->m_startNightFaceDisable})
+      EXPECT_EQ(frameOf(face), 1);
     EXPECT_FALSE(map->m_btnStartNight->get_image()->get_enable());
     EXPECT_EQ(map->m_btnStartNight->get_image()->get_state(), veltmark::gui::VltButton::STATE_DISABLED);
     EXPECT_EQ(map->m_btnStartNight->get_text(), "");
     EXPECT_TRUE(map->m_spStartNightDisabled->get_visible());
     EXPECT_EQ(map->m_txtNightComplete->get_text(), c.lock);
     EXPECT_EQ(map->m_btnStartDay->get_text(), "START");
-    EXPECT_EQ(map->m_txtHeader->get_text(), std::to_string(c.level) + ". " + text::TextRes::getLevelName(c.level - 1));
+    EXPECT_EQ(map->m_txtHeader->get_text(),
+              std::to_string(c.level) + ". " + text::TextRes::getLevelName(c.level - 1));
     const std::string description = map->m_txtInfo->get_text();
     ASSERT_FALSE(description.empty());
     EXPECT_EQ(description.back(), '\n');
@@ -299,8 +309,10 @@ TEST_F(Map, ANightOpenLevelStartsByNightAndTheStartButtonsTellTheTutorialFirst) 
   setNight(0, 2);
   openMap();
   std::vector<std::string> seen;
-  profile->tutorialManager->signalMapPlayLevel->addSlot(veltmark::signal::VltSlot<std::int32_t, bool>::closure(
-      [&](std::int32_t n, bool day) { seen.push_back("tutorial " + std::to_string(n) + (day ? " day" : " night")); }));
+  profile->tutorialManager->signalMapPlayLevel->addSlot(
+      veltmark::signal::VltSlot<std::int32_t, bool>::closure([&](std::int32_t n, bool day) {
+        seen.push_back("tutorial " + std::to_string(n) + (day ? " day" : " night"));
+      }));
   map->signalScreenMission.addSlot(veltmark::signal::VltSlot<std::int32_t, std::string>::closure(
       [&](std::int32_t n, std::string mode) { seen.push_back("map " + std::to_string(n) + " " + mode); }));
   map->onClickFlag(flag(1).btnFlag.get(), 0, 0, 0);
@@ -310,7 +322,8 @@ TEST_F(Map, ANightOpenLevelStartsByNightAndTheStartButtonsTellTheTutorialFirst) 
   EXPECT_EQ(frameOf(map->m_startNightFaceUp), 3);
   map->onClickStartNight(nullptr, 0, 0, 0);
   map->onClickStartDay(nullptr, 0, 0, 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"tutorial 1 night", "map 1 night", "tutorial 1 day", "map 1 day"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"tutorial 1 night", "map 1 night", "tutorial 1 day", "map 1 day"}));
 }
 
 TEST_F(Map, AWideWindowAnchorsTheButtonsToItsEdgesAndTheFooterSpansIt) {

@@ -83,12 +83,24 @@ TEST_F(Message, TheSaveFailureSaysWhatIsKeptAndNeverLeavesALineEmpty) {
     std::vector<std::string> says, never;
   };
   const std::vector<Case> cases = {
-      {"a full disk", "/home/ann/saves", "No space left on device", true,
-       {"/home/ann/saves", "No space left on device", "kept while the game runs"}, {"Nothing is kept"}},
-      {"a refused new game", "/home/ann/saves", "could not be kept aside", false,
-       {"/home/ann/saves", "Nothing is kept"}, {"progress is kept"}},
-      {"no folder", "", "no folder for saved games: HOME is not set", true,
-       {"save in\nno folder for saved games: HOME is not set\nYour progress"}, {"\n\n"}},
+      {"a full disk",
+       "/home/ann/saves",
+       "No space left on device",
+       true,
+       {"/home/ann/saves", "No space left on device", "kept while the game runs"},
+       {"Nothing is kept"}},
+      {"a refused new game",
+       "/home/ann/saves",
+       "could not be kept aside",
+       false,
+       {"/home/ann/saves", "Nothing is kept"},
+       {"progress is kept"}},
+      {"no folder",
+       "",
+       "no folder for saved games: HOME is not set",
+       true,
+       {"save in\nno folder for saved games: HOME is not set\nYour progress"},
+       {"\n\n"}},
   };
   for (const Case& c : cases) {
     auto message = ScreenMessage::createSaveFailedMessage(vm, c.folder, c.reason, c.kept);

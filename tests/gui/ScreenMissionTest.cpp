@@ -8,29 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndFixture.h"
+#include "app/EmptyExternalAPI.h"
 #include "app/MouseDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "gui/Letter.h"
-#include "gui/ScreenMap.h"
-#include "gui/ScreenMessage.h"
 #include "gui/ScreenInAppMessage.h"
 #include "gui/ScreenInAppPurchase.h"
+#include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenVideo.h"
-#include "app/EmptyExternalAPI.h"
-#include "FrontEndFixture.h"
-#include "metagame/MissionRestrictions.h"
-#include "mission/Mission.h"
-#include "mission/MissionStats.h"
-#include "mission/controller/MissionApp.h"
-#include "platform/ExitHook.h"
-#include "progress/LevelsStat.h"
-#include "text/TextRes.h"
-#include "progress/LevelData.h"
-#include "progress/Profile.h"
-#include "progress/ProfileHelper.h"
-#include "purchases/PremiumCurrency.h"
 #include "hud/MissionControl.h"
 #include "hud/WindowManager.h"
 #include "hud/item/HWCompleteIcon.h"
@@ -39,12 +28,23 @@
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
 #include "hud/win/TowerHudWindow.h"
+#include "metagame/MissionRestrictions.h"
+#include "mission/Mission.h"
+#include "mission/MissionStats.h"
+#include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
-#include "veltmark/core/parameter/Parameter.h"
-#include "veltmark/tdengine/map/TDMap.h"
-#include "veltmark/graphic/VltTextFieldNME.h"
+#include "platform/ExitHook.h"
+#include "progress/LevelData.h"
+#include "progress/LevelsStat.h"
+#include "progress/Profile.h"
+#include "progress/ProfileHelper.h"
+#include "purchases/PremiumCurrency.h"
+#include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"
+#include "veltmark/core/parameter/Parameter.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
+#include "veltmark/tdengine/map/TDMap.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 
 namespace gui {
@@ -61,7 +61,9 @@ TEST(ScreenMissionAtlases, ChapterBossAndLateLevelAtlases) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {0, {"object", "mapkit", "interface", "interface_2", "background1", "water1", "upland1", "scrinapp", "lock"},
+      {0,
+       {"object", "mapkit", "interface", "interface_2", "background1", "water1", "upland1", "scrinapp",
+        "lock"},
        {"boss_1", "object_d"}},
       {2, {"lock", "boss_1", "background1"}, {"background8o"}},
       {6, {"background3", "water3", "upland3"}, {"lock", "boss_3"}},
@@ -81,10 +83,10 @@ TEST(ScreenMissionAtlases, ChapterBossAndLateLevelAtlases) {
 
 TEST(LetterArt, EveryCategoryHasItsBackAndUnknownCodesGetTheBasics) {
   const std::pair<const char*, const char*> cases[] = {
-      {"aa12", "LetterHandBackBasics"},      {"ba1", "LetterHandBackTowers"},
-      {"ca1", "LetterHandBackEnemies"},      {"da1", "LetterHandBackBuildings"},
+      {"aa12", "LetterHandBackBasics"},        {"ba1", "LetterHandBackTowers"},
+      {"ca1", "LetterHandBackEnemies"},        {"da1", "LetterHandBackBuildings"},
       {"ea1", "LetterHandBackSpellsAndItems"}, {"fb1", "LetterHandBackSpellsAndItems"},
-      {"zz9", "LetterHandBackBasics"},       {"", "LetterHandBackBasics"},
+      {"zz9", "LetterHandBackBasics"},         {"", "LetterHandBackBasics"},
   };
   for (const auto& [code, back] : cases) EXPECT_EQ(Letter::backArtOf(code), back) << code;
 }
@@ -152,11 +154,12 @@ TEST_F(MissionFlow, LevelFromTheMapToItsResultsAndBack) {
   int waveAtQuit = -100;
   const int waveIndex = mission->missionApp->mission->get_spawner()->get_curWaveIndex();
   bool savedAtQuit = false;
-  mission->signalQuit.addSlot(veltmark::signal::VltSlot<mission::MissionStats*>::closure(
-      [&](mission::MissionStats* stats) {
+  mission->signalQuit.addSlot(
+      veltmark::signal::VltSlot<mission::MissionStats*>::closure([&](mission::MissionStats* stats) {
         waveAtQuit = stats->levelWave;
         const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
-        savedAtQuit = saved && saved->levelsStats->getLevelData(progress::LevelsStat::getKey(0, "day"))->m_result == 2;
+        savedAtQuit =
+            saved && saved->levelsStats->getLevelData(progress::LevelsStat::getKey(0, "day"))->m_result == 2;
         if (saved) saved->dispose();
       }));
   ASSERT_TRUE(mission->processCommand("win", "2"));
@@ -168,7 +171,8 @@ TEST_F(MissionFlow, LevelFromTheMapToItsResultsAndBack) {
   EXPECT_EQ(game->screenManager->m_screensPool.size(), 2u);
 
   // The results reveal their lines, then their buttons.
-  ASSERT_TRUE(stepUntil([&] { return results->m_btnOk && results->m_btnOk->get_image()->get_visible(); }, 400));
+  ASSERT_TRUE(
+      stepUntil([&] { return results->m_btnOk && results->m_btnOk->get_image()->get_visible(); }, 400));
   EXPECT_EQ(results->m_elemId, static_cast<int>(results->m_elems.size()));
 
   key(27);
@@ -181,8 +185,8 @@ TEST_F(MissionFlow, LevelFromTheMapToItsResultsAndBack) {
 TEST_F(MissionFlow, EscapeAsksForTheMenuWithoutTheClickAndTheHudsMenuWithIt) {
   ASSERT_NO_FATAL_FAILURE(openMission());
   int menus = 0;
-  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
-      [&](ScreenMission::MissionAppPtr app) {
+  mission->signalMenu.addSlot(
+      veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure([&](ScreenMission::MissionAppPtr app) {
         ++menus;
         EXPECT_EQ(app, mission->missionApp);
       }));
@@ -201,8 +205,8 @@ TEST_F(MissionFlow, ANightMissionWithoutNightStarsOpensTheNightHelpFirst) {
   EXPECT_TRUE(mission->missionApp->isNightMode());
   // It was queued at the end of building; the fade's step may have opened it.
   std::vector<std::string> opened;
-  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
-      [&](std::string code, bool full) {
+  mission->signalGrimoralia.addSlot(
+      veltmark::signal::VltSlot<std::string, bool>::closure([&](std::string code, bool full) {
         opened.push_back(code);
         EXPECT_FALSE(full);
       }));
@@ -245,8 +249,9 @@ TEST_F(MissionFlow, FourLettersKeepToANarrowStripAtTheLeftEdge) {
 TEST_F(MissionFlow, ThreeLettersTheMiddleOpenedSlidesOutAndTheThirdMovesUp) {
   ASSERT_NO_FATAL_FAILURE(openMission());
   std::vector<std::pair<std::string, bool>> told;
-  profile->tutorialManager->signalMissionLetter->addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
-      [&](std::string code, bool shown) { told.emplace_back(code, shown); }));
+  profile->tutorialManager->signalMissionLetter->addSlot(
+      veltmark::signal::VltSlot<std::string, bool>::closure(
+          [&](std::string code, bool shown) { told.emplace_back(code, shown); }));
   mission->showLetter("aa1");
   mission->showLetter("ba1");
   mission->showLetter("ca1");
@@ -403,9 +408,10 @@ TEST_F(MissionFlow, EachAnnouncementEndsOnItsTimelineAndEscapeWaitsForIt) {
       EXPECT_TRUE(screen->get_disposed());
       EXPECT_DOUBLE_EQ(endedAt, test::STEP);
       const auto played = sounds->ids();
-      EXPECT_EQ(std::count(played.begin(), played.end(), 908) + std::count(played.begin(), played.end(), 909) +
-                    std::count(played.begin(), played.end(), 910) + std::count(played.begin(), played.end(), 911),
-                0);
+      EXPECT_EQ(
+          std::count(played.begin(), played.end(), 908) + std::count(played.begin(), played.end(), 909) +
+              std::count(played.begin(), played.end(), 910) + std::count(played.begin(), played.end(), 911),
+          0);
       continue;
     }
     EXPECT_EQ(screen->m_message->m_animAbove != nullptr, c.above);
@@ -423,7 +429,8 @@ TEST_F(MissionFlow, EachAnnouncementEndsOnItsTimelineAndEscapeWaitsForIt) {
     EXPECT_GE(begun, c.end - 1e-9);
     EXPECT_LT(begun, c.end + test::STEP - 1e-9);
     if (std::string(c.powerUp) == "totalKillPowerUp") {
-      EXPECT_EQ(vm->get_systemLayer()->get_numChildren(), systemChildren) << "the storm replaces the upper container";
+      EXPECT_EQ(vm->get_systemLayer()->get_numChildren(), systemChildren)
+          << "the storm replaces the upper container";
     }
   }
 }
@@ -453,7 +460,8 @@ TEST_F(MissionFlow, RestartPlaysTheSameLevelAndQuitGoesToTheMapAVideoEverySecond
   // With adverts: the first leave shows a video, the next does not.
   app::GlobalAPI::init(std::make_shared<AlwaysAdvert>());
   game->onScreenMissionMenuQuit(nullptr);
-  ASSERT_TRUE(stepUntil([&] { return std::dynamic_pointer_cast<ScreenVideo>(top()) && !game->transitionOn; }));
+  ASSERT_TRUE(
+      stepUntil([&] { return std::dynamic_pointer_cast<ScreenVideo>(top()) && !game->transitionOn; }));
   EXPECT_EQ(app::GameApp::restartAdCounter, 1);
   ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }, 700));
   game->onScreenMapScreenMission(1, "day");
@@ -639,7 +647,8 @@ TEST_F(MissionFlow, AConfirmingClickBuildsTheTowerAndOpensNothingUnderTheIcon) {
   const auto& bounds = world.get_map()->get_bounds();
   for (int row = 0; row < bounds.rows && !icon; ++row) {
     for (int col = 0; col < bounds.cols && !icon; ++col) {
-      const platform::display::Point spot{view.getScreenX((col + 0.5) * side), view.getScreenY((row + 0.5) * side)};
+      const platform::display::Point spot{view.getScreenX((col + 0.5) * side),
+                                          view.getScreenY((row + 0.5) * side)};
       if (!buildableAt(spot)) continue;
       manager.hideAllWindow();
       step();
@@ -742,8 +751,8 @@ TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
 TEST_F(MissionFlow, ASpellUnlockedDuringTheMissionIsAnnouncedOnce) {
   ASSERT_NO_FATAL_FAILURE(openMission());
   std::vector<std::string> spells;
-  profile->tutorialManager->signalMissionNewSpell->addSlot(veltmark::signal::VltSlot<std::string>::closure(
-      [&](std::string id) { spells.push_back(id); }));
+  profile->tutorialManager->signalMissionNewSpell->addSlot(
+      veltmark::signal::VltSlot<std::string>::closure([&](std::string id) { spells.push_back(id); }));
   const bool meteorAtStart = mission->fireballAvailable;
   // Later waves of later missions open what the schedule holds for them.
   for (int wave = 0; wave < 10; ++wave) mission->m_missionRestrictions->updateRestrictions(5, wave);

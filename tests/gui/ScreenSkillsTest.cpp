@@ -59,7 +59,9 @@ class Skills : public test::FrontEnd {
     sounds->plays.clear();
   }
   ScreenSkills::IconPtr icon(int tree, int index) const {
-    const auto& list = tree == 0 ? screen->m_iconsOrc : tree == 1 ? screen->m_iconsUndead : screen->m_iconsDemon;
+    const auto& list = tree == 0   ? screen->m_iconsOrc
+                       : tree == 1 ? screen->m_iconsUndead
+                                   : screen->m_iconsDemon;
     return list[static_cast<std::size_t>(index)];
   }
   void select(int tree, int index) { click(icon(tree, index)->root); }
@@ -68,8 +70,12 @@ class Skills : public test::FrontEnd {
   static int frame(const std::shared_ptr<veltmark::graphic::VltViewObject>& view) {
     return dynamic_cast<veltmark::graphic::IVltAnimation&>(*view).get_currentFrame();
   }
-  static bool enabled(const app::GameScreen::TextButtonPtr& button) { return button->get_image()->get_enable(); }
-  static bool shown(const app::GameScreen::TextButtonPtr& button) { return button->get_image()->get_visible(); }
+  static bool enabled(const app::GameScreen::TextButtonPtr& button) {
+    return button->get_image()->get_enable();
+  }
+  static bool shown(const app::GameScreen::TextButtonPtr& button) {
+    return button->get_image()->get_visible();
+  }
   int count(int id) const {
     const auto ids = sounds->ids();
     return static_cast<int>(std::count(ids.begin(), ids.end(), id));
@@ -95,11 +101,49 @@ TEST_F(Skills, TheButtonsIconsAndPanelFollowTheProfile) {
   };
   const Case cases[] = {
       {"nothing spent", 6, {}, {-1, -1}, false, false, false, false, "15", false, "0%", true, "", 0},
-      {"a locked line", 6, {}, {0, 3}, false, false, false, false, "15", false, "0%", true, "Req. 7 orcs points\n", 0},
+      {"a locked line",
+       6,
+       {},
+       {0, 3},
+       false,
+       false,
+       false,
+       false,
+       "15",
+       false,
+       "0%",
+       true,
+       "Req. 7 orcs points\n",
+       0},
       {"five points", 6, {{0, 0, 5}}, {0, 0}, true, false, true, false, "10", false, "-2.5%", false, "\n", 5},
-      {"a refused degrade", 6, {{0, 0, 3}, {0, 1, 1}}, {0, 0}, true, true, false, true, "11", false, "-2%", false, "\n", 3},
-      {"nine orc points", 6, {{0, 0, 5}, {0, 1, 4}}, {0, 1}, true, true, true, true, "6", false, "-4.5%", false,
-       "Req. 3 orcs points\n", 4},
+      {"a refused degrade",
+       6,
+       {{0, 0, 3}, {0, 1, 1}},
+       {0, 0},
+       true,
+       true,
+       false,
+       true,
+       "11",
+       false,
+       "-2%",
+       false,
+       "\n",
+       3},
+      {"nine orc points",
+       6,
+       {{0, 0, 5}, {0, 1, 4}},
+       {0, 1},
+       true,
+       true,
+       true,
+       true,
+       "6",
+       false,
+       "-4.5%",
+       false,
+       "Req. 3 orcs points\n",
+       4},
       {"no free point", 2, {{0, 0, 3}}, {0, 0}, true, false, true, true, "0", true, "-1.5%", false, "\n", 3},
   };
   for (const Case& c : cases) {
@@ -150,7 +194,8 @@ TEST_F(Skills, ARaceShowsItsBonusNameAndHintAndTheTouchedBackClearsTheSelection)
   rank(6);
   open();
   int deselected = 0;
-  profile->tutorialManager->signalSkillsDeselectSkill->addSlot(veltmark::signal::VltSlot<>::closure([&] { ++deselected; }));
+  profile->tutorialManager->signalSkillsDeselectSkill->addSlot(
+      veltmark::signal::VltSlot<>::closure([&] { ++deselected; }));
   select(0, 0);
   click(screen->m_raceUndead->spRoot);
   EXPECT_EQ(deselected, 1);
@@ -158,8 +203,9 @@ TEST_F(Skills, ARaceShowsItsBonusNameAndHintAndTheTouchedBackClearsTheSelection)
   EXPECT_TRUE(screen->m_voRaceSelection->get_visible());
   EXPECT_TRUE(screen->m_voPanelBlue->get_visible());
   EXPECT_EQ(text(screen->m_txtSkillName), "LONG ARM OF DEATH");
-  EXPECT_EQ(text(screen->m_txtSkillDescription),
-            "Increases the shooting range of all towers by 0.5% per each skill point spent on Undead skills.");
+  EXPECT_EQ(
+      text(screen->m_txtSkillDescription),
+      "Increases the shooting range of all towers by 0.5% per each skill point spent on Undead skills.");
   EXPECT_EQ(text(screen->m_txtRequiredPoints), "");
   EXPECT_FALSE(screen->m_txtNextSkillDescription->get_visible());
   EXPECT_FALSE(shown(screen->m_btnIncSkill));

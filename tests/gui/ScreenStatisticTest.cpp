@@ -58,13 +58,45 @@ class Results : public test::FrontEnd {
 
 TEST_F(Results, LinesTotalStopFramesSoundsAndButtons) {
   const ResultCase cases[] = {
-      {"no champions, three marks", 45, 50, 0, 3,
-       {"KILLED ENEMIES", "GEMS SAVED", "BRILLIANT BONUS", "TOTAL"}, "45/50", "90% ", "105% ", 54},
-      {"champions, one mark", 50, 50, 4, 1,
-       {"KILLED ENEMIES", "KILLED CHAMPIONS", "GEMS SAVED", "GOOD BONUS", "TOTAL"}, "50/50", "100% ", "108% ", 17},
-      {"two marks", 10, 20, 0, 2, {"KILLED ENEMIES", "GEMS SAVED", "GREAT BONUS", "TOTAL"}, "10/20", "50% ", "60% ",
+      {"no champions, three marks",
+       45,
+       50,
+       0,
+       3,
+       {"KILLED ENEMIES", "GEMS SAVED", "BRILLIANT BONUS", "TOTAL"},
+       "45/50",
+       "90% ",
+       "105% ",
+       54},
+      {"champions, one mark",
+       50,
+       50,
+       4,
+       1,
+       {"KILLED ENEMIES", "KILLED CHAMPIONS", "GEMS SAVED", "GOOD BONUS", "TOTAL"},
+       "50/50",
+       "100% ",
+       "108% ",
+       17},
+      {"two marks",
+       10,
+       20,
+       0,
+       2,
+       {"KILLED ENEMIES", "GEMS SAVED", "GREAT BONUS", "TOTAL"},
+       "10/20",
+       "50% ",
+       "60% ",
        37},
-      {"failed", 5, 50, 3, 0, {"KILLED ENEMIES", "KILLED CHAMPIONS", "GEMS SAVED", "TOTAL"}, "5/50", "10% ", "10% ",
+      {"failed",
+       5,
+       50,
+       3,
+       0,
+       {"KILLED ENEMIES", "KILLED CHAMPIONS", "GEMS SAVED", "TOTAL"},
+       "5/50",
+       "10% ",
+       "10% ",
        1},
   };
   for (const auto& c : cases) {
@@ -73,7 +105,8 @@ TEST_F(Results, LinesTotalStopFramesSoundsAndButtons) {
     ASSERT_TRUE(stepUntil([&] { return screen->state == app::GameScreen::STATE_READY; }));
     EXPECT_EQ(screen->m_ratingStopFrame, c.stopFrame);
     ASSERT_EQ(screen->m_elems.size(), c.captions.size() + 1);
-    for (std::size_t i = 0; i < c.captions.size(); ++i) EXPECT_EQ(textOf(screen->m_elems[i].textLeft), c.captions[i]);
+    for (std::size_t i = 0; i < c.captions.size(); ++i)
+      EXPECT_EQ(textOf(screen->m_elems[i].textLeft), c.captions[i]);
     EXPECT_EQ(textOf(screen->m_elems[0].textMiddle), c.firstMiddle);
     EXPECT_EQ(textOf(screen->m_elems[0].textRight), c.firstRight);
     EXPECT_EQ(textOf(screen->m_elems[c.captions.size() - 1].textRight), c.total);
@@ -113,8 +146,8 @@ TEST_F(Results, EscapeConfirmsWithoutTheClickAndHelpOpensTheGemEntry) {
     EXPECT_EQ(s, screen.get());
     ++oks;
   }));
-  screen->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
-      [&](std::string code, bool full) {
+  screen->signalGrimoralia.addSlot(
+      veltmark::signal::VltSlot<std::string, bool>::closure([&](std::string code, bool full) {
         opened.push_back(code);
         EXPECT_FALSE(full);
       }));

@@ -86,8 +86,14 @@ class Title : public test::FrontEnd {
     }
     return closed;
   }
-  int frame() const { return title->m_animTitle ? dynamic_cast<veltmark::graphic::IVltAnimation&>(*title->m_animTitle).get_currentFrame() : 0; }
-  void toFrame(int f) { ASSERT_TRUE(stepUntil([&] { return frame() >= f; })); }
+  int frame() const {
+    return title->m_animTitle
+               ? dynamic_cast<veltmark::graphic::IVltAnimation&>(*title->m_animTitle).get_currentFrame()
+               : 0;
+  }
+  void toFrame(int f) {
+    ASSERT_TRUE(stepUntil([&] { return frame() >= f; }));
+  }
   void toMenu() {
     key(27);
     ASSERT_TRUE(stepUntil([&] { return title->m_show == ScreenTitle::SHOW_MENU; }));
@@ -193,7 +199,10 @@ TEST_F(Title, TheProfileWindowOpensClosesOnlyOnAReleaseOutsideAfterTheOpeningAnd
   step();
   EXPECT_EQ(title->m_show, ScreenTitle::SHOW_OPENING);
   ASSERT_TRUE(stepUntil([&] { return title->m_show == ScreenTitle::SHOW_OPEN; }));
-  EXPECT_EQ(frame(), title->m_animTitle ? dynamic_cast<veltmark::graphic::IVltAnimation&>(*title->m_animTitle).get_totalFrames() : 0);
+  EXPECT_EQ(frame(),
+            title->m_animTitle
+                ? dynamic_cast<veltmark::graphic::IVltAnimation&>(*title->m_animTitle).get_totalFrames()
+                : 0);
   step(20);
   EXPECT_EQ(title->m_spTween->get_scaleX(), 1.0) << "the opening tween has ended";
 
@@ -222,7 +231,8 @@ TEST_F(Title, TheProfileWindowOpensClosesOnlyOnAReleaseOutsideAfterTheOpeningAnd
 TEST_F(Title, TheVersionKeepsToTheRightEdgeAndSettingsAndQuitToTheLeftEdgeOfAWideWindow) {
   startTitle();
   toMenu();
-  const auto version = std::dynamic_pointer_cast<VltTextFieldNME>(title->m_spButtons->getChildByName("txtVersion"));
+  const auto version =
+      std::dynamic_pointer_cast<VltTextFieldNME>(title->m_spButtons->getChildByName("txtVersion"));
   ASSERT_TRUE(version);
   EXPECT_EQ(version->get_htmlText(), "v1.5.0-6");
   EXPECT_EQ(version->get_x(), 1024 - 180);
@@ -357,7 +367,8 @@ TEST_F(Title, AnOccupiedSlotShowsRankAndProgress) {
     std::string stars;
   };
   const Case cases[] = {{{3, 3, 2, 2, 2}, "5/24", "12/144"}, {{3, 3, -1, 1, 1}, "2/24", "8/144"}};
-  for (std::size_t i = 0; i < std::size(cases); ++i) saveSlot(static_cast<int>(i) + 1, profileWithDays(cases[i].days));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    saveSlot(static_cast<int>(i) + 1, profileWithDays(cases[i].days));
   startTitle();
   toMenu();
   openWindow();
@@ -369,8 +380,8 @@ TEST_F(Title, AnOccupiedSlotShowsRankAndProgress) {
     EXPECT_TRUE(contains(texts, cases[i].completed));
     EXPECT_TRUE(contains(texts, cases[i].stars));
     const auto badges = title->m_profiles[i]->get_badges();
-    EXPECT_TRUE(contains(texts, std::to_string(badges->calcCompleteBadges()) + "/" +
-                                    std::to_string(badges->get_count())));
+    EXPECT_TRUE(contains(
+        texts, std::to_string(badges->calcCompleteBadges()) + "/" + std::to_string(badges->get_count())));
     EXPECT_TRUE(title->m_profilesButtons[i]->btnDelete->get_image()->get_parent());
   }
 }
@@ -424,7 +435,8 @@ std::vector<std::string> messageTexts(const std::shared_ptr<ScreenMessage>& mess
 }
 
 bool mentions(const std::vector<std::string>& texts, const std::string& part) {
-  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 // A folder that cannot be written (a file stands in its place): NEW GAME
@@ -488,7 +500,8 @@ TEST_F(Title, ASaveThatFailsIsShownAndTheProgressIsKeptUntilASaveSucceeds) {
 TEST_F(Title, ASlotThatCanNeitherBeReadNorKeptAsideRefusesNewGame) {
   std::filesystem::create_directories(slotFile(2) / "inside");
   std::filesystem::create_directories(slotFile(2).string() + ".unreadable/inside");
-  for (int n = 2; n <= 1000; ++n) std::ofstream(slotFile(2).string() + ".unreadable." + std::to_string(n)) << "";
+  for (int n = 2; n <= 1000; ++n)
+    std::ofstream(slotFile(2).string() + ".unreadable." + std::to_string(n)) << "";
   startTitle();
   EXPECT_EQ(closeMessages(), 1) << "the start tells the slot cannot be kept aside";
   toMenu();

@@ -32,9 +32,14 @@ class TextButtonTest : public test::FrontEnd {
     touches.clear();
     screen = veltmark::core::create<app::GameScreen>(vm, std::vector<std::string>{"interface"});
     screen->addAllLayersAtDisplay();
-    const nlohmann::json element = {{"type", "ScrTitleStartButton"}, {"x", 300},       {"y", 300},
-                                    {"textFont", "fontButtonBig"},   {"textX", -100}, {"textY", -17},
-                                    {"textWidth", 200},             {"textHeight", 30}};
+    const nlohmann::json element = {{"type", "ScrTitleStartButton"},
+                                    {"x", 300},
+                                    {"y", 300},
+                                    {"textFont", "fontButtonBig"},
+                                    {"textX", -100},
+                                    {"textY", -17},
+                                    {"textWidth", 200},
+                                    {"textHeight", 30}};
     button = screen->createButtonFromDynamic(
         element, "OK", TextButton::TouchSlot::closure([this](TextButton* from, double, double, int number) {
           touches.push_back(number);
@@ -96,7 +101,8 @@ TEST_F(TextButtonTest, HoverShowsOnlyWhereItIsAllowed) {
          vm->addRenderLayer(above2);
        },
        VltButton::STATE_UP, true, false},
-      {"layer touch off", [&] { screen->renderLayer->set_touchEnable(false); }, VltButton::STATE_UP, false, false},
+      {"layer touch off", [&] { screen->renderLayer->set_touchEnable(false); }, VltButton::STATE_UP, false,
+       false},
       {"hidden ancestor",
        [&] {
          hidden = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(vm->createSprite());
@@ -151,8 +157,8 @@ TEST_F(TextButtonTest, CaptionsSitAtTheirBoxThePressedOneLowerUntilTheNextSetTex
   EXPECT_EQ(button->spTxtFaceDown->get_y(), -17 + screen->m_downOffsetY);
   EXPECT_EQ(screen->m_downOffsetY, 6);
   button->set_textY(4);
-  for (const auto& holder : {button->spTxtFaceUp, button->spTxtFaceDown, button->spTxtFaceOver,
-                             button->spTxtFaceDisable})
+  for (const auto& holder :
+       {button->spTxtFaceUp, button->spTxtFaceDown, button->spTxtFaceOver, button->spTxtFaceDisable})
     EXPECT_EQ(holder->get_y(), 4);
   EXPECT_EQ(button->get_textY(), 4);
 
@@ -182,10 +188,9 @@ TEST_F(TextButtonTest, TheDownScaleCentresThePressedCaptionAndShrinksThePressedF
 TEST_F(TextButtonTest, AButtonMadeInAContainerHasItsUnstyledTextAndPlace) {
   auto parent = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(vm->createSprite());
   int touched = 0;
-  auto made = app::GameScreen::createButtonVM(*vm, *parent, "ButtonClose", 12, 34, std::string("x"),
-                                              TextButton::TouchSlot::closure([&](TextButton*, double, double, int) {
-                                                ++touched;
-                                              }));
+  auto made = app::GameScreen::createButtonVM(
+      *vm, *parent, "ButtonClose", 12, 34, std::string("x"),
+      TextButton::TouchSlot::closure([&](TextButton*, double, double, int) { ++touched; }));
   EXPECT_EQ(made->get_image()->get_parent(), parent.get());
   EXPECT_EQ(made->get_image()->get_x(), 12);
   EXPECT_EQ(made->get_image()->get_y(), 34);

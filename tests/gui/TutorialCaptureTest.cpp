@@ -38,9 +38,9 @@
 #include "progress/XPConverter.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
+#include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialStep.h"
-#include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialView.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/signal/VltSlot.h"
@@ -101,7 +101,8 @@ class TutorialCapture : public test::GameCapture {
     return onStage(view.imageTutorView->localToGlobal({bounds.x + 10, bounds.y + bounds.height - 8}));
   }
   // Where the capture shows the panel's picture best, in its own colours.
-  static probe::Sight sight(const platform::display::BitmapData& frame, const ::tutorial::TutorialView& view) {
+  static probe::Sight sight(const platform::display::BitmapData& frame,
+                            const ::tutorial::TutorialView& view) {
     return probe::sight(frame, view, onStage);
   }
 

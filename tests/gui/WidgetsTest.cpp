@@ -78,9 +78,9 @@ class Widgets : public test::FrontEnd {
   static constexpr double TRACK_Y = 233;
   std::shared_ptr<SliderBar> slider(std::shared_ptr<app::IDeviceControl> device = nullptr) {
     auto bar = keep(veltmark::core::create<SliderBar>(
-        device ? std::move(device) : pointer, vm->createBitmap("SettingsProgressFront"), vm->createBitmap("SettingsProgress"),
-        vm->createBitmap("SettingsProgressBack"), vm->createBitmap("SettingsSlider"), vm->createBitmap("slider_over"),
-        vm));
+        device ? std::move(device) : pointer, vm->createBitmap("SettingsProgressFront"),
+        vm->createBitmap("SettingsProgress"), vm->createBitmap("SettingsProgressBack"),
+        vm->createBitmap("SettingsSlider"), vm->createBitmap("slider_over"), vm));
     bar->image->set_x(100);
     bar->image->set_y(200);
     bar->beginX = 10;
@@ -109,8 +109,8 @@ TEST_F(Widgets, APressWithAnyMouseButtonSelectsAndFiresAgainWhenSelected) {
     SCOPED_TRACE(mouseButton);
     auto button = tab();
     int fired = 0;
-    button->signalTouch.addSlot(
-        TabButton::TouchSlot::closure([&](TabButton* from, double, double) { fired += from == button.get(); }));
+    button->signalTouch.addSlot(TabButton::TouchSlot::closure(
+        [&](TabButton* from, double, double) { fired += from == button.get(); }));
     EXPECT_EQ(button->get_state(), TabButton::STATE_UP);
     EXPECT_TRUE(button->spFaceUp->get_visible());
     press(button->get_image(), mouseButton);
@@ -169,9 +169,9 @@ TEST_F(Widgets, SetStateShowsOneFaceOrNoneAndIgnoresTheCurrentValue) {
 
 TEST_F(Widgets, APressOnTheHitZoneSelectsTheTab) {
   auto hit = vm->createBitmap("MissionMenuSpeedButton_up");
-  auto button = keep(veltmark::core::create<TabButton>(vm, vm->createBitmap("slider_over"), vm->createBitmap("slider_over"),
-                                                       vm->createBitmap("slider_over"), vm->createBitmap("slider_over"),
-                                                       hit));
+  auto button = keep(veltmark::core::create<TabButton>(
+      vm, vm->createBitmap("slider_over"), vm->createBitmap("slider_over"), vm->createBitmap("slider_over"),
+      vm->createBitmap("slider_over"), hit));
   button->get_image()->set_x(500);
   button->get_image()->set_y(500);
   layer->addChild(button->get_image());
@@ -190,12 +190,14 @@ TEST_F(Widgets, APressOnTheHitZoneSelectsTheTab) {
 
 TEST_F(Widgets, AProgressBarClampsAndAMissingFillKeepsTheValue) {
   auto fill = vm->createBitmap("BadgeProgress");
-  auto bar = keep(veltmark::core::create<item::ProgressBar>(nullptr, fill, vm->createBitmap("BadgeProgressBack"), *vm));
+  auto bar = keep(
+      veltmark::core::create<item::ProgressBar>(nullptr, fill, vm->createBitmap("BadgeProgressBack"), *vm));
   for (auto [given, stored] : {std::pair{1.5, 1.0}, {-2.0, 0.0}, {0.25, 0.25}, {std::nan(""), 0.0}}) {
     EXPECT_EQ(bar->set_value(given), stored);
     EXPECT_EQ(fill->get_scaleX(), stored);
   }
-  auto bare = keep(veltmark::core::create<item::ProgressBar>(vm->createBitmap("BadgeProgressFront"), nullptr, nullptr, *vm));
+  auto bare = keep(veltmark::core::create<item::ProgressBar>(vm->createBitmap("BadgeProgressFront"), nullptr,
+                                                             nullptr, *vm));
   EXPECT_EQ(bare->set_value(0.5), 0.5);
   EXPECT_EQ(bare->get_value(), 0.5);
   EXPECT_EQ(bare->image->get_numChildren(), 1);
@@ -382,7 +384,8 @@ class YesNo : public Widgets {
  protected:
   void SetUp() override {
     Widgets::SetUp();
-    window = keep(veltmark::core::create<item::WndYesNo>(*layer, *vm, app::GlobalRes::loadDeviceData("YES_NO_WINDOW")));
+    window = keep(
+        veltmark::core::create<item::WndYesNo>(*layer, *vm, app::GlobalRes::loadDeviceData("YES_NO_WINDOW")));
     window->signalYes.addSlot(veltmark::signal::VltSlot<>::closure([this] { answers += "y"; }));
     window->signalNo.addSlot(veltmark::signal::VltSlot<>::closure([this] { answers += "n"; }));
   }
@@ -409,7 +412,8 @@ TEST_F(YesNo, EachAnswerIsReportedOnceOnTheNextStep) {
 TEST_F(YesNo, DisposedInItsListenerTheWindowLeavesTheParent) {
   window->signalYes.addSlot(veltmark::signal::VltSlot<>::closure([this] { window->dispose(); }));
   EXPECT_EQ(layer->get_numChildren(), 1);
-  const auto question = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(window->m_spWnd->getChildAt(3));
+  const auto question =
+      std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(window->m_spWnd->getChildAt(3));
   ASSERT_TRUE(question);
   EXPECT_EQ(question->get_text(), "Your skills will be reset.\nAre you sure?");
   click(window->m_btnYes->get_image());

@@ -46,8 +46,9 @@ class BuildByInput : public ::testing::Test {
     mouse = create<app::MouseDeviceControl>(hud->runner().visualManager()->root);
     hud->runner().def().deviceControl = mouse;
     hud->runner().beforeFrame = [this](MissionRunner&) { mouse->process(HudMission::TICK); };
-    hud->mission().signalTowerPlacedOnMap->addSlot(veltmark::signal::VltSlot<veltmark::tdengine::Tower*>::closure(
-        [this](veltmark::tdengine::Tower* tower) { built.push_back(tower->get_def()->subName); }));
+    hud->mission().signalTowerPlacedOnMap->addSlot(
+        veltmark::signal::VltSlot<veltmark::tdengine::Tower*>::closure(
+            [this](veltmark::tdengine::Tower* tower) { built.push_back(tower->get_def()->subName); }));
     hud->runner().frame();
   }
   void TearDown() override {
@@ -121,7 +122,8 @@ TEST_F(BuildByInput, AClickOnAFreeSpotOpensTheWindowAndTwoOnTheDenIconBuildIt) {
 
   click(stagePointOf(*window.butGreen));
   ASSERT_EQ(built, std::vector<std::string>{"denTower"});
-  const auto tower = mission.getActorByMapObject(mission.get_map()->getObjectsInTile(cellCol, cellRow).back().get());
+  const auto tower =
+      mission.getActorByMapObject(mission.get_map()->getObjectsInTile(cellCol, cellRow).back().get());
   ASSERT_TRUE(tower) << "the tower stands on the window's cell";
   EXPECT_EQ(mission.get_gold(), gold - price);
   EXPECT_FALSE(window.isShowed());

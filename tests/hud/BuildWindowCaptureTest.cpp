@@ -157,8 +157,8 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     return r > 170 && g > 170 && b < 150;
   };
-  const auto param = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
-      hintView->getChildByName("param"));
+  const auto param =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(hintView->getChildByName("param"));
   ASSERT_TRUE(param);
   const Rectangle line = field(param->getChildByName("paramLine"));
   const std::vector<int> body = inkRows(field(hintView->getChildByName("text")), grey);
@@ -189,7 +189,8 @@ TEST(BuildWindowCapture, TheWindowWithTheDenSelectedShowsItsCircleIconsMarkAndHi
   // covers it and warning red once it does not, whichever icon (plain or
   // the den's confirm mark) is showing.
   const auto price = [](const item::HWCompleteSmartIcon& button) {
-    const auto& shown = button.icConfirm->image->get_visible() ? button.icConfirm->icText : button.icon->icText;
+    const auto& shown =
+        button.icConfirm->image->get_visible() ? button.icConfirm->icText : button.icon->icText;
     const auto& text = shown->text;
     const Rectangle local = text->getBounds(text.get());
     const Point from = text->localToGlobal({local.x, local.y});

@@ -12,10 +12,10 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ArtPainter.h"
@@ -86,14 +86,14 @@ inline ArtPalette paletteOf(const std::vector<tools::atlasgen::Canvas>& pictures
   std::map<std::uint32_t, int> counts;
   int opaque = 0;
   for (const auto& picture : pictures)
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const auto p = picture.pixel(x, y);
-      if (p.a < 200) continue;
-      ++opaque;
-      ++counts[coarse((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b)];
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const auto p = picture.pixel(x, y);
+        if (p.a < 200) continue;
+        ++opaque;
+        ++counts[coarse((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b)];
+      }
     }
-  }
   ArtPalette palette;
   for (const auto& [colour, count] : counts)
     if (static_cast<std::int64_t>(count) * 1000 >= opaque) palette.insert(colour);
@@ -103,10 +103,12 @@ inline ArtPalette paletteOf(const std::vector<tools::atlasgen::Canvas>& pictures
 inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
   // A scene's pictures are its layers; any other entry is one picture.
   std::vector<tools::atlasgen::Canvas> pictures;
-  if (const auto* scene = entry.recipe.empty() ? nullptr : tools::atlasgen::findScenePainter(entry.recipe.painter)) {
+  if (const auto* scene =
+          entry.recipe.empty() ? nullptr : tools::atlasgen::findScenePainter(entry.recipe.painter)) {
     for (auto& layer : (*scene)(entry).layers) pictures.push_back(std::move(layer.picture));
   } else {
-    pictures.push_back(tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1));
+    pictures.push_back(
+        tools::atlasgen::paintArt(entry, entry.kind == tools::atlasgen::ArtKind::Picture ? 0 : 1));
   }
   return paletteOf(pictures);
 }
@@ -115,7 +117,8 @@ inline ArtPalette artPalette(const tools::atlasgen::ArtEntry& entry) {
 // from what the same area showed without it: the mean, over the area, of
 // the distance to the colour before less the distance after (0 unchanged,
 // positive when the picture tints what it lies on).
-inline double tintedTowards(const platform::display::BitmapData& frame, const platform::display::BitmapData& without,
+inline double tintedTowards(const platform::display::BitmapData& frame,
+                            const platform::display::BitmapData& without,
                             const platform::display::Rectangle& area, std::uint32_t rgb) {
   const auto distance = [rgb](std::uint32_t pixel) {
     const double dr = double((pixel >> 16) & 0xFF) - ((rgb >> 16) & 0xFF);
@@ -141,7 +144,8 @@ inline ArtPalette artPaletteOfFrames(const std::string& atlasName, const std::st
     for (const auto& entry : atlas->entries) {
       if (entry.id != id) continue;
       std::vector<tools::atlasgen::Canvas> pictures;
-      for (int frame = 1; frame <= entry.frames; ++frame) pictures.push_back(tools::atlasgen::paintArt(entry, frame));
+      for (int frame = 1; frame <= entry.frames; ++frame)
+        pictures.push_back(tools::atlasgen::paintArt(entry, frame));
       return paletteOf(pictures);
     }
   }
@@ -193,8 +197,8 @@ inline double shareOfArt(const platform::display::BitmapData& frame, const platf
 // the area) to what rings it: the median, channel by channel, of the
 // pixels within 4 of the ink's box that are not near the ink. 0 when the
 // area holds next to no ink, so that a probe that finds no text fails.
-inline double inkContrast(const platform::display::BitmapData& frame, const platform::display::Rectangle& area,
-                          std::uint32_t ink) {
+inline double inkContrast(const platform::display::BitmapData& frame,
+                          const platform::display::Rectangle& area, std::uint32_t ink) {
   const int x0 = std::max(0, static_cast<int>(area.x)), y0 = std::max(0, static_cast<int>(area.y));
   const int x1 = std::min(frame.width(), static_cast<int>(std::ceil(area.right())));
   const int y1 = std::min(frame.height(), static_cast<int>(std::ceil(area.bottom())));
@@ -202,7 +206,8 @@ inline double inkContrast(const platform::display::BitmapData& frame, const plat
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (nearRgb(frame.getPixel32(x, y), ink, 10))
-        ++inked, tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1), ty1 = std::max(ty1, y + 1);
+        ++inked, tx0 = std::min(tx0, x), ty0 = std::min(ty0, y), tx1 = std::max(tx1, x + 1),
+                 ty1 = std::max(ty1, y + 1);
   if (inked < 4) return 0;
   std::vector<int> channels[3];
   for (int y = std::max(0, ty0 - 4); y < std::min(frame.height(), ty1 + 4); ++y)

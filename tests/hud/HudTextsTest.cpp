@@ -24,7 +24,9 @@ namespace {
 
 using veltmark::graphic::IVltTextField;
 
-IVltTextField& field(const TextFormatConst::ViewPtr& view) { return *dynamic_cast<IVltTextField*>(view.get()); }
+IVltTextField& field(const TextFormatConst::ViewPtr& view) {
+  return *dynamic_cast<IVltTextField*>(view.get());
+}
 
 class HudTexts : public ::testing::Test {
  protected:
@@ -84,13 +86,17 @@ TEST_F(HudTexts, FixedSizesHoldOnTheFullLayoutAndScaleOnTheCompactOnes) {
     app::ScreenConstKX5::m_devType = c.deviceType;
     profile.m_sclX6 = c.factor;
     profile.m_sclY6 = c.factor;
-    const auto size = [&](const TextFormatConst::ViewPtr& view) { return field(keep(view)).get_textFormat()->size; };
+    const auto size = [&](const TextFormatConst::ViewPtr& view) {
+      return field(keep(view)).get_textFormat()->size;
+    };
     EXPECT_EQ(size(TextFormatConst::createIconVsText(*viewManager)), c.icon) << c.deviceType;
     EXPECT_EQ(size(TextFormatConst::createBigIconVsText(*viewManager)), c.bigIcon) << c.deviceType;
     EXPECT_EQ(size(TextFormatConst::createRankText(*viewManager, 50)), c.rank) << c.deviceType;
     EXPECT_EQ(size(TextFormatConst::createGoldMessage(*viewManager)), c.message) << c.deviceType;
-    EXPECT_EQ(size(TextFormatConst::createPanelText(*viewManager, 0)), c.panel) << "23 scaled, " << c.deviceType;
-    EXPECT_EQ(size(TextFormatConst::createStatusText(*viewManager, "PT Sans", 14, 10)), c.status) << c.deviceType;
+    EXPECT_EQ(size(TextFormatConst::createPanelText(*viewManager, 0)), c.panel)
+        << "23 scaled, " << c.deviceType;
+    EXPECT_EQ(size(TextFormatConst::createStatusText(*viewManager, "PT Sans", 14, 10)), c.status)
+        << c.deviceType;
   }
   app::ScreenConstKX5::m_devType = saved;
 }
@@ -127,15 +133,18 @@ TEST_F(HudTexts, TheTowerHintColoursTheTargetsValuesAgainstTheComparedKind) {
     return std::string(better ? "<font color='#99ff65'>" : "<font color='#ff9865'>") + text + "</font>";
   };
   EXPECT_EQ(values.find(expect(hints.getDamage(target), hints.getDamage(current), true)), 0u) << values;
-  EXPECT_NE(values.find(expect(hints.getFireRate(target), hints.getFireRate(current), false)), std::string::npos)
+  EXPECT_NE(values.find(expect(hints.getFireRate(target), hints.getFireRate(current), false)),
+            std::string::npos)
       << values;
-  EXPECT_NE(values.find(expect(hints.getRange(target), hints.getRange(current), true)), std::string::npos) << values;
+  EXPECT_NE(values.find(expect(hints.getRange(target), hints.getRange(current), true)), std::string::npos)
+      << values;
   EXPECT_EQ(field(hintChild(window, "txtCaption")).get_htmlText(), "DEN 2") << "the target's name";
 
   // Without a comparison the values stand plain.
   hints.updateTowerHint(GameHints::HUD_HINT_TOWER_L, "denTower", true);
   const std::string plain =
-      field(childOf(hintChild(hints.getHintWindow(GameHints::HUD_HINT_TOWER_L), "param"), "tex1")).get_htmlText();
+      field(childOf(hintChild(hints.getHintWindow(GameHints::HUD_HINT_TOWER_L), "param"), "tex1"))
+          .get_htmlText();
   EXPECT_EQ(plain.find("<font color='#99ff65'>"), std::string::npos);
   EXPECT_EQ(plain.find("<font color='#ff9865'>"), std::string::npos);
 }
@@ -163,7 +172,8 @@ TEST_F(HudTexts, TheTowerFiguresRoundToOneDecimalAsTheTowersCellsShowThem) {
 // seconds, never 1.51 and 3.01. A beam temple, whose table recharge is 0,
 // reads the beat of its beam, as its cell does once built.
 TEST_F(HudTexts, TheHintsRechargeIsTheOneTheBuiltTowerHas) {
-  const auto hints = veltmark::core::create<GameHints>(hud.runner().visualManager(), 896, 736, 0.995, 1.005, 1);
+  const auto hints =
+      veltmark::core::create<GameHints>(hud.runner().visualManager(), 896, 736, 0.995, 1.005, 1);
   const auto values = [&](const std::string& kind, const std::string& compared = "") {
     hints->updateTowerHint(GameHints::HUD_HINT_TOWER_L, kind, true, compared);
     return field(childOf(hintChild(hints->getHintWindow(GameHints::HUD_HINT_TOWER_L), "param"), "tex1"))
@@ -174,14 +184,16 @@ TEST_F(HudTexts, TheHintsRechargeIsTheOneTheBuiltTowerHas) {
   EXPECT_DOUBLE_EQ(hints->getFireRate(den), 1.5);
   EXPECT_DOUBLE_EQ(hints->getFireRate(grimoralia::TowerInfo("ballistaDenTower")), 3);
   EXPECT_DOUBLE_EQ(hints->getDamage(den), 5) << "5.025 reads 5";
-  EXPECT_EQ(values("denTower"), "5<br>1.5 <font color='#cccccc'>seconds</font><br>5 <font color='#cccccc'>tiles</font>");
+  EXPECT_EQ(values("denTower"),
+            "5<br>1.5 <font color='#cccccc'>seconds</font><br>5 <font color='#cccccc'>tiles</font>");
 
   const grimoralia::TowerInfo temple("templeTower");
   ASSERT_EQ(temple.fireRate, 0) << "the table's beam temples";
   EXPECT_DOUBLE_EQ(hints->getFireRate(temple), 0.5);
   EXPECT_NE(values("templeTower").find("<br>0.5 <font color='#cccccc'>seconds</font>"), std::string::npos)
       << values("templeTower");
-  EXPECT_DOUBLE_EQ(hints->getFireRate(grimoralia::TowerInfo("templeOfInfernoTower")), 5) << "a temple that pauses";
+  EXPECT_DOUBLE_EQ(hints->getFireRate(grimoralia::TowerInfo("templeOfInfernoTower")), 5)
+      << "a temple that pauses";
   hints->dispose();
 }
 
@@ -210,7 +222,8 @@ TEST_F(HudTexts, TheBuildingHintHighlightsTheCurrentSeizeStep) {
   // A maximum that is absent, negative or endless lists no steps.
   const auto structure = town->getSeizeParameter();
   ASSERT_TRUE(structure);
-  for (double maximum : {-3.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+  for (double maximum :
+       {-3.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     structure->def->maxValue = maximum;
     EXPECT_EQ(steps(), "") << maximum;
   }

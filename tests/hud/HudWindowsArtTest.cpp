@@ -46,13 +46,13 @@ TEST(HudWindowsArt, TheWindowsStatusPanelAndButtonsAreInBothMissionAtlases) {
     EXPECT_EQ(art.at(win::BuildingHudWindow::CAPTURE_ICONS_ID).frames, 17) << atlas;
     for (const std::string id :
          {"StatusPanel_center", "StatusPanel_left", "StatusPanel_right", "StatusPanelSmall_LeftClass",
-          "StatusPanelSmall_RightClass", "StatusPanelSmall_CenterClass", "PIconRangeClass", "PIconReloadClass",
-          "PIconSwordClass", "PIconShieldClass", "PIconShield2Class", "PIconHeartClass", "PIconSpeedClass",
-          opt.speedButFaceUpID.c_str(), opt.speedButFaceDownID.c_str(), opt.speedButFaceLockID.c_str()})
+          "StatusPanelSmall_RightClass", "StatusPanelSmall_CenterClass", "PIconRangeClass",
+          "PIconReloadClass", "PIconSwordClass", "PIconShieldClass", "PIconShield2Class", "PIconHeartClass",
+          "PIconSpeedClass", opt.speedButFaceUpID.c_str(), opt.speedButFaceDownID.c_str(),
+          opt.speedButFaceLockID.c_str()})
       EXPECT_TRUE(art.contains(id)) << id << " in " << atlas;
-    for (const std::string button :
-         {"MenuButtonClass", "MenuButtonIphone", "InfoPediaButtonClass", "AttackButtonBackClass",
-          "AttackButtonSmallClass"}) {
+    for (const std::string button : {"MenuButtonClass", "MenuButtonIphone", "InfoPediaButtonClass",
+                                     "AttackButtonBackClass", "AttackButtonSmallClass"}) {
       for (const char* face : {"_up", "_down", "_over", "_disabled"})
         EXPECT_TRUE(art.contains(button + face)) << button << face << " in " << atlas;
     }

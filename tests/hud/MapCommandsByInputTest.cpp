@@ -14,6 +14,7 @@
 #include "actorview/TowerView.h"
 #include "actorview/UnitView.h"
 #include "app/MouseDeviceControl.h"
+#include "grimoralia/UnitInfo.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/item/ButtonWithLock.h"
 #include "hud/item/HWCompleteIcon.h"
@@ -27,7 +28,6 @@
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
 #include "hud/win/TowerHudWindow.h"
-#include "grimoralia/UnitInfo.h"
 #include "metagame/MissionRestrictions.h"
 #include "text/TextRes.h"
 #include "veltmark/actor/database/ActorDef.h"
@@ -70,9 +70,7 @@ class MapCommandsByInput : public ::testing::Test {
  protected:
   void SetUp() override {
     hud.runner().def().deviceControl = mouse;
-    hud.runner().beforeFrame = [this](MissionRunner&) {
-      mouse->process(HudMission::TICK);
-    };
+    hud.runner().beforeFrame = [this](MissionRunner&) { mouse->process(HudMission::TICK); };
     hud.manager().get_goldParameter()->set_value(5000);
     hud.manager().get_manaParameter()->set_value(hud.mission().get_manaMax());
     hud.runner().frame();
@@ -152,7 +150,8 @@ class MapCommandsByInput : public ::testing::Test {
   }
 
   HudMission hud{secondLevel()};
-  std::shared_ptr<app::MouseDeviceControl> mouse = create<app::MouseDeviceControl>(hud.runner().visualManager()->root);
+  std::shared_ptr<app::MouseDeviceControl> mouse =
+      create<app::MouseDeviceControl>(hud.runner().visualManager()->root);
   std::shared_ptr<Unit> unit;
   std::shared_ptr<actorview::UnitView> unitView;
 };
@@ -185,7 +184,8 @@ TEST_F(MapCommandsByInput, AClickOnATowersPictureAboveItsTilesPicksTheTower) {
   const Point top{middle.x, topY + 3};
   const double side = mission::MapView::MAP_TILE_SIDE;
   const int row = static_cast<int>(std::floor(hud.mapView().getMapY(top.y) / side));
-  ASSERT_LT(row, static_cast<int>(std::floor(tower->y)) - 1) << "the picture reaches above the tower's own tiles";
+  ASSERT_LT(row, static_cast<int>(std::floor(tower->y)) - 1)
+      << "the picture reaches above the tower's own tiles";
   ASSERT_TRUE(buildableAt(top)) << "the tile under the picture's top is a free site";
 
   click(top);
@@ -233,7 +233,8 @@ TEST_F(MapCommandsByInput, TheTowerWindowUpgradesAndSellsByTwoTaps) {
   const int gameSounds = static_cast<int>(sounds.game->plays.size());
   click(sellPoint);
   ASSERT_GT(static_cast<int>(sounds.game->plays.size()), gameSounds);
-  EXPECT_EQ(sounds.game->plays[static_cast<std::size_t>(gameSounds)].first, 504) << "the sale's sound comes first";
+  EXPECT_EQ(sounds.game->plays[static_cast<std::size_t>(gameSounds)].first, 504)
+      << "the sale's sound comes first";
   EXPECT_EQ(mission.get_gold(), before + price);
   EXPECT_EQ(hud.manager().__seekTowerAtTileI(TOWER_COL, TOWER_ROW), nullptr) << "the tower is gone";
   EXPECT_FALSE(window.isShowed());
@@ -254,7 +255,10 @@ TEST_F(MapCommandsByInput, AConfirmingClickOnAWindowIconDoesNotReachTheMap) {
     SCOPED_TRACE(c.name);
     const auto confirm = [&](const Point& at) {
       click(at);
-      if (c.quick) quickClick(at); else click(at);
+      if (c.quick)
+        quickClick(at);
+      else
+        click(at);
       for (int i = 0; i < 3; ++i) frame();
     };
     // Build: the den's confirm mark stands over free ground.
@@ -301,8 +305,8 @@ TEST_F(MapCommandsByInput, OpeningATileWindowHidesTheOtherOne) {
   const auto& bounds = hud.mission().get_map()->get_bounds();
   for (int row = 0; row < bounds.rows && !free; ++row) {
     for (int col = 0; col < bounds.cols && !free; ++col) {
-      const bool away = std::abs(col - TOWER_COL) > 3 && std::abs(col - TOWN_COL) > 3 &&
-                        std::abs(col - FOREST_COL) > 3;
+      const bool away =
+          std::abs(col - TOWER_COL) > 3 && std::abs(col - TOWN_COL) > 3 && std::abs(col - FOREST_COL) > 3;
       if (away && buildableAt(tile(col, row))) free = tile(col, row);
     }
   }
@@ -316,13 +320,15 @@ TEST_F(MapCommandsByInput, OpeningATileWindowHidesTheOtherOne) {
   };
   const double tx = std::floor(tower->x), ty = std::floor(tower->y);
   const Opener build{"build", {spot}, manager.winBuild.get()};
-  const Opener towerWin{"tower", {towerAt, tile(tx - 1, ty - 1), tile(tx, ty - 1), tile(tx - 1, ty), tile(tx, ty)},
+  const Opener towerWin{"tower",
+                        {towerAt, tile(tx - 1, ty - 1), tile(tx, ty - 1), tile(tx - 1, ty), tile(tx, ty)},
                         manager.winTower.get()};
-  const Opener building{"building", {tile(TOWN_COL, TOWN_ROW), tile(TOWN_COL + 1, TOWN_ROW + 1)},
-                        manager.winBuilding.get()};
-  const Opener forest{"forest", {tile(FOREST_COL, FOREST_ROW), tile(FOREST_COL + 1, FOREST_ROW + 1)},
+  const Opener building{
+      "building", {tile(TOWN_COL, TOWN_ROW), tile(TOWN_COL + 1, TOWN_ROW + 1)}, manager.winBuilding.get()};
+  const Opener forest{"forest",
+                      {tile(FOREST_COL, FOREST_ROW), tile(FOREST_COL + 1, FOREST_ROW + 1)},
                       manager.winCutFores.get()};
-  const std::pair<Opener, Opener> switches[] = {{build, building}, {build, towerWin},  {build, forest},
+  const std::pair<Opener, Opener> switches[] = {{build, building},    {build, towerWin},  {build, forest},
                                                 {towerWin, building}, {forest, towerWin}, {forest, building},
                                                 {building, towerWin}};
   for (const auto& [from, to] : switches) {
@@ -333,8 +339,9 @@ TEST_F(MapCommandsByInput, OpeningATileWindowHidesTheOtherOne) {
     ASSERT_TRUE(from.window->isShowed());
     settle();
     // A place of the target beside the open window's icons.
-    const auto beside = std::find_if(to.at.begin(), to.at.end(),
-                                     [&, &from = from](const Point& p) { return !from.window->hitTest(p.x, p.y); });
+    const auto beside = std::find_if(to.at.begin(), to.at.end(), [&, &from = from](const Point& p) {
+      return !from.window->hitTest(p.x, p.y);
+    });
     ASSERT_NE(beside, to.at.end()) << "the open window's icons cover the whole target";
     click(*beside);
     EXPECT_TRUE(to.window->isShowed());
@@ -379,7 +386,8 @@ TEST_F(MapCommandsByInput, TheBuildingWindowSeizesOneStepInItsResource) {
   for (int i = 0; i < 5 && town->get_def()->subName == before; ++i) hud.runner().frame();
   EXPECT_EQ(town->get_seizeStep(), steps + 1);
   EXPECT_TRUE(window.isShowed());
-  EXPECT_EQ(priceOf(*window.butCapture->smartIcon), std::to_string(town->get_seizeCost())) << "the next price";
+  EXPECT_EQ(priceOf(*window.butCapture->smartIcon), std::to_string(town->get_seizeCost()))
+      << "the next price";
 }
 
 TEST_F(MapCommandsByInput, TheForestWindowClearsTheForestWithTheSpellAtItsCentre) {
@@ -398,7 +406,8 @@ TEST_F(MapCommandsByInput, TheForestWindowClearsTheForestWithTheSpellAtItsCentre
   click(centreOf(window.butCapture->image));
   EXPECT_EQ(mission.get_mana(), mana - cost);
   EXPECT_FALSE(window.isShowed());
-  for (int i = 0; i < 60 && hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW); ++i) hud.runner().frame();
+  for (int i = 0; i < 60 && hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW); ++i)
+    hud.runner().frame();
   EXPECT_EQ(hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW), nullptr) << "the forest is gone";
 }
 
@@ -422,7 +431,8 @@ TEST_F(MapCommandsByInput, AWalkingUnitIsSelectedAndShownUntilItDiesAndADropIsCo
   const auto hp = unit->getParameter("hp");
   EXPECT_EQ(root.m_ictHealth->get_text(), item::StatusIconAndText::toFixed(hp->get_alignedValue()) + "/" +
                                               item::StatusIconAndText::toFixed(hp->def->maxValue));
-  EXPECT_EQ(root.m_ictSpeed->get_text(), grimoralia::UnitInfo::getSpeedText(unit->getParameter("speed")->get_value()));
+  EXPECT_EQ(root.m_ictSpeed->get_text(),
+            grimoralia::UnitInfo::getSpeedText(unit->getParameter("speed")->get_value()));
   EXPECT_EQ(root.m_statusIcon->get_numChildren(), 1);
 
   unit->dispose();

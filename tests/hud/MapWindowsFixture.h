@@ -10,10 +10,10 @@
 #include "hud/HudFixture.h"
 #include "hud/item/HWIcon.h"
 #include "hud/item/IconAndText.h"
-#include "veltmark/graphic/IVltTextField.h"
 #include "media/RecordingSoundManager.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
+#include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Tower.h"
 

@@ -60,7 +60,9 @@ class MapWindows : public ::testing::Test {
     const double radians = angle * std::numbers::pi / 180;
     return {std::floor(std::cos(radians) * radius + 0.5), std::floor(std::sin(radians) * radius + 0.5)};
   }
-  static std::pair<double, double> at(const BaseHudWindow::ViewPtr& view) { return {view->get_x(), view->get_y()}; }
+  static std::pair<double, double> at(const BaseHudWindow::ViewPtr& view) {
+    return {view->get_x(), view->get_y()};
+  }
   Tower* build(const std::string& kind, int col, int row) {
     const auto tower = hud.mission().buildTower(kind, col, row);
     if (!tower) ADD_FAILURE() << "no " << kind << " at " << col << "," << row;
@@ -141,7 +143,8 @@ TEST_F(MapWindows, ThePairOfUpgradeIconsIsNudgedOntoTheMapNearItsEdges) {
   const struct {
     double column;
     double shift;
-  } rows[] = {{1.5, 1.5 * half}, {3.5, half}, {4, 0}, {cols - 4, 0}, {cols - 3.5, -half}, {cols - 1.5, -1.5 * half}};
+  } rows[] = {{1.5, 1.5 * half}, {3.5, half},         {4, 0},
+              {cols - 4, 0},     {cols - 3.5, -half}, {cols - 1.5, -1.5 * half}};
   for (const auto& row : rows) {
     tower.image->set_x(row.column * side());
     tower.setSector(BaseHudWindow::PLACE_DEFAULT);
@@ -223,9 +226,9 @@ TEST_F(MapWindows, ASelectedUpgradeShowsItsHintAndTheRadiusItWouldHave) {
   tower.butUpgrade1->set_selected(true);
   hud.frame();
   EXPECT_TRUE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_L));
-  EXPECT_DOUBLE_EQ(tower.get_radiusNext(), tower.getTowerRadius(target->getUpgrade(0)->subName,
-                                                                static_cast<int>(target->x),
-                                                                static_cast<int>(target->y)));
+  EXPECT_DOUBLE_EQ(tower.get_radiusNext(),
+                   tower.getTowerRadius(target->getUpgrade(0)->subName, static_cast<int>(target->x),
+                                        static_cast<int>(target->y)));
   tower.butUpgrade1->set_selected(false);
   hud.frame();
   EXPECT_EQ(tower.get_radiusNext(), -1);
@@ -385,13 +388,15 @@ TEST_F(MapWindows, TheSeizeButtonIsPricedInTheBuildingsResource) {
     settle(building);
     const auto& expected = building.*row.button;
     EXPECT_EQ(building.butCapture, expected) << row.code;
-    for (const auto& button : {building.butCaptureByGold, building.butCaptureByMana, building.butCaptureBySkull})
+    for (const auto& button :
+         {building.butCaptureByGold, building.butCaptureByMana, building.butCaptureBySkull})
       EXPECT_EQ(button->image->get_visible(), button == expected) << row.code;
     EXPECT_EQ(priceOf(*expected->smartIcon), std::to_string(town->get_seizeCost())) << row.code;
     // The button shows the kind's own picture among the capture icons.
     const auto* picture = dynamic_cast<veltmark::graphic::IVltAnimation*>(expected->smartIcon->icon.get());
     ASSERT_TRUE(picture) << row.code;
-    EXPECT_EQ(picture->get_currentFrame(), actorview::BuildingViewBuilder::getCaptureIconNum(town->get_def()->subName))
+    EXPECT_EQ(picture->get_currentFrame(),
+              actorview::BuildingViewBuilder::getCaptureIconNum(town->get_def()->subName))
         << row.code;
     building.hide();
   }
@@ -457,7 +462,8 @@ TEST_F(MapWindows, ASeizeRefreshesTheShownWindowAndASelfDisposingFormClosesIt) {
   EXPECT_EQ(priceOf(*building.butCapture->smartIcon), std::to_string(town->get_seizeCost()));
 
   // A form that removes itself after a while: the window forgets it.
-  town->addParameter(std::make_shared<veltmark::core::parameter::ParameterDef>("selfDisposeTime", 0, 100, 10));
+  town->addParameter(
+      std::make_shared<veltmark::core::parameter::ParameterDef>("selfDisposeTime", 0, 100, 10));
   building.onBuildingTransformed(town);
   EXPECT_FALSE(building.isShowed());
   EXPECT_EQ(building.get_ref_building(), nullptr);
@@ -499,8 +505,9 @@ TEST_F(MapWindows, ALockedClearingShowsOnlyTheLockAndNeverTheHint) {
   const auto& restrictions = hud.mission().get_missionRestrictions();
   ASSERT_TRUE(restrictions);
   restrictions->createLock("cutOutSpell", 1000, 0);
-  auto locked = create<win::CutForesHudWindow>(hud.runner().appPtr(), hud.app().get_viewManager()->createSprite(),
-                                               hud.manager().get_manaParameter(), 20.0);
+  auto locked =
+      create<win::CutForesHudWindow>(hud.runner().appPtr(), hud.app().get_viewManager()->createSprite(),
+                                     hud.manager().get_manaParameter(), 20.0);
   hud.manager().image->addChild(locked->image);
   locked->reInitWindow(hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW));
   EXPECT_TRUE(locked->butCapture->m_iconLock->image->get_visible());

@@ -48,7 +48,8 @@ TEST_F(PointerState, ACaptureLastsItsFrameStartsAndALaterCaptureReplacesIt) {
   for (const Case& c : cases) {
     root.releaseDevice();
     for (const auto& [who, time] : c.captures) {
-      const IControlData::Layer layer = who == 'm' ? IControlData::Layer(root.m_winManager) : IControlData::Layer(other);
+      const IControlData::Layer layer =
+          who == 'm' ? IControlData::Layer(root.m_winManager) : IControlData::Layer(other);
       if (time) {
         root.captureDevice(layer, *time);
       } else {
@@ -59,7 +60,9 @@ TEST_F(PointerState, ACaptureLastsItsFrameStartsAndALaterCaptureReplacesIt) {
     std::string seen;
     for (int frame = 0; frame < 3; ++frame) {
       hud.frame();
-      seen += root.checkDeviceHolder(root.m_winManager.get()) ? 'm' : root.checkDeviceHolder(other.get()) ? 'o' : '-';
+      seen += root.checkDeviceHolder(root.m_winManager.get()) ? 'm'
+              : root.checkDeviceHolder(other.get())           ? 'o'
+                                                              : '-';
       // While a layer owns the pointer, the manager sees it locked.
       if (seen.back() != '-') {
         EXPECT_TRUE(root.get_deviceLock()) << c.name;
@@ -177,7 +180,10 @@ TEST_F(PointerState, AClickIsAPressOnTheFullLayoutAndATapOnTheCompactOnes) {
     int deviceType;
     bool down, tap, click;
   } cases[] = {
-      {2, true, false, true}, {2, false, true, false}, {3, true, false, false}, {3, false, true, true},
+      {2, true, false, true},
+      {2, false, true, false},
+      {3, true, false, false},
+      {3, false, true, true},
   };
   for (const auto& c : cases) {
     app::ScreenConstKX5::m_devType = c.deviceType;

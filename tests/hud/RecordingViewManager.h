@@ -12,7 +12,8 @@ namespace hud::test {
 // The game's view manager, with the art ids asked of it written down.
 class RecordingViewManager : public veltmark::graphic::IVltViewManager {
  public:
-  explicit RecordingViewManager(std::shared_ptr<veltmark::graphic::IVltViewManager> real) : m_real(std::move(real)) {}
+  explicit RecordingViewManager(std::shared_ptr<veltmark::graphic::IVltViewManager> real)
+      : m_real(std::move(real)) {}
   ViewPtr createBitmap(const std::string& name) override {
     ids.push_back(name);
     return m_real->createBitmap(name);
@@ -28,8 +29,8 @@ class RecordingViewManager : public veltmark::graphic::IVltViewManager {
                        const ViewPtr& hit) override {
     return m_real->createButton(up, down, over, disabled, hit);
   }
-  platform::display::GlowFilter createGlowFilter(std::uint32_t color, double alpha, double blurX, double blurY,
-                                                 double strength, int quality, bool inner,
+  platform::display::GlowFilter createGlowFilter(std::uint32_t color, double alpha, double blurX,
+                                                 double blurY, double strength, int quality, bool inner,
                                                  bool knockout) override {
     ++glows;
     return m_real->createGlowFilter(color, alpha, blurX, blurY, strength, quality, inner, knockout);

@@ -17,8 +17,8 @@
 #include "hud/RightPanel.h"
 #include "hud/item/AttackLineIcon.h"
 #include "hud/item/IRPIcon.h"
-#include "hud/item/RPIcon.h"
 #include "hud/item/IconAndText.h"
+#include "hud/item/RPIcon.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
 #include "platform/display/BitmapData.h"
@@ -143,14 +143,15 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   EXPECT_EQ(overlay.getBounds(hud.root().image.get()).right(), 896) << "the map area's width";
   const auto flames = capture::artPaletteOf("interface_2", "FrameMeteorClass");
   EXPECT_GT(capture::shareOfArt(*frame, {400, 0, 96, 5}, flames), 0.6) << "the flames along the top";
-  EXPECT_LT(capture::shareOfArt(*frame, capture::boxAround(overlay.localToGlobal({448, 300}), 30), flames), 0.3)
+  EXPECT_LT(capture::shareOfArt(*frame, capture::boxAround(overlay.localToGlobal({448, 300}), 30), flames),
+            0.3)
       << "the field clear";
 
   // The cursor and the buttons' lights are see-through: the next frame
   // drawn without them shows what each one tints.
   const auto lightOf = [this](const char* name) { return dynamic_cast<item::RPIcon&>(icon(name)).sunlight; };
-  const std::shared_ptr<veltmark::graphic::VltViewObject> tints[] = {panel().cursorPlace, lightOf("meteorSpell"),
-                                                                     lightOf("terrorSpell")};
+  const std::shared_ptr<veltmark::graphic::VltViewObject> tints[] = {
+      panel().cursorPlace, lightOf("meteorSpell"), lightOf("terrorSpell")};
   for (const auto& view : tints) view->set_alpha(0);
   hud.runner().frame();
   const auto bare = capture("hud_meteor_targeted_bare.png");
@@ -165,9 +166,11 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   // shows its own picture.
   const auto buttonCentre = [this](const char* name) { return icon(name).image->localToGlobal({25, 32}); };
   const std::uint32_t light = capture::artColour("interface", "RIconSunlightClass");
-  EXPECT_GT(capture::tintedTowards(*frame, *bare, capture::boxAround(buttonCentre("meteorSpell"), 10), light), 10)
+  EXPECT_GT(capture::tintedTowards(*frame, *bare, capture::boxAround(buttonCentre("meteorSpell"), 10), light),
+            10)
       << "the meteor's button lit";
-  EXPECT_LT(std::abs(capture::tintedTowards(*frame, *bare, capture::boxAround(buttonCentre("terrorSpell"), 10), light)),
+  EXPECT_LT(std::abs(capture::tintedTowards(*frame, *bare,
+                                            capture::boxAround(buttonCentre("terrorSpell"), 10), light)),
             0.5)
       << "the terror's button dark";
   EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(buttonCentre("terrorSpell"), 10),
@@ -186,7 +189,9 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
   const struct {
     const char* name;
     const char* picture;
-  } cards[] = {{"denTower", "RPTIconGreenClass"}, {"cryptTower", "RPTIconBlueClass"}, {"templeTower", "RPTIconRedClass"}};
+  } cards[] = {{"denTower", "RPTIconGreenClass"},
+               {"cryptTower", "RPTIconBlueClass"},
+               {"templeTower", "RPTIconRedClass"}};
   const auto wood = capture::artPaletteOf("interface", "RightPanelClass");
   for (const auto& card : cards) {
     const auto& view = icon(card.name).image;
@@ -194,24 +199,28 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
                                   capture::artPaletteOf("interface", card.picture)),
               0.3)
         << card.name << "'s picture";
-    EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(icon(card.name).text->icon->localToGlobal({0, 0}), 2),
-                                  capture::artPaletteOf("object", "TextIconGoldClass")),
-              0.5)
+    EXPECT_GT(
+        capture::shareOfArt(*frame, capture::boxAround(icon(card.name).text->icon->localToGlobal({0, 0}), 2),
+                            capture::artPaletteOf("object", "TextIconGoldClass")),
+        0.5)
         << card.name << "'s coin";
     EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(view->localToGlobal({26, 27}), 1), wood), 0.5)
         << "wood below " << card.name;
     // The tower stands above its price: none of it under the digits.
     const Point price = icon(card.name).text->image->localToGlobal({0, 0});
     // The picture lies on the card over its two backs and the price's stripe.
-    const auto picture = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)->getChildAt(3);
+    const auto picture =
+        std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(view)->getChildAt(3);
     const auto box = picture->getBounds(picture.get());
-    EXPECT_LE(picture->localToGlobal({box.x, box.bottom()}).y, price.y - 4) << card.name << "'s price clear of its picture";
+    EXPECT_LE(picture->localToGlobal({box.x, box.bottom()}).y, price.y - 4)
+        << card.name << "'s price clear of its picture";
   }
   // A spell's price straddles its card's edge, over the panel's wood too:
   // outlined, as the HUD's other amounts, so that it reads in red as in white.
   for (const char* spell : {"meteorSpell", "terrorSpell"})
     EXPECT_FALSE(icon(spell).text->textField()->get_filters().empty()) << spell << "'s price outlined";
-  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(icon("templeTower").image->localToGlobal({26, 40}), 4), wood),
+  EXPECT_GT(capture::shareOfArt(
+                *frame, capture::boxAround(icon("templeTower").image->localToGlobal({26, 40}), 4), wood),
             0.7)
       << "nothing under the temple's card";
   const Point meteorPrice = icon("meteorSpell").text->image->localToGlobal({0, 0});
@@ -222,7 +231,8 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
             0.5)
       << "the power-up marker";
   const Point skull = panel().skull->icon->localToGlobal({0, 0});
-  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(skull, 4), capture::artPaletteOf("object", "TextIconSkullClass")),
+  EXPECT_GT(capture::shareOfArt(*frame, capture::boxAround(skull, 4),
+                                capture::artPaletteOf("object", "TextIconSkullClass")),
             0.5)
       << "the skull counter";
 
@@ -236,7 +246,8 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
     const item::AttackLineIcon& waveIcon = *line.m_allIcons[i];
     const Point corner = waveIcon.image->localToGlobal({0, 0});
     EXPECT_GE(corner.x, 976) << "wave " << i + 1 << " in the column";
-    EXPECT_GT(capture::shareOf(*frame, {corner.x + 5, corner.y + 5, 6, 6}, capture::objectColour("UnitIconBackClass")),
+    EXPECT_GT(capture::shareOf(*frame, {corner.x + 5, corner.y + 5, 6, 6},
+                               capture::objectColour("UnitIconBackClass")),
               0.5)
         << "wave " << i + 1 << "'s back";
     const auto squad = hud.mission().get_spawner()->getWaveByIndex(static_cast<int>(i))->getSquadAt(0);
@@ -275,7 +286,8 @@ TEST_F(PanelCapture, TheDenSelectedMarksTheMapAndTheHoveredWaveShowsItsHint) {
   static const auto greenMarker = capture::artPaletteOf("object", "TileMarkerGreenClass");
   static const auto redMarker = capture::artPaletteOf("object", "TileMarkerRedClass");
   for (const auto& marker : flat->children()) {
-    const Point at{hud.mapView().getScreenX(marker->get_x() + 3), hud.mapView().getScreenY(marker->get_y() + 3)};
+    const Point at{hud.mapView().getScreenX(marker->get_x() + 3),
+                   hud.mapView().getScreenY(marker->get_y() + 3)};
     if (at.x < 0 || at.y < 0 || at.x > 880 || at.y > 700) continue;
     if (capture::shareOfArt(*frame, capture::boxAround(at, 2), greenMarker) > 0.25) ++green;
     if (capture::shareOfArt(*frame, capture::boxAround(at, 2), redMarker) > 0.25) ++red;
@@ -328,7 +340,8 @@ TEST(AttackLineCapture, EveryShownWaveStandsWholeBelowThePlankWithItsCountUnderI
   // The same picture without the counts: where the two differ, a count's
   // letters lie.
   for (const auto& icon : line.m_allIcons)
-    if (auto* squads = icon ? dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(icon->image.get()) : nullptr)
+    if (auto* squads =
+            icon ? dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(icon->image.get()) : nullptr)
       for (const auto& squad : squads->children())
         if (auto* views = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(squad.get()))
           views->getChildAt(2)->set_visible(false);
@@ -366,7 +379,8 @@ TEST(AttackLineCapture, EveryShownWaveStandsWholeBelowThePlankWithItsCountUnderI
       // The squad above a squad of the same wave hangs 6 pixels into it:
       // its count's foot may show there.
       int inkTop = static_cast<int>(backBottom);
-      for (int y = static_cast<int>(corner.y) + 6; y < static_cast<int>(backBottom) && inkTop == static_cast<int>(backBottom); ++y)
+      for (int y = static_cast<int>(corner.y) + 6;
+           y < static_cast<int>(backBottom) && inkTop == static_cast<int>(backBottom); ++y)
         for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x) + 34; ++x)
           if (frame->getPixel32(x, y) != bare->getPixel32(x, y)) {
             inkTop = y;

@@ -5,15 +5,15 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "actorview/UnitView.h"
 #include "grimoralia/UnitInfo.h"
-#include "hud/MapWindowsFixture.h"
 #include "hud/IStatusInfo.h"
+#include "hud/MapWindowsFixture.h"
 #include "hud/item/StatusIconAndText.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
@@ -66,7 +66,8 @@ class SelectionAndStatus : public ::testing::Test {
 
   // A unit whose picture (standing on its feet) covers the middle of a map
   // tile; the controller's unit block gives it its view.
-  std::pair<Unit*, std::shared_ptr<actorview::UnitView>> addUnit(int col, int row, const std::string& kind = "peasant") {
+  std::pair<Unit*, std::shared_ptr<actorview::UnitView>> addUnit(int col, int row,
+                                                                 const std::string& kind = "peasant") {
     auto unit = std::dynamic_pointer_cast<Unit>(hud.mission().createActor("unit", kind));
     EXPECT_TRUE(unit);
     unit->setPosition(col + 0.5, row + 0.9, 0);
@@ -116,7 +117,8 @@ TEST_F(SelectionAndStatus, EmptyGroundUnselectsAndAClickOffTheMapKeepsTheSelecti
 TEST_F(SelectionAndStatus, TheManagersStatusIsTheSelectedUnitsOrNeutral) {
   EXPECT_EQ(manager().get_subName(), "");
   EXPECT_EQ(manager().get_caption(), "");
-  for (double value : {manager().get_damage(), manager().get_range(), manager().get_fireRate(), manager().get_speed()})
+  for (double value :
+       {manager().get_damage(), manager().get_range(), manager().get_fireRate(), manager().get_speed()})
     EXPECT_EQ(value, -1);
   EXPECT_EQ(manager().get_seizeParameter(), nullptr);
   EXPECT_FALSE(manager().get_seizeResource());
@@ -230,8 +232,9 @@ TEST_F(SelectionAndStatus, TheShieldCellsFollowTheSeizeResource) {
     EXPECT_EQ(root().m_ictShield->image->get_visible(), row.shield) << row.code;
     EXPECT_EQ(root().m_ictShield2->image->get_visible(), row.shield2) << row.code;
     const auto structure = town->getSeizeParameter();
-    const std::string left = std::to_string(static_cast<int>(structure->def->maxValue - structure->get_value())) +
-                             "/" + std::to_string(static_cast<int>(structure->def->maxValue));
+    const std::string left =
+        std::to_string(static_cast<int>(structure->def->maxValue - structure->get_value())) + "/" +
+        std::to_string(static_cast<int>(structure->def->maxValue));
     EXPECT_EQ(root().m_ictShield2->get_text(), left);
   }
 }
@@ -408,9 +411,10 @@ TEST_F(StatusCell, NumbersAreRoundedHalfUpInTheirShortestForm) {
     double digits;
     const char* text;
   } rows[] = {{12.345, 1, "12.3"}, {12.345, 0, "12"}, {-1.6, 0, "-2"}, {7.25, 1, "7.3"}, {7.25, 2, "7.25"},
-              {-0.5, 0, "0"},      {nan, 0, ""},       {inf, 1, ""},     {-inf, 0, ""},   {1e300, 0, ""}};
+              {-0.5, 0, "0"},      {nan, 0, ""},      {inf, 1, ""},    {-inf, 0, ""},    {1e300, 0, ""}};
   for (const auto& row : rows)
-    EXPECT_EQ(item::StatusIconAndText::toFixed(row.value, row.digits), row.text) << row.value << " " << row.digits;
+    EXPECT_EQ(item::StatusIconAndText::toFixed(row.value, row.digits), row.text)
+        << row.value << " " << row.digits;
 }
 
 TEST_F(StatusCell, ShowInfoHidesNegativesAndNonNumbersAndWritesTheSpeedWord) {

@@ -60,7 +60,8 @@ class TileWindows : public ::testing::Test {
   // Opens the build window for the middle of a tile with its own mask, or
   // the given one.
   int open(double col, double row, int mask = -1) {
-    const int tileMask = mask >= 0 ? mask : window.getTileMaskForBuild(static_cast<int>(col), static_cast<int>(row));
+    const int tileMask =
+        mask >= 0 ? mask : window.getTileMaskForBuild(static_cast<int>(col), static_cast<int>(row));
     return window.updateWindow((col + 0.5) * side(), (row + 0.5) * side(), col + 0.5, row + 0.5, tileMask);
   }
   Point offsetOf(const std::shared_ptr<item::HWCompleteSmartIcon>& button) const {
@@ -71,10 +72,15 @@ class TileWindows : public ::testing::Test {
     const double radians = angle * std::acos(-1.0) / 180;
     return {std::floor(std::cos(radians) * r + 0.5), std::floor(std::sin(radians) * r + 0.5)};
   }
-  double radiusOf(const std::string& kind, int col = -1, int row = -1) { return window.getTowerRadius(kind, col, row); }
+  double radiusOf(const std::string& kind, int col = -1, int row = -1) {
+    return window.getTowerRadius(kind, col, row);
+  }
   void setGunRadius(const std::string& gun, double radius) {
-    hud.mission().get_dataBase()->getActorTypeDef("gun", gun)->getParameterDef("targetSearchRadius")->defaultValue =
-        radius;
+    hud.mission()
+        .get_dataBase()
+        ->getActorTypeDef("gun", gun)
+        ->getParameterDef("targetSearchRadius")
+        ->defaultValue = radius;
   }
 
   HudMission hud;
@@ -198,8 +204,10 @@ TEST_F(TileWindows, TheTowerRadiusIsTheLastGunsOnItsGroundAndZeroWithoutADefinit
   setGunRadius("chillingCryptOrbGun", 9);
   EXPECT_DOUBLE_EQ(radiusOf("chillingCryptTower"), 9 * flat);
   // A gun the database does not hold is passed over.
-  mission.get_dataBase()->getActorTypeDef("tower", "denTower")->getActorsRefs("childActors")->push_back(
-      std::make_shared<veltmark::actor::database::ActorReference>("gun", "noSuchGun"));
+  mission.get_dataBase()
+      ->getActorTypeDef("tower", "denTower")
+      ->getActorsRefs("childActors")
+      ->push_back(std::make_shared<veltmark::actor::database::ActorReference>("gun", "noSuchGun"));
   EXPECT_DOUBLE_EQ(radiusOf("denTower"), 5 * flat);
 }
 
@@ -210,7 +218,10 @@ TEST_F(TileWindows, TheOfferedKindsTakeTheirSectorsAngles) {
     int mask;
     std::vector<std::pair<std::shared_ptr<item::HWCompleteSmartIcon> BuildHudWindow::*, double>> placed;
   } cases[] = {
-      {"left, all three", 1, 15, 7,
+      {"left, all three",
+       1,
+       15,
+       7,
        {{&BuildHudWindow::butGreen, -90}, {&BuildHudWindow::butBlue, -50}, {&BuildHudWindow::butRed, -10}}},
       {"left, den and temple", 1, 15, 5, {{&BuildHudWindow::butGreen, -90}, {&BuildHudWindow::butRed, -50}}},
       {"top, temple alone", 9, 1, 1, {{&BuildHudWindow::butRed, 90}}},
@@ -352,15 +363,14 @@ TEST_F(TileWindows, TheRangeCircleScalesItsPictureToTheDiameter) {
 
 TEST_F(TileWindows, TileQueriesOffTheMapFindNothing) {
   WindowManager& manager = hud.manager();
-  const struct {
-    double x, y;
-  } outside[] = {{-1, 3}, {3, -0.5}, {30, 3}, {3, 20}, {1e9, 1e9}, {-1e9, 5}};
+  const struct { double x, y; } outside[] = {{-1, 3}, {3, -0.5}, {30, 3}, {3, 20}, {1e9, 1e9}, {-1e9, 5}};
   for (const auto& p : outside) {
     EXPECT_EQ(manager.__checkTileIsBuilding(p.x, p.y), nullptr) << p.x << "," << p.y;
     EXPECT_EQ(manager.__checkTileIsTower(p.x, p.y), nullptr) << p.x << "," << p.y;
     EXPECT_EQ(manager.getTileIfIsForest(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))),
               nullptr);
-    EXPECT_EQ(window.getTileMaskForBuild(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))), 0);
+    EXPECT_EQ(
+        window.getTileMaskForBuild(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))), 0);
   }
   EXPECT_EQ(manager.__checkTileIsTower(3.5, 19.5), nullptr) << "the last row looks no further";
   EXPECT_NE(manager.getTileIfIsForest(2, 2), nullptr);

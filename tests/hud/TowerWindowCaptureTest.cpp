@@ -113,8 +113,9 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   // The dark brown digits (large text) read on the light plate whatever
   // the ground under the window.
   EXPECT_GE(capture::inkContrast(*frame, rank, 0x663300), 3.0) << "the rank on its plate";
-  EXPECT_GT(capture::shareOfArt(*frame, box({at(window.butSell->image).x, at(window.butSell->image).y - 10 * scale}, 3),
-                                capture::artPaletteOf("object", "HWSellTowerClass")),
+  EXPECT_GT(capture::shareOfArt(
+                *frame, box({at(window.butSell->image).x, at(window.butSell->image).y - 10 * scale}, 3),
+                capture::artPaletteOf("object", "HWSellTowerClass")),
             0.5)
       << "the sell icon";
   const auto& label = window.butSell->icon->icText->image;
@@ -139,10 +140,9 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   // The status panel: the tower's icon, name and its three cells.
   MissionControl& root = hud.root();
   ASSERT_EQ(root.ref_info, &window);
-  EXPECT_GT(
-      capture::shareOfArt(*frame, box(at(root.m_statusIcon), 3),
-                          capture::artPaletteOf("object", "icons_05_" + window.get_subName())),
-      0.5)
+  EXPECT_GT(capture::shareOfArt(*frame, box(at(root.m_statusIcon), 3),
+                                capture::artPaletteOf("object", "icons_05_" + window.get_subName())),
+            0.5)
       << "the tower's icon";
   EXPECT_GT(changed(*frame, *before, onStage(root.m_statusCaption)), 0.05) << "its name";
   for (const auto* cell : {root.m_ictRange.get(), root.m_ictFireRate.get(), root.m_ictDamage.get()}) {
@@ -162,7 +162,9 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
     ASSERT_GT(area.width, 0);
     EXPECT_LT(shareOf(*frame, area, catalogueColour("StatusPanel_left")), 0.99) << "an amount's digits";
   }
-  EXPECT_GT(capture::shareOfArt(*frame, box({1024 - 87, 32}, 6), capture::artPaletteOf("interface", "MenuButtonClass_up")), 0.5)
+  EXPECT_GT(capture::shareOfArt(*frame, box({1024 - 87, 32}, 6),
+                                capture::artPaletteOf("interface", "MenuButtonClass_up")),
+            0.5)
       << "menu";
   EXPECT_GT(shareOf(*frame, box({20, 768 - 25}, 4), catalogueColour("InfoPediaButtonClass_up")), 0.5)
       << "grim";
@@ -197,7 +199,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
     root.mouse_marker_->set_visible(shown);
     if (!other) return -1.0;
     const double tile = side * scale;
-    const Point corner = {hud.mapView().getScreenX(spot->first * side), hud.mapView().getScreenY(spot->second * side)};
+    const Point corner = {hud.mapView().getScreenX(spot->first * side),
+                          hud.mapView().getScreenY(spot->second * side)};
     double seen = 0;
     for (const Point& p : {Point{corner.x + 3, corner.y + 3}, Point{corner.x + 2 * tile - 3, corner.y + 3},
                            Point{corner.x + 3, corner.y + 2 * tile - 3},
@@ -215,7 +218,8 @@ TEST(TowerWindowCapture, TheWindowAndTheStatusPanelShowTheTower) {
   EXPECT_TRUE(capture::keepPng(*overIcon, "hud_tower_window_pointer_on_sell.png"));
   ASSERT_TRUE(root.mouse_marker_);
   EXPECT_FALSE(root.mouse_marker_->get_visible()) << "no cursor under the icon";
-  EXPECT_GT(cursorSeen(*overIcon, false), 0.3) << "no spot round the icon, where a shown cursor would change the picture";
+  EXPECT_GT(cursorSeen(*overIcon, false), 0.3)
+      << "no spot round the icon, where a shown cursor would change the picture";
   const Point grass = hud.tileCentre(3, 18);
   pointAt(grass);
   ASSERT_FALSE(window.hitTest(grass.x, grass.y));

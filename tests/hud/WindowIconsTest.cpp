@@ -21,20 +21,20 @@
 #include "media/RecordingSoundManager.h"
 #include "media/SoundConst.h"
 #include "render/RenderLayerNME.h"
-#include "veltmark/graphic/VltBitmapNME.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltTextField.h"
+#include "veltmark/graphic/VltBitmapNME.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
 namespace hud::test {
 namespace {
 
+using item::HudHelper;
 using item::HWCompleteSmartIcon;
 using item::HWConfirmIcon;
 using item::HWSmartIcon;
-using item::HudHelper;
 using item::IconAndText;
 using media::testing::RecordingSoundManager;
 using veltmark::core::create;
@@ -176,7 +176,7 @@ TEST_F(WindowIcons, TheTowerPictureShowsTheKindsFrame) {
   ASSERT_NE(picture, nullptr);
   ASSERT_GE(picture->get_totalFrames(), 27);
   for (const auto& [kind, frame] : {std::pair{"templeOfBlackSunTower", 27}, std::pair{"denTower2", 2},
-                                   std::pair{"cryptTower", 10}, std::pair{"noSuchTower", 1}}) {
+                                    std::pair{"cryptTower", 10}, std::pair{"noSuchTower", 1}}) {
     icon->reInitTower(kind);
     EXPECT_EQ(picture->get_currentFrame(), frame) << kind;
     EXPECT_FALSE(picture->get_playing()) << kind;
@@ -204,8 +204,8 @@ TEST_F(WindowIcons, TwoTapsSelectAndConfirmAndTheSelectionIsReportedOnceWithOneC
   const auto button = towerButton(gold, 100);
   int activations = 0;
   std::vector<bool> reports;
-  button->signalActivate.addSlot(
-      veltmark::signal::VltSlot<item::HWCompleteIcon*>::closure([&](item::HWCompleteIcon*) { ++activations; }));
+  button->signalActivate.addSlot(veltmark::signal::VltSlot<item::HWCompleteIcon*>::closure(
+      [&](item::HWCompleteIcon*) { ++activations; }));
   button->signalSwitchSelected.addSlot(veltmark::signal::VltSlot<item::HWCompleteIcon*, bool>::closure(
       [&](item::HWCompleteIcon*, bool selected) { reports.push_back(selected); }));
   EXPECT_TRUE(button->smartIcon->image->get_visible());
@@ -267,7 +267,8 @@ TEST_F(WindowIcons, ALockHidesBothIconsAndKeepsTheSelection) {
   EXPECT_EQ(back->get_currentFrame(), 1);
   // A lock carries no price: no price plate under it, lit or not.
   for (const auto& plate : {button->m_iconLock->frame_view_, button->m_iconLock->frame_view_over_})
-    EXPECT_NE(std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(plate), nullptr) << "an empty sprite";
+    EXPECT_NE(std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(plate), nullptr)
+        << "an empty sprite";
 
   button->set_selected(true);
   button->process(STEP);
@@ -307,7 +308,8 @@ TEST_F(WindowIcons, SellAndPowerUpIconsAreAlwaysEnabledAndShowTheirStateByArt) {
     if (id.rfind("Disabled", 0) == 0) id = id.substr(8);
   }
   EXPECT_EQ(enabledIds, disabledIds);
-  EXPECT_NE(std::find(recording->ids.begin(), recording->ids.end(), "DisabledInAppConfirm_over"), recording->ids.end());
+  EXPECT_NE(std::find(recording->ids.begin(), recording->ids.end(), "DisabledInAppConfirm_over"),
+            recording->ids.end());
   disabled->process(STEP);
   EXPECT_TRUE(disabled->icConfirm->get_enable());
   EXPECT_EQ(disabled->icConfirm->icText->image->get_y(), 62);
@@ -316,7 +318,8 @@ TEST_F(WindowIcons, SellAndPowerUpIconsAreAlwaysEnabledAndShowTheirStateByArt) {
 
 TEST_F(WindowIcons, HoverLightsTheFrameOnlyOnAShownIconOfOneOfTheTwoTopLayers) {
   const auto icon = keep(HudHelper::createTowerIcon(viewManager, resource(0)));
-  auto holder = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
+  auto holder =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
   holder->addChild(icon->image);
   holder->set_x(200);
   holder->set_y(200);
@@ -353,7 +356,8 @@ TEST_F(WindowIcons, ALabelCentresSignAndTextOnItsOrigin) {
   ASSERT_GT(iw, 0);
   ASSERT_GT(tw, 0);
   const double half = (iw + tw - 1) / 2;
-  EXPECT_DOUBLE_EQ(label->icon->get_x(), iw / 2 - half) << "the sign, drawn about its centre, starts at -half";
+  EXPECT_DOUBLE_EQ(label->icon->get_x(), iw / 2 - half)
+      << "the sign, drawn about its centre, starts at -half";
   EXPECT_DOUBLE_EQ(label->text->get_x(), half - tw) << "the text ends at +half";
   label->setText("9", IconAndText::COLOR_WARNING);
   label->setText("10");

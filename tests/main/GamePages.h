@@ -23,7 +23,8 @@ inline std::pair<int, int> pngSize(const std::filesystem::path& file) {
   unsigned char header[24] = {};
   if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
   const auto be32 = [&](int at) {
-    return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]);
+    return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) |
+                            header[at + 3]);
   };
   return {be32(16), be32(20)};
 }

@@ -89,10 +89,13 @@ TEST_F(GameTest, StartsShowsTheLaunchPictureRunsAndEndsWithExitCodeZero) {
   const auto nearBlack = [](std::uint32_t argb) {
     return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 12;
   };
-  for (const auto& [x, y] : {std::pair{192 + 4, 264 + 4}, {192 + 635, 264 + 235}, {192 + 2, 384}, {192 + 637, 384}}) {
+  for (const auto& [x, y] :
+       {std::pair{192 + 4, 264 + 4}, {192 + 635, 264 + 235}, {192 + 2, 384}, {192 + 637, 384}}) {
     EXPECT_TRUE(nearBlack(picture->getPixel32(x, y))) << "the picture's edge at " << x << "," << y;
   }
-  const auto isEmber = [](std::uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 100; };
+  const auto isEmber = [](std::uint32_t argb) {
+    return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 100;
+  };
   EXPECT_TRUE(isEmber(picture->getPixel32(392 + 3, 536))) << "the bar's lit start";
   EXPECT_FALSE(isEmber(picture->getPixel32(392 + 100, 536))) << "the bar still empty";
 
@@ -260,10 +263,8 @@ TEST_F(GameTest, ASmallScreenGetsAWindowThatFitsItUpToALeastScale) {
     int told;
   };
   const Case cases[] = {
-      {800, 600, 800, 600, 600.0 / 768.0, 0},
-      {1280, 600, 800, 600, 600.0 / 768.0, 0},
-      {640, 720, 640, 480, 0.625, 0},
-      {1024, 768, 1024, 768, 1.0, 0},
+      {800, 600, 800, 600, 600.0 / 768.0, 0}, {1280, 600, 800, 600, 600.0 / 768.0, 0},
+      {640, 720, 640, 480, 0.625, 0},         {1024, 768, 1024, 768, 1.0, 0},
       {400, 300, 512, 384, 0.5, 1},
   };
   for (const Case& c : cases) {

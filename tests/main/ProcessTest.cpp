@@ -63,7 +63,8 @@ class GameProcess {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     m_started = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
@@ -238,15 +239,25 @@ TEST(GameProcess, EveryRefusedStartIsShownInAWindowWithTheRightAdvice) {
   };
   const fs::path ok = root / "user";
   const Case cases[] = {
-      {"--data names no folder", ok, {"--data", (root / "nowhere").string()},
+      {"--data names no folder",
+       ok,
+       {"--data", (root / "nowhere").string()},
        {"--data " + (root / "nowhere").string() + ": there is no such folder"}},
-      {"--data names a folder without the data", ok, {"--data", (root / "empty").string()},
+      {"--data names a folder without the data",
+       ok,
+       {"--data", (root / "empty").string()},
        {"--data " + (root / "empty").string() + ": it holds no game data"}},
-      {"the user folder is a dangling link", root / "dangling", {},
+      {"the user folder is a dangling link",
+       root / "dangling",
+       {},
        {"is a link to " + (root / "gone" / "user").string() + ", which does not exist"}},
-      {"a file stands in the user folder's path", root / "a file" / "user", {},
+      {"a file stands in the user folder's path",
+       root / "a file" / "user",
+       {},
        {(root / "a file").string() + " is a file, not a folder"}},
-      {"the user folder's parent cannot be written", "/proc/veltmark-cannot-make/user", {},
+      {"the user folder's parent cannot be written",
+       "/proc/veltmark-cannot-make/user",
+       {},
        {"cannot make the folder for saved games", "make /proc writable"}},
   };
   for (const Case& c : cases) {

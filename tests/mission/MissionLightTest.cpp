@@ -63,8 +63,12 @@ LightPtr makeLight(double x, double y, double radius) {
 // Every light signal of the mission, in order: ('+' or '-', the light).
 struct LightLog {
   explicit LightLog(Mission& mission) {
-    added = veltmark::signal::VltSlot<LightPtr>::closure([this](const LightPtr& l) { events.push_back({'+', l}); });
-    removed = veltmark::signal::VltSlot<LightPtr>::closure([this](const LightPtr& l) { events.push_back({'-', l}); });
+    added = veltmark::signal::VltSlot<LightPtr>::closure([this](const LightPtr& l) {
+      events.push_back({'+', l});
+    });
+    removed = veltmark::signal::VltSlot<LightPtr>::closure([this](const LightPtr& l) {
+      events.push_back({'-', l});
+    });
     mission.signalLightSourceAdded->addSlot(added);
     mission.signalLightSourceRemoved->addSlot(removed);
   }
@@ -214,8 +218,8 @@ TEST(MissionLight, ActorLightGrowsShrinksAndLeavesWithTheActor) {
 
   tower->dispose();
   EXPECT_EQ(mission.getActorLightSource(tower.get()), nullptr);
-  const std::vector<std::pair<char, LightPtr>> expected{{'+', light}, {'+', light}, {'-', light}, {'+', light},
-                                                        {'-', light}};
+  const std::vector<std::pair<char, LightPtr>> expected{
+      {'+', light}, {'+', light}, {'-', light}, {'+', light}, {'-', light}};
   EXPECT_EQ(log.events, expected);
 
   // A light of an actor that has none, or a second removal, is ignored.
@@ -236,8 +240,8 @@ TEST(MissionLight, TowerLightRadiusFollowsItsParameter) {
     bool unlistedMapObject = false;  // the tower's kind has no map object
   };
   const std::vector<Case> cases{
-      {"orcTower", std::nullopt, Expect::VALUE, 2.5},   {"undeadTower", std::nullopt, Expect::GUN_RANGE, 0},
-      {"demonTower", std::nullopt, Expect::VALUE, 1},   {"orcTower", -3, Expect::VALUE, 0.5},
+      {"orcTower", std::nullopt, Expect::VALUE, 2.5},    {"undeadTower", std::nullopt, Expect::GUN_RANGE, 0},
+      {"demonTower", std::nullopt, Expect::VALUE, 1},    {"orcTower", -3, Expect::VALUE, 0.5},
       {"plainTower", std::nullopt, Expect::NO_LIGHT, 0}, {"orcTower", -1, Expect::VALUE, -1, true},
   };
   for (const Case& c : cases) {
@@ -249,8 +253,8 @@ TEST(MissionLight, TowerLightRadiusFollowsItsParameter) {
     ASSERT_NE(typeDef, nullptr);
     if (c.lightRadius) {
       typeDef->removeParameterDef("lightRadius");
-      typeDef->addParameterDef(std::make_shared<veltmark::core::parameter::ParameterDef>("lightRadius", -100, 100,
-                                                                                        *c.lightRadius));
+      typeDef->addParameterDef(std::make_shared<veltmark::core::parameter::ParameterDef>(
+          "lightRadius", -100, 100, *c.lightRadius));
     }
     std::shared_ptr<Tower> tower = looseTower(mission, c.subName, 10.5, 10.5);
     if (c.unlistedMapObject) tower->get_def()->originalSubName = "unlistedTower";
@@ -316,7 +320,8 @@ TEST(MissionHolyPlaces, StoneInOpenGroundGetsFortyEightTilesAndOneAtTheCornerFew
     EXPECT_FALSE(centre) << cell.first << "," << cell.second;
     // Each quadrant's offsets i, j from the centre lines keep round(|(i, j)|) < 4.
     const int i = cell.first < cx ? static_cast<int>(cx - 1 - cell.first) : static_cast<int>(cell.first - cx);
-    const int j = cell.second < cy ? static_cast<int>(cy - 1 - cell.second) : static_cast<int>(cell.second - cy);
+    const int j =
+        cell.second < cy ? static_cast<int>(cy - 1 - cell.second) : static_cast<int>(cell.second - cy);
     EXPECT_LT(std::floor(std::sqrt(i * i + j * j) + 0.5), 4) << cell.first << "," << cell.second;
   }
   EXPECT_EQ(unique.count({17, 4}), 1u);
@@ -366,7 +371,8 @@ TEST(MissionHolyPlaces, SeizingOneOfTwoStonesKeepsTheOthersHolyPlaces) {
   const LightPtr light = mission.getActorLightSource(corner.get());
 
   ASSERT_TRUE(mission.seizeBuilding(corner.get()));
-  for (int tick = 0; tick < 10 && corner->get_def()->subName != "sacredStoneBuilding2"; ++tick) fixture.step();
+  for (int tick = 0; tick < 10 && corner->get_def()->subName != "sacredStoneBuilding2"; ++tick)
+    fixture.step();
 
   ASSERT_EQ(corner->get_def()->subName, "sacredStoneBuilding2");
   EXPECT_EQ(updates, 1);

@@ -239,7 +239,8 @@ TEST(MissionOperations, BuildThatProducesNoTowerGivesThePaymentBack) {
 TEST(MissionOperations, UpgradeIsPaidOnlyWhenTheTowerChanges) {
   MissionFixture fixture;
   // Upgrades priced up to rank 3 only.
-  Mission& mission = fixture.start("day", {}, OPS_FIELD, settingsWithout({R"(<upgrade rank="4" cost="100"/>)"}));
+  Mission& mission =
+      fixture.start("day", {}, OPS_FIELD, settingsWithout({R"(<upgrade rank="4" cost="100"/>)"}));
   std::shared_ptr<Tower> tower = mission.buildTower("orcTower", 3, 3);
   ASSERT_NE(tower, nullptr);
   mission.processCommand("gold", "1000");
@@ -317,7 +318,8 @@ TEST(MissionOperations, SellSignalsBeforeDisposalThenAnnouncesTheGoldOnce) {
   auto onGold = VltSlot<GameResource, std::string, Vector2D>::closure(
       [&events, &tower](GameResource resource, const std::string& text, const Vector2D& point) {
         events.push_back(std::string(resource == GameResource::GOLD ? "gold " : "other ") + text + " at " +
-                         std::to_string(static_cast<int>(point.get_x())) + "," + std::to_string(static_cast<int>(point.get_y())) +
+                         std::to_string(static_cast<int>(point.get_x())) + "," +
+                         std::to_string(static_cast<int>(point.get_y())) +
                          (tower->get_disposed() ? " disposed" : " standing"));
       });
   mission.signalSellTower->addSlot(onSell);
@@ -423,11 +425,16 @@ TEST(MissionOperations, CommandsSetTheResourcesAndCastPowerUps) {
   };
   const double bonus = spell::AddGoldSpell::GOLD_BONUS;
   const std::vector<Case> cases{
-      {"gold", "250", true, 250, 50, 0},         {"gold", "abc", true, 0, 50, 0},
-      {"gold", "-5", true, 0, 50, 0},            {"gold", "12.9", true, 12, 50, 0},
-      {"mana", "0x10", true, 300, 16, 0},        {"mana", "", true, 300, 0, 0},
-      {"skulls", "7", true, 300, 50, 7},         {"powerup", "addGoldSpell", true, 300 + bonus, 50, 0},
-      {"powerup", "noSuchSpell", true, 300, 50, 0}, {"lives", "5", false, 300, 50, 0},
+      {"gold", "250", true, 250, 50, 0},
+      {"gold", "abc", true, 0, 50, 0},
+      {"gold", "-5", true, 0, 50, 0},
+      {"gold", "12.9", true, 12, 50, 0},
+      {"mana", "0x10", true, 300, 16, 0},
+      {"mana", "", true, 300, 0, 0},
+      {"skulls", "7", true, 300, 50, 7},
+      {"powerup", "addGoldSpell", true, 300 + bonus, 50, 0},
+      {"powerup", "noSuchSpell", true, 300, 50, 0},
+      {"lives", "5", false, 300, 50, 0},
       {"Gold", "5", false, 300, 50, 0},
   };
   for (const Case& c : cases) {
@@ -448,7 +455,8 @@ TEST(MissionOperations, CommandsSetTheResourcesAndCastPowerUps) {
 TEST(MissionOperations, UnknownNamesRacesAndSpellsAreRefusedWithNothingChanged) {
   MissionFixture fixture;
   // No price for raceless towers.
-  Mission& mission = fixture.start("day", {}, OPS_FIELD, settingsWithout({R"(<tower raceId="0" cost="50"/>)"}));
+  Mission& mission =
+      fixture.start("day", {}, OPS_FIELD, settingsWithout({R"(<tower raceId="0" cost="50"/>)"}));
   const Snapshot before = snapshot(fixture);
 
   EXPECT_EQ(mission.getTowerDef("noSuchTower"), nullptr);

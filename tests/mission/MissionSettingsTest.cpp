@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "MissionFixture.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/Mission.h"
 #include "support/TestSupport.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 
 // Its own namespace keeps its helpers apart in a unity build.
 namespace mission::settings_test {
@@ -98,7 +98,8 @@ TEST_F(MissionSettingsTest, StoresEveryValue) {
   EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Demons), 140);
   EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::NonRace), 0);
   for (const std::string* race :
-       {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead, &veltmark::tdengine::RACE_ID::Demons, &veltmark::tdengine::RACE_ID::NonRace}) {
+       {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead,
+        &veltmark::tdengine::RACE_ID::Demons, &veltmark::tdengine::RACE_ID::NonRace}) {
     EXPECT_EQ(mission.getTowerCounter(*race), 0) << *race;
   }
 

@@ -58,7 +58,7 @@ TEST_F(AtomicFileTest, ALinkIsWrittenThroughAndStaysALink) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links;  // link -> what it holds, in making order
-    std::string target;                                       // where the bytes must land
+    std::string target;                                      // where the bytes must land
     bool targetExists;
   };
   const std::vector<Case> cases = {
@@ -104,7 +104,8 @@ TEST_F(AtomicFileTest, OnlyTheGamesOwnTemporaryNamesCount) {
       {"kx5_profile1.aZ09xY", "kx5_profile1", false},
       {"..aZ09xY.saving", "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(isTemporaryFor(c.file, c.target), c.ours) << c.file << " for " << c.target;
+  for (const Case& c : cases)
+    EXPECT_EQ(isTemporaryFor(c.file, c.target), c.ours) << c.file << " for " << c.target;
 }
 
 // A kill in the middle of a write (here the file size limit, whose signal
@@ -178,7 +179,8 @@ TEST_F(AtomicFileTest, KeptAsideNamesAreNumberedAndNeverReused) {
       {{"slot.unreadable.2"}, "slot.unreadable"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(keptAsideName("slot", [&](const std::string& name) { return c.taken.contains(name); }), c.expected);
+    EXPECT_EQ(keptAsideName("slot", [&](const std::string& name) { return c.taken.contains(name); }),
+              c.expected);
   EXPECT_THROW(keptAsideName("slot", [](const std::string&) { return true; }), std::runtime_error);
 
   // On disk: a file, then a folder, each gets a name of its own.

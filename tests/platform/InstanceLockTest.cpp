@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 class InstanceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) /
-             ("instance_lock_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder =
+        fs::path(::testing::TempDir()) /
+        ("instance_lock_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
@@ -123,12 +124,14 @@ TEST_F(InstanceLockTest, TheLockHoldsWhereverTheFolderCanBeRead) {
     if (c.prepared == READ_ONLY_FOLDER_WITH_LOCK_FILE) std::ofstream(game / InstanceLock::FILE_NAME) << "";
     if (c.prepared == LOCK_FILE_IS_A_FOLDER) fs::create_directories(game / InstanceLock::FILE_NAME);
     if (c.prepared == READ_ONLY_FOLDER_WITH_LOCK_FILE) {
-      fs::permissions(game / InstanceLock::FILE_NAME, fs::perms::owner_read | fs::perms::group_read |
-                                                          fs::perms::others_read, fs::perm_options::replace);
+      fs::permissions(game / InstanceLock::FILE_NAME,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                      fs::perm_options::replace);
     }
     if (c.prepared != LOCK_FILE_IS_A_FOLDER) {
-      fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+      fs::permissions(game,
+                      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
                       fs::perm_options::replace);
     }
     const int code = veltmark::testing::asAnotherUser([&] {

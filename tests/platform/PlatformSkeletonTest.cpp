@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <set>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/Random.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -146,7 +146,8 @@ struct ListenerSpy {
   ~ListenerSpy() { Listen(nullptr); }
   std::vector<Shown> shown;
 };
-using FailureSpy = ListenerSpy<SaveResult, ProfileHelper::SaveFailureListener, &ProfileHelper::setSaveFailureListener>;
+using FailureSpy =
+    ListenerSpy<SaveResult, ProfileHelper::SaveFailureListener, &ProfileHelper::setSaveFailureListener>;
 
 TEST_F(ProfileHelperTest, SavedSlotLoadsBackWithEveryKey) {
   auto saved = profile(45000);
@@ -233,7 +234,8 @@ TEST_F(ProfileHelperTest, CorruptSlotReadsNullAndOthersLoad) {
     ASSERT_NE(loaded[2], nullptr) << c.name;
     EXPECT_EQ(loaded[2]->get_xp(), 30) << c.name;
     EXPECT_NE(trace.text().find("loadProfile 'kx5_profile2' exception: "), std::string::npos) << c.name;
-    EXPECT_NE(trace.text().find("profile slot 'kx5_profile2' does not load; kept as "), std::string::npos) << c.name;
+    EXPECT_NE(trace.text().find("profile slot 'kx5_profile2' does not load; kept as "), std::string::npos)
+        << c.name;
     EXPECT_EQ(trace.lines(), 2) << c.name;
   }
 }
@@ -416,7 +418,8 @@ TEST_F(ProfileHelperTest, EveryUnreadableFileGetsACopyOfItsOwn) {
   auto spy = std::make_shared<SpyStore>();
   spy->refusedNames = {"kx5_profile3"};
   ProfileHelper::setStore(spy);
-  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_FALSE(ProfileHelper::_saveProfile(profile(3), "kx5_profile3"));
+  for (int attempt = 0; attempt < 3; ++attempt)
+    EXPECT_FALSE(ProfileHelper::_saveProfile(profile(3), "kx5_profile3"));
   EXPECT_EQ(content("kx5_profile3.unreadable"), "damaged");
   EXPECT_FALSE(fs::exists(file("kx5_profile3.unreadable.2")));
 }
@@ -510,7 +513,8 @@ TEST_F(ProfileHelperTest, WithoutAUserFolderSavesAreRefusedWithTheReason) {
   EXPECT_FALSE(fs::exists(fs::current_path() / Steam::FOLDER));
   EXPECT_FALSE(fs::exists(fs::current_path() / "kx5_profile1"));
   ProfileHelper::setStore(nullptr);
-  EXPECT_EQ(keep(ProfileHelper::loadProfiles()), (std::vector<std::shared_ptr<Profile>>{nullptr, nullptr, nullptr}));
+  EXPECT_EQ(keep(ProfileHelper::loadProfiles()),
+            (std::vector<std::shared_ptr<Profile>>{nullptr, nullptr, nullptr}));
 }
 
 // A completed tutorial step stored as text that is not UTF-8 is skipped;
@@ -661,7 +665,8 @@ TEST_F(ProfileHelperTest, ValuesOutOfRangeAreClampedAndTheOriginalKept) {
   base->prevXP = 300;
   const json good = base->serializeMap();
   json unchanged = good;
-  ASSERT_EQ(Profile::clampToRanges(unchanged), std::vector<std::string>{}) << "the game's own map is in range";
+  ASSERT_EQ(Profile::clampToRanges(unchanged), std::vector<std::string>{})
+      << "the game's own map is in range";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Steam::remoteFolder());

@@ -121,8 +121,8 @@ class EncyclopediaArtCapture : public testing::Test {
   // textures and gradients rather than one flat colour.
   void expectColour(const platform::display::BitmapData& frame, int x, int y,
                     const hud::test::capture::ArtPalette& palette, const std::string& what) {
-    EXPECT_TRUE(hud::test::capture::inPalette(frame.getPixel32(x, y), palette)) << what << " at " << x << ", " << y << " shows "
-                          << std::hex << (frame.getPixel32(x, y) & 0xFFFFFF);
+    EXPECT_TRUE(hud::test::capture::inPalette(frame.getPixel32(x, y), palette))
+        << what << " at " << x << ", " << y << " shows " << std::hex << (frame.getPixel32(x, y) & 0xFFFFFF);
   }
 
   test::ScopedAssets assets{VELTMARK_ART_DIR};

@@ -77,9 +77,9 @@ namespace {
 // What a player reads: one decimal at most, none where the figure is whole;
 // the bonuses' long tails (a 0.5 % skill on 1.5 s, 3 s) rounded away.
 TEST(PlayerFigures, RoundToOneDecimalAndDropItWhereWhole) {
-  const std::pair<double, const char*> cases[] = {
-      {1.4925, "1.5"}, {2.985, "3"}, {5.025, "5"}, {7.035, "7"}, {0.5, "0.5"}, {4.2, "4.2"},
-      {12, "12"},      {0, "0"},     {-0.04, "0"}, {-1.25, "-1.2"}};
+  const std::pair<double, const char*> cases[] = {{1.4925, "1.5"}, {2.985, "3"},   {5.025, "5"}, {7.035, "7"},
+                                                  {0.5, "0.5"},    {4.2, "4.2"},   {12, "12"},   {0, "0"},
+                                                  {-0.04, "0"},    {-1.25, "-1.2"}};
   for (const auto& [value, shown] : cases) EXPECT_EQ(playerFigureText(value), shown) << value;
 }
 

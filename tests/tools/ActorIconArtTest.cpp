@@ -38,7 +38,9 @@ struct Icon {
   const ArtEntry* entry;
   int frame;
   actor_icon::Subject subject;
-  std::string label() const { return entry->kind == ArtKind::Picture ? entry->id : entry->id + " #" + std::to_string(frame); }
+  std::string label() const {
+    return entry->kind == ArtKind::Picture ? entry->id : entry->id + " #" + std::to_string(frame);
+  }
 };
 
 // The icon sets of a family: each list one catalogue family at one size.
@@ -77,7 +79,8 @@ IconSet frames(const std::string& id) {
   IconSet set;
   const ArtEntry* entry = entryOf(id);
   if (entry == nullptr) return set;
-  for (int frame = 1; frame <= entry->frames; ++frame) set.push_back({entry, frame, actor_icon::subjectOf(id, frame)});
+  for (int frame = 1; frame <= entry->frames; ++frame)
+    set.push_back({entry, frame, actor_icon::subjectOf(id, frame)});
   return set;
 }
 IconSet named(std::initializer_list<const char*> ids) {
@@ -88,14 +91,17 @@ IconSet named(std::initializer_list<const char*> ids) {
 }
 
 std::vector<IconSet> towerSets() {
-  return {stills("icons_1_", Family::Tower), stills("icons_064_", Family::Tower), stills("icons_05_", Family::Tower),
-          frames("TowerIconsClass"), named({"RPTIconGreenClass", "RPTIconRedClass", "RPTIconBlueClass"}),
+  return {stills("icons_1_", Family::Tower),
+          stills("icons_064_", Family::Tower),
+          stills("icons_05_", Family::Tower),
+          frames("TowerIconsClass"),
+          named({"RPTIconGreenClass", "RPTIconRedClass", "RPTIconBlueClass"}),
           named({"RPTIconGreen2Class", "RPTIconRed2Class", "RPTIconBlue2Class"})};
 }
 std::vector<IconSet> heroSets() {
   IconSet attackLine = stills("UnitIcon", Family::Hero);
-  return {stills("icons_1_", Family::Hero), stills("icons_064_", Family::Hero), stills("icons_05_", Family::Hero),
-          attackLine};
+  return {stills("icons_1_", Family::Hero), stills("icons_064_", Family::Hero),
+          stills("icons_05_", Family::Hero), attackLine};
 }
 std::vector<IconSet> buildingSets() {
   return {stills("icons_1_", Family::Building), stills("icons_064_", Family::Building),
@@ -147,8 +153,8 @@ void expectDistinct(const std::vector<IconSet>& sets, const char* family) {
       for (std::size_t j = i + 1; j < set.size(); ++j) {
         if (meaningOf(set[i]) == meaningOf(set[j]) || set[i].subject.art == set[j].subject.art) continue;
         const double d = art_thumb::difference(thumbs[i], thumbs[j]);
-        EXPECT_GE(d, art_thumb::LOOK_ALIKE) << family << ": " << set[i].label() << " looks like " << set[j].label()
-                                            << " (" << d << ")";
+        EXPECT_GE(d, art_thumb::LOOK_ALIKE)
+            << family << ": " << set[i].label() << " looks like " << set[j].label() << " (" << d << ")";
       }
   }
 }
@@ -166,15 +172,17 @@ TEST(ActorIconArt, TowerIconsShowTheTowersBattlefieldPictures) {
 TEST(ActorIconArt, BuildingIconsShowTheBuildingsBattlefieldPictures) {
   for (const IconSet& set : buildingSets())
     for (const Icon& icon : set)
-      EXPECT_EQ(icon.subject.art, actorview::BuildingViewBuilder::getViewId(icon.subject.name)) << icon.label();
+      EXPECT_EQ(icon.subject.art, actorview::BuildingViewBuilder::getViewId(icon.subject.name))
+          << icon.label();
   // The seize button of every level of every building shows that building.
   for (const auto& art : actorview::BuildingViewBuilder::buildingArt()) {
     const std::string kind = art.kind;
     for (std::size_t level = 1; level <= art.higher.size() + 1; ++level) {
       const std::string subName = level == 1 ? kind : kind + std::to_string(level);
       const int frame = actorview::BuildingViewBuilder::getCaptureIconNum(subName);
-      EXPECT_EQ(meaningOf({entryOf("CaptureIconsClass"), frame, actor_icon::subjectOf("CaptureIconsClass", frame)}),
-                kind)
+      EXPECT_EQ(
+          meaningOf({entryOf("CaptureIconsClass"), frame, actor_icon::subjectOf("CaptureIconsClass", frame)}),
+          kind)
           << subName;
     }
   }
@@ -193,7 +201,8 @@ TEST(ActorIconArt, HeroIconsShowEachHeroOfTheEncyclopedia) {
     const auto subject = actor_icon::subjectOf(id);
     EXPECT_EQ(subject.family, Family::Hero) << id;
     const actor_icon::Subject own = actor_icon::subjectOfSubtype(unit);
-    EXPECT_EQ(meaningOf({entryOf(std::string(id)), 0, subject}), meaningOf({entryOf(std::string(id)), 0, own}))
+    EXPECT_EQ(meaningOf({entryOf(std::string(id)), 0, subject}),
+              meaningOf({entryOf(std::string(id)), 0, own}))
         << unit << " on the attack line";
   }
 }
@@ -238,8 +247,10 @@ void keepFamilySheet(const std::vector<IconSet>& sets, const std::string& name) 
       for (std::size_t i = 0; i < pictures[s].size(); ++i) {
         const Canvas& picture = pictures[s][i];
         cairo_surface_t* surface = art_sheet::surfaceOf(picture);
-        const double x = GAP + static_cast<double>(i % COLUMNS) * (cell + GAP) + (cell - picture.width()) / 2.0;
-        const double top = y + static_cast<double>(i / COLUMNS) * (cell + GAP) + (cell - picture.height()) / 2.0;
+        const double x =
+            GAP + static_cast<double>(i % COLUMNS) * (cell + GAP) + (cell - picture.width()) / 2.0;
+        const double top =
+            y + static_cast<double>(i / COLUMNS) * (cell + GAP) + (cell - picture.height()) / 2.0;
         cairo_set_source_surface(cr, surface, x, top);
         cairo_paint(cr);
         cairo_surface_destroy(surface);

@@ -80,8 +80,10 @@ std::vector<TowerKind> towerKinds() {
   for (const actorview::TowerView::TowerArt& row : actorview::TowerView::towerArt()) {
     TowerKind kind{*row.subName, *row.viewId, row.index / 20, 1, {}};
     EXPECT_TRUE(towers.contains(kind.subName)) << kind.subName << " is no tower of the actor definitions";
-    if (const auto from = upgradedFrom.find(kind.subName); from != upgradedFrom.end()) kind.from = from->second;
-    for (auto at = upgradedFrom.find(kind.subName); at != upgradedFrom.end(); at = upgradedFrom.find(at->second))
+    if (const auto from = upgradedFrom.find(kind.subName); from != upgradedFrom.end())
+      kind.from = from->second;
+    for (auto at = upgradedFrom.find(kind.subName); at != upgradedFrom.end();
+         at = upgradedFrom.find(at->second))
       ++kind.tier;
     kinds.push_back(kind);
   }
@@ -91,7 +93,7 @@ std::vector<TowerKind> towerKinds() {
 // The opaque box and area of a picture at play size.
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // atlas pixels, from the anchor; x1, y1 past the end
-  int opaque = 0;                        // atlas pixels
+  int opaque = 0;                      // atlas pixels
   double width() const { return (x1 - x0) / double(ART_SCALE); }
   double height() const { return (y1 - y0) / double(ART_SCALE); }
   double area() const { return opaque / double(ART_SCALE * ART_SCALE); }
@@ -124,7 +126,8 @@ struct RaisedSite {
 RaisedSite raisedSite(const atlas_reader::Atlas& atlas) {
   RaisedSite site;
   const std::size_t frames = atlas.resources.at("MapHighGround").frames.size();
-  for (std::size_t f = 0; f < frames; ++f) site.frames.push_back(atlas_reader::framePicture(atlas, "MapHighGround", static_cast<int>(f)));
+  for (std::size_t f = 0; f < frames; ++f)
+    site.frames.push_back(atlas_reader::framePicture(atlas, "MapHighGround", static_cast<int>(f)));
   // The emblem is what glows and fades over the frames; the stone stays.
   const atlas_reader::Picture& first = site.frames.front();
   for (int y = 0; y < first.height; ++y)
@@ -157,8 +160,9 @@ cairo_surface_t* surfaceOf(const atlas_reader::Picture& picture) {
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const std::uint32_t p = picture.pixel(x, y);
-      canvas.setPixel(x, y, {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
-                             static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
+      canvas.setPixel(x, y,
+                      {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
+                       static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
     }
   return art_sheet::surfaceOf(canvas);
 }
@@ -213,8 +217,8 @@ TEST_F(ActorScale, TowersFillTheirSitesAndGrowWithTheirTier) {
     const Box& box = boxes.at(kind.subName);
     const double hidden = hiddenShare(site, pictures.at(kind.subName));
     const double ratio = box.area() / firstTierArea.at(kind.race);
-    std::printf("%-28s %-7s %4d %6.1f %6.1f %8.1f %6.2f %6.1f%%\n", kind.art.c_str(), RACES[kind.race], kind.tier,
-                box.width(), box.height(), box.area(), ratio, hidden * 100);
+    std::printf("%-28s %-7s %4d %6.1f %6.1f %8.1f %6.2f %6.1f%%\n", kind.art.c_str(), RACES[kind.race],
+                kind.tier, box.width(), box.height(), box.area(), ratio, hidden * 100);
     auto fallsShort = [&](const std::string& why) { shortfalls.push_back(kind.art + ": " + why); };
     auto number = [](double value) {
       char text[32];
@@ -226,7 +230,8 @@ TEST_F(ActorScale, TowersFillTheirSitesAndGrowWithTheirTier) {
       if (box.height() < FIRST_TIER_MIN_HEIGHT) fallsShort("stands " + number(box.height()) + " px tall");
       if (box.width() < FIRST_TIER_MIN_WIDTH) fallsShort("is " + number(box.width()) + " px wide");
     }
-    if (hidden < 1) fallsShort("leaves " + number((1 - hidden) * 100) + " % of the raised site's emblem seen");
+    if (hidden < 1)
+      fallsShort("leaves " + number((1 - hidden) * 100) + " % of the raised site's emblem seen");
     if (!kind.from.empty()) {
       const Box& below = boxes.at(kind.from);
       if (box.height() <= below.height() && box.width() <= below.width())
@@ -244,8 +249,8 @@ TEST_F(ActorScale, TowersFillTheirSitesAndGrowWithTheirTier) {
   constexpr double CELL_W = 92, CELL_H = 150, LABEL = 22;
   constexpr int COLUMNS = 9;
   const double sheetW = CELL_W * COLUMNS, sheetH = CELL_H * 6;
-  const tools::atlasgen::Canvas sheet = tools::atlasgen::paintSurface(
-      static_cast<int>(sheetW), static_cast<int>(sheetH), 1, [&](cairo_t* cr) {
+  const tools::atlasgen::Canvas sheet =
+      tools::atlasgen::paintSurface(static_cast<int>(sheetW), static_cast<int>(sheetH), 1, [&](cairo_t* cr) {
         cairo_set_source_rgb(cr, 0.16, 0.15, 0.14);
         cairo_paint(cr);
         std::map<int, int> column;
@@ -273,10 +278,10 @@ TEST_F(ActorScale, TowersFillTheirSitesAndGrowWithTheirTier) {
             const Box& box = boxes.at(kind.subName);
             char label[64];
             std::snprintf(label, sizeof label, "t%d %.0fx%.0f", kind.tier, box.width(), box.height());
-            tools::atlasgen::kit::drawText(cr, raised ? label : kind.art.substr(6, 14), x + CELL_W / 2,
-                                           y + CELL_H - 7,
-                                           {.font = "sans", .size = 9, .fill = tools::atlasgen::kit::rgb(0xF0F0F0)},
-                                           tools::atlasgen::kit::Align::Centre);
+            tools::atlasgen::kit::drawText(
+                cr, raised ? label : kind.art.substr(6, 14), x + CELL_W / 2, y + CELL_H - 7,
+                {.font = "sans", .size = 9, .fill = tools::atlasgen::kit::rgb(0xF0F0F0)},
+                tools::atlasgen::kit::Align::Centre);
           }
         }
       });

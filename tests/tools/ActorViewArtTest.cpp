@@ -206,7 +206,8 @@ TEST(ActorViewArt, EffectsRunSeveralFramesAndTheStripesShareOneWidth) {
 }
 
 // The entries of the mission's first atlas by id.
-std::map<std::string, const tools::atlasgen::ArtEntry*> objectEntries(const tools::atlasgen::ArtCatalogue& catalogue) {
+std::map<std::string, const tools::atlasgen::ArtEntry*> objectEntries(
+    const tools::atlasgen::ArtCatalogue& catalogue) {
   std::map<std::string, const tools::atlasgen::ArtEntry*> entries;
   for (const auto& entry : catalogue.findAtlas("object")->entries) entries[entry.id] = &entry;
   return entries;
@@ -251,9 +252,9 @@ TEST(ActorViewArt, ShotsAreShortAndHangFromTheirHead) {
 TEST(ActorViewArt, BeamsEndAtTheirTargetAndAreBrightestWhereTheyStrike) {
   const auto catalogue = view_art::artCatalogue();
   const auto entries = objectEntries(catalogue);
-  for (const std::string* id : {&ids::IMG_ID::ProjTempleBeam, &ids::IMG_ID::ProjTemple2Beam,
-                                &ids::IMG_ID::ProjTempleOfManyEyesBeam, &ids::IMG_ID::ProjTempleOfIfritRay,
-                                &ids::IMG_ID::ProjLighthouseLightBeam}) {
+  for (const std::string* id :
+       {&ids::IMG_ID::ProjTempleBeam, &ids::IMG_ID::ProjTemple2Beam, &ids::IMG_ID::ProjTempleOfManyEyesBeam,
+        &ids::IMG_ID::ProjTempleOfIfritRay, &ids::IMG_ID::ProjLighthouseLightBeam}) {
     SCOPED_TRACE(*id);
     ASSERT_TRUE(entries.contains(*id));
     const auto& entry = *entries.at(*id);
@@ -284,7 +285,8 @@ TEST(ActorViewArt, BeamsEndAtTheirTargetAndAreBrightestWhereTheyStrike) {
 // A seized building changes its outline, not only its colours: its first
 // seized level differs from the free building in at least an eighth of the
 // two outlines' union, and every level after shows something the one below
-// lacks (in at least a hundredth of its pixels). The elevator's cage fills its small picture and only darkens.
+// lacks (in at least a hundredth of its pixels). The elevator's cage fills its small picture and only
+// darkens.
 TEST(ActorViewArt, ASeizedBuildingChangesItsShape) {
   using actorview::BuildingViewBuilder;
   const auto catalogue = view_art::artCatalogue();
@@ -307,7 +309,8 @@ TEST(ActorViewArt, ASeizedBuildingChangesItsShape) {
       if (*levels[level] == *levels[level - 1]) continue;  // a kind whose seized levels look alike
       int changed = 0;
       for (int y = 0; y < pictures[level].height(); ++y)
-        for (int x = 0; x < pictures[level].width(); ++x) changed += pictures[level].pixel(x, y) == pictures[level - 1].pixel(x, y) ? 0 : 1;
+        for (int x = 0; x < pictures[level].width(); ++x)
+          changed += pictures[level].pixel(x, y) == pictures[level - 1].pixel(x, y) ? 0 : 1;
       EXPECT_GT(changed, pictures[level].width() * pictures[level].height() / 100)
           << *levels[level] << " against " << *levels[level - 1];
     }

@@ -65,14 +65,16 @@ bool drawsSomething(const Canvas& canvas) {
 
 TEST(ArtContactSheets, InterfaceKit) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
-  const std::set<std::string> atlases = {"interface", "interface_2", "scrtitle1", "scrmap",
-                                         "scrstatistic", "scrgrimoralia", "scrgrimoralia1", "scrbadges", "scrskills"};
+  const std::set<std::string> atlases = {"interface",      "interface_2",  "scrtitle1",
+                                         "scrmap",         "scrstatistic", "scrgrimoralia",
+                                         "scrgrimoralia1", "scrbadges",    "scrskills"};
   std::vector<const ArtEntry*> entries;
   std::set<std::string> seen;
   for (const auto& atlas : catalogue.atlases) {
     if (!atlases.contains(atlas.name)) continue;
     for (const auto& entry : atlas.entries) {
-      if (entry.recipe.empty() || findScenePainter(entry.recipe.painter) != nullptr || !seen.insert(entry.id).second)
+      if (entry.recipe.empty() || findScenePainter(entry.recipe.painter) != nullptr ||
+          !seen.insert(entry.id).second)
         continue;
       entries.push_back(&entry);
     }
@@ -97,17 +99,20 @@ TEST(ArtContactSheets, InterfaceKit) {
         if (entry.id.ends_with(face)) faces.emplace(entry.id, picture);
       }
       const double cx = (i % COLUMNS) * CELL_W, cy = (i / COLUMNS) * CELL_H;
-      const double scale = std::min({1.0, (CELL_W - 16.0) / picture.width(), (CELL_H - 36.0) / picture.height()});
+      const double scale =
+          std::min({1.0, (CELL_W - 16.0) / picture.width(), (CELL_H - 36.0) / picture.height()});
       // A checkerboard under each picture, so that see-through parts show.
       for (int by = 0; by < 8; ++by)
         for (int bx = 0; bx < 12; ++bx) {
           cairo_rectangle(cr, cx + 8 + bx * 18.67, cy + 8 + by * 18, 18.67, 18);
-          cairo_set_source_rgb(cr, (bx + by) % 2 ? 0.30 : 0.36, (bx + by) % 2 ? 0.30 : 0.36, (bx + by) % 2 ? 0.32 : 0.38);
+          cairo_set_source_rgb(cr, (bx + by) % 2 ? 0.30 : 0.36, (bx + by) % 2 ? 0.30 : 0.36,
+                               (bx + by) % 2 ? 0.32 : 0.38);
           cairo_fill(cr);
         }
       cairo_surface_t* surface = surfaceOf(picture);
       cairo_save(cr);
-      cairo_translate(cr, cx + (CELL_W - picture.width() * scale) / 2, cy + 8 + (CELL_H - 36 - picture.height() * scale) / 2);
+      cairo_translate(cr, cx + (CELL_W - picture.width() * scale) / 2,
+                      cy + 8 + (CELL_H - 36 - picture.height() * scale) / 2);
       cairo_scale(cr, scale, scale);
       cairo_set_source_surface(cr, surface, 0, 0);
       cairo_paint(cr);
@@ -139,7 +144,8 @@ TEST(ArtContactSheets, InterfaceKit) {
 
 // The intro drawn as the atlas holds it: each frame's pictures placed by their matrices.
 Canvas sceneFrame(const ArtEntry& entry, const Scene& scene, int frame, double scale) {
-  const int w = static_cast<int>(entry.width * ART_SCALE * scale), h = static_cast<int>(entry.height * ART_SCALE * scale);
+  const int w = static_cast<int>(entry.width * ART_SCALE * scale),
+            h = static_cast<int>(entry.height * ART_SCALE * scale);
   return paintSurface(w, h, 1, [&](cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 0, 1);  // whatever no picture covers shows magenta
     cairo_paint(cr);
@@ -202,10 +208,13 @@ TEST(ArtContactSheets, TitleCueFrames) {
         if (shot.pixel(x, y) == Rgba{255, 0, 255, 255}) ++magenta;
     EXPECT_EQ(magenta, 0) << "frame " << cue;
   }
-  const double all1 = meanBrightness(shots.at(1), 0, 0, w, h), all197 = meanBrightness(shots.at(197), 0, 0, w, h);
+  const double all1 = meanBrightness(shots.at(1), 0, 0, w, h),
+               all197 = meanBrightness(shots.at(197), 0, 0, w, h);
   EXPECT_LT(all1 * 3, all197) << "the intro comes out of black";
   // The name's band, upper middle of the screen: dark before the second part, bright from its flash on.
-  const auto band = [&](int cue) { return meanBrightness(shots.at(cue), w / 5, h / 5, w * 4 / 5, h * 2 / 5); };
+  const auto band = [&](int cue) {
+    return meanBrightness(shots.at(cue), w / 5, h / 5, w * 4 / 5, h * 2 / 5);
+  };
   EXPECT_GT(band(315), band(222) + 15) << "the name shows at the menu pose";
   EXPECT_GT(band(270), band(315)) << "the flash of the second part";
   EXPECT_LT(meanBrightness(shots.at(340), 0, h / 2, w, h), meanBrightness(shots.at(315), 0, h / 2, w, h))
@@ -214,7 +223,8 @@ TEST(ArtContactSheets, TitleCueFrames) {
 
 // The pictures of the effect painters: what the effects sheet shows.
 bool isEffectArt(const ArtEntry& entry) {
-  static const std::set<std::string> PAINTERS = {"effect", "shot", "barback", "chicken", "prompthand", "relic"};
+  static const std::set<std::string> PAINTERS = {"effect",  "shot",       "barback",
+                                                 "chicken", "prompthand", "relic"};
   return PAINTERS.contains(entry.recipe.painter) || entry.id.ends_with("BarStripeClass");
 }
 
@@ -305,7 +315,8 @@ TEST(ArtContactSheets, EffectsFrameByFrame) {
         cairo_set_source_rgb(cr, ground[0], ground[1], ground[2]);
         cairo_rectangle(cr, LABEL, y, width - LABEL, h);
         cairo_fill(cr);
-        kit::drawText(cr, rows[r].id, 4, y + h / 2.0 + 4, {.font = "sans", .size = 11, .fill = kit::rgb(0xF0F0F0)});
+        kit::drawText(cr, rows[r].id, 4, y + h / 2.0 + 4,
+                      {.font = "sans", .size = 11, .fill = kit::rgb(0xF0F0F0)});
         double x = LABEL;
         for (const auto& frame : rows[r].frames) {
           cairo_surface_t* surface = surfaceOf(frame);
@@ -337,8 +348,8 @@ bool burnsAsFire(const ArtEntry& entry) {
   const std::string_view technique = entry.recipe.arg(0, "");
   if (technique == "flame" || technique == "meteor" || technique == "embers") return true;
   if (technique != "burst" && technique != "crater") return false;
-  const double hue = art_measure::hueOf((entry.colour >> 16 & 0xFF) / 255.0, (entry.colour >> 8 & 0xFF) / 255.0,
-                                        (entry.colour & 0xFF) / 255.0);
+  const double hue = art_measure::hueOf((entry.colour >> 16 & 0xFF) / 255.0,
+                                        (entry.colour >> 8 & 0xFF) / 255.0, (entry.colour & 0xFF) / 255.0);
   return hue >= 0 && (hue < 70 || hue > 300);
 }
 
@@ -364,7 +375,8 @@ TEST(ArtContactSheets, ImpactsFlashTwentyToThirtyTwoPixelsAcrossForFourFrames) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   int impacts = 0;
   for (const auto& entry : catalogue.findAtlas("object")->entries) {
-    if (entry.recipe.painter != "effect" || entry.recipe.arg(0, "") != "hit" || !entry.id.starts_with("GFX_")) continue;
+    if (entry.recipe.painter != "effect" || entry.recipe.arg(0, "") != "hit" || !entry.id.starts_with("GFX_"))
+      continue;
     double widest = 0;
     int flashing = 0;
     for (const Canvas& frame : framesOf(entry)) {
@@ -431,8 +443,10 @@ TEST(ArtContactSheets, BuildingsLevelByLevel) {
   for (const auto& entry : catalogue.findAtlas("object")->entries) {
     if (entry.recipe.painter != "building" && entry.recipe.painter != "siege") continue;
     std::string kind = entry.id;
-    while (!kind.empty() && (std::isdigit(static_cast<unsigned char>(kind.back())) || kind.back() == '_')) kind.pop_back();
-    if (kind.ends_with("_Seized_R") || kind.ends_with("_Seized")) kind = kind.substr(0, kind.rfind("_Seized"));
+    while (!kind.empty() && (std::isdigit(static_cast<unsigned char>(kind.back())) || kind.back() == '_'))
+      kind.pop_back();
+    if (kind.ends_with("_Seized_R") || kind.ends_with("_Seized"))
+      kind = kind.substr(0, kind.rfind("_Seized"));
     if (kind.ends_with("_R")) kind.resize(kind.size() - 2);
     if (!kinds.contains(kind)) order.push_back(kind);
     kinds[kind].push_back(&entry);
@@ -441,20 +455,21 @@ TEST(ArtContactSheets, BuildingsLevelByLevel) {
   constexpr int CELL = 140, LABEL = 190;
   std::size_t most = 0;
   for (const auto& [kind, levels] : kinds) most = std::max(most, levels.size());
-  const Canvas sheet = paintSurface(LABEL + static_cast<int>(most) * CELL, static_cast<int>(order.size()) * CELL, 1,
-                                    [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.36, 0.46, 0.28);
-    cairo_paint(cr);
-    for (std::size_t row = 0; row < order.size(); ++row) {
-      kit::drawText(cr, order[row], 6, row * CELL + CELL / 2.0, {.font = "sans", .size = 12, .fill = kit::rgb(0xF0F0F0)});
-      const auto& levels = kinds.at(order[row]);
-      for (std::size_t level = 0; level < levels.size(); ++level) {
-        const Canvas picture = paintArt(*levels[level], 1);
-        const double scale = std::min(1.0, (CELL - 12.0) / std::max(picture.width(), picture.height()));
-        art_sheet::drawCanvas(cr, picture, LABEL + level * CELL + 6, row * CELL + 6, scale);
-      }
-    }
-  });
+  const Canvas sheet = paintSurface(
+      LABEL + static_cast<int>(most) * CELL, static_cast<int>(order.size()) * CELL, 1, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.36, 0.46, 0.28);
+        cairo_paint(cr);
+        for (std::size_t row = 0; row < order.size(); ++row) {
+          kit::drawText(cr, order[row], 6, row * CELL + CELL / 2.0,
+                        {.font = "sans", .size = 12, .fill = kit::rgb(0xF0F0F0)});
+          const auto& levels = kinds.at(order[row]);
+          for (std::size_t level = 0; level < levels.size(); ++level) {
+            const Canvas picture = paintArt(*levels[level], 1);
+            const double scale = std::min(1.0, (CELL - 12.0) / std::max(picture.width(), picture.height()));
+            art_sheet::drawCanvas(cr, picture, LABEL + level * CELL + 6, row * CELL + 6, scale);
+          }
+        }
+      });
   keepSheet(sheet, "art-buildings-levels.png");
 }
 

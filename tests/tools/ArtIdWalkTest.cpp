@@ -45,7 +45,8 @@ std::vector<std::string> actorSubNames(const std::set<std::string>& kinds) {
   std::set<std::string> names;
   for (const pugi::xpath_node& node : actors.select_nodes("//actor[@subName]")) {
     const pugi::xml_node actor = node.node();
-    if (kinds.contains(actor.attribute("name").as_string())) names.insert(actor.attribute("subName").as_string());
+    if (kinds.contains(actor.attribute("name").as_string()))
+      names.insert(actor.attribute("subName").as_string());
   }
   return {names.begin(), names.end()};
 }
@@ -86,7 +87,8 @@ void namedInCode(const fs::path& folder, Walk& walk) {
     for (std::sregex_iterator it(text.begin(), text.end(), either), end; it != end; ++it)
       walk[from].insert({(*it)[1].str(), (*it)[2].str()});
     for (std::sregex_iterator it(text.begin(), text.end(), button), end; it != end; ++it)
-      for (const char* face : {"_up", "_down", "_over", "_disabled"}) walk[from].insert((*it)[1].str() + face);
+      for (const char* face : {"_up", "_down", "_over", "_disabled"})
+        walk[from].insert((*it)[1].str() + face);
     for (std::sregex_iterator it(text.begin(), text.end(), classed), end; it != end; ++it)
       walk[from].insert((*it)[1].str() + "Class");
   }
@@ -98,8 +100,8 @@ Walk walkTheArtIds() {
 
   for (int level = 0; level < gui::ScreenMap::LEVEL_COUNT; ++level) {
     const std::string& flag = gui::ScreenMap::m_flagNames[static_cast<std::size_t>(level)];
-    walk["the campaign map's flags"].insert({flag, flag + "_over",
-                                             gui::ScreenMap::m_flagAppearNames[static_cast<std::size_t>(level)]});
+    walk["the campaign map's flags"].insert(
+        {flag, flag + "_over", gui::ScreenMap::m_flagAppearNames[static_cast<std::size_t>(level)]});
   }
 
   const std::vector<std::string> units = actorSubNames({"unit"});
@@ -116,9 +118,11 @@ Walk walkTheArtIds() {
     walk["the status panel's icons"].insert(gui::SubtypeConverter::createIconName(name, "05", false));
 
   // A letter's back by the category of its entry code, and its icon.
-  for (const char* code : {"a", "b", "c", "d", "e", "f"}) walk["the letters' backs"].insert(gui::Letter::backArtOf(code));
+  for (const char* code : {"a", "b", "c", "d", "e", "f"})
+    walk["the letters' backs"].insert(gui::Letter::backArtOf(code));
 
-  for (const char* folder : {"src/gui", "src/hud", "src/grimoralia", "src/tutorial"}) namedInCode(SOURCE_ROOT / folder, walk);
+  for (const char* folder : {"src/gui", "src/hud", "src/grimoralia", "src/tutorial"})
+    namedInCode(SOURCE_ROOT / folder, walk);
   return walk;
 }
 
@@ -150,8 +154,9 @@ TEST(ArtIdWalk, TheWalkReachesTheLevelWindowAndTheResults) {
   const Walk walk = walkTheArtIds();
   std::set<std::string> all;
   for (const auto& [from, ids] : walk) all.insert(ids.begin(), ids.end());
-  for (const char* id : {"LevelPreviewSetClass", "WndLevelPreviewFrame", "RatingAnimation", "RatingAnimationNightSuper", "LevelIconDayStar", "LevelIcon_12level_over",
-                         "Level24Appear", "ButtonClose_over"})
+  for (const char* id :
+       {"LevelPreviewSetClass", "WndLevelPreviewFrame", "RatingAnimation", "RatingAnimationNightSuper",
+        "LevelIconDayStar", "LevelIcon_12level_over", "Level24Appear", "ButtonClose_over"})
     EXPECT_TRUE(all.contains(id)) << id;
 }
 

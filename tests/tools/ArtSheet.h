@@ -31,7 +31,8 @@ inline cairo_surface_t* surfaceOf(const tools::atlasgen::Canvas& canvas) {
 }
 
 // Draws the canvas on a sheet with its top-left corner at (x, y), scaled.
-inline void drawCanvas(cairo_t* cr, const tools::atlasgen::Canvas& canvas, double x, double y, double scale = 1) {
+inline void drawCanvas(cairo_t* cr, const tools::atlasgen::Canvas& canvas, double x, double y,
+                       double scale = 1) {
   cairo_surface_t* surface = surfaceOf(canvas);
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -46,8 +47,8 @@ inline void keepSheet(const tools::atlasgen::Canvas& sheet, const std::string& n
   namespace fs = std::filesystem;
   const fs::path path = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
   fs::create_directories(path.parent_path());
-  tools::atlasgen::writeGeneratedFiles(path.parent_path(),
-                                       {{path.filename().string(), "IMAGE", tools::atlasgen::encodePng(sheet)}});
+  tools::atlasgen::writeGeneratedFiles(
+      path.parent_path(), {{path.filename().string(), "IMAGE", tools::atlasgen::encodePng(sheet)}});
 }
 
 }  // namespace art_sheet

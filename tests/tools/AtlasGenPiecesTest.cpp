@@ -116,8 +116,10 @@ TEST(ArtCatalogueParse, FaultsNameTheirLine) {
       {"atlas a gui\nart a Quit pic 1 8x8 center unit - Quit", "line 2: unknown painter \"Quit\""},
       {"atlas a gui\nart a x pic 1 8x8 center unit - .", "line 2: unknown painter \".\""},
       {"atlas a obj\nrule T a * pic 1 8x8 center unit - UNIT_A", "line 2: unknown painter \"UNIT_A\""},
-      {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:,a", "line 2: empty item in \"placeholder:,a\""},
-      {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:=2", "line 2: empty name in \"placeholder:=2\""},
+      {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:,a",
+       "line 2: empty item in \"placeholder:,a\""},
+      {"atlas a gui\nart a x pic 1 8x8 center unit - placeholder:=2",
+       "line 2: empty name in \"placeholder:=2\""},
       {"icon 16,32 #102030", "line 1: expected: icon <sizes> <colour> <recipe>"},
       {"icon 16,8 #102030 medallion:icon=cog", "line 1: bad icon size \"8\""},
       {"icon 16,x #102030 medallion:icon=cog", "line 1: bad icon size \"x\""},
@@ -189,13 +191,14 @@ TEST(SharedTiles, OnlyPicturesOfTheSameSizeAndPixelsShareATile) {
   const auto filled = [](int w, int h, std::uint8_t red) {
     Canvas picture(w, h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) picture.setPixel(x, y, Rgba{red, static_cast<std::uint8_t>(x + 4 * y), 0, 255});
+      for (int x = 0; x < w; ++x)
+        picture.setPixel(x, y, Rgba{red, static_cast<std::uint8_t>(x + 4 * y), 0, 255});
     return picture;
   };
   Canvas oneOff = filled(2, 3, 200);
   oneOff.setPixel(1, 2, Rgba{200, 9, 0, 254});
-  const std::vector<Canvas> pictures{filled(2, 3, 200), filled(2, 3, 90), filled(2, 3, 200),  oneOff,
-                                     filled(3, 2, 200), Canvas(4, 4),      filled(2, 3, 90),   Canvas(4, 4)};
+  const std::vector<Canvas> pictures{filled(2, 3, 200), filled(2, 3, 90), filled(2, 3, 200), oneOff,
+                                     filled(3, 2, 200), Canvas(4, 4),     filled(2, 3, 90),  Canvas(4, 4)};
   std::vector<const Canvas*> inputs;
   for (const Canvas& picture : pictures) inputs.push_back(&picture);
   std::vector<std::size_t> owners;
@@ -244,7 +247,8 @@ TEST(CanvasBlit, UprightPictureIsCopiedAsIsAndClippedAtTheEdges) {
 TEST(CanvasBlit, OpaqueEdgesAreRepeatedIntoTheGapAndSoftOnesAreNot) {
   Canvas opaque(3, 2), soft(2, 2);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) opaque.setPixel(x, y, Rgba{static_cast<std::uint8_t>(10 * y + x + 1), 0, 0, 255});
+    for (int x = 0; x < 3; ++x)
+      opaque.setPixel(x, y, Rgba{static_cast<std::uint8_t>(10 * y + x + 1), 0, 0, 255});
     soft.setPixel(0, y, Rgba{0, 50, 0, 255});
     soft.setPixel(1, y, Rgba{0, 60, 0, 128});
   }
@@ -286,7 +290,10 @@ art ui Hit  pic   1 20x20  topleft frame #202020 clear
   const auto greenFill = [](const Rgba& p) { return p.a > 200 && p.g > p.r + 40 && p.g > p.b + 40; };
   const auto brightness = [&](const Canvas& c) {
     double sum = 0;
-    count(c, [&sum](const Rgba& p) { sum += (p.r + p.g + p.b) * p.a / 255.0; return false; });
+    count(c, [&sum](const Rgba& p) {
+      sum += (p.r + p.g + p.b) * p.a / 255.0;
+      return false;
+    });
     return sum;
   };
 
@@ -315,7 +322,8 @@ art ui Hit  pic   1 20x20  topleft frame #202020 clear
     EXPECT_DOUBLE_EQ(part.ty, 0) << frame;
   }
 
-  EXPECT_EQ(count(paintArt(entries.at(3), 0), [](const Rgba& p) { return p.a > 0; }), 0) << "a hit area shows";
+  EXPECT_EQ(count(paintArt(entries.at(3), 0), [](const Rgba& p) { return p.a > 0; }), 0)
+      << "a hit area shows";
 }
 
 }  // namespace

@@ -124,15 +124,22 @@ Png readPng(const std::filesystem::path& path) {
       const int c = above != nullptr && i >= 4 ? above[i - 4] : 0;
       int predicted = 0;
       switch (filter) {
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
+        case 1:
+          predicted = a;
+          break;
+        case 2:
+          predicted = b;
+          break;
+        case 3:
+          predicted = (a + b) / 2;
+          break;
         case 4: {
           const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
           predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
           break;
         }
-        default: break;
+        default:
+          break;
       }
       row[i] = static_cast<std::uint8_t>(row[i] + predicted);
     }
@@ -149,10 +156,12 @@ Png readPngSize(const std::filesystem::path& path) {
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.gcount() != static_cast<std::streamsize>(bytes.size())) throw std::runtime_error("PNG ends early");
   if (bytes.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) throw std::runtime_error("not a PNG");
-  if (bigEndian(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0) throw std::runtime_error("no IHDR first");
+  if (bigEndian(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0)
+    throw std::runtime_error("no IHDR first");
   const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data() + 12), 4 + 13);
   if (bigEndian(bytes, 29) != crc) throw std::runtime_error("bad CRC in IHDR");
-  if (bytes.compare(24, 5, std::string("\x08\x06\x00\x00\x00", 5)) != 0) throw std::runtime_error("not plain RGBA");
+  if (bytes.compare(24, 5, std::string("\x08\x06\x00\x00\x00", 5)) != 0)
+    throw std::runtime_error("not plain RGBA");
   Png png;
   png.width = static_cast<int>(bigEndian(bytes, 16));
   png.height = static_cast<int>(bigEndian(bytes, 20));
@@ -235,7 +244,8 @@ Picture framePicture(const Atlas& atlas, const std::string& resource, int frame)
   const auto found = atlas.resources.find(resource);
   if (found == atlas.resources.end()) throw std::runtime_error("no resource " + resource);
   const auto& frames = found->second.frames;
-  if (frame < 0 || frame >= static_cast<int>(frames.size()) || frames[static_cast<std::size_t>(frame)].size() != 1)
+  if (frame < 0 || frame >= static_cast<int>(frames.size()) ||
+      frames[static_cast<std::size_t>(frame)].size() != 1)
     throw std::runtime_error("no single picture at frame " + std::to_string(frame) + " of " + resource);
   const Image& image = atlas.images.at(static_cast<std::size_t>(frames[static_cast<std::size_t>(frame)][0]));
   const Tile& tile = atlas.tiles.at(static_cast<std::size_t>(image.tile));

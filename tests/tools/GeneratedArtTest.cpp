@@ -109,7 +109,8 @@ TEST_F(GeneratedArt, EveryImageIdentifierIsInSomeAtlas) {
   std::set<std::string> held;
   for (const auto& spec : s_catalogue->atlases) {
     const fs::path folder = root() / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
+    for (const auto& [name, resource] :
+         atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
       held.insert(name);
   }
   for (const auto& entry : ids::IMG_ID::ALL) {

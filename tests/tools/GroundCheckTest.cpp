@@ -32,12 +32,12 @@
 
 namespace {
 
-constexpr double FLAT_SPREAD = 3;       // luminance standard deviation of a flat block
+constexpr double FLAT_SPREAD = 3;  // luminance standard deviation of a flat block
 constexpr double MOST_FLAT_SHARE = 0.10;
 // Set from the water of the first build, whose 32-pixel tile repeated
 // visibly: it was alike at 0.87 to 1.00 over one and two tiles.
 constexpr double MOST_WATER_LIKENESS = 0.5;
-constexpr int LONGEST_SEAM = 3;         // tiles
+constexpr int LONGEST_SEAM = 3;  // tiles
 // Water nearer than this to its shore (picture pixels) is the shore's.
 constexpr double SHORE_BAND = 10;
 // Fewest pairs of water pixels for a likeness worth the name.
@@ -88,9 +88,9 @@ struct Picture {
   std::vector<double> lum;
   int cols = 0, rows = 0;
   std::vector<char> kinds;
-  std::vector<bool> covered;  // tiles under a map object (caves, forests, buildings) and beside them
-  std::vector<bool> holy;     // tiles of a holy place
-  std::vector<bool> blocked;  // tiles under a map object other than a holy place, and beside them
+  std::vector<bool> covered;         // tiles under a map object (caves, forests, buildings) and beside them
+  std::vector<bool> holy;            // tiles of a holy place
+  std::vector<bool> blocked;         // tiles under a map object other than a holy place, and beside them
   double x0 = 0, y0 = 0, scale = 1;  // screen = x0 + picture * scale
 
   double at(int x, int y) const { return lum[static_cast<std::size_t>(y * width + x)]; }
@@ -101,10 +101,10 @@ struct Picture {
     return c < 0 || r < 0 || c >= cols || r >= rows || covered[static_cast<std::size_t>(r * cols + c)];
   }
   bool flag(const std::vector<bool>& tiles, int c, int r) const {
-    return c >= 0 && r >= 0 && c < cols && r < rows && !tiles.empty() && tiles[static_cast<std::size_t>(r * cols + c)];
+    return c >= 0 && r >= 0 && c < cols && r < rows && !tiles.empty() &&
+           tiles[static_cast<std::size_t>(r * cols + c)];
   }
 };
-
 
 double flatShare(const Picture& p) {
   const int left = static_cast<int>(std::ceil(p.x0)), top = static_cast<int>(std::ceil(p.y0));
@@ -230,19 +230,23 @@ double borderLikeness(const Picture& p, double lag, long& pairs) {
       int start = 0;
       for (int i = 0; i <= length; ++i) {
         const auto pairAt = [&](int k) {
-          const int c0 = vertical ? l - 1 : k, r0 = vertical ? k : l - 1, c1 = vertical ? l : k, r1 = vertical ? k : l;
-          if (k >= length || p.under(c0, r0) || p.under(c1, r1) || p.kind(c0, r0) == p.kind(c1, r1)) return std::string();
+          const int c0 = vertical ? l - 1 : k, r0 = vertical ? k : l - 1, c1 = vertical ? l : k,
+                    r1 = vertical ? k : l;
+          if (k >= length || p.under(c0, r0) || p.under(c1, r1) || p.kind(c0, r0) == p.kind(c1, r1))
+            return std::string();
           return std::string{p.kind(c0, r0), p.kind(c1, r1)};
         };
         if (i < length && !pairAt(i).empty() && pairAt(i) == pairAt(start)) continue;
         if (i - start >= 4 && !pairAt(start).empty()) {
           const double origin = vertical ? p.x0 + l * 32 * p.scale : p.y0 + l * 32 * p.scale;
-          const double from = (vertical ? p.y0 : p.x0) + start * 32 * p.scale, to = from + (i - start) * 32 * p.scale;
+          const double from = (vertical ? p.y0 : p.x0) + start * 32 * p.scale,
+                       to = from + (i - start) * 32 * p.scale;
           const int line = static_cast<int>(std::lround(origin));
           // The profile less its run's mean: the runs' differences in light
           // are not a repeat.
           std::vector<double> profile;
-          for (int a = static_cast<int>(std::ceil(from)); a < to; ++a) profile.push_back(profileAt(vertical, line, a));
+          for (int a = static_cast<int>(std::ceil(from)); a < to; ++a)
+            profile.push_back(profileAt(vertical, line, a));
           double mean = 0;
           for (const double v : profile) mean += v / static_cast<double>(profile.size());
           for (std::size_t a = 0; a + static_cast<std::size_t>(step) < profile.size(); ++a)
@@ -265,7 +269,8 @@ bool stepOnLine(const Picture& p, int line, int along, bool vertical) {
   const int size = vertical ? p.width : p.height;
   if (line - 5 < 0 || line + 5 >= size) return false;
   const double onLine = std::abs(lum(line + 1) - lum(line - 1));
-  const double before = std::abs(lum(line - 3) - lum(line - 5)), after = std::abs(lum(line + 5) - lum(line + 3));
+  const double before = std::abs(lum(line - 3) - lum(line - 5)),
+               after = std::abs(lum(line + 5) - lum(line + 3));
   return onLine >= 12 && onLine > 1.8 * std::max(before, after);
 }
 
@@ -343,7 +348,6 @@ class GroundCheck : public ::testing::Test, protected map_picture::MapPictureSce
     closeMission();
     return p;
   }
-
 };
 
 TEST_F(GroundCheck, EveryMapIsAPlaceNotAGrid) {
@@ -371,28 +375,32 @@ TEST_F(GroundCheck, EveryMapIsAPlaceNotAGrid) {
     table.push_back(f);
   }
   std::printf(
-      "level  flat blocks  water pairs  water alike at 32  at 64  longest straight seam (tiles)  border pairs  "
+      "level  flat blocks  water pairs  water alike at 32  at 64  longest straight seam (tiles)  border "
+      "pairs  "
       "border alike at 32  at 64  holy pairs  holy alike at 32  grass alike at 32\n");
   int measuredWater = 0, measuredBorders = 0, measuredHoly = 0;
   for (const Figures& f : table) {
-    std::printf("%5d  %10.1f%%  %11ld  %17.2f  %5.2f  %30d  %12ld  %18.2f  %5.2f  %10ld  %16.2f  %17.2f\n", f.level,
-                f.flatShare * 100, f.waterPairs, f.likeness32, f.likeness64, f.seam, f.borderPairs, f.border32,
-                f.border64, f.holyPairs, f.holy32, f.grass32);
+    std::printf("%5d  %10.1f%%  %11ld  %17.2f  %5.2f  %30d  %12ld  %18.2f  %5.2f  %10ld  %16.2f  %17.2f\n",
+                f.level, f.flatShare * 100, f.waterPairs, f.likeness32, f.likeness64, f.seam, f.borderPairs,
+                f.border32, f.border64, f.holyPairs, f.holy32, f.grass32);
     if (f.borderPairs >= FEWEST_BORDER_PAIRS) {
       ++measuredBorders;
       EXPECT_LT(f.border32, MOST_BORDER_LIKENESS) << "level " << f.level << ": the borders repeat every tile";
-      EXPECT_LT(f.border64, MOST_BORDER_LIKENESS) << "level " << f.level << ": the borders repeat every two tiles";
+      EXPECT_LT(f.border64, MOST_BORDER_LIKENESS)
+          << "level " << f.level << ": the borders repeat every two tiles";
     }
     if (f.holyPairs >= FEWEST_HOLY_PAIRS) {
       ++measuredHoly;
-      EXPECT_LT(f.holy32, MOST_HOLY_LIKENESS) << "level " << f.level << ": the holy ground repeats every tile";
+      EXPECT_LT(f.holy32, MOST_HOLY_LIKENESS)
+          << "level " << f.level << ": the holy ground repeats every tile";
     }
     EXPECT_LE(f.flatShare, MOST_FLAT_SHARE) << "level " << f.level << ": too many flat blocks";
     EXPECT_LE(f.seam, LONGEST_SEAM) << "level " << f.level << ": a straight seam between two ground kinds";
     if (f.waterPairs < FEWEST_WATER_PAIRS) continue;
     ++measuredWater;
     EXPECT_LT(f.likeness32, MOST_WATER_LIKENESS) << "level " << f.level << ": the water repeats every tile";
-    EXPECT_LT(f.likeness64, MOST_WATER_LIKENESS) << "level " << f.level << ": the water repeats every two tiles";
+    EXPECT_LT(f.likeness64, MOST_WATER_LIKENESS)
+        << "level " << f.level << ": the water repeats every two tiles";
   }
   // Most maps hold open water wide enough to measure; a check that finds
   // none no longer measures anything. The same for long borders and for
@@ -435,7 +443,8 @@ double grain(int x, int y) {
 }
 
 TEST(GroundCheckMeasures, TellAPlaceFromAGrid) {
-  const Picture straight = synthetic('g', 'r', [](int x, int y) { return (x < 128 ? 80 : 150) + grain(x, y); });
+  const Picture straight =
+      synthetic('g', 'r', [](int x, int y) { return (x < 128 ? 80 : 150) + grain(x, y); });
   EXPECT_EQ(longestSeam(straight), 8);
   const Picture wandering = synthetic('g', 'r', [](int x, int y) {
     const double edge = 128 + 9 * std::sin(y * 0.35) + 5 * std::sin(y * 0.11 + 1);

@@ -91,15 +91,20 @@ TEST(HeroArt, EveryKindIsItsOwnPicture) {
     const ArtEntry& first = *kind.sides.at("SE");
     EXPECT_FALSE(first.recipe.empty()) << first.id << " has no recipe";
     drawn.push_back(heroThumb(paintArt(first, 1), first));
-    standIns.push_back(heroThumb(paintSurface(first.width * ART_SCALE, first.height * ART_SCALE, ART_SCALE, [&](cairo_t* cr) {
-      paintPlaceholder(cr, PaintJob{first, first.recipe, 1, double(first.width), double(first.height)});
-    }), first));
+    standIns.push_back(heroThumb(paintSurface(first.width * ART_SCALE, first.height * ART_SCALE, ART_SCALE,
+                                              [&](cairo_t* cr) {
+                                                paintPlaceholder(
+                                                    cr, PaintJob{first, first.recipe, 1, double(first.width),
+                                                                 double(first.height)});
+                                              }),
+                                 first));
   }
   double closestStandIns = 1e9;
   for (std::size_t i = 0; i < kinds.size(); ++i)
     for (std::size_t j = i + 1; j < kinds.size(); ++j) {
       const double d = meanDifference(drawn[i], drawn[j]);
-      EXPECT_GE(d, DISTINCT_THRESHOLD) << kinds[i].name << " looks like " << kinds[j].name << " (" << d << ")";
+      EXPECT_GE(d, DISTINCT_THRESHOLD)
+          << kinds[i].name << " looks like " << kinds[j].name << " (" << d << ")";
       closestStandIns = std::min(closestStandIns, meanDifference(standIns[i], standIns[j]));
     }
   // The threshold is one that the stand-ins fail.
@@ -114,9 +119,12 @@ TEST(HeroArt, DirectionsAndStepsDiffer) {
     const ArtEntry& seEntry = *kind.sides.at("SE");
     const Canvas se = paintArt(seEntry, 1), nw = paintArt(*kind.sides.at("NW"), 1);
     const std::vector<std::pair<std::string, Thumb>> turn = {
-        {"SE", heroThumb(se, seEntry)},       {"S", heroThumb(paintArt(*kind.sides.at("S"), 1), seEntry)},
-        {"SW", heroThumb(se, seEntry, true)}, {"NW", heroThumb(nw, seEntry)},
-        {"N", heroThumb(paintArt(*kind.sides.at("N"), 1), seEntry)}, {"NE", heroThumb(nw, seEntry, true)}};
+        {"SE", heroThumb(se, seEntry)},
+        {"S", heroThumb(paintArt(*kind.sides.at("S"), 1), seEntry)},
+        {"SW", heroThumb(se, seEntry, true)},
+        {"NW", heroThumb(nw, seEntry)},
+        {"N", heroThumb(paintArt(*kind.sides.at("N"), 1), seEntry)},
+        {"NE", heroThumb(nw, seEntry, true)}};
     for (std::size_t i = 0; i < turn.size(); ++i) {
       const auto& [a, ta] = turn[i];
       const auto& [b, tb] = turn[(i + 1) % turn.size()];
@@ -124,13 +132,15 @@ TEST(HeroArt, DirectionsAndStepsDiffer) {
     }
     for (const auto& [side, entry] : kind.sides) {
       if (entry->frames < 2) continue;
-      EXPECT_GE(meanDifference(heroThumb(paintArt(*entry, 1), *entry), heroThumb(paintArt(*entry, 2), *entry)),
-                PHASE_THRESHOLD)
+      EXPECT_GE(
+          meanDifference(heroThumb(paintArt(*entry, 1), *entry), heroThumb(paintArt(*entry, 2), *entry)),
+          PHASE_THRESHOLD)
           << entry->id << ": the two steps look alike";
     }
     if (kind.death) {
       const Canvas standing = paintArt(*kind.death, 1), fallen = paintArt(*kind.death, kind.death->frames);
-      EXPECT_GE(meanDifference(heroThumb(standing, *kind.death), heroThumb(fallen, *kind.death)), DISTINCT_THRESHOLD)
+      EXPECT_GE(meanDifference(heroThumb(standing, *kind.death), heroThumb(fallen, *kind.death)),
+                DISTINCT_THRESHOLD)
           << kind.death->id << ": the hero does not fall";
     }
   }
@@ -140,31 +150,34 @@ TEST(HeroArt, ContactSheet) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   const std::vector<Kind> kinds = heroKinds(catalogue);
   constexpr int CELL = 70, LABEL = 130, COLUMNS = 16;  // 4 sides x 2 steps, then 8 frames of the fall
-  const Canvas sheet = paintSurface(LABEL + COLUMNS * CELL, static_cast<int>(kinds.size()) * CELL, 1, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.36, 0.48, 0.30);  // grass
-    cairo_paint(cr);
-    for (std::size_t row = 0; row < kinds.size(); ++row) {
-      const Kind& kind = kinds[row];
-      const double y = static_cast<double>(row) * CELL;
-      kit::drawText(cr, kind.name, 6, y + CELL / 2.0 + 4, {.font = "sans", .size = 12, .fill = kit::rgb(0xFFFFFF)});
-      std::vector<Canvas> cells;
-      for (const char* side : {"SE", "S", "NW", "N"})
-        for (int frame : {1, 2}) cells.push_back(paintArt(*kind.sides.at(side), frame));
-      if (kind.death)
-        for (int frame = 1; frame <= kind.death->frames && frame <= 8; ++frame) cells.push_back(paintArt(*kind.death, frame));
-      for (std::size_t i = 0; i < cells.size(); ++i) {
-        cairo_surface_t* surface = art_sheet::surfaceOf(cells[i]);
-        const double scale = std::min(1.0, (CELL - 4.0) / std::max(cells[i].width(), cells[i].height()));
-        cairo_save(cr);
-        cairo_translate(cr, LABEL + static_cast<double>(i) * CELL + 2, y + 2);
-        cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, surface, 0, 0);
+  const Canvas sheet =
+      paintSurface(LABEL + COLUMNS * CELL, static_cast<int>(kinds.size()) * CELL, 1, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.36, 0.48, 0.30);  // grass
         cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_destroy(surface);
-      }
-    }
-  });
+        for (std::size_t row = 0; row < kinds.size(); ++row) {
+          const Kind& kind = kinds[row];
+          const double y = static_cast<double>(row) * CELL;
+          kit::drawText(cr, kind.name, 6, y + CELL / 2.0 + 4,
+                        {.font = "sans", .size = 12, .fill = kit::rgb(0xFFFFFF)});
+          std::vector<Canvas> cells;
+          for (const char* side : {"SE", "S", "NW", "N"})
+            for (int frame : {1, 2}) cells.push_back(paintArt(*kind.sides.at(side), frame));
+          if (kind.death)
+            for (int frame = 1; frame <= kind.death->frames && frame <= 8; ++frame)
+              cells.push_back(paintArt(*kind.death, frame));
+          for (std::size_t i = 0; i < cells.size(); ++i) {
+            cairo_surface_t* surface = art_sheet::surfaceOf(cells[i]);
+            const double scale = std::min(1.0, (CELL - 4.0) / std::max(cells[i].width(), cells[i].height()));
+            cairo_save(cr);
+            cairo_translate(cr, LABEL + static_cast<double>(i) * CELL + 2, y + 2);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(surface);
+          }
+        }
+      });
   art_sheet::keepSheet(sheet, "art-heroes.png");
 }
 
@@ -181,27 +194,29 @@ TEST(HeroArt, LootAndMissilesSheet) {
     if (entry.recipe.painter == "loot" || entry.recipe.painter == "shot") entries.push_back(&entry);
   ASSERT_GE(entries.size(), 40u);
   constexpr int CELL = 56, LABEL = 230, COLUMNS = 8;
-  const Canvas sheet = paintSurface(LABEL + COLUMNS * CELL, static_cast<int>(entries.size()) * CELL, 1, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.36, 0.48, 0.30);
-    cairo_paint(cr);
-    for (std::size_t row = 0; row < entries.size(); ++row) {
-      const ArtEntry& entry = *entries[row];
-      const double y = static_cast<double>(row) * CELL;
-      kit::drawText(cr, entry.id, 6, y + CELL / 2.0 + 4, {.font = "sans", .size = 12, .fill = kit::rgb(0xFFFFFF)});
-      const int frames = entry.kind == ArtKind::Picture ? 1 : std::min(entry.frames, COLUMNS);
-      for (int frame = 0; frame < frames; ++frame) {
-        const Canvas picture = paintArt(entry, entry.kind == ArtKind::Picture ? 0 : frame + 1);
-        bool drawn = false;
-        for (std::uint8_t a : picture.rgba()) drawn = drawn || a != 0;
-        EXPECT_TRUE(drawn) << entry.id << " draws nothing";
-        cairo_surface_t* surface = art_sheet::surfaceOf(picture);
-        cairo_set_source_surface(cr, surface, LABEL + frame * CELL + (CELL - picture.width()) / 2.0,
-                                 y + (CELL - picture.height()) / 2.0);
+  const Canvas sheet =
+      paintSurface(LABEL + COLUMNS * CELL, static_cast<int>(entries.size()) * CELL, 1, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.36, 0.48, 0.30);
         cairo_paint(cr);
-        cairo_surface_destroy(surface);
-      }
-    }
-  });
+        for (std::size_t row = 0; row < entries.size(); ++row) {
+          const ArtEntry& entry = *entries[row];
+          const double y = static_cast<double>(row) * CELL;
+          kit::drawText(cr, entry.id, 6, y + CELL / 2.0 + 4,
+                        {.font = "sans", .size = 12, .fill = kit::rgb(0xFFFFFF)});
+          const int frames = entry.kind == ArtKind::Picture ? 1 : std::min(entry.frames, COLUMNS);
+          for (int frame = 0; frame < frames; ++frame) {
+            const Canvas picture = paintArt(entry, entry.kind == ArtKind::Picture ? 0 : frame + 1);
+            bool drawn = false;
+            for (std::uint8_t a : picture.rgba()) drawn = drawn || a != 0;
+            EXPECT_TRUE(drawn) << entry.id << " draws nothing";
+            cairo_surface_t* surface = art_sheet::surfaceOf(picture);
+            cairo_set_source_surface(cr, surface, LABEL + frame * CELL + (CELL - picture.width()) / 2.0,
+                                     y + (CELL - picture.height()) / 2.0);
+            cairo_paint(cr);
+            cairo_surface_destroy(surface);
+          }
+        }
+      });
   art_sheet::keepSheet(sheet, "art-loot-and-missiles.png");
 }
 

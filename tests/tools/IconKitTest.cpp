@@ -32,13 +32,17 @@ const kit::IconSet& iconFixtureSet() {
 }
 
 Canvas iconCanvas(std::string_view name, double x, double y, double size, const kit::IconLook& look,
-             const kit::IconSet& set, int canvas = 64) {
-  return paintSurface(canvas, canvas, 1, [&](cairo_t* cr) { kit::drawIcon(cr, name, x, y, size, look, set); });
+                  const kit::IconSet& set, int canvas = 64) {
+  return paintSurface(canvas, canvas, 1,
+                      [&](cairo_t* cr) { kit::drawIcon(cr, name, x, y, size, look, set); });
 }
 
 bool nearColour(Rgba pixel, kit::Colour colour, int tolerance = 6) {
-  auto channel = [&](std::uint8_t value, double wanted) { return std::abs(value - wanted * 255) <= tolerance; };
-  return pixel.a == 255 && channel(pixel.r, colour.r) && channel(pixel.g, colour.g) && channel(pixel.b, colour.b);
+  auto channel = [&](std::uint8_t value, double wanted) {
+    return std::abs(value - wanted * 255) <= tolerance;
+  };
+  return pixel.a == 255 && channel(pixel.r, colour.r) && channel(pixel.g, colour.g) &&
+         channel(pixel.b, colour.b);
 }
 
 TEST(IconSet, ReadsIconsAliasesAndViewBoxes) {
@@ -59,7 +63,8 @@ TEST(IconSet, ReadsIconsAliasesAndViewBoxes) {
 TEST(IconSet, TheGameIconsSetIsInstalled) {
   const kit::IconSet& set = kit::gameIcons();
   EXPECT_GT(set.size(), 4000u);
-  for (const char* name : {"cog", "speaker", "musical-notes", "laurels", "skull-crossed-bones", "crossed-swords"}) {
+  for (const char* name :
+       {"cog", "speaker", "musical-notes", "laurels", "skull-crossed-bones", "crossed-swords"}) {
     EXPECT_NE(set.find(name), nullptr) << name;
   }
 }
@@ -68,9 +73,9 @@ TEST(IconSet, TheGameIconsSetIsInstalled) {
 // the box's edge, the fill in the middle, nothing outside the box.
 TEST(IconKit, TheSilhouetteFillsItsBoxInsideTheOutline) {
   const kit::Colour fill = kit::rgb(0xC04020), outline = kit::rgb(0x102030);
-  const Canvas canvas =
-      iconCanvas("block", 8, 8, 40, {.fill = fill, .shading = 0, .outline = outline, .outlineWidth = 2, .shadow = 0},
-            iconFixtureSet());
+  const Canvas canvas = iconCanvas(
+      "block", 8, 8, 40, {.fill = fill, .shading = 0, .outline = outline, .outlineWidth = 2, .shadow = 0},
+      iconFixtureSet());
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       const bool inside = x >= 8 && x < 48 && y >= 8 && y < 48;
@@ -97,12 +102,15 @@ TEST(IconKit, TheSilhouetteFillsItsBoxInsideTheOutline) {
 TEST(IconKit, HolesProportionsAndShadow) {
   const kit::Colour fill = kit::rgb(0xE0C060);
   {
-    const Canvas canvas = iconCanvas("frame", 0, 0, 64, {.fill = fill, .shading = 0, .shadow = 0}, iconFixtureSet());
+    const Canvas canvas =
+        iconCanvas("frame", 0, 0, 64, {.fill = fill, .shading = 0, .shadow = 0}, iconFixtureSet());
     EXPECT_EQ(canvas.pixel(32, 32).a, 0) << "the hole stays open";
-    EXPECT_TRUE(nearColour(canvas.pixel(17, 32), kit::IconLook{}.outline, 24)) << "the hole's edge is outlined";
+    EXPECT_TRUE(nearColour(canvas.pixel(17, 32), kit::IconLook{}.outline, 24))
+        << "the hole's edge is outlined";
   }
   {
-    const Canvas canvas = iconCanvas("tall", 0, 0, 64, {.fill = fill, .shading = 0, .shadow = 0}, iconFixtureSet());
+    const Canvas canvas =
+        iconCanvas("tall", 0, 0, 64, {.fill = fill, .shading = 0, .shadow = 0}, iconFixtureSet());
     EXPECT_EQ(canvas.pixel(8, 32).a, 0);
     EXPECT_TRUE(nearColour(canvas.pixel(32, 32), fill));
     EXPECT_EQ(canvas.pixel(56, 32).a, 0);

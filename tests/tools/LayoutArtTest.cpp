@@ -102,7 +102,8 @@ class LayoutArt : public testing::Test {
     s_atlasOf = new std::map<std::string, std::string>();
     for (const auto& spec : catalogue.atlases) {
       const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-      for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
+      for (const auto& [name, resource] :
+           atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
         s_held->emplace(name, resource);
       for (const auto& entry : spec.entries) {
         s_entries->emplace(entry.id, entry);
@@ -154,18 +155,22 @@ TEST_F(LayoutArt, TheFrontEndScreensArtIsThereWithItsFrames) {
     std::string id;
     std::size_t frames;
   };
-  std::vector<Needed> needed = {
-      {"ScreenTitleIPad", 340},    {"StartHighlite", 1},      {"BackBlack", 1},
-      {"new_btn_back_over", 1},    {"start_btn_back_over", 1}, {"SlotLevelsCompleted", 1},
-      {"SlotLevelsStars", 1},      {"SlotLevelsBadges", 1},   {"SlotDeleteGame", 1},
-      {"LevelIconDayStar", 4},     {"LevelIconNightStar", 4}, {"FlagNew", 1},
-      {"LevelIconHitClass", 1},    {"MapFooter", 1},          {"RankProgressBack", 1},
-      {"RankProgress", 1},         {"RankProgressFront", 1},  {"FreePoints", 1},
-      {"game_saved_anim", 2},      {"LevelPreviewSetClass", 24}, {"WndLevelPreviewFrame", 1}};
+  std::vector<Needed> needed = {{"ScreenTitleIPad", 340},   {"StartHighlite", 1},
+                                {"BackBlack", 1},           {"new_btn_back_over", 1},
+                                {"start_btn_back_over", 1}, {"SlotLevelsCompleted", 1},
+                                {"SlotLevelsStars", 1},     {"SlotLevelsBadges", 1},
+                                {"SlotDeleteGame", 1},      {"LevelIconDayStar", 4},
+                                {"LevelIconNightStar", 4},  {"FlagNew", 1},
+                                {"LevelIconHitClass", 1},   {"MapFooter", 1},
+                                {"RankProgressBack", 1},    {"RankProgress", 1},
+                                {"RankProgressFront", 1},   {"FreePoints", 1},
+                                {"game_saved_anim", 2},     {"LevelPreviewSetClass", 24},
+                                {"WndLevelPreviewFrame", 1}};
   for (int gem = 1; gem <= 5; ++gem) needed.push_back({"Gem" + std::to_string(gem) + "Class", 10});
   for (const char* face : FACES) needed.push_back({std::string("ButtonClose") + face, 1});
   for (int n = 1; n <= 24; ++n) {
-    for (const std::string& id : {"LevelIcon_" + std::to_string(n) + "level", "LevelIcon_" + std::to_string(n) + "level_over"})
+    for (const std::string& id :
+         {"LevelIcon_" + std::to_string(n) + "level", "LevelIcon_" + std::to_string(n) + "level_over"})
       needed.push_back({id, 1});
     needed.push_back({"Level" + std::to_string(n) + "Appear", 2});
   }
@@ -175,7 +180,8 @@ TEST_F(LayoutArt, TheFrontEndScreensArtIsThereWithItsFrames) {
     EXPECT_GE(std::max<std::size_t>(s_held->at(n.id).frames.size(), 1), n.frames);
   }
   // The fade's gems are drawn before any screen's atlases load.
-  for (int gem = 1; gem <= 5; ++gem) EXPECT_EQ(s_atlasOf->at("Gem" + std::to_string(gem) + "Class"), "interface");
+  for (int gem = 1; gem <= 5; ++gem)
+    EXPECT_EQ(s_atlasOf->at("Gem" + std::to_string(gem) + "Class"), "interface");
   // The title animation is a scene of placed pictures: the intro's first
   // frame holds fewer of them than the menu pose (the name, the embers).
   EXPECT_EQ(entry("ScreenTitleIPad").kind, tools::atlasgen::ArtKind::Shared);
@@ -191,28 +197,54 @@ TEST_F(LayoutArt, TheFrontEndScreensArtIsThereWithItsFrames) {
 // names, with the frames their behaviour needs (a skill icon per skill, a
 // level marker per level, the locked look of a badge, the current dot).
 TEST_F(LayoutArt, TheOptionsSkillsAndBadgesScreensArtIsThereWithItsFrames) {
-  const std::vector<std::pair<std::string, std::size_t>> needed = {
-      {"SettingsProgressFront", 1}, {"SettingsProgress", 1}, {"SettingsProgressBack", 1},
-      {"SettingsSlider", 1}, {"slider_over", 1}, {"ScrSettingsBack", 1},
-      {"MissionMenuSpeedButton_up", 1}, {"MissionMenuSpeedButton_over", 1}, {"MissionMenuSpeedButton_down", 1},
-      {"SkillsOrcs", 1}, {"SkillsUndead", 1}, {"SkillsDemons", 1}, {"race_over", 1}, {"HitRace", 1},
-      {"AllSkillsIconsClass", 30}, {"AllSkillsIconsDisabled", 30}, {"SkillsUpgradeMarker", 5}, {"skill_over", 1},
-      {"EmptySkillGreenClass", 1}, {"EmptySkillBlueClass", 1}, {"EmptySkillRedClass", 1},
-      {"SkillsSelected", 1}, {"SkillSelected", 1}, {"OrcsRaceBonusCounter", 1}, {"UndeadRaceBonusCounter", 1},
-      {"DemonsRaceBonusCounter", 1}, {"SkillPointIcon", 1}, {"ScreeBadgesTopPanel", 1}, {"BadgeFrame", 2},
-      {"NavigateDot", 2}, {"BadgeMaskDisabled", 1}, {"BadgeProgressBack", 1}, {"BadgeProgress", 1},
-      {"BadgeProgressFront", 1}, {"EmptyPixel", 1}};
+  const std::vector<std::pair<std::string, std::size_t>> needed = {{"SettingsProgressFront", 1},
+                                                                   {"SettingsProgress", 1},
+                                                                   {"SettingsProgressBack", 1},
+                                                                   {"SettingsSlider", 1},
+                                                                   {"slider_over", 1},
+                                                                   {"ScrSettingsBack", 1},
+                                                                   {"MissionMenuSpeedButton_up", 1},
+                                                                   {"MissionMenuSpeedButton_over", 1},
+                                                                   {"MissionMenuSpeedButton_down", 1},
+                                                                   {"SkillsOrcs", 1},
+                                                                   {"SkillsUndead", 1},
+                                                                   {"SkillsDemons", 1},
+                                                                   {"race_over", 1},
+                                                                   {"HitRace", 1},
+                                                                   {"AllSkillsIconsClass", 30},
+                                                                   {"AllSkillsIconsDisabled", 30},
+                                                                   {"SkillsUpgradeMarker", 5},
+                                                                   {"skill_over", 1},
+                                                                   {"EmptySkillGreenClass", 1},
+                                                                   {"EmptySkillBlueClass", 1},
+                                                                   {"EmptySkillRedClass", 1},
+                                                                   {"SkillsSelected", 1},
+                                                                   {"SkillSelected", 1},
+                                                                   {"OrcsRaceBonusCounter", 1},
+                                                                   {"UndeadRaceBonusCounter", 1},
+                                                                   {"DemonsRaceBonusCounter", 1},
+                                                                   {"SkillPointIcon", 1},
+                                                                   {"ScreeBadgesTopPanel", 1},
+                                                                   {"BadgeFrame", 2},
+                                                                   {"NavigateDot", 2},
+                                                                   {"BadgeMaskDisabled", 1},
+                                                                   {"BadgeProgressBack", 1},
+                                                                   {"BadgeProgress", 1},
+                                                                   {"BadgeProgressFront", 1},
+                                                                   {"EmptyPixel", 1}};
   for (const auto& [id, frames] : needed) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(s_held->contains(id));
     EXPECT_GE(std::max<std::size_t>(s_held->at(id).frames.size(), 1), frames);
   }
   // Each screen finds its art in the atlases it loads.
-  for (const char* id : {"SettingsSlider", "ScrSettingsBack"}) EXPECT_EQ(s_atlasOf->at(id), "interface") << id;
+  for (const char* id : {"SettingsSlider", "ScrSettingsBack"})
+    EXPECT_EQ(s_atlasOf->at(id), "interface") << id;
   EXPECT_EQ(s_atlasOf->at("MissionMenuSpeedButton_up"), "interface_2");
   for (const char* id : {"AllSkillsIconsClass", "SkillsUpgradeMarker", "SkillPointIcon"})
     EXPECT_EQ(s_atlasOf->at(id), "scrskills") << id;
-  for (const char* id : {"BadgeFrame", "NavigateDot", "EmptyPixel"}) EXPECT_EQ(s_atlasOf->at(id), "scrbadges") << id;
+  for (const char* id : {"BadgeFrame", "NavigateDot", "EmptyPixel"})
+    EXPECT_EQ(s_atlasOf->at(id), "scrbadges") << id;
   // The stretching pixel draws nothing.
   EXPECT_EQ(entry("EmptyPixel").width, 1);
   EXPECT_EQ(entry("EmptyPixel").category, tools::atlasgen::ArtCategory::Frame);
@@ -272,8 +304,10 @@ TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize)
   const json& ok = statistic.at("btnOk");
   const ArtEntry& okFace = entry(ok.at("type").get<std::string>() + "_up");
   const double frame = 12;
-  EXPECT_GE(left + paper.width - frame, ok.at("x").get<double>() + okFace.width - okFace.anchorX) << "OK inside";
-  EXPECT_GE(top + paper.height - frame, ok.at("y").get<double>() + okFace.height - okFace.anchorY) << "OK above the foot";
+  EXPECT_GE(left + paper.width - frame, ok.at("x").get<double>() + okFace.width - okFace.anchorX)
+      << "OK inside";
+  EXPECT_GE(top + paper.height - frame, ok.at("y").get<double>() + okFace.height - okFace.anchorY)
+      << "OK above the foot";
   EXPECT_LE(top + paper.height, 768 - 18) << "the foot above the bottom rail";
   EXPECT_GE(paper.width, options.at("width").get<int>());
   // The map back is put with its origin at the centre of the design; the
@@ -300,15 +334,17 @@ TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize)
 // must be in an atlas its layer loads. The phone variants' suffixed ids are
 // never loaded here.
 void collectGrimoralia(const json& value, const std::string& where, std::vector<Named>& out) {
-  static const std::set<std::string> KEYS = {"id",      "type",     "back",     "icon",      "HeaderID",
-                                             "HeaderEndID", "Shelf", "ShelfEnd", "TipShelfNoHeader"};
+  static const std::set<std::string> KEYS = {
+      "id", "type", "back", "icon", "HeaderID", "HeaderEndID", "Shelf", "ShelfEnd", "TipShelfNoHeader"};
   if (value.is_object()) {
     for (const auto& [key, child] : value.items()) {
-      if (child.is_string() && KEYS.contains(key)) out.push_back({child.get<std::string>(), where + "/" + key, &value});
+      if (child.is_string() && KEYS.contains(key))
+        out.push_back({child.get<std::string>(), where + "/" + key, &value});
       collectGrimoralia(child, where + "/" + key, out);
     }
   } else if (value.is_array()) {
-    for (std::size_t i = 0; i < value.size(); ++i) collectGrimoralia(value[i], where + "/" + std::to_string(i), out);
+    for (std::size_t i = 0; i < value.size(); ++i)
+      collectGrimoralia(value[i], where + "/" + std::to_string(i), out);
   }
 }
 
@@ -324,7 +360,8 @@ TEST_F(LayoutArt, EveryArtIdOfTheEncyclopediaContentIsInItsAtlas) {
     EXPECT_TRUE(s_held->contains(n.art)) << n.art << " at " << n.where;
     const bool upper = n.where.starts_with("/screen/tabsBack/") || n.where.starts_with("/screen/bottomFore/");
     const auto& layer = upper ? view_art::GRIMORALIA_UPPER_LAYER : view_art::GRIMORALIA_LOWER_LAYER;
-    EXPECT_TRUE(std::ranges::any_of(atlasesOf[n.art], [&](const std::string& a) { return layer.contains(a); }))
+    EXPECT_TRUE(
+        std::ranges::any_of(atlasesOf[n.art], [&](const std::string& a) { return layer.contains(a); }))
         << n.art << " at " << n.where;
     ids.insert(n.art);
   }
@@ -360,7 +397,8 @@ TEST_F(LayoutArt, EncyclopediaArtFitsWhereTheContentTablePutsIt) {
   const PlacedArt left = frameBox("leftBack");
   const json& sheetWindow = content.at("/screen/wndLeft/options"_json_pointer);
   const double barStripRight = content.at("/screen/wndLeft/leftScrollBar/x"_json_pointer).get<double>() +
-                               sheetWindow.at("x").get<double>() + view_art::GRIMORALIA_SCROLL_STRIP_X_OFFSET +
+                               sheetWindow.at("x").get<double>() +
+                               view_art::GRIMORALIA_SCROLL_STRIP_X_OFFSET +
                                view_art::GRIMORALIA_SCROLL_STRIP_WIDTH;
   EXPECT_LE(left.left, sheetWindow.at("x").get<double>());
   EXPECT_GE(left.right, barStripRight);
@@ -390,14 +428,17 @@ TEST_F(LayoutArt, EncyclopediaArtFitsWhereTheContentTablePutsIt) {
   constexpr double LONGEST_STAT_TITLE = 130;
   for (const auto& row : rows) {
     const PlacedArt back = placed(entry(row.back.at("type").get<std::string>()), row.back);
-    const double width = &row.text == &stats.at("txtTitle") ? LONGEST_STAT_TITLE : row.text.at("textWidth").get<double>();
+    const double width =
+        &row.text == &stats.at("txtTitle") ? LONGEST_STAT_TITLE : row.text.at("textWidth").get<double>();
     EXPECT_LE(back.left, row.text.at("textX").get<double>()) << row.back;
     EXPECT_GE(back.right, row.text.at("textX").get<double>() + width) << row.back;
-    EXPECT_GE(back.bottom, row.text.at("textY").get<double>() + row.text.at("textHeight").get<double>()) << row.back;
+    EXPECT_GE(back.bottom, row.text.at("textY").get<double>() + row.text.at("textHeight").get<double>())
+        << row.back;
   }
   // The tip pictures stay on the sheet, between its text margins.
   for (const json& tip : content.at("tips")) {
-    const PlacedArt box = placed(entry(tip.at("/image/type"_json_pointer).get<std::string>()), tip.at("image"));
+    const PlacedArt box =
+        placed(entry(tip.at("/image/type"_json_pointer).get<std::string>()), tip.at("image"));
     EXPECT_GE(box.left, -63) << tip.at("name");
     EXPECT_LE(box.right, 730) << tip.at("name");
     EXPECT_GE(box.top, 113) << tip.at("name");

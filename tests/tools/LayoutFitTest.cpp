@@ -42,7 +42,8 @@ double num(const json& record, const char* key) { return record.at(key).get<doub
 // A picture of the art placed with its anchor at (x, y).
 Box picture(const std::string& id, double x, double y) {
   const ArtEntry& entry = art(id);
-  return {x - entry.anchorX, y - entry.anchorY, x - entry.anchorX + entry.width, y - entry.anchorY + entry.height, id};
+  return {x - entry.anchorX, y - entry.anchorY, x - entry.anchorX + entry.width,
+          y - entry.anchorY + entry.height, id};
 }
 
 // What a text of a record covers, from (x, y): its box's edge or centre line
@@ -55,7 +56,8 @@ Box textBox(const json& record, double x, double y, const std::string& what) {
   }();
   const json& font = fonts.at(record.at("textFont").get<std::string>());
   const std::string align = font.value("textAlign", "left");
-  const double left = x + num(record, "textX"), top = y + num(record, "textY"), width = num(record, "textWidth");
+  const double left = x + num(record, "textX"), top = y + num(record, "textY"),
+               width = num(record, "textWidth");
   const double at = align == "center" ? left + width / 2 : align == "right" ? left + width : left;
   const double line = std::min(num(record, "textHeight"), font.at("textSize").get<double>() * 1.3);
   return {at, top, at, top + line, what};
@@ -88,10 +90,11 @@ Box unite(const std::vector<Box>& boxes, const std::string& what) {
 
 void expectCovers(const Box& back, const std::vector<Box>& content) {
   for (const auto& box : content) {
-    EXPECT_TRUE(box.left >= back.left && box.top >= back.top && box.right <= back.right && box.bottom <= back.bottom)
+    EXPECT_TRUE(box.left >= back.left && box.top >= back.top && box.right <= back.right &&
+                box.bottom <= back.bottom)
         << box.what << " (" << box.left << ", " << box.top << " to " << box.right << ", " << box.bottom
-        << ") lies outside " << back.what << " (" << back.left << ", " << back.top << " to " << back.right << ", "
-        << back.bottom << ")";
+        << ") lies outside " << back.what << " (" << back.left << ", " << back.top << " to " << back.right
+        << ", " << back.bottom << ")";
   }
 }
 
@@ -143,19 +146,23 @@ TEST(LayoutFit, ProfileSlots) {
       return std::pair<Box, Box>{box, box};
     };
     std::vector<Box> content;
-    auto add = [&](const std::vector<Box>& boxes) { content.insert(content.end(), boxes.begin(), boxes.end()); };
+    auto add = [&](const std::vector<Box>& boxes) {
+      content.insert(content.end(), boxes.begin(), boxes.end());
+    };
     const json& empty = slots.at("btnNew");
-    add(face({still(empty.at("type").get<std::string>(), num(empty, "x"), num(empty, "y")), text(empty, "NEW GAME")},
+    add(face({still(empty.at("type").get<std::string>(), num(empty, "x"), num(empty, "y")),
+              text(empty, "NEW GAME")},
              0, 0));
     const json& allow = slots.at("wndProfileInfoAllow");
     std::vector<std::pair<Box, Box>> occupied{still(allow.at("options").at("type").get<std::string>(), 0, 0)};
-    for (const char* key : {"txtRank", "txtRankInfo", "txtLevelsCompleted", "txtLevelsStars", "txtLevelsBadges"})
+    for (const char* key :
+         {"txtRank", "txtRankInfo", "txtLevelsCompleted", "txtLevelsStars", "txtLevelsBadges"})
       occupied.push_back(text(allow.at(key), key));
     add(face(occupied, num(allow.at("options"), "x"), num(allow.at("options"), "y")));
     add(button(allow.at("btnDelete"), slot + " delete", x, y));
     const json& ask = slots.at("wndProfileInfoDelete");
-    add(face({still("SlotDeleteGame", 0, 0), text(ask.at("txtInfo"), "DELETE SLOT?")}, num(ask.at("options"), "x"),
-             num(ask.at("options"), "y")));
+    add(face({still("SlotDeleteGame", 0, 0), text(ask.at("txtInfo"), "DELETE SLOT?")},
+             num(ask.at("options"), "x"), num(ask.at("options"), "y")));
     for (const char* key : {"btnDeleteYes", "btnDeleteNo"}) add(button(ask.at(key), slot + " " + key, x, y));
     expectCovers(back, content);
   }
@@ -167,7 +174,8 @@ TEST(LayoutFit, OptionsAndPauseWindow) {
   std::vector<Box> content;
   for (const char* key : {"txtPaused", "txtResolution", "txtSpeedUp", "txtCursor", "txtCursorWarning"})
     content.push_back(textBox(wnd.at(key), 0, 0, key));
-  for (const char* key : {"comboResolutions", "btnRestart", "btnQuitGame", "btnQuit", "btnOk", "btnResume", "btnClose"})
+  for (const char* key :
+       {"comboResolutions", "btnRestart", "btnQuitGame", "btnQuit", "btnOk", "btnResume", "btnClose"})
     for (const auto& box : button(wnd.at(key), key)) content.push_back(box);
   for (const char* key : {"hold", "tap", "system", "custom"}) {
     content.push_back(picture("MissionMenuSpeedButton_up", num(wnd.at(key), "x"), num(wnd.at(key), "y")));
@@ -178,7 +186,8 @@ TEST(LayoutFit, OptionsAndPauseWindow) {
   for (const char* key : {"btnSoundDec", "btnSoundInc", "btnMusicDec", "btnMusicInc"})
     for (const auto& box : button(sliders.at(key), key, sx, sy)) content.push_back(box);
   for (const char* key : {"sliderSound", "sliderMusic"}) {
-    content.push_back(picture("SettingsProgressBack", sx + num(sliders.at(key), "x"), sy + num(sliders.at(key), "y")));
+    content.push_back(
+        picture("SettingsProgressBack", sx + num(sliders.at(key), "x"), sy + num(sliders.at(key), "y")));
     content.back().what = key;
   }
   expectCovers(back, content);
@@ -187,7 +196,8 @@ TEST(LayoutFit, OptionsAndPauseWindow) {
 TEST(LayoutFit, Results) {
   const json wnd = layout("ScrStatistic.json").at("wnd");
   const json& options = wnd.at("options");
-  const Box back = picture(wnd.at("paperBack").at("id").get<std::string>(), num(options, "x"), num(options, "y"));
+  const Box back =
+      picture(wnd.at("paperBack").at("id").get<std::string>(), num(options, "x"), num(options, "y"));
   std::vector<Box> content;
   for (const auto& [key, record] : wnd.items()) {
     if (key.rfind("txt", 0) == 0 && record.contains("textX")) content.push_back(textBox(record, 0, 0, key));
@@ -213,7 +223,8 @@ TEST(LayoutFit, EncyclopediaFrame) {
   };
   const json& sheet = screen.at("wndLeft").at("options");
   const double x = num(sheet, "x"), y = num(sheet, "y");
-  expectCovers(placed("leftBack"), {{x, y, x + num(sheet, "width"), y + num(sheet, "height"), "the left sheet"}});
+  expectCovers(placed("leftBack"),
+               {{x, y, x + num(sheet, "width"), y + num(sheet, "height"), "the left sheet"}});
   const Box screenWidth{0, 0, 1024, 0, "the screen's width"};
   for (const char* bar : {"tabsBack", "bottomFore"}) {
     Box back = placed(bar);

@@ -52,7 +52,8 @@ TEST(MapViewArt, EveryArtIdOfEveryMapViewSettingsIsInAnAtlasWithItsKind) {
   std::map<std::string, std::set<int>> kindsOf;  // art id -> the kinds the atlases hold it as
   for (const auto& spec : catalogue.atlases) {
     const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
+    for (const auto& [name, resource] :
+         atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
       kindsOf[name].insert(resource.kind);
   }
 

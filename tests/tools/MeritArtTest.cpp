@@ -66,7 +66,8 @@ void keepSheet(const std::vector<Shown>& pictures, const std::string& name, int 
     for (std::size_t i = 0; i < pictures.size(); ++i) {
       const double x = static_cast<double>(i % columns) * cellW, y = static_cast<double>(i / columns) * cellH;
       const Canvas& picture = pictures[i].picture;
-      const double scale = std::min({1.0, (cellW - 4.0) / picture.width(), (cellH - 20.0) / picture.height()});
+      const double scale =
+          std::min({1.0, (cellW - 4.0) / picture.width(), (cellH - 20.0) / picture.height()});
       cairo_surface_t* surface = art_sheet::surfaceOf(picture);
       cairo_save(cr);
       cairo_translate(cr, x + (cellW - picture.width() * scale) / 2, y + 2);
@@ -107,7 +108,8 @@ TEST_F(MeritArt, EverySkillAndRaceHasItsOwnIcon) {
 #undef MERIT_SKILL_ROW
   ASSERT_EQ(skills.size(), 30u);
   for (const char* id : {"AllSkillsIconsClass", "AllSkillsIconsDisabled"}) {
-    for (const Row& row : skills) EXPECT_LE(row.tree * 10 + row.index + 1, entry(id).frames) << id << " " << row.name;
+    for (const Row& row : skills)
+      EXPECT_LE(row.tree * 10 + row.index + 1, entry(id).frames) << id << " " << row.name;
   }
 
   std::vector<Shown> family;
@@ -116,7 +118,8 @@ TEST_F(MeritArt, EverySkillAndRaceHasItsOwnIcon) {
   for (const Row& row : skills)
     family.push_back({std::string(row.name) + " locked", row.name,
                       paint("AllSkillsIconsDisabled", row.tree * 10 + row.index + 1)});
-  for (const char* race : {"SkillsOrcs", "SkillsUndead", "SkillsDemons"}) family.push_back({race, race, paint(race)});
+  for (const char* race : {"SkillsOrcs", "SkillsUndead", "SkillsDemons"})
+    family.push_back({race, race, paint(race)});
   family.push_back({"SkillPointIcon", "point", paint("SkillPointIcon")});
   expectNoLookAlikes(family);
 
@@ -135,7 +138,8 @@ TEST_F(MeritArt, EverySkillAndRaceHasItsOwnIcon) {
 
   std::vector<Shown> markers;
   for (int level = 1; level <= entry("SkillsUpgradeMarker").frames; ++level)
-    markers.push_back({"level " + std::to_string(level), std::to_string(level), paint("SkillsUpgradeMarker", level)});
+    markers.push_back(
+        {"level " + std::to_string(level), std::to_string(level), paint("SkillsUpgradeMarker", level)});
   expectNoLookAlikes(markers);
   for (int frame = 1; frame <= entry("FreePoints").frames; ++frame)
     markers.push_back({"FreePoints " + std::to_string(frame), "point", paint("FreePoints", frame)});
@@ -187,7 +191,8 @@ TEST_F(MeritArt, EveryTipHasItsOwnPictureClearOfItsTexts) {
     SCOPED_TRACE(id);
     const Canvas picture = paint(id);
     const ArtEntry& art = entry(id);
-    const double left = image.at("x").get<double>() - art.anchorX, top = image.at("y").get<double>() - art.anchorY;
+    const double left = image.at("x").get<double>() - art.anchorX,
+                 top = image.at("y").get<double>() - art.anchorY;
     for (const nlohmann::json& box : tip.at("texts")) {
       const double x0 = box.at("textX").get<double>(), y0 = box.at("textY").get<double>();
       const double x1 = x0 + box.at("textWidth").get<double>(), y1 = y0 + box.at("textHeight").get<double>();
@@ -224,7 +229,9 @@ TEST_F(MeritArt, EveryTipHasItsOwnPictureClearOfItsTexts) {
   for (const char* face : {"LetterHand_up", "LetterHand_down", "LetterHand_hiding"}) {
     const Canvas picture = paint(face);
     const ArtEntry& art = entry(face);
-    EXPECT_LT(picture.pixel(static_cast<int>(art.anchorX * ART_SCALE), static_cast<int>(art.anchorY * ART_SCALE)).a, 20)
+    EXPECT_LT(
+        picture.pixel(static_cast<int>(art.anchorX * ART_SCALE), static_cast<int>(art.anchorY * ART_SCALE)).a,
+        20)
         << face << ": the seal's window is open";
     letters.push_back({face, face, picture});
   }
@@ -233,7 +240,9 @@ TEST_F(MeritArt, EveryTipHasItsOwnPictureClearOfItsTexts) {
                            "LetterHandBackEnemies", "LetterHandBackTowers"}) {
     const Canvas picture = paint(back);
     const ArtEntry& art = entry(back);
-    EXPECT_EQ(picture.pixel(static_cast<int>(art.anchorX * ART_SCALE), static_cast<int>(art.anchorY * ART_SCALE)).a, 255)
+    EXPECT_EQ(
+        picture.pixel(static_cast<int>(art.anchorX * ART_SCALE), static_cast<int>(art.anchorY * ART_SCALE)).a,
+        255)
         << back;
     letters.push_back({back, back, picture});
   }

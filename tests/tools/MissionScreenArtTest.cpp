@@ -34,7 +34,8 @@ tools::atlasgen::ArtCatalogue catalogue() {
 atlas_reader::Atlas atlas(const tools::atlasgen::ArtCatalogue& art, const std::string& name) {
   const auto* spec = art.findAtlas(name);
   EXPECT_NE(spec, nullptr) << name;
-  const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec && spec->gui ? "imgIPadRetina" : "imgIPadRetinaObj");
+  const fs::path folder =
+      fs::path(VELTMARK_ART_DIR) / (spec && spec->gui ? "imgIPadRetina" : "imgIPadRetinaObj");
   return atlas_reader::readAtlas(folder, name, atlas_reader::Sheet::SIZE);
 }
 

@@ -46,7 +46,8 @@ void keepSheet(const std::vector<Row>& rows, const std::string& name) {
   int width = 0, height = 0;
   for (const auto& row : rows) {
     int w = 70, h = 0;
-    for (const auto& [label, picture] : row) w = std::max(w, picture.width() + 10), h = std::max(h, picture.height());
+    for (const auto& [label, picture] : row)
+      w = std::max(w, picture.width() + 10), h = std::max(h, picture.height());
     cellW.push_back(w);
     cellH.push_back(h + 24);
     width = std::max(width, w * static_cast<int>(row.size()));
@@ -79,7 +80,8 @@ void keepSheet(const std::vector<Row>& rows, const std::string& name) {
 }
 
 // Every pair of different meanings must be told apart.
-void expectDistinct(const ArtCatalogue& catalogue, const std::vector<std::pair<std::string, std::string>>& family) {
+void expectDistinct(const ArtCatalogue& catalogue,
+                    const std::vector<std::pair<std::string, std::string>>& family) {
   std::vector<art_thumb::Thumb> thumbs;
   for (const auto& [id, meaning] : family) thumbs.push_back(art_thumb::thumbnail(still(catalogue, id)));
   for (std::size_t a = 0; a < family.size(); ++a)
@@ -113,9 +115,9 @@ int maxAlpha(const Canvas& c) {
   return most;
 }
 
-const std::vector<std::string> SPELL_SUBJECTS = {"meteorSpell", "terrorSpell", "cutOutSpell", "capture", "meteor",
-                                                 "terror", "goldCoin", "manaPotion", "skull", "scrollPolymorph",
-                                                 "scrollRoots", "scrollNova"};
+const std::vector<std::string> SPELL_SUBJECTS = {
+    "meteorSpell", "terrorSpell", "cutOutSpell", "capture",         "meteor",      "terror",
+    "goldCoin",    "manaPotion",  "skull",       "scrollPolymorph", "scrollRoots", "scrollNova"};
 
 std::string meaningOf(const std::string& subject) {
   if (subject == "meteor") return "meteorSpell";
@@ -142,22 +144,27 @@ TEST(PictogramArt, SpellsAndPowerUpsEachHaveTheirOwnPicture) {
   // The right panel's buttons, the lock that opens over them, the empty
   // back shown while a spell is locked.
   Row panel;
-  for (const auto& [id, meaning] : std::vector<std::pair<std::string, std::string>>{
-           {"RPSIconRedClass", "meteorSpell"}, {"RPSIconBlueClass", "terrorSpell"},
-           {"RPSIconGreenClass", "cutOutSpell"}, {"RPSIconSpecialClass", "powerUp"}}) {
+  for (const auto& [id, meaning] :
+       std::vector<std::pair<std::string, std::string>>{{"RPSIconRedClass", "meteorSpell"},
+                                                        {"RPSIconBlueClass", "terrorSpell"},
+                                                        {"RPSIconGreenClass", "cutOutSpell"},
+                                                        {"RPSIconSpecialClass", "powerUp"}}) {
     family.emplace_back(id, meaning);
     panel.emplace_back(id.substr(7), still(catalogue, id));
   }
   panel.emplace_back("EmptyClass", still(catalogue, "RPSIconEmptyClass"));
   const ArtEntry& lock = entryOf(catalogue, "RPIconLockClass");
-  for (int frame = 1; frame <= lock.frames; ++frame) panel.emplace_back("lock " + std::to_string(frame), paintArt(lock, frame));
+  for (int frame = 1; frame <= lock.frames; ++frame)
+    panel.emplace_back("lock " + std::to_string(frame), paintArt(lock, frame));
   panel.emplace_back("IconCut", still(catalogue, "IconCutClass"));
   rows.push_back(panel);
   // The dealer's four offers, plain and under the pointer.
   Row dealer;
-  for (const auto& [id, meaning] : std::vector<std::pair<std::string, std::string>>{
-           {"InAppGold", "goldPowerUp"}, {"InAppMana", "manaPowerUp"},
-           {"InAppTotalFreeze", "totalKillPowerUp"}, {"InAppTotalKill", "gemsReturnPowerUp"}}) {
+  for (const auto& [id, meaning] :
+       std::vector<std::pair<std::string, std::string>>{{"InAppGold", "goldPowerUp"},
+                                                        {"InAppMana", "manaPowerUp"},
+                                                        {"InAppTotalFreeze", "totalKillPowerUp"},
+                                                        {"InAppTotalKill", "gemsReturnPowerUp"}}) {
     family.emplace_back(id, meaning);
     const Canvas plain = still(catalogue, id), over = still(catalogue, id + "_over");
     EXPECT_NE(plain.rgba(), over.rgba()) << id << " does not light under the pointer";
@@ -167,11 +174,13 @@ TEST(PictogramArt, SpellsAndPowerUpsEachHaveTheirOwnPicture) {
   rows.push_back(dealer);
   expectDistinct(catalogue, family);
   // The announcements of a bought power-up, frame by frame.
-  for (const char* id : {"InAppMessageGoldBelow", "InAppMessageGoldAbove", "InAppMessageMana", "InAppMessageFreeze",
-                         "InAppMessageArmageddonBelow", "InAppMessageArmageddonAbove"}) {
+  for (const char* id :
+       {"InAppMessageGoldBelow", "InAppMessageGoldAbove", "InAppMessageMana", "InAppMessageFreeze",
+        "InAppMessageArmageddonBelow", "InAppMessageArmageddonAbove"}) {
     const ArtEntry& entry = entryOf(catalogue, id);
     Row row;
-    for (int frame = 1; frame <= entry.frames; ++frame) row.emplace_back(std::string(id).substr(12) + " " + std::to_string(frame), paintArt(entry, frame));
+    for (int frame = 1; frame <= entry.frames; ++frame)
+      row.emplace_back(std::string(id).substr(12) + " " + std::to_string(frame), paintArt(entry, frame));
     EXPECT_NE(row.front().second.rgba(), row[row.size() / 2].second.rgba()) << id << " stands still";
     rows.push_back(row);
   }
@@ -205,12 +214,14 @@ TEST(PictogramArt, PricePicturesReadInALineOfText) {
   std::vector<Canvas> pictures;
   for (const auto& id : textIcons) {
     const Canvas picture = still(catalogue, id);
-    EXPECT_GE(opaquePixels(picture), picture.width() * picture.height() * 35 / 100) << id << " is too small to read";
+    EXPECT_GE(opaquePixels(picture), picture.width() * picture.height() * 35 / 100)
+        << id << " is too small to read";
     pictures.push_back(picture);
   }
   for (std::size_t a = 0; a < pictures.size(); ++a)
     for (std::size_t b = a + 1; b < pictures.size(); ++b)
-      EXPECT_GE(art_thumb::difference(art_thumb::thumbnail(pictures[a]), art_thumb::thumbnail(pictures[b])), LOOK_ALIKE)
+      EXPECT_GE(art_thumb::difference(art_thumb::thumbnail(pictures[a]), art_thumb::thumbnail(pictures[b])),
+                LOOK_ALIKE)
           << textIcons[a] << " looks like " << textIcons[b];
 
   // Lines of text with the pictures in them, as the HUD and the windows set
@@ -219,16 +230,23 @@ TEST(PictogramArt, PricePicturesReadInALineOfText) {
   const Canvas lines = paintSurface(width, lineH * 4, 1, [&](cairo_t* cr) {
     for (int band = 0; band < 2; ++band) {
       cairo_rectangle(cr, 0, band * lineH * 2, width, lineH * 2);
-      if (band == 0) cairo_set_source_rgb(cr, 0.18, 0.15, 0.13);
-      else cairo_set_source_rgb(cr, 0.88, 0.82, 0.68);
+      if (band == 0)
+        cairo_set_source_rgb(cr, 0.18, 0.15, 0.13);
+      else
+        cairo_set_source_rgb(cr, 0.88, 0.82, 0.68);
       cairo_fill(cr);
       const kit::Colour ink = band == 0 ? kit::rgb(0xFFFFFF) : kit::rgb(0x402010);
       for (int line = 0; line < 2; ++line) {
         const double baseline = band * lineH * 2 + line * lineH + 28;
         double x = 10;
         const std::vector<std::pair<int, std::string>> words =
-            line == 0 ? std::vector<std::pair<int, std::string>>{{-1, "Tower"}, {0, "150"}, {-1, "Spell"}, {1, "40"}, {2, "100"}}
-                      : std::vector<std::pair<int, std::string>>{{-1, "Buy for"}, {2, "250"}, {-1, "Costs"}, {0, "75"}, {1, "120"}};
+            line == 0 ? std::vector<std::pair<int, std::string>>{{-1, "Tower"},
+                                                                 {0, "150"},
+                                                                 {-1, "Spell"},
+                                                                 {1, "40"},
+                                                                 {2, "100"}}
+                      : std::vector<std::pair<int, std::string>>{
+                            {-1, "Buy for"}, {2, "250"}, {-1, "Costs"}, {0, "75"}, {1, "120"}};
         for (const auto& [icon, text] : words) {
           if (icon >= 0) {
             cairo_surface_t* surface = art_sheet::surfaceOf(pictures[static_cast<std::size_t>(icon)]);
@@ -249,14 +267,16 @@ TEST(PictogramArt, PricePicturesReadInALineOfText) {
   std::vector<Row> rows;
   rows.push_back({{"text lines", lines}});
   Row marks;
-  for (const char* id : {"PIconRangeClass", "PIconReloadClass", "PIconSwordClass", "PIconShieldClass",
-                         "PIconShield2Class", "PIconHeartClass", "PIconSpeedClass", "stTowerDamage", "stTowerRecharge",
-                         "stTowerRange", "stEnemyHealth", "stEnemySpeed", "AbilityManaCost", "AbilityGoldCost"})
+  for (const char* id :
+       {"PIconRangeClass", "PIconReloadClass", "PIconSwordClass", "PIconShieldClass", "PIconShield2Class",
+        "PIconHeartClass", "PIconSpeedClass", "stTowerDamage", "stTowerRecharge", "stTowerRange",
+        "stEnemyHealth", "stEnemySpeed", "AbilityManaCost", "AbilityGoldCost"})
     marks.emplace_back(id, still(catalogue, id));
   rows.push_back(marks);
   Row window;
-  for (const char* id : {"HWIconOKClass", "HWIconOKDisableClass", "HWIconLockClass", "ClassRedCross", "IconCutClass",
-                         "TextIconGoldClass", "TextIconManaClass", "TextIconSkullClass", "Skull4", "BigSkull"})
+  for (const char* id :
+       {"HWIconOKClass", "HWIconOKDisableClass", "HWIconLockClass", "ClassRedCross", "IconCutClass",
+        "TextIconGoldClass", "TextIconManaClass", "TextIconSkullClass", "Skull4", "BigSkull"})
     window.emplace_back(id, still(catalogue, id));
   rows.push_back(window);
   Row messages;
@@ -265,12 +285,14 @@ TEST(PictogramArt, PricePicturesReadInALineOfText) {
   rows.push_back(messages);
   const ArtEntry& skull = entryOf(catalogue, "GrimoraliaSkullButton");
   Row skullRow;
-  for (int frame = 1; frame <= skull.frames; ++frame) skullRow.emplace_back("skull " + std::to_string(frame), paintArt(skull, frame));
+  for (int frame = 1; frame <= skull.frames; ++frame)
+    skullRow.emplace_back("skull " + std::to_string(frame), paintArt(skull, frame));
   rows.push_back(skullRow);
   for (const char* id : {"AchivementMessageRedFill", "AchivementMessageFire"}) {
     const ArtEntry& entry = entryOf(catalogue, id);
     Row row;
-    for (int frame : {1, 4, 8, 12, 16, 20, 26, 40}) row.emplace_back(std::to_string(frame), paintArt(entry, frame));
+    for (int frame : {1, 4, 8, 12, 16, 20, 26, 40})
+      row.emplace_back(std::to_string(frame), paintArt(entry, frame));
     rows.push_back(row);
   }
   keepSheet(rows, "art-icons-pictograms.png");
@@ -284,10 +306,12 @@ TEST(PictogramArt, AnimatedMarksMoveAsTheirScreensPlayThem) {
   // The badge pop-up rests on frame 26 over its texts: the red ribbon has
   // run out by then, the fire has burnt down to embers.
   const ArtEntry& fill = entryOf(catalogue, "AchivementMessageRedFill");
-  EXPECT_GT(opaquePixels(paintArt(fill, 26)), opaquePixels(paintArt(fill, 4)) * 2) << "the red ribbon does not run out";
+  EXPECT_GT(opaquePixels(paintArt(fill, 26)), opaquePixels(paintArt(fill, 4)) * 2)
+      << "the red ribbon does not run out";
   const ArtEntry& fire = entryOf(catalogue, "AchivementMessageFire");
   EXPECT_GT(maxAlpha(paintArt(fire, 3)), 200) << "the fire does not blaze";
-  EXPECT_LT(maxAlpha(paintArt(fire, 26)), 100) << "the fire still hides the badge's texts when the pop-up rests";
+  EXPECT_LT(maxAlpha(paintArt(fire, 26)), 100)
+      << "the fire still hides the badge's texts when the pop-up rests";
   EXPECT_GT(maxAlpha(paintArt(fire, 26)), 0) << "a frame of the fire is empty";
 }
 

@@ -59,7 +59,8 @@ int pixelsNear(const Picture& picture, int x0, int x1, std::uint32_t colour, int
       const std::uint32_t p = picture.pixel(x, y);
       if (channel(p, 0) < 200) continue;
       const int d = std::abs(channel(p, 24) - channel(colour << 8, 24)) +
-                    std::abs(channel(p, 16) - channel(colour << 8, 16)) + std::abs(channel(p, 8) - channel(colour << 8, 8));
+                    std::abs(channel(p, 16) - channel(colour << 8, 16)) +
+                    std::abs(channel(p, 8) - channel(colour << 8, 8));
       if (d <= tolerance) ++count;
     }
   return count;
@@ -96,7 +97,8 @@ TEST(RatingArt, TheMarksStandAtTheFramesTheResultsStopAt) {
     struct Stop {
       int frame, marks;
     };
-    for (const Stop stop : {Stop{1, 0}, Stop{2, 0}, Stop{17, 1}, Stop{21, 1}, Stop{37, 2}, Stop{39, 2}, Stop{54, 3}}) {
+    for (const Stop stop :
+         {Stop{1, 0}, Stop{2, 0}, Stop{17, 1}, Stop{21, 1}, Stop{37, 2}, Stop{39, 2}, Stop{54, 3}}) {
       EXPECT_EQ(marksShown(atlas_reader::framePicture(art.statistic, id, stop.frame - 1), colour), stop.marks)
           << "frame " << stop.frame;
     }
@@ -126,8 +128,9 @@ TEST(RatingArt, TheThreeMarkAnimationTakesOverAtTheStopAndRepeatsItsLastFramesWi
     // and the loop moves.
     double largestStep = 0;
     for (int frame = 71; frame < 80; ++frame) {
-      largestStep = std::max(largestStep, difference(atlas_reader::framePicture(art.statistic, super, frame - 1),
-                                                     atlas_reader::framePicture(art.statistic, super, frame)));
+      largestStep =
+          std::max(largestStep, difference(atlas_reader::framePicture(art.statistic, super, frame - 1),
+                                           atlas_reader::framePicture(art.statistic, super, frame)));
     }
     EXPECT_GT(largestStep, 0.2);
     EXPECT_LE(difference(atlas_reader::framePicture(art.statistic, super, 79),
@@ -154,7 +157,8 @@ TEST(ModeButtonArt, EachFaceShowsTheStarsWonInItsFrame) {
         if (frame == 0) {
           EXPECT_LT(lit, picture.height) << "no star is won in the first frame";
         } else {
-          EXPECT_GT(lit, before + picture.height) << "frame " << frame + 1 << " shows no more stars than the one before";
+          EXPECT_GT(lit, before + picture.height)
+              << "frame " << frame + 1 << " shows no more stars than the one before";
         }
         before = lit;
       }
@@ -170,13 +174,17 @@ TEST(LevelPreviewArt, EveryLevelHasAWholePreviewOfItsOwn) {
     previews.push_back(atlas_reader::framePicture(art.map, "LevelPreviewSetClass", level - 1));
     const Picture& preview = previews.back();
     // The picture fills the preview's place: opaque to its corners.
-    for (const auto& [x, y] : {std::pair{0, 0}, {preview.width - 1, 0}, {0, preview.height - 1},
-                              {preview.width - 1, preview.height - 1}, {preview.width / 2, preview.height / 2}})
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {preview.width - 1, 0},
+                               {0, preview.height - 1},
+                               {preview.width - 1, preview.height - 1},
+                               {preview.width / 2, preview.height / 2}})
       EXPECT_EQ(channel(preview.pixel(x, y), 0), 255) << "level " << level << " at " << x << "," << y;
   }
   for (std::size_t a = 0; a < previews.size(); ++a)
     for (std::size_t b = a + 1; b < previews.size(); ++b)
-      EXPECT_GT(difference(previews[a], previews[b]), 3) << "levels " << a + 1 << " and " << b + 1 << " look alike";
+      EXPECT_GT(difference(previews[a], previews[b]), 3)
+          << "levels " << a + 1 << " and " << b + 1 << " look alike";
 }
 
 // ---- The contact sheets ----------------------------------------------------------------
@@ -186,8 +194,9 @@ Canvas canvasOf(const Picture& picture) {
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const std::uint32_t p = picture.pixel(x, y);
-      canvas.setPixel(x, y, {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
-                             static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
+      canvas.setPixel(x, y,
+                      {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
+                       static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
     }
   return canvas;
 }
@@ -224,33 +233,35 @@ TEST(RatingArt, ContactSheet) {
   const std::vector<int> superFrames = {1, 5, 10, 15, 20, 25, 30, 50, 71, 74, 77, 80};
   constexpr double CELL_W = 200, CELL_H = 110;
   const int rows = 4 + 8;
-  const Canvas sheet = paintSurface(static_cast<int>(CELL_W * 12), static_cast<int>(CELL_H * rows), 1, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.16, 0.17, 0.18);
-    cairo_paint(cr);
-    int row = 0;
-    const auto strip = [&](const atlas_reader::Atlas& atlas, const std::string& id, const std::vector<int>& frames) {
-      for (std::size_t i = 0; i < frames.size(); ++i) {
-        const double x = i * CELL_W + 10, y = row * CELL_H + 24;
-        label(cr, id + " " + std::to_string(frames[i]), x, y - 8);
-        place(cr, atlas_reader::framePicture(atlas, id, frames[i] - 1), x, y, 1);
-      }
-      ++row;
-    };
-    strip(art.statistic, "RatingAnimation", ratingFrames);
-    strip(art.statistic, "RatingAnimationNight", ratingFrames);
-    strip(art.statistic, "RatingAnimationSuper", superFrames);
-    strip(art.statistic, "RatingAnimationNightSuper", superFrames);
-    for (const std::string mode : {"ButtDay", "ButtNight"}) {
-      for (const std::string face : {"_up", "_down", "_over", "_disabled"}) {
-        for (int frame = 1; frame <= 4; ++frame) {
-          const double x = (frame - 1) * CELL_W * 3 + 10, y = row * CELL_H + 24;
-          label(cr, mode + face + " " + std::to_string(frame), x, y - 8);
-          place(cr, atlas_reader::framePicture(art.map, mode + face, frame - 1), x, y, 0.5);
+  const Canvas sheet =
+      paintSurface(static_cast<int>(CELL_W * 12), static_cast<int>(CELL_H * rows), 1, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.16, 0.17, 0.18);
+        cairo_paint(cr);
+        int row = 0;
+        const auto strip = [&](const atlas_reader::Atlas& atlas, const std::string& id,
+                               const std::vector<int>& frames) {
+          for (std::size_t i = 0; i < frames.size(); ++i) {
+            const double x = i * CELL_W + 10, y = row * CELL_H + 24;
+            label(cr, id + " " + std::to_string(frames[i]), x, y - 8);
+            place(cr, atlas_reader::framePicture(atlas, id, frames[i] - 1), x, y, 1);
+          }
+          ++row;
+        };
+        strip(art.statistic, "RatingAnimation", ratingFrames);
+        strip(art.statistic, "RatingAnimationNight", ratingFrames);
+        strip(art.statistic, "RatingAnimationSuper", superFrames);
+        strip(art.statistic, "RatingAnimationNightSuper", superFrames);
+        for (const std::string mode : {"ButtDay", "ButtNight"}) {
+          for (const std::string face : {"_up", "_down", "_over", "_disabled"}) {
+            for (int frame = 1; frame <= 4; ++frame) {
+              const double x = (frame - 1) * CELL_W * 3 + 10, y = row * CELL_H + 24;
+              label(cr, mode + face + " " + std::to_string(frame), x, y - 8);
+              place(cr, atlas_reader::framePicture(art.map, mode + face, frame - 1), x, y, 0.5);
+            }
+            ++row;
+          }
         }
-        ++row;
-      }
-    }
-  });
+      });
   art_sheet::keepSheet(sheet, "art-ratings.png");
 }
 

@@ -35,7 +35,8 @@ inline tools::atlasgen::ArtCatalogue artCatalogue() {
 }
 
 // The written atlas of that name, from the folder its catalogue row gives.
-inline atlas_reader::Atlas writtenAtlas(const tools::atlasgen::ArtCatalogue& catalogue, const std::string& name) {
+inline atlas_reader::Atlas writtenAtlas(const tools::atlasgen::ArtCatalogue& catalogue,
+                                        const std::string& name) {
   const auto* spec = catalogue.findAtlas(name);
   if (!spec) throw std::runtime_error("the catalogue lists no atlas " + name);
   const std::filesystem::path folder =
@@ -50,7 +51,8 @@ inline std::map<std::string, std::set<int>> atlasKinds() {
   std::map<std::string, std::set<int>> kindsOf;
   for (const auto& spec : catalogue.atlases) {
     const fs::path folder = fs::path(VELTMARK_ART_DIR) / (spec.gui ? "imgIPadRetina" : "imgIPadRetinaObj");
-    for (const auto& [name, resource] : atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
+    for (const auto& [name, resource] :
+         atlas_reader::readAtlas(folder, spec.name, atlas_reader::Sheet::SIZE).resources)
       kindsOf[name].insert(resource.kind);
   }
   return kindsOf;

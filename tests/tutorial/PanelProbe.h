@@ -41,8 +41,8 @@ inline std::vector<Point> spots(const TutorialView& view, const ToStage& toStage
   std::vector<Point> found;
   for (double up : {8.0, 36.0})
     for (double along : {10.0, bounds.width - 10})
-      found.push_back(
-          toPixels(toStage(view.imageTutorView->localToGlobal({bounds.x + along, bounds.y + bounds.height - up}))));
+      found.push_back(toPixels(
+          toStage(view.imageTutorView->localToGlobal({bounds.x + along, bounds.y + bounds.height - up}))));
   return found;
 }
 
@@ -55,7 +55,9 @@ inline double shareAt(const BitmapData& frame, const Point& spot, const std::str
   return hud::test::capture::shareOfArt(frame, hud::test::capture::boxAround(spot, 2), found->second);
 }
 
-inline int brightness(std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); }
+inline int brightness(std::uint32_t argb) {
+  return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
+}
 
 // Where the capture shows the panel's picture: of the spots in the picture's
 // colours, the lightest (the paper, not the frame or the pointer), with the
@@ -73,8 +75,8 @@ inline Sight sight(const BitmapData& frame, const TutorialView& view, const ToSt
     const double share = shareAt(frame, spot, best.back);
     const std::uint32_t colour = frame.getPixel32(static_cast<int>(spot.x), static_cast<int>(spot.y));
     const bool shown = share > 0.5, bestShown = best.share > 0.5;
-    if ((shown && !bestShown) || (shown == bestShown && (shown ? brightness(colour) > brightness(best.colour)
-                                                               : share > best.share)))
+    if ((shown && !bestShown) ||
+        (shown == bestShown && (shown ? brightness(colour) > brightness(best.colour) : share > best.share)))
       best = {spot, share, colour, best.back};
   }
   return best;

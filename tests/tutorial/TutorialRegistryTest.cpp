@@ -77,7 +77,8 @@ TEST_F(TutorialRegistryTest, TableRecordsOfTheSteps) {
   EXPECT_EQ(manager->getTutorialData(14), nullptr);
   EXPECT_EQ(manager->getTitleData(), nullptr);
   EXPECT_EQ(manager->getInfoData(), nullptr);
-  for (const std::int32_t id : TutorialManager::STEP_ORDER) EXPECT_NE(manager->getTutorialData(id), nullptr) << id;
+  for (const std::int32_t id : TutorialManager::STEP_ORDER)
+    EXPECT_NE(manager->getTutorialData(id), nullptr) << id;
 }
 
 // A step that completes itself on its first tick, disposing itself through

@@ -113,15 +113,16 @@ TEST_F(TutorialViewTest, ResizeAnchorsTheHolderByRecord) {
     double x, y;
   };
   const std::vector<Case> cases = {
-      {9, "right", 128, 16},        {10, "left", -128, -16}, {11, "panel_center_anchor", 128, -8},
-      {2, "learn_new_skills", 102, 0}, {1, "none", 0, 0},      {3, "absent", 0, 0},
+      {9, "right", 128, 16},           {10, "left", -128, -16}, {11, "panel_center_anchor", 128, -8},
+      {2, "learn_new_skills", 102, 0}, {1, "none", 0, 0},       {3, "absent", 0, 0},
   };
   for (const Case& c : cases) {
     const auto view = make(c.id);
     EXPECT_EQ(view->image->get_x(), c.x) << c.anchor;
     EXPECT_EQ(view->image->get_y(), c.y) << c.anchor;
     // The panel itself stays at the record's point inside the holder.
-    EXPECT_EQ(view->imageTutorView->get_x(), manager->getTutorialData(c.id)->at("x").get<double>()) << c.anchor;
+    EXPECT_EQ(view->imageTutorView->get_x(), manager->getTutorialData(c.id)->at("x").get<double>())
+        << c.anchor;
   }
 }
 

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "atlasgen/ActorIcons.h"
-#include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ActorShapes.h"
+#include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/HeroLooks.h"
 #include "atlasgen/IconKit.h"
@@ -123,12 +123,12 @@ struct HeroAlias {
   std::string_view kind;
 };
 constexpr HeroAlias HERO_ALIASES[] = {
-    {"archmageThunder", "ThunderElemental"},   // the archmage turned into a thunder elemental
-    {"archmageWater", "WaterElemental"},       // ... and into a water elemental
-    {"berserkPhase2", "BerserkN"},             // the enraged berserk
-    {"dwarfSoldier2", "DwarfFootmanShield"},   // the soldier with his shield up
+    {"archmageThunder", "ThunderElemental"},  // the archmage turned into a thunder elemental
+    {"archmageWater", "WaterElemental"},      // ... and into a water elemental
+    {"berserkPhase2", "BerserkN"},            // the enraged berserk
+    {"dwarfSoldier2", "DwarfFootmanShield"},  // the soldier with his shield up
     {"dwarfSoldier3", "DwarfFootman"},
-    {"templarMinion", "Templar"},              // the templar's summoned brothers
+    {"templarMinion", "Templar"},  // the templar's summoned brothers
     {"thunderElementalMinion", "ThunderElemental"},
     {"waterElementalMinion", "WaterElemental"},
 };
@@ -154,7 +154,8 @@ Subject subjectOfSubtype(std::string_view subtype) {
   if (std::string art = towerArt(subtype); !art.empty()) return {Family::Tower, art, std::string(subtype)};
   std::string_view kind;
   int level = 1;
-  if (splitLevel(subtype, kind, level)) return {Family::Building, buildingArt(kind, level), std::string(subtype)};
+  if (splitLevel(subtype, kind, level))
+    return {Family::Building, buildingArt(kind, level), std::string(subtype)};
   return {Family::Hero, heroArt(subtype), std::string(subtype)};
 }
 
@@ -177,7 +178,8 @@ Subject subjectOf(std::string_view iconId, int frame) {
     }
     return {};
   }
-  if (iconId.starts_with("UnitIcon") && iconId != "UnitIconBackClass" && iconId != "UnitIconBackIPhoneClass") {
+  if (iconId.starts_with("UnitIcon") && iconId != "UnitIconBackClass" &&
+      iconId != "UnitIconBackIPhoneClass") {
     for (const auto& [unit, icon] : ids::ICON_ID::UNIT_ICONS)
       if (icon == iconId) return subjectOfSubtype(unit == "theDwarfKingBeer" ? DWARF_KINGS : unit);
     // The attack line's picture of any other unit: a plain invader.
@@ -198,7 +200,7 @@ namespace {
 // A battlefield picture drawn large, with the box of what it draws.
 struct Picture {
   std::shared_ptr<cairo_surface_t> surface;
-  double scale = 1;           // pixels per design unit
+  double scale = 1;                       // pixels per design unit
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drawn box, in pixels
   Colour mean;                            // the mean colour of what is drawn
 };
@@ -219,7 +221,8 @@ Stage stageOf(Family family, std::string_view art) {
   // roofs included.
   if (art.starts_with("GUN_")) return {"gun", 24, 24, 4, 12, 12};
   if (family == Family::Tower)
-    return {"tower", TOWER_STAGE_WIDTH, TOWER_STAGE_HEIGHT, 1, TOWER_STAGE_WIDTH / 2.0, double(TOWER_STAGE_HEIGHT)};
+    return {"tower", TOWER_STAGE_WIDTH,       TOWER_STAGE_HEIGHT,
+            1,       TOWER_STAGE_WIDTH / 2.0, double(TOWER_STAGE_HEIGHT)};
   if (family == Family::Building) {
     if (art.starts_with("BuildingElevator")) return {"building", 24, 24, 96, 12, 24};
     return {"building", 64, 56, art.starts_with("BuildingSupplyDepot") ? 3 : 1, 32, 56};
@@ -242,7 +245,7 @@ const Picture& battlefieldPicture(Family family, const std::string& art) {
   entry.height = stage.height;
   entry.anchorX = stage.anchorX;
   entry.anchorY = stage.anchorY;
-  entry.category = family == Family::Tower ? ArtCategory::Tower
+  entry.category = family == Family::Tower      ? ArtCategory::Tower
                    : family == Family::Building ? ArtCategory::Building
                                                 : ArtCategory::Unit;
   if (art.starts_with("GUN_")) entry.category = ArtCategory::Tower;
@@ -250,7 +253,8 @@ const Picture& battlefieldPicture(Family family, const std::string& art) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, DETAIL, DETAIL);
-  const PaintJob job{entry, entry.recipe, stage.frames > 1 ? 1 : 0, double(stage.width), double(stage.height)};
+  const PaintJob job{entry, entry.recipe, stage.frames > 1 ? 1 : 0, double(stage.width),
+                     double(stage.height)};
   if (art == DWARF_KINGS_ART) {
     // Three kings side by side, the middle one in front.
     for (int i : {0, 2, 1}) {
@@ -269,7 +273,13 @@ const Picture& battlefieldPicture(Family family, const std::string& art) {
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   // The box of what is drawn, leaving out the faint ends of soft shadows.
-  Picture picture{std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy), DETAIL, double(w), double(h), 0, 0, {}};
+  Picture picture{std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy),
+                  DETAIL,
+                  double(w),
+                  double(h),
+                  0,
+                  0,
+                  {}};
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   double sum[3] = {0, 0, 0}, weight = 0;
@@ -299,7 +309,8 @@ const Picture& battlefieldPicture(Family family, const std::string& art) {
 // that height fills the box's height and the picture stands on its bottom,
 // so that a larger tower draws a larger icon.
 // Answers the top of the drawn box.
-double placePicture(cairo_t* cr, const Picture& picture, double x, double y, double w, double h, double reference = 0) {
+double placePicture(cairo_t* cr, const Picture& picture, double x, double y, double w, double h,
+                    double reference = 0) {
   const double pw = picture.x1 - picture.x0, ph = picture.y1 - picture.y0;
   const double scale = reference > 0 ? std::min(w / pw, h / reference) : std::min(w / pw, h / ph);
   const double top = reference > 0 ? y + h - ph * scale : y + (h - ph * scale) / 2;
@@ -402,8 +413,6 @@ void paintActorIcon(cairo_t* cr, const PaintJob& job) {
 
 }  // namespace actor_icon
 
-void addActorIconPainters(PainterTable& table) {
-  table.emplace("actoricon", actor_icon::paintActorIcon);
-}
+void addActorIconPainters(PainterTable& table) { table.emplace("actoricon", actor_icon::paintActorIcon); }
 
 }  // namespace tools::atlasgen

@@ -15,7 +15,7 @@ enum class Family { None, Tower, Hero, Building };
 // The battlefield picture an icon shows.
 struct Subject {
   Family family = Family::None;
-  std::string art;  // its art id ("TOWER_Den", "UNIT_Knight_WalkingS", "BUILDING_Town_3")
+  std::string art;   // its art id ("TOWER_Den", "UNIT_Knight_WalkingS", "BUILDING_Town_3")
   std::string name;  // the actor's subtype ("denTower", "knight", "town3"); "" for the unknown hero
 };
 

@@ -392,7 +392,9 @@ std::uint32_t raceColour(std::string_view race) {
   throw CatalogueError("no race \"" + std::string(race) + "\"");
 }
 
-std::uint32_t raceColour(int frame) { return raceColour(frame == 2 ? "undead" : frame == 3 ? "demons" : "orcs"); }
+std::uint32_t raceColour(int frame) {
+  return raceColour(frame == 2 ? "undead" : frame == 3 ? "demons" : "orcs");
+}
 
 bool globMatch(std::string_view pattern, std::string_view text) {
   std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;

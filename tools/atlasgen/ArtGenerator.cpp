@@ -59,7 +59,8 @@ std::vector<GeneratedFile> generateArt(const ArtCatalogue& catalogue, std::vecto
       if (spec->entries == atlas.entries) same = &content;
     }
     AtlasFiles content = same ? *same : buildAtlas(atlas);
-    if (pages != nullptr) pages->push_back({atlas.name, content.width, content.height, content.coverage, content.sharedPixels});
+    if (pages != nullptr)
+      pages->push_back({atlas.name, content.width, content.height, content.coverage, content.sharedPixels});
     const std::string base = atlasFolder(atlas) + atlas.name;
     files.push_back({base + ".png", "IMAGE", content.png});
     files.push_back({base + ".json", "TEXT", content.json});

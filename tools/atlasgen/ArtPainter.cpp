@@ -29,8 +29,10 @@ Canvas paintSurface(int width, int height, double scale, const std::function<voi
 Canvas paintArt(const ArtEntry& entry, int frame) {
   const std::string_view name = entry.recipe.empty() ? std::string_view("placeholder") : entry.recipe.painter;
   const Painter* painter = findPainter(name);
-  if (painter == nullptr) throw std::runtime_error(entry.id + ": unknown painter \"" + std::string(name) + "\"");
-  const PaintJob job{entry, entry.recipe, frame, static_cast<double>(entry.width), static_cast<double>(entry.height)};
+  if (painter == nullptr)
+    throw std::runtime_error(entry.id + ": unknown painter \"" + std::string(name) + "\"");
+  const PaintJob job{entry, entry.recipe, frame, static_cast<double>(entry.width),
+                     static_cast<double>(entry.height)};
   try {
     return paintSurface(entry.width * ART_SCALE, entry.height * ART_SCALE, ART_SCALE,
                         [&](cairo_t* cr) { (*painter)(cr, job); });
@@ -41,7 +43,8 @@ Canvas paintArt(const ArtEntry& entry, int frame) {
 
 Canvas paintGameIcon(const IconSpec& icon, int size) {
   const Painter* painter = findPainter(icon.look.recipe.painter);
-  if (painter == nullptr) throw std::runtime_error("icon: unknown painter \"" + icon.look.recipe.painter + "\"");
+  if (painter == nullptr)
+    throw std::runtime_error("icon: unknown painter \"" + icon.look.recipe.painter + "\"");
   ArtEntry entry = icon.look;
   entry.width = entry.height = size;
   entry.anchorX = entry.anchorY = size / 2.0;

@@ -163,22 +163,25 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
     res.push_back(static_cast<std::int32_t>(r));
     // A parts or shared animation drawn as a scene of placed pictures.
     if (entry.kind == ArtKind::Parts || entry.kind == ArtKind::Shared) {
-      if (const ScenePainter* scene = entry.recipe.empty() ? nullptr : findScenePainter(entry.recipe.painter)) {
+      if (const ScenePainter* scene =
+              entry.recipe.empty() ? nullptr : findScenePainter(entry.recipe.painter)) {
         const Scene drawn = (*scene)(entry);
         if (static_cast<int>(drawn.frames.size()) != entry.frames) {
           throw std::runtime_error(entry.id + ": the scene has " + std::to_string(drawn.frames.size()) +
                                    " frames, the catalogue " + std::to_string(entry.frames));
         }
         std::vector<std::int32_t> layerImages;
-        for (const auto& layer : drawn.layers) layerImages.push_back(addImage(layer.picture, layer.anchorX, layer.anchorY));
+        for (const auto& layer : drawn.layers)
+          layerImages.push_back(addImage(layer.picture, layer.anchorX, layer.anchorY));
         res.push_back(2);
         res.push_back(entry.frames);
         for (const auto& parts : drawn.frames) {
           res.push_back(static_cast<std::int32_t>(parts.size()));
           for (const auto& part : parts) {
             res.push_back(static_cast<std::int32_t>(frames.size() / 7));
-            frames.insert(frames.end(), {static_cast<double>(layerImages.at(static_cast<std::size_t>(part.layer))),
-                                         part.a, part.b, part.c, part.d, part.tx, part.ty});
+            frames.insert(frames.end(),
+                          {static_cast<double>(layerImages.at(static_cast<std::size_t>(part.layer))), part.a,
+                           part.b, part.c, part.d, part.tx, part.ty});
           }
         }
         continue;
@@ -287,8 +290,9 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
     if (shared.owners[static_cast<std::size_t>(shared.tileOf[i])] != i)
       repeated += static_cast<std::int64_t>(images[i].picture.width()) * images[i].picture.height();
   }
-  return {encodePng(sheet), std::move(json), bin.bytes(), layout.width,
-          layout.height,    sheetCoverage(sizes, layout), repeated};
+  return {encodePng(sheet), std::move(json), bin.bytes(),
+          layout.width,     layout.height,   sheetCoverage(sizes, layout),
+          repeated};
 }
 
 }  // namespace tools::atlasgen

@@ -27,8 +27,20 @@ using namespace kit;
 using namespace shapes;
 
 enum class Kind {
-  GoldMine, Town, ManaPool, Tavern, Graveyard, Castle, HiddenVillage, Academy, SacredStone, Fort, Ship,
-  Lighthouse, Elevator, SupplyDepot
+  GoldMine,
+  Town,
+  ManaPool,
+  Tavern,
+  Graveyard,
+  Castle,
+  HiddenVillage,
+  Academy,
+  SacredStone,
+  Fort,
+  Ship,
+  Lighthouse,
+  Elevator,
+  SupplyDepot
 };
 
 struct KindName {
@@ -38,13 +50,20 @@ struct KindName {
 
 // The id's prefix before the level, longest first where two share a start.
 constexpr KindName KINDS[] = {
-    {"BUILDING_GoldMine", Kind::GoldMine},     {"BUILDING_Town", Kind::Town},
-    {"BUILDING_ManaPool", Kind::ManaPool},     {"BUILDING_Tavern", Kind::Tavern},
-    {"BUILDING_Graveyard", Kind::Graveyard},   {"BUILDING_Castle", Kind::Castle},
-    {"BUILDING_HiddenVillage", Kind::HiddenVillage}, {"BUILDING_Academy", Kind::Academy},
-    {"BUILDING_SacredStone", Kind::SacredStone}, {"BUILDING_Fort", Kind::Fort},
-    {"BUILDING_Ship", Kind::Ship},             {"BUILDING_Lighthouse", Kind::Lighthouse},
-    {"BuildingElevator", Kind::Elevator},      {"BuildingSupplyDepot", Kind::SupplyDepot},
+    {"BUILDING_GoldMine", Kind::GoldMine},
+    {"BUILDING_Town", Kind::Town},
+    {"BUILDING_ManaPool", Kind::ManaPool},
+    {"BUILDING_Tavern", Kind::Tavern},
+    {"BUILDING_Graveyard", Kind::Graveyard},
+    {"BUILDING_Castle", Kind::Castle},
+    {"BUILDING_HiddenVillage", Kind::HiddenVillage},
+    {"BUILDING_Academy", Kind::Academy},
+    {"BUILDING_SacredStone", Kind::SacredStone},
+    {"BUILDING_Fort", Kind::Fort},
+    {"BUILDING_Ship", Kind::Ship},
+    {"BUILDING_Lighthouse", Kind::Lighthouse},
+    {"BuildingElevator", Kind::Elevator},
+    {"BuildingSupplyDepot", Kind::SupplyDepot},
 };
 
 struct BuildingLook {
@@ -80,7 +99,8 @@ struct Dress {
 
 Dress dressOf(const BuildingLook& look) {
   const Palette& stone = palette("stone");
-  if (look.level <= 1) return {lighter(stone.base, 0.25), rgb(0x3A6AA8), palette("wood").light, stone.outline, false};
+  if (look.level <= 1)
+    return {lighter(stone.base, 0.25), rgb(0x3A6AA8), palette("wood").light, stone.outline, false};
   return {darker(stone.base, 0.2), rgb(0x4A1838), rgb(0xE07020), rgb(0x120408), true};
 }
 
@@ -148,7 +168,12 @@ void standard(cairo_t* cr, double x, double y, double h) {
   cairo_set_line_width(cr, 1.1);
   setColour(cr, rgb(0x5A3A22));
   cairo_stroke(cr);
-  polygon(cr, {{x - 3, y - h + 1}, {x, y - h - 1}, {x + 3, y - h + 1}, {x + 3.5, y - h - 3}, {x, y - h - 0.5}, {x - 3.5, y - h - 3}});
+  polygon(cr, {{x - 3, y - h + 1},
+               {x, y - h - 1},
+               {x + 3, y - h + 1},
+               {x + 3.5, y - h - 3},
+               {x, y - h - 0.5},
+               {x - 3.5, y - h - 3}});
   fillAndOutline(cr, rgb(0xD8D0B8), ink, 0.6);
   const double top = y - h + 2, len = std::min(22.0, h * 0.5), bw = 12;
   cairo_move_to(cr, x - 1, top);
@@ -156,7 +181,11 @@ void standard(cairo_t* cr, double x, double y, double h) {
   setColour(cr, ink);
   cairo_set_line_width(cr, 1.4);
   cairo_stroke(cr);
-  polygon(cr, {{x + 0.5, top}, {x + bw, top}, {x + bw, top + len}, {x + bw / 2 + 0.25, top + len - 4}, {x + 0.5, top + len}});
+  polygon(cr, {{x + 0.5, top},
+               {x + bw, top},
+               {x + bw, top + len},
+               {x + bw / 2 + 0.25, top + len - 4},
+               {x + 0.5, top + len}});
   linearGradient(cr, x, top, x + bw, top + len, {{0, rgb(0xB02030)}, {1, rgb(0x5A0C18)}});
   cairo_fill_preserve(cr);
   setColour(cr, ink);
@@ -189,7 +218,13 @@ void brazier(cairo_t* cr, double x, double y) {
   radialGradient(cr, x, y - 12, 0, 9, {{0, rgb(0xFFB040, 0.55)}, {1, rgb(0xF07020, 0)}});
   disc(cr, x, y - 12, 9);
   cairo_fill(cr);
-  polygon(cr, {{x - 4, y - 10}, {x - 2.5, y - 15}, {x - 1, y - 13}, {x, y - 19}, {x + 1.5, y - 13.5}, {x + 2.5, y - 16}, {x + 4, y - 10}});
+  polygon(cr, {{x - 4, y - 10},
+               {x - 2.5, y - 15},
+               {x - 1, y - 13},
+               {x, y - 19},
+               {x + 1.5, y - 13.5},
+               {x + 2.5, y - 16},
+               {x + 4, y - 10}});
   linearGradient(cr, 0, y - 10, 0, y - 19, {{0, rgb(0xFFE070)}, {0.5, rgb(0xF07A1C)}, {1, rgb(0xC8480E)}});
   cairo_fill_preserve(cr);
   setColour(cr, rgb(0x5A1808));
@@ -212,8 +247,14 @@ void tornBanner(cairo_t* cr, double x, double y, double h) {
   setColour(cr, rgb(0x5A3A22));
   cairo_stroke(cr);
   const double top = y - h + 1.5;
-  polygon(cr, {{x - 1, top}, {x - 10, top}, {x - 10, top + 9}, {x - 8.5, top + 13}, {x - 7, top + 8}, {x - 5, top + 15},
-               {x - 3.5, top + 9}, {x - 1, top + 12}});
+  polygon(cr, {{x - 1, top},
+               {x - 10, top},
+               {x - 10, top + 9},
+               {x - 8.5, top + 13},
+               {x - 7, top + 8},
+               {x - 5, top + 15},
+               {x - 3.5, top + 9},
+               {x - 1, top + 12}});
   fillAndOutline(cr, rgb(0x6A1420), ink, 0.7);
   disc(cr, x - 6, top + 4, 1.1);
   setColour(cr, rgb(0x100404));
@@ -244,10 +285,14 @@ void skullPike(cairo_t* cr, double x, double y, double h) {
 // enough for the banner to fly clear of it.
 double standardX(Kind kind) {
   switch (kind) {
-    case Kind::Castle: return 28;
-    case Kind::HiddenVillage: return 21;
-    case Kind::GoldMine: return 6;
-    default: return 3;
+    case Kind::Castle:
+      return 28;
+    case Kind::HiddenVillage:
+      return 21;
+    case Kind::GoldMine:
+      return 6;
+    default:
+      return 3;
   }
 }
 
@@ -276,7 +321,9 @@ void seizedMarks(cairo_t* cr, Kind kind, int level, double w, double ground) {
 void paintGoldMine(cairo_t* cr, const Dress& d, double w, double h) {
   // A rocky hill, a timbered adit, gold glinting in the spoil.
   polygon(cr, {{2, h - 1}, {8, h - 24}, {22, h - 38}, {40, h - 36}, {56, h - 22}, {62, h - 1}});
-  linearGradient(cr, 10, h - 38, 50, h, {{0, d.seized ? rgb(0x6A5A50) : rgb(0xA89A78)}, {1, d.seized ? rgb(0x2A2028) : rgb(0x5A4A38)}});
+  linearGradient(
+      cr, 10, h - 38, 50, h,
+      {{0, d.seized ? rgb(0x6A5A50) : rgb(0xA89A78)}, {1, d.seized ? rgb(0x2A2028) : rgb(0x5A4A38)}});
   cairo_fill_preserve(cr);
   setColour(cr, d.outline);
   cairo_set_line_width(cr, OUTLINE);
@@ -311,7 +358,8 @@ void paintManaPool(cairo_t* cr, const Dress& d, double w, double h) {
   ellipse(cr, w / 2, h - 12, 28, 10);
   fillAndOutline(cr, d.wall, d.outline, 1.5);
   ellipse(cr, w / 2, h - 13, 22, 7);
-  radialGradient(cr, w / 2 - 4, h - 15, 1, 22, {{0, rgb(0xB0F0FF)}, {1, d.seized ? rgb(0x5A2A90) : rgb(0x2060C0)}});
+  radialGradient(cr, w / 2 - 4, h - 15, 1, 22,
+                 {{0, rgb(0xB0F0FF)}, {1, d.seized ? rgb(0x5A2A90) : rgb(0x2060C0)}});
   cairo_fill(cr);
   for (double x : {12.0, 50.0}) {
     polygon(cr, {{x - 3, h - 14}, {x + 3, h - 14}, {x + 2, h - 30}, {x, h - 34}, {x - 2, h - 30}});
@@ -411,7 +459,8 @@ void paintAcademy(cairo_t* cr, const Dress& d, double w, double h) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, w / 2, h - 30, 14, M_PI, 2 * M_PI);
   cairo_close_path(cr);
-  linearGradient(cr, w / 2 - 14, h - 44, w / 2 + 14, h - 30, {{0, lighter(d.roof, 0.35)}, {1, darker(d.roof, 0.2)}});
+  linearGradient(cr, w / 2 - 14, h - 44, w / 2 + 14, h - 30,
+                 {{0, lighter(d.roof, 0.35)}, {1, darker(d.roof, 0.2)}});
   cairo_fill_preserve(cr);
   setColour(cr, d.outline);
   cairo_set_line_width(cr, OUTLINE);
@@ -422,7 +471,9 @@ void paintSacredStone(cairo_t* cr, const Dress& d, double w, double h) {
   ellipse(cr, w / 2, h - 5, 18, 4);
   setColour(cr, withAlpha(d.outline, 0.4));
   cairo_fill(cr);
-  polygon(cr, {{w / 2 - 9, h - 4}, {w / 2 + 9, h - 4}, {w / 2 + 7, h - 40}, {w / 2, h - 48}, {w / 2 - 8, h - 38}});
+  polygon(
+      cr,
+      {{w / 2 - 9, h - 4}, {w / 2 + 9, h - 4}, {w / 2 + 7, h - 40}, {w / 2, h - 48}, {w / 2 - 8, h - 38}});
   linearGradient(cr, w / 2 - 9, h - 48, w / 2 + 9, h, {{0, rgb(0xB8B4A8)}, {1, rgb(0x5A5650)}});
   cairo_fill_preserve(cr);
   setColour(cr, d.outline);
@@ -525,10 +576,14 @@ void paintElevator(cairo_t* cr, const PaintJob& job, const Dress& d) {
   const int frame = std::max(1, job.frame), last = std::max(1, job.entry.frames);
   constexpr int SLIDE = 6;
   double open = 0;
-  if (job.frame == 0) open = 0;
-  else if (frame <= SLIDE) open = (frame - 1) / double(SLIDE - 1);
-  else if (frame <= 90) open = 1;
-  else open = std::max(0.0, 1 - (frame - 90) / double(std::max(1, last - 90)));
+  if (job.frame == 0)
+    open = 0;
+  else if (frame <= SLIDE)
+    open = (frame - 1) / double(SLIDE - 1);
+  else if (frame <= 90)
+    open = 1;
+  else
+    open = std::max(0.0, 1 - (frame - 90) / double(std::max(1, last - 90)));
   const Palette& iron = palette("iron");
   cairo_rectangle(cr, 2, 2, w - 4, h - 3);
   fillAndOutline(cr, d.seized ? d.roof : iron.base, iron.outline, 1);
@@ -536,7 +591,8 @@ void paintElevator(cairo_t* cr, const PaintJob& job, const Dress& d) {
   setColour(cr, rgb(0x140E0A));
   cairo_fill(cr);
   // Lamp light inside.
-  radialGradient(cr, w / 2, 8, 0, 12, {{0, withAlpha(d.seized ? d.trim : rgb(0xFFE0A0), 0.7)}, {1, rgb(0, 0)}});
+  radialGradient(cr, w / 2, 8, 0, 12,
+                 {{0, withAlpha(d.seized ? d.trim : rgb(0xFFE0A0), 0.7)}, {1, rgb(0, 0)}});
   cairo_rectangle(cr, 5, 6, w - 10, h - 7);
   cairo_fill(cr);
   const double half = (w - 10) / 2, shut = half * (1 - open);
@@ -645,7 +701,9 @@ void paintSiege(cairo_t* cr, const PaintJob& job) {
   // A palisade of sharpened logs behind the deck walls the den's yard.
   for (int i = 0; i < 12; ++i) {
     const double x = w * (0.1 + i * 0.073), top = g - 33 + (i % 3) * 1.5;
-    polygon(cr, {{x - 2.4, deckTop + 2}, {x - 2.4, top + 3}, {x, top}, {x + 2.4, top + 3}, {x + 2.4, deckTop + 2}});
+    polygon(
+        cr,
+        {{x - 2.4, deckTop + 2}, {x - 2.4, top + 3}, {x, top}, {x + 2.4, top + 3}, {x + 2.4, deckTop + 2}});
     fillAndOutline(cr, i % 2 ? darker(wood.base, 0.25) : darker(wood.dark, 0.1), ink, 0.7);
   }
   beam(w * 0.1, g - 27, w * 0.9, g - 27, 1.6, darker(palette("leather").base, 0.2));
@@ -688,7 +746,8 @@ void paintSiege(cairo_t* cr, const PaintJob& job) {
     cairo_fill(cr);
   }
   for (double dy : {-2.5, 1.5}) {
-    polygon(cr, {{w * 0.08, g - 11 + dy - 1}, {w * 0.08 - 6, g - 11 + dy - 2.5}, {w * 0.08, g - 11 + dy + 1}});
+    polygon(cr,
+            {{w * 0.08, g - 11 + dy - 1}, {w * 0.08 - 6, g - 11 + dy - 2.5}, {w * 0.08, g - 11 + dy + 1}});
     fillAndOutline(cr, bone, ink, 0.6);
   }
   wheel(w * 0.26, g - 7, 7, false);
@@ -740,7 +799,11 @@ void paintSiege(cairo_t* cr, const PaintJob& job) {
   disc(cr, px, py, 2.6);
   fillAndOutline(cr, iron.light, ink, 0.9);
   beam(w * 0.86, g - 11, w * 0.86, g - 34, 1.2, wood.dark);
-  polygon(cr, {{w * 0.86, g - 34}, {w * 0.86 + 8, g - 31.5}, {w * 0.86 + 5, g - 29.5}, {w * 0.86 + 7, g - 27}, {w * 0.86, g - 28}});
+  polygon(cr, {{w * 0.86, g - 34},
+               {w * 0.86 + 8, g - 31.5},
+               {w * 0.86 + 5, g - 29.5},
+               {w * 0.86 + 7, g - 27},
+               {w * 0.86, g - 28}});
   fillAndOutline(cr, orcs.accent, ink, 0.7);
   cairo_restore(cr);
 }
@@ -761,20 +824,47 @@ void paintBuilding(cairo_t* cr, const PaintJob& job) {
   const double w = job.entry.anchorX * 2, h = job.entry.anchorY;
   contactShadow(cr, w / 2, h - 2, w * 0.36, 7);
   switch (look.kind) {
-    case Kind::GoldMine: paintGoldMine(cr, d, w, h); break;
-    case Kind::Town: paintTown(cr, d, w, h); break;
-    case Kind::ManaPool: paintManaPool(cr, d, w, h); break;
-    case Kind::Tavern: paintTavern(cr, d, w, h); break;
-    case Kind::Graveyard: paintGraveyard(cr, d, w, h); break;
-    case Kind::Castle: paintCastle(cr, d, w, h); break;
-    case Kind::HiddenVillage: paintHiddenVillage(cr, d, w, h); break;
-    case Kind::Academy: paintAcademy(cr, d, w, h); break;
-    case Kind::SacredStone: paintSacredStone(cr, d, w, h); break;
-    case Kind::Fort: paintFort(cr, d, w, h); break;
-    case Kind::Ship: paintShip(cr, d, w, h); break;
-    case Kind::Lighthouse: paintLighthouse(cr, d, w, h); break;
-    case Kind::SupplyDepot: paintSupplyDepot(cr, job, d); break;
-    case Kind::Elevator: break;
+    case Kind::GoldMine:
+      paintGoldMine(cr, d, w, h);
+      break;
+    case Kind::Town:
+      paintTown(cr, d, w, h);
+      break;
+    case Kind::ManaPool:
+      paintManaPool(cr, d, w, h);
+      break;
+    case Kind::Tavern:
+      paintTavern(cr, d, w, h);
+      break;
+    case Kind::Graveyard:
+      paintGraveyard(cr, d, w, h);
+      break;
+    case Kind::Castle:
+      paintCastle(cr, d, w, h);
+      break;
+    case Kind::HiddenVillage:
+      paintHiddenVillage(cr, d, w, h);
+      break;
+    case Kind::Academy:
+      paintAcademy(cr, d, w, h);
+      break;
+    case Kind::SacredStone:
+      paintSacredStone(cr, d, w, h);
+      break;
+    case Kind::Fort:
+      paintFort(cr, d, w, h);
+      break;
+    case Kind::Ship:
+      paintShip(cr, d, w, h);
+      break;
+    case Kind::Lighthouse:
+      paintLighthouse(cr, d, w, h);
+      break;
+    case Kind::SupplyDepot:
+      paintSupplyDepot(cr, job, d);
+      break;
+    case Kind::Elevator:
+      break;
   }
   seizedMarks(cr, look.kind, look.level, w, look.kind == Kind::Ship ? h - 15 : h - 1);
 }
@@ -829,7 +919,8 @@ void paintWall(cairo_t* cr, const PaintJob& job) {
   const int frames = std::max(1, job.entry.frames);
   const double damage = job.frame <= 1 ? 0 : (job.frame - 1) / double(frames - 1);
   const std::uint32_t seed = seedOf(job.entry.id);
-  softShadow(cr, [&](cairo_t* c) { ellipse(c, w / 2 + 1, h - 7, w * 0.44, 4); }, 1, 0, 1.5, 0.4);
+  softShadow(
+      cr, [&](cairo_t* c) { ellipse(c, w / 2 + 1, h - 7, w * 0.44, 4); }, 1, 0, 1.5, 0.4);
   if (barricade) {
     const Palette& wood = palette("wood");
     constexpr int STAKES = 6;

@@ -37,7 +37,8 @@ std::vector<Point> flagsOf(const std::string& layout) {
   text << in.rdbuf();
   const std::string all = text.str();
   const std::size_t start = all.find("\"" + layout + "\"");
-  if (start == std::string::npos) throw std::runtime_error("the campaign map table has no layout \"" + layout + "\"");
+  if (start == std::string::npos)
+    throw std::runtime_error("the campaign map table has no layout \"" + layout + "\"");
   const std::size_t open = all.find('[', all.find("\"flags\"", start));
   const std::size_t close = all.find(']', open);
   const std::string list = all.substr(open, close - open);
@@ -71,16 +72,22 @@ Land landOfFlag(std::size_t index) { return LANDS[std::min<std::size_t>(index / 
 
 Colour landColour(Land land, double n, double fine) {
   switch (land) {
-    case Land::Meadow: return kit::mix(rgb(0x5E8E36), rgb(0x9AB04E), n * 0.8 + fine * 0.2);
-    case Land::Forest: return kit::mix(rgb(0x1E3E1C), rgb(0x3E6A2E), n * 0.7 + fine * 0.3);
-    case Land::Hills: return kit::mix(rgb(0x6E6046), rgb(0xA8966C), n * 0.8 + fine * 0.2);
-    case Land::Snow: return kit::mix(rgb(0xA8B8CC), rgb(0xF2F6FA), n * 0.8 + fine * 0.2);
-    case Land::Steppe: return kit::mix(rgb(0xA88E58), rgb(0xDCC48A), n * 0.8 + fine * 0.2);
+    case Land::Meadow:
+      return kit::mix(rgb(0x5E8E36), rgb(0x9AB04E), n * 0.8 + fine * 0.2);
+    case Land::Forest:
+      return kit::mix(rgb(0x1E3E1C), rgb(0x3E6A2E), n * 0.7 + fine * 0.3);
+    case Land::Hills:
+      return kit::mix(rgb(0x6E6046), rgb(0xA8966C), n * 0.8 + fine * 0.2);
+    case Land::Snow:
+      return kit::mix(rgb(0xA8B8CC), rgb(0xF2F6FA), n * 0.8 + fine * 0.2);
+    case Land::Steppe:
+      return kit::mix(rgb(0xA88E58), rgb(0xDCC48A), n * 0.8 + fine * 0.2);
     case Land::Marsh:
       // Pools of dark water among reeds.
       if (n < 0.36) return kit::mix(rgb(0x1C2E30), rgb(0x2E4A48), fine);
       return kit::mix(rgb(0x3A4A2A), rgb(0x66703A), n * 0.7 + fine * 0.3);
-    case Land::Badlands: return kit::mix(rgb(0x6A3424), rgb(0xA8643E), n * 0.8 + fine * 0.2);
+    case Land::Badlands:
+      return kit::mix(rgb(0x6A3424), rgb(0xA8643E), n * 0.8 + fine * 0.2);
     case Land::Volcanic: {
       // Cooled black rock with glowing cracks.
       const double crack = 1 - std::abs(n - 0.5) * 2;
@@ -96,11 +103,13 @@ std::vector<Point> roadOf(const std::vector<Point>& flags) {
   std::vector<Point> road;
   const std::size_t n = flags.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const Point p0 = flags[i == 0 ? 0 : i - 1], p1 = flags[i], p2 = flags[i + 1], p3 = flags[std::min(i + 2, n - 1)];
+    const Point p0 = flags[i == 0 ? 0 : i - 1], p1 = flags[i], p2 = flags[i + 1],
+                p3 = flags[std::min(i + 2, n - 1)];
     for (int s = 0; s < 12; ++s) {
       const double t = s / 12.0, t2 = t * t, t3 = t2 * t;
       const auto at = [&](double a, double b, double c, double d) {
-        return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+        return 0.5 *
+               (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
       };
       road.push_back({at(p0.x, p1.x, p2.x, p3.x), at(p0.y, p1.y, p2.y, p3.y)});
     }
@@ -170,7 +179,8 @@ void drawFeature(cairo_t* cr, Land land, double x, double y, double size, std::u
   const double pick = kit::unit(seed, 77);
   switch (land) {
     case Land::Meadow:
-      if (pick < 0.35) tree(rgb(0x4A7A2E), false);
+      if (pick < 0.35)
+        tree(rgb(0x4A7A2E), false);
       else {
         for (int i = 0; i < 3; ++i) {
           cairo_arc(cr, x + (i - 1) * 2.2, y - 1, 0.9, 0, 2 * M_PI);
@@ -183,12 +193,16 @@ void drawFeature(cairo_t* cr, Land land, double x, double y, double size, std::u
       tree(kit::mix(rgb(0x1E4A1E), rgb(0x2E6A2A), pick), pick > 0.5);
       break;
     case Land::Hills:
-      if (pick < 0.6) mountain(rgb(0x8A7A58), rgb(0xB8A880));
-      else tree(rgb(0x3A5A2A), true);
+      if (pick < 0.6)
+        mountain(rgb(0x8A7A58), rgb(0xB8A880));
+      else
+        tree(rgb(0x3A5A2A), true);
       break;
     case Land::Snow:
-      if (pick < 0.55) mountain(rgb(0x8A98AC), rgb(0xFFFFFF));
-      else tree(rgb(0x2A4A44), true);
+      if (pick < 0.55)
+        mountain(rgb(0x8A98AC), rgb(0xFFFFFF));
+      else
+        tree(rgb(0x2A4A44), true);
       break;
     case Land::Steppe:
       // A dune's crest or a dry bush.
@@ -208,7 +222,8 @@ void drawFeature(cairo_t* cr, Land land, double x, double y, double size, std::u
       cairo_stroke(cr);
       break;
     case Land::Badlands:
-      if (pick < 0.5) mountain(rgb(0x8A4A2E), rgb(0xB8704A));
+      if (pick < 0.5)
+        mountain(rgb(0x8A4A2E), rgb(0xB8704A));
       else {
         cairo_arc(cr, x, y - 2, size * 0.18, 0, 2 * M_PI);
         kit::fillAndOutline(cr, rgb(0x7A5A44), rgb(0x2A1A10), 0.8);
@@ -240,8 +255,10 @@ void paintLandscape(cairo_t* cr, const PaintJob& job, double w, double h) {
     double nearest = 1e18;
     std::vector<double> d(flags.size());
     // Lands' borders wander with the noise.
-    const double wx = x + (kit::fractalNoise(x / (90 * scale), y / (90 * scale), seed + 3, 2) - 0.5) * 80 * scale;
-    const double wy = y + (kit::fractalNoise(x / (90 * scale), y / (90 * scale), seed + 4, 2) - 0.5) * 80 * scale;
+    const double wx =
+        x + (kit::fractalNoise(x / (90 * scale), y / (90 * scale), seed + 3, 2) - 0.5) * 80 * scale;
+    const double wy =
+        y + (kit::fractalNoise(x / (90 * scale), y / (90 * scale), seed + 4, 2) - 0.5) * 80 * scale;
     for (std::size_t i = 0; i < flags.size(); ++i) {
       d[i] = std::hypot(flags[i].x - wx, flags[i].y - wy);
       nearest = std::min(nearest, d[i]);
@@ -330,7 +347,6 @@ void paintLandscape(cairo_t* cr, const PaintJob& job, double w, double h) {
     cairo_set_line_width(cr, 1.2 * scale);
     cairo_stroke(cr);
   }
-
 }
 
 // The back of the campaign map: "layout=<name>" of the table, "dusk" for
@@ -342,8 +358,8 @@ void paintCampaignMap(cairo_t* cr, const PaintJob& job) {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
   };
   static std::map<std::string, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> landscapes;
-  const std::string key = std::string(job.recipe.text("layout", "iPad")) + " " + std::to_string(w) + "x" +
-                          std::to_string(h);
+  const std::string key =
+      std::string(job.recipe.text("layout", "iPad")) + " " + std::to_string(w) + "x" + std::to_string(h);
   auto& landscape = landscapes[key];
   if (!landscape) {
     landscape.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w * ART_SCALE),
@@ -439,8 +455,9 @@ void paintNewMark(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const double pulse = 0.5 + 0.5 * std::sin(job.progress() * 2 * M_PI);
   const Colour c = rgb(job.entry.colour);
-  kit::radialGradient(cr, w / 2, h / 2, 0, w / 2,
-                      {{0, kit::withAlpha(c, 0.6 + 0.3 * pulse)}, {0.5, kit::withAlpha(c, 0.3)}, {1, kit::withAlpha(c, 0)}});
+  kit::radialGradient(
+      cr, w / 2, h / 2, 0, w / 2,
+      {{0, kit::withAlpha(c, 0.6 + 0.3 * pulse)}, {0.5, kit::withAlpha(c, 0.3)}, {1, kit::withAlpha(c, 0)}});
   cairo_paint(cr);
   kit::starPath(cr, w / 2, h / 2, w * (0.28 + 0.06 * pulse));
   kit::fillAndOutline(cr, rgb(0xFFF6C0), kit::darker(c, 0.6), 1);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-
 namespace tools::atlasgen {
 
 Canvas::Canvas(int width, int height)
@@ -40,7 +39,9 @@ Canvas Canvas::fromSurface(cairo_surface_t* surface) {
       const std::uint32_t argb = row[x];
       const std::uint32_t a = argb >> 24;
       if (a == 0) continue;
-      auto straight = [a](std::uint32_t c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+      auto straight = [a](std::uint32_t c) {
+        return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+      };
       out[0] = straight((argb >> 16) & 0xFF);
       out[1] = straight((argb >> 8) & 0xFF);
       out[2] = straight(argb & 0xFF);

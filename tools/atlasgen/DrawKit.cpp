@@ -42,10 +42,10 @@ struct NamedPalette {
 // base, accent, glow, outline
 const std::vector<NamedPalette>& palettes() {
   static const std::vector<NamedPalette> table = {
-      {"orcs", makePalette(0xA8702E, 0x8A3A1E, 0xE8D8B0, 0x1E1208)},       // ochre, rust, bone
-      {"undead", makePalette(0x5E6670, 0xD8D0B8, 0x7CF0A0, 0x0E1214)},     // slate, bone, cold green
-      {"demons", makePalette(0x8E1E22, 0x1E1418, 0xFF8A2A, 0x120406)},     // crimson, obsidian, fire
-      {"heroes", makePalette(0x3A8AD8, 0xF0C848, 0xFFFFFF, 0x0A1428)},     // sky blue, gold, white
+      {"orcs", makePalette(0xA8702E, 0x8A3A1E, 0xE8D8B0, 0x1E1208)},    // ochre, rust, bone
+      {"undead", makePalette(0x5E6670, 0xD8D0B8, 0x7CF0A0, 0x0E1214)},  // slate, bone, cold green
+      {"demons", makePalette(0x8E1E22, 0x1E1418, 0xFF8A2A, 0x120406)},  // crimson, obsidian, fire
+      {"heroes", makePalette(0x3A8AD8, 0xF0C848, 0xFFFFFF, 0x0A1428)},  // sky blue, gold, white
       {"wood", makePalette(0x5A3A22, 0x8A6038, 0xE0B070, 0x1A0E06)},
       {"iron", makePalette(0x4A4C52, 0x9A9CA4, 0xD8DCE4, 0x101114)},
       {"parchment", makePalette(0xEAD9B0, 0xB89460, 0xFFF6DC, 0x6A4A28)},
@@ -221,20 +221,23 @@ namespace {
 
 void addStops(cairo_pattern_t* pattern, std::initializer_list<Stop> stops) {
   for (const auto& stop : stops) {
-    cairo_pattern_add_color_stop_rgba(pattern, stop.at, stop.colour.r, stop.colour.g, stop.colour.b, stop.colour.a);
+    cairo_pattern_add_color_stop_rgba(pattern, stop.at, stop.colour.r, stop.colour.g, stop.colour.b,
+                                      stop.colour.a);
   }
 }
 
 }  // namespace
 
-void linearGradient(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+void linearGradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+                    std::initializer_list<Stop> stops) {
   cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
   addStops(pattern, stops);
   cairo_set_source(cr, pattern);
   cairo_pattern_destroy(pattern);
 }
 
-void radialGradient(cairo_t* cr, double cx, double cy, double r0, double r1, std::initializer_list<Stop> stops) {
+void radialGradient(cairo_t* cr, double cx, double cy, double r0, double r1,
+                    std::initializer_list<Stop> stops) {
   cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
   addStops(pattern, stops);
   cairo_set_source(cr, pattern);
@@ -250,7 +253,8 @@ void fillAndOutline(cairo_t* cr, Colour fill, Colour outline, double width) {
   cairo_stroke(cr);
 }
 
-void padlock(cairo_t* cr, double cx, double cy, double s, Colour body, Colour shackle, Colour ink, double open) {
+void padlock(cairo_t* cr, double cx, double cy, double s, Colour body, Colour shackle, Colour ink,
+             double open) {
   // The shackle rises out of the body as the lock opens, and swings aside.
   cairo_save(cr);
   cairo_translate(cr, cx + s * 0.45, cy - s * 0.1 - s * 0.45 * std::min(1.0, open * 2.5));
@@ -269,7 +273,8 @@ void padlock(cairo_t* cr, double cx, double cy, double s, Colour body, Colour sh
   cairo_stroke(cr);
   cairo_restore(cr);
   roundedRect(cr, cx - s * 0.75, cy - s * 0.15, s * 1.5, s * 1.15, s * 0.2);
-  linearGradient(cr, cx - s, cy - s * 0.15, cx + s, cy + s, {{0, lighter(body, 0.35)}, {1, darker(body, 0.35)}});
+  linearGradient(cr, cx - s, cy - s * 0.15, cx + s, cy + s,
+                 {{0, lighter(body, 0.35)}, {1, darker(body, 0.35)}});
   cairo_fill_preserve(cr);
   setColour(cr, ink);
   cairo_set_line_width(cr, std::max(0.6, s * 0.1));
@@ -318,7 +323,8 @@ void rimLight(cairo_t* cr, double width, double light, double shade) {
     cairo_new_path(cr);
     cairo_translate(cr, offset, offset);
     cairo_append_path(cr, path);
-    cairo_set_source_rgba(cr, side == 0 ? 1 : 0, side == 0 ? 1 : 0, side == 0 ? 0.92 : 0, side == 0 ? light : shade);
+    cairo_set_source_rgba(cr, side == 0 ? 1 : 0, side == 0 ? 1 : 0, side == 0 ? 0.92 : 0,
+                          side == 0 ? light : shade);
     cairo_stroke(cr);
     cairo_restore(cr);
   }
@@ -350,13 +356,17 @@ void woodFill(cairo_t* cr, double x, double y, double w, double h, const Palette
     const double inPlank = across - plank * 18;
     const double shade = unit(static_cast<std::uint32_t>(plank), seed) * 0.25;
     const double warp = fractalNoise(along / 40, across / 6, seed + 7, 3) * 6;
-    const double grain = 0.5 + 0.5 * std::sin((across + warp) * 2.2 + fractalNoise(along / 90, plank, seed) * 4);
+    const double grain =
+        0.5 + 0.5 * std::sin((across + warp) * 2.2 + fractalNoise(along / 90, plank, seed) * 4);
     const double knots = fractalNoise(along / 14, across / 4, seed + 3, 2);
     double t = 0.35 + grain * 0.35 - shade + (knots - 0.5) * 0.3;
-    Colour c = t < 0.5 ? mix(dark, base, std::clamp(t * 2, 0.0, 1.0)) : mix(base, light, std::clamp(t * 2 - 1, 0.0, 1.0));
+    Colour c = t < 0.5 ? mix(dark, base, std::clamp(t * 2, 0.0, 1.0))
+                       : mix(base, light, std::clamp(t * 2 - 1, 0.0, 1.0));
     // The seam between two planks.
-    if (inPlank < 0.8) c = mix(c, wood.outline, 0.7);
-    else if (inPlank < 1.6) c = lighter(c, 0.08);
+    if (inPlank < 0.8)
+      c = mix(c, wood.outline, 0.7);
+    else if (inPlank < 1.6)
+      c = lighter(c, 0.08);
     return c;
   });
 }
@@ -371,7 +381,8 @@ void ironFill(cairo_t* cr, double x, double y, double w, double h, const Palette
   });
 }
 
-void parchmentFill(cairo_t* cr, double x, double y, double w, double h, const Palette& paper, std::uint32_t seed) {
+void parchmentFill(cairo_t* cr, double x, double y, double w, double h, const Palette& paper,
+                   std::uint32_t seed) {
   paintPixels(cr, x, y, w, h, [&](double u, double v) {
     const double cloud = fractalNoise(u / 70, v / 70, seed, 4);
     const double fibre = fractalNoise(u / 3, v / 12, seed + 5, 2);
@@ -385,7 +396,8 @@ void parchmentFill(cairo_t* cr, double x, double y, double w, double h, const Pa
   });
 }
 
-void stoneFill(cairo_t* cr, double x, double y, double w, double h, const Palette& stone, std::uint32_t seed) {
+void stoneFill(cairo_t* cr, double x, double y, double w, double h, const Palette& stone,
+               std::uint32_t seed) {
   paintPixels(cr, x, y, w, h, [&](double u, double v) {
     const double n = fractalNoise(u / 24, v / 24, seed, 4);
     const double grit = unit(static_cast<std::uint32_t>(u * 2), static_cast<std::uint32_t>(v * 2), seed);
@@ -440,14 +452,16 @@ class FontLibrary {
       if (font.name == name) path = font.path;
     }
     if (path == nullptr) throw std::runtime_error("unknown font \"" + std::string(name) + "\"");
-    if (m_library == nullptr && FT_Init_FreeType(&m_library) != 0) throw std::runtime_error("cannot start FreeType");
+    if (m_library == nullptr && FT_Init_FreeType(&m_library) != 0)
+      throw std::runtime_error("cannot start FreeType");
     FT_Face ftFace = nullptr;
     if (FT_New_Face(m_library, path, 0, &ftFace) != 0) {
       throw std::runtime_error(std::string("cannot read the font ") + path + " (scripts/deps installs it)");
     }
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
     static const cairo_user_data_key_t KEY{};
-    cairo_font_face_set_user_data(face, &KEY, ftFace, [](void* data) { FT_Done_Face(static_cast<FT_Face>(data)); });
+    cairo_font_face_set_user_data(face, &KEY, ftFace,
+                                  [](void* data) { FT_Done_Face(static_cast<FT_Face>(data)); });
     m_faces.emplace(std::string(name), face);
     return face;
   }
@@ -475,14 +489,15 @@ void selectFont(cairo_t* cr, const TextLook& look) {
 }
 
 // The glyphs of the text laid out from (x, y), letter spacing applied.
-std::vector<cairo_glyph_t> layout(cairo_t* cr, std::string_view text, double x, double y, const TextLook& look,
-                                  double* width) {
+std::vector<cairo_glyph_t> layout(cairo_t* cr, std::string_view text, double x, double y,
+                                  const TextLook& look, double* width) {
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
-  cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, x, y, text.data(), static_cast<int>(text.size()),
-                                                           &glyphs, &count, nullptr, nullptr, nullptr);
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot lay out \"" + std::string(text) + "\"");
+  cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+      font, x, y, text.data(), static_cast<int>(text.size()), &glyphs, &count, nullptr, nullptr, nullptr);
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot lay out \"" + std::string(text) + "\"");
   std::vector<cairo_glyph_t> result(glyphs, glyphs + count);
   cairo_glyph_free(glyphs);
   for (std::size_t i = 0; i < result.size(); ++i) result[i].x += look.letterSpacing * static_cast<double>(i);
@@ -492,8 +507,8 @@ std::vector<cairo_glyph_t> layout(cairo_t* cr, std::string_view text, double x, 
   return result;
 }
 
-std::vector<cairo_glyph_t> placedGlyphs(cairo_t* cr, std::string_view text, double x, double y, const TextLook& look,
-                                        Align align, double* width) {
+std::vector<cairo_glyph_t> placedGlyphs(cairo_t* cr, std::string_view text, double x, double y,
+                                        const TextLook& look, Align align, double* width) {
   selectFont(cr, look);
   std::vector<cairo_glyph_t> glyphs = layout(cr, text, x, y, look, width);
   const double shift = align == Align::Centre ? -*width / 2 : align == Align::Right ? -*width : 0;

@@ -67,8 +67,10 @@ struct Stop {
   Colour colour;
 };
 // Sets a linear gradient from (x0, y0) to (x1, y1) as the source.
-void linearGradient(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
-void radialGradient(cairo_t* cr, double cx, double cy, double r0, double r1, std::initializer_list<Stop> stops);
+void linearGradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+                    std::initializer_list<Stop> stops);
+void radialGradient(cairo_t* cr, double cx, double cy, double r0, double r1,
+                    std::initializer_list<Stop> stops);
 
 // Fills the current path with the colour and strokes it with the outline of
 // the house style; the path is consumed.
@@ -77,7 +79,8 @@ void fillAndOutline(cairo_t* cr, Colour fill, Colour outline, double width = OUT
 // A padlock centred about (cx, cy), its body `s` * 1.5 wide, drawn at once
 // (not a path). `open`, 0 to 1, raises the shackle out of the body and
 // swings it aside.
-void padlock(cairo_t* cr, double cx, double cy, double s, Colour body, Colour shackle, Colour ink, double open = 0);
+void padlock(cairo_t* cr, double cx, double cy, double s, Colour body, Colour shackle, Colour ink,
+             double open = 0);
 
 // A soft shadow of the shape that `path` draws, cast to the lower right by
 // (dx, dy) and blurred over `blur` units, painted under what comes next.
@@ -100,7 +103,8 @@ void noise(cairo_t* cr, double x, double y, double w, double h, Colour colour, d
 void woodFill(cairo_t* cr, double x, double y, double w, double h, const Palette& wood, std::uint32_t seed,
               bool vertical = false);
 void ironFill(cairo_t* cr, double x, double y, double w, double h, const Palette& iron, std::uint32_t seed);
-void parchmentFill(cairo_t* cr, double x, double y, double w, double h, const Palette& paper, std::uint32_t seed);
+void parchmentFill(cairo_t* cr, double x, double y, double w, double h, const Palette& paper,
+                   std::uint32_t seed);
 void stoneFill(cairo_t* cr, double x, double y, double w, double h, const Palette& stone, std::uint32_t seed);
 // A round rivet head at (x, y).
 void rivet(cairo_t* cr, double x, double y, double radius, const Palette& iron);
@@ -121,7 +125,8 @@ double drawText(cairo_t* cr, std::string_view text, double x, double y, const Te
                 Align align = Align::Left);
 double textWidth(cairo_t* cr, std::string_view text, const TextLook& look);
 // Adds the text's outlines to the path instead of drawing them.
-void textPath(cairo_t* cr, std::string_view text, double x, double y, const TextLook& look, Align align = Align::Left);
+void textPath(cairo_t* cr, std::string_view text, double x, double y, const TextLook& look,
+              Align align = Align::Left);
 
 // The soft shadow a thing standing on the ground at (footX, footY) casts
 // under the light from the upper left: a dark contact right under its foot

@@ -52,7 +52,8 @@ void ellipse(cairo_t* cr, double x, double y, double rx, double ry) {
 // A soft round glow: opaque-ish in its middle, nothing at its rim.
 void glow(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
   if (alpha <= 0 || r <= 0) return;
-  radialGradient(cr, x, y, 0, r, {{0, withAlpha(c, alpha)}, {0.5, withAlpha(c, alpha * 0.5)}, {1, withAlpha(c, 0)}});
+  radialGradient(cr, x, y, 0, r,
+                 {{0, withAlpha(c, alpha)}, {0.5, withAlpha(c, alpha * 0.5)}, {1, withAlpha(c, 0)}});
   disc(cr, x, y, r);
   cairo_fill(cr);
 }
@@ -61,7 +62,8 @@ void glow(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
 void puff(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
   if (alpha <= 0 || r <= 0) return;
   radialGradient(cr, x - r * 0.3, y - r * 0.3, r * 0.1, r * 1.1,
-                 {{0, withAlpha(lighter(c, 0.3), alpha)}, {0.6, withAlpha(c, alpha * 0.85)},
+                 {{0, withAlpha(lighter(c, 0.3), alpha)},
+                  {0.6, withAlpha(c, alpha * 0.85)},
                   {1, withAlpha(darker(c, 0.3), 0)}});
   disc(cr, x, y, r);
   cairo_fill(cr);
@@ -121,9 +123,10 @@ void burst(const Fx& f) {
                rim = fire ? FIRE_DEEP : darker(f.c, 0.35);
   // Smoke rises behind the fire as it burns out.
   for (int i = 0; i < 6; ++i) {
-    const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * (0.2 + 0.45 * easeOut(f.t)) * (0.7 + 0.3 * unit(f.seed, i, 1));
-    puff(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.7 * std::sin(a) - f.r * 0.35 * f.t, f.r * (0.18 + 0.22 * f.t), SMOKE,
-         0.8 * std::sin(std::min(1.0, f.t * 1.3) * M_PI));
+    const double a = unit(f.seed, i) * 2 * M_PI,
+                 d = f.r * (0.2 + 0.45 * easeOut(f.t)) * (0.7 + 0.3 * unit(f.seed, i, 1));
+    puff(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.7 * std::sin(a) - f.r * 0.35 * f.t,
+         f.r * (0.18 + 0.22 * f.t), SMOKE, 0.8 * std::sin(std::min(1.0, f.t * 1.3) * M_PI));
   }
   // The shock ring: flat and fast, out to the picture's edge by the middle
   // of the run and gone soon after.
@@ -142,23 +145,29 @@ void burst(const Fx& f) {
   for (int i = 0; i <= 10; ++i) {
     const double a = i * 2 * M_PI / 10, lobe = R * (0.82 + 0.28 * unit(f.seed, i % 10, 3));
     const double x = f.cx + lobe * std::cos(a), y = f.cy + lobe * std::sin(a) - f.r * 0.12 * f.t;
-    if (i == 0) cairo_move_to(f.cr, x, y);
+    if (i == 0)
+      cairo_move_to(f.cr, x, y);
     else {
       const double am = a - M_PI / 10, bulge = lobe * 1.22;
-      cairo_curve_to(f.cr, f.cx + bulge * std::cos(am - 0.12), f.cy + bulge * std::sin(am - 0.12) - f.r * 0.12 * f.t,
-                     f.cx + bulge * std::cos(am + 0.12), f.cy + bulge * std::sin(am + 0.12) - f.r * 0.12 * f.t, x, y);
+      cairo_curve_to(
+          f.cr, f.cx + bulge * std::cos(am - 0.12), f.cy + bulge * std::sin(am - 0.12) - f.r * 0.12 * f.t,
+          f.cx + bulge * std::cos(am + 0.12), f.cy + bulge * std::sin(am + 0.12) - f.r * 0.12 * f.t, x, y);
     }
   }
   cairo_close_path(f.cr);
   radialGradient(f.cr, f.cx - R * 0.15, f.cy - R * 0.2, 0, R * 1.25,
-                 {{0, withAlpha(hot, alpha)}, {0.45, withAlpha(body, alpha)}, {0.8, withAlpha(rim, alpha * 0.95)},
+                 {{0, withAlpha(hot, alpha)},
+                  {0.45, withAlpha(body, alpha)},
+                  {0.8, withAlpha(rim, alpha * 0.95)},
                   {1, withAlpha(darker(rim, 0.4), alpha * 0.6)}});
   cairo_fill(f.cr);
   // The white-hot core: brightest in the first frames, gone by the end.
   const double core = std::max(0.0, 1 - f.t * 1.5);
   if (core > 0) {
     radialGradient(f.cr, f.cx, f.cy, 0, R * 0.7,
-                   {{0, withAlpha(FIRE_WHITE, core)}, {0.45, withAlpha(FIRE_WHITE, core)}, {1, withAlpha(FIRE_YELLOW, 0)}});
+                   {{0, withAlpha(FIRE_WHITE, core)},
+                    {0.45, withAlpha(FIRE_WHITE, core)},
+                    {1, withAlpha(FIRE_YELLOW, 0)}});
     disc(f.cr, f.cx, f.cy, R * 0.7);
     cairo_fill(f.cr);
   }
@@ -166,7 +175,8 @@ void burst(const Fx& f) {
   for (int i = 0; i < 10; ++i) {
     const double a = unit(f.seed, i, 7) * 2 * M_PI, speed = f.r * (0.55 + 0.4 * unit(f.seed, i, 8));
     const double x = f.cx + speed * easeOut(f.t) * std::cos(a);
-    const double y = f.cy + speed * easeOut(f.t) * std::sin(a) * 0.75 - f.r * 0.5 * std::sin(f.t * M_PI) + f.r * 0.3 * f.t * f.t;
+    const double y = f.cy + speed * easeOut(f.t) * std::sin(a) * 0.75 - f.r * 0.5 * std::sin(f.t * M_PI) +
+                     f.r * 0.3 * f.t * f.t;
     if (i % 2 == 0) {
       cairo_save(f.cr);
       cairo_translate(f.cr, x, y);
@@ -262,8 +272,8 @@ void dust(const Fx& f) {
   }
   for (int i = 0; i < 6; ++i) {
     const double a = unit(f.seed, i, 5) * 2 * M_PI, d = f.r * (0.3 + 0.6 * grow);
-    disc(f.cr, f.cx + d * std::cos(a), f.cy + f.r * 0.2 + d * 0.5 * std::sin(a) - f.r * 0.5 * std::sin(f.t * M_PI),
-         0.7);
+    disc(f.cr, f.cx + d * std::cos(a),
+         f.cy + f.r * 0.2 + d * 0.5 * std::sin(a) - f.r * 0.5 * std::sin(f.t * M_PI), 0.7);
     setColour(f.cr, withAlpha(darker(f.c, 0.4), 1 - 0.7 * f.t));
     cairo_fill(f.cr);
   }
@@ -278,7 +288,8 @@ void sparkles(const Fx& f, bool loop) {
     const double life = std::fmod(tt + i / 8.0, 1.0);
     const double x = f.cx + f.r * 0.9 * (unit(f.seed, i) - 0.5) * 1.6;
     const double y = f.cy + f.r * 0.7 - f.r * 1.5 * life;
-    sparkle(f.cr, x, y, f.r * 0.16 * (1 - 0.5 * life), f.c, std::sin(life * M_PI) * (loop ? 1 : envelope + 0.2));
+    sparkle(f.cr, x, y, f.r * 0.16 * (1 - 0.5 * life), f.c,
+            std::sin(life * M_PI) * (loop ? 1 : envelope + 0.2));
   }
 }
 
@@ -296,11 +307,14 @@ void flame(const Fx& f, bool loop) {
     const double height = f.r * (i == 2 ? 1.2 : 0.8 - 0.1 * std::abs(i - 2)) * flick, base = f.cy + f.r * 0.6;
     const double sway = f.r * 0.12 * std::sin(2 * M_PI * (tt + i * 0.3));
     cairo_move_to(f.cr, x - f.r * 0.2, base);
-    cairo_curve_to(f.cr, x - f.r * 0.22, base - height * 0.5, x + sway, base - height * 0.7, x + sway * 1.5, base - height);
-    cairo_curve_to(f.cr, x + f.r * 0.05, base - height * 0.6, x + f.r * 0.24, base - height * 0.4, x + f.r * 0.2, base);
+    cairo_curve_to(f.cr, x - f.r * 0.22, base - height * 0.5, x + sway, base - height * 0.7, x + sway * 1.5,
+                   base - height);
+    cairo_curve_to(f.cr, x + f.r * 0.05, base - height * 0.6, x + f.r * 0.24, base - height * 0.4,
+                   x + f.r * 0.2, base);
     cairo_close_path(f.cr);
     linearGradient(f.cr, 0, base, 0, base - height,
-                   {{0, withAlpha(fire ? FIRE_YELLOW : rgb(0xFFF4C0), fade)}, {0.35, withAlpha(body, fade)},
+                   {{0, withAlpha(fire ? FIRE_YELLOW : rgb(0xFFF4C0), fade)},
+                    {0.35, withAlpha(body, fade)},
                     {1, withAlpha(tip, 0.3 * fade)}});
     cairo_fill(f.cr);
   }
@@ -381,7 +395,8 @@ void frost(const Fx& f, bool loop) {
   const double spin = loop ? f.phase * M_PI / 3 : f.t * 0.8;
   crystal(f.cr, f.cx, f.cy, f.r * (loop ? 0.42 : 0.2 + 0.25 * grow), spin, f.c, fade);
   for (int i = 0; i < 3; ++i) {
-    const double a = i * 2 * M_PI / 3 + 0.5 + (loop ? f.phase * 2 * M_PI / 3 : 0), d = f.r * (loop ? 0.7 : 0.3 + 0.45 * grow);
+    const double a = i * 2 * M_PI / 3 + 0.5 + (loop ? f.phase * 2 * M_PI / 3 : 0),
+                 d = f.r * (loop ? 0.7 : 0.3 + 0.45 * grow);
     crystal(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.75 * std::sin(a), f.r * 0.2, -spin, f.c, fade);
   }
   const double glint = loop ? std::sin(f.phase * M_PI) : fade;
@@ -397,7 +412,8 @@ void splash(const Fx& f) {
   cairo_stroke(f.cr);
   for (int i = 0; i < 9; ++i) {
     const double a = (i / 8.0 - 0.5) * M_PI * 0.9, speed = f.r * (0.6 + 0.5 * unit(f.seed, i));
-    const double x = f.cx + speed * std::sin(a) * f.t, y = f.cy + f.r * 0.5 - speed * 1.6 * f.t + f.r * 1.6 * f.t * f.t;
+    const double x = f.cx + speed * std::sin(a) * f.t,
+                 y = f.cy + f.r * 0.5 - speed * 1.6 * f.t + f.r * 1.6 * f.t * f.t;
     disc(f.cr, x, y, f.r * 0.09 * (1.2 - f.t * 0.5));
     setColour(f.cr, withAlpha(f.c, 0.9 * fade + 0.1));
     cairo_fill(f.cr);
@@ -426,7 +442,8 @@ void charge(const Fx& f) {
   const double tt = f.t;
   glow(f.cr, f.cx, f.cy, f.r * (0.4 + 0.5 * tt), f.c, 0.5 + 0.4 * tt);
   disc(f.cr, f.cx, f.cy, f.r * (0.12 + 0.22 * tt));
-  radialGradient(f.cr, f.cx - 1, f.cy - 1, 0, f.r * (0.12 + 0.22 * tt), {{0, rgb(0xFFFFFF)}, {1, lighter(f.c, 0.3)}});
+  radialGradient(f.cr, f.cx - 1, f.cy - 1, 0, f.r * (0.12 + 0.22 * tt),
+                 {{0, rgb(0xFFFFFF)}, {1, lighter(f.c, 0.3)}});
   cairo_fill(f.cr);
   for (int i = 0; i < 8; ++i) {
     const double a = i * M_PI / 4 + tt * 2.5, d = f.r * (0.95 - 0.6 * std::fmod(tt + i * 0.125, 1.0));
@@ -442,8 +459,9 @@ void aura(const Fx& f) {
   const double pulse = 0.5 + 0.5 * std::sin(f.phase * 2 * M_PI);
   const double ry = f.r * 0.45, by = f.cy + f.r * 0.3;
   ellipse(f.cr, f.cx, by, f.r * 0.9, ry);
-  radialGradient(f.cr, f.cx, by, 0, f.r * 0.9, {{0, withAlpha(f.c, 0)}, {0.7, withAlpha(f.c, 0.15 + 0.15 * pulse)},
-                                               {1, withAlpha(f.c, 0)}});
+  radialGradient(
+      f.cr, f.cx, by, 0, f.r * 0.9,
+      {{0, withAlpha(f.c, 0)}, {0.7, withAlpha(f.c, 0.15 + 0.15 * pulse)}, {1, withAlpha(f.c, 0)}});
   cairo_fill(f.cr);
   ellipse(f.cr, f.cx, by, f.r * (0.75 + 0.08 * pulse), ry * (0.85 + 0.08 * pulse));
   cairo_set_line_width(f.cr, 1.3);
@@ -451,7 +469,8 @@ void aura(const Fx& f) {
   cairo_stroke(f.cr);
   for (int i = 0; i < 5; ++i) {
     const double a = f.phase * 2 * M_PI + i * 2 * M_PI / 5;
-    const double x = f.cx + f.r * 0.75 * std::cos(a), y = by + ry * 0.85 * std::sin(a) - f.r * 0.35 * (0.5 + 0.5 * std::sin(a * 2));
+    const double x = f.cx + f.r * 0.75 * std::cos(a),
+                 y = by + ry * 0.85 * std::sin(a) - f.r * 0.35 * (0.5 + 0.5 * std::sin(a * 2));
     sparkle(f.cr, x, y, f.r * 0.13, f.c, 0.85);
   }
 }
@@ -461,7 +480,9 @@ void shield(const Fx& f) {
   const double pulse = 0.5 + 0.5 * std::sin(f.phase * 2 * M_PI);
   disc(f.cr, f.cx, f.cy, f.r * 0.92);
   radialGradient(f.cr, f.cx - f.r * 0.3, f.cy - f.r * 0.3, f.r * 0.1, f.r,
-                 {{0, withAlpha(f.c, 0.05)}, {0.75, withAlpha(f.c, 0.18 + 0.1 * pulse)}, {1, withAlpha(lighter(f.c, 0.3), 0.6)}});
+                 {{0, withAlpha(f.c, 0.05)},
+                  {0.75, withAlpha(f.c, 0.18 + 0.1 * pulse)},
+                  {1, withAlpha(lighter(f.c, 0.3), 0.6)}});
   cairo_fill_preserve(f.cr);
   cairo_set_line_width(f.cr, 1);
   setColour(f.cr, withAlpha(lighter(f.c, 0.4), 0.6 + 0.3 * pulse));
@@ -543,7 +564,8 @@ void cage(const Fx& f) {
   cairo_line_to(f.cr, f.cx - rx, top);
   cairo_line_to(f.cr, f.cx + rx, top);
   cairo_close_path(f.cr);
-  linearGradient(f.cr, 0, by + ry, 0, top, {{0, withAlpha(lighter(f.c, 0.5), 0.55 * fade)}, {1, withAlpha(f.c, 0)}});
+  linearGradient(f.cr, 0, by + ry, 0, top,
+                 {{0, withAlpha(lighter(f.c, 0.5), 0.55 * fade)}, {1, withAlpha(f.c, 0)}});
   cairo_fill(f.cr);
   // The circle: a bright double ring on the ground.
   for (int k = 0; k < 2; ++k) {
@@ -773,7 +795,8 @@ void crater(const Fx& f) {
   }
   for (int i = 0; i < 8; ++i) {
     const double a = unit(f.seed, i) * 2 * M_PI, d = f.r * (0.5 + 0.3 * unit(f.seed, i, 5));
-    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.62 * std::sin(a), f.r * (0.04 + 0.04 * unit(f.seed, i, 6)));
+    disc(f.cr, f.cx + d * std::cos(a), f.cy + d * 0.62 * std::sin(a),
+         f.r * (0.04 + 0.04 * unit(f.seed, i, 6)));
     setColour(f.cr, withAlpha(rgb(0x2A221A), 0.85 * fade));
     cairo_fill(f.cr);
   }
@@ -792,8 +815,10 @@ void ghost(cairo_t* cr, double x, double y, double s, double heading, double wav
   cairo_curve_to(cr, -s * 0.2, s * 0.45 + wave * s * 0.2, -s * 0.6, s * 0.1, -s * 1.1, wave * s * 0.25);
   cairo_curve_to(cr, -s * 0.6, -s * 0.1, -s * 0.2, -s * 0.45 - wave * s * 0.2, s * 0.35, -s * 0.45);
   cairo_close_path(cr);
-  linearGradient(cr, s, 0, -s * 1.1, 0, {{0, withAlpha(lighter(c, 0.75), alpha)}, {0.5, withAlpha(lighter(c, 0.35), alpha * 0.8)},
-                                         {1, withAlpha(c, 0)}});
+  linearGradient(cr, s, 0, -s * 1.1, 0,
+                 {{0, withAlpha(lighter(c, 0.75), alpha)},
+                  {0.5, withAlpha(lighter(c, 0.35), alpha * 0.8)},
+                  {1, withAlpha(c, 0)}});
   cairo_fill(cr);
   for (double side : {-1.0, 1.0}) {
     ellipse(cr, s * 0.5, side * s * 0.17, s * 0.1, s * 0.13);
@@ -831,7 +856,8 @@ void haunt(const Fx& f) {
     const double a = (f.phase + i / 3.0) * 2 * M_PI;
     const double x = f.cx + f.r * 0.62 * std::cos(a), y = f.cy - f.r * 0.25 + f.r * 0.28 * std::sin(a);
     // Each flies along the circle, its tail behind it.
-    ghost(f.cr, x, y, f.r * 0.3, a + M_PI / 2, std::sin(f.phase * 4 * M_PI + i), f.c, 0.6 + 0.4 * (0.5 + 0.5 * std::sin(a)));
+    ghost(f.cr, x, y, f.r * 0.3, a + M_PI / 2, std::sin(f.phase * 4 * M_PI + i), f.c,
+          0.6 + 0.4 * (0.5 + 0.5 * std::sin(a)));
   }
 }
 
@@ -843,7 +869,8 @@ void poison(const Fx& f) {
     const double a = i * 2 * M_PI / 9 + tt * 2 * M_PI / 9 * (i % 2 ? 1 : -1);
     const double d = f.r * (0.35 + 0.2 * unit(f.seed, i));
     const double x = f.cx + d * std::cos(a), y = f.cy + f.r * 0.1 + d * 0.55 * std::sin(a);
-    puff(f.cr, x, y, f.r * (0.3 + 0.06 * std::sin(2 * M_PI * (tt + unit(f.seed, i, 1)))), i % 3 ? f.c : darker(f.c, 0.3), 0.7);
+    puff(f.cr, x, y, f.r * (0.3 + 0.06 * std::sin(2 * M_PI * (tt + unit(f.seed, i, 1)))),
+         i % 3 ? f.c : darker(f.c, 0.3), 0.7);
   }
   puff(f.cr, f.cx, f.cy, f.r * 0.4, lighter(f.c, 0.2), 0.75);
   for (int i = 0; i < 6; ++i) {
@@ -869,7 +896,8 @@ void embers(const Fx& f) {
          rgb(0x807870), 0.35 * std::sin(std::min(1.0, f.t * 1.2) * M_PI));
   }
   for (int i = 0; i < 18; ++i) {
-    const double a = -M_PI / 2 + (unit(f.seed, i, 1) - 0.5) * 2.6, speed = f.r * (0.5 + 0.5 * unit(f.seed, i, 2));
+    const double a = -M_PI / 2 + (unit(f.seed, i, 1) - 0.5) * 2.6,
+                 speed = f.r * (0.5 + 0.5 * unit(f.seed, i, 2));
     const double x = f.cx + speed * grow * std::cos(a) + f.r * 0.08 * std::sin(f.t * 8 + i);
     const double y = f.cy + f.r * 0.2 + speed * grow * std::sin(a) + f.r * 0.5 * f.t * f.t;
     const double r = f.r * (0.025 + 0.025 * unit(f.seed, i, 3)) * (1.2 - 0.5 * f.t);
@@ -1012,7 +1040,8 @@ void rocketShot(cairo_t* cr, double w, double cy) {
   disc(cr, 11, cy, 1.3);
   setColour(cr, FIRE_WHITE);
   cairo_fill(cr);
-  shapes::polygon(cr, {{11, cy - 1.8}, {w - 4.5, cy - 1.8}, {w - 0.3, cy}, {w - 4.5, cy + 1.8}, {11, cy + 1.8}});
+  shapes::polygon(cr,
+                  {{11, cy - 1.8}, {w - 4.5, cy - 1.8}, {w - 0.3, cy}, {w - 4.5, cy + 1.8}, {11, cy + 1.8}});
   linearGradient(cr, 0, cy - 1.8, 0, cy + 1.8, {{0, rgb(0xE04030)}, {1, rgb(0x801818)}});
   cairo_fill_preserve(cr);
   setColour(cr, INK);
@@ -1160,21 +1189,36 @@ void paintShot(cairo_t* cr, const PaintJob& job) {
   const double turn = job.entry.frames > 1 ? job.progress() * 2 * M_PI : 0.6;
   Colour tint = rgb(job.entry.colour);
   // The magic missiles take the colour of their school.
-  for (auto [word, colour] : {std::pair{"Ice", 0x80E0FFu}, {"Frozen", 0x80E0FFu}, {"Chilling", 0x80E0FFu},
-                              {"Wisp", 0x80FF90u}, {"Splinter", 0xC070FFu}, {"Energy", 0xFFF060u},
-                              {"Heal", 0x60F070u}, {"Protection", 0xF0D040u}, {"ReturnGem", 0x40D8F0u},
-                              {"Eye", 0xFF4040u}, {"Smoke", 0x909090u}, {"Sprint", 0xF0A0F0u}})
+  for (auto [word, colour] : {std::pair{"Ice", 0x80E0FFu},
+                              {"Frozen", 0x80E0FFu},
+                              {"Chilling", 0x80E0FFu},
+                              {"Wisp", 0x80FF90u},
+                              {"Splinter", 0xC070FFu},
+                              {"Energy", 0xFFF060u},
+                              {"Heal", 0x60F070u},
+                              {"Protection", 0xF0D040u},
+                              {"ReturnGem", 0x40D8F0u},
+                              {"Eye", 0xFF4040u},
+                              {"Smoke", 0x909090u},
+                              {"Sprint", 0xF0A0F0u}})
     if (has(id, word)) {
       tint = rgb(colour);
       break;
     }
   const std::string_view kind = job.recipe.arg(0, "orb");
-  if (kind == "arrow") arrowShot(cr, w, cy, false, has(id, "Snipers") ? rgb(0x40C050) : has(id, "_2_") ? rgb(0xF0C030) : rgb(0xC02030));
-  else if (kind == "bolt") arrowShot(cr, w, cy, true, rgb(0x5A3A20));
-  else if (kind == "rocket") rocketShot(cr, w, cy);
+  if (kind == "arrow")
+    arrowShot(cr, w, cy, false,
+              has(id, "Snipers") ? rgb(0x40C050)
+              : has(id, "_2_")   ? rgb(0xF0C030)
+                                 : rgb(0xC02030));
+  else if (kind == "bolt")
+    arrowShot(cr, w, cy, true, rgb(0x5A3A20));
+  else if (kind == "rocket")
+    rocketShot(cr, w, cy);
   else if (kind == "beam")
     beamShot(cr, w, h, tint, job.entry.frames > 1 ? (job.frame - 1) / double(job.entry.frames) : 0);
-  else if (kind == "thrown") thrownShot(cr, id, w - h / 2, cy, turn);
+  else if (kind == "thrown")
+    thrownShot(cr, id, w - h / 2, cy, turn);
   else
     orbShot(cr, w - h / 2, cy, h * 0.32, tint, pulse,
             job.entry.frames > 1 ? (job.frame - 1) / double(job.entry.frames) : 0, seedOf(id));
@@ -1192,34 +1236,71 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
   // A one-shot's last frame has all but faded; never wholly, so that no
   // frame of an animation is empty.
   const double t = job.progress() * 0.92;
-  const Fx f{cr, job, w, h, w / 2, h / 2, std::min(w, h) / 2 - 1, t, phase, rgb(job.entry.colour), seedOf(job.entry.id)};
-  if (technique == "burst") burst(f);
-  else if (technique == "hit") hit(f);
-  else if (technique == "wave") wave(f);
-  else if (technique == "smoke") smoke(f, loop);
-  else if (technique == "dust") dust(f);
-  else if (technique == "sparkles") sparkles(f, loop);
-  else if (technique == "flame") flame(f, loop);
-  else if (technique == "bolt") bolt(f);
-  else if (technique == "frost") frost(f, loop);
-  else if (technique == "splash") splash(f);
-  else if (technique == "leaves") leaves(f);
-  else if (technique == "charge") charge(f);
-  else if (technique == "aura") aura(f);
-  else if (technique == "shield") shield(f);
-  else if (technique == "stars") stars(f);
-  else if (technique == "marker") marker(f);
-  else if (technique == "select") selection(f);
-  else if (technique == "cage") cage(f);
-  else if (technique == "meteor") meteor(f);
-  else if (technique == "crater") crater(f);
-  else if (technique == "terror") terror(f);
-  else if (technique == "skull") skull(f);
-  else if (technique == "poison") poison(f);
-  else if (technique == "haunt") haunt(f);
-  else if (technique == "embers") embers(f);
-  else if (technique == "thrown") thrown(f, job.recipe.arg(1, "spark"));
-  else throw std::invalid_argument("unknown effect \"" + std::string(technique) + "\"");
+  const Fx f{cr,
+             job,
+             w,
+             h,
+             w / 2,
+             h / 2,
+             std::min(w, h) / 2 - 1,
+             t,
+             phase,
+             rgb(job.entry.colour),
+             seedOf(job.entry.id)};
+  if (technique == "burst")
+    burst(f);
+  else if (technique == "hit")
+    hit(f);
+  else if (technique == "wave")
+    wave(f);
+  else if (technique == "smoke")
+    smoke(f, loop);
+  else if (technique == "dust")
+    dust(f);
+  else if (technique == "sparkles")
+    sparkles(f, loop);
+  else if (technique == "flame")
+    flame(f, loop);
+  else if (technique == "bolt")
+    bolt(f);
+  else if (technique == "frost")
+    frost(f, loop);
+  else if (technique == "splash")
+    splash(f);
+  else if (technique == "leaves")
+    leaves(f);
+  else if (technique == "charge")
+    charge(f);
+  else if (technique == "aura")
+    aura(f);
+  else if (technique == "shield")
+    shield(f);
+  else if (technique == "stars")
+    stars(f);
+  else if (technique == "marker")
+    marker(f);
+  else if (technique == "select")
+    selection(f);
+  else if (technique == "cage")
+    cage(f);
+  else if (technique == "meteor")
+    meteor(f);
+  else if (technique == "crater")
+    crater(f);
+  else if (technique == "terror")
+    terror(f);
+  else if (technique == "skull")
+    skull(f);
+  else if (technique == "poison")
+    poison(f);
+  else if (technique == "haunt")
+    haunt(f);
+  else if (technique == "embers")
+    embers(f);
+  else if (technique == "thrown")
+    thrown(f, job.recipe.arg(1, "spark"));
+  else
+    throw std::invalid_argument("unknown effect \"" + std::string(technique) + "\"");
 }
 
 // The back of a hit-point or shield bar: dark, with a thin outline, so that
@@ -1227,7 +1308,8 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
 void paintBarBack(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height, edge = std::min(1.5, h * 0.15);
   roundedRect(cr, edge / 2, edge / 2, w - edge, h - edge, std::min(w, h) / 2 - edge / 2);
-  linearGradient(cr, 0, 0, 0, h, {{0, darker(rgb(job.entry.colour), 0.55)}, {1, darker(rgb(job.entry.colour), 0.3)}});
+  linearGradient(cr, 0, 0, 0, h,
+                 {{0, darker(rgb(job.entry.colour), 0.55)}, {1, darker(rgb(job.entry.colour), 0.3)}});
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, edge);
   setColour(cr, rgb(0x08080C));
@@ -1273,8 +1355,9 @@ void paintRelic(cairo_t* cr, const PaintJob& job) {
   setColour(cr, Colour{0, 0, 0, 0.3});
   cairo_fill(cr);
   if (has(id, "Egg")) {
-    const Colour shell = id.find("Egg2") != std::string_view::npos ? rgb(0xB0E0A0)
-                         : id.find("Egg3") != std::string_view::npos ? rgb(0xE0B0E0) : rgb(0xF0E0B0);
+    const Colour shell = id.find("Egg2") != std::string_view::npos   ? rgb(0xB0E0A0)
+                         : id.find("Egg3") != std::string_view::npos ? rgb(0xE0B0E0)
+                                                                     : rgb(0xF0E0B0);
     if (has(id, "Activate")) glow(cr, cx, cy, r * 1.3, rgb(0x80FF90), 0.4 + 0.5 * t);
     const double open = has(id, "SelfBreak") ? t : 0;
     for (double s : {-1.0, 1.0}) {
@@ -1294,7 +1377,8 @@ void paintRelic(cairo_t* cr, const PaintJob& job) {
     }
     if (has(id, "SelfBreak") && t > 0) {
       cairo_move_to(cr, cx, cy - r * 0.9);
-      for (int i = 1; i <= 5; ++i) cairo_line_to(cr, cx + (i % 2 ? 1 : -1) * r * 0.15, cy - r * 0.9 + i * r * 0.36);
+      for (int i = 1; i <= 5; ++i)
+        cairo_line_to(cr, cx + (i % 2 ? 1 : -1) * r * 0.15, cy - r * 0.9 + i * r * 0.36);
       cairo_set_line_width(cr, 0.7);
       setColour(cr, withAlpha(INK, std::min(1.0, t * 3)));
       cairo_stroke(cr);
@@ -1361,7 +1445,9 @@ void paintRelic(cairo_t* cr, const PaintJob& job) {
     cairo_stroke(cr);
     glow(cr, cx + r * 0.85, cy - r, r * 0.45 * shine, rgb(0xFFB030), 1);
   } else if (has(id, "Scroll")) {
-    const Colour seal = has(id, "Stasis") ? rgb(0x40A0F0) : has(id, "Thunder") ? rgb(0xF0D020) : rgb(0xE060C0);
+    const Colour seal = has(id, "Stasis")    ? rgb(0x40A0F0)
+                        : has(id, "Thunder") ? rgb(0xF0D020)
+                                             : rgb(0xE060C0);
     cairo_rectangle(cr, cx - r * 0.8, cy - r * 0.55, r * 1.6, r * 1.1);
     fillAndOutline(cr, rgb(0xE8D8B0), INK, 0.7);
     for (double s : {-1.0, 1.0}) {
@@ -1398,7 +1484,8 @@ Scene effectScene(const ArtEntry& entry) {
   Scene scene;
   const Painter* painter = findPainter(entry.recipe.painter);
   for (int frame = 1; frame <= entry.frames; ++frame) {
-    const PaintJob job{entry, entry.recipe, frame, static_cast<double>(entry.width), static_cast<double>(entry.height)};
+    const PaintJob job{entry, entry.recipe, frame, static_cast<double>(entry.width),
+                       static_cast<double>(entry.height)};
     scene.layers.push_back({paintSurface(entry.width * ART_SCALE, entry.height * ART_SCALE, ART_SCALE,
                                          [&](cairo_t* cr) { (*painter)(cr, job); }),
                             entry.anchorX * ART_SCALE, entry.anchorY * ART_SCALE});

@@ -158,7 +158,8 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
   const std::string& id = job.entry.id;
   const int h = id.size() >= 2 ? (id[id.size() - 2] - '0') & 3 : 0;
   const int v = id.size() >= 2 ? (id[id.size() - 1] - '0') & 3 : 0;
-  const std::array<int, 4> edge = {h / 2, ((h + 1) % 4) / 2, v / 2, ((v + 1) % 4) / 2};  // left, right, top, bottom
+  const std::array<int, 4> edge = {h / 2, ((h + 1) % 4) / 2, v / 2,
+                                   ((v + 1) % 4) / 2};  // left, right, top, bottom
   const std::uint32_t kindSeed = kit::seedOf(kind);
   const std::uint32_t own = kit::seedOf(id);
   const double w = job.width, ht = job.height;
@@ -183,7 +184,9 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
       const double a = along[static_cast<std::size_t>(e)];
       const double k = std::pow(std::max(0.0, 1 - d * 2.2), 2) * std::clamp(std::min(a, 1 - a) * 5, 0.0, 1.0);
       if (k <= 0) continue;
-      sum += k * ground::tileNoise(u, t, 3, kindSeed + 101u * static_cast<std::uint32_t>(edge[static_cast<std::size_t>(e)]), 3);
+      sum += k *
+             ground::tileNoise(
+                 u, t, 3, kindSeed + 101u * static_cast<std::uint32_t>(edge[static_cast<std::size_t>(e)]), 3);
       weight += k;
     }
     const double middle = std::pow(std::min(1.0, nearest * 2.2), 2) * 1.2;
@@ -237,7 +240,8 @@ class CornerEdge {
   };
 
   // `pin`: the wander where pieces meet; `scale` scales every variant's wander.
-  CornerEdge(std::string_view key, char letter, double mid, int variant, double round, double pin, double scale)
+  CornerEdge(std::string_view key, char letter, double mid, int variant, double round, double pin,
+             double scale)
       : m_mid(mid), m_round(round), m_pin(pin), m_scale(scale) {
     for (std::size_t i = 0; i < 4 && i < key.size(); ++i) m_on[i] = key[i] == letter;
     // A straight run (its two edges opposite) takes a different shape on its
@@ -284,7 +288,8 @@ class CornerEdge {
     // Across the line, positive toward the second quadrant (below or right).
     const double across = horizontal ? dy : dx;
     const bool kindFirst = m_on[sides[0]];
-    p.facing = horizontal ? (kindFirst ? Facing::South : Facing::North) : (kindFirst ? Facing::East : Facing::West);
+    p.facing =
+        horizontal ? (kindFirst ? Facing::South : Facing::North) : (kindFirst ? Facing::East : Facing::West);
     const double toward = kindFirst ? -across : across;  // positive on the kind's side
     p.wander = wanderAt(std::max(0.0, along), arm == 1 || arm == 2);
     if (along < 0 && toward >= 0) return p;  // past the end on the kind's side: another edge's
@@ -369,10 +374,11 @@ class CornerEdge {
   double wanderAt(double along, bool second) const {
     const double t = std::clamp(along, 0.0, 16.0);
     const double middle = m_straight && second ? m_second : m_first;
-    const double base = t < 8 ? easeBetween(m_corner, middle, t / 8) : easeBetween(middle, m_pin, (t - 8) / 8);
+    const double base =
+        t < 8 ? easeBetween(m_corner, middle, t / 8) : easeBetween(middle, m_pin, (t - 8) / 8);
     // A ragged fringe on the shape, gone at both ends.
-    const double fringe = (ground::tileNoise(t / 32, second ? 0.5 : 0, 4, m_seed, 2) - 0.5) * 1.4 *
-                          std::sin(t / 16 * M_PI);
+    const double fringe =
+        (ground::tileNoise(t / 32, second ? 0.5 : 0, 4, m_seed, 2) - 0.5) * 1.4 * std::sin(t / 16 * M_PI);
     return std::max(0.5, (base + fringe) * m_scale);
   }
 
@@ -417,7 +423,9 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
     // Level with the tile line at both ends, so that strips and corners
     // meeting there join without a kink.
     const double bend = std::sin(f * M_PI) * std::sin(f * M_PI);
-    double o = variant == 0 ? 9.5 * bend : variant == 1 ? -9.5 * bend : 11.5 * std::sin(f * 2 * M_PI) * std::sin(f * M_PI);
+    double o = variant == 0   ? 9.5 * bend
+               : variant == 1 ? -9.5 * bend
+                              : 11.5 * std::sin(f * 2 * M_PI) * std::sin(f * M_PI);
     o += (ground::tileNoise(f, 0.25, 6, seed, 2) - 0.5) * 4 * bend;
     return std::clamp(o, -(half - 3), half - 3);
   };
@@ -460,7 +468,8 @@ constexpr double SHORE_PIN = 4, SHORE_ROUND = 11;
 // anchor keeps its corner on the grid corner).
 void paintCliff(cairo_t* cr, const PaintJob& job) {
   const std::string key(job.recipe.arg(0, "uurr"));
-  const double w = job.width, h = job.height, mid = w / 2;  // the corner: the anchor, a half-width in from the top
+  const double w = job.width, h = job.height,
+               mid = w / 2;  // the corner: the anchor, a half-width in from the top
   const kit::Palette& stone = kit::palette("stone");
   const Colour face = kit::mix(rgb(0x7A6850), stone.base, 0.25), faceDark = rgb(0x2E241C);
   const Colour brink = rgb(0xC8B690), bank = rgb(0x8A785C), outline = rgb(0x1A140E), scree = rgb(0x5A4E40);
@@ -532,8 +541,8 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
           if (depth <= drop) {
             const double f = depth / std::max(drop, 1.0);
             bankHere = depth < 1.3 ? kit::lighter(brink, 0.2)
-                                   : kit::mix(kit::mix(brink, bank, std::min(1.0, f * 1.6)), kit::darker(bank, 0.25),
-                                              grain * 0.5);
+                                   : kit::mix(kit::mix(brink, bank, std::min(1.0, f * 1.6)),
+                                              kit::darker(bank, 0.25), grain * 0.5);
           } else {
             screeAlpha = std::max(screeAlpha, clamp01(1 - (depth - drop) / SCREE));
           }
@@ -579,7 +588,8 @@ void paintShore(cairo_t* cr, const PaintJob& job) {
       Colour c = kit::mix(rgb(0x3C7480), rgb(0x163A4A), clamp01(s / SHALLOW) * 0.85 + (n - 0.5) * 0.3);
       // Foam: a line that laps in and out along the shore, and a few flecks behind it.
       const double reach = 1.4 + 1.1 * std::sin(phase + (x + y) * 0.35 + n * 4);
-      const double foam = clamp01(1 - std::abs(s - reach * 0.6) / 0.9) * (0.55 + 0.35 * std::sin(phase * 2 + n * 9));
+      const double foam =
+          clamp01(1 - std::abs(s - reach * 0.6) / 0.9) * (0.55 + 0.35 * std::sin(phase * 2 + n * 9));
       const double fleck = fine > 0.68 && s < reach + 1.5 ? 0.5 : 0;
       c = kit::mix(c, rgb(0xE4F2F2), clamp01(std::max(foam, fleck)));
       return kit::withAlpha(c, s <= SHALLOW ? 1.0 : 1 - (s - SHALLOW) / FADE);
@@ -625,7 +635,8 @@ void paintWater(cairo_t* cr, const PaintJob& job) {
     // over the sheet, none a divisor of it.
     const double ripple = 0.5 + 0.5 * std::sin(2 * M_PI * (3 * u + 5 * v) + n * 7 + phase);
     const double fine = 0.5 + 0.5 * std::sin(2 * M_PI * (7 * u - 3 * v) + deep * 9 - phase);
-    Colour c = kit::mix(rgb(0x0A2230), rgb(0x25586C), clamp01(n * 0.9 + ripple * 0.22 + fine * 0.1 - deep * 0.25));
+    Colour c =
+        kit::mix(rgb(0x0A2230), rgb(0x25586C), clamp01(n * 0.9 + ripple * 0.22 + fine * 0.1 - deep * 0.25));
     return c;
   });
   // Glints over the whole sheet, drawn where they fall on this tile.
@@ -694,10 +705,12 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
   std::vector<Tree> trees;
   // The largest tree stands near the middle; the rest gather about it
   // without hiding one another.
-  trees.push_back({w / 2 + (kit::unit(seed, 2) - 0.5) * 10, h * 0.55 + (kit::unit(seed, 3) - 0.5) * 8, 15 + kit::unit(seed, 4) * 2});
+  trees.push_back({w / 2 + (kit::unit(seed, 2) - 0.5) * 10, h * 0.55 + (kit::unit(seed, 3) - 0.5) * 8,
+                   15 + kit::unit(seed, 4) * 2});
   for (int attempt = 0; attempt < 60 && static_cast<int>(trees.size()) < wanted; ++attempt) {
     const double r = 9.5 + kit::unit(seed, attempt, 3) * 4.5;
-    const Tree t{r + 2 + kit::unit(seed, attempt, 4) * (w - 2 * r - 8), r * 1.6 + 2 + kit::unit(seed, attempt, 5) * (h - r * 1.6 - 8), r};
+    const Tree t{r + 2 + kit::unit(seed, attempt, 4) * (w - 2 * r - 8),
+                 r * 1.6 + 2 + kit::unit(seed, attempt, 5) * (h - r * 1.6 - 8), r};
     bool apart = true;
     for (const Tree& o : trees) apart = apart && std::hypot(o.x - t.x, o.y - t.y) > (o.r + t.r) * 0.62;
     if (apart) trees.push_back(t);
@@ -786,12 +799,14 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
           cairo_line_to(cr, cx + std::cos(a) * rad, cy + std::sin(a) * rad);
         }
         cairo_close_path(cr);
-        kit::fillAndOutline(cr, kit::lighter(tone, ring * 0.12), kit::darker(tone, 0.7), ring == 0 ? 1.2 : 0.5);
+        kit::fillAndOutline(cr, kit::lighter(tone, ring * 0.12), kit::darker(tone, 0.7),
+                            ring == 0 ? 1.2 : 0.5);
       }
       for (int s = 0; s < 3; ++s) {
         const double a = -2.4 + s * 0.55;
         const double rr = t.r * (0.75 - s * 0.18);
-        cairo_arc(cr, cx + std::cos(a) * rr * 0.7, cy + std::sin(a) * rr * 0.7, t.r * (0.26 - s * 0.05), 0, 2 * M_PI);
+        cairo_arc(cr, cx + std::cos(a) * rr * 0.7, cy + std::sin(a) * rr * 0.7, t.r * (0.26 - s * 0.05), 0,
+                  2 * M_PI);
         kit::setColour(cr, rgb(0xF4F8FF, 0.9));
         cairo_fill(cr);
       }
@@ -814,7 +829,8 @@ void paintScatter(cairo_t* cr, const PaintJob& job) {
     const int stones = 2 + static_cast<int>(kit::unit(seed, 1) * 3);
     for (int i = 0; i < stones; ++i) {
       const double r = (i == 0 ? 2.6 : 1.2 + kit::unit(seed, i, 2) * 1.2);
-      const double x = cx + (i == 0 ? 0 : (kit::unit(seed, i, 3) - 0.5) * (w - 6)), y = cy + (i == 0 ? 0 : (kit::unit(seed, i, 4) - 0.5) * (h - 6));
+      const double x = cx + (i == 0 ? 0 : (kit::unit(seed, i, 3) - 0.5) * (w - 6)),
+                   y = cy + (i == 0 ? 0 : (kit::unit(seed, i, 4) - 0.5) * (h - 6));
       cairo_save(cr);
       cairo_translate(cr, x + 0.8, y + 0.9);
       cairo_scale(cr, 1.15, 0.8);
@@ -840,8 +856,8 @@ void paintScatter(cairo_t* cr, const PaintJob& job) {
       const double a = -M_PI / 2 + (b - blades / 2.0) * 0.28 + (kit::unit(seed, b, 2) - 0.5) * 0.3;
       const double len = h * (0.3 + 0.15 * kit::unit(seed, b, 3));
       cairo_move_to(cr, cx + (b - blades / 2.0) * 0.5, cy + h * 0.25);
-      cairo_rel_curve_to(cr, 0, -len * 0.5, std::cos(a) * len * 0.5, std::sin(a) * len * 0.8, std::cos(a) * len,
-                         std::sin(a) * len);
+      cairo_rel_curve_to(cr, 0, -len * 0.5, std::cos(a) * len * 0.5, std::sin(a) * len * 0.8,
+                         std::cos(a) * len, std::sin(a) * len);
       kit::setColour(cr, kit::mix(kit::darker(tone, 0.35), kit::lighter(tone, 0.25), kit::unit(seed, b, 4)));
       cairo_set_line_width(cr, 0.9);
       cairo_stroke(cr);
@@ -849,7 +865,8 @@ void paintScatter(cairo_t* cr, const PaintJob& job) {
     if (kind == "flower") {
       const Colour petal = kit::unit(seed, 9) < 0.5 ? rgb(0xF4F0E0) : rgb(0xF0D040);
       for (int f = 0; f < 4; ++f) {
-        const double x = cx + (kit::unit(seed, f, 5) - 0.5) * (w - 5), y = cy + (kit::unit(seed, f, 6) - 0.6) * (h - 6);
+        const double x = cx + (kit::unit(seed, f, 5) - 0.5) * (w - 5),
+                     y = cy + (kit::unit(seed, f, 6) - 0.6) * (h - 6);
         for (int p = 0; p < 5; ++p) {
           cairo_arc(cr, x + std::cos(p * 1.2566) * 0.9, y + std::sin(p * 1.2566) * 0.9, 0.7, 0, 2 * M_PI);
           kit::setColour(cr, petal);
@@ -937,8 +954,9 @@ void paintHighGround(cairo_t* cr, const PaintJob& job) {
   const kit::Palette& stone = kit::palette("stone");
   const std::uint32_t seed = kit::seedOf(job.entry.id);
   const double inset = 4;
-  kit::softShadow(cr, [&](cairo_t* c) { kit::roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, 8); }, 3, 4,
-                  3, 0.5);
+  kit::softShadow(
+      cr, [&](cairo_t* c) { kit::roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, 8); }, 3, 4, 3,
+      0.5);
   // The face below the top.
   kit::roundedRect(cr, inset, inset + 6, w - 2 * inset, h - 2 * inset - 6, 8);
   kit::fillAndOutline(cr, kit::darker(rgb(job.entry.colour), 0.45), stone.outline);
@@ -987,7 +1005,8 @@ void paintHoly(cairo_t* cr, const PaintJob& job) {
     const double window = std::pow(clamp01(1 - (r / (w / 2)) * (r / (w / 2))), 2);
     const double bell = std::exp(-r * r / (2 * 14.0 * 14.0)) * window;
     const double shimmer = ground::tileNoise(x / w, y / h, 4, seed, 2);
-    return kit::withAlpha(kit::mix(light, rgb(0xFFF8E0), shimmer * 0.5), 0.34 * bell * (0.85 + 0.3 * shimmer));
+    return kit::withAlpha(kit::mix(light, rgb(0xFFF8E0), shimmer * 0.5),
+                          0.34 * bell * (0.85 + 0.3 * shimmer));
   });
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -1066,7 +1085,8 @@ void paintFog(cairo_t* cr, const PaintJob& job) {
     const double u = x / w, v = y / h;
     const double ramp = clamp01((u - 0.02) / 0.2);
     const double density = ramp * ramp * (3 - 2 * ramp);
-    const double wisp = 0.5 + 0.25 * std::sin(tau * (2 * v + t) + 5 * u) + 0.25 * std::sin(tau * (3 * v - 2 * t) - 7 * u + 1.3);
+    const double wisp = 0.5 + 0.25 * std::sin(tau * (2 * v + t) + 5 * u) +
+                        0.25 * std::sin(tau * (3 * v - 2 * t) - 7 * u + 1.3);
     // The wood: the nearest crown over this point, lit from its upper left.
     double cover = 0, litSide = 0;
     for (const Crown& c : crowns) {
@@ -1110,7 +1130,8 @@ void paintProp(cairo_t* cr, const PaintJob& job) {
   const Colour tint = rgb(job.entry.colour);
   if (job.recipe.arg(0) == "snag") {
     for (int i = 0; i < 3; ++i) {
-      const double bx = w * (0.3 + 0.2 * i) + (kit::unit(seed, i) - 0.5) * 4, by = h * 0.72 + (kit::unit(seed, i, 1) - 0.5) * 4;
+      const double bx = w * (0.3 + 0.2 * i) + (kit::unit(seed, i) - 0.5) * 4,
+                   by = h * 0.72 + (kit::unit(seed, i, 1) - 0.5) * 4;
       const double a = kit::unit(seed, i, 2) * M_PI;
       cairo_save(cr);
       cairo_translate(cr, bx, by);
@@ -1149,7 +1170,8 @@ void paintProp(cairo_t* cr, const PaintJob& job) {
   struct Rock {
     double x, y, r;
   };
-  const std::array<Rock, 3> rocks{{{w * 0.42, h * 0.55, w * 0.26}, {w * 0.68, h * 0.62, w * 0.17}, {w * 0.3, h * 0.72, w * 0.13}}};
+  const std::array<Rock, 3> rocks{
+      {{w * 0.42, h * 0.55, w * 0.26}, {w * 0.68, h * 0.62, w * 0.17}, {w * 0.3, h * 0.72, w * 0.13}}};
   for (std::size_t i = 0; i < rocks.size(); ++i) {
     const Rock& k = rocks[i];
     auto outline = [&](cairo_t* c) {

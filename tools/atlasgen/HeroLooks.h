@@ -22,14 +22,22 @@ enum class Tincture { White, Gold, Sky, Red, Blue, Green, Purple, Black };
 // stands apart from every ground between snow and dark earth.
 constexpr std::uint32_t colourOf(Tincture tincture) {
   switch (tincture) {
-    case Tincture::White: return 0xF6F4EC;
-    case Tincture::Gold: return 0xFFD447;
-    case Tincture::Sky: return 0xA6DCFF;
-    case Tincture::Red: return 0x6E0A16;
-    case Tincture::Blue: return 0x0C2488;
-    case Tincture::Green: return 0x063E1A;
-    case Tincture::Purple: return 0x46126A;
-    case Tincture::Black: return 0x16161C;
+    case Tincture::White:
+      return 0xF6F4EC;
+    case Tincture::Gold:
+      return 0xFFD447;
+    case Tincture::Sky:
+      return 0xA6DCFF;
+    case Tincture::Red:
+      return 0x6E0A16;
+    case Tincture::Blue:
+      return 0x0C2488;
+    case Tincture::Green:
+      return 0x063E1A;
+    case Tincture::Purple:
+      return 0x46126A;
+    case Tincture::Black:
+      return 0x16161C;
   }
   return 0;
 }
@@ -44,9 +52,29 @@ constexpr bool isLight(Tincture tincture) {
 // the second tincture on a field of the first (pale, fess, bend, cross,
 // saltire, chevron, chief, bordure, pile, canton).
 enum class Division {
-  PerPale, PerFess, PerBend, PerBendSinister, Quarterly, PerSaltire, PerChevron, Gyronny,
-  Paly, Barry, Bendy, Chequy, Lozengy,
-  Pale, Fess, Bend, Cross, Saltire, Chevron, Chief, Bordure, Pile, Canton,
+  PerPale,
+  PerFess,
+  PerBend,
+  PerBendSinister,
+  Quarterly,
+  PerSaltire,
+  PerChevron,
+  Gyronny,
+  Paly,
+  Barry,
+  Bendy,
+  Chequy,
+  Lozengy,
+  Pale,
+  Fess,
+  Bend,
+  Cross,
+  Saltire,
+  Chevron,
+  Chief,
+  Bordure,
+  Pile,
+  Canton,
 };
 
 enum class Body { Human, Dwarf, Beast, Bird, Fowl, Elemental, Tree, Ship };
@@ -55,8 +83,42 @@ enum class Body { Human, Dwarf, Beast, Bird, Fowl, Elemental, Tree, Ship };
 // colour: the brewer round as his kegs, the miner hunched under his sack of
 // ore with a lamp on his crown, the smith-king tall in plate of mithril.
 enum class Build { Common, Stout, Hunched, Armoured };
-enum class Head { Hair, Hood, Helmet, GreatHelm, Crown, PointHat, Mitre, Horned, Straw, Bandana, Chef, Mask, Feather, Wreath, Cap };
-enum class Gear { None, Sword, Bow, Staff, Hammer, Pick, Spear, Axe, Lute, Ladle, Fork, Dagger, Banner, Book, Keg, Bomb, Wrench };
+enum class Head {
+  Hair,
+  Hood,
+  Helmet,
+  GreatHelm,
+  Crown,
+  PointHat,
+  Mitre,
+  Horned,
+  Straw,
+  Bandana,
+  Chef,
+  Mask,
+  Feather,
+  Wreath,
+  Cap
+};
+enum class Gear {
+  None,
+  Sword,
+  Bow,
+  Staff,
+  Hammer,
+  Pick,
+  Spear,
+  Axe,
+  Lute,
+  Ladle,
+  Fork,
+  Dagger,
+  Banner,
+  Book,
+  Keg,
+  Bomb,
+  Wrench
+};
 
 struct Look {
   std::string_view key;      // the kind's name in its art ids
@@ -138,9 +200,9 @@ struct Alias {
   std::string_view key, kind;
 };
 constexpr std::array ALIASES = {
-    Alias{"DwarfSoldier", "DwarfFootman"},     Alias{"DwarfEngeneer", "DwarfEngineer"},
-    Alias{"DwarfWorker", "DwarfMiner"},        Alias{"KingBeer", "DwarfKingBeer"},
-    Alias{"KingMine", "DwarfKingMine"},        Alias{"KingMithril", "DwarfKingMitril"},
+    Alias{"DwarfSoldier", "DwarfFootman"}, Alias{"DwarfEngeneer", "DwarfEngineer"},
+    Alias{"DwarfWorker", "DwarfMiner"},    Alias{"KingBeer", "DwarfKingBeer"},
+    Alias{"KingMine", "DwarfKingMine"},    Alias{"KingMithril", "DwarfKingMitril"},
 };
 
 // The kind an art id shows ("UNIT_Templar_WalkingN", "UnitDwarfDrillMaster_shot_N"),

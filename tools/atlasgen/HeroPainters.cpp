@@ -59,7 +59,8 @@ Rank rankOf(const Look& look) {
 
 // A name of no kind draws a plain invader.
 const Look& lookOf(std::string_view id) {
-  static constexpr Look stranger{"", "", Body::Human, Tincture::Sky, Tincture::Blue, Division::PerPale, Head::Hair, Gear::None};
+  static constexpr Look stranger{
+      "", "", Body::Human, Tincture::Sky, Tincture::Blue, Division::PerPale, Head::Hair, Gear::None};
   const Look* look = findLook(id);
   return look ? *look : stranger;
 }
@@ -82,16 +83,22 @@ Pose poseOf(std::string_view id) {
   pose.flying = id.find("Flying") != std::string_view::npos;
   pose.swimming = id.find("Swimming") != std::string_view::npos;
   pose.hidden = id.find("Invisible") != std::string_view::npos;
-  for (std::string_view act : {"Shot", "Shoot", "shot", "Attack", "Summon", "Song", "Healing", "Praying", "Throwing",
-                               "Call", "Protect", "Storm", "Amok", "Smash", "Sing", "Transformation"})
+  for (std::string_view act :
+       {"Shot", "Shoot", "shot", "Attack", "Summon", "Song", "Healing", "Praying", "Throwing", "Call",
+        "Protect", "Storm", "Amok", "Smash", "Sing", "Transformation"})
     if (id.find(act) != std::string_view::npos) pose.acting = true;
   // The direction ends the state word: "WalkingNW_1", "WalkingN2", "Walking2SE".
   std::string word(id);
-  while (!word.empty() && (std::isdigit(static_cast<unsigned char>(word.back())) || word.back() == '_')) word.pop_back();
-  if (word.ends_with("NW")) pose.facing = Facing::NW;
-  else if (word.ends_with("SE")) pose.facing = Facing::SE;
-  else if (word.ends_with("N")) pose.facing = Facing::N;
-  else pose.facing = Facing::S;
+  while (!word.empty() && (std::isdigit(static_cast<unsigned char>(word.back())) || word.back() == '_'))
+    word.pop_back();
+  if (word.ends_with("NW"))
+    pose.facing = Facing::NW;
+  else if (word.ends_with("SE"))
+    pose.facing = Facing::SE;
+  else if (word.ends_with("N"))
+    pose.facing = Facing::N;
+  else
+    pose.facing = Facing::S;
   if (word.ends_with("Death") || word.ends_with("Defeat")) pose.facing = Facing::S;
   return pose;
 }
@@ -105,11 +112,11 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
-
 void shape(cairo_t* cr, Colour fill, double width = 0.9) { fillAndOutline(cr, fill, rgb(INK), width); }
 
 // The look's division over the box (x, y, w, h), inside the current clip.
-void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, double h, const cairo_path_t* outline) {
+void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, double h,
+                   const cairo_path_t* outline) {
   const double cx = x + w / 2;
   setColour(cr, fieldOf(look));
   cairo_paint(cr);
@@ -129,10 +136,18 @@ void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, 
     cairo_stroke(cr);
   };
   switch (look.division) {
-    case Division::PerPale: polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}); break;
-    case Division::PerFess: polygon({{0, 0.5}, {1, 0.5}, {1, 1}, {0, 1}}); break;
-    case Division::PerBend: polygon({{0, 0}, {1, 1}, {0, 1}}); break;
-    case Division::PerBendSinister: polygon({{1, 0}, {1, 1}, {0, 1}}); break;
+    case Division::PerPale:
+      polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}});
+      break;
+    case Division::PerFess:
+      polygon({{0, 0.5}, {1, 0.5}, {1, 1}, {0, 1}});
+      break;
+    case Division::PerBend:
+      polygon({{0, 0}, {1, 1}, {0, 1}});
+      break;
+    case Division::PerBendSinister:
+      polygon({{1, 0}, {1, 1}, {0, 1}});
+      break;
     case Division::Quarterly:
       polygon({{0.5, 0}, {1, 0}, {1, 0.5}, {0.5, 0.5}});
       polygon({{0, 0.5}, {0.5, 0.5}, {0.5, 1}, {0, 1}});
@@ -141,7 +156,9 @@ void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, 
       polygon({{0, 0}, {0.5, 0.5}, {0, 1}});
       polygon({{1, 0}, {0.5, 0.5}, {1, 1}});
       break;
-    case Division::PerChevron: polygon({{0, 1}, {0, 0.85}, {0.5, 0.35}, {1, 0.85}, {1, 1}}); break;
+    case Division::PerChevron:
+      polygon({{0, 1}, {0, 0.85}, {0.5, 0.35}, {1, 0.85}, {1, 1}});
+      break;
     case Division::Gyronny:
       polygon({{0.5, 0.5}, {0, 0}, {0.5, 0}});
       polygon({{0.5, 0.5}, {1, 0}, {1, 0.5}});
@@ -149,10 +166,12 @@ void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, 
       polygon({{0.5, 0.5}, {0, 1}, {0, 0.5}});
       break;
     case Division::Paly:
-      for (double at : {1.0 / 6, 3.0 / 6, 5.0 / 6}) polygon({{at, 0}, {at + 1.0 / 6, 0}, {at + 1.0 / 6, 1}, {at, 1}});
+      for (double at : {1.0 / 6, 3.0 / 6, 5.0 / 6})
+        polygon({{at, 0}, {at + 1.0 / 6, 0}, {at + 1.0 / 6, 1}, {at, 1}});
       break;
     case Division::Barry:
-      for (double at : {1.0 / 6, 3.0 / 6, 5.0 / 6}) polygon({{0, at}, {1, at}, {1, at + 1.0 / 6}, {0, at + 1.0 / 6}});
+      for (double at : {1.0 / 6, 3.0 / 6, 5.0 / 6})
+        polygon({{0, at}, {1, at}, {1, at + 1.0 / 6}, {0, at + 1.0 / 6}});
       break;
     case Division::Bendy:
       for (double at : {-0.6, -0.2, 0.2, 0.6}) band(at - 0.3, -0.1, at + 0.9, 1.1, 0.2);
@@ -160,7 +179,11 @@ void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, 
     case Division::Chequy:
       for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-          if ((i + j) % 2) polygon({{i / 4.0, j / 4.0}, {(i + 1) / 4.0, j / 4.0}, {(i + 1) / 4.0, (j + 1) / 4.0}, {i / 4.0, (j + 1) / 4.0}});
+          if ((i + j) % 2)
+            polygon({{i / 4.0, j / 4.0},
+                     {(i + 1) / 4.0, j / 4.0},
+                     {(i + 1) / 4.0, (j + 1) / 4.0},
+                     {i / 4.0, (j + 1) / 4.0}});
       break;
     case Division::Lozengy:
       for (int i = 0; i <= 3; ++i)
@@ -169,9 +192,15 @@ void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, 
           polygon({{px, py - 0.15}, {px + 0.13, py}, {px, py + 0.15}, {px - 0.13, py}});
         }
       break;
-    case Division::Pale: polygon({{0.34, 0}, {0.66, 0}, {0.66, 1}, {0.34, 1}}); break;
-    case Division::Fess: polygon({{0, 0.36}, {1, 0.36}, {1, 0.66}, {0, 0.66}}); break;
-    case Division::Bend: band(0, 0, 1, 1, 0.3); break;
+    case Division::Pale:
+      polygon({{0.34, 0}, {0.66, 0}, {0.66, 1}, {0.34, 1}});
+      break;
+    case Division::Fess:
+      polygon({{0, 0.36}, {1, 0.36}, {1, 0.66}, {0, 0.66}});
+      break;
+    case Division::Bend:
+      band(0, 0, 1, 1, 0.3);
+      break;
     case Division::Cross:
       polygon({{0.38, 0}, {0.62, 0}, {0.62, 1}, {0.38, 1}});
       polygon({{0, 0.3}, {1, 0.3}, {1, 0.52}, {0, 0.52}});
@@ -189,7 +218,9 @@ void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, 
       setColour(cr, chargeOf(look));
       cairo_stroke(cr);
       break;
-    case Division::Chief: polygon({{0, 0}, {1, 0}, {1, 0.36}, {0, 0.36}}); break;
+    case Division::Chief:
+      polygon({{0, 0}, {1, 0}, {1, 0.36}, {0, 0.36}});
+      break;
     case Division::Bordure:
       // A border that follows the shape's own edge.
       cairo_append_path(cr, outline);
@@ -197,8 +228,12 @@ void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, 
       setColour(cr, chargeOf(look));
       cairo_stroke(cr);
       break;
-    case Division::Pile: polygon({{0.18, 0}, {0.82, 0}, {0.5, 1}}); break;
-    case Division::Canton: polygon({{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}); break;
+    case Division::Pile:
+      polygon({{0.18, 0}, {0.82, 0}, {0.5, 1}});
+      break;
+    case Division::Canton:
+      polygon({{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}});
+      break;
   }
   setColour(cr, chargeOf(look));
   cairo_fill(cr);
@@ -245,7 +280,8 @@ void drawGearUnscaled(cairo_t* cr, Gear gear, double hx, double hy, double side,
   };
   const double tx = hx + side * 1.2;
   switch (gear) {
-    case Gear::None: break;
+    case Gear::None:
+      break;
     case Gear::Sword:
       cairo_move_to(cr, hx - 0.7, hy);
       cairo_line_to(cr, hx + side * 1.5 - 0.7, hy - 9);
@@ -415,7 +451,8 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
         cairo_fill(cr);
       }
       cairo_move_to(cr, hx, hy - r * 1.2);
-      cairo_curve_to(cr, hx - lean * 2 - 1, hy - r * 2.6, hx - lean * 3 - 3, hy - r * 2.2, hx - lean * 3 - 3.5, hy - r * 1.0);
+      cairo_curve_to(cr, hx - lean * 2 - 1, hy - r * 2.6, hx - lean * 3 - 3, hy - r * 2.2,
+                     hx - lean * 3 - 3.5, hy - r * 1.0);
       cairo_set_line_width(cr, 1.6);
       setColour(cr, trim);
       cairo_stroke(cr);
@@ -462,7 +499,8 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
       shape(cr, steel, 0.6);
       for (double s : {-1.0, 1.0}) {
         cairo_move_to(cr, hx + s * r * 0.9, hy - r * 0.6);
-        cairo_curve_to(cr, hx + s * r * 2.0, hy - r * 0.9, hx + s * r * 2.1, hy - r * 1.9, hx + s * r * 1.7, hy - r * 2.5);
+        cairo_curve_to(cr, hx + s * r * 2.0, hy - r * 0.9, hx + s * r * 2.1, hy - r * 1.9, hx + s * r * 1.7,
+                       hy - r * 2.5);
         cairo_line_to(cr, hx + s * r * 0.6, hy - r * 0.9);
         cairo_close_path(cr);
         shape(cr, look.key == "Valkyrie" ? lightOf(look) : rgb(0xF0E8D0), 0.5);
@@ -532,8 +570,8 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
 // (the north-facing pictures) it shows the back of its head or helmet, the
 // tabard's back, its cape over its shoulders and its gear behind it. The
 // dwarf kings' builds change its frame (see Build).
-void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, double cx, double ground, double size,
-                double step) {
+void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, double cx, double ground,
+                double size, double step) {
   const bool dwarf = look.body == Body::Dwarf;
   const Build build = look.build;
   const double u = size / 22.0;  // one unit of the 22-unit figure
@@ -600,7 +638,8 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
   };
   if (look.raging) {
     // The raging berserk burns red.
-    radialGradient(cr, cx, shoulder, 1, size * 0.6, {{0, rgb(0xFF3020, 0.95)}, {0.6, rgb(0xFF6020, 0.5)}, {1, rgb(0xFF3020, 0)}});
+    radialGradient(cr, cx, shoulder, 1, size * 0.6,
+                   {{0, rgb(0xFF3020, 0.95)}, {0.6, rgb(0xFF6020, 0.5)}, {1, rgb(0xFF3020, 0)}});
     cairo_paint(cr);
   }
   if (build == Build::Hunched && !back) sack();
@@ -612,8 +651,10 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
   const double stance = build == Build::Stout ? 0.3 : 0.22;
   for (double s : {-1.0, 1.0}) {
     double fx = cx + s * width * stance, lift = 0;
-    if (lean != 0) fx += s * swing * 2.2 * u * lean;
-    else lift = std::max(0.0, s * swing) * 1.6 * u;
+    if (lean != 0)
+      fx += s * swing * 2.2 * u * lean;
+    else
+      lift = std::max(0.0, s * swing) * 1.6 * u;
     cairo_move_to(cr, cx + s * width * stance, hip);
     cairo_line_to(cr, fx, ground - lift - 0.8 * u);
     cairo_set_line_width(cr, (build == Build::Armoured ? 3.4 : 2.8) * u);
@@ -652,7 +693,8 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
   } else {
     // The collar of the tabard's back.
     cairo_move_to(cr, cx - width * 0.3, top + 0.3 * u);
-    cairo_curve_to(cr, cx - width * 0.1, top + 1.6 * u, cx + width * 0.1, top + 1.6 * u, cx + width * 0.3, top + 0.3 * u);
+    cairo_curve_to(cr, cx - width * 0.1, top + 1.6 * u, cx + width * 0.1, top + 1.6 * u, cx + width * 0.3,
+                   top + 0.3 * u);
     cairo_set_line_width(cr, 0.7 * u);
     setColour(cr, withAlpha(ink, 0.7));
     cairo_stroke(cr);
@@ -698,7 +740,8 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
     // The shield bears the livery's colours the other way round; from
     // behind its wooden back shows. The armoured king's is a tower shield.
     const double k = build == Build::Armoured ? 1.45 : 1.0;
-    const double sx = back ? cx + lean * width * 0.2 : freeX, sy = back ? shoulder + bodyH * 0.45 : freeY - 1.5 * u;
+    const double sx = back ? cx + lean * width * 0.2 : freeX,
+                 sy = back ? shoulder + bodyH * 0.45 : freeY - 1.5 * u;
     cairo_move_to(cr, sx - 2.8 * k * u, sy - 3 * k * u);
     cairo_line_to(cr, sx + 2.8 * k * u, sy - 3 * k * u);
     cairo_curve_to(cr, sx + 2.8 * k * u, sy + 1.5 * k * u, sx + 1 * k * u, sy + 3.5 * k * u, sx,
@@ -799,7 +842,8 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
 }
 
 // A monkey in a vest of the livery and a fez of its second tincture.
-void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
+void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size,
+               double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double bob = std::abs(std::sin(step)) * 1.2 * u;
@@ -818,8 +862,8 @@ void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, doubl
   }
   cairo_move_to(cr, cx - lean * 4 * u, ground - 6 * u);
   const double flick = std::sin(step) * 3 * u;
-  cairo_curve_to(cr, cx - lean * 10 * u + flick, ground - 10 * u, cx - lean * 9 * u + flick * 1.5, ground - 16 * u,
-                 cx - lean * 6 * u + flick * 2, ground - 15 * u);
+  cairo_curve_to(cr, cx - lean * 10 * u + flick, ground - 10 * u, cx - lean * 9 * u + flick * 1.5,
+                 ground - 16 * u, cx - lean * 6 * u + flick * 2, ground - 15 * u);
   cairo_set_line_width(cr, 1.4 * u);
   setColour(cr, fur);
   cairo_stroke(cr);
@@ -848,7 +892,8 @@ void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, doubl
 
 // A bird in flight, seen from above and held upright: its breast in the
 // livery, wings and tail of the second tincture.
-void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
+void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size,
+              double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double lift = 4 * u, y = ground - 11 * u - lift, flap = std::sin(step);
@@ -889,7 +934,8 @@ void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
 // A hen on two legs: a plump body with its tail up behind, a red comb and
 // wattle and a yellow beak in front; flying, it flutters up with its legs
 // tucked and its wing raised.
-void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
+void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size,
+              double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double flap = std::sin(step);
@@ -924,7 +970,8 @@ void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   // The comb on the crown.
   for (int i = -1; i <= 1; ++i) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, hx + i * 0.9 * u - lean * 0.6 * u, hy - 2.6 * u - (i == 0 ? 0.4 * u : 0), 0.9 * u, 0, 2 * M_PI);
+    cairo_arc(cr, hx + i * 0.9 * u - lean * 0.6 * u, hy - 2.6 * u - (i == 0 ? 0.4 * u : 0), 0.9 * u, 0,
+              2 * M_PI);
   }
   shape(cr, chargeOf(look), 0.5);
   if (back) return;
@@ -948,13 +995,15 @@ void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
 
 // A spirit of storm or water: a flame-shaped body in the livery under a
 // glow of its light tincture, eyes glowing white.
-void drawElemental(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
+void drawElemental(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size,
+                   double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const double sway = std::sin(step) * 1.2 * u;
   const bool thunder = look.key == "ThunderElemental";
   cairo_move_to(cr, cx + sway, ground - 1);
-  cairo_curve_to(cr, cx - 9 * u, ground - 4 * u, cx - 8 * u, ground - 18 * u, cx + lean * 2 * u, ground - 23 * u);
+  cairo_curve_to(cr, cx - 9 * u, ground - 4 * u, cx - 8 * u, ground - 18 * u, cx + lean * 2 * u,
+                 ground - 23 * u);
   cairo_curve_to(cr, cx + 8 * u, ground - 18 * u, cx + 9 * u, ground - 4 * u, cx + sway, ground - 1);
   cairo_close_path(cr);
   livery(cr, look, cx - 9 * u, ground - 23 * u, 18 * u, 23 * u, back, 0.9 * u);
@@ -969,7 +1018,8 @@ void drawElemental(cairo_t* cr, const Look& look, const Pose& pose, double cx, d
   } else {
     for (double dy : {6.0, 10.0}) {
       cairo_move_to(cr, cx - 5 * u, ground - dy * u);
-      cairo_curve_to(cr, cx - 2 * u, ground - (dy + 1.5) * u, cx + 2 * u, ground - (dy - 1.5) * u, cx + 5 * u, ground - dy * u);
+      cairo_curve_to(cr, cx - 2 * u, ground - (dy + 1.5) * u, cx + 2 * u, ground - (dy - 1.5) * u, cx + 5 * u,
+                     ground - dy * u);
     }
     cairo_set_line_width(cr, 0.8 * u);
     setColour(cr, withAlpha(rgb(0xFFFFFF), 0.7));
@@ -985,13 +1035,15 @@ void drawElemental(cairo_t* cr, const Look& look, const Pose& pose, double cx, d
 
 // A walking tree: a trunk on two root legs and a crown divided in its two
 // tinctures, leaves and blossom.
-void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size, double step) {
+void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double ground, double size,
+              double step) {
   const double u = size / 22.0, lean = pose.facing == Facing::SE ? 1 : pose.facing == Facing::NW ? -1 : 0;
   const bool back = pose.facing == Facing::N || pose.facing == Facing::NW;
   const Colour bark = rgb(0x6A4424);
   for (double s : {-1.0, 1.0}) {
     cairo_move_to(cr, cx + s * 1.5 * u, ground - 8 * u);
-    cairo_line_to(cr, cx + s * 3.5 * u + std::sin(step) * 3 * u, ground - 0.5 - std::max(0.0, s * std::sin(step)) * 2 * u);
+    cairo_line_to(cr, cx + s * 3.5 * u + std::sin(step) * 3 * u,
+                  ground - 0.5 - std::max(0.0, s * std::sin(step)) * 2 * u);
     cairo_set_line_width(cr, 2.6 * u);
     setColour(cr, rgb(INK));
     cairo_stroke_preserve(cr);
@@ -1002,7 +1054,8 @@ void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   cairo_rectangle(cr, cx - 2 * u, ground - 13 * u, 4 * u, 6 * u);
   shape(cr, bark, 0.8 * u);
   const double sway = std::sin(step) * 1.2;
-  for (auto [dx, dy, r] : {std::array{-3.8, -15.5, 4.8}, std::array{3.8, -15.5, 4.8}, std::array{0.0, -20.0, 5.4}}) {
+  for (auto [dx, dy, r] :
+       {std::array{-3.8, -15.5, 4.8}, std::array{3.8, -15.5, 4.8}, std::array{0.0, -20.0, 5.4}}) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx + (dx + lean * 2 + sway) * u, ground + dy * u, r * u, 0, 2 * M_PI);
   }
@@ -1020,7 +1073,8 @@ void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
 void drawShip(cairo_t* cr, const PaintJob& job, const Look& look, Rank rank) {
   const double w = job.width, h = job.height;
   const double rock = std::sin(job.progress() * 2 * M_PI) * 0.05;
-  const bool sinking = job.entry.id.find("Death") != std::string::npos || job.entry.id.find("Diving") != std::string::npos;
+  const bool sinking =
+      job.entry.id.find("Death") != std::string::npos || job.entry.id.find("Diving") != std::string::npos;
   const double sink = sinking ? job.progress() * h * 0.45 : 0;
   const bool bottom = job.entry.id.find("Bottom") != std::string::npos;
   // Water rings about the hull.
@@ -1097,8 +1151,10 @@ double baseSize(Body body) {
       return 36;
     case Body::Tree:
       return 33.5;
-    case Body::Fowl: return 22;
-    case Body::Ship: return 22;
+    case Body::Fowl:
+      return 22;
+    case Body::Ship:
+      return 22;
   }
   return 22;
 }
@@ -1185,12 +1241,23 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
       }
       drawPerson(cr, look, rank, pose, w / 2, base, size, step);
       break;
-    case Body::Beast: drawBeast(cr, look, pose, w / 2, base, size, step); break;
-    case Body::Bird: drawBird(cr, look, pose, w / 2, base, size, step); break;
-    case Body::Fowl: drawFowl(cr, look, pose, w / 2, base, size, step); break;
-    case Body::Elemental: drawElemental(cr, look, pose, w / 2, base, size, step); break;
-    case Body::Tree: drawTree(cr, look, pose, w / 2, base, size, step); break;
-    case Body::Ship: break;
+    case Body::Beast:
+      drawBeast(cr, look, pose, w / 2, base, size, step);
+      break;
+    case Body::Bird:
+      drawBird(cr, look, pose, w / 2, base, size, step);
+      break;
+    case Body::Fowl:
+      drawFowl(cr, look, pose, w / 2, base, size, step);
+      break;
+    case Body::Elemental:
+      drawElemental(cr, look, pose, w / 2, base, size, step);
+      break;
+    case Body::Tree:
+      drawTree(cr, look, pose, w / 2, base, size, step);
+      break;
+    case Body::Ship:
+      break;
   }
   if (pose.swimming) {
     cairo_restore(cr);

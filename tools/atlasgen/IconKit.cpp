@@ -107,9 +107,9 @@ IconSet IconSet::fromJson(std::string_view text) {
     if (!entry.is_object() || !entry.contains("body") || !entry["body"].is_string()) {
       throw std::runtime_error("icon \"" + name + "\" has no body");
     }
-    set.m_icons.emplace(name, Icon{entry["body"].get<std::string>(), entry.value("left", 0.0),
-                                   entry.value("top", 0.0), entry.value("width", width),
-                                   entry.value("height", height)});
+    set.m_icons.emplace(
+        name, Icon{entry["body"].get<std::string>(), entry.value("left", 0.0), entry.value("top", 0.0),
+                   entry.value("width", width), entry.value("height", height)});
   }
   if (json.contains("aliases") && json["aliases"].is_object()) {
     for (const auto& [name, entry] : json["aliases"].items()) {
@@ -187,8 +187,9 @@ void drawIcon(cairo_t* cr, std::string_view name, double x, double y, double siz
   }
 
   cairo_push_group(cr);
-  linearGradient(cr, x, y, x + size, y + size,
-                 {{0, lighter(look.fill, look.shading)}, {0.5, look.fill}, {1, darker(look.fill, look.shading)}});
+  linearGradient(
+      cr, x, y, x + size, y + size,
+      {{0, lighter(look.fill, look.shading)}, {0.5, look.fill}, {1, darker(look.fill, look.shading)}});
   cairo_mask(cr, silhouette.get());
   const double edge = std::max(0.5, size * 0.03);
   rim(cr, silhouette.get(), edge, edge, withAlpha(lighter(look.fill, 0.6), 0.55));

@@ -30,8 +30,8 @@ Face faceOf(std::string_view id, std::string_view named) {
   return Face::Up;
 }
 
-void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::string_view material, std::uint32_t seed,
-                  bool vertical) {
+void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::string_view material,
+                  std::uint32_t seed, bool vertical) {
   if (material == "wood") {
     woodFill(cr, x, y, w, h, palette("wood"), seed, vertical);
   } else if (material == "darkwood") {
@@ -81,7 +81,8 @@ void drawMaterial(cairo_t* cr, double x, double y, double w, double h, std::stri
   }
 }
 
-void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_view material, std::uint32_t seed) {
+void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_view material,
+              std::uint32_t seed) {
   const double r = std::min({6.0, w / 4, h / 4});
   cairo_save(cr);
   roundedRect(cr, x, y, w, h, r);
@@ -98,10 +99,12 @@ void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_v
     // carved into the sheet, with the text still on black. (Wells whose text
     // runs to their edges keep plain ink.)
     const double wall = std::min({8.0, w / 8, h / 8});
-    linearGradient(cr, x, y + h - wall, x, y + h, {{0, rgb(0x6A4E30, 0.2)}, {0.5, rgb(0xA8865A)}, {1, rgb(0xC8A474)}});
+    linearGradient(cr, x, y + h - wall, x, y + h,
+                   {{0, rgb(0x6A4E30, 0.2)}, {0.5, rgb(0xA8865A)}, {1, rgb(0xC8A474)}});
     cairo_rectangle(cr, x, y + h - wall, w, wall);
     cairo_fill(cr);
-    linearGradient(cr, x + w - wall, y, x + w, y, {{0, rgb(0x6A4E30, 0.2)}, {0.5, rgb(0x8E6E48)}, {1, rgb(0xA8865A)}});
+    linearGradient(cr, x + w - wall, y, x + w, y,
+                   {{0, rgb(0x6A4E30, 0.2)}, {0.5, rgb(0x8E6E48)}, {1, rgb(0xA8865A)}});
     cairo_rectangle(cr, x + w - wall, y, wall, h);
     cairo_fill(cr);
   }
@@ -133,7 +136,10 @@ void drawPanel(cairo_t* cr, double x, double y, double w, double h, const PanelL
   outer(cr);
   cairo_clip(cr);
   if (framed) {
-    drawMaterial(cr, x, y, w, h, look.frame == "wood" ? "darkwood" : look.frame == "gold" ? "wood" : "iron",
+    drawMaterial(cr, x, y, w, h,
+                 look.frame == "wood"   ? "darkwood"
+                 : look.frame == "gold" ? "wood"
+                                        : "iron",
                  look.seed + 1);
     if (look.frame == "gold") {
       cairo_rectangle(cr, x, y, w, h);
@@ -199,7 +205,8 @@ void drawPanel(cairo_t* cr, double x, double y, double w, double h, const PanelL
 }
 
 void drawButton(cairo_t* cr, double x, double y, double w, double h, const ButtonLook& look) {
-  const bool down = look.face == Face::Down, over = look.face == Face::Over, off = look.face == Face::Disabled;
+  const bool down = look.face == Face::Down, over = look.face == Face::Over,
+             off = look.face == Face::Disabled;
   const double inset = std::clamp(std::min(w, h) * 0.06, 1.5, 4.0);
   // Pressed, the face sinks: it moves to the lower right onto its shadow.
   const double shift = down ? inset * 0.5 : 0;
@@ -247,16 +254,18 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
     wood.accent = lighter(tint, 0.25);
     woodFill(cr, fx, fy, fw, fh, wood, look.seed);
   } else {
-    linearGradient(cr, fx, fy, fx, fy + fh,
-                   down ? std::initializer_list<Stop>{{0, darker(tint, 0.25)}, {1, lighter(tint, 0.15)}}
-                        : std::initializer_list<Stop>{{0, lighter(tint, 0.3)}, {0.55, tint}, {1, darker(tint, 0.35)}});
+    linearGradient(
+        cr, fx, fy, fx, fy + fh,
+        down ? std::initializer_list<Stop>{{0, darker(tint, 0.25)}, {1, lighter(tint, 0.15)}}
+             : std::initializer_list<Stop>{{0, lighter(tint, 0.3)}, {0.55, tint}, {1, darker(tint, 0.35)}});
     cairo_fill(cr);
     noise(cr, fx, fy, fw, fh, rgb(0x000000), 0.15, 5, look.seed);
   }
   // A gloss over the upper half of a raised face.
   if (!down && !off) {
     cairo_rectangle(cr, fx, fy, fw, fh * 0.5);
-    linearGradient(cr, 0, fy, 0, fy + fh * 0.5, {{0, rgb(0xFFFFFF, over ? 0.28 : 0.18)}, {1, rgb(0xFFFFFF, 0)}});
+    linearGradient(cr, 0, fy, 0, fy + fh * 0.5,
+                   {{0, rgb(0xFFFFFF, over ? 0.28 : 0.18)}, {1, rgb(0xFFFFFF, 0)}});
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -283,7 +292,9 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
   if (!look.icon.empty()) {
     const double size = std::min(fw, fh) * 0.72;
     drawIcon(cr, look.icon, fx + (fw - size) / 2, fy + (fh - size) / 2, size,
-             {.fill = ink, .outline = rgb(0x120A04), .outlineWidth = std::max(1.0, size * 0.05),
+             {.fill = ink,
+              .outline = rgb(0x120A04),
+              .outlineWidth = std::max(1.0, size * 0.05),
               .shadow = down ? 0.2 : 0.4});
   } else if (look.glyph != "none") {
     const double size = std::min(fw, fh) * 0.62;
@@ -291,7 +302,8 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const Butto
   }
 }
 
-void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double size, Colour fill, Colour outline) {
+void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double size, Colour fill,
+               Colour outline) {
   const double s = size / 2;
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -325,7 +337,10 @@ void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     fillAndOutline(cr, fill, outline, std::max(1.0, size * 0.06));
   } else if (glyph == "left" || glyph == "right" || glyph == "up" || glyph == "down") {
-    const double turn = glyph == "right" ? 0 : glyph == "down" ? M_PI / 2 : glyph == "left" ? M_PI : -M_PI / 2;
+    const double turn = glyph == "right"  ? 0
+                        : glyph == "down" ? M_PI / 2
+                        : glyph == "left" ? M_PI
+                                          : -M_PI / 2;
     cairo_rotate(cr, turn);
     cairo_move_to(cr, s * 0.8, 0);
     cairo_line_to(cr, -s * 0.4, -s * 0.8);
@@ -477,7 +492,8 @@ void drawGlyph(cairo_t* cr, std::string_view glyph, double cx, double cy, double
     setColour(cr, rgb(0xFFF0B0, 0.8));
     cairo_fill(cr);
   } else if (glyph == "menu") {
-    for (int i = -1; i <= 1; ++i) roundedRect(cr, -s * 0.8, i * s * 0.55 - s * 0.14, s * 1.6, s * 0.28, s * 0.1);
+    for (int i = -1; i <= 1; ++i)
+      roundedRect(cr, -s * 0.8, i * s * 0.55 - s * 0.14, s * 1.6, s * 0.28, s * 0.1);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     fillAndOutline(cr, fill, outline, std::max(1.0, size * 0.05));
   }
@@ -528,8 +544,11 @@ void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   const double size = std::min(bh * 0.72, bw / (text.size() * 0.75 + 1));
-  const TextLook words{.font = "title", .size = size, .fill = victory ? rgb(0xFFF6D8) : rgb(0xB8B0A8),
-                       .outline = victory ? rgb(0x5A2E04) : rgb(0x000000), .outlineWidth = size * 0.06,
+  const TextLook words{.font = "title",
+                       .size = size,
+                       .fill = victory ? rgb(0xFFF6D8) : rgb(0xB8B0A8),
+                       .outline = victory ? rgb(0x5A2E04) : rgb(0x000000),
+                       .outlineWidth = size * 0.06,
                        .letterSpacing = size * 0.08};
   if (!icon.empty()) {
     // The emblem at both ends, in the room between the word and the
@@ -539,7 +558,8 @@ void drawResultHeader(cairo_t* cr, double w, double h, bool victory, const std::
     const double outer = bw / 2 - (victory ? bh * 0.35 : bh * 0.1);
     const double side = std::min(bh * 0.82, outer - inner);
     const IconLook look{.fill = victory ? rgb(0x4A7A2A) : rgb(0xD8D0B8),
-                        .outline = victory ? rgb(0x1A2A0A) : rgb(0x080204), .shadow = 0.35};
+                        .outline = victory ? rgb(0x1A2A0A) : rgb(0x080204),
+                        .shadow = 0.35};
     if (side >= bh * 0.45) {
       for (int end = -1; end <= 1; end += 2) {
         const double middle = cx + end * (inner + outer) / 2;

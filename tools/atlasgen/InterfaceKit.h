@@ -34,19 +34,20 @@ struct PanelLook {
   std::string_view frame = "iron";  // "iron", "wood", "gold" or "none"
   double border = 8;                // the frame's width
   double radius = 8;
-  double margin = 0;                // transparent room around the panel (for its shadow)
-  bool corners = true;              // iron corner plates with rivets
+  double margin = 0;    // transparent room around the panel (for its shadow)
+  bool corners = true;  // iron corner plates with rivets
   // The frame's shadow on the fill along its lower and right edges too; a
   // sheet that a scrolled page ends on keeps its lower edge bare, so that
   // the line scrolled to that edge stays on the sheet's own colour.
   bool shadowAllRound = true;
-  kit::Colour tint{0, 0, 0, 0};     // laid over the fill when not transparent
+  kit::Colour tint{0, 0, 0, 0};  // laid over the fill when not transparent
   std::uint32_t seed = 0;
 };
 // A window back: the fill inside a frame, lit from the upper left, on a soft shadow.
 void drawPanel(cairo_t* cr, double x, double y, double w, double h, const PanelLook& look);
 // A recessed well of a material inside a panel (a reading area, a slot).
-void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_view material, std::uint32_t seed);
+void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_view material,
+              std::uint32_t seed);
 
 struct ButtonLook {
   Face face = Face::Up;

@@ -23,7 +23,9 @@ using namespace kit;
 
 namespace {
 
-double num(const PaintJob& job, std::string_view key, double fallback) { return job.recipe.number(key, fallback); }
+double num(const PaintJob& job, std::string_view key, double fallback) {
+  return job.recipe.number(key, fallback);
+}
 
 // "x:y:w:h[:more]" -> numbers; the words after the numbers stay in `rest`.
 std::vector<double> numbers(std::string_view text, std::vector<std::string>* rest = nullptr) {
@@ -157,7 +159,8 @@ void paintPanelBody(cairo_t* cr, const PaintJob& job) {
   // "wash=A": the entry's colour laid over the fill at opacity A, so that
   // panels of one material tell their kinds apart ("wash=race": the race of the frame).
   if (const std::string_view wash = job.recipe.text("wash"); !wash.empty()) {
-    look.tint = wash == "race" ? withAlpha(raceColour(job.frame), 0.4) : withAlpha(rgb(job.entry.colour), num(job, "wash", 0.3));
+    look.tint = wash == "race" ? withAlpha(raceColour(job.frame), 0.4)
+                               : withAlpha(rgb(job.entry.colour), num(job, "wash", 0.3));
   }
   drawPanel(cr, 0, 0, w, h, look);
   // A symbol on the panel: "glyph=NAME:x:y:size" (x, y its centre).
@@ -200,7 +203,11 @@ void paintPanelBody(cairo_t* cr, const PaintJob& job) {
     const auto at = numbers(value, &words);
     if (at.size() < 3 || words.empty()) continue;
     drawText(cr, words[0], at[0], at[1],
-             {.font = "serif-bold", .size = at[2], .fill = rgb(0xF4D189), .outline = rgb(0x1A0E06), .outlineWidth = 1.2},
+             {.font = "serif-bold",
+              .size = at[2],
+              .fill = rgb(0xF4D189),
+              .outline = rgb(0x1A0E06),
+              .outlineWidth = 1.2},
              Align::Centre);
   }
   // The game's own things on the panel: "pictogram=WHAT:x:y:size" (x, y the
@@ -253,7 +260,8 @@ void paintTab(cairo_t* cr, const PaintJob& job) {
   path(cr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  linearGradient(cr, 0, top, 0, h, {{0, lighter(tint, down ? 0.25 : 0.1)}, {1, darker(tint, down ? 0.15 : 0.4)}});
+  linearGradient(cr, 0, top, 0, h,
+                 {{0, lighter(tint, down ? 0.25 : 0.1)}, {1, darker(tint, down ? 0.15 : 0.4)}});
   cairo_fill_preserve(cr);
   noise(cr, 0, 0, w, h, rgb(0x000000), 0.18, 6, seedOf(job.entry.id));
   cairo_restore(cr);
@@ -449,7 +457,12 @@ void paintDivider(cairo_t* cr, const PaintJob& job) {
   cairo_curve_to(cr, w * 0.7, cy + h * 0.35, w * 0.55, cy + h * 0.45, w / 2, cy + h * 0.5);
   cairo_curve_to(cr, w * 0.45, cy + h * 0.45, w * 0.3, cy + h * 0.35, 0, cy);
   cairo_close_path(cr);
-  linearGradient(cr, 0, 0, w, 0, {{0, withAlpha(tint, 0)}, {0.2, tint}, {0.5, lighter(tint, 0.3)}, {0.8, tint}, {1, withAlpha(tint, 0)}});
+  linearGradient(cr, 0, 0, w, 0,
+                 {{0, withAlpha(tint, 0)},
+                  {0.2, tint},
+                  {0.5, lighter(tint, 0.3)},
+                  {0.8, tint},
+                  {1, withAlpha(tint, 0)}});
   cairo_fill(cr);
   const double d = std::min(h * 0.5, 6.0);
   cairo_move_to(cr, w / 2 - d * 2, cy);
@@ -464,8 +477,9 @@ void paintDivider(cairo_t* cr, const PaintJob& job) {
 // torn dark-red one, so that they differ in shape, colour and word.
 void paintHeader(cairo_t* cr, const PaintJob& job) {
   const bool victory = job.recipe.arg(0) == "victory";
-  drawResultHeader(cr, job.width, job.height, victory, std::string(job.recipe.text("text", victory ? "VICTORY" : "DEFEAT")),
-                   job.progress(), job.recipe.text("icon"));
+  drawResultHeader(cr, job.width, job.height, victory,
+                   std::string(job.recipe.text("text", victory ? "VICTORY" : "DEFEAT")), job.progress(),
+                   job.recipe.text("icon"));
 }
 
 // A silhouette of the Game Icons set filling the picture: "icon:NAME", in the
@@ -477,7 +491,8 @@ void paintIcon(cairo_t* cr, const PaintJob& job) {
   if (!paletteName.empty() && !knownPalette(paletteName)) {
     throw std::invalid_argument("unknown palette \"" + std::string(paletteName) + "\"");
   }
-  IconLook look = paletteName.empty() ? IconLook{.fill = rgb(job.entry.colour)} : iconLook(palette(paletteName));
+  IconLook look =
+      paletteName.empty() ? IconLook{.fill = rgb(job.entry.colour)} : iconLook(palette(paletteName));
   const double size = std::min(job.width, job.height);
   drawIcon(cr, name, (job.width - size) / 2, (job.height - size) / 2, size, look);
 }
@@ -517,8 +532,12 @@ void paintCursor(cairo_t* cr, const PaintJob& job) {
 void drawFlameStrip(cairo_t* cr, double length, double depth, bool cold, std::uint32_t seed) {
   for (int layer = 0; layer < 3; ++layer) {
     const double reach = depth * (1.0 - layer * 0.3);
-    const Colour colour = cold ? (layer == 0 ? rgb(0x2A0A4A, 0.6) : layer == 1 ? rgb(0x7A30C0, 0.7) : rgb(0xD0A0FF, 0.8))
-                               : (layer == 0 ? rgb(0x8A1A04, 0.55) : layer == 1 ? rgb(0xE85A10, 0.7) : rgb(0xFFD060, 0.8));
+    const Colour colour = cold ? (layer == 0   ? rgb(0x2A0A4A, 0.6)
+                                  : layer == 1 ? rgb(0x7A30C0, 0.7)
+                                               : rgb(0xD0A0FF, 0.8))
+                               : (layer == 0   ? rgb(0x8A1A04, 0.55)
+                                  : layer == 1 ? rgb(0xE85A10, 0.7)
+                                               : rgb(0xFFD060, 0.8));
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 0);
     const int steps = std::max(2, static_cast<int>(length / 6));
@@ -544,12 +563,15 @@ Scene flameFrame(const ArtEntry& entry) {
   Scene scene;
   for (double length : {W, H}) {
     scene.layers.push_back({paintSurface(static_cast<int>(length * S), static_cast<int>(depth * S), S,
-                                         [&](cairo_t* cr) { drawFlameStrip(cr, length, depth, cold, seed + static_cast<std::uint32_t>(length)); }),
+                                         [&](cairo_t* cr) {
+                                           drawFlameStrip(cr, length, depth, cold,
+                                                          seed + static_cast<std::uint32_t>(length));
+                                         }),
                             0, 0});
   }
   const double ax = entry.anchorX * S, ay = entry.anchorY * S;
   std::vector<ScenePart> parts;
-  parts.push_back({0, 1, 0, 0, 1, -ax, -ay});                 // top
+  parts.push_back({0, 1, 0, 0, 1, -ax, -ay});                  // top
   parts.push_back({0, -1, 0, 0, -1, W * S - ax, H * S - ay});  // bottom, turned half round
   parts.push_back({1, 0, -1, 1, 0, -ax, H * S - ay});          // left, a quarter turn back
   parts.push_back({1, 0, 1, -1, 0, W * S - ax, -ay});          // right, a quarter turn on
@@ -587,7 +609,8 @@ void paintMaterial(cairo_t* cr, const PaintJob& job) {
   };
   cairo_save(cr);
   if (top.size() >= 4) {
-    softShadow(cr, [&](cairo_t* c) { outline(c, 0); }, 0, -2, 3, 0.5);
+    softShadow(
+        cr, [&](cairo_t* c) { outline(c, 0); }, 0, -2, 3, 0.5);
     outline(cr, 0);
     cairo_clip(cr);
   }
@@ -661,9 +684,11 @@ void paintIconBack(cairo_t* cr, const PaintJob& job) {
   drawMaterial(cr, 0, 0, w, h, "slate", seedOf(job.entry.id));
   // "races": a frame per race, washed in its colour; "wash": the entry's colour.
   if (job.recipe.flag("races") || job.recipe.flag("wash")) {
-    radialGradient(cr, w / 2, h * 0.4, 0, std::hypot(w, h) * 0.6,
-                   {{0, withAlpha(lighter(job.recipe.flag("races") ? raceColour(job.frame) : rgb(job.entry.colour), 0.2), 0.6)},
-                    {1, withAlpha(job.recipe.flag("races") ? raceColour(job.frame) : rgb(job.entry.colour), 0.25)}});
+    radialGradient(
+        cr, w / 2, h * 0.4, 0, std::hypot(w, h) * 0.6,
+        {{0, withAlpha(lighter(job.recipe.flag("races") ? raceColour(job.frame) : rgb(job.entry.colour), 0.2),
+                       0.6)},
+         {1, withAlpha(job.recipe.flag("races") ? raceColour(job.frame) : rgb(job.entry.colour), 0.25)}});
     cairo_paint(cr);
   }
   // "band": a darker strip along the bottom, the ground a count stands on
@@ -720,7 +745,8 @@ void paintGlow(cairo_t* cr, const PaintJob& job) {
       cairo_stroke_preserve(cr);
     }
     cairo_new_path(cr);
-    linearGradient(cr, 0, 0, 0, h * 0.45, {{0, withAlpha(lighter(tint, 0.5), 0.45 * k)}, {1, withAlpha(tint, 0)}});
+    linearGradient(cr, 0, 0, 0, h * 0.45,
+                   {{0, withAlpha(lighter(tint, 0.5), 0.45 * k)}, {1, withAlpha(tint, 0)}});
     cairo_paint(cr);
     cairo_restore(cr);
     return;
@@ -731,7 +757,8 @@ void paintGlow(cairo_t* cr, const PaintJob& job) {
   cairo_paint(cr);
   const double core = r * 0.5;
   cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
-  radialGradient(cr, cx - core * 0.3, cy - core * 0.3, 0, core * 1.3, {{0, lighter(tint, 0.7)}, {0.6, tint}, {1, darker(tint, 0.2)}});
+  radialGradient(cr, cx - core * 0.3, cy - core * 0.3, 0, core * 1.3,
+                 {{0, lighter(tint, 0.7)}, {0.6, tint}, {1, darker(tint, 0.2)}});
   cairo_fill_preserve(cr);
   setColour(cr, darker(tint, 0.5));
   cairo_set_line_width(cr, std::max(0.6, core * 0.12));
@@ -757,7 +784,9 @@ void paintRing(cairo_t* cr, const PaintJob& job) {
   const double r = std::min(w, h) / 2 - width;
   const double fill = num(job, "fill", 0.22);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  radialGradient(cr, cx, cy, 0, r, {{0, withAlpha(tint, fill * 0.6)}, {0.85, withAlpha(tint, fill)}, {1, withAlpha(tint, fill * 1.6)}});
+  radialGradient(
+      cr, cx, cy, 0, r,
+      {{0, withAlpha(tint, fill * 0.6)}, {0.85, withAlpha(tint, fill)}, {1, withAlpha(tint, fill * 1.6)}});
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   setColour(cr, withAlpha(darker(tint, 0.4), 0.7));
@@ -784,7 +813,8 @@ void paintRing(cairo_t* cr, const PaintJob& job) {
 void paintMarker(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const Colour tint = rgb(job.entry.colour);
-  const double k = job.entry.frames > 1 ? 0.7 + 0.3 * std::cos(2 * M_PI * (job.frame - 1) / job.entry.frames) : 1.0;
+  const double k =
+      job.entry.frames > 1 ? 0.7 + 0.3 * std::cos(2 * M_PI * (job.frame - 1) / job.entry.frames) : 1.0;
   const double e = std::max(1.5, std::min(w, h) * 0.05), fill = num(job, "fill", 0.35);
   if (fill > 0) {
     roundedRect(cr, e, e, w - 2 * e, h - 2 * e, e);
@@ -817,7 +847,8 @@ void paintJewel(cairo_t* cr, const PaintJob& job) {
   cairo_line_to(cr, cx, cy + r);
   cairo_line_to(cr, cx - r, cy);
   cairo_close_path(cr);
-  radialGradient(cr, cx - r * 0.3, cy - r * 0.3, 0, r * 1.4, {{0, lighter(tint, 0.6)}, {0.5, tint}, {1, darker(tint, 0.45)}});
+  radialGradient(cr, cx - r * 0.3, cy - r * 0.3, 0, r * 1.4,
+                 {{0, lighter(tint, 0.6)}, {0.5, tint}, {1, darker(tint, 0.45)}});
   cairo_fill_preserve(cr);
   setColour(cr, rgb(0x6A4A18));
   cairo_set_line_width(cr, std::max(0.8, r * 0.25));
@@ -839,7 +870,8 @@ void paintShelf(cairo_t* cr, const PaintJob& job) {
   const double rowTop = header, rowBottom = h - foot;
   // The recess.
   drawMaterial(cr, 0, rowTop, w, rowBottom - rowTop, "darkwood", seed);
-  linearGradient(cr, 0, rowTop, 0, rowBottom, {{0, rgb(0x000000, 0.55)}, {0.5, rgb(0x000000, 0.2)}, {1, rgb(0x000000, 0.45)}});
+  linearGradient(cr, 0, rowTop, 0, rowBottom,
+                 {{0, rgb(0x000000, 0.55)}, {0.5, rgb(0x000000, 0.2)}, {1, rgb(0x000000, 0.45)}});
   cairo_rectangle(cr, 0, rowTop, w, rowBottom - rowTop);
   cairo_fill(cr);
   // The plank, lit along its front edge, its shadow on the wall above.
@@ -908,7 +940,8 @@ void paintDealer(cairo_t* cr, const PaintJob& job) {
   };
   softShadow(cr, body, 3, 4, 4, 0.5);
   body(cr);
-  linearGradient(cr, cx - w * 0.4, 0, cx + w * 0.4, 0, {{0, lighter(robe, 0.25)}, {0.5, robe}, {1, darker(robe, 0.5)}});
+  linearGradient(cr, cx - w * 0.4, 0, cx + w * 0.4, 0,
+                 {{0, lighter(robe, 0.25)}, {0.5, robe}, {1, darker(robe, 0.5)}});
   cairo_fill_preserve(cr);
   setColour(cr, darker(robe, 0.7));
   cairo_set_line_width(cr, 2);
@@ -927,8 +960,10 @@ void paintDealer(cairo_t* cr, const PaintJob& job) {
   // The hood, its opening dark, two eyes in it.
   const double hx = cx + sway * 1.5, hy = h * 0.2, hr = w * 0.17;
   cairo_move_to(cr, hx - hr * 1.1, hy + hr * 1.2);
-  cairo_curve_to(cr, hx - hr * 1.3, hy - hr * 0.2, hx - hr * 0.6, hy - hr * 1.4, hx + hr * 0.1, hy - hr * 1.3);
-  cairo_curve_to(cr, hx + hr * 0.9, hy - hr * 1.1, hx + hr * 1.3, hy - hr * 0.1, hx + hr * 1.1, hy + hr * 1.2);
+  cairo_curve_to(cr, hx - hr * 1.3, hy - hr * 0.2, hx - hr * 0.6, hy - hr * 1.4, hx + hr * 0.1,
+                 hy - hr * 1.3);
+  cairo_curve_to(cr, hx + hr * 0.9, hy - hr * 1.1, hx + hr * 1.3, hy - hr * 0.1, hx + hr * 1.1,
+                 hy + hr * 1.2);
   cairo_close_path(cr);
   linearGradient(cr, hx - hr, 0, hx + hr, 0, {{0, lighter(robe, 0.2)}, {1, darker(robe, 0.45)}});
   cairo_fill_preserve(cr);
@@ -981,7 +1016,9 @@ Scene popupScene(const ArtEntry& entry) {
   const double W = entry.width, H = entry.height, S = ART_SCALE;
   Scene scene;
   scene.layers.push_back({paintSurface(static_cast<int>(W * S), static_cast<int>(H * S), S,
-                                       [&](cairo_t* cr) { paintPanelBody(cr, PaintJob{entry, entry.recipe, 0, W, H}); }),
+                                       [&](cairo_t* cr) {
+                                         paintPanelBody(cr, PaintJob{entry, entry.recipe, 0, W, H});
+                                       }),
                           entry.anchorX * S, entry.anchorY * S});
   const double grow = std::max(1.0, entry.recipe.number("grow", 10));
   const double cx = (W / 2 - entry.anchorX) * S, cy = (H / 2 - entry.anchorY) * S;

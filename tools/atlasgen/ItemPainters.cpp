@@ -150,7 +150,8 @@ void paintGroundShadow(cairo_t* cr, const PaintJob& job) {
   cairo_translate(cr, w / 2, h / 2);
   cairo_scale(cr, w / 2, h / 2);
   radialGradient(cr, 0, 0, 0, 1,
-                 {{0, withAlpha(rgb(job.entry.colour), 0.55)}, {0.6, withAlpha(rgb(job.entry.colour), 0.35)},
+                 {{0, withAlpha(rgb(job.entry.colour), 0.55)},
+                  {0.6, withAlpha(rgb(job.entry.colour), 0.35)},
                   {1, withAlpha(rgb(job.entry.colour), 0)}});
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_fill(cr);

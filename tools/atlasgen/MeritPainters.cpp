@@ -92,8 +92,12 @@ void drawNested(cairo_t* cr, const Nested& n, double x, double y, double scale) 
 }
 
 Nested towerPicture(std::string id) {
-  return {.painter = "tower", .id = std::move(id), .width = TOWER_STAGE_WIDTH, .height = TOWER_STAGE_HEIGHT,
-          .anchorX = TOWER_STAGE_WIDTH / 2.0, .anchorY = TOWER_STAGE_HEIGHT - TOWER_FOOT_ROOM,
+  return {.painter = "tower",
+          .id = std::move(id),
+          .width = TOWER_STAGE_WIDTH,
+          .height = TOWER_STAGE_HEIGHT,
+          .anchorX = TOWER_STAGE_WIDTH / 2.0,
+          .anchorY = TOWER_STAGE_HEIGHT - TOWER_FOOT_ROOM,
           .category = ArtCategory::Tower};
 }
 // A tower on a page, its foot at (x, y). The pages' scenes set towers beside
@@ -107,8 +111,14 @@ void drawTower(cairo_t* cr, std::string id, double x, double y, double scale) {
 Nested heroPicture(std::string id, int frame = 1) {
   const bool ship = id.find("Flagship") != std::string::npos;
   const int width = ship ? 64 : hero::STAGE_WIDTH, height = ship ? 40 : hero::STAGE_HEIGHT;
-  return {.painter = "hero", .id = std::move(id), .width = width, .height = height, .anchorX = width / 2.0,
-          .anchorY = ship ? double(height) : hero::STAGE_ANCHOR_Y, .frame = frame, .frames = 2};
+  return {.painter = "hero",
+          .id = std::move(id),
+          .width = width,
+          .height = height,
+          .anchorX = width / 2.0,
+          .anchorY = ship ? double(height) : hero::STAGE_ANCHOR_Y,
+          .frame = frame,
+          .frames = 2};
 }
 // The pictures of the merits show the heroes at nearly one size, a champion
 // or a boss only a little larger than a peasant, whatever their sizes on
@@ -124,11 +134,21 @@ void drawHero(cairo_t* cr, const Nested& hero, double x, double y, double scale)
   drawNested(cr, hero, x, y, heroScale(hero, scale));
 }
 Nested lootPicture(std::string id) {
-  return {.painter = "loot", .id = std::move(id), .width = 20, .height = 20, .anchorX = 10, .anchorY = 10,
+  return {.painter = "loot",
+          .id = std::move(id),
+          .width = 20,
+          .height = 20,
+          .anchorX = 10,
+          .anchorY = 10,
           .category = ArtCategory::Item};
 }
 Nested buildingPicture(std::string id) {
-  return {.painter = "building", .id = std::move(id), .width = 64, .height = 56, .anchorX = 32, .anchorY = 56,
+  return {.painter = "building",
+          .id = std::move(id),
+          .width = 64,
+          .height = 56,
+          .anchorX = 32,
+          .anchorY = 56,
           .category = ArtCategory::Building};
 }
 
@@ -177,17 +197,21 @@ void racePlate(cairo_t* cr, double x, double y, double w, double h, std::string_
   const double r = std::min(w, h) * 0.08;
   // The race's one colour, the undead's cold green deepened under the glow
   // of its emblems.
-  Colour base = rgb(atlasgen::raceColour(race)), glow = race == "demons" ? p.glow : race == "undead" ? p.glow : p.accent;
+  Colour base = rgb(atlasgen::raceColour(race)), glow = race == "demons"   ? p.glow
+                                                        : race == "undead" ? p.glow
+                                                                           : p.accent;
   if (race == "undead") base = darker(base, 0.35);
   if (locked) base = rgb(0x4A4848), glow = rgb(0x6A6866);
-  softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, r); }, 1.5, 2, 2, 0.5);
+  softShadow(
+      cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, r); }, 1.5, 2, 2, 0.5);
   roundedRect(cr, x, y, w, h, r);
   linearGradient(cr, x, y, x + w, y + h, {{0, lighter(base, 0.25)}, {0.55, base}, {1, darker(base, 0.45)}});
   cairo_fill_preserve(cr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   noise(cr, x, y, w, h, darker(base, 0.6), 0.18, 2.5, seed);
-  radialGradient(cr, x + w / 2, y + h * 0.6, 0, w * 0.55, {{0, withAlpha(glow, locked ? 0.1 : 0.35)}, {1, withAlpha(glow, 0)}});
+  radialGradient(cr, x + w / 2, y + h * 0.6, 0, w * 0.55,
+                 {{0, withAlpha(glow, locked ? 0.1 : 0.35)}, {1, withAlpha(glow, 0)}});
   cairo_paint(cr);
   cairo_restore(cr);
   rimLight(cr, 2.2, 0.35, 0.4);
@@ -205,7 +229,8 @@ void paintSkill(cairo_t* cr, const PaintJob& job) {
   static constexpr std::array<std::string_view, 3> TREES = {"orcs", "undead", "demons"};
   const int frame = frameOf(job);
   const int tree = (frame - 1) / 10, index = (frame - 1) % 10;
-  if (tree >= 3) throw std::invalid_argument("skill frame " + std::to_string(frame) + " beyond the three trees");
+  if (tree >= 3)
+    throw std::invalid_argument("skill frame " + std::to_string(frame) + " beyond the three trees");
   const std::string_view race = TREES[static_cast<std::size_t>(tree)];
   const std::vector<std::string_view> emblems = split(job.recipe.text(race), '/');
   if (emblems.size() != 10) throw std::invalid_argument(std::string(race) + ": ten emblems wanted");
@@ -215,7 +240,10 @@ void paintSkill(cairo_t* cr, const PaintJob& job) {
   // The emblem below the band the level marker covers.
   const Palette& p = racePalette(race);
   IconLook look = iconLook(p);
-  look.fill = locked ? rgb(0x9A9894) : race == "orcs" ? p.accent : race == "undead" ? lighter(p.glow, 0.25) : rgb(0xFFB040);
+  look.fill = locked             ? rgb(0x9A9894)
+              : race == "orcs"   ? p.accent
+              : race == "undead" ? lighter(p.glow, 0.25)
+                                 : rgb(0xFFB040);
   look.shading = 0.35;
   const double size = h * 0.62;
   drawIcon(cr, emblems[static_cast<std::size_t>(index)], (w - size) / 2, h * 0.26, size, look);
@@ -242,7 +270,9 @@ void paintSkillRace(cairo_t* cr, const PaintJob& job) {
   setColour(cr, withAlpha(p.accent, 0.8));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  const std::string tower = race == "orcs" ? "TOWER_Den_2" : race == "undead" ? "TOWER_Crypt_2" : "TOWER_Temple_2_1R";
+  const std::string tower = race == "orcs"     ? "TOWER_Den_2"
+                            : race == "undead" ? "TOWER_Crypt_2"
+                                               : "TOWER_Temple_2_1R";
   drawTower(cr, tower, w / 2, h * 0.86, 1.25);
 }
 
@@ -253,7 +283,8 @@ void paintSkillsBack(cairo_t* cr, const PaintJob& job) {
   static constexpr std::array<std::string_view, 3> TREES = {"orcs", "undead", "demons"};
   const double w = job.width, h = job.height;
   drawMaterial(cr, 0, 0, w, h, "darkwood", seedOf(job.entry.id));
-  radialGradient(cr, w / 2, h / 2, std::min(w, h) * 0.3, std::hypot(w, h) * 0.6, {{0, rgb(0x000000, 0)}, {1, rgb(0x000000, 0.6)}});
+  radialGradient(cr, w / 2, h / 2, std::min(w, h) * 0.3, std::hypot(w, h) * 0.6,
+                 {{0, rgb(0x000000, 0)}, {1, rgb(0x000000, 0.6)}});
   cairo_paint(cr);
   const std::vector<std::string_view> bands = split(job.recipe.text("bands"), '/');
   if (bands.size() != TREES.size()) throw std::invalid_argument("three bands wanted");
@@ -262,11 +293,13 @@ void paintSkillsBack(cairo_t* cr, const PaintJob& job) {
     const std::vector<std::string_view> ends = split(bands[i], ':');
     if (ends.size() != 2) throw std::invalid_argument("a band is y0:y1");
     const double y0 = std::stod(std::string(ends[0])), y1 = std::stod(std::string(ends[1]));
-    softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y0, width, y1 - y0, 6); }, 2, 2.5, 2.5, 0.5);
+    softShadow(
+        cr, [&](cairo_t* c) { roundedRect(c, x, y0, width, y1 - y0, 6); }, 2, 2.5, 2.5, 0.5);
     roundedRect(cr, x, y0, width, y1 - y0, 6);
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    parchmentFill(cr, x, y0, width, y1 - y0, palette("parchment"), seedOf(job.entry.id) + static_cast<std::uint32_t>(i));
+    parchmentFill(cr, x, y0, width, y1 - y0, palette("parchment"),
+                  seedOf(job.entry.id) + static_cast<std::uint32_t>(i));
     setColour(cr, rgb(0xF0E4C4, 0.55));
     cairo_paint(cr);
     cairo_restore(cr);
@@ -293,7 +326,8 @@ void paintSkillMarker(cairo_t* cr, const PaintJob& job) {
     cairo_line_to(cr, x - r * 0.8, y);
     cairo_close_path(cr);
     if (i < lit) {
-      linearGradient(cr, x - r, y - r, x + r, y + r, {{0, rgb(0xFFF4B0)}, {0.5, rgb(0xF0C030)}, {1, rgb(0xA06810)}});
+      linearGradient(cr, x - r, y - r, x + r, y + r,
+                     {{0, rgb(0xFFF4B0)}, {0.5, rgb(0xF0C030)}, {1, rgb(0xA06810)}});
       cairo_fill_preserve(cr);
       setColour(cr, INK);
       cairo_set_line_width(cr, 0.8);
@@ -314,19 +348,23 @@ void paintSkillPoint(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.4;
   if (job.entry.frames > 1) {
     const double pulse = 0.5 + 0.5 * std::sin(job.progress() * M_PI);
-    radialGradient(cr, cx, cy, r * 0.6, r * (1.1 + 0.15 * pulse),
-                   {{0, withAlpha(rgb(job.entry.colour), 0.5 * pulse)}, {1, withAlpha(rgb(job.entry.colour), 0)}});
+    radialGradient(
+        cr, cx, cy, r * 0.6, r * (1.1 + 0.15 * pulse),
+        {{0, withAlpha(rgb(job.entry.colour), 0.5 * pulse)}, {1, withAlpha(rgb(job.entry.colour), 0)}});
     cairo_paint(cr);
   }
-  softShadow(cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 1, 1.2, 1.2, 0.5);
+  softShadow(
+      cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 1, 1.2, 1.2, 0.5);
   disc(cr, cx, cy, r);
-  linearGradient(cr, cx - r, cy - r, cx + r, cy + r, {{0, rgb(0xFFF0A0)}, {0.5, rgb(0xD8A030)}, {1, rgb(0x7A5010)}});
+  linearGradient(cr, cx - r, cy - r, cx + r, cy + r,
+                 {{0, rgb(0xFFF0A0)}, {0.5, rgb(0xD8A030)}, {1, rgb(0x7A5010)}});
   cairo_fill_preserve(cr);
   setColour(cr, INK);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   disc(cr, cx, cy, r * 0.76);
-  radialGradient(cr, cx - r * 0.25, cy - r * 0.3, 0, r * 0.9, {{0, lighter(rgb(job.entry.colour), 0.5)}, {1, darker(rgb(job.entry.colour), 0.55)}});
+  radialGradient(cr, cx - r * 0.25, cy - r * 0.3, 0, r * 0.9,
+                 {{0, lighter(rgb(job.entry.colour), 0.5)}, {1, darker(rgb(job.entry.colour), 0.55)}});
   cairo_fill(cr);
   star(cr, cx, cy + r * 0.04, r * 0.6, rgb(0xFFD850));
 }
@@ -412,7 +450,8 @@ void badgeToken(cairo_t* cr, std::string_view token, double w, double h, bool ni
     cairo_fill(cr);
     skullMark(cr, w * 0.78, h * 0.78, s * 0.12);
   } else if (token == "skulls") {
-    for (auto [x, y] : {std::array{0.66, 0.84}, std::array{0.84, 0.7}, std::array{0.86, 0.88}}) skullMark(cr, w * x, h * y, s * 0.1);
+    for (auto [x, y] : {std::array{0.66, 0.84}, std::array{0.84, 0.7}, std::array{0.86, 0.88}})
+      skullMark(cr, w * x, h * y, s * 0.1);
   } else if (token == "stars" || token == "star") {
     const Colour fill = night ? rgb(0xD8E4FF) : rgb(0xFFD040);
     if (token == "star") {
@@ -453,11 +492,13 @@ void paintBadge(cairo_t* cr, const PaintJob& job) {
   const int frame = frameOf(job);
   if (static_cast<std::size_t>(frame) > job.recipe.positional.size())
     throw std::invalid_argument("no badge item for frame " + std::to_string(frame));
-  const std::vector<std::string_view> parts = split(job.recipe.positional[static_cast<std::size_t>(frame - 1)], '/');
+  const std::vector<std::string_view> parts =
+      split(job.recipe.positional[static_cast<std::size_t>(frame - 1)], '/');
   if (parts.size() < 2) throw std::invalid_argument("a badge item is <tone>/<emblem>[/<token>]");
   const Tone tone = toneOf(parts[0]);
   const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.46;
-  softShadow(cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 1.5, 2, 2, 0.5);
+  softShadow(
+      cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 1.5, 2, 2, 0.5);
   // Rim: a ring of notches in the tone's metal.
   cairo_new_path(cr);
   for (int i = 0; i < 48; ++i) {
@@ -465,13 +506,15 @@ void paintBadge(cairo_t* cr, const PaintJob& job) {
     cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
   }
   cairo_close_path(cr);
-  linearGradient(cr, cx - r, cy - r, cx + r, cy + r, {{0, lighter(tone.rim, 0.3)}, {0.5, tone.rim}, {1, darker(tone.rim, 0.5)}});
+  linearGradient(cr, cx - r, cy - r, cx + r, cy + r,
+                 {{0, lighter(tone.rim, 0.3)}, {0.5, tone.rim}, {1, darker(tone.rim, 0.5)}});
   cairo_fill_preserve(cr);
   setColour(cr, INK);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   disc(cr, cx, cy, r * 0.8);
-  radialGradient(cr, cx - r * 0.3, cy - r * 0.35, 0, r * 1.1, {{0, lighter(tone.face, 0.3)}, {0.6, tone.face}, {1, darker(tone.face, 0.5)}});
+  radialGradient(cr, cx - r * 0.3, cy - r * 0.35, 0, r * 1.1,
+                 {{0, lighter(tone.face, 0.3)}, {0.6, tone.face}, {1, darker(tone.face, 0.5)}});
   cairo_fill_preserve(cr);
   setColour(cr, darker(tone.face, 0.7));
   cairo_set_line_width(cr, 1);
@@ -565,7 +608,8 @@ void paintNavDot(cairo_t* cr, const PaintJob& job) {
   const bool current = frameOf(job) == 2;
   disc(cr, cx, cy, r);
   if (current) {
-    radialGradient(cr, cx - r * 0.3, cy - r * 0.35, 0, r, {{0, rgb(0xFFF8C0)}, {0.6, rgb(0xF0C030)}, {1, rgb(0x9A6810)}});
+    radialGradient(cr, cx - r * 0.3, cy - r * 0.35, 0, r,
+                   {{0, rgb(0xFFF8C0)}, {0.6, rgb(0xF0C030)}, {1, rgb(0x9A6810)}});
   } else {
     radialGradient(cr, cx - r * 0.3, cy - r * 0.35, 0, r, {{0, rgb(0x6A6660)}, {1, rgb(0x2A2826)}});
   }
@@ -610,7 +654,8 @@ void paintLetterBack(cairo_t* cr, const PaintJob& job) {
   const LetterGeometry g = letterGeometry(job);
   const Colour tint = rgb(job.entry.colour);
   disc(cr, g.sealX, g.sealY, g.sealR + 1);
-  radialGradient(cr, g.sealX - 4, g.sealY - 5, 0, g.sealR + 2, {{0, lighter(tint, 0.45)}, {0.7, tint}, {1, darker(tint, 0.5)}});
+  radialGradient(cr, g.sealX - 4, g.sealY - 5, 0, g.sealR + 2,
+                 {{0, lighter(tint, 0.45)}, {0.7, tint}, {1, darker(tint, 0.5)}});
   cairo_fill(cr);
 }
 
@@ -632,7 +677,8 @@ void paintLetter(cairo_t* cr, const PaintJob& job) {
     cairo_new_sub_path(c);
     cairo_arc_negative(c, g.sealX, g.sealY + dy, g.sealR, 2 * M_PI, 0);
   };
-  softShadow(cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, 4); }, 2, 2.5, 2.5, 0.5);
+  softShadow(
+      cr, [&](cairo_t* c) { roundedRect(c, x, y, w, h, 4); }, 2, 2.5, 2.5, 0.5);
   envelope(cr);
   linearGradient(cr, x, y, x + w, y + h, {{0, lighter(paper, 0.2)}, {1, darker(paper, 0.2)}});
   cairo_fill_preserve(cr);
@@ -746,9 +792,16 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
   const double ax = w * 0.74, ay = h * 0.36, bx = w * 0.27, by = h * 0.8, cx = w * 0.5, cy = h * 0.55;
   const bool night = tip == 11;
   // The ground: the battlefield's earth, with a road winding through.
-  drawNested(cr, {.painter = "earth", .id = night ? "MapGroundNight" : "MapGround", .recipe = night ? "earth:night" : "earth",
-                  .width = 128, .height = 128, .anchorX = 0, .anchorY = 0, .category = ArtCategory::Interface,
-                  .colour = night ? 0x4C4462u : 0x8C7452u},
+  drawNested(cr,
+             {.painter = "earth",
+              .id = night ? "MapGroundNight" : "MapGround",
+              .recipe = night ? "earth:night" : "earth",
+              .width = 128,
+              .height = 128,
+              .anchorX = 0,
+              .anchorY = 0,
+              .category = ArtCategory::Interface,
+              .colour = night ? 0x4C4462u : 0x8C7452u},
              0, 0, std::max(w, h) / 128);
   cairo_new_path(cr);
   cairo_move_to(cr, -10, h * 0.2);
@@ -763,7 +816,8 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       setColour(cr, rgb(0x1A120C));
       cairo_fill(cr);
       for (int i = 0; i < 3; ++i)
-        drawNested(cr, lootPicture("Clip_Gem_Dropped_" + std::to_string(1 + 3 * i)), ax + 20 + i * 20, ay - 10 + (i % 2) * 8, 1.6);
+        drawNested(cr, lootPicture("Clip_Gem_Dropped_" + std::to_string(1 + 3 * i)), ax + 20 + i * 20,
+                   ay - 10 + (i % 2) * 8, 1.6);
       drawHero(cr, heroPicture("UNIT_Peasant_WalkingSE"), cx + 20, cy + 10, 2.2);
       drawHero(cr, heroPicture("UNIT_Guard_WalkingSE", 2), cx - 40, cy - 20, 2.2);
       drawTower(cr, "TOWER_Den_2", bx, by + 10, 1.4);
@@ -791,7 +845,8 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       radialGradient(cr, ax, ay + 10, 10, 110, {{0, rgb(0x60A0FF, 0.55)}, {1, rgb(0x60A0FF, 0)}});
       disc(cr, ax, ay + 10, 110);
       cairo_fill(cr);
-      for (int i = 0; i < 3; ++i) drawNested(cr, lootPicture("ManaPotion"), ax - 40 + i * 40, ay + (i % 2) * 14, 2.2);
+      for (int i = 0; i < 3; ++i)
+        drawNested(cr, lootPicture("ManaPotion"), ax - 40 + i * 40, ay + (i % 2) * 14, 2.2);
       silhouette(cr, "burning-meteor", bx, by - 40, 90, rgb(0xF08030));
       drawHero(cr, heroPicture("UNIT_Knight_WalkingSE"), bx + 70, by + 10, 2.2);
       break;
@@ -817,9 +872,16 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
     case 5:  // forests block sites until they are cut down
       for (int i = 0; i < 7; ++i) {
         const double x = ax - 80 + (i % 4) * 45 + (i / 4) * 22, y = ay - 30 + (i / 4) * 40;
-        drawNested(cr, {.painter = "forest", .id = "MapForestGreen" + std::to_string(1 + i % 2), .recipe = "forest:green",
-                        .width = 32, .height = 40, .anchorX = 16, .anchorY = 20, .category = ArtCategory::Building,
-                        .colour = 0x1E5A1E},
+        drawNested(cr,
+                   {.painter = "forest",
+                    .id = "MapForestGreen" + std::to_string(1 + i % 2),
+                    .recipe = "forest:green",
+                    .width = 32,
+                    .height = 40,
+                    .anchorX = 16,
+                    .anchorY = 20,
+                    .category = ArtCategory::Building,
+                    .colour = 0x1E5A1E},
                    x, y, 1.9);
       }
       silhouette(cr, "wood-axe", bx - 40, by - 30, 70, rgb(0xC8C0B0));
@@ -898,7 +960,8 @@ void tipScene(cairo_t* cr, int tip, double w, double h, std::uint32_t seed) {
       radialGradient(cr, bx, by - 40, 10, 120, {{0, rgb(0xFF5020, 0.6)}, {1, rgb(0xFF5020, 0)}});
       disc(cr, bx, by - 40, 120);
       cairo_fill(cr);
-      for (int i = 0; i < 3; ++i) drawNested(cr, lootPicture("Skull"), ax - 40 + i * 38, ay + (i % 2) * 16, 2.4);
+      for (int i = 0; i < 3; ++i)
+        drawNested(cr, lootPicture("Skull"), ax - 40 + i * 38, ay + (i % 2) * 16, 2.4);
       silhouette(cr, "crowned-explosion", bx, by - 40, 100, rgb(0xF06020));
       break;
     default:  // the basic towers of the three races
@@ -921,7 +984,9 @@ void paintTip(cairo_t* cr, const PaintJob& job) {
   const int tip = id.find("Image") != std::string_view::npos ? 0 : trailingNumber(id);
   const std::uint32_t seed = seedOf(id);
   const double inset = 3, radius = 8;
-  softShadow(cr, [&](cairo_t* c) { roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, radius); }, 1.5, 2, 2, 0.5);
+  softShadow(
+      cr, [&](cairo_t* c) { roundedRect(c, inset, inset, w - 2 * inset, h - 2 * inset, radius); }, 1.5, 2, 2,
+      0.5);
   roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
   cairo_save(cr);
   cairo_clip(cr);

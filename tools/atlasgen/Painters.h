@@ -43,7 +43,9 @@ struct PaintJob {
 
   // How far the animation has run, 0 at its first frame to 1 at its last
   // (0 for a still picture).
-  double progress() const { return entry.frames > 1 && frame > 0 ? (frame - 1) / double(entry.frames - 1) : 0; }
+  double progress() const {
+    return entry.frames > 1 && frame > 0 ? (frame - 1) / double(entry.frames - 1) : 0;
+  }
 };
 
 using Painter = std::function<void(cairo_t*, const PaintJob&)>;

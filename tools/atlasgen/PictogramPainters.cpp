@@ -40,7 +40,8 @@ using shapes::disc;
 
 void glow(cairo_t* cr, double x, double y, double r, Colour c, double alpha) {
   if (alpha <= 0 || r <= 0) return;
-  radialGradient(cr, x, y, 0, r, {{0, withAlpha(c, alpha)}, {0.55, withAlpha(c, alpha * 0.45)}, {1, withAlpha(c, 0)}});
+  radialGradient(cr, x, y, 0, r,
+                 {{0, withAlpha(c, alpha)}, {0.55, withAlpha(c, alpha * 0.45)}, {1, withAlpha(c, 0)}});
   disc(cr, x, y, r);
   cairo_fill(cr);
 }
@@ -80,9 +81,10 @@ void scroll(cairo_t* cr, std::string_view what, double x, double y, double size)
     std::string_view name, relic, emblem;
     std::uint32_t colour;
   };
-  static constexpr std::array<Kind, 3> KINDS{{{"scrollroots", "ITEM_ScrollStasis", "root-tip", 0x40A0F0},
-                                               {"scrollnova", "ITEM_ScrollThunder", "lightning-branches", 0xF0D020},
-                                               {"scrollpolymorph", "ITEM_ScrollPolymorph", "frog", 0xE060C0}}};
+  static constexpr std::array<Kind, 3> KINDS{
+      {{"scrollroots", "ITEM_ScrollStasis", "root-tip", 0x40A0F0},
+       {"scrollnova", "ITEM_ScrollThunder", "lightning-branches", 0xF0D020},
+       {"scrollpolymorph", "ITEM_ScrollPolymorph", "frog", 0xE060C0}}};
   for (const Kind& kind : KINDS) {
     if (kind.name != what) continue;
     borrow(cr, "relic", kind.relic, "relic", 20, kind.colour, 4, 2, x, y, size);
@@ -95,12 +97,18 @@ void scroll(cairo_t* cr, std::string_view what, double x, double y, double size)
 
 // The drops as they lie on the field, drawn by the loot and relic painters.
 void drop(cairo_t* cr, std::string_view what, double x, double y, double size) {
-  if (what == "goldcoin") borrow(cr, "loot", "ITEM_GoldCoin_P", "loot", 20, 0xF0C030, 1, 0, x, y, size);
-  else if (what == "manapotion") borrow(cr, "loot", "ITEM_ManaPotion", "loot", 20, 0x30A0F0, 1, 0, x, y, size);
-  else if (what == "skull") borrow(cr, "loot", "ITEM_Skull", "loot", 20, 0xE8E8E8, 1, 0, x, y, size);
-  else if (what == "chest") borrow(cr, "loot", "ITEM_TreasureChest", "loot", 20, 0x9A6A30, 1, 0, x, y, size);
-  else if (what.rfind("scroll", 0) == 0) scroll(cr, what, x, y, size);
-  else throw std::invalid_argument("unknown drop \"" + std::string(what) + "\"");
+  if (what == "goldcoin")
+    borrow(cr, "loot", "ITEM_GoldCoin_P", "loot", 20, 0xF0C030, 1, 0, x, y, size);
+  else if (what == "manapotion")
+    borrow(cr, "loot", "ITEM_ManaPotion", "loot", 20, 0x30A0F0, 1, 0, x, y, size);
+  else if (what == "skull")
+    borrow(cr, "loot", "ITEM_Skull", "loot", 20, 0xE8E8E8, 1, 0, x, y, size);
+  else if (what == "chest")
+    borrow(cr, "loot", "ITEM_TreasureChest", "loot", 20, 0x9A6A30, 1, 0, x, y, size);
+  else if (what.rfind("scroll", 0) == 0)
+    scroll(cr, what, x, y, size);
+  else
+    throw std::invalid_argument("unknown drop \"" + std::string(what) + "\"");
 }
 
 // A gem of the field, in its colour (1 red ... 5 cyan, 9 white).
@@ -125,8 +133,8 @@ void coin(cairo_t* cr, double cx, double cy, double r, double outline) {
 }
 
 // A silhouette of the Game Icons set in a colour, lit from the upper left.
-void silhouette(cairo_t* cr, std::string_view icon, double x, double y, double size, Colour fill, double outline,
-                double shadow) {
+void silhouette(cairo_t* cr, std::string_view icon, double x, double y, double size, Colour fill,
+                double outline, double shadow) {
   IconLook look;
   look.fill = fill;
   look.outlineWidth = outline;
@@ -142,7 +150,8 @@ void meteorPicture(cairo_t* cr, double x, double y, double s) {
   // Every glow stays inside the square, so that no edge cuts one off.
   glow(cr, x + s * 0.34, y + s * 0.68, s * 0.3, fire, 0.55);
   for (int i = 4; i >= 1; --i)
-    glow(cr, x + s * (0.5 + 0.08 * i), y + s * (0.48 - 0.08 * i), s * (0.25 - 0.035 * i), fire, 0.9 - 0.14 * i);
+    glow(cr, x + s * (0.5 + 0.08 * i), y + s * (0.48 - 0.08 * i), s * (0.25 - 0.035 * i), fire,
+         0.9 - 0.14 * i);
   glow(cr, x + s * 0.46, y + s * 0.52, s * 0.34, fire, 0.95);
   cairo_save(cr);
   cairo_translate(cr, x + s * 0.44, y + s * 0.54);
@@ -155,7 +164,8 @@ void meteorPicture(cairo_t* cr, double x, double y, double s) {
   cairo_close_path(cr);
   cairo_restore(cr);
   fillAndOutline(cr, rgb(0x4A3A30), INK, std::max(0.8, s * 0.04));
-  for (auto [dx, dy, r] : {std::array{0.38, 0.58, 0.07}, std::array{0.5, 0.5, 0.05}, std::array{0.45, 0.64, 0.04}}) {
+  for (auto [dx, dy, r] :
+       {std::array{0.38, 0.58, 0.07}, std::array{0.5, 0.5, 0.05}, std::array{0.45, 0.64, 0.04}}) {
     disc(cr, x + s * dx, y + s * dy, s * r);
     setColour(cr, rgb(0xFFB040, 0.95));
     cairo_fill(cr);
@@ -166,7 +176,8 @@ void meteorPicture(cairo_t* cr, double x, double y, double s) {
 void terrorPicture(cairo_t* cr, double x, double y, double s) {
   const Colour shadow = rgb(0x9040D0);
   // The spell's dark wave, and the scream of those it drives away.
-  borrow(cr, "effect", "GFX_Terror_Splash", "effect:terror", 32, 0x9040D0, 8, 3, x - s * 0.05, y + s * 0.05, s * 1.1);
+  borrow(cr, "effect", "GFX_Terror_Splash", "effect:terror", 32, 0x9040D0, 8, 3, x - s * 0.05, y + s * 0.05,
+         s * 1.1);
   glow(cr, x + s * 0.5, y + s * 0.48, s * 0.42, darker(shadow, 0.3), 0.8);
   silhouette(cr, "terror", x + s * 0.14, y + s * 0.1, s * 0.72, rgb(0xD8B8F8), std::max(0.8, s * 0.03));
 }
@@ -174,7 +185,8 @@ void terrorPicture(cairo_t* cr, double x, double y, double s) {
 void cutOutPicture(cairo_t* cr, double x, double y, double s) {
   // The leaves flying from the felled tree, the axe in its stump.
   borrow(cr, "effect", "GFX_CutOut_Tree", "effect:leaves", 32, 0x5A9A3A, 8, 3, x, y, s);
-  silhouette(cr, "axe-in-stump", x + s * 0.12, y + s * 0.12, s * 0.76, rgb(0xB08850), std::max(0.8, s * 0.03));
+  silhouette(cr, "axe-in-stump", x + s * 0.12, y + s * 0.12, s * 0.76, rgb(0xB08850),
+             std::max(0.8, s * 0.03));
 }
 
 void goldPicture(cairo_t* cr, double x, double y, double s) {
@@ -189,11 +201,13 @@ void goldPicture(cairo_t* cr, double x, double y, double s) {
 void manaPicture(cairo_t* cr, double x, double y, double s) {
   // A bucket brimming with mana, drops of it splashing over.
   glow(cr, x + s * 0.5, y + s * 0.4, s * 0.5, rgb(0x30A0F0), 0.55);
-  silhouette(cr, "full-wood-bucket", x + s * 0.1, y + s * 0.16, s * 0.8, rgb(0x9A6A34), std::max(0.8, s * 0.03));
+  silhouette(cr, "full-wood-bucket", x + s * 0.1, y + s * 0.16, s * 0.8, rgb(0x9A6A34),
+             std::max(0.8, s * 0.03));
   shapes::ellipse(cr, x + s * 0.5, y + s * 0.33, s * 0.32, s * 0.1);
   radialGradient(cr, x + s * 0.45, y + s * 0.31, 0, s * 0.3, {{0, rgb(0xB0F4FF)}, {1, rgb(0x1070E0)}});
   cairo_fill(cr);
-  for (auto [dx, dy, r] : {std::array{0.3, 0.17, 0.05}, std::array{0.56, 0.12, 0.06}, std::array{0.72, 0.2, 0.04}}) {
+  for (auto [dx, dy, r] :
+       {std::array{0.3, 0.17, 0.05}, std::array{0.56, 0.12, 0.06}, std::array{0.72, 0.2, 0.04}}) {
     disc(cr, x + s * dx, y + s * dy, s * r);
     fillAndOutline(cr, rgb(0x60C8FF), rgb(0x0A3070), std::max(0.5, s * 0.015));
   }
@@ -201,14 +215,16 @@ void manaPicture(cairo_t* cr, double x, double y, double s) {
 
 void freezePicture(cairo_t* cr, double x, double y, double s) {
   // The blizzard: the frost of the field's freezing round a great snowflake.
-  borrow(cr, "effect", "GFX_FreezeSlow", "effect:frost", 32, 0x80D0FF, 1, 0, x - s * 0.05, y - s * 0.05, s * 1.1);
+  borrow(cr, "effect", "GFX_FreezeSlow", "effect:frost", 32, 0x80D0FF, 1, 0, x - s * 0.05, y - s * 0.05,
+         s * 1.1);
   silhouette(cr, "snowflake-2", x + s * 0.16, y + s * 0.16, s * 0.68, rgb(0xE0F6FF), std::max(0.8, s * 0.03));
 }
 
 void gemsReturnPicture(cairo_t* cr, double x, double y, double s) {
   // The gems going back: three gems inside the turning arrow of a return.
   glow(cr, x + s * 0.5, y + s * 0.5, s * 0.5, rgb(0x40D8F0), 0.45);
-  silhouette(cr, "return-arrow", x + s * 0.04, y + s * 0.04, s * 0.92, rgb(0x70E0C0), std::max(0.8, s * 0.03));
+  silhouette(cr, "return-arrow", x + s * 0.04, y + s * 0.04, s * 0.92, rgb(0x70E0C0),
+             std::max(0.8, s * 0.03));
   gem(cr, 1, x + s * 0.16, y + s * 0.36, s * 0.36);
   gem(cr, 5, x + s * 0.48, y + s * 0.36, s * 0.36);
   gem(cr, 3, x + s * 0.32, y + s * 0.14, s * 0.36);
@@ -224,16 +240,26 @@ void powerUpPicture(cairo_t* cr, double x, double y, double s) {
 }
 
 void subject(cairo_t* cr, std::string_view what, double x, double y, double s) {
-  if (what == "meteor") meteorPicture(cr, x, y, s);
-  else if (what == "terror") terrorPicture(cr, x, y, s);
-  else if (what == "cutout") cutOutPicture(cr, x, y, s);
-  else if (what == "gold") goldPicture(cr, x, y, s);
-  else if (what == "mana") manaPicture(cr, x, y, s);
-  else if (what == "freeze") freezePicture(cr, x, y, s);
-  else if (what == "gemsreturn") gemsReturnPicture(cr, x, y, s);
-  else if (what == "powerup") powerUpPicture(cr, x, y, s);
-  else if (what == "coin") coin(cr, x + s / 2, y + s / 2, s * 0.42, std::max(0.8, s * 0.06));
-  else drop(cr, what, x, y, s);
+  if (what == "meteor")
+    meteorPicture(cr, x, y, s);
+  else if (what == "terror")
+    terrorPicture(cr, x, y, s);
+  else if (what == "cutout")
+    cutOutPicture(cr, x, y, s);
+  else if (what == "gold")
+    goldPicture(cr, x, y, s);
+  else if (what == "mana")
+    manaPicture(cr, x, y, s);
+  else if (what == "freeze")
+    freezePicture(cr, x, y, s);
+  else if (what == "gemsreturn")
+    gemsReturnPicture(cr, x, y, s);
+  else if (what == "powerup")
+    powerUpPicture(cr, x, y, s);
+  else if (what == "coin")
+    coin(cr, x + s / 2, y + s / 2, s * 0.42, std::max(0.8, s * 0.06));
+  else
+    drop(cr, what, x, y, s);
 }
 
 // The colour a spell's card is washed in.
@@ -263,8 +289,9 @@ void paintSpell(cairo_t* cr, const PaintJob& job) {
     cairo_save(cr);
     cairo_clip(cr);
     drawMaterial(cr, 0, 0, w, h, "slate", seedOf(job.entry.id));
-    radialGradient(cr, w / 2, h * 0.45, 0, std::hypot(w, h) * 0.6,
-                   {{0, withAlpha(lighter(washOf(what), 0.15), 0.85)}, {1, withAlpha(darker(washOf(what), 0.4), 0.6)}});
+    radialGradient(
+        cr, w / 2, h * 0.45, 0, std::hypot(w, h) * 0.6,
+        {{0, withAlpha(lighter(washOf(what), 0.15), 0.85)}, {1, withAlpha(darker(washOf(what), 0.4), 0.6)}});
     cairo_paint(cr);
     cairo_restore(cr);
     const double s = std::min(w, h) * 0.92;
@@ -273,10 +300,12 @@ void paintSpell(cairo_t* cr, const PaintJob& job) {
   }
   if (job.recipe.flag("medal")) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
-    softShadow(cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 2.5, 3, 4, 0.5);
+    softShadow(
+        cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 2.5, 3, 4, 0.5);
     disc(cr, cx, cy, r);
     radialGradient(cr, cx - r * 0.3, cy - r * 0.35, r * 0.1, r * 1.1,
-                   {{0, lighter(washOf(what), over ? 0.35 : 0.15)}, {0.7, darker(washOf(what), 0.35)},
+                   {{0, lighter(washOf(what), over ? 0.35 : 0.15)},
+                    {0.7, darker(washOf(what), 0.35)},
                     {1, darker(washOf(what), 0.65)}});
     cairo_fill(cr);
     disc(cr, cx, cy, r - 1.5);
@@ -323,7 +352,8 @@ void paintMark(cairo_t* cr, const PaintJob& job) {
     return;
   }
   if (const std::string_view glyph = job.recipe.text("glyph"); !glyph.empty()) {
-    softShadow(cr, [&](cairo_t* c) { disc(c, w / 2, h / 2, side * 0.3); }, 1, 1.2, 1.5, 0.35);
+    softShadow(
+        cr, [&](cairo_t* c) { disc(c, w / 2, h / 2, side * 0.3); }, 1, 1.2, 1.5, 0.35);
     drawGlyph(cr, glyph, w / 2, h / 2, side * 0.86, tint, INK);
     return;
   }
@@ -340,8 +370,9 @@ void paintPadlock(cairo_t* cr, const PaintJob& job) {
   const double s = side * 0.42;
   const Colour iron = rgb(0xB8BCC4), gold = rgb(0xD8A838);
   cairo_push_group(cr);
-  softShadow(cr, [&](cairo_t* c) { roundedRect(c, cx - s * 0.75, cy - s * 0.1, s * 1.5, s * 1.1, s * 0.2); }, 1.2, 1.5,
-             1.5, 0.45);
+  softShadow(
+      cr, [&](cairo_t* c) { roundedRect(c, cx - s * 0.75, cy - s * 0.1, s * 1.5, s * 1.1, s * 0.2); }, 1.2,
+      1.5, 1.5, 0.45);
   padlock(cr, cx, cy, s, gold, iron, INK, t);
   if (t > 0) glow(cr, cx, cy, s * 1.4 * t, rgb(0xFFF0A0), 0.6 * (1 - t));
   cairo_pop_group_to_source(cr);
@@ -354,14 +385,19 @@ void paintPadlock(cairo_t* cr, const PaintJob& job) {
 void paintSkullButton(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height, cx = w / 2, s = std::min(w, h);
   const int frame = std::max(1, job.frame);
-  const double laugh = frame == 1 ? 0 : std::abs(std::sin((frame - 1) / double(std::max(1, job.entry.frames - 1)) * 2 * M_PI));
-  const double burn = frame == 1 ? 0 : std::sin((frame - 1) / double(std::max(1, job.entry.frames - 1)) * M_PI);
+  const double laugh =
+      frame == 1 ? 0 : std::abs(std::sin((frame - 1) / double(std::max(1, job.entry.frames - 1)) * 2 * M_PI));
+  const double burn =
+      frame == 1 ? 0 : std::sin((frame - 1) / double(std::max(1, job.entry.frames - 1)) * M_PI);
   const Colour bone = rgb(0xE8E2D0), boneDark = rgb(0xA89C80);
   const double top = h * 0.1, jawY = h * 0.66 + laugh * s * 0.1;
-  softShadow(cr, [&](cairo_t* c) {
-    cairo_new_sub_path(c);
-    cairo_arc(c, cx, top + s * 0.33, s * 0.33, 0, 2 * M_PI);
-  }, 2, 2.5, 3, 0.45);
+  softShadow(
+      cr,
+      [&](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_arc(c, cx, top + s * 0.33, s * 0.33, 0, 2 * M_PI);
+      },
+      2, 2.5, 3, 0.45);
   // The jaw under the cranium, with its teeth.
   roundedRect(cr, cx - s * 0.2, jawY, s * 0.4, s * 0.22, s * 0.08);
   linearGradient(cr, 0, jawY, 0, jawY + s * 0.22, {{0, bone}, {1, boneDark}});
@@ -412,7 +448,8 @@ void paintBadgeFire(cairo_t* cr, const PaintJob& job) {
     const double y = h / 2, th = h * 0.28;
     glow(cr, 2 + len, y, h * 0.5, rgb(0xFF6030), 0.5 * (1 - run) + 0.1);
     roundedRect(cr, 2, y - th / 2, std::max(1.0, len), th, th / 2);
-    linearGradient(cr, 0, y - th / 2, 0, y + th / 2, {{0, rgb(0xF05040)}, {0.5, rgb(0xC02018)}, {1, rgb(0x701008)}});
+    linearGradient(cr, 0, y - th / 2, 0, y + th / 2,
+                   {{0, rgb(0xF05040)}, {0.5, rgb(0xC02018)}, {1, rgb(0x701008)}});
     cairo_fill_preserve(cr);
     setColour(cr, withAlpha(INK, 0.8));
     cairo_set_line_width(cr, 0.8);
@@ -450,8 +487,10 @@ void paintAnnounce(cairo_t* cr, const PaintJob& job) {
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, w / 2, h / 2);
     radialGradient(cr, 0, 0, 0, 1,
-                   {{0, withAlpha(darker(tint, 0.75), 0.85)}, {0.55, withAlpha(darker(tint, 0.4), 0.6 + 0.1 * pulse)},
-                    {0.85, withAlpha(tint, 0.35 + 0.15 * pulse)}, {1, withAlpha(tint, 0)}});
+                   {{0, withAlpha(darker(tint, 0.75), 0.85)},
+                    {0.55, withAlpha(darker(tint, 0.4), 0.6 + 0.1 * pulse)},
+                    {0.85, withAlpha(tint, 0.35 + 0.15 * pulse)},
+                    {1, withAlpha(tint, 0)}});
     disc(cr, 0, 0, 1);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -472,15 +511,20 @@ void paintAnnounce(cairo_t* cr, const PaintJob& job) {
   for (int i = 0; i < count; ++i) {
     // Half the pieces on an arc over the caption, half on one under it,
     // gliding along their arcs over the loop.
-    const double along = std::fmod(i / 2 / double(count / 2) + phase / (count / 2) + unit(seed, i) * 0.1, 1.0);
+    const double along =
+        std::fmod(i / 2 / double(count / 2) + phase / (count / 2) + unit(seed, i) * 0.1, 1.0);
     const double a = (i % 2 == 0 ? -1 : 1) * (M_PI * (0.18 + 0.64 * along));
     const double rx = w * (above ? 0.44 : 0.4), ry = h * (above ? 0.38 : 0.36);
     const double px = cx + rx * std::cos(a), py = cy + ry * std::sin(a);
     const double s = h * (above ? 0.2 : 0.16) * (0.8 + 0.4 * unit(seed, i, 2));
-    if (what == "gold") coin(cr, px, py, s * 0.45, 1);
-    else if (what == "mana") drop(cr, "manapotion", px - s / 2, py - s / 2, s);
-    else if (what == "freeze") silhouette(cr, "snowflake-1", px - s / 2, py - s / 2, s, rgb(0xE0F6FF), 1, 0.3);
-    else gem(cr, 1 + i % 5, px - s / 2, py - s / 2, s);
+    if (what == "gold")
+      coin(cr, px, py, s * 0.45, 1);
+    else if (what == "mana")
+      drop(cr, "manapotion", px - s / 2, py - s / 2, s);
+    else if (what == "freeze")
+      silhouette(cr, "snowflake-1", px - s / 2, py - s / 2, s, rgb(0xE0F6FF), 1, 0.3);
+    else
+      gem(cr, 1 + i % 5, px - s / 2, py - s / 2, s);
     if (above) glow(cr, px, py, s * 0.7, lighter(tint, 0.3), 0.35 * pulse);
   }
 }
@@ -492,7 +536,8 @@ void paintMessage(cairo_t* cr, const PaintJob& job) {
   const std::string_view what = job.recipe.arg(0, "skulls");
   const double w = job.width, h = job.height, cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
   const Colour tint = rgb(job.entry.colour);
-  softShadow(cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 2.5, 3, 4, 0.5);
+  softShadow(
+      cr, [&](cairo_t* c) { disc(c, cx, cy, r); }, 2.5, 3, 4, 0.5);
   disc(cr, cx, cy, r);
   radialGradient(cr, cx - r * 0.3, cy - r * 0.35, r * 0.1, r * 1.1,
                  {{0, mix(rgb(0x2A2430), tint, 0.35)}, {1, rgb(0x100C14)}});
@@ -508,7 +553,8 @@ void paintMessage(cairo_t* cr, const PaintJob& job) {
     drop(cr, "skull", x + s * 0.22, y + s * 0.08, s * 0.58);
   } else if (what == "night") {
     for (int i = 0; i < 9; ++i) {
-      const double a = unit(seedOf("night"), i) * 2 * M_PI, d = r * (0.35 + 0.5 * unit(seedOf("night"), i, 1));
+      const double a = unit(seedOf("night"), i) * 2 * M_PI,
+                   d = r * (0.35 + 0.5 * unit(seedOf("night"), i, 1));
       glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), r * 0.06, rgb(0xFFFFFF), 0.9);
     }
     glow(cr, cx, cy, r * 0.7, rgb(0x8090E0), 0.35);

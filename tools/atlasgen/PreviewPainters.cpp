@@ -75,7 +75,8 @@ class CatalogueRows {
     while (std::getline(in, line)) {
       std::istringstream fields(line);
       std::string art, atlases, id, kind, frames, size, anchor, category, colour;
-      if (!(fields >> art >> atlases >> id >> kind >> frames >> size >> anchor >> category >> colour)) continue;
+      if (!(fields >> art >> atlases >> id >> kind >> frames >> size >> anchor >> category >> colour))
+        continue;
       if (art != "art") continue;
       ArtEntry entry;
       entry.kind = kind == "pic" ? ArtKind::Picture : ArtKind::Frames;
@@ -87,7 +88,9 @@ class CatalogueRows {
         entry.anchorX = std::stod(anchor.substr(0, comma));
         entry.anchorY = std::stod(anchor.substr(comma + 1));
       }
-      entry.colour = colour.size() == 7 && colour[0] == '#' ? static_cast<std::uint32_t>(std::stoul(colour.substr(1), nullptr, 16)) : 0;
+      entry.colour = colour.size() == 7 && colour[0] == '#'
+                         ? static_cast<std::uint32_t>(std::stoul(colour.substr(1), nullptr, 16))
+                         : 0;
       std::string recipe;
       std::getline(fields >> std::ws, recipe);
       if (!recipe.empty()) entry.recipe = parseRecipe(recipe);
@@ -155,7 +158,8 @@ class Pictures {
  private:
   static cairo_surface_t* paint(const ArtEntry& entry) {
     const Painter* painter = findPainter(entry.recipe.empty() ? "placeholder" : entry.recipe.painter);
-    if (painter == nullptr) throw std::runtime_error(entry.id + ": unknown painter \"" + entry.recipe.painter + "\"");
+    if (painter == nullptr)
+      throw std::runtime_error(entry.id + ": unknown painter \"" + entry.recipe.painter + "\"");
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, entry.width * ART_SCALE, entry.height * ART_SCALE);
     cairo_t* cr = cairo_create(surface);
@@ -190,7 +194,9 @@ struct PlacedObject {
   std::string id;
   int col = 0, row = 0, width = 1, height = 1;
   std::vector<std::string> options;
-  bool has(std::string_view option) const { return std::find(options.begin(), options.end(), option) != options.end(); }
+  bool has(std::string_view option) const {
+    return std::find(options.begin(), options.end(), option) != options.end();
+  }
 };
 
 struct Gem {
@@ -218,8 +224,10 @@ const std::map<std::string, std::pair<int, int>>& objectSizes() {
     const std::string file = DEFS + "/MapDefinition.xml";
     const pugi::xml_document document = loadXml(file);
     std::map<std::string, std::pair<int, int>> read;
-    for (const pugi::xml_node& object : require(require(document, "mapDefinition", file), "objects", file).children("object")) {
-      read[object.attribute("id").as_string()] = {object.attribute("width").as_int(1), object.attribute("height").as_int(1)};
+    for (const pugi::xml_node& object :
+         require(require(document, "mapDefinition", file), "objects", file).children("object")) {
+      read[object.attribute("id").as_string()] = {object.attribute("width").as_int(1),
+                                                  object.attribute("height").as_int(1)};
     }
     return read;
   }();
@@ -250,7 +258,8 @@ LevelMap readLevel(int level) {
   map.cols = size.attribute("cols").as_int();
   map.rows = size.attribute("rows").as_int();
   if (map.cols <= 0 || map.rows <= 0) throw std::runtime_error(file + ": the map has no tiles");
-  map.setting = root.child("setting") ? root.child("setting").attribute("id").as_string("default") : "default";
+  map.setting =
+      root.child("setting") ? root.child("setting").attribute("id").as_string("default") : "default";
   map.basis.assign(static_cast<std::size_t>(map.cols * map.rows),
                    require(root, "defaultTile", file).attribute("tileTypeId").as_string());
   for (const pugi::xml_node& tile : require(root, "tiles", file).children("tile")) {
@@ -268,7 +277,8 @@ LevelMap readLevel(int level) {
       object.width = found->second.first;
       object.height = found->second.second;
     }
-    for (const pugi::xml_node& option : element.children("option")) object.options.emplace_back(option.attribute("optionId").as_string());
+    for (const pugi::xml_node& option : element.children("option"))
+      object.options.emplace_back(option.attribute("optionId").as_string());
     map.objects.push_back(std::move(object));
   }
   for (const pugi::xml_node& gem : require(root, "gems", file).children("gem"))
@@ -278,7 +288,8 @@ LevelMap readLevel(int level) {
 
 // The map view's setting of that name (or "default"), whose art ids the
 // preview draws with.
-pugi::xml_node settingOf(const pugi::xml_document& settings, const std::string& name, const std::string& file) {
+pugi::xml_node settingOf(const pugi::xml_document& settings, const std::string& name,
+                         const std::string& file) {
   const pugi::xml_node root = require(settings, "mapViewSettings", file);
   pugi::xml_node fallback;
   for (const pugi::xml_node& setting : root.children("setting")) {
@@ -286,14 +297,16 @@ pugi::xml_node settingOf(const pugi::xml_document& settings, const std::string& 
     if (own == name) return setting;
     if (own == "default") fallback = setting;
   }
-  if (!fallback) throw std::runtime_error(file + " has no setting \"" + name + "\" and no setting \"default\"");
+  if (!fallback)
+    throw std::runtime_error(file + " has no setting \"" + name + "\" and no setting \"default\"");
   return fallback;
 }
 
 std::string imageAt(const pugi::xml_node& setting, const char* path, const std::string& file) {
   const pugi::xml_node node = setting.first_element_by_path(path);
   if (!node || !node.attribute("imageId")) {
-    throw std::runtime_error(file + ", setting \"" + setting.attribute("name").as_string() + "\": no imageId at " + path);
+    throw std::runtime_error(file + ", setting \"" + setting.attribute("name").as_string() +
+                             "\": no imageId at " + path);
   }
   return node.attribute("imageId").as_string();
 }
@@ -323,12 +336,14 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
   // neighbours' (column and row modulo 4 pick the piece), drawn enlarged
   // from its corner as the map view draws it, so that the kinds read as
   // ground and not as a grid.
-  const std::pair<const char*, const char*> KINDS[] = {{"grass", "basisTiles/green"}, {"rock", "basisTiles/red"}, {"snow", "basisTiles/blue"}};
+  const std::pair<const char*, const char*> KINDS[] = {
+      {"grass", "basisTiles/green"}, {"rock", "basisTiles/red"}, {"snow", "basisTiles/blue"}};
   for (int row = 0; row < map.rows; ++row)
     for (int col = 0; col < map.cols; ++col)
       for (const auto& [kind, path] : KINDS) {
         if (map.at(col, row) != kind) continue;
-        const std::string id = imageAt(setting, path, file) + "_" + std::to_string(col % 4) + std::to_string(row % 4);
+        const std::string id =
+            imageAt(setting, path, file) + "_" + std::to_string(col % 4) + std::to_string(row % 4);
         const double enlarged = CatalogueRows::shared().entry(id).recipe.number("scale", 1);
         cairo_save(cr);
         cairo_translate(cr, col * TILE, row * TILE);
@@ -348,10 +363,12 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
       const std::string& below = map.at(col, row + 1);
       const std::string& right = map.at(col + 1, row);
       if (!below.empty() && !LevelMap::upland(below)) {
-        kit::linearGradient(cr, 0, y + TILE - 4, 0, y + TILE + 12, {{0, kit::lighter(face, 0.35)}, {0.25, face}, {1, foot}});
+        kit::linearGradient(cr, 0, y + TILE - 4, 0, y + TILE + 12,
+                            {{0, kit::lighter(face, 0.35)}, {0.25, face}, {1, foot}});
         cairo_rectangle(cr, x, y + TILE - 4, TILE, 16);
         cairo_fill(cr);
-        kit::linearGradient(cr, 0, y + TILE + 12, 0, y + TILE + 20, {{0, rgb(0x100C08, 0.45)}, {1, rgb(0x100C08, 0)}});
+        kit::linearGradient(cr, 0, y + TILE + 12, 0, y + TILE + 20,
+                            {{0, rgb(0x100C08, 0.45)}, {1, rgb(0x100C08, 0)}});
         cairo_rectangle(cr, x, y + TILE + 12, TILE, 8);
         cairo_fill(cr);
       }
@@ -374,10 +391,22 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
     for (int col = 0; col < map.cols; ++col) {
       if (map.at(col, row) != "hole") continue;
       const double x = col * TILE, y = row * TILE;
-      if (map.at(col, row - 1) != "hole") { cairo_move_to(cr, x, y); cairo_line_to(cr, x + TILE, y); }
-      if (map.at(col, row + 1) != "hole") { cairo_move_to(cr, x, y + TILE); cairo_line_to(cr, x + TILE, y + TILE); }
-      if (map.at(col - 1, row) != "hole") { cairo_move_to(cr, x, y); cairo_line_to(cr, x, y + TILE); }
-      if (map.at(col + 1, row) != "hole") { cairo_move_to(cr, x + TILE, y); cairo_line_to(cr, x + TILE, y + TILE); }
+      if (map.at(col, row - 1) != "hole") {
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + TILE, y);
+      }
+      if (map.at(col, row + 1) != "hole") {
+        cairo_move_to(cr, x, y + TILE);
+        cairo_line_to(cr, x + TILE, y + TILE);
+      }
+      if (map.at(col - 1, row) != "hole") {
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y + TILE);
+      }
+      if (map.at(col + 1, row) != "hole") {
+        cairo_move_to(cr, x + TILE, y);
+        cairo_line_to(cr, x + TILE, y + TILE);
+      }
     }
   cairo_stroke(cr);
 
@@ -414,21 +443,28 @@ void drawLevel(cairo_t* cr, const LevelMap& map, const pugi::xml_node& setting, 
   // places them; a forest's variant by its place, the same at every build.
   for (const PlacedObject& object : map.objects) {
     if (object.id == "highGroundPlot") {
-      pictures.draw(cr, pictures.get(imageAt(setting, "highGround", file)), object.col * TILE, object.row * TILE);
+      pictures.draw(cr, pictures.get(imageAt(setting, "highGround", file)), object.col * TILE,
+                    object.row * TILE);
     }
   }
   for (const PlacedObject& object : map.objects) {
     if (object.id != "forestPlot") continue;
     const std::string& ground = map.at(object.col, object.row);
-    const char* colour = ground == "grass" ? "green" : ground == "rock" ? "red" : ground == "snow" ? "blue" : nullptr;
+    const char* colour = ground == "grass"  ? "green"
+                         : ground == "rock" ? "red"
+                         : ground == "snow" ? "blue"
+                                            : nullptr;
     if (colour == nullptr) continue;
-    const std::string variant = std::to_string(1 + kit::hash(static_cast<std::uint32_t>(object.col), static_cast<std::uint32_t>(object.row)) % 2);
+    const std::string variant = std::to_string(
+        1 + kit::hash(static_cast<std::uint32_t>(object.col), static_cast<std::uint32_t>(object.row)) % 2);
     std::string id;
     for (const pugi::xml_node& image : setting.child("forests").child(colour).children("forestImage"))
-      if (variant == image.attribute("objectImageId").as_string()) id = image.attribute("imageId").as_string();
+      if (variant == image.attribute("objectImageId").as_string())
+        id = image.attribute("imageId").as_string();
     if (id.empty()) continue;
     const ArtEntry& row = CatalogueRows::shared().entry(id);
-    const double cx = (object.col + object.width / 2.0) * TILE, cy = (object.row + object.height / 2.0) * TILE;
+    const double cx = (object.col + object.width / 2.0) * TILE,
+                 cy = (object.row + object.height / 2.0) * TILE;
     // Drawn larger than on the map, so that the plot reads as a wood.
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -469,18 +505,21 @@ Scene levelPreviews(const ArtEntry& entry) {
   for (int level = 1; level <= entry.frames; ++level) {
     const LevelMap map = readLevel(level);
     const pugi::xml_node setting = settingOf(settings, map.setting, settingsFile);
-    const double scale = std::min((entry.width - 2 * MAT) / (map.cols * TILE), (entry.height - 2 * MAT) / (map.rows * TILE));
-    scene.layers.push_back({paintSurface(entry.width, entry.height, 1, [&](cairo_t* cr) {
-                              // A dark mat about the map, under the rim the window draws over it.
-                              kit::setColour(cr, rgb(0x141210));
-                              cairo_paint(cr);
-                              cairo_translate(cr, (entry.width - map.cols * TILE * scale) / 2,
-                                              (entry.height - map.rows * TILE * scale) / 2);
-                              cairo_scale(cr, scale, scale);
-                              cairo_rectangle(cr, 0, 0, map.cols * TILE, map.rows * TILE);
-                              cairo_clip(cr);
-                              drawLevel(cr, map, setting, settingsFile, pictures);
-                            }),
+    const double scale =
+        std::min((entry.width - 2 * MAT) / (map.cols * TILE), (entry.height - 2 * MAT) / (map.rows * TILE));
+    scene.layers.push_back({paintSurface(entry.width, entry.height, 1,
+                                         [&](cairo_t* cr) {
+                                           // A dark mat about the map, under the rim the window draws over
+                                           // it.
+                                           kit::setColour(cr, rgb(0x141210));
+                                           cairo_paint(cr);
+                                           cairo_translate(cr, (entry.width - map.cols * TILE * scale) / 2,
+                                                           (entry.height - map.rows * TILE * scale) / 2);
+                                           cairo_scale(cr, scale, scale);
+                                           cairo_rectangle(cr, 0, 0, map.cols * TILE, map.rows * TILE);
+                                           cairo_clip(cr);
+                                           drawLevel(cr, map, setting, settingsFile, pictures);
+                                         }),
                             0, 0});
     scene.frames.push_back({ScenePart{.layer = level - 1, .a = ART_SCALE, .d = ART_SCALE}});
   }
@@ -574,7 +613,9 @@ void paintRating(cairo_t* cr, const PaintJob& job) {
     }
     // The rays in the marks' own colour, so that they show on pale paper too.
     kit::radialGradient(cr, 0, 0, 0, w * 0.48 * (0.3 + 0.7 * rise),
-                        {{0, kit::withAlpha(glow, 0.8 * rise)}, {0.5, kit::withAlpha(mark, 0.55 * rise)}, {1, kit::withAlpha(mark, 0)}});
+                        {{0, kit::withAlpha(glow, 0.8 * rise)},
+                         {0.5, kit::withAlpha(mark, 0.55 * rise)},
+                         {1, kit::withAlpha(mark, 0)}});
     cairo_fill(cr);
     cairo_restore(cr);
     for (int i = 0; i < 3; ++i) {
@@ -589,7 +630,8 @@ void paintRating(cairo_t* cr, const PaintJob& job) {
       const double s = r * 0.4 * std::max(0.0, phase) * rise;
       if (s <= 0.05) continue;
       const double gx = xs[i] - r * 0.45, gy = ys[i] - r * 0.55;
-      kit::radialGradient(cr, gx, gy, 0, s, {{0, rgb(0xFFFFFF, 0.95)}, {0.35, rgb(0xFFFFFF, 0.6)}, {1, rgb(0xFFFFFF, 0)}});
+      kit::radialGradient(cr, gx, gy, 0, s,
+                          {{0, rgb(0xFFFFFF, 0.95)}, {0.35, rgb(0xFFFFFF, 0.6)}, {1, rgb(0xFFFFFF, 0)}});
       cairo_arc(cr, gx, gy, s, 0, 2 * M_PI);
       cairo_fill(cr);
     }

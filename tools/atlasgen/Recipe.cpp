@@ -66,7 +66,8 @@ Recipe parseRecipe(std::string_view text) {
   Recipe recipe;
   const auto colon = text.find(':');
   recipe.painter = std::string(trimmed(text.substr(0, colon)));
-  if (recipe.painter.empty()) throw std::invalid_argument("empty painter name in \"" + std::string(text) + "\"");
+  if (recipe.painter.empty())
+    throw std::invalid_argument("empty painter name in \"" + std::string(text) + "\"");
   for (char c : recipe.painter) {
     if (c == ' ' || c == ',' || c == '=') {
       throw std::invalid_argument("bad painter name \"" + recipe.painter + "\"");

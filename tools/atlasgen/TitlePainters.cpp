@@ -21,7 +21,11 @@ namespace {
 // figure walks, in a w x h design box.
 void drawLandscape(cairo_t* cr, double w, double h, std::uint32_t seed) {
   linearGradient(cr, 0, 0, 0, h,
-                 {{0, rgb(0x06040A)}, {0.45, rgb(0x1A0C16)}, {0.68, rgb(0x4A1A14)}, {0.78, rgb(0x2A0E0C)}, {1, rgb(0x0A0606)}});
+                 {{0, rgb(0x06040A)},
+                  {0.45, rgb(0x1A0C16)},
+                  {0.68, rgb(0x4A1A14)},
+                  {0.78, rgb(0x2A0E0C)},
+                  {1, rgb(0x0A0606)}});
   cairo_paint(cr);
   // Stars in the upper sky.
   for (int i = 0; i < 160; ++i) {
@@ -61,7 +65,8 @@ void drawLandscape(cairo_t* cr, double w, double h, std::uint32_t seed) {
   cairo_fill(cr);
   auto tower = [&](double x, double top, double tw) {
     cairo_rectangle(cr, x - tw / 2, top, tw, fy - top + 6);
-    for (int m = 0; m < 3; ++m) cairo_rectangle(cr, x - tw / 2 + m * tw / 2.5, top - tw * 0.25, tw / 5, tw * 0.25);
+    for (int m = 0; m < 3; ++m)
+      cairo_rectangle(cr, x - tw / 2 + m * tw / 2.5, top - tw * 0.25, tw / 5, tw * 0.25);
     cairo_move_to(cr, x - tw * 0.6, top - tw * 0.25);
     cairo_line_to(cr, x, top - tw * 1.3);
     cairo_line_to(cr, x + tw * 0.6, top - tw * 0.25);
@@ -84,7 +89,8 @@ void drawLandscape(cairo_t* cr, double w, double h, std::uint32_t seed) {
   cairo_line_to(cr, 0, h * 0.8);
   for (int i = 0; i <= 64; ++i) {
     const double x = w * i / 64.0;
-    cairo_line_to(cr, x, h * 0.8 - std::sin(x / w * M_PI) * h * 0.03 + fractalNoise(x / 40, 0, seed + 5, 2) * 8);
+    cairo_line_to(cr, x,
+                  h * 0.8 - std::sin(x / w * M_PI) * h * 0.03 + fractalNoise(x / 40, 0, seed + 5, 2) * 8);
   }
   cairo_line_to(cr, w, h);
   cairo_close_path(cr);
@@ -110,10 +116,12 @@ void drawMoon(cairo_t* cr, double size) {
   radialGradient(cr, c, c, r * 0.9, c, {{0, rgb(0xFF7040, 0.45)}, {1, rgb(0xFF4020, 0)}});
   cairo_paint(cr);
   cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-  radialGradient(cr, c - r * 0.3, c - r * 0.3, 0, r * 1.3, {{0, rgb(0xFFD8B0)}, {0.7, rgb(0xE07850)}, {1, rgb(0x8A3020)}});
+  radialGradient(cr, c - r * 0.3, c - r * 0.3, 0, r * 1.3,
+                 {{0, rgb(0xFFD8B0)}, {0.7, rgb(0xE07850)}, {1, rgb(0x8A3020)}});
   cairo_fill(cr);
   for (int i = 0; i < 5; ++i) {
-    cairo_arc(cr, c + (unit(i, 3) - 0.5) * r, c + (unit(i, 4) - 0.5) * r, r * (0.1 + unit(i, 5) * 0.12), 0, 2 * M_PI);
+    cairo_arc(cr, c + (unit(i, 3) - 0.5) * r, c + (unit(i, 4) - 0.5) * r, r * (0.1 + unit(i, 5) * 0.12), 0,
+              2 * M_PI);
     setColour(cr, rgb(0x8A3A24, 0.35));
     cairo_fill(cr);
   }
@@ -161,7 +169,8 @@ void drawWalker(cairo_t* cr, double w, double h, double stride) {
   setColour(cr, rgb(0x140A06));
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  radialGradient(cr, cx + w * 0.3, h * 0.1, 0, w * 0.16, {{0, rgb(0xFFE0A0)}, {0.3, rgb(0xFF7020, 0.8)}, {1, rgb(0xFF3000, 0)}});
+  radialGradient(cr, cx + w * 0.3, h * 0.1, 0, w * 0.16,
+                 {{0, rgb(0xFFE0A0)}, {0.3, rgb(0xFF7020, 0.8)}, {1, rgb(0xFF3000, 0)}});
   cairo_arc(cr, cx + w * 0.3, h * 0.1, w * 0.16, 0, 2 * M_PI);
   cairo_fill(cr);
   // The eyes in the hood.
@@ -180,7 +189,10 @@ void drawGlow(cairo_t* cr, double size, Colour inner, Colour outer) {
 // The game's name, burning: glowing letters with a dark outline.
 void drawName(cairo_t* cr, double w, double h, const std::string& name) {
   const double size = std::min(h * 0.62, w / (name.size() * 0.55));
-  TextLook glow{.font = "title", .size = size, .fill = rgb(0xFF5A10, 0.25), .outline = rgb(0xFF4000, 0.18),
+  TextLook glow{.font = "title",
+                .size = size,
+                .fill = rgb(0xFF5A10, 0.25),
+                .outline = rgb(0xFF4000, 0.18),
                 .outlineWidth = size * 0.12};
   drawText(cr, name, w / 2, h * 0.68, glow, Align::Centre);
   cairo_save(cr);
@@ -238,14 +250,18 @@ Scene titleScene(const ArtEntry& entry) {
   };
   // The landscape at design size, shown doubled: soft night needs no detail
   // at the finer scale, and the title's page stays small.
-  const int land = layer(static_cast<int>(W), static_cast<int>(H), 1, [&](cairo_t* cr) { drawLandscape(cr, W, H, 3); });
+  const int land =
+      layer(static_cast<int>(W), static_cast<int>(H), 1, [&](cairo_t* cr) { drawLandscape(cr, W, H, 3); });
   const int moon = layer(320, 320, 1, [](cairo_t* cr) { drawMoon(cr, 320); });
   const int walkA = layer(100, 160, 1, [](cairo_t* cr) { drawWalker(cr, 100, 160, 1); });
   const int walkB = layer(100, 160, 1, [](cairo_t* cr) { drawWalker(cr, 100, 160, -1); });
   const int stand = layer(100, 160, 1, [](cairo_t* cr) { drawWalker(cr, 100, 160, 0.15); });
-  const int glow = layer(256, 256, 1, [](cairo_t* cr) { drawGlow(cr, 256, rgb(0xFFC060, 0.9), rgb(0xFF4010, 0.5)); });
-  const int flash = layer(256, 256, 1, [](cairo_t* cr) { drawGlow(cr, 256, rgb(0xFFFFF0), rgb(0xFFD080, 0.8)); });
-  const int ember = layer(12, 12, 1, [](cairo_t* cr) { drawGlow(cr, 12, rgb(0xFFE0A0), rgb(0xFF6010, 0.9)); });
+  const int glow =
+      layer(256, 256, 1, [](cairo_t* cr) { drawGlow(cr, 256, rgb(0xFFC060, 0.9), rgb(0xFF4010, 0.5)); });
+  const int flash =
+      layer(256, 256, 1, [](cairo_t* cr) { drawGlow(cr, 256, rgb(0xFFFFF0), rgb(0xFFD080, 0.8)); });
+  const int ember =
+      layer(12, 12, 1, [](cairo_t* cr) { drawGlow(cr, 12, rgb(0xFFE0A0), rgb(0xFF6010, 0.9)); });
   const int title = layer(static_cast<int>(W * 0.8 * S), static_cast<int>(H * 0.3 * S), S,
                           [&](cairo_t* cr) { drawName(cr, W * 0.8, H * 0.3, name); });
   // Veils of black: the fade from black, and the dimming under the window.
@@ -261,7 +277,10 @@ Scene titleScene(const ArtEntry& entry) {
   auto at = [&](std::vector<ScenePart>& parts, int which, double x, double y, double scale) {
     parts.push_back({which, scale, 0, 0, scale, (x - entry.anchorX) * S, (y - entry.anchorY) * S});
   };
-  auto ease = [](double t) { t = std::clamp(t, 0.0, 1.0); return t * t * (3 - 2 * t); };
+  auto ease = [](double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+  };
   auto overshoot = [](double t) {
     t = std::clamp(t, 0.0, 1.0);
     const double c = 1.70158;
@@ -286,7 +305,8 @@ Scene titleScene(const ArtEntry& entry) {
     // then keeps glowing as the embers rise.
     if (f >= walkEnd - 10) {
       const double t = f - (walkEnd - 10);
-      const double swell = f < breathEnd ? 0.5 + 0.35 * std::sin(t * 2 * M_PI / 24) : 0.6 + 0.5 * ease((f - breathEnd) / (second - breathEnd));
+      const double swell = f < breathEnd ? 0.5 + 0.35 * std::sin(t * 2 * M_PI / 24)
+                                         : 0.6 + 0.5 * ease((f - breathEnd) / (second - breathEnd));
       at(parts, glow, x + 15, ridgeY - 70, std::min(1.6, swell));
     }
     at(parts, pose, x, ridgeY - 40 - bob, 1.0);
@@ -304,14 +324,17 @@ Scene titleScene(const ArtEntry& entry) {
     // The second part: a flash, and the name rises out of it.
     if (f >= second) {
       const double t = f - second;
-      if (t < 30) at(parts, flash, W / 2, H * 0.3, t < 8 ? 0.5 + t * 0.45 : std::max(0.0, 4.1 - (t - 8) * 0.19));
+      if (t < 30)
+        at(parts, flash, W / 2, H * 0.3, t < 8 ? 0.5 + t * 0.45 : std::max(0.0, 4.1 - (t - 8) * 0.19));
       const double grow = overshoot((t - 2) / 26);
       // When the profile window opens, the name rises above it.
       const double lift = f > intro ? ease((f - intro) / double(entry.frames - intro)) : 0;
-      if (t >= 2) at(parts, title, W / 2, H * 0.3 - lift * H * 0.16, std::max(0.05, grow) * (1 - lift * 0.25));
+      if (t >= 2)
+        at(parts, title, W / 2, H * 0.3 - lift * H * 0.16, std::max(0.05, grow) * (1 - lift * 0.25));
     }
     // The fade from black over the first second.
-    if (f <= 50) at(parts, veils[static_cast<std::size_t>(std::min(4, (f - 1) / 10))], W / 2, H / 2, W * 1.2 / 16 * S);
+    if (f <= 50)
+      at(parts, veils[static_cast<std::size_t>(std::min(4, (f - 1) / 10))], W / 2, H / 2, W * 1.2 / 16 * S);
     // The dimming under the profile window.
     if (f > intro) {
       const double t = ease((f - intro) / double(entry.frames - intro));
@@ -467,7 +490,8 @@ void paintMedallion(cairo_t* cr, const PaintJob& job) {
   // The field: embers glowing from under the emblem, dark at the edge, so
   // that the pale emblem stands out at every size.
   cairo_arc(cr, c, c, inner, 0, 2 * M_PI);
-  radialGradient(cr, c, c * 1.15, 0, inner, {{0, field}, {0.6, darker(field, 0.45)}, {1, darker(field, 0.8)}});
+  radialGradient(cr, c, c * 1.15, 0, inner,
+                 {{0, field}, {0.6, darker(field, 0.45)}, {1, darker(field, 0.8)}});
   cairo_fill_preserve(cr);
   setColour(cr, ink);
   cairo_set_line_width(cr, line);

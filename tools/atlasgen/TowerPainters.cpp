@@ -26,9 +26,21 @@ using namespace shapes;
 enum class Race { Orcs, Undead, Demons };
 enum class Ornament {
   None,
-  Snipers, Ballista, Catapult, Bunker, Rocket,
-  Chilling, Dreadful, Energy, Ice, Souls,
-  ManyEyes, Inferno, Ifrit, Beholder, BlackSun
+  Snipers,
+  Ballista,
+  Catapult,
+  Bunker,
+  Rocket,
+  Chilling,
+  Dreadful,
+  Energy,
+  Ice,
+  Souls,
+  ManyEyes,
+  Inferno,
+  Ifrit,
+  Beholder,
+  BlackSun
 };
 
 struct TowerLook {
@@ -85,9 +97,12 @@ const TowerLook* findTower(std::string_view id) {
 
 const Palette& racePalette(Race race) {
   switch (race) {
-    case Race::Orcs: return palette("orcs");
-    case Race::Undead: return palette("undead");
-    case Race::Demons: return palette("demons");
+    case Race::Orcs:
+      return palette("orcs");
+    case Race::Undead:
+      return palette("undead");
+    case Race::Demons:
+      return palette("demons");
   }
   return palette("neutral");
 }
@@ -100,9 +115,12 @@ struct Build {
 };
 Build buildOf(Race race) {
   switch (race) {
-    case Race::Orcs: return {-54, -28, 22};
-    case Race::Undead: return {-55, -30, 22};
-    case Race::Demons: return {-43, -36, 15};
+    case Race::Orcs:
+      return {-54, -28, 22};
+    case Race::Undead:
+      return {-55, -30, 22};
+    case Race::Demons:
+      return {-43, -36, 15};
   }
   return {-54, -28, 22};
 }
@@ -327,7 +345,8 @@ void ornament(cairo_t* cr, const TowerLook& look, const Palette& p) {
   const Colour ice = rgb(0xA8E0FF);
   const double top = buildOf(look.race).top;
   switch (look.ornament) {
-    case Ornament::None: break;
+    case Ornament::None:
+      break;
     case Ornament::Snipers:
       // A crow's nest on a pole, the lookout's platform.
       cairo_rectangle(cr, -1.3, top - 10, 2.6, 12);
@@ -466,7 +485,8 @@ void ornament(cairo_t* cr, const TowerLook& look, const Palette& p) {
       }
       break;
     case Ornament::ManyEyes:
-      for (const auto& [x, y] : {std::pair{-11.0, -17.0}, {11.0, -17.0}, {-5.5, -29.0}, {5.5, -29.0}, {0.0, -39.5}})
+      for (const auto& [x, y] :
+           {std::pair{-11.0, -17.0}, {11.0, -17.0}, {-5.5, -29.0}, {5.5, -29.0}, {0.0, -39.5}})
         eye(cr, x, y, 3.8, rgb(0xF0C020));
       break;
     case Ornament::Inferno:
@@ -479,7 +499,12 @@ void ornament(cairo_t* cr, const TowerLook& look, const Palette& p) {
     case Ornament::Ifrit:
       // A crowned face of fire over the brazier.
       flame(cr, 0, top + 2, 22, 24, rgb(0xFF6A10), rgb(0xFFF0A0));
-      polygon(cr, {{-8.5, top - 8}, {-6, top - 15}, {-2.5, top - 10}, {0, top - 17}, {2.5, top - 10}, {6, top - 15},
+      polygon(cr, {{-8.5, top - 8},
+                   {-6, top - 15},
+                   {-2.5, top - 10},
+                   {0, top - 17},
+                   {2.5, top - 10},
+                   {6, top - 15},
                    {8.5, top - 8}});
       fillAndOutline(cr, gold, p.outline, 0.8);
       break;
@@ -534,9 +559,15 @@ void paintTower(cairo_t* cr, const PaintJob& job) {
   if (look->tier > 1) standard(cr, *look, p);
   plinth(cr, look->race, p);
   switch (look->race) {
-    case Race::Orcs: orcBody(cr, p, seed, look->tier > 1); break;
-    case Race::Undead: undeadBody(cr, p, seed, look->tier > 1); break;
-    case Race::Demons: demonBody(cr, p, seed, look->tier > 1); break;
+    case Race::Orcs:
+      orcBody(cr, p, seed, look->tier > 1);
+      break;
+    case Race::Undead:
+      undeadBody(cr, p, seed, look->tier > 1);
+      break;
+    case Race::Demons:
+      demonBody(cr, p, seed, look->tier > 1);
+      break;
   }
   ornament(cr, *look, p);
   cairo_restore(cr);
@@ -555,9 +586,12 @@ void paintGun(cairo_t* cr, const PaintJob& job) {
     // A fire head seen from one of four directions; the shooting set spits flame.
     const Palette& p = palette("demons");
     double dx = 1, dy = 1;  // SE
-    if (id.ends_with("NW")) dx = -1, dy = -1;
-    else if (id.ends_with("S")) dx = 0, dy = 1.3;
-    else if (id.ends_with("N")) dx = 0, dy = -1.3;
+    if (id.ends_with("NW"))
+      dx = -1, dy = -1;
+    else if (id.ends_with("S"))
+      dx = 0, dy = 1.3;
+    else if (id.ends_with("N"))
+      dx = 0, dy = -1.3;
     const bool shooting = id.find("Shooting") != std::string_view::npos;
     disc(cr, cx, cy, 6);
     radialGradient(cr, cx - 2, cy - 2, 0, 7, {{0, lighter(p.base, 0.3)}, {1, darker(p.base, 0.3)}});
@@ -584,7 +618,7 @@ void paintGun(cairo_t* cr, const PaintJob& job) {
     // Things lying on the ground that pulse while idle.
     const double pulse = 0.5 + 0.5 * std::sin(job.progress() * 2 * M_PI);
     const Colour tint = rgb(job.entry.colour);
-    const Colour glow = id == "GUN_EnergyMine" ? rgb(0x80E0FF)
+    const Colour glow = id == "GUN_EnergyMine"   ? rgb(0x80E0FF)
                         : id == "GUN_PoisonMine" ? rgb(0x80E040)
                         : id == "GUN_SmokeCloud" ? rgb(0xB0B0B0)
                                                  : rgb(0xFF7020);
@@ -592,7 +626,8 @@ void paintGun(cairo_t* cr, const PaintJob& job) {
       disc(cr, cx, cy + 2, 6);
       fillAndOutline(cr, darker(tint, 0.3), rgb(0x101010), 1);
     }
-    radialGradient(cr, cx, cy, 0, 7 + 3 * pulse, {{0, withAlpha(lighter(glow, 0.4), 0.9)}, {1, withAlpha(glow, 0)}});
+    radialGradient(cr, cx, cy, 0, 7 + 3 * pulse,
+                   {{0, withAlpha(lighter(glow, 0.4), 0.9)}, {1, withAlpha(glow, 0)}});
     cairo_paint(cr);
     disc(cr, cx, cy + (mine ? 0 : 1), mine ? 2.5 : 6 + pulse);
     setColour(cr, withAlpha(glow, mine ? 1 : 0.7));
@@ -631,7 +666,8 @@ void paintGun(cairo_t* cr, const PaintJob& job) {
   if (frame == 2 || frame == 3) {
     // The muzzle flash.
     const double r = frame == 2 ? 4 : 2.5;
-    radialGradient(cr, cx + 11, cy, 0, r, {{0, rgb(0xFFF4C0)}, {0.5, rgb(0xFFA030, 0.9)}, {1, rgb(0xFF6010, 0)}});
+    radialGradient(cr, cx + 11, cy, 0, r,
+                   {{0, rgb(0xFFF4C0)}, {0.5, rgb(0xFFA030, 0.9)}, {1, rgb(0xFF6010, 0)}});
     cairo_paint(cr);
   }
 }
@@ -643,8 +679,13 @@ void paintLevelUp(cairo_t* cr, const PaintJob& job) {
   const double bob = on ? std::sin(job.progress() * M_PI) * 2 : 0;
   const Colour fill = rgb(job.entry.colour);
   const double cx = job.width / 2;
-  polygon(cr, {{cx, 2 - bob}, {cx + 8, 10 - bob}, {cx + 3.5, 10 - bob}, {cx + 3.5, 18 - bob},
-               {cx - 3.5, 18 - bob}, {cx - 3.5, 10 - bob}, {cx - 8, 10 - bob}});
+  polygon(cr, {{cx, 2 - bob},
+               {cx + 8, 10 - bob},
+               {cx + 3.5, 10 - bob},
+               {cx + 3.5, 18 - bob},
+               {cx - 3.5, 18 - bob},
+               {cx - 3.5, 10 - bob},
+               {cx - 8, 10 - bob}});
   linearGradient(cr, 0, 2, 0, 18, {{0, lighter(fill, 0.4)}, {1, darker(fill, 0.25)}});
   cairo_fill_preserve(cr);
   setColour(cr, darker(fill, 0.7));

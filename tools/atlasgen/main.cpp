@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
                   page.atlas.c_str(), page.width, page.height, page.coverage * 100,
                   static_cast<double>(page.sharedPixels) / 1e6);
     }
-    std::printf("atlasgen: %zu atlases, %zu files in %s, %.1f s of processor time\n", catalogue.atlases.size(),
-                files.size(), outDir.c_str(), static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+    std::printf("atlasgen: %zu atlases, %zu files in %s, %.1f s of processor time\n",
+                catalogue.atlases.size(), files.size(), outDir.c_str(),
+                static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", cataloguePath.c_str(), error.what());
     return 1;

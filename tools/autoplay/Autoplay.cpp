@@ -132,8 +132,10 @@ Outcome playLevel(const PlayOptions& options) {
                                     : std::make_shared<ScaledEconomyDataManager>(options.goldScale);
   }
   // The income the mission reads, to count what its timer pays.
-  const std::shared_ptr<veltmark::xml::XmlDocument> settings = runnerOptions.dataManager->createMissionSettings();
-  const std::optional<std::pair<double, double>> income = settings ? incomeOfSettings(*settings) : std::nullopt;
+  const std::shared_ptr<veltmark::xml::XmlDocument> settings =
+      runnerOptions.dataManager->createMissionSettings();
+  const std::optional<std::pair<double, double>> income =
+      settings ? incomeOfSettings(*settings) : std::nullopt;
   const std::vector<std::string> towers = SimplePlayer::towersOfRaces(options.races);
   if (towers.empty() && !options.races.empty()) throw std::invalid_argument(UNKNOWN_RACES + options.player);
   if (options.skills.value_or(defaultSkills(options.player)) == Skills::CAMPAIGN) {
@@ -143,7 +145,8 @@ Outcome playLevel(const PlayOptions& options) {
   }
   MissionRunner runner(runnerOptions);
 
-  SimplePlayer::Style style = options.player == PLAYER_STEADY ? SimplePlayer::steadyStyle() : SimplePlayer::Style{};
+  SimplePlayer::Style style =
+      options.player == PLAYER_STEADY ? SimplePlayer::steadyStyle() : SimplePlayer::Style{};
   style.upgrade = options.player != PLAYER_NO_UPGRADE;
   style.towers = towers;
   SimplePlayer simple(style);
@@ -152,7 +155,8 @@ Outcome playLevel(const PlayOptions& options) {
   IdlePlayer idle;
   CasualPlayer casual;
   casual.trace.trace = options.trace;
-  if (options.player == PLAYER_SIMPLE || options.player == PLAYER_NO_UPGRADE || options.player == PLAYER_STEADY) {
+  if (options.player == PLAYER_SIMPLE || options.player == PLAYER_NO_UPGRADE ||
+      options.player == PLAYER_STEADY) {
     runner.beforeFrame = [&simple](MissionRunner& played) { simple(played); };
   } else if (options.player == PLAYER_RANDOM) {
     runner.beforeFrame = [&random](MissionRunner& played) { random(played); };
@@ -375,7 +379,8 @@ void IncomeGold::observe(bool waveTimerOn, double incomeTime, double lifetime) {
 std::optional<std::pair<double, double>> incomeOfSettings(const veltmark::xml::XmlDocument& settings) {
   const veltmark::xml::XmlElement root = settings.root();
   const std::optional<double> period = root.firstChild("resIncomeTimer").attributeNumber("value");
-  const std::optional<double> gold = root.firstChild("resourcesIncome").firstChild("gold").attributeNumber("value");
+  const std::optional<double> gold =
+      root.firstChild("resourcesIncome").firstChild("gold").attributeNumber("value");
   if (!period || !gold || !(*period > 0)) return std::nullopt;
   return std::make_pair(*period, *gold);
 }

@@ -36,10 +36,12 @@ constexpr int SCALE = 2;
 
 }  // namespace
 
-void write(platform::display::BitmapData& picture, int x, int y, const std::string& text, std::uint32_t colour) {
+void write(platform::display::BitmapData& picture, int x, int y, const std::string& text,
+           std::uint32_t colour) {
   for (char letter : text) {
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-    const auto glyph = std::find_if(FONT.begin(), FONT.end(), [upper](const Glyph& g) { return g.letter == upper; });
+    const auto glyph =
+        std::find_if(FONT.begin(), FONT.end(), [upper](const Glyph& g) { return g.letter == upper; });
     if (glyph != FONT.end()) {
       for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 3; ++col)

@@ -17,7 +17,8 @@ inline constexpr int LETTER_WIDTH = 8;
 inline constexpr int LETTER_HEIGHT = 10;
 
 // The text from (x, y), its top-left corner; unknown letters are spaces.
-void write(platform::display::BitmapData& picture, int x, int y, const std::string& text, std::uint32_t colour);
+void write(platform::display::BitmapData& picture, int x, int y, const std::string& text,
+           std::uint32_t colour);
 // Nothing for an empty box.
 void box(platform::display::BitmapData& picture, int x, int y, int width, int height, std::uint32_t colour);
 

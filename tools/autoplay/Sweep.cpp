@@ -54,16 +54,18 @@ struct Running {
   std::string rowFile;
 };
 
-std::vector<std::string> argumentsOf(const SweepOptions& options, const SweepJob& job, const std::string& rowFile) {
-  std::vector<std::string> arguments = {options.program, "--level", std::to_string(job.level), "--mode", job.mode,
-                                        "--player", job.player.player};
+std::vector<std::string> argumentsOf(const SweepOptions& options, const SweepJob& job,
+                                     const std::string& rowFile) {
+  std::vector<std::string> arguments = {options.program, "--level",  std::to_string(job.level), "--mode",
+                                        job.mode,        "--player", job.player.player};
   if (!job.player.races.empty()) {
     std::string races;
     for (const std::string& race : job.player.races) races += (races.empty() ? "" : ",") + race;
     arguments.insert(arguments.end(), {"--races", races});
   }
   if (job.player.skills) arguments.insert(arguments.end(), {"--skills", skillsName(*job.player.skills)});
-  arguments.insert(arguments.end(), {"--seed", std::to_string(job.seed), "--row", rowFile, "--expect", "any"});
+  arguments.insert(arguments.end(),
+                   {"--seed", std::to_string(job.seed), "--row", rowFile, "--expect", "any"});
   if (!options.assetDir.empty()) arguments.insert(arguments.end(), {"--assets", options.assetDir});
   return arguments;
 }
@@ -310,8 +312,8 @@ SweepResult runSweep(const SweepOptions& options) {
   for (const Outcome& row : result.rows) table << row.row() << "\n";
   std::ofstream summary(result.summaryFile);
   summary << "plays " << jobs.size() << ", failed " << result.failed.size() << "; processor time "
-          << fixed(result.cpuSeconds, 1) << " s, time " << fixed(result.wallSeconds, 1) << " s with "
-          << width << " at once\n";
+          << fixed(result.cpuSeconds, 1) << " s, time " << fixed(result.wallSeconds, 1) << " s with " << width
+          << " at once\n";
   for (const std::string& failed : result.failed) summary << "failed: " << failed << "\n";
   summary << sweepSummary(result.rows);
   const std::optional<double> price = firstTierPrice(options.assetDir);
@@ -338,8 +340,10 @@ std::string sweepSummary(const std::vector<Outcome>& rows) {
   std::size_t nameWidth = 12;
   for (const Group& group : groups) nameWidth = std::max(nameWidth, group.label().size());
   std::ostringstream text;
-  text << "\n" << padded("player mode", nameWidth)
-       << "plays  won   levels-won-on-all  on-80%  0-gems>2%  gems-lost  towers  unspent  gold@wave-median  max\n";
+  text << "\n"
+       << padded("player mode", nameWidth)
+       << "plays  won   levels-won-on-all  on-80%  0-gems>2%  gems-lost  towers  unspent  gold@wave-median  "
+          "max\n";
   for (const Group& group : groups) {
     const std::vector<const Outcome*> plays = playsOf(rows, group);
     int everySeed = 0;
@@ -353,11 +357,13 @@ std::string sweepSummary(const std::vector<Outcome>& rows) {
       mostSeeds += won >= BALANCE.mostSeedsShare ? 1 : 0;
       const auto empty = std::count_if(ofLevel.begin(), ofLevel.end(),
                                        [](const Outcome* play) { return play->gemsKept == 0; });
-      noGems += static_cast<double>(empty) > BALANCE.noGemsShare * static_cast<double>(ofLevel.size()) ? 1 : 0;
+      noGems +=
+          static_cast<double>(empty) > BALANCE.noGemsShare * static_cast<double>(ofLevel.size()) ? 1 : 0;
     }
     double mostGold = 0;
     for (const Outcome* play : plays) mostGold = std::max(mostGold, play->goldAtWaveMax);
-    const auto won = std::count_if(plays.begin(), plays.end(), [](const Outcome* play) { return play->won(); });
+    const auto won =
+        std::count_if(plays.begin(), plays.end(), [](const Outcome* play) { return play->won(); });
     text << padded(group.label(), nameWidth) << padded(std::to_string(plays.size()), 6)
          << padded(std::to_string(won), 5) << padded(std::to_string(everySeed), 18)
          << padded(std::to_string(mostSeeds), 7) << padded(std::to_string(noGems), 10)
@@ -406,7 +412,8 @@ bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile
   std::vector<std::string> players;
   std::vector<std::string> modes;
   for (const Group& group : groupsOf(rows)) {
-    if (std::find(players.begin(), players.end(), group.player) == players.end()) players.push_back(group.player);
+    if (std::find(players.begin(), players.end(), group.player) == players.end())
+      players.push_back(group.player);
     if (std::find(modes.begin(), modes.end(), group.mode) == modes.end()) modes.push_back(group.mode);
   }
   const int levelCount = app::DataManager::LEVEL_COUNT;

@@ -882,17 +882,20 @@ class LevelChecker {
           const auto tile = map.getTile(c, r);
           if (!tile->basisType || !veltmark::tdengine::MapWorld::tileIsUpland(*tile))
             fault(file, "",
-                  at + " stands on the " + (tile->basisType ? tile->basisType->id : std::string("void")) + " at " +
-                      tileText(c, r) + "; scenery stands on upland");
+                  at + " stands on the " + (tile->basisType ? tile->basisType->id : std::string("void")) +
+                      " at " + tileText(c, r) + "; scenery stands on upland");
         }
       }
       for (const auto& object : map.objects) {
         if (object->def->id == FOREST) continue;
         bool overlap = false;
         for (int c = object->col; c < object->col + object->def->width; ++c)
-          for (int r = object->row; r < object->row + object->def->height; ++r) overlap = overlap || covers(c, r);
+          for (int r = object->row; r < object->row + object->def->height; ++r)
+            overlap = overlap || covers(c, r);
         if (overlap)
-          fault(file, "", at + " covers the site of the " + object->def->id + " at " + tileText(object->col, object->row));
+          fault(file, "",
+                at + " covers the site of the " + object->def->id + " at " +
+                    tileText(object->col, object->row));
       }
       if (level != TUTORIAL_LEVEL) continue;
       for (const auto& [x, y] : TUTORIAL_TOWER_CENTRES) {
@@ -1039,11 +1042,12 @@ class LevelChecker {
   void checkTutorialSpots(const std::string& file, const mission::Mission& world,
                           const std::vector<std::string>& towers) {
     for (const auto& [x, y] : TUTORIAL_TOWER_CENTRES) {
-      const bool free = std::any_of(towers.begin(), towers.end(), [&, x = x, y = y](const std::string& tower) {
-        const auto footprint = world.getActorMapObjectDef(TowerDefenseWorld::TOWER_TYPE, tower);
-        return footprint &&
-               world.checkCanBuildTowerAt(tower, x - footprint->width / 2, y - footprint->height / 2);
-      });
+      const bool free =
+          std::any_of(towers.begin(), towers.end(), [&, x = x, y = y](const std::string& tower) {
+            const auto footprint = world.getActorMapObjectDef(TowerDefenseWorld::TOWER_TYPE, tower);
+            return footprint &&
+                   world.checkCanBuildTowerAt(tower, x - footprint->width / 2, y - footprint->height / 2);
+          });
       if (!free)
         fault(file, "", "no first tower may stand with its centre on the tutorial spot " + tileText(x, y));
     }

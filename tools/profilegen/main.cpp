@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   profile->set_xp(progress::XPConverter::getXpByRank(levels));
   profile->stopXPAnimation();
   // A player this far has seen every tutorial.
-  for (const std::int32_t step : tutorial::TutorialManager::STEP_ORDER) profile->tutorialManager->addShowed(step);
+  for (const std::int32_t step : tutorial::TutorialManager::STEP_ORDER)
+    profile->tutorialManager->addShowed(step);
   const auto result = progress::ProfileHelper::saveProfile(profile);
   if (!result.ok) {
     std::cerr << "profilegen: " << result.reason << "\n";

@@ -74,8 +74,12 @@ Audio FluidRender::render(std::vector<MidiEvent> events, std::size_t frames) {
   for (const MidiEvent& e : events) {
     writeUntil(static_cast<std::size_t>(std::max<std::int64_t>(0, e.frame)));
     switch (e.kind) {
-      case MidiEvent::NOTE_ON: fluid_synth_noteon(synth, e.channel, e.a, e.b); break;
-      case MidiEvent::NOTE_OFF: fluid_synth_noteoff(synth, e.channel, e.a); break;
+      case MidiEvent::NOTE_ON:
+        fluid_synth_noteon(synth, e.channel, e.a, e.b);
+        break;
+      case MidiEvent::NOTE_OFF:
+        fluid_synth_noteoff(synth, e.channel, e.a);
+        break;
       case MidiEvent::PROGRAM:
         fluid_synth_bank_select(synth, e.channel, static_cast<unsigned>(e.b));
         fluid_synth_program_change(synth, e.channel, e.a);

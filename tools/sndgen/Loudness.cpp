@@ -26,7 +26,8 @@ struct WeightingStage {
 // for our rate (the standard gives the coefficients at 48 kHz only).
 WeightingStage headShelf() {
   const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-  const double k = std::tan(PI * f0 / RATE), vh = std::pow(10.0, gainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
+  const double k = std::tan(PI * f0 / RATE), vh = std::pow(10.0, gainDb / 20.0),
+               vb = std::pow(vh, 0.4996667741545416);
   const double a0 = 1.0 + k / q + k * k;
   return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
           2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
@@ -100,7 +101,8 @@ Loudness measureLoudness(const Audio& audio) {
   if (audio.frames() == 0) return out;
   const std::vector<double> prefix = prefixSums(kWeightedEnergy(audio));
   out.integrated = lufsOfEnergy(gatedMean(prefix, 0, audio.frames()));
-  out.momentaryMax = lufsOfEnergy(loudestWindow(prefix, static_cast<std::size_t>(METER_BLOCK_SECONDS * RATE)));
+  out.momentaryMax =
+      lufsOfEnergy(loudestWindow(prefix, static_cast<std::size_t>(METER_BLOCK_SECONDS * RATE)));
   out.shortTermMax = lufsOfEnergy(loudestWindow(prefix, static_cast<std::size_t>(SHORT_TERM_SECONDS * RATE)));
   return out;
 }
@@ -142,7 +144,8 @@ double truePeak(const Audio& audio) {
         double v = 0;
         for (int t = 0; t < TAPS; ++t) {
           const std::ptrdiff_t at = i + t - TAPS / 2 + 1;
-          if (at >= 0 && at < frames) v += kernel[p][t] * audio.samples[static_cast<std::size_t>(at * channels + c)];
+          if (at >= 0 && at < frames)
+            v += kernel[p][t] * audio.samples[static_cast<std::size_t>(at * channels + c)];
         }
         best = std::max(best, std::fabs(v));
       }

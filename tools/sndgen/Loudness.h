@@ -16,7 +16,7 @@ namespace sndgen {
 constexpr double SILENT_LUFS = -120.0;
 
 struct Loudness {
-  double integrated = SILENT_LUFS;  // gated, over the whole sound
+  double integrated = SILENT_LUFS;    // gated, over the whole sound
   double momentaryMax = SILENT_LUFS;  // the loudest 400 ms
   double shortTermMax = SILENT_LUFS;  // the loudest 3 s
 };

@@ -64,7 +64,9 @@ void limit(Audio& audio, double ceiling) {
   for (std::size_t i = 0; i < frames; ++i) {
     double p = 0;
     for (int c = 0; c < audio.channels; ++c)
-      p = std::max(p, static_cast<double>(std::fabs(audio.samples[i * static_cast<std::size_t>(audio.channels) + static_cast<std::size_t>(c)])));
+      p = std::max(
+          p, static_cast<double>(std::fabs(
+                 audio.samples[i * static_cast<std::size_t>(audio.channels) + static_cast<std::size_t>(c)])));
     if (p > ceiling) gain[i] = ceiling / p;
   }
   // Recover slowly going forward, fall gradually going backward (ahead of the peak).
@@ -99,7 +101,8 @@ void fadeEnds(Audio& audio, double seconds) {
     for (int c = 0; c < audio.channels; ++c) {
       const auto ch = static_cast<std::size_t>(c), chs = static_cast<std::size_t>(audio.channels);
       audio.samples[i * chs + ch] = static_cast<float>(audio.samples[i * chs + ch] * g);
-      audio.samples[(frames - 1 - i) * chs + ch] = static_cast<float>(audio.samples[(frames - 1 - i) * chs + ch] * g);
+      audio.samples[(frames - 1 - i) * chs + ch] =
+          static_cast<float>(audio.samples[(frames - 1 - i) * chs + ch] * g);
     }
   }
 }
@@ -139,7 +142,8 @@ void rotateLoopToQuietPoint(Audio& audio, std::size_t around, std::size_t window
     if (bestEnergy < 0 || e < bestEnergy) bestEnergy = e, best = at;
   }
   const auto chs = static_cast<std::ptrdiff_t>(audio.channels);
-  std::rotate(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(best) * chs, audio.samples.end());
+  std::rotate(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(best) * chs,
+              audio.samples.end());
 }
 
 }  // namespace sndgen

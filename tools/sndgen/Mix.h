@@ -17,7 +17,9 @@ constexpr double CEILING = 0.84;
 struct Audio {
   int channels = 1;
   std::vector<float> samples;
-  std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  std::size_t frames() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
 };
 
 // Gated loudness in dB relative to full scale: the mean energy of the 50 ms

@@ -38,7 +38,8 @@ MixPlan::MixPlan(const json& groups, const json& table, const json& recipes) {
   for (const auto& g : groups.at("groups")) {
     const std::string measure = g.value("measure", "momentary");
     if (measure != "momentary" && measure != "integrated")
-      throw std::runtime_error("mix group " + g.at("name").get<std::string>() + ": no measure \"" + measure + "\"");
+      throw std::runtime_error("mix group " + g.at("name").get<std::string>() + ": no measure \"" + measure +
+                               "\"");
     m_groups.push_back({g.at("name").get<std::string>(), g.value("title", g.at("name").get<std::string>()),
                         g.at("target").get<double>(), measure == "momentary"});
   }
@@ -61,7 +62,8 @@ MixPlan::MixPlan(const json& groups, const json& table, const json& recipes) {
   const json levels = groups.value("levels", json::object());
   for (const auto& [name, offset] : levels.items()) {
     const auto it = m_byName.find(name);
-    if (it == m_byName.end()) throw std::runtime_error("the mix ranks the sound " + name + ", which the table has not");
+    if (it == m_byName.end())
+      throw std::runtime_error("the mix ranks the sound " + name + ", which the table has not");
     m_entries[it->second].offset = checkedNumber(offset, "level", -12, 12);
   }
   for (MixEntry& e : m_entries) {
@@ -73,7 +75,8 @@ MixPlan::MixPlan(const json& groups, const json& table, const json& recipes) {
 }
 
 const MixGroup& MixPlan::group(const std::string& name) const {
-  const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const MixGroup& g) { return g.name == name; });
+  const auto it =
+      std::find_if(m_groups.begin(), m_groups.end(), [&](const MixGroup& g) { return g.name == name; });
   if (it == m_groups.end()) throw std::runtime_error("the mix has no group \"" + name + "\"");
   return *it;
 }

@@ -26,9 +26,9 @@ struct MixGroup {
 struct MixEntry {
   std::string name;
   std::string group;
-  double volume = 1;  // the table's volume (the largest, where two ids share a file)
+  double volume = 1;      // the table's volume (the largest, where two ids share a file)
   double fileTarget = 0;  // the loudness the file itself must have, in LUFS
-  double offset = 0;  // LU over (or under) its group's target: its rank within the group
+  double offset = 0;      // LU over (or under) its group's target: its rank within the group
   // The volume the mixer really plays the file at: it plays nothing louder
   // than full, so a table volume over 1 is heard as 1.
   double mixerVolume() const { return volume < 1 ? volume : 1.0; }

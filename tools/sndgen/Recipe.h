@@ -24,7 +24,8 @@ struct LevelGoal {
 // goal's loudness; `notes` plays the SoundFont layers (none for recipes
 // without notes). Throws std::runtime_error naming the sound when its recipe
 // is missing or wrong.
-Audio renderSound(const nlohmann::json& recipes, const std::string& name, FluidRender* notes, const LevelGoal& goal);
+Audio renderSound(const nlohmann::json& recipes, const std::string& name, FluidRender* notes,
+                  const LevelGoal& goal);
 
 // Whether the sound is played looping (its end joins its start).
 bool soundLoops(const nlohmann::json& recipes, const std::string& name);

@@ -3,7 +3,8 @@
 // played by FluidSynth from a General MIDI SoundFont, each under "snd/" in the
 // output folder, and the asset records of those files in "manifest.snd.json".
 //
-//   veltmark_sndgen <SoundTable.json> <SoundRecipes.json> <Music.json> <MixGroups.json> <SoundFont.sf2> <output folder>
+//   veltmark_sndgen <SoundTable.json> <SoundRecipes.json> <Music.json> <MixGroups.json> <SoundFont.sf2>
+//   <output folder>
 //
 // Each file is levelled so that, at the volume the table plays it at, it
 // meets the loudness of its group of the mix (MixGroups.json).
@@ -59,8 +60,8 @@ struct Job {
   const json* track = nullptr;  // music; else an event sound
 };
 
-int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& musicPath, const fs::path& groupsPath,
-        const std::string& soundFont, const fs::path& outDir) {
+int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& musicPath,
+        const fs::path& groupsPath, const std::string& soundFont, const fs::path& outDir) {
   const std::clock_t started = std::clock();
   const json table = readJson(tablePath);
   const json recipes = readJson(recipesPath);
@@ -81,7 +82,8 @@ int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& 
   }
   for (const auto& entry : table.at("sounds")) {
     const std::string name = entry.at("name").get<std::string>();
-    if (written.insert(name).second) jobs.push_back({name, entry.at("id").get<int>(), nullptr});  // two ids may share a file
+    if (written.insert(name).second)
+      jobs.push_back({name, entry.at("id").get<int>(), nullptr});  // two ids may share a file
   }
   for (const Job& job : jobs) {
     const std::string path = "snd/" + job.name + ".ogg";
@@ -109,9 +111,11 @@ int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& 
           audio = sndgen::renderSound(recipes, job.name, notes.get(), goal);
         }
         const sndgen::Loudness heard = sndgen::measureLoudness(audio);
-        if (const double under = goal.lufs - (goal.momentary ? heard.momentaryMax : heard.integrated); under > 0.5) {
+        if (const double under = goal.lufs - (goal.momentary ? heard.momentaryMax : heard.integrated);
+            under > 0.5) {
           char line[160];
-          std::snprintf(line, sizeof line, "%s %.1f LU under its level (its peaks would pass the ceiling)", job.name.c_str(), under);
+          std::snprintf(line, sizeof line, "%s %.1f LU under its level (its peaks would pass the ceiling)",
+                        job.name.c_str(), under);
           const std::lock_guard lock(failure);
           short_.push_back(line);
         }
@@ -131,8 +135,8 @@ int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& 
   std::ofstream(outDir / "manifest.snd.json") << manifest.dump(1) << '\n';
   std::sort(short_.begin(), short_.end());
   for (const std::string& line : short_) std::cout << "veltmark_sndgen: " << line << '\n';
-  std::cout << "veltmark_sndgen: " << jobs.size() << " files in " << static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC
-            << " s of processor time\n";
+  std::cout << "veltmark_sndgen: " << jobs.size() << " files in "
+            << static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC << " s of processor time\n";
   return 0;
 }
 
@@ -140,7 +144,8 @@ int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& 
 
 int main(int argc, char** argv) {
   if (argc != 7) {
-    std::cerr << "usage: veltmark_sndgen <SoundTable.json> <SoundRecipes.json> <Music.json> <MixGroups.json> <SoundFont.sf2> "
+    std::cerr << "usage: veltmark_sndgen <SoundTable.json> <SoundRecipes.json> <Music.json> <MixGroups.json> "
+                 "<SoundFont.sf2> "
                  "<output folder>\n";
     return 2;
   }

@@ -210,8 +210,9 @@ int main(int argc, char** argv) {
            << "inline constexpr std::array<SpellHintText, " << hints.size() << "> SPELL_HINT_TEXTS = {{\n";
     for (const nlohmann::json& row : hints) {
       spells << "    {" << literal(row.at("spell").get<std::string>()) << ", "
-             << literal(row.at("caption").get<std::string>()) << ", " << literal(row.at("body").get<std::string>())
-             << ", " << literal(row.at("key").get<std::string>()) << "},\n";
+             << literal(row.at("caption").get<std::string>()) << ", "
+             << literal(row.at("body").get<std::string>()) << ", "
+             << literal(row.at("key").get<std::string>()) << "},\n";
     }
     spells << "}};\n\n}  // namespace text\n";
     writeFile(outDir / "SpellHintTexts.h", spells.str());

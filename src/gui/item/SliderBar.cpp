@@ -25,13 +25,15 @@ Rectangle globalRect(VltViewObject& view) {
 
 }  // namespace
 
-SliderBar::SliderBar(std::shared_ptr<app::IDeviceControl> device, const ViewPtr& front, const ViewPtr& progress,
-                     const ViewPtr& back, const ViewPtr& slider, const ViewPtr& sliderOver,
+SliderBar::SliderBar(std::shared_ptr<app::IDeviceControl> device, const ViewPtr& front,
+                     const ViewPtr& progress, const ViewPtr& back, const ViewPtr& slider,
+                     const ViewPtr& sliderOver,
                      const std::shared_ptr<render::KX5VisualManager>& visualManager) {
   visual_manager_ = visualManager;
   visual_manager_->signalMove.addSlot(this, &SliderBar::OnMove);
   m_devCtrl = std::move(device);
-  image = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(visual_manager_->createSprite());
+  image =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(visual_manager_->createSprite());
   m_progress = veltmark::core::create<ProgressBar>(front, progress, back, *visual_manager_);
   image->addChild(m_progress->image);
   m_slider = slider;
@@ -114,7 +116,8 @@ void SliderBar::customProcess(double dt) {
 void SliderBar::OnMove(double x, double y) {
   if (!slider_over_ || !m_slider) return;
   slider_over_->set_visible(false);
-  if (veltmark::gui::VltButtonNME::IsOverrable(m_slider.get(), visual_manager_.get()) && m_slider->hitTest(x, y)) {
+  if (veltmark::gui::VltButtonNME::IsOverrable(m_slider.get(), visual_manager_.get()) &&
+      m_slider->hitTest(x, y)) {
     slider_over_->set_visible(true);
     visual_manager_->SetCustomCursorType(2);
   }

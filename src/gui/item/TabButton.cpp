@@ -19,7 +19,8 @@ TabButton::ContainerPtr newSprite(render::KX5VisualManager& manager) {
 }  // namespace
 
 TabButton::TabButton(const std::shared_ptr<render::KX5VisualManager>& viewManager, const ViewPtr& up,
-                     const ViewPtr& over, const ViewPtr& down, const ViewPtr& disable, const ViewPtr& hitZone) {
+                     const ViewPtr& over, const ViewPtr& down, const ViewPtr& disable,
+                     const ViewPtr& hitZone) {
   visual_manager_ = viewManager;
   visual_manager_->signalMove.addSlot(this, &TabButton::OnMove);
   m_hitZone = hitZone;
@@ -64,12 +65,11 @@ TabButton::TabButton(const std::shared_ptr<render::KX5VisualManager>& viewManage
   set_state(STATE_UP);
 }
 
-std::shared_ptr<TabButton> TabButton::createFromName(const std::string& name,
-                                                     const std::shared_ptr<render::KX5VisualManager>& viewManager) {
-  return veltmark::core::create<TabButton>(viewManager, viewManager->createBitmap(name + "_up"),
-                                           viewManager->createBitmap(name + "_down"),
-                                           viewManager->createBitmap(name + "_down"),
-                                           viewManager->createBitmap(name + "_disabled"), nullptr);
+std::shared_ptr<TabButton> TabButton::createFromName(
+    const std::string& name, const std::shared_ptr<render::KX5VisualManager>& viewManager) {
+  return veltmark::core::create<TabButton>(
+      viewManager, viewManager->createBitmap(name + "_up"), viewManager->createBitmap(name + "_down"),
+      viewManager->createBitmap(name + "_down"), viewManager->createBitmap(name + "_disabled"), nullptr);
 }
 
 int TabButton::set_state(int state) {
@@ -162,9 +162,9 @@ TabButton::Filters TabButton::get_textFilters() const {
 
 void TabButton::customDispose() {
   if (m_spImage) m_spImage->signalTouchDown.removeSlot(this, &TabButton::onClick);
-  for (ViewPtr view : {m_hitZone, ViewPtr(spFaceUp), ViewPtr(spFaceOver), ViewPtr(spFaceDown),
-                       ViewPtr(spFaceDisable), ViewPtr(txtFaceUp), ViewPtr(txtFaceDown), ViewPtr(txtFaceDisable),
-                       ViewPtr(m_spImage)}) {
+  for (ViewPtr view :
+       {m_hitZone, ViewPtr(spFaceUp), ViewPtr(spFaceOver), ViewPtr(spFaceDown), ViewPtr(spFaceDisable),
+        ViewPtr(txtFaceUp), ViewPtr(txtFaceDown), ViewPtr(txtFaceDisable), ViewPtr(m_spImage)}) {
     if (view) view->dispose();
   }
   m_hitZone = nullptr;

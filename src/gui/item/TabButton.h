@@ -40,13 +40,13 @@ class TabButton : public veltmark::core::VltBaseObject {
   static constexpr int STATE_DISABLED = 3;
 
   // The four faces must be given (over second); hitZone may be null.
-  TabButton(const std::shared_ptr<render::KX5VisualManager>& viewManager, const ViewPtr& up, const ViewPtr& over,
-            const ViewPtr& down, const ViewPtr& disable, const ViewPtr& hitZone);
+  TabButton(const std::shared_ptr<render::KX5VisualManager>& viewManager, const ViewPtr& up,
+            const ViewPtr& over, const ViewPtr& down, const ViewPtr& disable, const ViewPtr& hitZone);
 
   // Up face name + "_up", over and down faces two bitmaps of name +
   // "_down", disabled face name + "_disabled", no hit zone.
-  static std::shared_ptr<TabButton> createFromName(const std::string& name,
-                                                   const std::shared_ptr<render::KX5VisualManager>& viewManager);
+  static std::shared_ptr<TabButton> createFromName(
+      const std::string& name, const std::shared_ptr<render::KX5VisualManager>& viewManager);
 
   const ContainerPtr& get_image() const { return m_spImage; }
   int get_state() const { return m_state; }

@@ -18,8 +18,8 @@ std::shared_ptr<VltViewObjectContainer> containerOf(const TextButton::ViewPtr& v
 
 }  // namespace
 
-TextButton::TextButton(veltmark::graphic::IVltViewManager& viewManager, const ViewPtr& up, const ViewPtr& down,
-                       const ViewPtr& over, const ViewPtr& disable, const ViewPtr& hit) {
+TextButton::TextButton(veltmark::graphic::IVltViewManager& viewManager, const ViewPtr& up,
+                       const ViewPtr& down, const ViewPtr& over, const ViewPtr& disable, const ViewPtr& hit) {
   struct Face {
     const ViewPtr& art;
     std::shared_ptr<VltViewObjectContainer>& sprite;
@@ -52,10 +52,9 @@ std::shared_ptr<TextButton> TextButton::createFromName(const std::string& name,
                                                        veltmark::graphic::IVltViewManager& viewManager,
                                                        const std::optional<std::string>& hitName) {
   const ViewPtr hit = hitName ? viewManager.createAnimation(*hitName) : nullptr;
-  return veltmark::core::create<TextButton>(viewManager, viewManager.createBitmap(name + "_up"),
-                                            viewManager.createBitmap(name + "_down"),
-                                            viewManager.createBitmap(name + "_over"),
-                                            viewManager.createBitmap(name + "_disabled"), hit);
+  return veltmark::core::create<TextButton>(
+      viewManager, viewManager.createBitmap(name + "_up"), viewManager.createBitmap(name + "_down"),
+      viewManager.createBitmap(name + "_over"), viewManager.createBitmap(name + "_disabled"), hit);
 }
 
 void TextButton::onClick(veltmark::graphic::VltViewObject* /*button*/, double x, double y, int touchId) {

@@ -38,8 +38,8 @@ std::string artId(const std::string& id) { return id.empty() ? std::string("Unkn
 
 }  // namespace
 
-WndYesNo::WndYesNo(veltmark::graphic::IVltViewObjectContainer& parent,
-                   render::KX5VisualManager& viewManager, const nlohmann::json& params) {
+WndYesNo::WndYesNo(veltmark::graphic::IVltViewObjectContainer& parent, render::KX5VisualManager& viewManager,
+                   const nlohmann::json& params) {
   m_sp = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());
   m_sp->set_deepTouchEnable(true);
   m_sp->set_touchEnable(true);
@@ -54,14 +54,16 @@ WndYesNo::WndYesNo(veltmark::graphic::IVltViewObjectContainer& parent,
   m_sp->addChild(m_spWnd);
   m_spWnd->addChild(viewManager.createAnimation(artId(str(options, "type"))));
 
-  m_btnYes = createButtonFromDynamic(viewManager, sub(wnd, "btnYes"), std::nullopt, {this, &WndYesNo::onClickYes});
+  m_btnYes =
+      createButtonFromDynamic(viewManager, sub(wnd, "btnYes"), std::nullopt, {this, &WndYesNo::onClickYes});
   m_spWnd->addChild(m_btnYes->get_image());
-  m_btnNo = createButtonFromDynamic(viewManager, sub(wnd, "btnNo"), std::nullopt, {this, &WndYesNo::onClickNo});
+  m_btnNo =
+      createButtonFromDynamic(viewManager, sub(wnd, "btnNo"), std::nullopt, {this, &WndYesNo::onClickNo});
   m_spWnd->addChild(m_btnNo->get_image());
 
   auto question = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(
-      app::GlobalText::createFullTextFieldFromDynamic(sub(wnd, "txt"), text::TextRes::instance().RESET_REQUEST(),
-                                                      viewManager));
+      app::GlobalText::createFullTextFieldFromDynamic(
+          sub(wnd, "txt"), text::TextRes::instance().RESET_REQUEST(), viewManager));
   if (question) {
     question->set_wordWrap(true);
     question->set_multiline(true);

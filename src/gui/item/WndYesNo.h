@@ -42,8 +42,8 @@ class WndYesNo : public veltmark::core::VltBaseObject {
                                                       const nlohmann::json& element,
                                                       const std::optional<std::string>& text,
                                                       const TextButton::TouchSlot& onTouch);
-  void setButtonParams(TextButton& button, const nlohmann::json& element, const std::optional<std::string>& text,
-                       const TextButton::TouchSlot& onTouch);
+  void setButtonParams(TextButton& button, const nlohmann::json& element,
+                       const std::optional<std::string>& text, const TextButton::TouchSlot& onTouch);
 
   int get_result() const { return m_result; }
 

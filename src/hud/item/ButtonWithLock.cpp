@@ -6,8 +6,9 @@
 
 namespace hud::item {
 
-ButtonWithLock::ButtonWithLock(veltmark::graphic::IVltViewManager& viewManager, std::shared_ptr<HWSmartIcon> icon,
-                               std::shared_ptr<HWConfirmIcon> confirm, std::shared_ptr<HWIcon> lock)
+ButtonWithLock::ButtonWithLock(veltmark::graphic::IVltViewManager& viewManager,
+                               std::shared_ptr<HWSmartIcon> icon, std::shared_ptr<HWConfirmIcon> confirm,
+                               std::shared_ptr<HWIcon> lock)
     : HWCompleteSmartIcon(viewManager, std::move(icon), std::move(confirm)), m_iconLock(std::move(lock)) {
   m_iconLock->image->set_visible(false);
   m_iconLock->image->set_touchEnable(false);

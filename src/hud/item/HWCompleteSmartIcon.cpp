@@ -6,7 +6,8 @@
 namespace hud::item {
 
 HWCompleteSmartIcon::HWCompleteSmartIcon(veltmark::graphic::IVltViewManager& viewManager,
-                                         std::shared_ptr<HWSmartIcon> icon, std::shared_ptr<HWConfirmIcon> confirm)
+                                         std::shared_ptr<HWSmartIcon> icon,
+                                         std::shared_ptr<HWConfirmIcon> confirm)
     : HWCompleteIcon(viewManager, icon, confirm), smartIcon(icon), m_iconConfirm(confirm) {}
 
 void HWCompleteSmartIcon::setCost(double cost) {

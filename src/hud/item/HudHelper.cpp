@@ -34,7 +34,8 @@ HudHelper::ParameterPtr alwaysAffordable(double price) {
 
 }  // namespace
 
-std::shared_ptr<HWSmartIcon> HudHelper::createTowerIcon(const ViewManager& viewManager, const ParameterPtr& param) {
+std::shared_ptr<HWSmartIcon> HudHelper::createTowerIcon(const ViewManager& viewManager,
+                                                        const ParameterPtr& param) {
   HWSmartIconDef def;
   def.viewManager = viewManager;
   def.set_icon(viewManager->createAnimation(TOWER_ICONS_ID));
@@ -59,10 +60,12 @@ std::shared_ptr<HWCompleteSmartIcon> HudHelper::createHWCompleteSmartIcon(
   confirm.param = param;
   confirm.cost = price;
   confirm.icText = IconAndText::createIconTextByType(*viewManager, type);
-  return create<HWCompleteSmartIcon>(*viewManager, create<HWSmartIcon>(plain), create<HWConfirmIcon>(confirm));
+  return create<HWCompleteSmartIcon>(*viewManager, create<HWSmartIcon>(plain),
+                                     create<HWConfirmIcon>(confirm));
 }
 
-std::shared_ptr<HWCompleteIcon> HudHelper::createHWSellCompleteIcon(const ViewManager& viewManager, double price) {
+std::shared_ptr<HWCompleteIcon> HudHelper::createHWSellCompleteIcon(const ViewManager& viewManager,
+                                                                    double price) {
   const ParameterPtr param = alwaysAffordable(price);
   HWSmartIconDef plain;
   plain.viewManager = viewManager;
@@ -85,7 +88,8 @@ std::shared_ptr<HWCompleteIcon> HudHelper::createHWSellCompleteIcon(const ViewMa
 }
 
 std::shared_ptr<HWIcon> HudHelper::createLockHWIcon(const ViewManager& viewManager, int frame) {
-  auto picture = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
+  auto picture =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager->createSprite());
   const auto back = viewManager->createAnimation(ICON_BACK_ID);
   back->set_name("back");
   if (auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(back.get())) {
@@ -105,8 +109,9 @@ std::shared_ptr<HWIcon> HudHelper::createLockHWIcon(const ViewManager& viewManag
   return create<HWIcon>(def);
 }
 
-std::shared_ptr<HWCompleteIcon> HudHelper::createInAppIcon(const ViewManager& viewManager, const std::string& artId,
-                                                           double price, bool disabled) {
+std::shared_ptr<HWCompleteIcon> HudHelper::createInAppIcon(const ViewManager& viewManager,
+                                                           const std::string& artId, double price,
+                                                           bool disabled) {
   const ParameterPtr param = alwaysAffordable(price);
   HWSmartIconDef plain;
   plain.viewManager = viewManager;

@@ -32,14 +32,17 @@ class HudHelper {
   static constexpr const char* ICON_SHADOW_ID = "HWIconShadowClass";
   static constexpr const char* ICON_LOCK_ID = "HWIconLockClass";
 
-  static std::shared_ptr<HWSmartIcon> createTowerIcon(const ViewManager& viewManager, const ParameterPtr& param);
+  static std::shared_ptr<HWSmartIcon> createTowerIcon(const ViewManager& viewManager,
+                                                      const ParameterPtr& param);
   static std::shared_ptr<HWCompleteSmartIcon> createHWCompleteSmartIcon(
       const ViewManager& viewManager, const std::shared_ptr<veltmark::graphic::VltViewObject>& picture,
       const ParameterPtr& param, double price, std::int32_t type = IconAndText::TEXT_TYPE_MANA);
-  static std::shared_ptr<HWCompleteIcon> createHWSellCompleteIcon(const ViewManager& viewManager, double price);
+  static std::shared_ptr<HWCompleteIcon> createHWSellCompleteIcon(const ViewManager& viewManager,
+                                                                  double price);
   static std::shared_ptr<HWIcon> createLockHWIcon(const ViewManager& viewManager, int frame = 1);
-  static std::shared_ptr<HWCompleteIcon> createInAppIcon(const ViewManager& viewManager, const std::string& artId,
-                                                         double price, bool disabled = false);
+  static std::shared_ptr<HWCompleteIcon> createInAppIcon(const ViewManager& viewManager,
+                                                         const std::string& artId, double price,
+                                                         bool disabled = false);
 };
 
 }  // namespace hud::item

@@ -61,7 +61,8 @@ std::shared_ptr<IconAndText> IconAndText::__createSmallIconAndText(ViewManager& 
 
 namespace {
 
-std::shared_ptr<IconAndText> withText(std::shared_ptr<IconAndText> label, const std::optional<std::string>& text) {
+std::shared_ptr<IconAndText> withText(std::shared_ptr<IconAndText> label,
+                                      const std::optional<std::string>& text) {
   if (text) label->setText(*text);
   return label;
 }
@@ -85,9 +86,9 @@ std::shared_ptr<IconAndText> IconAndText::createSkullIconText(ViewManager& viewM
 
 std::shared_ptr<IconAndText> IconAndText::createBigSkullIconText(ViewManager& viewManager,
                                                                  const std::optional<std::string>& text) {
-  auto label = veltmark::core::create<IconAndText>(viewManager, TextFormatConst::createBigIconVsText(viewManager),
-                                                   viewManager.createBitmap(BIG_SKULL_ICON_ID), __spaceBetween(),
-                                                   __txtDy());
+  auto label = veltmark::core::create<IconAndText>(
+      viewManager, TextFormatConst::createBigIconVsText(viewManager),
+      viewManager.createBitmap(BIG_SKULL_ICON_ID), __spaceBetween(), __txtDy());
   return withText(std::move(label), text);
 }
 

@@ -45,13 +45,14 @@ class IconAndText : public veltmark::core::VltDisposableObject {
 
   veltmark::graphic::IVltTextField* textField() const;
 
-  static std::shared_ptr<IconAndText> __createSmallIconAndText(ViewManager& viewManager, const std::string& artId);
-  static std::shared_ptr<IconAndText> createGoldIconText(ViewManager& viewManager,
-                                                         const std::optional<std::string>& text = std::nullopt);
-  static std::shared_ptr<IconAndText> createManaIconText(ViewManager& viewManager,
-                                                         const std::optional<std::string>& text = std::nullopt);
-  static std::shared_ptr<IconAndText> createSkullIconText(ViewManager& viewManager,
-                                                          const std::optional<std::string>& text = std::nullopt);
+  static std::shared_ptr<IconAndText> __createSmallIconAndText(ViewManager& viewManager,
+                                                               const std::string& artId);
+  static std::shared_ptr<IconAndText> createGoldIconText(
+      ViewManager& viewManager, const std::optional<std::string>& text = std::nullopt);
+  static std::shared_ptr<IconAndText> createManaIconText(
+      ViewManager& viewManager, const std::optional<std::string>& text = std::nullopt);
+  static std::shared_ptr<IconAndText> createSkullIconText(
+      ViewManager& viewManager, const std::optional<std::string>& text = std::nullopt);
   static std::shared_ptr<IconAndText> createBigSkullIconText(
       ViewManager& viewManager, const std::optional<std::string>& text = std::nullopt);
   // Gold, skull, and mana for every other type; the text is not set.

@@ -24,9 +24,9 @@ std::string shortest(double value) {
 
 }  // namespace
 
-StatusIconAndText::StatusIconAndText(veltmark::graphic::IVltViewManager& viewManager, const std::string& iconId,
-                                     const std::string& font, double size, double textX, double textY,
-                                     double width) {
+StatusIconAndText::StatusIconAndText(veltmark::graphic::IVltViewManager& viewManager,
+                                     const std::string& iconId, const std::string& font, double size,
+                                     double textX, double textY, double width) {
   image = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());
   m_icon = viewManager.createBitmap(iconId);
   m_icon->set_x(0);

@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* LOCK_BACK = "back";
 
-std::shared_ptr<HWConfirmIcon> goldConfirm(const std::shared_ptr<veltmark::graphic::IVltViewManager>& viewManager,
-                                           const std::shared_ptr<veltmark::core::parameter::Parameter>& param) {
+std::shared_ptr<HWConfirmIcon> goldConfirm(
+    const std::shared_ptr<veltmark::graphic::IVltViewManager>& viewManager,
+    const std::shared_ptr<veltmark::core::parameter::Parameter>& param) {
   HWConfirmIconDef def;
   def.viewManager = viewManager;
   def.param = param;
@@ -30,8 +31,8 @@ std::shared_ptr<HWConfirmIcon> goldConfirm(const std::shared_ptr<veltmark::graph
 
 UpgradeButton::UpgradeButton(const std::shared_ptr<veltmark::graphic::IVltViewManager>& viewManager,
                              const std::shared_ptr<veltmark::core::parameter::Parameter>& param)
-    : ButtonWithLock(*viewManager, HudHelper::createTowerIcon(viewManager, param), goldConfirm(viewManager, param),
-                     HudHelper::createLockHWIcon(viewManager)) {
+    : ButtonWithLock(*viewManager, HudHelper::createTowerIcon(viewManager, param),
+                     goldConfirm(viewManager, param), HudHelper::createLockHWIcon(viewManager)) {
   // The back plate lies in the lock's picture, itself a child of its image.
   using veltmark::graphic::VltViewObjectContainer;
   if (const auto picture = std::dynamic_pointer_cast<VltViewObjectContainer>(m_iconLock->icon))

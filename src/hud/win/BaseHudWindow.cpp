@@ -40,7 +40,8 @@ constexpr const char* SEARCH_RADIUS = "targetSearchRadius";
 // Made the first time any window is created in the process.
 bool s_butRadAdjusted = false;
 
-platform::display::Rectangle unite(const platform::display::Rectangle& a, const platform::display::Rectangle& b) {
+platform::display::Rectangle unite(const platform::display::Rectangle& a,
+                                   const platform::display::Rectangle& b) {
   const double left = std::min(a.x, b.x);
   const double top = std::min(a.y, b.y);
   const double right = std::max(a.right(), b.right());
@@ -96,7 +97,8 @@ void BaseHudWindow::setSector(int) { buttonsBorder.reset(); }
 void BaseHudWindow::updateViewByPlace(double borderRad) {
   const MapView& mapView = *get_mapView();
   const double d = MapView::MAP_TILE_SIDE * borderRad;
-  const platform::display::Rectangle vp = mapView.viewport ? *mapView.viewport : platform::display::Rectangle{};
+  const platform::display::Rectangle vp =
+      mapView.viewport ? *mapView.viewport : platform::display::Rectangle{};
   const bool outRight = mapView.getScreenX(image->get_x() + d) >= vp.right();
   const bool outLeft = vp.x >= mapView.getScreenX(image->get_x() - d);
   const bool outTop = vp.y >= mapView.getScreenY(image->get_y() - d);
@@ -200,7 +202,8 @@ void BaseHudWindow::showButtonHint(int hintId) {
   hints->showHintAtRect(__butRect, hintId);
 }
 
-double BaseHudWindow::createAppearTween(const ViewPtr& view, double delay, double startScale, double endScale) {
+double BaseHudWindow::createAppearTween(const ViewPtr& view, double delay, double startScale,
+                                        double endScale) {
   view->set_scaleX(startScale);
   view->set_scaleY(startScale);
   view->set_visible(false);
@@ -215,8 +218,9 @@ double BaseHudWindow::createAppearTween(const ViewPtr& view, double delay, doubl
     tween = veltmark::core::create<Tween>(nullptr, 0, false);
     m_tweenSet.push_back(tween);
   }
-  tween->initTween(std::make_shared<Transition>(&Transition::elasticOut, view->get_scaleX(), endScale, APPEAR_TIME),
-                   delay, false, 1);
+  tween->initTween(
+      std::make_shared<Transition>(&Transition::elasticOut, view->get_scaleX(), endScale, APPEAR_TIME), delay,
+      false, 1);
   tween->userData = view;
   tween->signalTweenProcess.addSlot(this, &BaseHudWindow::onProcessTween);
   tween->restart(1);

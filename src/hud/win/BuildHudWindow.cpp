@@ -90,7 +90,8 @@ std::shared_ptr<HWCompleteSmartIcon> BuildHudWindow::createBuildIcon(const std::
 
 void BuildHudWindow::createCalcBlock() {
   towerMapObj = std::make_unique<std::map<int, std::shared_ptr<veltmark::tdengine::map::MapObject>>>();
-  for (const Offer& offer : OFFERS) (*towerMapObj)[offer.bit] = get_mission()->getActorMapObject(TOWER, offer.kind);
+  for (const Offer& offer : OFFERS)
+    (*towerMapObj)[offer.bit] = get_mission()->getActorMapObject(TOWER, offer.kind);
 }
 
 void BuildHudWindow::disposeCalcBlock() {

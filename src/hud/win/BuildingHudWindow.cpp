@@ -49,11 +49,11 @@ BuildingHudWindow::BuildingHudWindow(std::shared_ptr<mission::MissionApp> missio
   set_ref_building(nullptr);
 }
 
-std::shared_ptr<HWCompleteSmartIcon> BuildingHudWindow::createCaptureButton(const std::shared_ptr<Parameter>& param,
-                                                                            std::int32_t type) {
+std::shared_ptr<HWCompleteSmartIcon> BuildingHudWindow::createCaptureButton(
+    const std::shared_ptr<Parameter>& param, std::int32_t type) {
   const auto& viewManager = get_viewManager();
-  auto button = item::HudHelper::createHWCompleteSmartIcon(viewManager, viewManager->createAnimation(CAPTURE_ICONS_ID),
-                                                           param, PRICE_PLACEHOLDER, type);
+  auto button = item::HudHelper::createHWCompleteSmartIcon(
+      viewManager, viewManager->createAnimation(CAPTURE_ICONS_ID), param, PRICE_PLACEHOLDER, type);
   image->addChild(button->image);
   button->image->set_visible(false);
   button->signalActivate.addSlot(this, &BuildingHudWindow::onCaptureActivated);
@@ -97,7 +97,8 @@ void BuildingHudWindow::updateButtonIconView(const std::shared_ptr<HWCompleteSma
   if (!button || !m_refBuilding) return;
   if (m_refBuilding->get_def()) {
     if (auto* picture = dynamic_cast<veltmark::graphic::IVltAnimation*>(button->smartIcon->icon.get())) {
-      picture->gotoFrame(actorview::BuildingViewBuilder::getCaptureIconNum(m_refBuilding->get_def()->subName));
+      picture->gotoFrame(
+          actorview::BuildingViewBuilder::getCaptureIconNum(m_refBuilding->get_def()->subName));
       picture->stop();
     }
   }
@@ -138,7 +139,7 @@ bool BuildingHudWindow::hitTest(double x, double y) {
 void BuildingHudWindow::setSector(int sector) {
   BaseHudWindow::setSector(sector);
   if (!butCapture) return;
-  const double angle = sector == PLACE_LEFT_TOP     ? 45
+  const double angle = sector == PLACE_LEFT_TOP       ? 45
                        : sector == PLACE_RIGHT_TOP    ? 135
                        : sector == PLACE_RIGHT_BOTTOM ? -135
                                                       : -45;
@@ -171,7 +172,8 @@ void BuildingHudWindow::customProcess(double dt) {
 }
 
 std::string BuildingHudWindow::get_subName() const {
-  return m_refBuilding && m_refBuilding->get_def() ? m_refBuilding->get_def()->originalSubName : std::string();
+  return m_refBuilding && m_refBuilding->get_def() ? m_refBuilding->get_def()->originalSubName
+                                                   : std::string();
 }
 
 std::string BuildingHudWindow::get_caption() const { return text::TextRes::getBuildingName(get_subName()); }

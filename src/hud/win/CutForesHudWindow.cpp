@@ -71,7 +71,7 @@ bool CutForesHudWindow::hitTest(double x, double y) {
 
 void CutForesHudWindow::setSector(int sector) {
   BaseHudWindow::setSector(sector);
-  const double angle = sector == PLACE_LEFT_TOP     ? 45
+  const double angle = sector == PLACE_LEFT_TOP       ? 45
                        : sector == PLACE_RIGHT_TOP    ? 135
                        : sector == PLACE_RIGHT_BOTTOM ? -135
                                                       : -45;

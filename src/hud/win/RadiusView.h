@@ -17,7 +17,8 @@ class RadiusView : public veltmark::core::VltDisposableObject {
   using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 
   static constexpr double DEFAULT_WINDOW_RAD = 2.8;
-  static constexpr const char* ZERO_WIDTH_TRACE = "RadiusView: the range picture has no width; it keeps scale 1";
+  static constexpr const char* ZERO_WIDTH_TRACE =
+      "RadiusView: the range picture has no width; it keeps scale 1";
 
   explicit RadiusView(ViewPtr picture);
 

@@ -94,8 +94,12 @@ Tower* TowerHudWindow::set_ref_tower(Tower* tower) {
   return __refTower.get();
 }
 
-void TowerHudWindow::onTowerPropertyAdded(veltmark::actor::Actor*, veltmark::actor::Property*) { isUpdated = true; }
-void TowerHudWindow::onTowerPropertyRemoved(veltmark::actor::Actor*, veltmark::actor::Property*) { isUpdated = true; }
+void TowerHudWindow::onTowerPropertyAdded(veltmark::actor::Actor*, veltmark::actor::Property*) {
+  isUpdated = true;
+}
+void TowerHudWindow::onTowerPropertyRemoved(veltmark::actor::Actor*, veltmark::actor::Property*) {
+  isUpdated = true;
+}
 
 bool TowerHudWindow::hasUpgrade1() const { return visibleImage(butUpgrade1); }
 bool TowerHudWindow::hasUpgrade2() const { return visibleImage(butUpgrade2); }
@@ -317,7 +321,8 @@ double TowerHudWindow::processBranchHint(int branch, std::int32_t hintId, double
   if (button->get_selected() || lockShown) {
     if (!onScreen) showButtonHint(hintId);
     if (const auto upgrade = __refTower->getUpgrade(branch)) {
-      next = getTowerRadius(upgrade->subName, static_cast<int>(__refTower->x), static_cast<int>(__refTower->y));
+      next =
+          getTowerRadius(upgrade->subName, static_cast<int>(__refTower->x), static_cast<int>(__refTower->y));
     }
   } else if (onScreen) {
     hints->hideHint();
@@ -344,7 +349,8 @@ void TowerHudWindow::customProcess(double dt) {
     next = processBranchHint(0, GameHints::HUD_HINT_TOWER_L, next);
     // Branch 1's hide rule runs whenever its icon is not selected, so that a
     // hint left from a two-branch tower leaves with it.
-    if (hasUpgrade2() || !butUpgrade2->get_selected()) next = processBranchHint(1, GameHints::HUD_HINT_TOWER_R, next);
+    if (hasUpgrade2() || !butUpgrade2->get_selected())
+      next = processBranchHint(1, GameHints::HUD_HINT_TOWER_R, next);
     set_radiusNext(next);
   }
   towerChanged = false;

@@ -90,9 +90,8 @@ class TowerHudWindow : public BaseHudWindow {
   // Where a locked upgrade opens, looked up once for each upgrade and point
   // of the campaign: the reason line asks for it every frame, and the lookup
   // walks the lock tables wave by wave.
-  std::optional<metagame::MissionRestrictions::OpenPoint> openingOf(int branch,
-                                                                     const metagame::MissionRestrictions& locks,
-                                                                     const std::string& upgrade) const;
+  std::optional<metagame::MissionRestrictions::OpenPoint> openingOf(
+      int branch, const metagame::MissionRestrictions& locks, const std::string& upgrade) const;
   std::string m_hintReasons[2];
   struct OpeningSeen {
     std::string upgrade;

@@ -11,7 +11,6 @@
 #include "app/Statistics.h"
 #include "ids/Flag.h"
 #include "ids/IMG_ID.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
 #include "mission/controller/MissionStandIns.h"
@@ -23,6 +22,7 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/tdengine/map/TDMap.h"
 #include "veltmark/tdengine/spawner/SpawnerDef.h"
@@ -256,8 +256,8 @@ void MissionApp::createControlBlock() {
   // The hints show the recharge the towers really have: the skill shortens
   // it, by the factor the mission gives every tower it builds.
   gameHint = makeMissionHints(*this, viewport ? viewport->width : 0, viewport ? viewport->height : 0,
-                              mission->getFireRateFactor(),
-                              mission->getDamageBonus(false), mission->getSearchRadiusFactor(false));
+                              mission->getFireRateFactor(), mission->getDamageBonus(false),
+                              mission->getSearchRadiusFactor(false));
   missionControl = makeMissionHud(*this);
 
   if (def->imageHud) {
@@ -426,7 +426,8 @@ bool MissionApp::canNextAttack() const {
 bool MissionApp::canAffordTower() const {
   if (!mission) return false;
   const double gold = mission->get_gold();
-  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead, &veltmark::tdengine::RACE_ID::Demons}) {
+  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead,
+                                  &veltmark::tdengine::RACE_ID::Demons}) {
     const std::int32_t cost = mission->getTowerCost(*race);
     if (cost >= 0 && gold >= cost) return true;
   }

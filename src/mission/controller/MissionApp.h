@@ -210,7 +210,8 @@ class MissionApp : public veltmark::core::VltBaseObject {
   bool isManaValueUpdated() const;
   bool isSkullValueUpdated() const;
   // Depth order of the "objects" layer: a.y - b.y truncated toward zero.
-  virtual int __sort(const veltmark::graphic::VltViewObject& a, const veltmark::graphic::VltViewObject& b) const;
+  virtual int __sort(const veltmark::graphic::VltViewObject& a,
+                     const veltmark::graphic::VltViewObject& b) const;
   // What __sort(a, b) < 0 means, of the two views' y.
   static bool sortsBefore(double ay, double by) {
     // A difference that is no number, or not finite, sorts as equal; a

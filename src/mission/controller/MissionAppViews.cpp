@@ -23,7 +23,6 @@
 #include "actorview/ViewConstruction.h"
 #include "badges/Badges.h"
 #include "ids/IMG_ID.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "mission/Mission.h"
 #include "mission/MissionAppDef.h"
@@ -45,6 +44,7 @@
 #include "veltmark/tdengine/actor/Obstacle.h"
 #include "veltmark/tdengine/actor/PersistentProjectile.h"
 #include "veltmark/tdengine/actor/Projectile.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/map/GemObject.h"
@@ -90,8 +90,8 @@ const char* standAloneLayer(std::string_view subName) {
 }
 
 // Projectiles drawn on the water top, never turned nor stretched.
-constexpr std::array<std::string_view, 3> WATER_TOP_PROJECTILES = {"priestessMissile", "dwarfCommanderMissile",
-                                                                   "mythrilKingBeam"};
+constexpr std::array<std::string_view, 3> WATER_TOP_PROJECTILES = {
+    "priestessMissile", "dwarfCommanderMissile", "mythrilKingBeam"};
 bool onWaterTop(std::string_view subName) {
   return std::find(WATER_TOP_PROJECTILES.begin(), WATER_TOP_PROJECTILES.end(), subName) !=
          WATER_TOP_PROJECTILES.end();
@@ -181,7 +181,8 @@ std::string propertyName(const veltmark::actor::Property* property) {
 }
 
 // An aligned map-object parameter equal to 1.
-bool mapObjectFlag(const std::shared_ptr<veltmark::tdengine::map::MapObject>& mapObject, std::string_view name) {
+bool mapObjectFlag(const std::shared_ptr<veltmark::tdengine::map::MapObject>& mapObject,
+                   std::string_view name) {
   if (!mapObject) return false;
   const std::shared_ptr<veltmark::core::parameter::Parameter> parameter = mapObject->getParameter(name);
   return parameter && parameter->get_value() == 1;
@@ -228,7 +229,9 @@ std::shared_ptr<actorview::UnitView> MissionApp::unitViewOf(const Unit* unit) co
   return valueIn(unitsViews, unit);
 }
 
-std::shared_ptr<actorview::IGunView> MissionApp::gunViewOf(const Gun* gun) const { return valueIn(m_gunViews, gun); }
+std::shared_ptr<actorview::IGunView> MissionApp::gunViewOf(const Gun* gun) const {
+  return valueIn(m_gunViews, gun);
+}
 
 void MissionApp::onActorDisposed(TopDownActor* actor) {
   if (actor == nullptr) return;
@@ -280,7 +283,8 @@ void MissionApp::onEnemyCreated(Unit* unit) {
   if (unit->signalPropertyTriggered) {
     unit->signalPropertyTriggered->addSlot(this, &MissionApp::onEnemyPropertyTriggered);
   }
-  if (unit->signalPropertyRemoved) unit->signalPropertyRemoved->addSlot(this, &MissionApp::onEnemyPropertyRemoved);
+  if (unit->signalPropertyRemoved)
+    unit->signalPropertyRemoved->addSlot(this, &MissionApp::onEnemyPropertyRemoved);
   if (unit->signalTransformed) unit->signalTransformed->addSlot(this, &MissionApp::onEnemyTransformed);
   if (unit->signalStateStarted) unit->signalStateStarted->addSlot(this, &MissionApp::onStateStarted);
   onGunHolderCreated(unit);
@@ -371,8 +375,9 @@ void MissionApp::createGemBlock() {
 void MissionApp::onGemAdded(std::shared_ptr<GemObject> gem) {
   if (!m_liveBlocks.gems || !gem || !def) return;
   const std::string number = std::to_string(gem->number);
-  ViewPtr picture = gem->touched ? def->visualManager->createBitmap(ids::IMG_ID::GEM_DROPPED_NAME_X + number)
-                                 : def->visualManager->createAnimation(ids::IMG_ID::GEM_NAME_X + number, false);
+  ViewPtr picture = gem->touched
+                        ? def->visualManager->createBitmap(ids::IMG_ID::GEM_DROPPED_NAME_X + number)
+                        : def->visualManager->createAnimation(ids::IMG_ID::GEM_NAME_X + number, false);
   if (!picture) return;
   addTo(*this, GEMS, picture);
   m_gemViews.emplace_back(gem.get(), picture);
@@ -432,7 +437,8 @@ void MissionApp::onTowerCreated(Tower* tower) {
       m_towerViews.emplace_back(tower, std::move(view));
     }
   }
-  if (tower->signalPropertyAdded) tower->signalPropertyAdded->addSlot(this, &MissionApp::onTowerPropertyAdded);
+  if (tower->signalPropertyAdded)
+    tower->signalPropertyAdded->addSlot(this, &MissionApp::onTowerPropertyAdded);
   onGunHolderCreated(tower);
 }
 
@@ -515,8 +521,10 @@ actorview::GunHolderView* holderViewOf(const MissionApp& app, const veltmark::td
   const std::shared_ptr<veltmark::actor::Actor> holder = gun.get_parent();
   if (!holder) return nullptr;
   const std::string& name = nameOf(*holder);
-  if (name == "tower") return valueIn(app.m_towerViews, dynamic_cast<const MissionApp::Tower*>(holder.get())).get();
-  if (name == "unit") return valueIn(app.unitsViews, dynamic_cast<const MissionApp::Unit*>(holder.get())).get();
+  if (name == "tower")
+    return valueIn(app.m_towerViews, dynamic_cast<const MissionApp::Tower*>(holder.get())).get();
+  if (name == "unit")
+    return valueIn(app.unitsViews, dynamic_cast<const MissionApp::Unit*>(holder.get())).get();
   return nullptr;
 }
 
@@ -545,12 +553,14 @@ void MissionApp::onGunCreated(Gun* gun) {
   if (gun == nullptr || !m_liveBlocks.guns || !def) return;
   const std::shared_ptr<Gun> shared = sharedAs<Gun>(gun);
   if (shared) {
-    if (std::shared_ptr<actorview::IGunView> view = TopDownActorViewBuilder::createGunView(shared, def->visualManager)) {
+    if (std::shared_ptr<actorview::IGunView> view =
+            TopDownActorViewBuilder::createGunView(shared, def->visualManager)) {
       m_gunViews.emplace_back(gun, view);
       if (const char* layer = standAloneLayer(subNameOf(*gun))) addTo(*this, layer, view->get_image());
     }
   }
-  if (auto* charge = dynamic_cast<veltmark::tdengine::ChargeGun*>(gun); charge && charge->signalChargeLaunched) {
+  if (auto* charge = dynamic_cast<veltmark::tdengine::ChargeGun*>(gun);
+      charge && charge->signalChargeLaunched) {
     charge->signalChargeLaunched->addSlot(this, &MissionApp::onChargeGunProjectileLaunched);
   }
   if (gun->signalShotStarted) gun->signalShotStarted->addSlot(this, &MissionApp::onGunStartFire);
@@ -628,7 +638,8 @@ void MissionApp::onProjectileCreated(Projectile* projectile) {
     projectilesViews.emplace_back(projectile, view);
     if (isBeam(*projectile, subName)) persistProjWidths.emplace_back(projectile, view->get_width());
   }
-  if (projectile->signalLaunched) projectile->signalLaunched->addSlot(this, &MissionApp::onProjectileLaunched);
+  if (projectile->signalLaunched)
+    projectile->signalLaunched->addSlot(this, &MissionApp::onProjectileLaunched);
   if (projectile->signalHit) projectile->signalHit->addSlot(this, &MissionApp::onProjectileHit);
   media::SoundConst::playProjectileCreated(subName);
   media::SoundConst::playProjectileCycle(subName, *projectile);
@@ -636,9 +647,11 @@ void MissionApp::onProjectileCreated(Projectile* projectile) {
 
 void MissionApp::onProjectileLaunched(Projectile* projectile) {
   if (projectile == nullptr) return;
-  if (projectile->signalLaunched) projectile->signalLaunched->removeSlot(this, &MissionApp::onProjectileLaunched);
+  if (projectile->signalLaunched)
+    projectile->signalLaunched->removeSlot(this, &MissionApp::onProjectileLaunched);
   if (!def) return;
-  if (const ViewPtr effect = TopDownActorViewBuilder::createProjectileStartGfx(projectile, *def->visualManager)) {
+  if (const ViewPtr effect =
+          TopDownActorViewBuilder::createProjectileStartGfx(projectile, *def->visualManager)) {
     placeAt(effect, side() * projectile->x, side() * (projectile->y - projectile->z));
     addTo(*this, BLASTS, effect);
   }
@@ -672,15 +685,16 @@ void MissionApp::processProjectileBlock(double /*dt*/) {
     if (smoke && smoke->get_value() > 0) addSmokeParticle(view->get_x(), view->get_y());
     const std::string& subName = subNameOf(*projectile);
     if (!onWaterTop(subName)) {
-      view->set_rotation(projectile->get_angle() - std::cos(projectile->get_angle()) * projectile->get_zAngle());
+      view->set_rotation(projectile->get_angle() -
+                         std::cos(projectile->get_angle()) * projectile->get_zAngle());
     }
     const auto width = findIn(persistProjWidths, projectile);
     if (width == persistProjWidths.end()) continue;
     view->set_rotation(0);
     const auto& from = projectile->get_lastTargetChangedPos();
-    const veltmark::math::Vector2D v(side() * projectile->x - side() * from.get_x(),
-                                     side() * (projectile->y - projectile->z) -
-                                         side() * (from.get_y() - from.get_z()));
+    const veltmark::math::Vector2D v(
+        side() * projectile->x - side() * from.get_x(),
+        side() * (projectile->y - projectile->z) - side() * (from.get_y() - from.get_z()));
     // A picture without width cannot be stretched.
     if (width->second > 0) view->set_scaleX(v.getLength() / width->second);
     view->set_rotation(v.getAngle());

@@ -230,7 +230,8 @@ void fillRow(const XmlElement& setting, const XmlElement& parent, const std::str
     XmlElement element = parent;
     for (std::size_t start = 0; start <= path.size();) {
       const std::size_t slash = path.find('/', start);
-      element = element.firstChild(path.substr(start, slash == std::string::npos ? slash : slash - start).c_str());
+      element =
+          element.firstChild(path.substr(start, slash == std::string::npos ? slash : slash - start).c_str());
       if (slash == std::string::npos) break;
       start = slash + 1;
     }
@@ -286,8 +287,8 @@ void collectSettingArt(const MapView::XmlElement& element, const std::string& pa
   for (const MapView::XmlElement& child : element.children()) {
     const std::string childPath = path.empty() ? child.name() : path + "/" + child.name();
     if (const auto id = child.attribute(IMAGE_ID)) {
-      const bool animation =
-          childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") || childPath == "highGround";
+      const bool animation = childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") ||
+                             childPath == "highGround";
       if (animation || childPath.starts_with("borders/") || childPath.starts_with("basisTilesTransitions/")) {
         // A piece in several shapes names them all.
         int count = 1;
@@ -298,7 +299,8 @@ void collectSettingArt(const MapView::XmlElement& element, const std::string& pa
             count = 1;
           }
         }
-        for (int index = 0; index < count; ++index) out.push_back({variantId(*id, index), animation, childPath});
+        for (int index = 0; index < count; ++index)
+          out.push_back({variantId(*id, index), animation, childPath});
       } else if (childPath.starts_with("basisTiles/")) {
         // The Wang pieces and the water's sheet: column digit, then row digit
         // of the 4 x 4 set; the water's tiles are animations.
@@ -496,7 +498,8 @@ void MapView::createScatter(const TDMap& map, const XmlElement& setting) {
   }
   // Where a piece lies comes from the map itself (its size, setting and
   // tiles) and the tile's place: the same map always gets the same scatter.
-  std::uint32_t seed = mixHash(mixHash(0x5CA77E12u, static_cast<std::uint32_t>(cols)), static_cast<std::uint32_t>(rows));
+  std::uint32_t seed =
+      mixHash(mixHash(0x5CA77E12u, static_cast<std::uint32_t>(cols)), static_cast<std::uint32_t>(rows));
   seed = textHash(seed, map.settingId);
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
@@ -510,7 +513,8 @@ void MapView::createScatter(const TDMap& map, const XmlElement& setting) {
     for (int col = 0; col < cols; ++col) {
       const MapTileType* type = typeAt(map, col, row);
       if (type == nullptr) continue;
-      const std::uint32_t at = mixHash(mixHash(seed, static_cast<std::uint32_t>(col)), static_cast<std::uint32_t>(row));
+      const std::uint32_t at =
+          mixHash(mixHash(seed, static_cast<std::uint32_t>(col)), static_cast<std::uint32_t>(row));
       // One piece at most per tile: the items share the draw in their order.
       double draw = unitOf(at);
       for (const Item& item : items) {

@@ -92,7 +92,8 @@ class MapView {
   static double convertTilesToPixels(double t);
   static double convertPixelsToTiles(double p);
 
-  void updateScale2(double scale, std::optional<double> a = std::nullopt, std::optional<double> b = std::nullopt);
+  void updateScale2(double scale, std::optional<double> a = std::nullopt,
+                    std::optional<double> b = std::nullopt);
   bool _updateViewPosition(double x, double y);
   // Locked: changes nothing.
   bool updateViewPosition(std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
@@ -156,7 +157,8 @@ class MapView {
   void clearViewContainer(std::vector<std::pair<std::shared_ptr<MapObject>, ViewPtr>>& views);
 
   // Steps of the picture, in build order.
-  void createGroundLayer(const TDMap& map, veltmark::graphic::IVltViewManager& viewManager, const XmlElement& setting);
+  void createGroundLayer(const TDMap& map, veltmark::graphic::IVltViewManager& viewManager,
+                         const XmlElement& setting);
   void createUplandLayer(const ViewPtr& container, const TDMap& map, const XmlElement& basisTiles);
   void drawUplandTile(const TDMap& map, const veltmark::graphic::util::VltWangTiles4x4& wangTiles,
                       const veltmark::math::MatrixBounds& tileSetBounds, int col, int row,
@@ -176,8 +178,8 @@ class MapView {
   static std::optional<std::string> getUplandRoadKey(const MapTileType* type);
   static std::optional<std::string> getWaterRoadKey(const MapTileType* type);
   void createTreesAndCaves(const TDMap& map, const XmlElement& setting);
-  ViewPtr createCaveObject(const std::string& imageId, const MapObject& mapObject, const ViewPtr& layer, double dx,
-                           double dy);
+  ViewPtr createCaveObject(const std::string& imageId, const MapObject& mapObject, const ViewPtr& layer,
+                           double dx, double dy);
   ViewPtr getForestImageID(const veltmark::tdengine::map::MapTile& tile, const XmlElement& setting);
 
  private:

@@ -128,8 +128,9 @@ bool copyKeptFile(const std::string& path, int width, int height, void* pixels, 
   }
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y) {
-    std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
-                kept->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), row);
+    std::memcpy(
+        static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+        kept->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), row);
   }
   return true;
 }
@@ -144,7 +145,8 @@ void keepFile(const std::string& path, int width, int height, const void* pixels
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y) {
     std::memcpy(kept->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                static_cast<const unsigned char*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+                static_cast<const unsigned char*>(pixels) +
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
                 row);
   }
   std::lock_guard lock(keptFilesMutex());

@@ -100,8 +100,8 @@ void Renderer::resetStats() {
 SDL_Rect Renderer::clipWithin(const Rectangle& rect, const Matrix& m) const {
   double left = 0, top = 0, right = 0, bottom = 0;
   bool first = true;
-  for (const Point& corner : {Point{rect.x, rect.y}, Point{rect.right(), rect.y}, Point{rect.x, rect.bottom()},
-                              Point{rect.right(), rect.bottom()}}) {
+  for (const Point& corner : {Point{rect.x, rect.y}, Point{rect.right(), rect.y},
+                              Point{rect.x, rect.bottom()}, Point{rect.right(), rect.bottom()}}) {
     const Point p = m.transformPoint(corner.x, corner.y);
     left = first ? p.x : std::min(left, p.x);
     right = first ? p.x : std::max(right, p.x);
@@ -248,8 +248,8 @@ void Renderer::pushLargeTurnedQuad(const Matrix& m, bool quarter, double u0, dou
   constexpr double MARGIN = 2;
   double lowU = 0, highU = 0, lowV = 0, highV = 0;
   for (int corner = 0; corner < 4; ++corner) {
-    const Point p = inverse.transformPoint(corner % 2 ? viewW + MARGIN : -MARGIN,
-                                           corner / 2 ? viewH + MARGIN : -MARGIN);
+    const Point p =
+        inverse.transformPoint(corner % 2 ? viewW + MARGIN : -MARGIN, corner / 2 ? viewH + MARGIN : -MARGIN);
     lowU = corner ? std::min(lowU, p.x) : p.x, highU = corner ? std::max(highU, p.x) : p.x;
     lowV = corner ? std::min(lowV, p.y) : p.y, highV = corner ? std::max(highV, p.y) : p.y;
   }
@@ -370,8 +370,8 @@ void Renderer::submitGeometry(SDL_Texture* texture) {
 // drawn frame after frame instead of being scaled anew. A quarter-turned
 // quad, put on the whole pixels SDL would take it to (see pushQuad), which
 // SDL fills as triangles, slowly, is copied through a kept upright piece of
-// the texels SDL's triangles take (see placeTurnedQuad). Other turned or mirrored quads, and everything on other
-// renderers, still go to SDL_RenderGeometry.
+// the texels SDL's triangles take (see placeTurnedQuad). Other turned or mirrored quads, and everything on
+// other renderers, still go to SDL_RenderGeometry.
 
 std::size_t Renderer::PieceKeyHash::operator()(const PieceKey& key) const {
   std::size_t hash = std::hash<std::uint64_t>{}(key.stamp);
@@ -864,7 +864,8 @@ const Renderer::FillTable* Renderer::fillTable(SDL_Color color) {
 }
 
 bool Renderer::fillRect(float x0, float y0, float x1, float y1, SDL_Color color) {
-  if (m_target == nullptr || !directNow() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (m_target == nullptr || !directNow() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
   const auto whole = [](float value) { return std::isfinite(value) && value == std::floor(value); };
   if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || !(x0 < x1 && y0 < y1)) return false;
   const FillTable* table = fillTable(color);

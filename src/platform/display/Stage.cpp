@@ -411,7 +411,8 @@ std::pair<int, int> Stage::fittedWindowSize(int width, int height) {
   const auto [top, left, bottom, right] = frameBorders();
   const double roomWidth = usable.width - left - right;
   const double roomHeight = usable.height - top - bottom;
-  if (roomWidth <= 0 || roomHeight <= 0 || (width <= roomWidth && height <= roomHeight)) return {width, height};
+  if (roomWidth <= 0 || roomHeight <= 0 || (width <= roomWidth && height <= roomHeight))
+    return {width, height};
   const int leastWidth = static_cast<int>(std::ceil(m_options.designWidth * m_options.minimumScale));
   const int leastHeight = static_cast<int>(std::ceil(m_options.designHeight * m_options.minimumScale));
   if ((roomWidth < leastWidth || roomHeight < leastHeight) && !m_tooSmallTold) {

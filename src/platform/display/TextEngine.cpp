@@ -129,7 +129,8 @@ class TtfTextEngine : public TextEngine {
       pictures.emplace_back(std::move(picture), TTF_FontAscent(stretch.font));
     }
     if (pictures.size() == 1) return pictures.front().first;
-    if (pictures.empty() || width > BitmapData::MAX_SIZE || ascent + descent > BitmapData::MAX_SIZE) return nullptr;
+    if (pictures.empty() || width > BitmapData::MAX_SIZE || ascent + descent > BitmapData::MAX_SIZE)
+      return nullptr;
     auto result = std::make_shared<BitmapData>(width, ascent + descent, true, 0);
     auto& pixels = result->mutablePixels();
     int x = 0;
@@ -172,7 +173,8 @@ class TtfTextEngine : public TextEngine {
   // The run cut where the font that draws it changes: the style's font for
   // every letter it has (and for blanks and letters no font has), its
   // figures' font for the figures when the family names one.
-  std::vector<Stretch> stretches(TTF_Font* font, const std::string& utf8, const TextStyle& style, double scale) {
+  std::vector<Stretch> stretches(TTF_Font* font, const std::string& utf8, const TextStyle& style,
+                                 double scale) {
     std::vector<Stretch> out;
     TTF_Font* figures = figuresFor(style, scale);
     for (std::size_t at = 0; at < utf8.size();) {
@@ -201,7 +203,8 @@ class TtfTextEngine : public TextEngine {
   TTF_Font* fallbackFor(char32_t letter, const TextStyle& style, double scale) {
     const int pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, 2000);
     TTF_Font* debian = openFile(DEBIAN_FALLBACK, pixels);
-    if (debian != nullptr && TTF_GlyphIsProvided32(debian, static_cast<Uint32>(letter)) != 0) return styled(debian, style);
+    if (debian != nullptr && TTF_GlyphIsProvided32(debian, static_cast<Uint32>(letter)) != 0)
+      return styled(debian, style);
     auto found = m_systemFonts.find(letter);
     if (found == m_systemFonts.end()) found = m_systemFonts.emplace(letter, systemFontFor(letter)).first;
     if (!found->second) return nullptr;

@@ -173,7 +173,8 @@ std::vector<std::string> wrappedWords(std::vector<std::string> in, double room, 
       }
       std::size_t cut = starts[low];
       const std::size_t separator = rest.find_last_of("/\\-_.", cut - 1);
-      if (separator != std::string::npos && separator + 1 > cut / 2 && separator + 1 < cut) cut = separator + 1;
+      if (separator != std::string::npos && separator + 1 > cut / 2 && separator + 1 < cut)
+        cut = separator + 1;
       out.push_back(rest.substr(0, cut));
       rest.erase(0, cut);
     }
@@ -491,7 +492,8 @@ void TextField::layout() const {
     const double lineRoom = m_width - 2 * GUTTER - rightMargin - leftMargin;
     for (const Run& run : paragraph.runs) {
       const TextStyle style = styleOf(base.merged(run.format));
-      for (const std::string& word : wrappedWords(words(run.text), m_wordWrap ? lineRoom : 0, style, engine)) {
+      for (const std::string& word :
+           wrappedWords(words(run.text), m_wordWrap ? lineRoom : 0, style, engine)) {
         Piece piece{word, style, engine.measure(word, style), 0};
         Line* line = &lines.back();
         const bool blank = word.find_first_not_of(" \t") == std::string::npos;

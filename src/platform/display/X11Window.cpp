@@ -11,7 +11,8 @@ namespace platform::display {
 namespace {
 
 using GetGeometry = int (*)(void* display, unsigned long drawable, unsigned long* root, int* x, int* y,
-                            unsigned int* width, unsigned int* height, unsigned int* border, unsigned int* depth);
+                            unsigned int* width, unsigned int* height, unsigned int* border,
+                            unsigned int* depth);
 
 // libX11 as SDL itself loads it; kept for the run once found.
 GetGeometry getGeometry() {
@@ -37,7 +38,8 @@ std::optional<WindowSize> x11WindowSize(SDL_Window* window) {
   unsigned long root = 0;
   int x = 0, y = 0;
   unsigned int width = 0, height = 0, border = 0, depth = 0;
-  if (get(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth) == 0 ||
+  if (get(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth) ==
+          0 ||
       width == 0 || height == 0) {
     return std::nullopt;
   }

@@ -44,7 +44,6 @@ class VltBaseObject : public VltDisposableObject, public virtual IVltBaseObject 
   static thread_local const VltBaseObject* t_ownerHeld;
 
  protected:
-
   bool m_paused = false;
   double m_lifetime = 0;
   double m_accumulator = 0;

@@ -169,8 +169,9 @@ void VltViewObjectContainer::renderChildren(VltRenderData& renderData, const Vlt
     const platform::display::Matrix toLayer = parentMatrix.toDisplayMatrix();
     Rectangle box;
     bool first = true;
-    for (const Point& corner : {Point{clipRect->x, clipRect->y}, Point{clipRect->right(), clipRect->y},
-                                Point{clipRect->x, clipRect->bottom()}, Point{clipRect->right(), clipRect->bottom()}}) {
+    for (const Point& corner :
+         {Point{clipRect->x, clipRect->y}, Point{clipRect->right(), clipRect->y},
+          Point{clipRect->x, clipRect->bottom()}, Point{clipRect->right(), clipRect->bottom()}}) {
       const Point p = toLayer.transformPoint(corner.x, corner.y);
       if (first) {
         box = {p.x, p.y, 0, 0};
@@ -181,7 +182,8 @@ void VltViewObjectContainer::renderChildren(VltRenderData& renderData, const Vlt
     }
     if (outer) {
       const double left = std::max(box.x, outer->x), top = std::max(box.y, outer->y);
-      const double right = std::min(box.right(), outer->right()), bottom = std::min(box.bottom(), outer->bottom());
+      const double right = std::min(box.right(), outer->right()),
+                   bottom = std::min(box.bottom(), outer->bottom());
       box = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
     }
     renderData.clip = box;

@@ -53,9 +53,8 @@ class VltViewObjectContainer : public VltViewObject, public virtual IVltViewObje
     keyed.reserve(m_childrens.size());
     for (std::size_t i = 0; i < m_childrens.size(); ++i) keyed.emplace_back(key(m_childrens[i].get()), i);
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [&before](const std::pair<double, std::size_t>& a, const std::pair<double, std::size_t>& b) {
-                       return before(a.first, b.first);
-                     });
+                     [&before](const std::pair<double, std::size_t>& a,
+                               const std::pair<double, std::size_t>& b) { return before(a.first, b.first); });
     std::vector<ViewPtr> sorted;
     sorted.reserve(m_childrens.size());
     for (const auto& entry : keyed) sorted.push_back(std::move(m_childrens[entry.second]));

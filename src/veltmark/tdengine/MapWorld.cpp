@@ -18,9 +18,9 @@ const char* const UPLAND_TYPES[] = {"grass", "snow", "rock"};
 }  // namespace
 
 const std::array<const char*, 9> MapWorld::STANDARD_LAYERS = {
-    map::TDMap::BASE,    map::TDMap::BASE_FLYING, map::TDMap::BASE_OBSTACLE,
+    map::TDMap::BASE,    map::TDMap::BASE_FLYING,    map::TDMap::BASE_OBSTACLE,
     map::TDMap::REVERSE, map::TDMap::REVERSE_FLYING, map::TDMap::REVERSE_OBSTACLE,
-    map::TDMap::GEMS,    map::TDMap::GEMS_FLYING, map::TDMap::GEMS_OBSTACLE};
+    map::TDMap::GEMS,    map::TDMap::GEMS_FLYING,    map::TDMap::GEMS_OBSTACLE};
 
 MapWorld::MapWorld(std::shared_ptr<const map::MapDefinition> mapDef)
     : ref_mapDef(std::move(mapDef)), m_map(core::create<map::TDMap>(ref_mapDef)) {}

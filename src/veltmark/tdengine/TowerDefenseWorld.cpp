@@ -325,8 +325,8 @@ const AttackRole& attackRoleOf(const TopDownActor& actor) {
   for (const AttackRole& role : known) {
     if (role.type == type) return role;
   }
-  known.push_back({type, dynamic_cast<const Unit*>(&actor) != nullptr,
-                   dynamic_cast<const Building*>(&actor) != nullptr});
+  known.push_back(
+      {type, dynamic_cast<const Unit*>(&actor) != nullptr, dynamic_cast<const Building*>(&actor) != nullptr});
   return known.back();
 }
 

@@ -131,7 +131,8 @@ std::optional<TilePoint> TileMapLayer::getStraightEntry(int col, int row) const 
   std::optional<TilePoint> nearest;
   for (const int index : m_entryTiles) {
     const TilePoint entry = pointOf(index);
-    const double distance = std::hypot(static_cast<double>(entry.x - col), static_cast<double>(entry.y - row));
+    const double distance =
+        std::hypot(static_cast<double>(entry.x - col), static_cast<double>(entry.y - row));
     if (distance < best) {
       best = distance;
       nearest = entry;

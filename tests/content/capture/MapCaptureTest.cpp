@@ -77,7 +77,8 @@ TEST_F(WideMapCapture, TheFieldEndsAtTheMapsEdgesOnAWideScreen) {
   constexpr int WIDTH = 1920, HEIGHT = 1080;
   const auto frame = drawMapOnScreen(level, WIDTH, HEIGHT);
   ASSERT_TRUE(frame);
-  const fs::path picture = fs::path(VELTMARK_CAPTURE_DIR) / ("Map_" + std::to_string(level) + "_1920x1080.png");
+  const fs::path picture =
+      fs::path(VELTMARK_CAPTURE_DIR) / ("Map_" + std::to_string(level) + "_1920x1080.png");
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(frame->savePng(picture.string())) << picture;
 
@@ -97,7 +98,8 @@ TEST_F(WideMapCapture, TheFieldEndsAtTheMapsEdgesOnAWideScreen) {
   int lit = 0, probes = 0;
   for (int y = static_cast<int>(top) + 4; y < static_cast<int>(top + 700 * scale); y += 7) {
     for (int x = 0; x < static_cast<int>(left - 64 * scale); x += 5, ++probes) lit += brightness(x, y) > 72;
-    for (int x = static_cast<int>(right + 64 * scale); x < WIDTH; x += 5, ++probes) lit += brightness(x, y) > 72;
+    for (int x = static_cast<int>(right + 64 * scale); x < WIDTH; x += 5, ++probes)
+      lit += brightness(x, y) > 72;
   }
   EXPECT_GT(probes, 1000);
   EXPECT_LE(lit, probes / 100) << lit << " of " << probes << " probes beyond the map show ground";

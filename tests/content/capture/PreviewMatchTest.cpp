@@ -28,7 +28,8 @@ Grid reduce(int width, int height, const Pixel& pixel) {
     for (int x = 0; x < width; ++x) {
       const int cell = (y * Grid::ROWS / height) * Grid::COLS + x * Grid::COLS / width;
       const std::uint32_t p = pixel(x, y);  // 0xRRGGBB
-      for (int c = 0; c < 3; ++c) grid.rgb[static_cast<std::size_t>(cell * 3 + c)] += (p >> (16 - 8 * c)) & 0xFF;
+      for (int c = 0; c < 3; ++c)
+        grid.rgb[static_cast<std::size_t>(cell * 3 + c)] += (p >> (16 - 8 * c)) & 0xFF;
       ++counts[static_cast<std::size_t>(cell)];
     }
   for (std::size_t cell = 0; cell < counts.size(); ++cell)
@@ -51,7 +52,8 @@ class PreviewMatch : public ::testing::Test, protected map_picture::MapPictureSc
 TEST_F(PreviewMatch, EachLevelsPreviewIsNearestToItsOwnMapsPicture) {
   const std::vector<int> levels = map_picture::shippedMaps();
   ASSERT_EQ(levels.size(), 24u);
-  const atlas_reader::Atlas scrmap = atlas_reader::readAtlas(fs::path(VELTMARK_ART_DIR) / "imgIPadRetina", "scrmap");
+  const atlas_reader::Atlas scrmap =
+      atlas_reader::readAtlas(fs::path(VELTMARK_ART_DIR) / "imgIPadRetina", "scrmap");
   ASSERT_EQ(scrmap.resources.at("LevelPreviewSetClass").frames.size(), levels.size());
 
   // The map pictures as the map view draws them, the map's own area of the
@@ -68,16 +70,19 @@ TEST_F(PreviewMatch, EachLevelsPreviewIsNearestToItsOwnMapsPicture) {
 
     // The preview: the map's miniature on a plain dark mat, found as the
     // box of what differs from the mat's colour at the corner.
-    const atlas_reader::Picture preview = atlas_reader::framePicture(scrmap, "LevelPreviewSetClass", level - 1);
+    const atlas_reader::Picture preview =
+        atlas_reader::framePicture(scrmap, "LevelPreviewSetClass", level - 1);
     const std::uint32_t mat = preview.pixel(0, 0);
     int left = preview.width, top = preview.height, right = 0, bottom = 0;
     for (int y = 0; y < preview.height; ++y)
       for (int x = 0; x < preview.width; ++x)
         if (preview.pixel(x, y) != mat)
-          left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+          left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+          bottom = std::max(bottom, y + 1);
     ASSERT_GT(right - left, preview.width / 2) << "level " << level;
     ASSERT_GT(bottom - top, preview.height / 2) << "level " << level;
-    previews.push_back(reduce(right - left, bottom - top, [&](int x, int y) { return preview.pixel(left + x, top + y) >> 8; }));
+    previews.push_back(reduce(right - left, bottom - top,
+                              [&](int x, int y) { return preview.pixel(left + x, top + y) >> 8; }));
   }
 
   for (std::size_t i = 0; i < levels.size(); ++i) {

@@ -39,8 +39,8 @@ mission::Mission& startLevel1(mission::test::MissionFixture& fixture) {
   auto spawnerDef = std::make_shared<veltmark::tdengine::spawner::SpawnerDef>();
   spawnerDef->getData(*loadShipped("SpawnerDefs.xml"));
   def->spawnerDef = spawnerDef;
-  fixture.mission = mission::Mission::create(def, *loadShipped("Actors.xml"), *loadShipped("ActorsMapObjects.xml"),
-                                             *loadShipped("Spells.xml"));
+  fixture.mission = mission::Mission::create(
+      def, *loadShipped("Actors.xml"), *loadShipped("ActorsMapObjects.xml"), *loadShipped("Spells.xml"));
   fixture.mission->loadSettings(*loadShipped("MissionSettings.xml"));
   fixture.mission->loadMap(*loadShipped("maps/Map_1.xml"), loadShipped("maps/Enemies_1.xml").get());
   fixture.mission->initLightBlock();

@@ -76,8 +76,8 @@ class Battle {
     runner->beforeFrame = [](autoplay::MissionRunner& played) {
       const auto& picture = played.app().mapView->image;
       if (picture && played.app().get_image())
-        played.app().get_image()->updateSpotLayerView(picture->get_x(), picture->get_y(), picture->get_scaleX(),
-                                                      picture->get_scaleY());
+        played.app().get_image()->updateSpotLayerView(picture->get_x(), picture->get_y(),
+                                                      picture->get_scaleX(), picture->get_scaleY());
     };
   }
 
@@ -207,7 +207,9 @@ class Battle {
   std::shared_ptr<platform::display::Stage> stage;
 };
 
-std::string subNameOf(const veltmark::actor::Actor& actor) { return actor.get_def() ? actor.get_def()->subName : ""; }
+std::string subNameOf(const veltmark::actor::Actor& actor) {
+  return actor.get_def() ? actor.get_def()->subName : "";
+}
 
 // The meteor's frame a few ticks after its hit, when its shock ring is
 // wide, and how wide it is then at play size (in pixels that stand out
@@ -227,8 +229,8 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
   ASSERT_TRUE(app.processCommand("mana", "100000"));
   // A tower of each race on the rock either side of the western road.
   const std::shared_ptr<veltmark::tdengine::Tower> towers[] = {mission.buildTower("denTower", 5, 8),
-                                                             mission.buildTower("cryptTower", 10, 9),
-                                                             mission.buildTower("templeTower", 5, 12)};
+                                                               mission.buildTower("cryptTower", 10, 9),
+                                                               mission.buildTower("templeTower", 5, 12)};
   for (const auto& tower : towers) ASSERT_TRUE(tower);
   // The castle by the western road, seized.
   ASSERT_FALSE(app.m_buildingViews.empty());
@@ -255,15 +257,16 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
       fired[1] = fired[1] || kind.starts_with("crypt");
       fired[2] = fired[2] || kind.starts_with("temple");
     }
-    if (champion && fired[0] && fired[1] && fired[2] && !app.projectilesViews.empty() && app.unitsViews.size() >= 4)
+    if (champion && fired[0] && fired[1] && fired[2] && !app.projectilesViews.empty() &&
+        app.unitsViews.size() >= 4)
       break;
   }
   ASSERT_TRUE(champion) << "no wave came: " << app.unitsViews.size() << " heroes, spawner "
-                        << (mission.get_spawner() ? mission.get_spawner()->get_wavesLimit() : -1) << " can " << app.canNextAttack()
-                        << " towers " << app.m_towerViews.size() << " shots " << app.projectilesViews.size() << " ticks "
-                        << battle.runner->ticks();
-  EXPECT_TRUE(fired[0] && fired[1] && fired[2]) << "den " << fired[0] << ", crypt " << fired[1] << ", temple "
-                                                 << fired[2];
+                        << (mission.get_spawner() ? mission.get_spawner()->get_wavesLimit() : -1) << " can "
+                        << app.canNextAttack() << " towers " << app.m_towerViews.size() << " shots "
+                        << app.projectilesViews.size() << " ticks " << battle.runner->ticks();
+  EXPECT_TRUE(fired[0] && fired[1] && fired[2])
+      << "den " << fired[0] << ", crypt " << fired[1] << ", temple " << fired[2];
   // The meteor on the road before the cave, a few frames into its fall: the
   // picture the spell puts on the blasts layer (hits come after it).
   const auto blasts =
@@ -280,7 +283,8 @@ TEST(BattleCapture, LevelSixByDayEveryRaceFiresAtAWaveWithAChampionUnderAMeteorB
 
   // Every tower, the seized castle, the champion, the heroes walking and
   // the flying shots each draw where they stand.
-  for (const auto& [tower, view] : app.m_towerViews) EXPECT_GT(battle.drawnBy(view->get_image()), 150) << "a tower";
+  for (const auto& [tower, view] : app.m_towerViews)
+    EXPECT_GT(battle.drawnBy(view->get_image()), 150) << "a tower";
   const auto& castleView = app.m_buildingViews.front().second;
   EXPECT_GT(castle->get_seizeStep(), 0);
   EXPECT_GT(battle.drawnBy(castleView->get_imageBuilding()), 600) << "the seized castle";
@@ -413,7 +417,9 @@ struct BattleCase {
   int level;
   const char* regim;
 };
-void PrintTo(const BattleCase& battle, std::ostream* out) { *out << "level " << battle.level << " " << battle.regim; }
+void PrintTo(const BattleCase& battle, std::ostream* out) {
+  *out << "level " << battle.level << " " << battle.regim;
+}
 std::string pngOf(const BattleCase& battle) {
   return "battle_level" + std::to_string(battle.level) + "_" + battle.regim + ".png";
 }
@@ -608,8 +614,8 @@ class BattleMidWave : public ::testing::TestWithParam<BattleCase> {
     // The figures, for the log: covering pixels in their extent, and every
     // changed pixel in brackets.
     auto print = [](const char* what, const Battle::Drawn& drawn) {
-      std::cout << " " << what << " " << drawn.pixels << " px in " << drawn.width << "x" << drawn.height << " at ("
-                << drawn.left << ", " << drawn.top << ") (" << drawn.changed << ")";
+      std::cout << " " << what << " " << drawn.pixels << " px in " << drawn.width << "x" << drawn.height
+                << " at (" << drawn.left << ", " << drawn.top << ") (" << drawn.changed << ")";
     };
     std::cout << pngOf(battleCase) << " at tick " << battle.runner->ticks() - start << ":";
     for (int race = 0; race < 3; ++race) print(RACE_TOWERS[race].tower, figures.towers[race]);
@@ -627,7 +633,8 @@ TEST_P(BattleMidWave, EveryRaceFiresAShotFliesAndAStrikeShowsAmongTheHeroes) {
   ASSERT_TRUE(played) << "the mid-wave frame never came";
   const Figures& figures = *played;
   // Every picture is found where the game's state puts it.
-  for (int race = 0; race < 3; ++race) EXPECT_GT(figures.towers[race].changed, FOUND) << RACE_TOWERS[race].tower;
+  for (int race = 0; race < 3; ++race)
+    EXPECT_GT(figures.towers[race].changed, FOUND) << RACE_TOWERS[race].tower;
   EXPECT_GT(figures.hero.changed, FOUND) << "a hero";
   EXPECT_GT(figures.shot.changed, FOUND) << "a shot in flight";
   EXPECT_GT(figures.strike.changed, FOUND) << "a strike";
@@ -715,9 +722,9 @@ TEST_P(BattleMidWave, AStrikeFlashesTwentyPixelsForFourFramesAtPlaySpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
                          ::testing::Values(BattleCase{1, "day"}, BattleCase{5, "day"}, BattleCase{8, "day"},
-                                           BattleCase{12, "day"}, BattleCase{15, "day"}, BattleCase{19, "day"},
-                                           BattleCase{24, "day"}, BattleCase{8, "night"},
-                                           BattleCase{15, "night"}),
+                                           BattleCase{12, "day"}, BattleCase{15, "day"},
+                                           BattleCase{19, "day"}, BattleCase{24, "day"},
+                                           BattleCase{8, "night"}, BattleCase{15, "night"}),
                          [](const ::testing::TestParamInfo<BattleCase>& info) {
                            return "Level" + std::to_string(info.param.level) +
                                   (std::string(info.param.regim) == "day" ? "ByDay" : "ByNight");

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Statistics.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "mission/controller/MissionAppFixture.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/TestHttpServer.h"
 #include "veltmark/tdengine/GameResources.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
 
@@ -238,7 +238,8 @@ TEST_F(TickTest, TheTutorialLockGivesWayWhileTheGoldPaysForNoTower) {
   MissionApp& app = build();
   Mission& mission = *app.mission;
   std::int32_t cheapest = -1;
-  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead, &veltmark::tdengine::RACE_ID::Demons}) {
+  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead,
+                                  &veltmark::tdengine::RACE_ID::Demons}) {
     const std::int32_t cost = mission.getTowerCost(*race);
     if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
   }
@@ -250,8 +251,8 @@ TEST_F(TickTest, TheTutorialLockGivesWayWhileTheGoldPaysForNoTower) {
     bool canAttack;
   };
   // Exactly the cheapest price still buys a tower: the lock holds.
-  for (const Case c : {Case{cheapest + 50.0, false}, Case{double(cheapest), false}, Case{cheapest - 1.0, true},
-                       Case{0, true}}) {
+  for (const Case c : {Case{cheapest + 50.0, false}, Case{double(cheapest), false},
+                       Case{cheapest - 1.0, true}, Case{0, true}}) {
     mission.addGameResource(veltmark::tdengine::GameResource::GOLD, c.gold - mission.get_gold());
     EXPECT_EQ(app.canNextAttack(), c.canAttack) << c.gold;
   }

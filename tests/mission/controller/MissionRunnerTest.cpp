@@ -36,21 +36,21 @@ std::string snapshot(MissionRunner& runner) {
   MissionApp& app = runner.app();
   Mission& mission = runner.mission();
   const MissionStats& stats = *mission.get_missionStats();
-  std::string line = "ticks=" + std::to_string(runner.ticks()) + " speed=" + std::to_string(app.m_gameSpeed) +
-                     " calls=" + std::to_string(app.processCallNum) +
-                     " modifier=" + std::to_string(app.m_processTimeModifer) +
-                     " forced=" + std::to_string(app.m_isNextAttackOn) + " final=" + number(app.finalTime) +
-                     " messages=" + std::to_string(app.m_messages.size()) + " t=" + number(mission.get_lifetime()) +
-                     " gold=" + number(mission.get_gold()) + " mana=" + number(mission.get_mana()) +
-                     " skull=" + number(mission.get_skull()) +
-                     " wave=" + std::to_string(mission.get_spawner()->get_curWaveIndex()) +
-                     " timer=" + number(mission.get_spawnTimer()) +
-                     " attack=" + std::to_string(mission.get_attackInProgress()) +
-                     " enemies=" + number(stats.enemies->get_value()) +
-                     " champions=" + number(stats.champions->get_value()) +
-                     " bosses=" + number(stats.bosses->get_value()) + " gems=" + number(stats.gems->get_value()) +
-                     " result=" + std::to_string(stats.missionResult) +
-                     " towers=" + std::to_string(stats.towerCounter) + " units:";
+  std::string line =
+      "ticks=" + std::to_string(runner.ticks()) + " speed=" + std::to_string(app.m_gameSpeed) +
+      " calls=" + std::to_string(app.processCallNum) +
+      " modifier=" + std::to_string(app.m_processTimeModifer) +
+      " forced=" + std::to_string(app.m_isNextAttackOn) + " final=" + number(app.finalTime) +
+      " messages=" + std::to_string(app.m_messages.size()) + " t=" + number(mission.get_lifetime()) +
+      " gold=" + number(mission.get_gold()) + " mana=" + number(mission.get_mana()) +
+      " skull=" + number(mission.get_skull()) +
+      " wave=" + std::to_string(mission.get_spawner()->get_curWaveIndex()) +
+      " timer=" + number(mission.get_spawnTimer()) +
+      " attack=" + std::to_string(mission.get_attackInProgress()) +
+      " enemies=" + number(stats.enemies->get_value()) +
+      " champions=" + number(stats.champions->get_value()) + " bosses=" + number(stats.bosses->get_value()) +
+      " gems=" + number(stats.gems->get_value()) + " result=" + std::to_string(stats.missionResult) +
+      " towers=" + std::to_string(stats.towerCounter) + " units:";
   for (const auto& actor : mission.get_actors()) {
     if (actor->get_disposed() || dynamic_cast<veltmark::tdengine::Unit*>(actor.get()) == nullptr) continue;
     line += " " + actor->get_def()->subName + "(" + number(actor->x) + "," + number(actor->y) + ")";

@@ -6,13 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "actorview/BuildingView.h"
 #include "actorview/IGunView.h"
+#include "actorview/ObstacleView.h"
 #include "actorview/TowerView.h"
 #include "ids/IMG_ID.h"
 #include "media/SoundConst.h"
@@ -21,23 +23,21 @@
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
 #include "platform/display/GlowFilter.h"
+#include "veltmark/actor/topdown/Vector2DTarget.h"
+#include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
-#include "actorview/BuildingView.h"
-#include "actorview/ObstacleView.h"
-#include "veltmark/core/parameter/ParameterDef.h"
-#include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/sound/ISoundManager.h"
+#include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/Obstacle.h"
-#include "veltmark/tdengine/map/MapObject.h"
-#include "veltmark/xml/XmlDocument.h"
-#include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
+#include "veltmark/tdengine/map/MapObject.h"
+#include "veltmark/xml/XmlDocument.h"
 
 namespace mission::test {
 namespace {
@@ -66,8 +66,8 @@ class RecordingForwarder : public veltmark::graphic::IVltViewManager {
                        const ViewPtr& hit) override {
     return m_real->createButton(up, down, over, disabled, hit);
   }
-  platform::display::GlowFilter createGlowFilter(std::uint32_t color, double alpha, double blurX, double blurY,
-                                                 double strength, int quality, bool inner,
+  platform::display::GlowFilter createGlowFilter(std::uint32_t color, double alpha, double blurX,
+                                                 double blurY, double strength, int quality, bool inner,
                                                  bool knockout) override {
     return m_real->createGlowFilter(color, alpha, blurX, blurY, strength, quality, inner, knockout);
   }
@@ -307,7 +307,8 @@ class BlockSounds : public ::testing::Test {
 };
 
 TEST_F(BlockSounds, AFlyerSoundsItsTakeOffButNotItsDeath) {
-  auto* valkyrie = dynamic_cast<veltmark::tdengine::Unit*>(runner->mission().createActor("unit", "valkyrie").get());
+  auto* valkyrie =
+      dynamic_cast<veltmark::tdengine::Unit*>(runner->mission().createActor("unit", "valkyrie").get());
   ASSERT_TRUE(valkyrie);
   log.clear();
   runner->app().onStateStarted(valkyrie, "dead");
@@ -334,8 +335,8 @@ TEST_F(BlockSounds, ASelfBreakingEggShowsItsBreakWhereItLiesThenSoundsIt) {
 // A parameter of that name and value added to an actor or map object.
 template <class Holder>
 void addParameter(Holder& holder, const std::string& name, double value) {
-  const auto document = veltmark::xml::XmlDocument::parse("<parameter parameterName=\"" + name +
-                                                          "\" defaultValue=\"" + std::to_string(value) + "\"/>");
+  const auto document = veltmark::xml::XmlDocument::parse(
+      "<parameter parameterName=\"" + name + "\" defaultValue=\"" + std::to_string(value) + "\"/>");
   auto def = std::make_shared<veltmark::core::parameter::ParameterDef>();
   def->parseXml(document->root());
   holder.addParameter(def);
@@ -356,8 +357,8 @@ TEST_F(TowerBlocks, AMissileIsTiltedByItsFallWhenFlyingAcrossTheScreenAndNotAlon
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
-    const auto missile =
-        std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(mission().createActor("projectile", "denArrow"));
+    const auto missile = std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(
+        mission().createActor("projectile", "denArrow"));
     ASSERT_TRUE(missile);
     MissionApp::ViewPtr view;
     for (const auto& [key, picture] : app().projectilesViews) {
@@ -379,8 +380,8 @@ TEST_F(TowerBlocks, AMissileIsTiltedByItsFallWhenFlyingAcrossTheScreenAndNotAlon
 TEST_F(TowerBlocks, ASmokingProjectileLeavesOnePuffPerMissionStep) {
   for (const double smoke : {0.0, 1.0}) {
     SCOPED_TRACE(smoke);
-    const auto missile =
-        std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(mission().createActor("projectile", "denArrow"));
+    const auto missile = std::dynamic_pointer_cast<veltmark::tdengine::Projectile>(
+        mission().createActor("projectile", "denArrow"));
     ASSERT_TRUE(missile);
     addParameter(*missile, "smoke", smoke);
     missile->setPosition(7, 4, 0.5);
@@ -388,7 +389,8 @@ TEST_F(TowerBlocks, ASmokingProjectileLeavesOnePuffPerMissionStep) {
     missile->set_paused(true);
     const auto puffs = [this] {
       int made = 0;
-      for (const auto& [name, view] : recorder->animations) made += name == ids::IMG_ID::GfxSmokeParticle ? 1 : 0;
+      for (const auto& [name, view] : recorder->animations)
+        made += name == ids::IMG_ID::GfxSmokeParticle ? 1 : 0;
       return made;
     };
     const int before = puffs();

@@ -42,8 +42,8 @@
 #include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/math/Vector2D.h"
-#include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Gem.h"
+#include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
@@ -97,7 +97,8 @@ void countRuns(const platform::display::DisplayObject& node, Runs& out) {
   if (const auto* sprite = dynamic_cast<const platform::display::Sprite*>(&node)) {
     for (const auto& command : sprite->graphics()) {
       ++out.runs;
-      if (command.kind == platform::display::Graphics::CommandKind::TILES) out.tiles += command.data.size() / 7;
+      if (command.kind == platform::display::Graphics::CommandKind::TILES)
+        out.tiles += command.data.size() / 7;
     }
     for (const auto& child : sprite->children()) countRuns(*child, out);
   } else {
@@ -139,8 +140,8 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   // the wave carries both off: its bar and gem row stand over the den's
   // picture (a hero stands tall enough that a step further back lifts them
   // over its top).
-  const auto carrier = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(
-      held("unit", "barbarian", den->x, den->y - 0.1, 0));
+  const auto carrier =
+      std::dynamic_pointer_cast<veltmark::tdengine::Unit>(held("unit", "barbarian", den->x, den->y - 0.1, 0));
   ASSERT_TRUE(carrier);
   carrier->getParameter("hp")->set_value(carrier->getParameter("hp")->def->maxValue / 2);
   ASSERT_FALSE(mission.get_map()->get_gems().empty());
@@ -222,9 +223,9 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   auto globalBox = [](const std::shared_ptr<veltmark::graphic::VltViewObject>& picture) {
     const auto local = picture->getBounds(nullptr);
     double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-    for (const Point& corner : {Point{local.x, local.y}, Point{local.x + local.width, local.y},
-                                Point{local.x, local.y + local.height},
-                                Point{local.x + local.width, local.y + local.height}}) {
+    for (const Point& corner :
+         {Point{local.x, local.y}, Point{local.x + local.width, local.y},
+          Point{local.x, local.y + local.height}, Point{local.x + local.width, local.y + local.height}}) {
       const Point at = picture->localToGlobal(corner);
       left = std::min(left, at.x), right = std::max(right, at.x);
       top = std::min(top, at.y), bottom = std::max(bottom, at.y);
@@ -268,7 +269,8 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
     for (int dy = -half; dy <= half; ++dy) {
       for (int dx = -half; dx <= half; ++dx) {
         const Point at{centre.x + dx, centre.y + dy};
-        drawn += pixel(with, at) != pixel(without, at) && hud::test::capture::inPalette(pixel(with, at), palette);
+        drawn +=
+            pixel(with, at) != pixel(without, at) && hud::test::capture::inPalette(pixel(with, at), palette);
       }
     }
     return drawn;
@@ -342,7 +344,8 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   ASSERT_TRUE(row && row->get_numChildren() == 1);
   const auto indicator = row->getChildAt(0);
   const auto indicatorBox = globalBox(indicator);
-  ASSERT_TRUE(inBox(denPicture, {indicatorBox.x + indicatorBox.width / 2, indicatorBox.y + indicatorBox.height / 2}))
+  ASSERT_TRUE(
+      inBox(denPicture, {indicatorBox.x + indicatorBox.width / 2, indicatorBox.y + indicatorBox.height / 2}))
       << "the probe lies over the den";
   EXPECT_GE(drawnBy(indicator, middleOf(indicator), 2,
                     artPalette(ids::IMG_ID::GEM_INDICATOR_NAME_X + std::to_string(gemObject->number))),
@@ -375,7 +378,8 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
     const Point at = beamPicture->localToGlobal({u, beamLocal.y + beamLocal.height / 2});
     if (pixel(frame, at) != pixel(withoutBeam, at)) ++beamDrawn;
   }
-  const double beamLength = side * std::hypot(beam->x - temple->x, (beam->y - beam->z) - (temple->y - temple->z - 1.5));
+  const double beamLength =
+      side * std::hypot(beam->x - temple->x, (beam->y - beam->z) - (temple->y - temple->z - 1.5));
   EXPECT_NEAR(beamLocal.width * beamPicture->get_scaleX(), beamLength, 1) << "as long as from its origin";
   EXPECT_GE(beamDrawn, SAMPLES * 3 / 4) << "the beam";
 

@@ -228,8 +228,11 @@ TEST_F(ViewBlocksTest, AChestCountsOnlyOnLevelsNineteenToTwentyOneAndIsActivated
     int levelIndex;
     const char* metric;  // null: no chest metric moves
   };
-  const Case cases[] = {{18, "METRIC_LEVEL_19_CHEST_COUNT"}, {19, "METRIC_LEVEL_20_CHEST_COUNT"},
-                        {20, "METRIC_LEVEL_21_CHEST_COUNT"}, {17, nullptr}, {21, nullptr}};
+  const Case cases[] = {{18, "METRIC_LEVEL_19_CHEST_COUNT"},
+                        {19, "METRIC_LEVEL_20_CHEST_COUNT"},
+                        {20, "METRIC_LEVEL_21_CHEST_COUNT"},
+                        {17, nullptr},
+                        {21, nullptr}};
   const char* chestMetrics[] = {"METRIC_LEVEL_19_CHEST_COUNT", "METRIC_LEVEL_20_CHEST_COUNT",
                                 "METRIC_LEVEL_21_CHEST_COUNT"};
   for (const Case& c : cases) {
@@ -266,7 +269,8 @@ TEST_F(ViewBlocksTest, MineGunsLieOnTheObjectsLayerAndLeaveWithTheirActor) {
   buildLate();
   for (const char* kind : {"volcanicMineGun", "poisonMineGun", "energyMineGun"}) {
     SCOPED_TRACE(kind);
-    const auto gun = std::dynamic_pointer_cast<veltmark::tdengine::Gun>(controller->mission->createActor("gun", kind));
+    const auto gun =
+        std::dynamic_pointer_cast<veltmark::tdengine::Gun>(controller->mission->createActor("gun", kind));
     ASSERT_TRUE(gun);
     const auto view = controller->gunViewOf(gun.get());
     ASSERT_TRUE(view);
@@ -354,16 +358,15 @@ TEST(ViewBlocksRun, DisposalLeavesNoViewAndNoBlockActorUndisposed) {
   std::vector<std::string> order;
   auto note = [&order](const std::shared_ptr<veltmark::core::VltDisposableObject>& object, const char* what) {
     ASSERT_TRUE(object);
-    object->signalDisposed->addSlot(
-        VltSlot<veltmark::core::VltDisposableObject*>::closure([&order, what](veltmark::core::VltDisposableObject*) {
-          order.emplace_back(what);
-        }));
+    object->signalDisposed->addSlot(VltSlot<veltmark::core::VltDisposableObject*>::closure(
+        [&order, what](veltmark::core::VltDisposableObject*) { order.emplace_back(what); }));
   };
   ASSERT_FALSE(controller->wallViews.empty());
   ASSERT_FALSE(controller->itemsViews.empty());
   note(controller->wallViews.front().second, "wall view");
   note(sharedAs(controller->wallViews.front().first), "wall");
-  note(std::dynamic_pointer_cast<MissionItemView>(controller->itemsViews.front().second)->get_view(), "item view");
+  note(std::dynamic_pointer_cast<MissionItemView>(controller->itemsViews.front().second)->get_view(),
+       "item view");
   note(sharedAs(controller->itemsViews.front().first), "item");
 
   controller->dispose();
@@ -410,7 +413,8 @@ TEST(ViewBlocksRun, AWholeMissionCountsEveryEnemyOnceAndLeavesNoViewBehind) {
   const MissionStats& stats = *mission.get_missionStats();
   const auto& spawner = *mission.get_spawner();
   const int unsent = spawner.get_curWaveIndex() + 1;
-  const double total = stats.enemies->def->maxValue + stats.champions->def->maxValue + stats.bosses->def->maxValue;
+  const double total =
+      stats.enemies->def->maxValue + stats.champions->def->maxValue + stats.bosses->def->maxValue;
   EXPECT_EQ(total, entered + spawner.getRegularUnitsNum(unsent) + spawner.getChampionUnitsNum(unsent) +
                        spawner.getBossUnitsNum(unsent));
   EXPECT_EQ(goldLeft, 0);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/LayoutTables.h"
+#include "hud/HudCapture.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
 #include "mission/mapview/MapView.h"
@@ -21,7 +22,6 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
-#include "hud/HudCapture.h"
 #include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialMission1BuildHere.h"
@@ -47,11 +47,15 @@ class ShippedDataManager : public FixtureDataManager {
     if (!document) throw std::runtime_error(file + ": " + error);
     return document;
   }
-  std::shared_ptr<veltmark::xml::XmlDocument> createMapDefinition() override { return shipped("MapDefinition.xml"); }
+  std::shared_ptr<veltmark::xml::XmlDocument> createMapDefinition() override {
+    return shipped("MapDefinition.xml");
+  }
   std::shared_ptr<veltmark::xml::XmlDocument> createActorsMapObjects() override {
     return shipped("ActorsMapObjects.xml");
   }
-  std::shared_ptr<veltmark::xml::XmlDocument> createSpawnerDefs() override { return shipped("SpawnerDefs.xml"); }
+  std::shared_ptr<veltmark::xml::XmlDocument> createSpawnerDefs() override {
+    return shipped("SpawnerDefs.xml");
+  }
   std::shared_ptr<veltmark::xml::XmlDocument> createActorsDb() override { return shipped("Actors.xml"); }
   std::shared_ptr<veltmark::xml::XmlDocument> createSpellsDb() override { return shipped("Spells.xml"); }
   std::shared_ptr<veltmark::xml::XmlDocument> createMissionSettings() override {
@@ -125,14 +129,15 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     // standing (the controller's tower signal, here the mission's own with
     // a count, as nothing is sold) and the world's attacks.
     std::int32_t standing = 0;
-    mission.signalTowerPlacedOnMap->addSlot(veltmark::signal::VltSlot<veltmark::tdengine::Tower*>::closure(
-        [&](veltmark::tdengine::Tower* tower) {
-          tutorial->signalMissionTowerBuilded->dispatch(veltmark::core::sharedAs<veltmark::tdengine::Tower>(tower),
-                                                        ++standing);
+    mission.signalTowerPlacedOnMap->addSlot(
+        veltmark::signal::VltSlot<veltmark::tdengine::Tower*>::closure([&](veltmark::tdengine::Tower* tower) {
+          tutorial->signalMissionTowerBuilded->dispatch(
+              veltmark::core::sharedAs<veltmark::tdengine::Tower>(tower), ++standing);
         }));
     mission.signalAttackStarted->addSlot(veltmark::signal::VltSlot<int, bool>::closure(
         [&](int wave, bool) { tutorial->signalMissionAttack->dispatch(wave); }));
-    tutorial->signalMissionLayer->dispatch(runner.imageHud(), runner.visualManager(), app.mapView->getLayer("message"));
+    tutorial->signalMissionLayer->dispatch(runner.imageHud(), runner.visualManager(),
+                                           app.mapView->getLayer("message"));
     // The game steps the manager after the screens in every frame.
     runner.beforeFrame = [&](MissionRunner&) { tutorial->process(MissionRunner::TICK); };
 
@@ -144,7 +149,8 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     const auto build = stage->capture();
     ASSERT_TRUE(build);
     fs::create_directories(VELTMARK_TEST_ARTIFACT_DIR);
-    EXPECT_TRUE(build->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-build-here.png").string()));
+    EXPECT_TRUE(
+        build->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-build-here.png").string()));
     const double side = MapView::MAP_TILE_SIDE;
     for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
       EXPECT_GT(markerShare(*build, world->localToGlobal({x * side, y * side})), 0.2) << x << ", " << y;
@@ -153,7 +159,8 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
 
     // Three towers on the marked spots: the markers go, "START BATTLE!" comes.
     for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
-      ASSERT_TRUE(mission.buildTower("denTower", static_cast<int>(x) - 1, static_cast<int>(y) - 1)) << x << ", " << y;
+      ASSERT_TRUE(mission.buildTower("denTower", static_cast<int>(x) - 1, static_cast<int>(y) - 1))
+          << x << ", " << y;
     runner.runTicks(16);
     EXPECT_TRUE(tutorial->checkShowed(8));
     ASSERT_TRUE(panel(9));
@@ -161,8 +168,8 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     stage->step();
     const auto battle = stage->capture();
     ASSERT_TRUE(battle);
-    EXPECT_TRUE(
-        battle->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-start-battle.png").string()));
+    EXPECT_TRUE(battle->savePng(
+        (fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-start-battle.png").string()));
     const Point battleSpot = backSpot(*panel(9));
     EXPECT_GT(battleSpot.x, 512) << "near the lower right";
     EXPECT_GT(battleSpot.y, 384);
@@ -170,7 +177,8 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     EXPECT_GT(battleSight.share, 0.5) << "the battle panel's picture";
     EXPECT_FALSE(probe::stillShows(*battle, buildSight)) << "the build panel has gone";
     for (const auto& [x, y] : ::tutorial::TutorialMission1BuildHere::MARKER_POINTS)
-      EXPECT_LT(markerShare(*battle, world->localToGlobal({x * side, y * side})), 0.05) << "the marker has gone";
+      EXPECT_LT(markerShare(*battle, world->localToGlobal({x * side, y * side})), 0.05)
+          << "the marker has gone";
 
     // The attack: the panel shrinks away and step 9 completes.
     int attacks = 0;
@@ -183,7 +191,8 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     stage->step();
     const auto attack = stage->capture();
     ASSERT_TRUE(attack);
-    EXPECT_TRUE(attack->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-attack.png").string()));
+    EXPECT_TRUE(
+        attack->savePng((fs::path(VELTMARK_TEST_ARTIFACT_DIR) / "tutorial-mission-attack.png").string()));
     EXPECT_FALSE(probe::stillShows(*attack, battleSight)) << "the battle panel has gone";
     runner.beforeFrame = nullptr;
   }
@@ -215,7 +224,8 @@ TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
     const auto stage = platform::display::Stage::create(stageOptions);
     stage->root()->addChild(runner.visualManager()->root);
     MissionApp& app = runner.app();
-    tutorial->signalMissionLayer->dispatch(runner.imageHud(), runner.visualManager(), app.mapView->getLayer("message"));
+    tutorial->signalMissionLayer->dispatch(runner.imageHud(), runner.visualManager(),
+                                           app.mapView->getLayer("message"));
     runner.beforeFrame = [&](MissionRunner&) { tutorial->process(MissionRunner::TICK); };
     const auto keep = [&](const std::string& name) {
       stage->step();

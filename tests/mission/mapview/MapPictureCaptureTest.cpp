@@ -16,10 +16,10 @@
 
 #include "mission/mapview/MapView.h"
 #include "mission/mapview/MapViewFixture.h"
-#include "render/HeadlessLayerScene.h"
 #include "platform/Random.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "render/HeadlessLayerScene.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
@@ -111,7 +111,8 @@ TEST_F(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
   EXPECT_TRUE(looks(isDark(at(104, foot)), pixel(104, foot), "wall foot"));
   EXPECT_GE(foot - brink, 10) << "the face's height";
   for (int y = brink; y < brink + 10; ++y) EXPECT_FALSE(isGrass(at(104, y))) << "grass on the face, y " << y;
-  EXPECT_LT(at(104, foot + 4).brightness() + 12, at(104, brink + 40).brightness()) << "the shadow under the face";
+  EXPECT_LT(at(104, foot + 4).brightness() + 12, at(104, brink + 40).brightness())
+      << "the shadow under the face";
   // The floor of the cave on (9, 13), inside its walls: dark earth.
   EXPECT_TRUE(looks(at(9 * 32 + 60, 13 * 32 + 60).brightness() < 110, pixel(9 * 32 + 60, 13 * 32 + 60),
                     "cave floor"));

@@ -438,7 +438,8 @@ TEST_F(MapPicture, PiecesInSeveralShapesMixThemAlongABorderTheSameInEveryBuild) 
             (std::set<std::string>{"MapWallSideSouth", "MapWallSideSouth_1", "MapWallSideSouth_2"}));
   for (const std::size_t period : {1u, 2u}) {
     bool repeats = true;
-    for (std::size_t i = 0; i + period < first.size(); ++i) repeats = repeats && first[i] == first[i + period];
+    for (std::size_t i = 0; i + period < first.size(); ++i)
+      repeats = repeats && first[i] == first[i + period];
     EXPECT_FALSE(repeats) << "the border repeats every " << period << " tiles";
   }
   mapView->dispose();
@@ -451,8 +452,9 @@ TEST_F(MapPicture, PiecesInSeveralShapesMixThemAlongABorderTheSameInEveryBuild) 
 TEST_F(MapPicture, AVariantsCountOutsideOneToNineNamesTheSettingAndTheElement) {
   for (const char* count : {"0", "ten", "12"}) {
     SCOPED_TRACE(count);
-    const auto settings = settingsWith("<south imageId=\"MapWallSideSouth\"/>",
-                                       std::string("<south imageId=\"MapWallSideSouth\" variants=\"") + count + "\"/>");
+    const auto settings =
+        settingsWith("<south imageId=\"MapWallSideSouth\"/>",
+                     std::string("<south imageId=\"MapWallSideSouth\" variants=\"") + count + "\"/>");
     map = buildMapViewTestMap({"G", "."});
     mapView = std::make_unique<MapView>(manager);
     try {

@@ -179,8 +179,7 @@ TEST_F(FakeAudio, LoadsDeclaredFilesAndCountsRequests) {
 // a folder in its place, or bytes that are no sound. Asking again (a sound
 // of every shot) adds no line.
 TEST_F(FakeAudio, ASoundFileThatGivesNoSoundIsToldOnceWithItsFile) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "fake_audio_no_sound";
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "fake_audio_no_sound";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "snd" / "folder.ogg");
   std::ofstream(folder / "snd" / "broken.ogg") << "not a sound";

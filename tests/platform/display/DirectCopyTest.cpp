@@ -156,21 +156,21 @@ TEST_F(DirectCopy, QuarterTurnedTilesOnWholePixelsMatchSdl) {
   // the odd-sized tile (its centre off whole pixels) and a fractional place
   // among them.
   const std::vector<double> records = {
-      40,  4,   0, 0, 1,    -1,   0,  //
-      90,  4,   1, 0, -1,   1,    0,  //
-      100, 40,  0, 0, 1,    1,    0,  //
-      40,  40,  1, 0, -1,   -1,   0,  //
-      -7,  70,  1, 0, 1,    -1,   0,  //
-      150, 60,  0, 0, -1,   1,    0,  //
-      70,  -9,  1, 0, 1,    -1,   0,  //
-      120, 110, 0, 0, 1,    -1,   0,  //
-      20,  90,  2, 0, 1,    -1,   0,  //
-      60,  80,  2, 0, -1,   1,    0,  //
-      80,  95,  0, 0, 1,    -1,   0,  //
-      130, 20,  3, 0, -1,   1,    0,  //
-      10,  30,  3, 0, 1,    1,    0,  //
-      30.5, 60, 1, 0, 1,    -1,   0,  //
-      5,   100, 0, 0, 1.25, -1.25, 0, //
+      40,   4,   0, 0, 1,    -1,    0,  //
+      90,   4,   1, 0, -1,   1,     0,  //
+      100,  40,  0, 0, 1,    1,     0,  //
+      40,   40,  1, 0, -1,   -1,    0,  //
+      -7,   70,  1, 0, 1,    -1,    0,  //
+      150,  60,  0, 0, -1,   1,     0,  //
+      70,   -9,  1, 0, 1,    -1,    0,  //
+      120,  110, 0, 0, 1,    -1,    0,  //
+      20,   90,  2, 0, 1,    -1,    0,  //
+      60,   80,  2, 0, -1,   1,     0,  //
+      80,   95,  0, 0, 1,    -1,    0,  //
+      130,  20,  3, 0, -1,   1,     0,  //
+      10,   30,  3, 0, 1,    1,     0,  //
+      30.5, 60,  1, 0, 1,    -1,    0,  //
+      5,    100, 0, 0, 1.25, -1.25, 0,  //
   };
   for (const bool smooth : {true, false}) {
     for (const double alpha : {1.0, 0.6}) {
@@ -205,19 +205,19 @@ TEST_F(DirectCopy, QuarterTurnedTilesOnFractionalPlacesAreCopiedAsSdlFillsThem) 
     bool onFrame;
   };
   const Case cases[] = {
-      {40.5, 4.5, 0, 0.5, -0.5, true},       // half pixels at the pages' scale
-      {90.25, 10.75, 1, -0.5, 0.5, true},    // quarters, turned the other way
-      {100.5, 40, 3, 0.5, 0.5, true},        // mirrored as well
-      {60, 60.5, 2, -0.5, -0.5, true},       // odd-sized: its centre off whole pixels too
-      {30.5, 60, 1, 1, -1, true},            // unscaled on a half pixel
-      {70.6, 80.3, 3, 1.25, -1.25, true},    // scaled by a fraction
-      {-7.5, 70.5, 1, -0.5, 0.5, true},      // across the left edge (truncated towards 0)
-      {150.75, 60.5, 0, -0.5, 0.5, true},    // across the right edge
-      {70.5, -9.25, 1, 0.5, -0.5, true},     // across the top edge
-      {120.5, 110.5, 0, 0.5, -0.5, true},    // across the bottom edge
-      {-0.5, -0.5, 3, 0.5, 0.5, true},       // on the top-left corner from just outside
-      {-40.5, 50.5, 0, 0.5, -0.5, false},    // wholly left of the frame
-      {50.5, 130.5, 1, 0.5, -0.5, false},    // wholly below it
+      {40.5, 4.5, 0, 0.5, -0.5, true},     // half pixels at the pages' scale
+      {90.25, 10.75, 1, -0.5, 0.5, true},  // quarters, turned the other way
+      {100.5, 40, 3, 0.5, 0.5, true},      // mirrored as well
+      {60, 60.5, 2, -0.5, -0.5, true},     // odd-sized: its centre off whole pixels too
+      {30.5, 60, 1, 1, -1, true},          // unscaled on a half pixel
+      {70.6, 80.3, 3, 1.25, -1.25, true},  // scaled by a fraction
+      {-7.5, 70.5, 1, -0.5, 0.5, true},    // across the left edge (truncated towards 0)
+      {150.75, 60.5, 0, -0.5, 0.5, true},  // across the right edge
+      {70.5, -9.25, 1, 0.5, -0.5, true},   // across the top edge
+      {120.5, 110.5, 0, 0.5, -0.5, true},  // across the bottom edge
+      {-0.5, -0.5, 3, 0.5, 0.5, true},     // on the top-left corner from just outside
+      {-40.5, 50.5, 0, 0.5, -0.5, false},  // wholly left of the frame
+      {50.5, 130.5, 1, 0.5, -0.5, false},  // wholly below it
   };
   std::vector<double> records;
   int onFrame = 0;

@@ -59,14 +59,18 @@ TEST_F(TtfEngine, LettersTheFontLacksAreDrawnWithAFontThatHasThem) {
   // Mixed with Latin letters, on one baseline, as wide as its parts.
   const auto mixed = draw("Ab存档");
   ASSERT_NE(mixed, nullptr);
-  const double parts = TextEngine::current().measure("Ab", style).width +
-                       TextEngine::current().measure("存档", style).width;
+  const double parts =
+      TextEngine::current().measure("Ab", style).width + TextEngine::current().measure("存档", style).width;
   EXPECT_NEAR(TextEngine::current().measure("Ab存档", style).width, parts, 1.0);
   EXPECT_NEAR(mixed->width(), parts, 4.0);
   EXPECT_GE(inked(*mixed), inked(*draw("Ab")) + inked(*draw("存档")) - 10);
   // A letter no font has, and bytes that are no UTF-8, still draw the rest.
-  EXPECT_NE(draw("A\xF4\x8F\xBF\xBD" "B"), nullptr);
-  EXPECT_NE(draw("A\xE5\xAD" "B"), nullptr);
+  EXPECT_NE(draw("A\xF4\x8F\xBF\xBD"
+                 "B"),
+            nullptr);
+  EXPECT_NE(draw("A\xE5\xAD"
+                 "B"),
+            nullptr);
 }
 
 }  // namespace

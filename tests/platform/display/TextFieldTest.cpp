@@ -75,9 +75,9 @@ TEST(TextField, WordsWiderThanTheFieldAreCutToFit) {
   };
   const std::vector<Case> cases = {
       {"abcdefghijklmnopqrstuvwxyz", 90, 3},
-      {"/home/player/saves/longname", 80, 4},  // /home/ player/ saves/ longname
+      {"/home/player/saves/longname", 80, 4},     // /home/ player/ saves/ longname
       {"in /home/player/saves/longname", 90, 4},  // in /home/ player/ ...
-      {"x/abcdefghijklmnop", 90, 2},  // the separator lies too early: letters
+      {"x/abcdefghijklmnop", 90, 2},              // the separator lies too early: letters
       {"short words only here", 90, 3},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,8 @@ constexpr std::uint32_t BACKGROUND = 0xFF000000;
 
 std::uint32_t blockColour(int x, int y) {
   const auto bx = static_cast<std::uint32_t>(x / BLOCK), by = static_cast<std::uint32_t>(y / BLOCK);
-  return 0xFF000000u | ((bx * 37 + 20) & 0xFF) << 16 | ((by * 53 + 40) & 0xFF) << 8 | ((bx * by * 11 + 90) & 0xFF);
+  return 0xFF000000u | ((bx * 37 + 20) & 0xFF) << 16 | ((by * 53 + 40) & 0xFF) << 8 |
+         ((bx * by * 11 + 90) & 0xFF);
 }
 
 class TurnedPicture : public ::testing::Test {

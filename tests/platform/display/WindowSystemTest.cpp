@@ -122,9 +122,7 @@ class VirtualDisplay {
     ::close(fds[0]);
     if (!number.empty()) m_display = ":" + number;
   }
-  ~VirtualDisplay() {
-    stop(m_pid);
-  }
+  ~VirtualDisplay() { stop(m_pid); }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "Loudness.h"
-#include "MixPlan.h"
 #include "MeasuredMix.h"
+#include "MixPlan.h"
 #include "SoundFile.h"
 
 namespace sndgen::eventcheck {
@@ -155,7 +155,8 @@ TEST(EventSoundChecks, CuesOfDifferentMeaningsAreToldApart) {
 
 TEST(EventSoundChecks, NoEventIsMostlyHiss) {
   for (const Heard* event : eventFiles())
-    EXPECT_LE(test::energyShare(event->audio, HARSH_LOW_HZ, HARSH_HIGH_HZ), MOST_HARSH_SHARE) << event->entry->name;
+    EXPECT_LE(test::energyShare(event->audio, HARSH_LOW_HZ, HARSH_HIGH_HZ), MOST_HARSH_SHARE)
+        << event->entry->name;
 }
 
 TEST(EventSoundChecks, TheResultFanfaresStandOverTheClick) {

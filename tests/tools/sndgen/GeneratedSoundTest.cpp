@@ -58,7 +58,8 @@ std::vector<Item> items() {
 const Audio& decodedSound(const std::string& name) {
   static std::map<std::string, Audio> cache;
   auto it = cache.find(name);
-  if (it == cache.end()) it = cache.emplace(name, test::decodeOgg(SND / (name + ".ogg")).value_or(Audio{})).first;
+  if (it == cache.end())
+    it = cache.emplace(name, test::decodeOgg(SND / (name + ".ogg")).value_or(Audio{})).first;
   return it->second;
 }
 
@@ -73,7 +74,8 @@ double edgeLevel(const Audio& a, bool end) {
   const auto channels = static_cast<std::size_t>(a.channels);
   const std::size_t n = std::min<std::size_t>(16, a.frames()) * channels;
   double level = 0;
-  for (std::size_t i = 0; i < n; ++i) level = std::max(level, std::fabs(static_cast<double>(a.samples[end ? a.samples.size() - 1 - i : i])));
+  for (std::size_t i = 0; i < n; ++i)
+    level = std::max(level, std::fabs(static_cast<double>(a.samples[end ? a.samples.size() - 1 - i : i])));
   return level;
 }
 
@@ -103,7 +105,8 @@ TEST(GeneratedSounds, EveryFileDecodesStartsAndEndsQuietlyAndStaysUnderFullScale
       EXPECT_LT(std::fabs(audio->samples[c] - audio->samples[(frames - 1) * channels + c]), SEAM_STEP);
     if (item.family != "music") continue;
     const std::size_t window = RATE / 50;
-    const double before = test::rmsDb(*audio, frames - window, window), after = test::rmsDb(*audio, 0, window);
+    const double before = test::rmsDb(*audio, frames - window, window),
+                 after = test::rmsDb(*audio, 0, window);
     EXPECT_GT(before, -50.0) << "a gap before the loop's end";
     EXPECT_GT(after, -50.0) << "a gap after the loop's start";
     EXPECT_LT(std::fabs(before - after), SEAM_LEVEL_DB);
@@ -138,11 +141,14 @@ TEST(GeneratedSounds, SpectrogramsOfEveryFamilyAndTrack) {
   for (const Item& item : items()) {
     auto audio = decoded(item);
     ASSERT_TRUE(audio) << item.name;
-    if (item.family == "music") tracks.emplace_back(item.name, std::move(*audio));
-    else families[item.family].push_back(std::move(*audio));
+    if (item.family == "music")
+      tracks.emplace_back(item.name, std::move(*audio));
+    else
+      families[item.family].push_back(std::move(*audio));
   }
   for (const auto& [family, members] : families)
-    EXPECT_TRUE(test::writeSpectrogram(PICTURES / ("family_" + family + ".png"), members, 150, 160)) << family;
+    EXPECT_TRUE(test::writeSpectrogram(PICTURES / ("family_" + family + ".png"), members, 150, 160))
+        << family;
   for (const auto& [name, audio] : tracks)
     EXPECT_TRUE(test::writeSpectrogram(PICTURES / ("music" + name + ".png"), {audio}, 12, 200)) << name;
 }

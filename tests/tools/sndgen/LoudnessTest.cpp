@@ -18,7 +18,9 @@ Audio tone(double hz, double seconds, double amplitude, std::vector<bool> onChan
   const auto frames = static_cast<std::size_t>(seconds * RATE);
   for (std::size_t i = 0; i < frames; ++i)
     for (bool on : onChannels)
-      a.samples.push_back(on ? static_cast<float>(amplitude * std::sin(2 * PI * hz * static_cast<double>(i) / RATE + phase)) : 0.0f);
+      a.samples.push_back(
+          on ? static_cast<float>(amplitude * std::sin(2 * PI * hz * static_cast<double>(i) / RATE + phase))
+             : 0.0f);
   return a;
 }
 
@@ -46,7 +48,8 @@ TEST(LoudnessMeter, ReadsKnownSignals) {
       {"a tone and then silence", then(loud, tone(997, 8, 0.0, {true})), -3.35, 0.05},
       {"a tone and then a tone 30 dB quieter", then(loud, tone(997, 2, 0.0316, {true})), -3.35, 0.05},
   };
-  for (const Case& c : cases) EXPECT_NEAR(measureLoudness(c.audio).integrated, c.integrated, c.tolerance) << c.what;
+  for (const Case& c : cases)
+    EXPECT_NEAR(measureLoudness(c.audio).integrated, c.integrated, c.tolerance) << c.what;
 }
 
 TEST(LoudnessMeter, WeighsBassDownAndPresenceUp) {
@@ -70,7 +73,8 @@ TEST(LoudnessMeter, MomentaryAndShortTermMaximaOfAShortBurst) {
   EXPECT_NEAR(measureLoudness(tone(997, 0.2, 1.0, {true})).integrated, l.momentaryMax, 0.1);
   EXPECT_EQ(measureLoudness(tone(997, 1, 0.0, {true, true})).integrated, SILENT_LUFS);
   // A span of a sound: the loud second alone.
-  EXPECT_NEAR(integratedLoudness(then(tone(997, 1, 0.1, {true}), tone(997, 2, 1.0, {true})), RATE, 2 * RATE), -3.01, 0.1);
+  EXPECT_NEAR(integratedLoudness(then(tone(997, 1, 0.1, {true}), tone(997, 2, 1.0, {true})), RATE, 2 * RATE),
+              -3.01, 0.1);
 }
 
 TEST(LoudnessMeter, TruePeakFindsThePeakBetweenSamples) {

@@ -38,7 +38,8 @@ class MeasuredMix {
 
  private:
   MeasuredMix()
-      : plan(readSoundData("MixGroups.json"), readSoundData("SoundTable.json"), readSoundData("SoundRecipes.json")),
+      : plan(readSoundData("MixGroups.json"), readSoundData("SoundTable.json"),
+             readSoundData("SoundRecipes.json")),
         music(readSoundData("Music.json")) {
     for (const MixEntry& e : plan.entries()) {
       Audio audio = decodeGenerated(e.name).value_or(Audio{});

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "Loudness.h"
+#include "MeasuredMix.h"
 #include "MixPlan.h"
 #include "Recipe.h"
-#include "MeasuredMix.h"
 #include "SoundFile.h"
 #include "media/SoundConst.h"
 
@@ -71,7 +71,9 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
   constexpr double LOW = -50, HIGH = -5;
   const auto& groups = plan.groups();
   const double column = static_cast<double>(W - LEFT - RIGHT) / static_cast<double>(groups.size());
-  auto y = [&](double lufs) { return TOP + (HIGH - std::clamp(lufs, LOW, HIGH)) / (HIGH - LOW) * (H - TOP - BOTTOM); };
+  auto y = [&](double lufs) {
+    return TOP + (HIGH - std::clamp(lufs, LOW, HIGH)) / (HIGH - LOW) * (H - TOP - BOTTOM);
+  };
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, imageHeight);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -91,12 +93,16 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
   }
   cairo_set_font_size(cr, 16);
   cairo_move_to(cr, LEFT, 22);
-  cairo_show_text(cr, "Loudness in the game by group: LUFS at the mixer's volume, the table's capped at full (events: "
-                      "loudest 400 ms; loops and music: integrated)");
+  cairo_show_text(
+      cr,
+      "Loudness in the game by group: LUFS at the mixer's volume, the table's capped at full (events: "
+      "loudest 400 ms; loops and music: integrated)");
   cairo_set_font_size(cr, 13);
   cairo_move_to(cr, LEFT, 42);
-  cairo_show_text(cr, "Green bands: the group's target +-3 LU (music: -24 to -20); line: the target; a mark per file, "
-                      "red when outside its band, blue: ButtonClick, orange: the result fanfares");
+  cairo_show_text(
+      cr,
+      "Green bands: the group's target +-3 LU (music: -24 to -20); line: the target; a mark per file, "
+      "red when outside its band, blue: ButtonClick, orange: the result fanfares");
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const double x0 = LEFT + column * static_cast<double>(g), mid = x0 + column / 2;
     const bool music = groups[g].name == "music";
@@ -118,11 +124,16 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
       const double dx = (static_cast<double>((k++ * 37) % 23) / 22.0 - 0.5) * (column - 30);
       const bool out = m.inGame < bandLow || m.inGame > bandHigh;
       const bool fanfare = m.entry->name == "Mission_Complete_Sound" || m.entry->name == "Mission_Failed";
-      if (m.entry->name == "ButtonClick") cairo_set_source_rgb(cr, 0.1, 0.3, 0.9);
-      else if (fanfare) cairo_set_source_rgb(cr, 0.95, 0.55, 0.0);
-      else if (out) cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
-      else cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-      cairo_arc(cr, mid + dx, y(m.inGame), m.entry->name == "ButtonClick" || fanfare ? 5 : 3, 0, 2 * 3.14159265);
+      if (m.entry->name == "ButtonClick")
+        cairo_set_source_rgb(cr, 0.1, 0.3, 0.9);
+      else if (fanfare)
+        cairo_set_source_rgb(cr, 0.95, 0.55, 0.0);
+      else if (out)
+        cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
+      else
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+      cairo_arc(cr, mid + dx, y(m.inGame), m.entry->name == "ButtonClick" || fanfare ? 5 : 3, 0,
+                2 * 3.14159265);
       cairo_fill(cr);
     }
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -147,8 +158,10 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
   }
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   cairo_move_to(cr, LEFT, H + SEAM_LINE);
-  cairo_show_text(cr, "Music loops, the end run into the start as the game plays them: the seam's dip against the "
-                      "deepest bar line inside, and the loudness of the 3 s on either side");
+  cairo_show_text(
+      cr,
+      "Music loops, the end run into the start as the game plays them: the seam's dip against the "
+      "deepest bar line inside, and the loudness of the 3 s on either side");
   for (std::size_t t = 0; t < seams.size(); ++t) {
     const test::LoopSeam& s = seams[t].second;
     char line[200];
@@ -157,8 +170,10 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
                   "%.1f after: a step of %+.1f LU",
                   seams[t].first.c_str(), s.dipDb, s.deepestInsideDb, s.deepestBar, s.beforeLufs, s.afterLufs,
                   s.afterLufs - s.beforeLufs);
-    if (test::seamHolds(s)) cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-    else cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
+    if (test::seamHolds(s))
+      cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+    else
+      cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
     cairo_move_to(cr, LEFT + 10, H + SEAM_LINE * (static_cast<int>(t) + 2));
     cairo_show_text(cr, line);
   }
@@ -183,9 +198,9 @@ TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
       ASSERT_FALSE(m.audio.samples.empty()) << "does not decode";
       ASSERT_GT(m.inGame, -70.0) << "the meter hears nothing";
       levels.push_back(m.inGame);
-      report << group.name << '\t' << m.entry->name << '\t' << m.entry->volume << '\t' << m.entry->mixerVolume() << '\t'
-             << m.inGame << '\t' << group.target + m.entry->offset << '\t' << test::energyShare(m.audio, 0, 200) << '\t'
-             << test::energyShare(m.audio, 2000, 5000) << '\n';
+      report << group.name << '\t' << m.entry->name << '\t' << m.entry->volume << '\t'
+             << m.entry->mixerVolume() << '\t' << m.inGame << '\t' << group.target + m.entry->offset << '\t'
+             << test::energyShare(m.audio, 0, 200) << '\t' << test::energyShare(m.audio, 2000, 5000) << '\n';
       if (group.name == "music") {
         EXPECT_GE(m.inGame, MUSIC_LOWEST);
         EXPECT_LE(m.inGame, MUSIC_HIGHEST);
@@ -221,7 +236,8 @@ TEST(MixChecks, NoPeakReachesMinusOneDecibelAndTheMusicSurvivesAMonoSum) {
     if (m.audio.channels != 2) continue;
     Audio mono;
     mono.channels = 1;
-    for (std::size_t i = 0; i < m.audio.frames(); ++i) mono.samples.push_back(m.audio.samples[2 * i] + m.audio.samples[2 * i + 1]);
+    for (std::size_t i = 0; i < m.audio.frames(); ++i)
+      mono.samples.push_back(m.audio.samples[2 * i] + m.audio.samples[2 * i + 1]);
     // Left and right summed into one speaker lose nothing unless they cancel.
     const double loss = measureLoudness(m.audio).integrated - measureLoudness(mono).integrated;
     EXPECT_LE(loss, MONO_LOSS_DB) << "left and right cancel in a mono sum";
@@ -233,7 +249,8 @@ TEST(MixChecks, NoPeakReachesMinusOneDecibelAndTheMusicSurvivesAMonoSum) {
 std::vector<std::vector<std::string>> meanings(const MixPlan& plan) {
   std::map<std::int32_t, std::string> fileOf;
   const json table = test::readSoundData("SoundTable.json");
-  for (const auto& s : table.at("sounds")) fileOf[s.at("id").get<std::int32_t>()] = s.at("name").get<std::string>();
+  for (const auto& s : table.at("sounds"))
+    fileOf[s.at("id").get<std::int32_t>()] = s.at("name").get<std::string>();
   std::map<std::string, std::string> parent;
   std::function<std::string(const std::string&)> root = [&](const std::string& n) {
     auto it = parent.find(n);
@@ -252,14 +269,16 @@ std::vector<std::vector<std::string>> meanings(const MixPlan& plan) {
     for (const auto& b : names)
       if (a < b && stem(a) != a && stem(a) == stem(b)) join(a, b);
   using media::SoundConst;
-  for (const auto* list : {&SoundConst::SNDS_DAMAGE_MALE, &SoundConst::SNDS_DAMAGE_FEMALE, &SoundConst::SNDS_DAMAGE_FLESH,
-                           &SoundConst::SNDS_DAMAGE_CHICKEN, &SoundConst::SNDS_DAMAGE_WOOD, &SoundConst::SNDS_DAMAGE_METAL,
-                           &SoundConst::SNDS_DAMAGE_ELEMENTAL, &SoundConst::SNDS_DAMAGE_BIRD, &SoundConst::SNDS_DAMAGE_MONKEY,
-                           &SoundConst::SNDS_DEATH_MALE, &SoundConst::SNDS_DEATH_FEMALE, &SoundConst::SNDS_DEATH_WOOD,
-                           &SoundConst::SNDS_DEATH_BIRD, &SoundConst::SNDS_ESCAPE_MALE, &SoundConst::SNDS_ESCAPE_FEMALE,
-                           &SoundConst::SNDS_ESCAPE_ARTIFICAL})
+  for (const auto* list :
+       {&SoundConst::SNDS_DAMAGE_MALE, &SoundConst::SNDS_DAMAGE_FEMALE, &SoundConst::SNDS_DAMAGE_FLESH,
+        &SoundConst::SNDS_DAMAGE_CHICKEN, &SoundConst::SNDS_DAMAGE_WOOD, &SoundConst::SNDS_DAMAGE_METAL,
+        &SoundConst::SNDS_DAMAGE_ELEMENTAL, &SoundConst::SNDS_DAMAGE_BIRD, &SoundConst::SNDS_DAMAGE_MONKEY,
+        &SoundConst::SNDS_DEATH_MALE, &SoundConst::SNDS_DEATH_FEMALE, &SoundConst::SNDS_DEATH_WOOD,
+        &SoundConst::SNDS_DEATH_BIRD, &SoundConst::SNDS_ESCAPE_MALE, &SoundConst::SNDS_ESCAPE_FEMALE,
+        &SoundConst::SNDS_ESCAPE_ARTIFICAL})
     for (std::int32_t id : *list) {
-      if (!fileOf.count(id) || !parent.count(fileOf[id])) throw std::runtime_error("no file for the id " + std::to_string(id));
+      if (!fileOf.count(id) || !parent.count(fileOf[id]))
+        throw std::runtime_error("no file for the id " + std::to_string(id));
       join(fileOf[id], fileOf[list->front()]);
     }
   std::map<std::string, std::vector<std::string>> classes;
@@ -282,7 +301,8 @@ TEST(MixChecks, SoundsOfDifferentMeaningsStayFurtherApartThanAlternativesDo) {
       const double d = test::featureDistance(a->second, b->second);
       if (meaningOf[a->first] == meaningOf[b->first]) {
         alternatives.push_back(d);
-        EXPECT_LE(d, ALTERNATIVES_APART) << a->first << " and " << b->first << " are alternatives of one meaning";
+        EXPECT_LE(d, ALTERNATIVES_APART)
+            << a->first << " and " << b->first << " are alternatives of one meaning";
       } else {
         EXPECT_GE(d, MEANINGS_APART) << a->first << " and " << b->first << " mean different things";
       }
@@ -295,7 +315,8 @@ TEST(MixChecks, SoundsOfDifferentMeaningsStayFurtherApartThanAlternativesDo) {
 // The file through a second-order high-pass: what a small speaker plays of it.
 Audio highPassed(const Audio& audio, double hz) {
   const double w = 2 * PI * hz / RATE, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071);
-  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0,
+               a2 = (1 - alpha) / a0;
   Audio out = audio;
   const auto channels = static_cast<std::size_t>(audio.channels);
   for (std::size_t ch = 0; ch < channels; ++ch) {

@@ -49,12 +49,14 @@ std::vector<std::string> musicNames(bool battleOnly) {
   const json table = test::readSoundData("SoundTable.json");
   std::vector<std::string> names;
   for (const json& entry : table.at("music"))
-    if (!battleOnly || BATTLE_IDS.count(entry.at("id").get<int>())) names.push_back(entry.at("name").get<std::string>());
+    if (!battleOnly || BATTLE_IDS.count(entry.at("id").get<int>()))
+      names.push_back(entry.at("name").get<std::string>());
   return names;
 }
 
 int pitchClass(const std::string& text, std::size_t& at) {
-  static const std::map<char, int> LETTERS = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+  static const std::map<char, int> LETTERS = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                              {'G', 7}, {'A', 9}, {'B', 11}};
   int pc = LETTERS.at(text.at(at++));
   for (; at < text.size() && (text[at] == '#' || text[at] == 'b'); ++at) pc += text[at] == '#' ? 1 : -1;
   return (pc + 12) % 12;
@@ -66,16 +68,18 @@ std::string degree(const std::string& chord, int tonic) {
   std::size_t at = 0;
   const int root = pitchClass(chord, at);
   const std::string quality = chord.substr(at, chord.find('/') - at);
-  const char kind = quality.rfind("dim", 0) == 0 ? 'd' : quality.rfind("m", 0) == 0 && quality.rfind("maj", 0) != 0 ? 'm' : 'M';
+  const char kind = quality.rfind("dim", 0) == 0                                 ? 'd'
+                    : quality.rfind("m", 0) == 0 && quality.rfind("maj", 0) != 0 ? 'm'
+                                                                                 : 'M';
   return std::to_string((root - tonic + 12) % 12) + kind;
 }
 
 // What makes a battle track sound like itself.
 struct Mould {
   double beatsPerBar = 0;
-  std::set<long> bassRhythm;  // onsets of the bass part's commonest bar, in 240ths of a bar
+  std::set<long> bassRhythm;      // onsets of the bass part's commonest bar, in 240ths of a bar
   std::set<std::string> phrases;  // four bars of degrees, at every fourth bar of every section
-  int leadProgram = -1;  // of the part with the most melody notes
+  int leadProgram = -1;           // of the part with the most melody notes
 };
 
 Mould mouldOf(const json& track) {
@@ -84,10 +88,12 @@ Mould mouldOf(const json& track) {
   std::size_t at = 0;
   const int tonic = pitchClass(track.at("key").get<std::string>(), at);
   for (const auto& name : track.at("form")) {
-    const auto bars = track.at("sections").at(name.get<std::string>()).at("chords").get<std::vector<std::string>>();
+    const auto bars =
+        track.at("sections").at(name.get<std::string>()).at("chords").get<std::vector<std::string>>();
     for (std::size_t from = 0; from + 4 <= bars.size(); from += 4) {
       std::string phrase;
-      for (std::size_t b = from; b < from + 4; ++b) phrase += degree(bars[b].substr(0, bars[b].find(' ')), tonic) + " ";
+      for (std::size_t b = from; b < from + 4; ++b)
+        phrase += degree(bars[b].substr(0, bars[b].find(' ')), tonic) + " ";
       m.phrases.insert(phrase);
     }
   }
@@ -97,7 +103,8 @@ Mould mouldOf(const json& track) {
   for (const MidiEvent& e : notes.events)
     if (e.kind == MidiEvent::PROGRAM) programs[e.channel] = e.a;
   std::map<std::string, int> channels;
-  for (const auto& [part, inst] : track.at("instruments").items()) channels[part] = inst.at("channel").get<int>();
+  for (const auto& [part, inst] : track.at("instruments").items())
+    channels[part] = inst.at("channel").get<int>();
   const int bass = channels.count("bass") ? channels.at("bass") : -1;
   const double barFrames = 60.0 / track.at("tempo").get<double>() * RATE * m.beatsPerBar;
   std::map<long, std::set<long>> bars;
@@ -116,7 +123,8 @@ Mould mouldOf(const json& track) {
       if (spec.value("style", "melody") == "melody")
         for (const auto& bar : spec.at("bars")) {
           std::istringstream words(bar.get<std::string>());
-          for (std::string word; words >> word;) melodyNotes[channels.at(part)] += word != "r" && word.rfind("r:", 0) != 0;
+          for (std::string word; words >> word;)
+            melodyNotes[channels.at(part)] += word != "r" && word.rfind("r:", 0) != 0;
         }
   const auto lead = std::max_element(melodyNotes.begin(), melodyNotes.end(),
                                      [](const auto& x, const auto& y) { return x.second < y.second; });
@@ -144,7 +152,9 @@ TEST(MusicSynth, AChorusSendOfZeroKeepsAPresetsOwnChorusOutOfTheMix) {
     int chorusSend;
     bool hollow;  // loses more than 1 dB in mono beyond what the dry preset loses
   };
-  const Case cases[] = {{48, 0, false}, {49, 0, false}, {52, 0, false},
+  const Case cases[] = {{48, 0, false},
+                        {49, 0, false},
+                        {52, 0, false},
                         {48, 10, true}};  // a little chorus, and the measure hears it
   FluidRender dry(VELTMARK_SOUNDFONT, false), wet(VELTMARK_SOUNDFONT, true);
   for (const Case& c : cases) {
@@ -159,8 +169,10 @@ TEST(MusicSynth, AChorusSendOfZeroKeepsAPresetsOwnChorusOutOfTheMix) {
     const Audio withEffects = wet.render(events, 2 * RATE);
     ASSERT_GT(measureLoudness(withEffects).integrated, -40.0) << "the chord is not heard";
     const double extraLoss = monoLossDb(withEffects) - monoLossDb(dry.render(events, 2 * RATE));
-    if (c.hollow) EXPECT_GT(extraLoss, 1.0);
-    else EXPECT_LT(extraLoss, 0.5);
+    if (c.hollow)
+      EXPECT_GT(extraLoss, 1.0);
+    else
+      EXPECT_LT(extraLoss, 0.5);
   }
 }
 
@@ -178,10 +190,13 @@ TEST(BattleMusic, EachTrackHasItsOwnMetreOrGrooveItsOwnPhrasesAndALeadOfAnotherK
     for (std::size_t j = i + 1; j < names.size(); ++j) {
       SCOPED_TRACE(names[i] + " and " + names[j]);
       const Mould &a = moulds[i], &b = moulds[j];
-      EXPECT_FALSE(a.beatsPerBar == b.beatsPerBar && a.bassRhythm == b.bassRhythm) << "the same metre and bass rhythm";
-      for (const std::string& phrase : a.phrases) EXPECT_FALSE(b.phrases.count(phrase)) << "both play the phrase " << phrase;
+      EXPECT_FALSE(a.beatsPerBar == b.beatsPerBar && a.bassRhythm == b.bassRhythm)
+          << "the same metre and bass rhythm";
+      for (const std::string& phrase : a.phrases)
+        EXPECT_FALSE(b.phrases.count(phrase)) << "both play the phrase " << phrase;
       // General MIDI groups its programs by eights: pianos, organs, strings, brass...
-      EXPECT_NE(a.leadProgram / 8, b.leadProgram / 8) << "leads " << a.leadProgram << " and " << b.leadProgram;
+      EXPECT_NE(a.leadProgram / 8, b.leadProgram / 8)
+          << "leads " << a.leadProgram << " and " << b.leadProgram;
     }
 }
 
@@ -282,8 +297,8 @@ TEST(MusicLoops, NoHoleAtTheSeamAndEverySectionAsLoudAsItsTrack) {
     for (std::size_t i = APART; i + APART < levels.size(); ++i) {
       ASSERT_GT(levels[i], -60.0) << "silent at the seam, " << static_cast<int>(i) - 40 << " ms";
       EXPECT_FALSE(levels[i] < levels[i - APART] - HOLE_DB && levels[i] < levels[i + APART] - HOLE_DB)
-          << "a hole " << static_cast<int>(i) - 40 << " ms from the seam: " << levels[i - APART] << ", " << levels[i]
-          << ", " << levels[i + APART] << " dB";
+          << "a hole " << static_cast<int>(i) - 40 << " ms from the seam: " << levels[i - APART] << ", "
+          << levels[i] << ", " << levels[i + APART] << " dB";
     }
 
     // The file starts at the first section (less the few milliseconds by
@@ -295,7 +310,8 @@ TEST(MusicLoops, NoHoleAtTheSeamAndEverySectionAsLoudAsItsTrack) {
     for (std::size_t s = 0; s + 1 < starts.size(); ++s) {
       const double section = integratedLoudness(*audio, starts[s], starts[s + 1] - starts[s]);
       ASSERT_GT(section, SILENT_LUFS);
-      EXPECT_NEAR(section, whole, SECTION_SPREAD_LU) << "section " << s << " (" << track.at("form")[s] << ") against the whole track";
+      EXPECT_NEAR(section, whole, SECTION_SPREAD_LU)
+          << "section " << s << " (" << track.at("form")[s] << ") against the whole track";
     }
   }
 }

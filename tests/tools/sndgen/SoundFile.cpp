@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -56,7 +56,8 @@ double rmsDb(const Audio& audio, std::size_t from, std::size_t count) {
   const auto channels = static_cast<std::size_t>(audio.channels);
   double energy = 0;
   std::size_t n = 0;
-  for (std::size_t i = from * channels; i < std::min(audio.samples.size(), (from + count) * channels); ++i, ++n)
+  for (std::size_t i = from * channels; i < std::min(audio.samples.size(), (from + count) * channels);
+       ++i, ++n)
     energy += static_cast<double>(audio.samples[i]) * audio.samples[i];
   return n == 0 || energy <= 0 ? -120.0 : 10 * std::log10(energy / static_cast<double>(n));
 }
@@ -128,7 +129,8 @@ LoopSeam measureLoopSeam(const Audio& audio, double tempo, double beatsPerBar) {
   if (seam.bars < 2) return seam;
   seam.dipDb = lines.dipDb(0);
   for (std::size_t b = 1; b < seam.bars; ++b)
-    if (const double d = lines.dipDb(b); d > seam.deepestInsideDb) seam.deepestInsideDb = d, seam.deepestBar = b;
+    if (const double d = lines.dipDb(b); d > seam.deepestInsideDb)
+      seam.deepestInsideDb = d, seam.deepestBar = b;
   const std::size_t span = 3 * RATE, settle = RATE / 10;
   const Audio ring = readRound(audio, span + settle);
   seam.beforeLufs = integratedLoudness(ring, settle, span);
@@ -187,7 +189,8 @@ void colour(double level, png_byte* rgb) {
   const double x = std::clamp(level, 0.0, 1.0) * 4;
   const int i = std::min(3, static_cast<int>(x));
   const double f = x - i;
-  for (int c = 0; c < 3; ++c) rgb[c] = static_cast<png_byte>(STOPS[i][c] + (STOPS[i + 1][c] - STOPS[i][c]) * f);
+  for (int c = 0; c < 3; ++c)
+    rgb[c] = static_cast<png_byte>(STOPS[i][c] + (STOPS[i + 1][c] - STOPS[i][c]) * f);
 }
 
 // Nothing here changes after setjmp, so libpng's error jump clobbers nothing.
@@ -204,10 +207,11 @@ bool savePng(const std::filesystem::path& file, const std::vector<png_byte>& ima
     return false;
   }
   png_init_io(png, out);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, &image[static_cast<std::size_t>(y) * width * 3]);
+  for (png_uint_32 y = 0; y < height; ++y)
+    png_write_row(png, &image[static_cast<std::size_t>(y) * width * 3]);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return std::fclose(out) == 0;
@@ -235,7 +239,8 @@ SoundFeatures soundFeatures(const Audio& audio) {
   const std::size_t slices = audio.frames() / SLICE;
   std::vector<double> level(slices);
   double loudest = -120;
-  for (std::size_t i = 0; i < slices; ++i) loudest = std::max(loudest, level[i] = rmsDb(audio, i * SLICE, SLICE));
+  for (std::size_t i = 0; i < slices; ++i)
+    loudest = std::max(loudest, level[i] = rmsDb(audio, i * SLICE, SLICE));
   std::size_t first = slices, last = 0;
   for (std::size_t i = 0; i < slices; ++i)
     if (level[i] > loudest - 40) first = std::min(first, i), last = i;
@@ -376,7 +381,9 @@ bool writeSpectrogram(const std::filesystem::path& file, const std::vector<Audio
         const double hz = 40 * std::pow(16000.0 / 40, static_cast<double>(height - 1 - y) / (height - 1));
         const auto bin = std::min(mag.size() - 1, static_cast<std::size_t>(hz * FFT / RATE));
         const double db = 20 * std::log10(mag[bin] + 1e-9);
-        colour((db + 100) / 100, &image[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0 + x)) * 3]);
+        colour((db + 100) / 100, &image[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                         static_cast<std::size_t>(x0 + x)) *
+                                        3]);
       }
     }
     x0 += widths[s] + 2;

@@ -44,13 +44,17 @@ TEST(Mix, AFoldedLoopJoinsItsEndToItsStart) {
 }
 
 TEST(Score, ATrackBecomesNotesInTimeAndAFaultNamesTheTrack) {
-  const json track = {{"name", "t"}, {"tempo", 120}, {"beats", 4},
-                      {"instruments", {{"lead", {{"channel", 0}, {"program", 0}}}}},
-                      {"sections", {{"A", {{"chords", {"Am", "F G"}},
-                                           {"parts", {{"lead", {{"bars", {"A4:2 r:1 C5+E5:1"}}}}}}}}}},
-                      {"form", {"A", "A"}}};
+  const json track = {
+      {"name", "t"},
+      {"tempo", 120},
+      {"beats", 4},
+      {"instruments", {{"lead", {{"channel", 0}, {"program", 0}}}}},
+      {"sections",
+       {{"A", {{"chords", {"Am", "F G"}}, {"parts", {{"lead", {{"bars", {"A4:2 r:1 C5+E5:1"}}}}}}}}}},
+      {"form", {"A", "A"}}};
   const TrackNotes notes = trackNotes(track);
-  EXPECT_EQ(notes.frames, static_cast<std::size_t>(4 * 4 * 0.5 * RATE));  // four bars of 4 beats at 120 a minute
+  EXPECT_EQ(notes.frames,
+            static_cast<std::size_t>(4 * 4 * 0.5 * RATE));  // four bars of 4 beats at 120 a minute
   int ons = 0;
   for (const MidiEvent& e : notes.events) ons += e.kind == MidiEvent::NOTE_ON;
   EXPECT_EQ(ons, 2 * 2 * 3);  // two sections of two bars of three notes
@@ -73,15 +77,17 @@ TEST(Recipe, ASoundWithoutARecipeOrWithAnUnknownLayerIsNamedInTheError) {
       renderSound(recipes, name, nullptr, LevelGoal{});
       FAIL() << name;
     } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(std::string("sound ") + name), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(std::string("sound ") + name), std::string::npos)
+          << error.what();
     }
   }
 }
 
 TEST(Recipe, TakesOfOneRecipeDifferAndTheSameTakeRepeats) {
   const json layer = {{"type", "noise"}, {"length", 0.2}, {"decay", 0.05}};
-  const json recipes = {{"families", {{"f", {{"vary", {{"pitch", 0.1}}}, {"layers", {layer}}}}}},
-                        {"sounds", {{"A", {{"family", "f"}, {"take", 1}}}, {"B", {{"family", "f"}, {"take", 2}}}}}};
+  const json recipes = {
+      {"families", {{"f", {{"vary", {{"pitch", 0.1}}}, {"layers", {layer}}}}}},
+      {"sounds", {{"A", {{"family", "f"}, {"take", 1}}}, {"B", {{"family", "f"}, {"take", 2}}}}}};
   const LevelGoal goal{-20, true};
   const Audio a = renderSound(recipes, "A", nullptr, goal), again = renderSound(recipes, "A", nullptr, goal);
   const Audio b = renderSound(recipes, "B", nullptr, goal);

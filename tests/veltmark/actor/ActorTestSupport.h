@@ -26,7 +26,6 @@ inline std::shared_ptr<xml::XmlDocument> loadFixture() {
 
 inline void loadFixtureInto(database::ActorsDataBase& db) { db.parseXml(*loadFixture()); }
 
-
 }  // namespace veltmark::actor::testing
 
 #include "veltmark/actor/ActorsManager.h"

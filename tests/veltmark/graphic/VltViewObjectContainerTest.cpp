@@ -189,9 +189,10 @@ TEST_F(ContainerTest, TheKeyedSortOrdersAsTheSortWithTheSameComparison) {
       views.push_back(view);
     }
     for (const auto& view : views) root->addChild(view);
-    root->sortChildren([&before](const std::shared_ptr<VltViewObject>& a, const std::shared_ptr<VltViewObject>& b) {
-      return before(a->get_y(), b->get_y()) ? -1 : 0;
-    });
+    root->sortChildren(
+        [&before](const std::shared_ptr<VltViewObject>& a, const std::shared_ptr<VltViewObject>& b) {
+          return before(a->get_y(), b->get_y()) ? -1 : 0;
+        });
     const std::vector<VltViewObject*> expected = childList(*root);
     for (const auto& view : views) keyed->addChild(view);
     EXPECT_NE(childList(*keyed), expected) << count;

@@ -66,11 +66,11 @@ class MetricFixture : public testing::Test {
  protected:
   std::shared_ptr<Metric> metric(const UpdateMode* mode) {
     auto m = create<Metric>("kills", mode);
-    m->signalUpdated->addSlot(
-        signal::VltSlot<Metric*, std::string>::closure([this](Metric* source, std::string k) {
-          const double value = source->get_value();
-          dispatches.push_back(k + "=" + (std::isnan(value) ? "nan" : std::to_string(static_cast<int>(value))));
-        }));
+    m->signalUpdated->addSlot(signal::VltSlot<Metric*, std::string>::closure([this](Metric* source,
+                                                                                    std::string k) {
+      const double value = source->get_value();
+      dispatches.push_back(k + "=" + (std::isnan(value) ? "nan" : std::to_string(static_cast<int>(value))));
+    }));
     return m;
   }
   std::vector<std::string> dispatches;

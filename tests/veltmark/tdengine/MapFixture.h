@@ -18,7 +18,9 @@ using veltmark::testing::errorOf;
 using veltmark::testing::parseDocument;
 
 // The map fixtures: "MapDefinition.xml" and "maps/Map_1.xml" beside this file.
-inline std::string fixturePath(const std::string& name) { return std::string(VELTMARK_MAP_FIXTURES) + "/" + name; }
+inline std::string fixturePath(const std::string& name) {
+  return std::string(VELTMARK_MAP_FIXTURES) + "/" + name;
+}
 
 inline std::string fixtureText(const std::string& name) {
   std::ifstream file(fixturePath(name));

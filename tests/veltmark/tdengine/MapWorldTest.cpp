@@ -51,12 +51,14 @@ TEST_F(MapWorldTest, TheFixtureLoadsWithEveryStandardLayerMarkedInOrder) {
       [&](const std::shared_ptr<map::GemObject>& gem) { gemNumbers.push_back(gem->number); }));
   ASSERT_EQ(load(fixtureText(MAP_FILE)), "no error") << MAP_FILE;
 
-  EXPECT_EQ(remarked, std::vector<std::string>(MapWorld::STANDARD_LAYERS.begin(), MapWorld::STANDARD_LAYERS.end()));
+  EXPECT_EQ(remarked,
+            std::vector<std::string>(MapWorld::STANDARD_LAYERS.begin(), MapWorld::STANDARD_LAYERS.end()));
   EXPECT_EQ(gemNumbers, (std::vector<int>{1, 2}));
   EXPECT_EQ(map()->id, "fixture");
   EXPECT_EQ(map()->settingId, "default") << "no setting element";
   EXPECT_EQ(map()->objects.size(), 4u);
-  EXPECT_EQ(map()->getPathLayer("base")->front.getTileMark(5, 0), 7) << map()->getPathLayer("base")->front.toString();
+  EXPECT_EQ(map()->getPathLayer("base")->front.getTileMark(5, 0), 7)
+      << map()->getPathLayer("base")->front.toString();
   EXPECT_FALSE(map()->isExit("base", 5, 7)) << "the cave's rock is not an exit";
   EXPECT_TRUE(map()->isExit("baseObstacle", 6, 6));
   EXPECT_EQ(map()->getPathLayer("baseObstacle")->front.getTileMark(4, 4), 3) << "breakers pass the obstacle";
@@ -92,7 +94,7 @@ TEST_F(MapWorldTest, WallsGoBelowUplandEdgesOnly) {
   }
   // Below the grass of row 0 (the forest lies over grass) and below the snow;
   // the cave's rock lies in the last row, the water is low ground.
-  const std::set<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {2, 1},  {3, 1}, {8, 1},
+  const std::set<std::pair<int, int>> expected = {{0, 1}, {1, 1},  {2, 1},  {3, 1}, {8, 1},
                                                   {9, 1}, {10, 1}, {11, 1}, {1, 7}, {2, 7}};
   EXPECT_EQ(walls, expected);
 }
@@ -100,7 +102,8 @@ TEST_F(MapWorldTest, WallsGoBelowUplandEdgesOnly) {
 TEST_F(MapWorldTest, WallsFollowTheColumnsFromTopToBottom) {
   // Columns read downwards: grass grass road road; road grass road road;
   // road road road grass.
-  const std::string text = R"(<map><description id="walls"/><size cols="3" rows="4"/><defaultTile tileTypeId="road"/>
+  const std::string text =
+      R"(<map><description id="walls"/><size cols="3" rows="4"/><defaultTile tileTypeId="road"/>
     <tiles><tile tileTypeId="grass" col="0" row="0"/><tile tileTypeId="grass" col="0" row="1"/>
       <tile tileTypeId="grass" col="1" row="1"/><tile tileTypeId="grass" col="2" row="3"/></tiles>
     <objects/><gems/><entrances/></map>)";
@@ -136,7 +139,8 @@ TEST_F(MapWorldTest, BadMapsFailWithAClearError) {
     const char* message;
   } cases[] = {
       {R"(<defaultTile tileTypeId="road"/>)", R"(<defaultTile tileTypeId="wall"/>)",
-       "Veltmark TDEngine ERROR: Tile type wallis additional and can't be used as default tile type for a map"},
+       "Veltmark TDEngine ERROR: Tile type wallis additional and can't be used as default tile type for a "
+       "map"},
       {R"(<defaultTile tileTypeId="road"/>)", R"(<defaultTile tileTypeId="lava"/>)",
        "Map fixture: defaultTile names tile type lava, which the map definition does not hold"},
       {R"(<defaultTile tileTypeId="road"/>)", "", "map is missing element defaultTile"},
@@ -173,8 +177,8 @@ TEST_F(MapWorldTest, BadMapsFailWithAClearError) {
 
 TEST_F(MapWorldTest, AnUplandEdgeNeedsAWallType) {
   world->dispose();
-  world = core::create<MapWorld>(
-      testing::definitionFromText(replaced(fixtureText("MapDefinition.xml"), R"(id="wall")", R"(id="fence")")));
+  world = core::create<MapWorld>(testing::definitionFromText(
+      replaced(fixtureText("MapDefinition.xml"), R"(id="wall")", R"(id="fence")")));
   EXPECT_EQ(load(fixtureText(MAP_FILE)),
             "Map fixture has an upland edge, but the map definition has no tile type wall");
 }

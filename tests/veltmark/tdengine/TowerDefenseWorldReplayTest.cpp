@@ -77,8 +77,8 @@ void play(std::uint64_t seed, MissionLog& log) {
   w.signalEnemyCreated->addSlot(VltSlot<Unit*>::closure([&log, now](Unit* unit) {
     if (unit->get_def()->subName == "caller" || unit->get_def()->subName == "eggLayer") {
       log.events.push_back(now() + " enter " + unit->get_def()->subName);
-      unit->signalPropertyTriggered->addSlot(
-          VltSlot<actor::Actor*, actor::Property*>::closure([&log, now](actor::Actor*, actor::Property* property) {
+      unit->signalPropertyTriggered->addSlot(VltSlot<actor::Actor*, actor::Property*>::closure(
+          [&log, now](actor::Actor*, actor::Property* property) {
             if (property->get_def()->name != "callUnits") return;
             ++log.called;
             log.events.push_back(now() + " call");

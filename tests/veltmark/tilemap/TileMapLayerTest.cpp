@@ -8,10 +8,10 @@
 
 #include "platform/Random.h"
 #include "veltmark/math/RandomSource.h"
+#include "veltmark/tilemap/ScriptedRandom.h"
 #include "veltmark/tilemap/TileMap.h"
 #include "veltmark/tilemap/TileMapDynamicLayer.h"
 #include "veltmark/tilemap/TileMapSafeLayer.h"
-#include "veltmark/tilemap/ScriptedRandom.h"
 
 namespace veltmark::tilemap {
 namespace {

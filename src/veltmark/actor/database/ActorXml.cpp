@@ -29,7 +29,9 @@ std::string ActorXml::requireAttribute(const xml::XmlElement& element, const cha
   return *text;
 }
 
-std::optional<long long> ActorXml::readInteger(std::string_view text) { return xml::XmlReader::readInteger(text); }
+std::optional<long long> ActorXml::readInteger(std::string_view text) {
+  return xml::XmlReader::readInteger(text);
+}
 
 double ActorXml::readNumber(std::string_view text, bool allowInfinite) {
   if (allowInfinite && text == INFINITE_TEXT) return std::numeric_limits<double>::infinity();

@@ -108,7 +108,8 @@ void Building::checkDefinition(const ActorDef& def, const ActorsDataBase& dataBa
   }
   if (const ActorDef::ActorRefs* next = def.getActorsRefs(TRANSFORM_TO); next != nullptr && !next->empty()) {
     const std::shared_ptr<ActorReference>& reference = next->front();
-    if (reference && (reference->name != def.name || !dataBase.getActorTypeDef(reference->name, reference->subName))) {
+    if (reference &&
+        (reference->name != def.name || !dataBase.getActorTypeDef(reference->name, reference->subName))) {
       problems.push_back(std::string("\"") + TRANSFORM_TO + "\" names \"" + reference->name + "\" \"" +
                          reference->subName + "\", which is not a type of kind \"" + def.name + "\"");
     }
@@ -155,11 +156,13 @@ std::int32_t Building::spawnSeed() const {
 }
 
 int Building::spawnCount(const spawner::UnitSpawner* spawner) const {
-  if (const Parameter* number = findParameter(UNIT_TO_SPAWN_NUMBER)) return truncated(number->get_alignedValue());
+  if (const Parameter* number = findParameter(UNIT_TO_SPAWN_NUMBER))
+    return truncated(number->get_alignedValue());
   double difficulty = 0;
   double unitDifficulty = 0;
   if (spawner != nullptr) {
-    if (const std::shared_ptr<spawner::SpawnWave> wave = spawner->getWaveByIndex(spawner->get_curWaveIndex())) {
+    if (const std::shared_ptr<spawner::SpawnWave> wave =
+            spawner->getWaveByIndex(spawner->get_curWaveIndex())) {
       difficulty = wave->difficulty;
     }
     if (spawner->get_def()) unitDifficulty = spawner->get_def()->getUnitDifficulty(*m_unitToSpawn);
@@ -204,7 +207,8 @@ void Building::spawnUnits(const spawner::UnitSpawner* spawner, bool onSeize) {
     m_randomizer.emplace();
     m_randomizer->randomize(spawnSeed());
   }
-  auto index = static_cast<std::size_t>(std::floor(m_randomizer->normalizedRandom() * static_cast<double>(choice.size())));
+  auto index = static_cast<std::size_t>(
+      std::floor(m_randomizer->normalizedRandom() * static_cast<double>(choice.size())));
   if (index >= choice.size()) index = choice.size() - 1;
   if (!choice[index]) return;
   m_unitToSpawn = choice[index];
@@ -220,7 +224,8 @@ void Building::dropTreasure() {
   if (!mapObject) return;
   const std::shared_ptr<Parameter> chest = mapObject->getParameter(TREASURE_CHEST);
   if (!chest || chest->get_value() != 1) return;
-  const std::shared_ptr<Item> item = std::dynamic_pointer_cast<Item>(world->createActor(CHEST_TYPE, CHEST_SUBTYPE));
+  const std::shared_ptr<Item> item =
+      std::dynamic_pointer_cast<Item>(world->createActor(CHEST_TYPE, CHEST_SUBTYPE));
   if (!item) {
     platform::trace(TRACE_NO_CHEST + toString());
     return;
@@ -281,7 +286,8 @@ void Building::produce(double dt) {
   }
   m_generateTimer -= dt;
   while (m_generateCounter > 0 && m_generateTimer <= 0) {
-    if (const Parameter* amount = findParameter(RESOURCE_GENERATION); amount && amount->get_alignedValue() > 0) {
+    if (const Parameter* amount = findParameter(RESOURCE_GENERATION);
+        amount && amount->get_alignedValue() > 0) {
       const std::optional<GameResource> resource =
           GameResources::getResourceByCode(truncated(parameterOr(RESOURCE_ID, -1)));
       if (signalResourceGenerated) signalResourceGenerated->dispatch(this, resource, amount->get_value());

@@ -30,12 +30,14 @@ class Building : public GunHolder {
  public:
   static constexpr const char* STRUCTURE = "structure";
 
-  Building(std::shared_ptr<actor::database::ActorDef> def, const std::shared_ptr<actor::IActorsManager>& manager);
+  Building(std::shared_ptr<actor::database::ActorDef> def,
+           const std::shared_ptr<actor::IActorsManager>& manager);
 
   // "structure", "siezeCost", "siezeResourceId" and "startSpawnDelay" are
   // read without a presence test; "unitsToSpawn" and "defaultUnitToSpawn",
   // when present, must name unit kinds.
-  static void checkDefinition(const actor::database::ActorDef& def, const actor::database::ActorsDataBase& dataBase,
+  static void checkDefinition(const actor::database::ActorDef& def,
+                              const actor::database::ActorsDataBase& dataBase,
                               std::vector<std::string>& problems);
 
   // Seize steps are left.

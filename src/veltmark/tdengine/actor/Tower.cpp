@@ -13,7 +13,8 @@
 namespace veltmark::tdengine {
 namespace {
 
-const char* const TRACE_BAD_REGULAR_PERIOD = "Tower.setRegularXPGain(): ignored a period that is not above 0: ";
+const char* const TRACE_BAD_REGULAR_PERIOD =
+    "Tower.setRegularXPGain(): ignored a period that is not above 0: ";
 const char* const TRACE_NO_UPGRADE_TYPE = "Tower.upgrade(): the database has no type ";
 
 const char* const XP = "xp";
@@ -37,7 +38,8 @@ using actor::database::ActorReference;
 using actor::database::ActorsDataBase;
 
 Tower::Tower(std::shared_ptr<ActorDef> def, const std::shared_ptr<actor::IActorsManager>& manager)
-    : GunHolder(std::move(def), manager), signalRankInfoUpdated(std::make_unique<signal::VltSignal1<Tower*>>()) {
+    : GunHolder(std::move(def), manager),
+      signalRankInfoUpdated(std::make_unique<signal::VltSignal1<Tower*>>()) {
   // The tower's own copy of the definition: other towers keep theirs.
   if (const std::shared_ptr<core::parameter::Parameter> xp = getParameter(XP)) {
     xp->def->maxValue = MAX_RANK_XP;
@@ -45,7 +47,8 @@ Tower::Tower(std::shared_ptr<ActorDef> def, const std::shared_ptr<actor::IActors
   }
 }
 
-void Tower::checkDefinition(const ActorDef& def, const ActorsDataBase& dataBase, std::vector<std::string>& problems) {
+void Tower::checkDefinition(const ActorDef& def, const ActorsDataBase& dataBase,
+                            std::vector<std::string>& problems) {
   GunHolder::checkDefinition(def, dataBase, problems);
   requireParameter(def, XP, problems);
   requireParameter(def, XP_MUL, problems);
@@ -76,7 +79,9 @@ int Tower::getRankByXp(int xp) {
 
 int Tower::get_potentialRank() const { return getRankByXp(truncated(xpValue())); }
 
-const std::string& Tower::get_race() const { return RACE_ID::getIdByCode(truncated(parameterOr(RACE_ID_PARAM, 0))); }
+const std::string& Tower::get_race() const {
+  return RACE_ID::getIdByCode(truncated(parameterOr(RACE_ID_PARAM, 0)));
+}
 
 double Tower::getXPFactor() const {
   if (m_rank >= MAX_RANK) return 1.0;
@@ -155,7 +160,8 @@ void Tower::addGun(const std::shared_ptr<Gun>& gun) {
 }
 
 void Tower::removeGun(Gun* gun) {
-  if (gun != nullptr && gun->signalXpGenerated) gun->signalXpGenerated->removeSlot(this, &Tower::onGunXpGenerated);
+  if (gun != nullptr && gun->signalXpGenerated)
+    gun->signalXpGenerated->removeSlot(this, &Tower::onGunXpGenerated);
   GunHolder::removeGun(gun);
 }
 

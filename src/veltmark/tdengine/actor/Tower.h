@@ -26,10 +26,12 @@ class Tower : public GunHolder {
   // Most experience a tower can hold.
   static constexpr int MAX_RANK_XP = RANKS_XP[3];
 
-  Tower(std::shared_ptr<actor::database::ActorDef> def, const std::shared_ptr<actor::IActorsManager>& manager);
+  Tower(std::shared_ptr<actor::database::ActorDef> def,
+        const std::shared_ptr<actor::IActorsManager>& manager);
 
   // "xp", "xpMul" and "raceId" are read without a presence test.
-  static void checkDefinition(const actor::database::ActorDef& def, const actor::database::ActorsDataBase& dataBase,
+  static void checkDefinition(const actor::database::ActorDef& def,
+                              const actor::database::ActorsDataBase& dataBase,
                               std::vector<std::string>& problems);
 
   int get_rank() const { return m_rank; }

@@ -32,7 +32,8 @@ const char* const SOURCE_NOT_AN_ACTOR =
 const char* const TRANSFORM_TYPE_MISSING = "Unit: the transformTo kind is not in the database: ";
 const char* const NOT_A_UNIT = "Unit.spawnUnits(): the spawned actor is not a unit: ";
 const char* const NOT_A_PROJECTILE = "Unit.shotProjectiles(): the thrown actor is not a projectile: ";
-const char* const NOT_A_MODIFY_OPERATION = "Unit.onPropertyCritical(): the operation is not a modify operation";
+const char* const NOT_A_MODIFY_OPERATION =
+    "Unit.onPropertyCritical(): the operation is not a modify operation";
 const char* const DAMAGE_WITHOUT_SUB_ACTOR_HP =
     "Unit.onPropertyTriggered(): the \"damage\" property has no modify trigger operation \"subActorHp\"";
 const char* const NO_SQUAD_SIZE = "Unit.spawnUnits(): no \"unitToSpawnNumber\" for the reinforcements of ";
@@ -711,7 +712,8 @@ void Unit::removeGemAttractor(const actor::Property* property) {
   if (placed == m_attractors.end()) return;
   const PlacedAttractor attractor = *placed;
   m_attractors.erase(placed);
-  if (const std::shared_ptr<map::TDMap> map = attractor.map.lock()) map->removeGemAttractor(attractor.col, attractor.row);
+  if (const std::shared_ptr<map::TDMap> map = attractor.map.lock())
+    map->removeGemAttractor(attractor.col, attractor.row);
 }
 
 void Unit::spawnUnits() {
@@ -781,7 +783,8 @@ void Unit::shotProjectiles() {
     const std::shared_ptr<Parameter> startHeight = projectile->getParameter(START_Z_CHANGE_MODE);
     projectile->setPosition(x, y, startHeight ? startHeight->get_value() : DEFAULT_THROW_HEIGHT);
     projectile->setTarget(std::make_shared<Vector2DTarget>(px, py));
-    if (const std::optional<double> wait = numberAttribute(*kind, SUSPEND_TIME)) projectile->setSuspended(*wait);
+    if (const std::optional<double> wait = numberAttribute(*kind, SUSPEND_TIME))
+      projectile->setSuspended(*wait);
   }
 }
 

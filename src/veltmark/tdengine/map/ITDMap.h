@@ -31,7 +31,8 @@ class ITDMap {
   virtual std::shared_ptr<MapTile> getTile(int col, int row) const = 0;
   virtual void addEntrance(const std::string& id, int col, int row) = 0;
   virtual void removeEntrance(const std::string& id, int col, int row) = 0;
-  virtual std::optional<tilemap::TilePoint> getStraightEntrance(const std::string& id, int col, int row) const = 0;
+  virtual std::optional<tilemap::TilePoint> getStraightEntrance(const std::string& id, int col,
+                                                                int row) const = 0;
   virtual bool isEntrance(const std::string& id, int col, int row) const = 0;
   virtual void addExit(const std::string& id, int col, int row) = 0;
   virtual void removeExit(const std::string& id, int col, int row) = 0;

@@ -50,7 +50,8 @@ void MapDefinition::readTileTypes(const XmlElement& section, bool additional) {
   for (const XmlElement& element : section.children(TILE_TYPE)) {
     std::string id = XmlReader::requireAttribute(element, "id");
     // Building is forbidden only by an integer 0: "true", "" or "2" allow it.
-    const std::optional<long long> allowed = XmlReader::readInteger(XmlReader::requireAttribute(element, "buildingAllowed"));
+    const std::optional<long long> allowed =
+        XmlReader::readInteger(XmlReader::requireAttribute(element, "buildingAllowed"));
     auto type = std::make_shared<MapTileType>(id, additional, !allowed || *allowed != 0);
     for (const XmlElement& impassable : element.children(IMPASSABLE))
       type->setImpassable(XmlReader::requireAttribute(impassable, IMPASSABLE_LAYER));

@@ -48,7 +48,9 @@ int readCoordinate(const XmlElement& element, const char* attributeName) {
   return static_cast<int>(value < -LIMIT ? -LIMIT : (value > LIMIT ? LIMIT : value));
 }
 
-bool hasChild(const XmlElement& element, const char* name) { return static_cast<bool>(element.firstChild(name)); }
+bool hasChild(const XmlElement& element, const char* name) {
+  return static_cast<bool>(element.firstChild(name));
+}
 
 }  // namespace
 

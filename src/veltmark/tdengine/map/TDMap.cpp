@@ -59,7 +59,8 @@ bool tileOf(long long col, long long row, const math::MatrixBounds& bounds, int&
 
 TDMap::TDMap(std::shared_ptr<const MapDefinition> definition)
     : mapDefinition(std::move(definition)),
-      m_emptyLayer(std::make_unique<tilemap::TileMapSafeLayer>(std::make_shared<const math::MatrixBounds>(0, 0))) {
+      m_emptyLayer(
+          std::make_unique<tilemap::TileMapSafeLayer>(std::make_shared<const math::MatrixBounds>(0, 0))) {
   if (!mapDefinition) throw std::invalid_argument("TDMap needs a map definition");
 }
 
@@ -132,7 +133,8 @@ bool TDMap::markUpPathLayer(const std::string& layerId, bool dispatch) {
   const int cols = m_tiles->bounds.cols;
   const int rows = m_tiles->bounds.rows;
   for (int col = 0; col < cols; ++col) {
-    for (int row = 0; row < rows; ++row) layer->back.setPassability(col, row, m_tiles->get(col, row)->isPassable(layerId));
+    for (int row = 0; row < rows; ++row)
+      layer->back.setPassability(col, row, m_tiles->get(col, row)->isPassable(layerId));
   }
   layer->back.mark();
   if (!layer->back.marked) return false;
@@ -154,7 +156,8 @@ void TDMap::removeEntrance(const std::string& layerId, int col, int row) {
   if (tilemap::TileMapDynamicLayer* back = backOf(layerId)) back->removeEntry(col, row);
 }
 
-std::optional<tilemap::TilePoint> TDMap::getStraightEntrance(const std::string& layerId, int col, int row) const {
+std::optional<tilemap::TilePoint> TDMap::getStraightEntrance(const std::string& layerId, int col,
+                                                             int row) const {
   return frontOf(layerId).getStraightEntry(col, row);
 }
 
@@ -172,7 +175,9 @@ void TDMap::removeExit(const std::string& layerId, int col, int row) {
 
 bool TDMap::hasExits(const std::string& layerId) const { return frontOf(layerId).hasExits(); }
 
-bool TDMap::isExit(const std::string& layerId, int col, int row) const { return frontOf(layerId).isExit(col, row); }
+bool TDMap::isExit(const std::string& layerId, int col, int row) const {
+  return frontOf(layerId).isExit(col, row);
+}
 
 std::optional<tilemap::TilePoint> TDMap::getNextTo(const std::string& layerId, int col, int row) const {
   return frontOf(layerId).getNextTo(col, row);
@@ -186,13 +191,18 @@ std::optional<tilemap::TilePoint> TDMap::getRandomTo(const std::string& layerId,
   return frontOf(layerId).getRandomTo(col, row);
 }
 
-tilemap::TilePoint TDMap::getStraightExit(const std::string& layerId, int col, int row, int dx, int dy) const {
+tilemap::TilePoint TDMap::getStraightExit(const std::string& layerId, int col, int row, int dx,
+                                          int dy) const {
   return frontOf(layerId).getStraightExit(col, row, dx, dy);
 }
 
-std::vector<int> TDMap::getEntrances(const std::string& layerId) const { return frontOf(layerId).getEntries(); }
+std::vector<int> TDMap::getEntrances(const std::string& layerId) const {
+  return frontOf(layerId).getEntries();
+}
 
-tilemap::TilePoint TDMap::getRandomExit(const std::string& layerId) const { return frontOf(layerId).getRandomExit(); }
+tilemap::TilePoint TDMap::getRandomExit(const std::string& layerId) const {
+  return frontOf(layerId).getRandomExit();
+}
 
 bool TDMap::objectCanBePlaced(const MapObject& mapObject) const {
   const MapObjectDefinition& def = *mapObject.def;
@@ -205,8 +215,8 @@ bool TDMap::objectCanBePlaced(const MapObject& mapObject) const {
       if (def.checkByPattern && mapObject.pattern.get(i, j) == MapObjectDefinition::PATTERN_VOID) continue;
       int col = 0;
       int row = 0;
-      if (!tileOf(static_cast<long long>(mapObject.col) + i, static_cast<long long>(mapObject.row) + j, bounds, col,
-                  row))
+      if (!tileOf(static_cast<long long>(mapObject.col) + i, static_cast<long long>(mapObject.row) + j,
+                  bounds, col, row))
         return false;
       const MapTile& tile = *m_tiles->get(col, row);
       if (def.checkBuildingAllowed && !tile.buildingAllowed) return false;
@@ -242,8 +252,8 @@ void TDMap::forEachPatternCell(const MapObject& mapObject, Visit visit) const {
       if (value == MapObjectDefinition::PATTERN_VOID) continue;
       int col = 0;
       int row = 0;
-      if (tileOf(static_cast<long long>(mapObject.col) + i, static_cast<long long>(mapObject.row) + j, get_bounds(),
-                 col, row))
+      if (tileOf(static_cast<long long>(mapObject.col) + i, static_cast<long long>(mapObject.row) + j,
+                 get_bounds(), col, row))
         visit(col, row, value);
     }
   }
@@ -311,7 +321,8 @@ std::vector<std::shared_ptr<MapObject>> TDMap::getObjectsInTile(int col, int row
     const long long i = static_cast<long long>(col) - object->col;
     const long long j = static_cast<long long>(row) - object->row;
     if (i < 0 || j < 0 || i >= object->def->width || j >= object->def->height) continue;
-    if (object->pattern.get(static_cast<int>(i), static_cast<int>(j)) == MapObjectDefinition::PATTERN_VOID) continue;
+    if (object->pattern.get(static_cast<int>(i), static_cast<int>(j)) == MapObjectDefinition::PATTERN_VOID)
+      continue;
     found.push_back(object);
   }
   return found;

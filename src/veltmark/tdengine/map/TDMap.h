@@ -78,7 +78,8 @@ class TDMap : public core::VltBaseObject, public ITDMap {
   const std::string& get_id() const override { return id; }
 
   const std::vector<std::shared_ptr<GemObject>>& get_gems() const { return m_gems; }
-  tilemap::TilePoint getStraightExit(const std::string& layerId, int col, int row, int dx = 1, int dy = 1) const;
+  tilemap::TilePoint getStraightExit(const std::string& layerId, int col, int row, int dx = 1,
+                                     int dy = 1) const;
   std::vector<int> getEntrances(const std::string& layerId) const;
   tilemap::TilePoint getRandomExit(const std::string& layerId) const;
   std::vector<std::shared_ptr<MapObject>> getObjectsInTile(int col, int row) const;

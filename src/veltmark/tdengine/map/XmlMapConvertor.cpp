@@ -55,12 +55,15 @@ int truncatedTile(double value) {
   return static_cast<int>(value);
 }
 
-std::string tileText(int col, int row) { return " at (" + std::to_string(col) + ", " + std::to_string(row) + ")"; }
+std::string tileText(int col, int row) {
+  return " at (" + std::to_string(col) + ", " + std::to_string(row) + ")";
+}
 
 std::shared_ptr<const MapTileType> requireTileType(const ITDMap& map, const std::string& typeId,
                                                    const char* elementName) {
   std::shared_ptr<const MapTileType> type = map.get_mapDefinition().getTileTypeById(typeId);
-  if (!type) throw mapError(map.get_id(), std::string(": ") + elementName + UNKNOWN_TILE_TYPE + typeId + NOT_HELD);
+  if (!type)
+    throw mapError(map.get_id(), std::string(": ") + elementName + UNKNOWN_TILE_TYPE + typeId + NOT_HELD);
   return type;
 }
 
@@ -84,9 +87,11 @@ void XmlMapConvertor::setData(const xml::XmlDocument& document, ITDMap& map) con
 
   map.init(id, settingId, static_cast<int>(cols), static_cast<int>(rows));
 
-  const std::string defaultId = XmlReader::requireAttribute(XmlReader::requireChild(root, "defaultTile"), "tileTypeId");
+  const std::string defaultId =
+      XmlReader::requireAttribute(XmlReader::requireChild(root, "defaultTile"), "tileTypeId");
   const std::shared_ptr<const MapTileType> defaultType = requireTileType(map, defaultId, "defaultTile");
-  if (defaultType->additional) throw std::runtime_error(ADDITIONAL_DEFAULT + defaultType->id + ADDITIONAL_DEFAULT_TAIL);
+  if (defaultType->additional)
+    throw std::runtime_error(ADDITIONAL_DEFAULT + defaultType->id + ADDITIONAL_DEFAULT_TAIL);
   for (int col = 0; col < cols; ++col) {
     for (int row = 0; row < rows; ++row) {
       const std::shared_ptr<MapTile> tile = map.getTile(col, row);
@@ -129,14 +134,16 @@ void XmlMapConvertor::setData(const xml::XmlDocument& document, ITDMap& map) con
     const auto gem = std::make_shared<GemObject>(x, y, ++gemCount);
     const std::string layerId = gem->get_pathLayerId();
     if (!map.getPathLayer(layerId))
-      throw mapError(id, GEM_WITHOUT_LAYER + std::to_string(gemCount) + GEM_WITHOUT_LAYER_TAIL + layerId + NOT_DECLARED);
+      throw mapError(
+          id, GEM_WITHOUT_LAYER + std::to_string(gemCount) + GEM_WITHOUT_LAYER_TAIL + layerId + NOT_DECLARED);
     map.addExit(layerId, truncatedTile(x), truncatedTile(y));
     map.addGem(gem, false, true);
   }
 
   static const char* const ENTRY_LAYERS[] = {TDMap::BASE, TDMap::BASE_FLYING, TDMap::BASE_OBSTACLE,
                                              TDMap::GEMS, TDMap::GEMS_FLYING, TDMap::GEMS_OBSTACLE};
-  static const char* const REVERSE_LAYERS[] = {TDMap::REVERSE, TDMap::REVERSE_FLYING, TDMap::REVERSE_OBSTACLE};
+  static const char* const REVERSE_LAYERS[] = {TDMap::REVERSE, TDMap::REVERSE_FLYING,
+                                               TDMap::REVERSE_OBSTACLE};
   for (const XmlElement& element : XmlReader::requireChild(root, "entrances").children("entrance")) {
     const int col = toInt(XmlReader::requireInteger(element, "col"));
     const int row = toInt(XmlReader::requireInteger(element, "row"));

@@ -68,9 +68,10 @@ void requireWaveCount(const xml::XmlDocument& document, const XmlElement& elemen
                       int value, int least) {
   if (value >= least && value <= UnitSpawner::MOST_WAVES) return;
   const std::string& file = document.get_name();
-  throw std::runtime_error((file.empty() ? std::string() : file + ": ") + element.name() + ": " + attributeName +
-                           " \"" + XmlReader::requireAttribute(element, attributeName) + ERROR_WAVE_COUNT +
-                           std::to_string(least) + " to " + std::to_string(UnitSpawner::MOST_WAVES));
+  throw std::runtime_error((file.empty() ? std::string() : file + ": ") + element.name() + ": " +
+                           attributeName + " \"" + XmlReader::requireAttribute(element, attributeName) +
+                           ERROR_WAVE_COUNT + std::to_string(least) + " to " +
+                           std::to_string(UnitSpawner::MOST_WAVES));
 }
 
 bool sameUnit(const SpawnSquad& a, const SpawnSquad& b) {

@@ -33,7 +33,8 @@ constexpr double STEP = 1.0 / 30;
 
 // A spawner whose current wave has this difficulty and these main units,
 // and a unit cost for each listed unit subtype (a subtype left out has none).
-std::shared_ptr<spawner::UnitSpawner> waveSpawner(double difficulty, const std::vector<std::string>& waveUnits,
+std::shared_ptr<spawner::UnitSpawner> waveSpawner(double difficulty,
+                                                  const std::vector<std::string>& waveUnits,
                                                   const std::vector<std::pair<std::string, double>>& costs) {
   auto def = std::make_shared<spawner::SpawnerDef>();
   for (const auto& [subName, cost] : costs) def->m_units["unit_" + subName] = cost;
@@ -57,7 +58,8 @@ std::shared_ptr<spawner::UnitSpawner> waveSpawner(double difficulty, const std::
 // building type, and with further map-object parameters.
 WorldTexts textsWithPlotAs(const std::string& subName, const std::string& extraParameters = "") {
   WorldTexts texts;
-  texts.actorsMapObjects = replaced(texts.actorsMapObjects, "actorSubName=\"camp\"", "actorSubName=\"" + subName + "\"");
+  texts.actorsMapObjects =
+      replaced(texts.actorsMapObjects, "actorSubName=\"camp\"", "actorSubName=\"" + subName + "\"");
   if (!extraParameters.empty()) {
     const std::string seed = "<parameter parameterName=\"randomSeed\" defaultValue=\"77\"/>";
     texts.map = replaced(texts.map, seed, seed + extraParameters);
@@ -67,13 +69,12 @@ WorldTexts textsWithPlotAs(const std::string& subName, const std::string& extraP
 
 class BuildingTest : public ::testing::Test {
  protected:
-  void use(const WorldTexts& texts) {
-    world = std::make_unique<WorldScope>(makeWorld(texts));
-  }
+  void use(const WorldTexts& texts) { world = std::make_unique<WorldScope>(makeWorld(texts)); }
   // The building that stands on the map's building plot.
   std::shared_ptr<Building> plotBuilding() const {
     for (const auto& actor : (*world)->get_actors()) {
-      if (auto building = std::dynamic_pointer_cast<Building>(actor); building && (*world)->getMapObjectByActor(building.get())) {
+      if (auto building = std::dynamic_pointer_cast<Building>(actor);
+          building && (*world)->getMapObjectByActor(building.get())) {
         return building;
       }
     }
@@ -320,8 +321,9 @@ TEST_F(BuildingTest, ProductionRunsOnlyWhileWavesAreTimed) {
 TEST_F(BuildingTest, NonPositiveGenerationTimerProducesNothingAndIsTracedOnce) {
   for (const char* timer : {"0", "-1"}) {
     WorldTexts texts;
-    texts.actors = replaced(texts.actors, "<parameter parameterName=\"generationTimer\"/>",
-                            std::string("<parameter parameterName=\"generationTimer\" defaultValue=\"") + timer + "\"/>");
+    texts.actors = replaced(
+        texts.actors, "<parameter parameterName=\"generationTimer\"/>",
+        std::string("<parameter parameterName=\"generationTimer\" defaultValue=\"") + timer + "\"/>");
     use(texts);
     const std::shared_ptr<Building> taken = makeBuilding("campTaken");
     ASSERT_TRUE(taken);
@@ -359,14 +361,19 @@ TEST_F(BuildingTest, DefinitionCheckNamesMissingParametersAndForeignUnits) {
       {"camp as in the file", "camp", [](ActorDef&) {}, ""},
       {"outpost as in the file", "outpost", [](ActorDef&) {}, ""},
       {"no structure", "camp", [](ActorDef& d) { d.removeParameterDef("structure"); }, "\"structure\""},
-      {"no spawn delay", "camp", [](ActorDef& d) { d.removeParameterDef("startSpawnDelay"); }, "\"startSpawnDelay\""},
-      {"spawn on seize without a number", "outpost", [](ActorDef& d) { d.removeParameterDef("unitToSpawnNumber"); },
-       "\"unitToSpawnNumber\""},
+      {"no spawn delay", "camp", [](ActorDef& d) { d.removeParameterDef("startSpawnDelay"); },
+       "\"startSpawnDelay\""},
+      {"spawn on seize without a number", "outpost",
+       [](ActorDef& d) { d.removeParameterDef("unitToSpawnNumber"); }, "\"unitToSpawnNumber\""},
       {"a tower to spawn", "camp",
-       [](ActorDef& d) { d.addActorRef("unitsToSpawn", std::make_shared<ActorReference>("tower", "archer")); },
+       [](ActorDef& d) {
+         d.addActorRef("unitsToSpawn", std::make_shared<ActorReference>("tower", "archer"));
+       },
        "\"unitsToSpawn\" names \"tower\""},
       {"an unknown default unit", "camp",
-       [](ActorDef& d) { d.addActorRef("defaultUnitToSpawn", std::make_shared<ActorReference>("unit", "ghost")); },
+       [](ActorDef& d) {
+         d.addActorRef("defaultUnitToSpawn", std::make_shared<ActorReference>("unit", "ghost"));
+       },
        "\"ghost\""},
       {"production without a resource", "campTaken", [](ActorDef& d) { d.removeParameterDef("resourceId"); },
        "\"resourceId\""},

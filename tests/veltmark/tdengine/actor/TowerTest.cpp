@@ -28,7 +28,9 @@ class TowerTest : public ::testing::Test {
  protected:
   std::shared_ptr<Tower> makeTower(const std::string& subName = "archer") {
     auto tower = std::dynamic_pointer_cast<Tower>(world->createActor("tower", subName));
-    if (tower) tower->signalRankInfoUpdated->addSlot(signal::VltSlot<Tower*>::closure([this](Tower*) { ++rankSignals; }));
+    if (tower)
+      tower->signalRankInfoUpdated->addSlot(
+          signal::VltSlot<Tower*>::closure([this](Tower*) { ++rankSignals; }));
     return tower;
   }
   static double xp(const Tower& tower) { return tower.getParameter("xp")->get_value(); }
@@ -47,8 +49,8 @@ TEST_F(TowerTest, PotentialRankFollowsTruncatedExperience) {
     int potentialRank;
   };
   // Thresholds and the values just below them; 49.9 counts as 49.
-  const std::vector<Case> cases = {{0, 1}, {49, 1}, {49.9, 1}, {50, 2}, {199.99, 2}, {200, 3},
-                                   {499, 3}, {500, 4}, {999, 4}, {1000, 5}};
+  const std::vector<Case> cases = {{0, 1},   {49, 1},  {49.9, 1}, {50, 2},  {199.99, 2},
+                                   {200, 3}, {499, 3}, {500, 4},  {999, 4}, {1000, 5}};
   const std::shared_ptr<Tower> tower = makeTower();
   ASSERT_TRUE(tower);
   for (const Case& c : cases) {

@@ -256,7 +256,8 @@ TEST_F(UnitAbilitiesTest, EggsLaidJustBeyondTheTopLeftCornerLandOnTheMap) {
   ASSERT_NO_THROW(layer->onPropertyTriggered(layer->getPropertiesByName("dropEggs")->front().get()));
   ASSERT_TRUE(egg);
   EXPECT_EQ(egg->get_def()->subName, "manaPotion");
-  EXPECT_FALSE(world->get_map()->get_bounds().isOutOfBounds(static_cast<int>(egg->x), static_cast<int>(egg->y)))
+  EXPECT_FALSE(
+      world->get_map()->get_bounds().isOutOfBounds(static_cast<int>(egg->x), static_cast<int>(egg->y)))
       << "laid on the entrance";
 }
 
@@ -383,8 +384,8 @@ TEST_F(UnitAbilitiesTest, AnAttractorLeavesTheTileItWasPutOnAndDrawsGemsMeanwhil
   EXPECT_TRUE(map->isExit(map::TDMap::GEM_ATTRACTORS, 5, 2));
   const int startCol = static_cast<int>(unit->x);
   const int startRow = static_cast<int>(unit->y);
-  for (double t = 0; t < 2.5 && static_cast<int>(unit->x) == startCol && static_cast<int>(unit->y) == startRow;
-       t += STEP) {
+  for (double t = 0;
+       t < 2.5 && static_cast<int>(unit->x) == startCol && static_cast<int>(unit->y) == startRow; t += STEP) {
     withGems->process(STEP);
   }
   for (int i = 0; i < 40; ++i) withGems->process(STEP);
@@ -420,13 +421,19 @@ TEST_F(UnitAbilitiesTest, TheDefinitionCheckNamesBadAbilityData) {
        [](ActorDef& def) { def.removeParameterDef("unitToSpawnNumber"); },
        {"missing parameter \"unitToSpawnNumber\""}},
       {"martyr",
-       [](ActorDef& def) { def.addActorRef("unitsToSpawnNear", std::make_shared<ActorReference>("item", "skull")); },
+       [](ActorDef& def) {
+         def.addActorRef("unitsToSpawnNear", std::make_shared<ActorReference>("item", "skull"));
+       },
        {"\"unitsToSpawnNear\" names \"item\" / \"skull\", which is not a unit kind"}},
       {"martyr",
-       [](ActorDef& def) { def.addActorRef("unitsToSpawnNear", std::make_shared<ActorReference>("unit", "ghost")); },
+       [](ActorDef& def) {
+         def.addActorRef("unitsToSpawnNear", std::make_shared<ActorReference>("unit", "ghost"));
+       },
        {"\"unitsToSpawnNear\" names \"unit\" / \"ghost\", which is not a unit kind"}},
       {"thrower",
-       [](ActorDef& def) { def.addActorRef("projectilesToShot", std::make_shared<ActorReference>("gun", "arrow")); },
+       [](ActorDef& def) {
+         def.addActorRef("projectilesToShot", std::make_shared<ActorReference>("gun", "arrow"));
+       },
        {"\"projectilesToShot\" names \"gun\" / \"arrow\", which is not a projectile kind"}},
   };
   const auto* dataBase = world->get_dataBase();
@@ -452,8 +459,8 @@ TEST(UnitAbilitiesDataTest, AShieldedTypeNeedsADamageThatCanBeAimedAtTheShield) 
   };
   for (const Case& c : cases) {
     testing::WorldTexts texts;
-    texts.actors = testing::replaced(texts.actors, R"(<modify opName="subActorHp" parameterName="hp")",
-                                     c.replacement);
+    texts.actors =
+        testing::replaced(texts.actors, R"(<modify opName="subActorHp" parameterName="hp")", c.replacement);
     if (!c.fails) {
       EXPECT_NO_THROW(testing::WorldScope ok(testing::makeUnloadedWorld(texts))) << c.replacement;
       continue;

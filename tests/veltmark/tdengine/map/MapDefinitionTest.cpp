@@ -25,8 +25,10 @@ TEST(MapDefinition, BuildingIsForbiddenOnlyByAnIntegerZero) {
   const struct {
     const char* id;
     bool allowed;
-  } cases[] = {{"zero", false}, {"two", true}, {"minus", true}, {"word", true}, {"empty", true}, {"hexZero", false}};
-  for (const auto& c : cases) EXPECT_EQ(definition->getTileTypeById(c.id)->buildingAllowed, c.allowed) << c.id;
+  } cases[] = {{"zero", false}, {"two", true},   {"minus", true},
+               {"word", true},  {"empty", true}, {"hexZero", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(definition->getTileTypeById(c.id)->buildingAllowed, c.allowed) << c.id;
 }
 
 TEST(MapDefinition, ReadsTheFixtureAndLetsLaterDuplicatesWin) {
@@ -63,8 +65,10 @@ TEST(MapDefinition, MissingItemsStopTheReading) {
   } cases[] = {
       {"<d><tileTypes/><objects/></d>", "d is missing element pathLayers"},
       {"<d><pathLayers><l/></pathLayers></d>", "l is missing attribute id"},
-      {"<d><pathLayers/><tileTypes><additional/></tileTypes><objects/></d>", "tileTypes is missing element basic"},
-      {"<d><pathLayers/><tileTypes><basic/></tileTypes><objects/></d>", "tileTypes is missing element additional"},
+      {"<d><pathLayers/><tileTypes><additional/></tileTypes><objects/></d>",
+       "tileTypes is missing element basic"},
+      {"<d><pathLayers/><tileTypes><basic/></tileTypes><objects/></d>",
+       "tileTypes is missing element additional"},
       {"<d><pathLayers/><tileTypes><basic><tileType id='a'/></basic><additional/></tileTypes></d>",
        "tileType is missing attribute buildingAllowed"},
       {"<d><pathLayers/><tileTypes><basic><tileType id='a' buildingAllowed='1'><impassable layer='x'/>"

@@ -46,7 +46,8 @@ TEST(MapObjectDefinition, ReadsFlagsOnlyFromChildElements) {
   EXPECT_EQ(b->height, 0);
   EXPECT_FALSE(b->eligibleTileTypes.has_value());
   EXPECT_TRUE(b->checkPassable && b->checkBuildingAllowed);
-  EXPECT_EQ(definition->getObjectDefById("c")->basePattern->get(1, 0), "u") << "a later tile replaces the cell";
+  EXPECT_EQ(definition->getObjectDefById("c")->basePattern->get(1, 0), "u")
+      << "a later tile replaces the cell";
 }
 
 TEST(MapObjectDefinition, BadObjectsStopTheReading) {
@@ -74,7 +75,8 @@ TEST(MapObjectDefinition, BadObjectsStopTheReading) {
           </optionalPatterns></object>)",
        "pattern is missing attribute id"},
   };
-  for (const auto& c : cases) EXPECT_EQ(errorOf([&] { definitionFromText(withObjects(c.object)); }), c.message);
+  for (const auto& c : cases)
+    EXPECT_EQ(errorOf([&] { definitionFromText(withObjects(c.object)); }), c.message);
 }
 
 TEST(MapObject, OptionsAreLaidOverTheBase) {
@@ -108,9 +110,11 @@ TEST(MapObject, OptionsAreLaidOverTheBase) {
   ASSERT_EQ(object->markers.size(), 3u) << "one variant's markers once, however often it is set";
   EXPECT_EQ(object->markers[2].name, "exit");
   EXPECT_EQ(object->markers[2].patternId, "reverse");
-  EXPECT_EQ(definition->getObjectDefById("gate")->basePattern->get(1, 1), "stone") << "the definition is untouched";
+  EXPECT_EQ(definition->getObjectDefById("gate")->basePattern->get(1, 1), "stone")
+      << "the definition is untouched";
 
-  EXPECT_EQ(errorOf([&] { object->setOption("closed"); }), "Map object definition gate has no optional pattern closed");
+  EXPECT_EQ(errorOf([&] { object->setOption("closed"); }),
+            "Map object definition gate has no optional pattern closed");
   EXPECT_FALSE(object->hasOption("closed"));
 }
 

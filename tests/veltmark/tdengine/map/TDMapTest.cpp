@@ -94,16 +94,14 @@ TEST_F(TDMapTest, PlacementFollowsTheDefinitionsRules) {
     int col, row;
     bool placeable;
   } cases[] = {
-      {"plain", 3, 0, false},       // footprint beyond the grid
-      {"byPattern", 3, 0, true},    // only the one pattern cell is tested
-      {"byPattern", -1, 0, false},  // ... and it lies off the map
-      {"plain", 2, 0, true},        // every cell tested, all inside and eligible
-      {"building", 0, 2, false},    // an extra type forbids building
-      {"building", 1, 2, true},
-      {"building", 2, 2, false},  // a tile that never got a type allows nothing
-      {"nowhere", 1, 1, false},   // an empty eligible list matches no tile
-      {"onA", 3, 0, false},
-      {"onA", 0, 0, true},
+      {"plain", 3, 0, false},                                   // footprint beyond the grid
+      {"byPattern", 3, 0, true},                                // only the one pattern cell is tested
+      {"byPattern", -1, 0, false},                              // ... and it lies off the map
+      {"plain", 2, 0, true},                                    // every cell tested, all inside and eligible
+      {"building", 0, 2, false},                                // an extra type forbids building
+      {"building", 1, 2, true},     {"building", 2, 2, false},  // a tile that never got a type allows nothing
+      {"nowhere", 1, 1, false},                                 // an empty eligible list matches no tile
+      {"onA", 3, 0, false},         {"onA", 0, 0, true},
       {"flat", 2, 0, false},         // basis a beside basis b
       {"flat", 2, 2, true},          // two tiles without a basis
       {"objectsFlat", 0, 1, true},   // both under the same first object
@@ -112,7 +110,8 @@ TEST_F(TDMapTest, PlacementFollowsTheDefinitionsRules) {
       {"passable", 2, 2, true},      // checkPassable is not a placement rule
   };
   for (const auto& c : cases)
-    EXPECT_EQ(map->objectCanBePlaced(*object(c.id, c.col, c.row)), c.placeable) << c.id << " at " << c.col << ", " << c.row;
+    EXPECT_EQ(map->objectCanBePlaced(*object(c.id, c.col, c.row)), c.placeable)
+        << c.id << " at " << c.col << ", " << c.row;
   EXPECT_TRUE(map->checkEligibleTileTypes(*object("onA", 0, 0), 1, 1));
   EXPECT_FALSE(map->checkEligibleTileTypes(*object("onA", 0, 0), 4, 1)) << "off the map";
 }
@@ -132,8 +131,8 @@ TEST_F(TDMapTest, ObjectsLayTheirPatternAndMarkersAndTakeThemOff) {
   EXPECT_TRUE(map->isExit("base", 3, 0));
 
   std::vector<std::shared_ptr<MapObject>> removed;
-  map->signalMapObjectRemoved.addSlot(
-      signal::VltSlot<std::shared_ptr<MapObject>>::closure([&](const std::shared_ptr<MapObject>& o) { removed.push_back(o); }));
+  map->signalMapObjectRemoved.addSlot(signal::VltSlot<std::shared_ptr<MapObject>>::closure(
+      [&](const std::shared_ptr<MapObject>& o) { removed.push_back(o); }));
   map->removeObject(holed);
   map->removeObject(holed);
   EXPECT_EQ(removed.size(), 1u) << "an object that is not on the map is not removed again";
@@ -237,10 +236,10 @@ TEST_F(TDMapGemsTest, MovedGemGoesLastAndSilently) {
 
 TEST_F(TDMapGemsTest, AttractorsAreCountedPerTile) {
   std::vector<std::string> signals;
-  map->signalGemAttractorAdded.addSlot(
-      signal::VltSlot<int, int>::closure([&](int c, int r) { signals.push_back("+" + std::to_string(c) + std::to_string(r)); }));
-  map->signalGemAttractorRemoved.addSlot(
-      signal::VltSlot<int, int>::closure([&](int c, int r) { signals.push_back("-" + std::to_string(c) + std::to_string(r)); }));
+  map->signalGemAttractorAdded.addSlot(signal::VltSlot<int, int>::closure(
+      [&](int c, int r) { signals.push_back("+" + std::to_string(c) + std::to_string(r)); }));
+  map->signalGemAttractorRemoved.addSlot(signal::VltSlot<int, int>::closure(
+      [&](int c, int r) { signals.push_back("-" + std::to_string(c) + std::to_string(r)); }));
   EXPECT_FALSE(map->hasGemAttractors());
   map->addGemAttractor(2, 0);
   map->addGemAttractor(2, 0);
@@ -277,7 +276,8 @@ TEST_F(TDMapGemsTest, GemWhereALayerCannotGoIsNoGoalOfThatLayer) {
   drowned->setPosition(1.5, 0.5);
   map->addGem(drowned);
   EXPECT_TRUE(map->isExit("gems", 1, 0));
-  EXPECT_THROW(map->addGem(std::make_shared<GemObject>(7.5, 0.5, 2)), std::runtime_error) << "off the map still fails";
+  EXPECT_THROW(map->addGem(std::make_shared<GemObject>(7.5, 0.5, 2)), std::runtime_error)
+      << "off the map still fails";
 }
 
 TEST(TDMapReverseLayers, AnswerTheirCounterpart) {

@@ -11,7 +11,9 @@
 namespace veltmark::tdengine::spawner::testing {
 
 using veltmark::testing::errorOf;
-inline std::shared_ptr<xml::XmlDocument> parse(const std::string& text) { return veltmark::testing::parseDocument(text); }
+inline std::shared_ptr<xml::XmlDocument> parse(const std::string& text) {
+  return veltmark::testing::parseDocument(text);
+}
 
 inline std::string fixturePath(const std::string& name) {
   return std::string(VELTMARK_SPAWNER_FIXTURES) + "/" + name;

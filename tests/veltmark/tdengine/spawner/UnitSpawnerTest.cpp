@@ -387,11 +387,13 @@ TEST(WaveGeneratorReading, WaveCountsNoLevelCouldPlayAreRefused) {
       {"-3", "0", "maps/Enemies_7.xml: wavesNumber: limit \"-3\" is not a number of waves from 1 to 1000"},
       {"ten", "0", "maps/Enemies_7.xml: wavesNumber: limit \"ten\" is not a number of waves from 1 to 1000"},
       {"1e3", "0", "maps/Enemies_7.xml: wavesNumber: limit \"1e3\" is not a number of waves from 1 to 1000"},
-      {"5", "2.5", "maps/Enemies_7.xml: wavesNumber: addPortion \"2.5\" is not a number of waves from 0 to 1000"},
+      {"5", "2.5",
+       "maps/Enemies_7.xml: wavesNumber: addPortion \"2.5\" is not a number of waves from 0 to 1000"},
       {"2000000000", "0",
        "maps/Enemies_7.xml: wavesNumber: limit \"2000000000\" is not a number of waves from 1 to 1000"},
       {"-1", "2", "maps/Enemies_7.xml: wavesNumber: limit \"-1\" is not a number of waves from 0 to 1000"},
-      {"5", "-1", "maps/Enemies_7.xml: wavesNumber: addPortion \"-1\" is not a number of waves from 0 to 1000"},
+      {"5", "-1",
+       "maps/Enemies_7.xml: wavesNumber: addPortion \"-1\" is not a number of waves from 0 to 1000"},
       {"5", "2000000000",
        "maps/Enemies_7.xml: wavesNumber: addPortion \"2000000000\" is not a number of waves from 0 to 1000"},
       {"1000", "0", "no error"},
@@ -439,8 +441,7 @@ TEST(WaveGeneratorReading, EveryMissingFamilyIsNamed) {
 // the attribute and the file named.
 TEST(WaveGeneratorReading, IntegersAreReadWholeOrRefused) {
   const UnitSpawner spawner = spawnerFor(levelWith([](Level& l) {
-    l.limit = "0", l.addPortion = " 2",
-    l.seeds = "main='0x10' support='-3' champion='0' boss='99999999999'";
+    l.limit = "0", l.addPortion = " 2", l.seeds = "main='0x10' support='-3' champion='0' boss='99999999999'";
     l.firstSupport = "+4";
   }));
   EXPECT_EQ(spawner.get_wavesLimit(), 0);
@@ -453,9 +454,8 @@ TEST(WaveGeneratorReading, IntegersAreReadWholeOrRefused) {
   EXPECT_EQ(spawner.m_bossRandomSeed, std::numeric_limits<int>::max());
   EXPECT_EQ(spawner.m_firstSupportWave, 4);
 
-  const std::shared_ptr<xml::XmlDocument> document = parse(levelWith([](Level& l) {
-    l.seeds = "main='1' support='2' champion='12px' boss='4'";
-  }).xml());
+  const std::shared_ptr<xml::XmlDocument> document =
+      parse(levelWith([](Level& l) { l.seeds = "main='1' support='2' champion='12px' boss='4'"; }).xml());
   ASSERT_TRUE(document);
   document->set_name("maps/Enemies_7.xml");
   UnitSpawner refused(definitions());

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "veltmark/core/VltDisposableObject.h"
 #include "support/TestSupport.h"
+#include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace veltmark::tdengine::spells {
 namespace {
 
-std::shared_ptr<xml::XmlDocument> parse(const std::string& text) { return veltmark::testing::parseDocument(text); }
+std::shared_ptr<xml::XmlDocument> parse(const std::string& text) {
+  return veltmark::testing::parseDocument(text);
+}
 
 using veltmark::testing::errorOf;
 
