@@ -27,6 +27,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/LibraryCycles.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/SourceChecks.cmake")
 
 # The folders whose headers a library owns: those of its sources, and those
 # named in its VELTMARK_HEADER_DIRS property (for generated headers that are
@@ -249,15 +250,7 @@ function(veltmark_check_include_layers layers)
   if(_files EQUAL 0 OR _includes EQUAL 0)
     message(FATAL_ERROR "Include layers: found ${_files} files and ${_includes} quoted includes to check")
   endif()
-  if(_faults)
-    # One line each, as compilers write theirs (an error message would be
-    # wrapped).
-    foreach(_fault IN LISTS _faults)
-      message("${_fault}")
-    endforeach()
-    list(LENGTH _faults _fault_count)
-    message(FATAL_ERROR "Include layers: ${_fault_count} fault(s), listed above")
-  endif()
+  veltmark_fail_on_faults("Include layers" ${_faults})
   message(STATUS "Include layers: ${_includes} quoted includes of ${_files} files of ${_count} libraries, all downwards")
 endfunction()
 

@@ -1,16 +1,18 @@
 #include "actorview/ElevatorView.h"
 
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/IMG_ID.h"
 #include "media/SoundConst.h"
+#include "media/SoundId.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/tdengine/actor/Building.h"
 
 namespace actorview {
 
 namespace {
-constexpr int SOUND_ELEVATOR_CLOSE = 2105;
-constexpr int SOUND_ELEVATOR_OPEN = 2106;
-constexpr const char* FIRST_LEVEL = "elevator";
+constexpr int SOUND_ELEVATOR_CLOSE = media::SoundId::ElevatorClose;
+constexpr int SOUND_ELEVATOR_OPEN = media::SoundId::ElevatorOpen;
+const char* const FIRST_LEVEL = ids::ACTOR_SUBTYPE_ID::Elevator.c_str();
 }  // namespace
 
 void ElevatorView::createView() {

@@ -5,13 +5,14 @@
 
 #include "ids/IMG_ID.h"
 #include "media/SoundConst.h"
+#include "media/SoundId.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/tdengine/actor/Obstacle.h"
 
 namespace actorview {
 
 namespace {
-constexpr int SOUND_WALL_COLLAPSE = 2104;
+constexpr int SOUND_WALL_COLLAPSE = media::SoundId::WallCollapse;
 constexpr const char* DURABILITY = "durability";
 }  // namespace
 

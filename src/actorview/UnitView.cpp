@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/IMG_ID.h"
 #include "media/SoundConst.h"
 #include "mission/mapview/MapView.h"
@@ -27,8 +28,8 @@ using veltmark::tdengine::Unit;
 
 constexpr std::string_view HP = "hp";
 constexpr std::string_view SHIELD_HP = "shieldHP";
-const char* const CHICKEN = "chicken";
-const char* const FLAGSHIP = "flagship";
+const char* const CHICKEN = ids::ACTOR_SUBTYPE_ID::Chicken.c_str();
+const char* const FLAGSHIP = ids::ACTOR_SUBTYPE_ID::Flaghship.c_str();
 
 // The flagship's bar spans its hull and floats high above it.
 constexpr double FLAGSHIP_BAR_WIDTH = 350;

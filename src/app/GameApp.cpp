@@ -20,6 +20,7 @@
 #include "platform/ExitHook.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"
+#include "platform/display/KeyCodes.h"
 #include "platform/display/Stage.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
@@ -39,10 +40,8 @@ namespace {
 
 constexpr const char* TRACE_KEY_CODE = "key_code:";
 constexpr const char* ACHIVEMENT_WINDOW = "ACHIVEMENT_WINDOW";
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_SPACE = 32;
 
+namespace Keyboard = platform::display::Keyboard;
 using veltmark::graphic::IVltAnimation;
 using veltmark::graphic::IVltViewObjectContainer;
 using veltmark::graphic::VltViewObject;
@@ -573,16 +572,16 @@ void GameApp::onKeyUp(platform::display::Event& event) {
   if (key == nullptr) return;
   platform::trace(std::string(TRACE_KEY_CODE) + " " + std::to_string(key->keyCode));
   const ScreenPtr top = screenManager ? screenManager->get_topState() : nullptr;
-  if (key->keyCode == KEY_ESCAPE || key->keyCode == KEY_BACK || key->keyCode == KEY_BACK_2) {
+  if (key->keyCode == Keyboard::ESCAPE || key->keyCode == KEY_BACK || key->keyCode == KEY_BACK_2) {
     event.stopImmediatePropagation();
     if (top && m_def && m_def->vManager && m_def->vManager->isActive()) top->onPressEsc();
   }
-  if (key->keyCode == KEY_SPACE && top) top->onPressSpace();
+  if (key->keyCode == Keyboard::SPACE && top) top->onPressSpace();
 }
 
 void GameApp::onKeyDown(platform::display::Event& event) {
   auto* key = dynamic_cast<platform::display::KeyboardEvent*>(&event);
-  if (key != nullptr && key->altKey && key->keyCode == KEY_ENTER) event.stopImmediatePropagation();
+  if (key != nullptr && key->altKey && key->keyCode == Keyboard::ENTER) event.stopImmediatePropagation();
 }
 
 void GameApp::resize() {

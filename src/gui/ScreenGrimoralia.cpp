@@ -14,6 +14,7 @@
 #include "gui/item/ScrollBar.h"
 #include "gui/item/ScrollLimiter.h"
 #include "gui/item/TextButton.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
@@ -336,17 +337,17 @@ void ScreenGrimoralia::onClickTab1(item::TabButton* tab, double, double) {
 
 void ScreenGrimoralia::onClickTab2(item::TabButton* tab, double, double) {
   media::SoundConst::playClick();
-  if (switchTab(tab)) createTowerSheet("denTower");
+  if (switchTab(tab)) createTowerSheet(ids::ACTOR_SUBTYPE_ID::Den);
 }
 
 void ScreenGrimoralia::onClickTab3(item::TabButton* tab, double, double) {
   media::SoundConst::playClick();
-  if (switchTab(tab)) createEnemySheet("peasant");
+  if (switchTab(tab)) createEnemySheet(ids::ACTOR_SUBTYPE_ID::Peasant);
 }
 
 void ScreenGrimoralia::onClickTab4(item::TabButton* tab, double, double) {
   media::SoundConst::playClick();
-  if (switchTab(tab)) createBuildingSheet("goldMineBuilding");
+  if (switchTab(tab)) createBuildingSheet(ids::ACTOR_SUBTYPE_ID::GoldMine);
 }
 
 void ScreenGrimoralia::onClickTab5(item::TabButton* tab, double, double) {

@@ -185,7 +185,7 @@ ScreenGrimoralia::ViewPtr ScreenGrimoralia::addSheetHeader(Container& sheet, con
   placeAt(separator, views::sub(header, "titleSeparator"));
   sheet.addChild(separator);
   const ViewPtr picture = vm.createBitmap(SubtypeConverter::createIconName(name, PICTURE_SET));
-  placeAt(picture, views::sub(header, "tower"));
+  placeAt(picture, views::sub(header, "tower"));  // quoted-names: a key of the layout
   picture->set_scaleX(PICTURE_SCALE);
   picture->set_scaleY(PICTURE_SCALE);
   sheet.addChild(picture);
@@ -305,7 +305,7 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
   const Json& seized = views::sub(*record, "seized");
   const ContainerPtr seizedBlock = views::sprite(vm);
   const ViewPtr picture = vm.createBitmap(SubtypeConverter::createIconName(name + "2", PICTURE_SET));
-  placeAt(picture, views::sub(header, "tower"));
+  placeAt(picture, views::sub(header, "tower"));  // quoted-names: a key of the layout
   seizedBlock->addChild(picture);
   seizedBlock->addChild(vm.createBitmap(EMPTY_PIXEL));
   add(*seizedBlock,

@@ -10,6 +10,7 @@
 #include "gui/codes/SubtypeConverter.h"
 #include "gui/item/ScrollBar.h"
 #include "gui/item/ScrollLimiter.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
@@ -380,10 +381,17 @@ void ScreenGrimoralia::changeTipSheet(const std::string& name) {
     const char* code;
     std::vector<std::string> towers;
   };
-  static const Page pages[] = {{"g0", {"denTower", "cryptTower", "templeTower"}},
-                               {"g1", {"snipersDenTower", "chillingCryptTower", "templeOfManyEyesTower"}},
-                               {"g2", {"ballistaDenTower", "dreadfulCryptTower", "templeOfInfernoTower"}},
-                               {"g4", {"rocketDenTower", "energyCryptTower", "templeOfIfritTower"}}};
+  static const Page pages[] = {
+      {"g0", {ids::ACTOR_SUBTYPE_ID::Den, ids::ACTOR_SUBTYPE_ID::Crypt, ids::ACTOR_SUBTYPE_ID::Temple}},
+      {"g1",
+       {ids::ACTOR_SUBTYPE_ID::SnipersDen, ids::ACTOR_SUBTYPE_ID::ChillingCrypt,
+        ids::ACTOR_SUBTYPE_ID::TempleOfManyEyes}},
+      {"g2",
+       {ids::ACTOR_SUBTYPE_ID::BallistaDen, ids::ACTOR_SUBTYPE_ID::DreadfulCrypt,
+        ids::ACTOR_SUBTYPE_ID::TempleOfInferno}},
+      {"g4",
+       {ids::ACTOR_SUBTYPE_ID::RocketDen, ids::ACTOR_SUBTYPE_ID::EnergyCrypt,
+        ids::ACTOR_SUBTYPE_ID::TempleOfIfrit}}};
   if (!m_spSheet) return;
   resetLeft();
   const Page* three = nullptr;

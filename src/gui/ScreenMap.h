@@ -10,6 +10,7 @@
 
 #include "app/GameScreen.h"
 #include "gui/FlagElem.h"
+#include "media/SoundId.h"
 #include "veltmark/signal/VltSignal.h"
 
 namespace app {
@@ -49,7 +50,7 @@ class ScreenMap : public app::GameScreen {
   using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
   using TextPtr = std::shared_ptr<veltmark::graphic::VltTextFieldNME>;
 
-  static constexpr std::int32_t SND_FLAG_SHOWN = 107;
+  static constexpr std::int32_t SND_FLAG_SHOWN = media::SoundId::NewMapBanner;
   static constexpr int LEVEL_COUNT = 24;
   // Placed before each badge id in the achievement reports.
   static constexpr const char* ACHIEVEMENT_PREFIX = "com.veltmark.ashentd2.";

@@ -9,6 +9,7 @@
 
 #include "app/GameScreen.h"
 #include "gui/ProfileButton.h"
+#include "media/SoundId.h"
 #include "veltmark/signal/VltSignal.h"
 
 namespace progress {
@@ -54,9 +55,9 @@ class ScreenTitle : public app::GameScreen {
   static constexpr int endFrame = 315;
 
   // Sounds of the intro.
-  static constexpr std::int32_t SND_BREATH = 2006;
-  static constexpr std::int32_t SND_FOOTSTEPS = 108;
-  static constexpr std::int32_t SND_TITLE_2 = 109;
+  static constexpr std::int32_t SND_BREATH = media::SoundId::Breath;
+  static constexpr std::int32_t SND_FOOTSTEPS = media::SoundId::Footsteps;
+  static constexpr std::int32_t SND_TITLE_2 = media::SoundId::Title2;
 
   // m_show: intro, menu, Start pressed, window opening, window open, closing.
   static constexpr int SHOW_INTRO = 0;

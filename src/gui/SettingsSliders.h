@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gui/item/TextButton.h"
+#include "media/SoundId.h"
 #include "veltmark/core/VltBaseObject.h"
 
 namespace app {
@@ -35,7 +36,7 @@ class SliderBar;
 class SettingsSliders : public veltmark::core::VltBaseObject {
  public:
   static constexpr const char* LAYOUT = "SETTINGS_SLIDERS";
-  static constexpr std::int32_t TEST_SOUND = 1015;
+  static constexpr std::int32_t TEST_SOUND = media::SoundId::Damage_Metal_1;
 
   SettingsSliders(std::shared_ptr<app::IDeviceControl> device,
                   const std::shared_ptr<render::KX5VisualManager>& viewManager);

@@ -9,6 +9,8 @@
 #include "hud/RightPanel.h"
 #include "hud/WindowManager.h"
 #include "hud/win/BaseHudWindow.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/ACTOR_TYPE_ID.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/graphic/IVltViewManager.h"
@@ -37,9 +39,9 @@ VltViewObjectContainer* markerLayer(const MissionControl::ViewPtr& view) {
 // The kind a mask marks: den, then crypt, then temple; none for all three.
 const char* kindOf(std::int32_t mask) {
   if (mask == 7) return nullptr;
-  if ((mask & 4) != 0) return "denTower";
-  if ((mask & 2) != 0) return "cryptTower";
-  if ((mask & 1) != 0) return "templeTower";
+  if ((mask & 4) != 0) return ids::ACTOR_SUBTYPE_ID::Den.c_str();
+  if ((mask & 2) != 0) return ids::ACTOR_SUBTYPE_ID::Crypt.c_str();
+  if ((mask & 1) != 0) return ids::ACTOR_SUBTYPE_ID::Temple.c_str();
   return nullptr;
 }
 
@@ -96,7 +98,7 @@ void MissionControl::updateBuildLayerView(std::int32_t mask) {
   mission::Mission& mission = *get_mission();
   const auto& map = mission.get_map();
   if (kind == nullptr || !map || flat == nullptr || up == nullptr) return;
-  const auto tower = mission.getActorMapObject("tower", kind);
+  const auto tower = mission.getActorMapObject(ids::ACTOR_TYPE_ID::Tower, kind);
   if (!tower) return;
   veltmark::graphic::IVltViewManager& viewManager = *get_viewManager();
   const veltmark::math::MatrixBounds& bounds = map->get_bounds();
@@ -119,7 +121,8 @@ void MissionControl::updateBuildLayerView(std::int32_t mask) {
 std::optional<std::pair<int, int>> MissionControl::GetBuildPos(double x, double y) const {
   const mission::Mission& mission = *get_mission();
   std::pair<int, int> spot;
-  for (const char* kind : {"templeTower", "cryptTower", "denTower"})
+  for (const char* kind : {ids::ACTOR_SUBTYPE_ID::Temple.c_str(), ids::ACTOR_SUBTYPE_ID::Crypt.c_str(),
+                           ids::ACTOR_SUBTYPE_ID::Den.c_str()})
     if (mission.checkNearCellForBuildTower(x, y, kind, &spot)) return spot;
   return std::nullopt;
 }

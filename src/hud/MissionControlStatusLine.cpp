@@ -17,6 +17,7 @@
 #include "hud/WindowManager.h"
 #include "hud/item/StatusIconAndText.h"
 #include "media/SoundConst.h"
+#include "media/SoundId.h"
 #include "mission/Mission.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/IVltTextField.h"
@@ -41,7 +42,7 @@ constexpr const char* HINT = "hint";
 constexpr const char* CENTER = "center";
 constexpr const char* RIGHT = "right";
 constexpr const char* ICON_SET = "05";
-constexpr int CLICK_SOUND = 101;
+constexpr int CLICK_SOUND = media::SoundId::ButtonClick;
 constexpr std::int32_t GOLD_AMOUNT_COLOR = 0xFFFF00;
 constexpr std::int32_t MANA_AMOUNT_COLOR = 0x00CCFF;
 constexpr std::int32_t DISABLED_CAPTION = 0x999999;

@@ -13,6 +13,7 @@
 #include "hud/item/RPSIcon.h"
 #include "hud/item/RPTIcon.h"
 #include "hud/item/RPTIcon2.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -26,6 +27,7 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/UiSideType.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 
 namespace hud {
 
@@ -106,13 +108,16 @@ RightPanel::RightPanel(std::shared_ptr<mission::MissionApp> missionApp, MissionC
   TerrorCost = get_mission()->getSpellCost(TERROR);
   MeteorCostText = std::to_string(MeteorCost);
   TerrorCostText = std::to_string(TerrorCost);
-  for (const char* name : {"denTower", "cryptTower", "templeTower"}) createTowerButton(name, options);
+  for (const char* name : {ids::ACTOR_SUBTYPE_ID::Den.c_str(), ids::ACTOR_SUBTYPE_ID::Crypt.c_str(),
+                           ids::ACTOR_SUBTYPE_ID::Temple.c_str()})
+    createTowerButton(name, options);
   visual_manager_ = std::dynamic_pointer_cast<render::KX5VisualManager>(get_viewManager());
   if (visual_manager_) {
     visual_manager_->signalTouch.addSlot(this, &RightPanel::OnTouch);
     visual_manager_->signalMove.addSlot(this, &RightPanel::OnMove);
   }
-  for (const char* name : {METEOR, TERROR, POWERUP_BUT_ID, "denTower", "cryptTower", "templeTower"})
+  for (const char* name : {METEOR, TERROR, POWERUP_BUT_ID, ids::ACTOR_SUBTYPE_ID::Den.c_str(),
+                           ids::ACTOR_SUBTYPE_ID::Crypt.c_str(), ids::ACTOR_SUBTYPE_ID::Temple.c_str()})
     m_icons.at(name)->addViewUnderPanel(*m_panel);
   oCreatePanelImage(options);
   for (const auto& [name, icon] : m_icons) icon->addViewAbovePanel(*m_panel);
@@ -141,7 +146,8 @@ bool RightPanel::isSpell(const std::string& name) {
 }
 
 std::string RightPanel::checkHitButton(double x, double y) const {
-  for (const char* name : {TERROR, METEOR, "templeTower", "cryptTower", "denTower"}) {
+  for (const char* name : {TERROR, METEOR, ids::ACTOR_SUBTYPE_ID::Temple.c_str(),
+                           ids::ACTOR_SUBTYPE_ID::Crypt.c_str(), ids::ACTOR_SUBTYPE_ID::Den.c_str()}) {
     const IconPtr icon = getIcon(name);
     if (icon && hits(icon->image, x, y)) return name;
   }
@@ -177,9 +183,9 @@ bool RightPanel::changeState(const std::string& newState) {
     bool any = false;
     any = safeSelectSpellIcon(TERROR, wanted) || any;
     any = safeSelectSpellIcon(METEOR, wanted) || any;
-    any = safeSelectTowerIcon("denTower", wanted) || any;
-    any = safeSelectTowerIcon("cryptTower", wanted) || any;
-    any = safeSelectTowerIcon("templeTower", wanted) || any;
+    any = safeSelectTowerIcon(ids::ACTOR_SUBTYPE_ID::Den, wanted) || any;
+    any = safeSelectTowerIcon(ids::ACTOR_SUBTYPE_ID::Crypt, wanted) || any;
+    any = safeSelectTowerIcon(ids::ACTOR_SUBTYPE_ID::Temple, wanted) || any;
     return any;
   };
   const bool changed = select(newState) || newState == ST_NO_ACTIVE;
@@ -192,11 +198,11 @@ bool RightPanel::changeState(const std::string& newState) {
   }
   frameFear->set_visible(state == TERROR);
   frameMeteor->set_visible(state == METEOR);
-  if (state == "cryptTower")
+  if (state == ids::ACTOR_SUBTYPE_ID::Crypt)
     buildMask = 2;
-  else if (state == "denTower")
+  else if (state == ids::ACTOR_SUBTYPE_ID::Den)
     buildMask = 4;
-  else if (state == "templeTower")
+  else if (state == ids::ACTOR_SUBTYPE_ID::Temple)
     buildMask = 1;
   else
     buildMask = 0;
@@ -244,9 +250,9 @@ void RightPanel::invalidateResourceData() {
     updatePanelSpellIcon(TERROR);
   }
   if (app.m_saveGoldVal != mission.get_gold()) {
-    updateTowerIcon("denTower", "Orcs");
-    updateTowerIcon("cryptTower", "Undead");
-    updateTowerIcon("templeTower", "Demons");
+    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Den, veltmark::tdengine::RACE_ID::Orcs);
+    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Crypt, veltmark::tdengine::RACE_ID::Undead);
+    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Temple, veltmark::tdengine::RACE_ID::Demons);
   }
   if (app.m_saveSkullVal != mission.get_skull())
     skull->setText(std::to_string(static_cast<std::int64_t>(mission.get_skull())));
@@ -279,7 +285,9 @@ namespace {
 void finishTowerButton(const std::shared_ptr<item::RPIcon>& icon, const std::string& name) {
   icon->image->set_name(name);
   if (IVltAnimation* diamond = item::RPIcon::animation(icon->frameDiamond)) {
-    diamond->gotoFrame(name == "cryptTower" ? 2 : name == "templeTower" ? 3 : 1);
+    diamond->gotoFrame(name == ids::ACTOR_SUBTYPE_ID::Crypt    ? 2
+                       : name == ids::ACTOR_SUBTYPE_ID::Temple ? 3
+                                                               : 1);
     diamond->stop();
   }
 }
@@ -323,13 +331,13 @@ std::shared_ptr<item::RPSIcon> RightPanel::createSpellButton(const std::string& 
 
 void RightPanel::oPlaceIcon(const std::string& name, veltmark::graphic::VltViewObject& view,
                             const data::RightPanelOpt& options) {
-  const data::HudPoint* point = name == "cryptTower"     ? &options.cryptIcon
-                                : name == POWERUP_BUT_ID ? &options.inAppIcon
-                                : name == "denTower"     ? &options.denIcon
-                                : name == METEOR         ? &options.meteorIcon
-                                : name == "templeTower"  ? &options.templeIcon
-                                : name == TERROR         ? &options.terrorIcon
-                                                         : nullptr;
+  const data::HudPoint* point = name == ids::ACTOR_SUBTYPE_ID::Crypt    ? &options.cryptIcon
+                                : name == POWERUP_BUT_ID                ? &options.inAppIcon
+                                : name == ids::ACTOR_SUBTYPE_ID::Den    ? &options.denIcon
+                                : name == METEOR                        ? &options.meteorIcon
+                                : name == ids::ACTOR_SUBTYPE_ID::Temple ? &options.templeIcon
+                                : name == TERROR                        ? &options.terrorIcon
+                                                                        : nullptr;
   if (point != nullptr) __initByPoint(view, point->x, point->y);
 }
 
@@ -597,7 +605,8 @@ void RightPanel::OnMove(double x, double y) {
   {
     const bool shown = hints->IsVisible(GameHints::ONE_PART_HINT);
     bool hide = shown;
-    for (const char* name : {"denTower", "cryptTower", "templeTower"}) {
+    for (const char* name : {ids::ACTOR_SUBTYPE_ID::Den.c_str(), ids::ACTOR_SUBTYPE_ID::Crypt.c_str(),
+                             ids::ACTOR_SUBTYPE_ID::Temple.c_str()}) {
       const IconPtr icon = getIcon(name);
       if (hits(icon->image, x, y)) {
         if (!shown || m_onePartHintFor != name) {

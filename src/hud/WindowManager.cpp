@@ -16,7 +16,9 @@
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
 #include "hud/win/TowerHudWindow.h"
+#include "ids/ACTOR_TYPE_ID.h"
 #include "media/SoundConst.h"
+#include "media/SoundId.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
@@ -43,15 +45,15 @@ using veltmark::tdengine::Building;
 using veltmark::tdengine::Tower;
 using veltmark::tdengine::map::MapObject;
 
-constexpr const char* BUILDING_TYPE = "building";
-constexpr const char* TOWER_TYPE = "tower";
+const char* const BUILDING_TYPE = ids::ACTOR_TYPE_ID::Building.c_str();
+const char* const TOWER_TYPE = ids::ACTOR_TYPE_ID::Tower.c_str();
 constexpr const char* FOREST_PLOT = "forestPlot";
 constexpr const char* CUT_SPELL = "cutOutSpell";
 constexpr const char* CUT_ICON_BACK = "HWIconBackClass";
 constexpr const char* CUT_ICON = "IconCutClass";
 constexpr const char* HP = "hp";
 constexpr const char* SPEED = "speed";
-constexpr int SELL_SOUND = 504;
+constexpr int SELL_SOUND = media::SoundId::Sell_Tower;
 
 // The tile of a position in tiles, outside the map or not.
 int tileOf(double v) { return static_cast<int>(std::floor(v)); }

@@ -7,6 +7,7 @@
 
 #include "hud/ControlLayer.h"
 #include "hud/IStatusInfo.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 
 namespace veltmark::tdengine {
 class Building;
@@ -42,9 +43,9 @@ namespace hud {
 // selected unit.
 class WindowManager : public ControlLayer, public virtual IStatusInfo {
  public:
-  static constexpr const char* TEMPLE_TOWER = "templeTower";
-  static constexpr const char* CRYPT_TOWER = "cryptTower";
-  static constexpr const char* DEN_TOWER = "denTower";
+  static inline const char* const TEMPLE_TOWER = ids::ACTOR_SUBTYPE_ID::Temple.c_str();
+  static inline const char* const CRYPT_TOWER = ids::ACTOR_SUBTYPE_ID::Crypt.c_str();
+  static inline const char* const DEN_TOWER = ids::ACTOR_SUBTYPE_ID::Den.c_str();
   // Tile sides kept round a window that the map brings into view.
   static constexpr double SHOW_TARGET_MARGIN = 1.5;
 

@@ -22,6 +22,15 @@ constexpr std::int32_t NO_SOUND = -1;
 // Looping plays pass this count; any non-zero value loops.
 constexpr std::int32_t SOUND_LOOP = 999999;
 
+// The window sounds of the seized buildings have ids but no file in the sound
+// table: these buildings open silently.
+constexpr std::int32_t WINDOW_TOWN_SEIZED = 407;
+constexpr std::int32_t WINDOW_CASTLE_SEIZED = 409;
+constexpr std::int32_t WINDOW_HIDDEN_VILLAGE_SEIZED = 416;
+constexpr std::int32_t WINDOW_ACADEMY_SEIZED = 418;
+constexpr std::int32_t WINDOW_STRONGHOLD_SEIZED = 421;
+constexpr std::int32_t WINDOW_LIGHTHOUSE_SEIZED = 423;
+
 using IdTable = std::map<std::string, std::int32_t, std::less<>>;
 using NameSet = std::set<std::string, std::less<>>;
 
@@ -31,161 +40,184 @@ std::int32_t lookup(const IdTable& table, std::string_view name) {
 }
 
 // Subtype tables of the events, each as the game's design lists them.
-const IdTable GUN_FIRE{{"generalProtectGun", 1702},
-                       {"kingSmokeMissilesGun", 1724},
-                       {"smokeMissilesGun", 1724},
-                       {"templarHolyGun", 1611}};
+const IdTable GUN_FIRE{{"generalProtectGun", SoundId::AbilityGeneralProtect},
+                       {"kingSmokeMissilesGun", SoundId::ShotFlagshipMortar},
+                       {"smokeMissilesGun", SoundId::ShotFlagshipMortar},
+                       {"templarHolyGun", SoundId::AbilityTemplarConsecration}};
 
 const IdTable PROJECTILE_CREATED{
-    {"bunkerDenBullet", 601},
-    {"denArrow", 601},
-    {"denArrow2", 601},
-    {"snipersDenArrow", 601},
-    {"ballistaDenBolt", 602},
-    {"catapultDenShell", 603},
-    {"rocketDenMissile", 604},
-    {"chillingCryptCharge", 701},
-    {"chillingCryptOrb", 701},
-    {"cryptCharge", 701},
-    {"cryptCharge2", 701},
-    {"cryptOfSplittingSoulsCharge", 701},
-    {"dreadfulCryptCharge", 701},
-    {"energyCryptCharge", 701},
-    {"graveyardCharge", 701},
-    {"iceCryptOrb", 701},
-    {"energyMineCharge", 705},
-    {"templeOfBeholderEye", 802},
-    {"templeOfInfernoMissile", 805},
-    {"capture", 902},
-    {"monkHealMissile", 1602},
-    {"bardSprintMissile", 1603},
-    {"smokeBomb", 1609},
-    {"templarSword", 1705},
-    {"flagshipMortarBomb", 1724},
-    {"flagshipReturnBomb", 1726},
-    {"beerBarrel", 1801},
-    {"beerBarrel2", 1801},
-    {"dwarfSapperMissile", 1801},
-    {"tavernBottleMissile", 1801},
-    {"tavernFoodMissile", 1801},
+    {"bunkerDenBullet", SoundId::DenArrow},
+    {"denArrow", SoundId::DenArrow},
+    {"denArrow2", SoundId::DenArrow},
+    {"snipersDenArrow", SoundId::DenArrow},
+    {"ballistaDenBolt", SoundId::ShotBallista},
+    {"catapultDenShell", SoundId::ShotCatapult},
+    {"rocketDenMissile", SoundId::ShotRocket},
+    {"chillingCryptCharge", SoundId::RechargeCrypt},
+    {"chillingCryptOrb", SoundId::RechargeCrypt},
+    {"cryptCharge", SoundId::RechargeCrypt},
+    {"cryptCharge2", SoundId::RechargeCrypt},
+    {"cryptOfSplittingSoulsCharge", SoundId::RechargeCrypt},
+    {"dreadfulCryptCharge", SoundId::RechargeCrypt},
+    {"energyCryptCharge", SoundId::RechargeCrypt},
+    {"graveyardCharge", SoundId::RechargeCrypt},
+    {"iceCryptOrb", SoundId::RechargeCrypt},
+    {"energyMineCharge", SoundId::ShotLightning},
+    {"templeOfBeholderEye", SoundId::ShotBeholder},
+    {"templeOfInfernoMissile", SoundId::ShotInferno},
+    {"capture", SoundId::SpellCutOutBuilding},
+    {"monkHealMissile", SoundId::AbilityMonkHeal},
+    {"bardSprintMissile", SoundId::AbilityBardSong},
+    {"smokeBomb", SoundId::AbilityEngineerThrow},
+    {"templarSword", SoundId::AbilityHighPriestSwordTake},
+    {"flagshipMortarBomb", SoundId::ShotFlagshipMortar},
+    {"flagshipReturnBomb", SoundId::ShotTavern_1726},
+    {"beerBarrel", SoundId::ShotTavern_1801},
+    {"beerBarrel2", SoundId::ShotTavern_1801},
+    {"dwarfSapperMissile", SoundId::ShotTavern_1801},
+    {"tavernBottleMissile", SoundId::ShotTavern_1801},
+    {"tavernFoodMissile", SoundId::ShotTavern_1801},
 };
 
 const IdTable PROJECTILE_LAUNCHED{
-    {"chillingCryptCharge", 702},
-    {"cryptCharge", 702},
-    {"cryptCharge2", 702},
-    {"graveyardCharge", 702},
-    {"chillingCryptOrb", 703},
-    {"iceCryptOrb", 703},
-    {"cryptOfSplittingSoulsCharge", 704},
-    {"cryptOfSplittingSoulsSplinter", 704},
-    {"dreadfulCryptCharge", 704},
-    {"energyCryptCharge", 705},
+    {"chillingCryptCharge", SoundId::ShotCrypt},
+    {"cryptCharge", SoundId::ShotCrypt},
+    {"cryptCharge2", SoundId::ShotCrypt},
+    {"graveyardCharge", SoundId::ShotCrypt},
+    {"chillingCryptOrb", SoundId::ShotSnowOrb},
+    {"iceCryptOrb", SoundId::ShotSnowOrb},
+    {"cryptOfSplittingSoulsCharge", SoundId::ShotDreadfulCrypt},
+    {"cryptOfSplittingSoulsSplinter", SoundId::ShotDreadfulCrypt},
+    {"dreadfulCryptCharge", SoundId::ShotDreadfulCrypt},
+    {"energyCryptCharge", SoundId::ShotLightning},
 };
 
 const IdTable HIT{
-    {"ballistaDenBolt", 605},
-    {"catapultDenShell", 605},
-    {"rocketDenMissile", 605},
-    {"kingPartMissile", 605},
-    {"catapultDenShrapnel", 606},
-    {"denArrow", 607},
-    {"denArrow2", 607},
-    {"snipersDenArrow", 607},
-    {"chillingCryptOrb", 706},
-    {"iceCryptOrb", 706},
-    {"chillingCryptCharge", 707},
-    {"cryptCharge", 707},
-    {"cryptCharge2", 707},
-    {"dreadfulCryptCharge", 708},
-    {"templeBeam", 807},
-    {"templeBeam2", 807},
-    {"templeOfBeholderEye", 807},
-    {"templeOfManyEyesBeam", 807},
-    {"templeOfIfritRay", 808},
-    {"meteor", 906},
-    {"gemReturn", 912},
-    {"smokeBomb", 1610},
-    {"beerBarrel", 1618},
-    {"beerBarrel2", 1618},
-    {"smugglerSummonMissile2", 1619},
-    {"templarSword", 1706},
-    {"dwarfSapperMissile", 1725},
-    {"flagshipReturnBomb", 1725},
-    {"smokeMissilesRocket", 1725},
-    {"scrollNovaMissile", 2005},
-    {"dwarfWorkerMissile", 2101},
+    {"ballistaDenBolt", SoundId::Blast},
+    {"catapultDenShell", SoundId::Blast},
+    {"rocketDenMissile", SoundId::Blast},
+    {"kingPartMissile", SoundId::Blast},
+    {"catapultDenShrapnel", SoundId::BlastSmall},
+    {"denArrow", SoundId::Hit_Arrow},
+    {"denArrow2", SoundId::Hit_Arrow},
+    {"snipersDenArrow", SoundId::Hit_Arrow},
+    {"chillingCryptOrb", SoundId::HitSnowOrb},
+    {"iceCryptOrb", SoundId::HitSnowOrb},
+    {"chillingCryptCharge", SoundId::Hit_Charge},
+    {"cryptCharge", SoundId::Hit_Charge},
+    {"cryptCharge2", SoundId::Hit_Charge},
+    {"dreadfulCryptCharge", SoundId::Hit_Charge_Fear},
+    {"templeBeam", SoundId::Hit_Fire_Small},
+    {"templeBeam2", SoundId::Hit_Fire_Small},
+    {"templeOfBeholderEye", SoundId::Hit_Fire_Small},
+    {"templeOfManyEyesBeam", SoundId::Hit_Fire_Small},
+    {"templeOfIfritRay", SoundId::Hit_Fire_Large},
+    {"meteor", SoundId::MeteorHit},
+    {"gemReturn", SoundId::GemReturn_Hit},
+    {"smokeBomb", SoundId::HitSmokeBomb},
+    {"beerBarrel", SoundId::AbilityDiverEmerge},
+    {"beerBarrel2", SoundId::AbilityDiverEmerge},
+    {"smugglerSummonMissile2", SoundId::AbilitySmugglerBoxBreak},
+    {"templarSword", SoundId::AbilityHighPriestSwordHit},
+    {"dwarfSapperMissile", SoundId::BlastFlagshipMortar},
+    {"flagshipReturnBomb", SoundId::BlastFlagshipMortar},
+    {"smokeMissilesRocket", SoundId::BlastFlagshipMortar},
+    {"scrollNovaMissile", SoundId::ScrollLightning},
+    {"dwarfWorkerMissile", SoundId::AbilityDurablePick},
 };
 
 const IdTable UNIT_FLYING_UP{
-    {"chicken", 1604}, {"eagleDruid", 1604}, {"kiteDruid", 1604},  {"valkyrie", 1604},
-    {"diver", 1617},   {"ironGuard", 1614},  {"ironGuard3", 1614}, {"ironGuardInvisible", 1614}};
+    {"chicken", SoundId::AbilityDruidFlyUp},        {"eagleDruid", SoundId::AbilityDruidFlyUp},
+    {"kiteDruid", SoundId::AbilityDruidFlyUp},      {"valkyrie", SoundId::AbilityDruidFlyUp},
+    {"diver", SoundId::AbilityDiverDive},           {"ironGuard", SoundId::AbilityIronGuardFlyUp},
+    {"ironGuard3", SoundId::AbilityIronGuardFlyUp}, {"ironGuardInvisible", SoundId::AbilityIronGuardFlyUp}};
 
-const IdTable UNIT_TRANSFORMED{{"amazonPhase2", 1615},
-                               {"archmage2", 1714},
-                               {"dwarfSoldier2", 1616},
-                               {"dwarfSoldier3", 1601},
-                               {"knightPhase2", 1601},
-                               {"flagship", 1722},
-                               {"flagshipBottomEmergence", 1727},
-                               {"flagshipDive", 1723},
-                               {"generalDefeated", 1703},
-                               {"king3", 1716}};
+const IdTable UNIT_TRANSFORMED{{"amazonPhase2", SoundId::AbilityAmazonCharm},
+                               {"archmage2", SoundId::AbilityArchmageTransformBack},
+                               {"dwarfSoldier2", SoundId::AbilityBerserkTransform},
+                               {"dwarfSoldier3", SoundId::AbilityKnightArmorBreak},
+                               {"knightPhase2", SoundId::AbilityKnightArmorBreak},
+                               {"flagship", SoundId::AbilityFlagshipEmerge},
+                               {"flagshipBottomEmergence", SoundId::AbilityFlagshipExplosion},
+                               {"flagshipDive", SoundId::AbilityFlagshipDive},
+                               {"generalDefeated", SoundId::AbilityGeneralDefeat},
+                               {"king3", SoundId::AbilityKingExplosion}};
 
-const IdTable ITEM_CREATED{{"archDruidEgg1", 1710},
-                           {"archDruidEgg2", 1710},
-                           {"archDruidEgg3", 1710},
-                           {"kingPart", 1717},
-                           {"queenCrystal", 1719}};
+const IdTable ITEM_CREATED{{"archDruidEgg1", SoundId::AbilityArchDruidThrowEgg},
+                           {"archDruidEgg2", SoundId::AbilityArchDruidThrowEgg},
+                           {"archDruidEgg3", SoundId::AbilityArchDruidThrowEgg},
+                           {"kingPart", SoundId::AbilityKingPartLost},
+                           {"queenCrystal", SoundId::AbilityQueenCrystalAppear}};
 
-const IdTable ITEM_PICKED_UP{{"archDruidEgg1", 1711}, {"archDruidEgg2", 1711}, {"archDruidEgg3", 1711},
-                             {"goldCoin", 2001},      {"treasureChest", 2001}, {"manaPotion", 2002},
-                             {"skull", 2003},         {"scrollNova", 2004},    {"scrollPolymorph", 2004},
-                             {"scrollRoots", 2004}};
+const IdTable ITEM_PICKED_UP{{"archDruidEgg1", SoundId::AbilityArchDruidEggBreak},
+                             {"archDruidEgg2", SoundId::AbilityArchDruidEggBreak},
+                             {"archDruidEgg3", SoundId::AbilityArchDruidEggBreak},
+                             {"goldCoin", SoundId::Coins_Collect},
+                             {"treasureChest", SoundId::Coins_Collect},
+                             {"manaPotion", SoundId::ItemManaPotion},
+                             {"skull", SoundId::ItemSkull},
+                             {"scrollNova", SoundId::ItemScroll},
+                             {"scrollPolymorph", SoundId::ItemScroll},
+                             {"scrollRoots", SoundId::ItemScroll}};
 
-const IdTable ITEM_SELF_DESTROYED{{"archDruidEgg1", 1712},
-                                  {"archDruidEgg2", 1712},
-                                  {"archDruidEgg3", 1712},
-                                  {"flagshipBomb", 1725},
-                                  {"queenCrystal", 1720}};
+const IdTable ITEM_SELF_DESTROYED{{"archDruidEgg1", SoundId::AbilityArchDruidEggHatch},
+                                  {"archDruidEgg2", SoundId::AbilityArchDruidEggHatch},
+                                  {"archDruidEgg3", SoundId::AbilityArchDruidEggHatch},
+                                  {"flagshipBomb", SoundId::BlastFlagshipMortar},
+                                  {"queenCrystal", SoundId::AbilityQueenCrystalShatter}};
 
-const IdTable PROJECTILE_CYCLE{{"templeBeam", 801},           {"templeBeam2", 801},
-                               {"templeOfManyEyesBeam", 801}, {"templeOfBeholderEye", 803},
-                               {"templeOfBlackSunWave", 806}, {"templeOfIfritRay", 804}};
+const IdTable PROJECTILE_CYCLE{
+    {"templeBeam", SoundId::ShotDemonFire},           {"templeBeam2", SoundId::ShotDemonFire},
+    {"templeOfManyEyesBeam", SoundId::ShotDemonFire}, {"templeOfBeholderEye", SoundId::ShotBeholderCycle},
+    {"templeOfBlackSunWave", SoundId::shotHellfire},  {"templeOfIfritRay", SoundId::IfritSound}};
 
-const IdTable BUILDING_BY_ORIGINAL{{"academy", 417},
-                                   {"castle", 408},
-                                   {"elevator", 2107},
-                                   {"fort", 420},
-                                   {"goldMineBuilding", 404},
-                                   {"graveyard", 414},
-                                   {"hiddenVillage", 415},
-                                   {"lighthouse", 422},
-                                   {"manaPoolBuilding", 405},
-                                   {"sacredStoneBuilding", 419},
-                                   {"ship", 424},
-                                   {"supplyDepot", 2108},
-                                   {"tavern", 410},
-                                   {"town", 406}};
+const IdTable BUILDING_BY_ORIGINAL{{"academy", SoundId::WindowAcademy},
+                                   {"castle", SoundId::WindowCastle},
+                                   {"elevator", SoundId::ShowWinElevator},
+                                   {"fort", SoundId::WindowStronghold},
+                                   {"goldMineBuilding", SoundId::WindowGoldMine},
+                                   {"graveyard", SoundId::WindowGraveyardEvil},
+                                   {"hiddenVillage", SoundId::WindowHiddenVillage},
+                                   {"lighthouse", SoundId::WindowLighthouseGood},
+                                   {"manaPoolBuilding", SoundId::WindowManaPool},
+                                   {"sacredStoneBuilding", SoundId::WindowSacredStone},
+                                   {"ship", SoundId::WindowPirateShip},
+                                   {"supplyDepot", SoundId::ShowWinSupplyDepot},
+                                   {"tavern", SoundId::WindowTavernGood},
+                                   {"town", SoundId::WindowTown}};
 
-const IdTable BUILDING_BY_SUBTYPE{{"academy5", 418},    {"castle5", 409},        {"fort5", 421},
-                                  {"graveyard", 413},   {"hiddenVillage5", 416}, {"lighthouse5", 423},
-                                  {"lighthouse6", 423}, {"lighthouse7", 423},    {"tavern4", 411},
-                                  {"tavern5", 412},     {"tavern6", 412},        {"tavern7", 412},
-                                  {"town5", 407}};
+const IdTable BUILDING_BY_SUBTYPE{{"academy5", WINDOW_ACADEMY_SEIZED},
+                                  {"castle5", WINDOW_CASTLE_SEIZED},
+                                  {"fort5", WINDOW_STRONGHOLD_SEIZED},
+                                  {"graveyard", SoundId::WindowGraveyardGood},
+                                  {"hiddenVillage5", WINDOW_HIDDEN_VILLAGE_SEIZED},
+                                  {"lighthouse5", WINDOW_LIGHTHOUSE_SEIZED},
+                                  {"lighthouse6", WINDOW_LIGHTHOUSE_SEIZED},
+                                  {"lighthouse7", WINDOW_LIGHTHOUSE_SEIZED},
+                                  {"tavern4", SoundId::WindowTavernNeutral},
+                                  {"tavern5", SoundId::WindowTavernEvil},
+                                  {"tavern6", SoundId::WindowTavernEvil},
+                                  {"tavern7", SoundId::WindowTavernEvil},
+                                  {"town5", WINDOW_TOWN_SEIZED}};
 
-const IdTable TOWER_PROP_ADDED{{"consecration", 1612}};
-const IdTable UNIT_PROP_TRIGGERED{{"heal", 1510}, {"wizardCharging", 1607}};
-const IdTable UNIT_PROP_ADDED{{"entangle", 1505},
-                              {"lichKingFreeze", 1501},
-                              {"magicArmor", 1511},
-                              {"sprint", 1507},
-                              {"transformToChicken", 1503}};
-const IdTable UNIT_PROP_REMOVED{
-    {"archDruidTransform", 1708}, {"archmageTransform", 1713}, {"entangle", 1506},
-    {"invisibility", 1509},       {"lichKingFreeze", 1502},    {"magicArmor", 1512},
-    {"queenTransform", 1718},     {"queenTransform2", 1721},   {"sprint", 1508},
-    {"transformToChicken", 1504}};
+const IdTable TOWER_PROP_ADDED{{"consecration", SoundId::TowerConsecration}};
+const IdTable UNIT_PROP_TRIGGERED{{"heal", SoundId::StatusHeal},
+                                  {"wizardCharging", SoundId::AbilityWizardCharge}};
+const IdTable UNIT_PROP_ADDED{{"entangle", SoundId::StatusOnStasis},
+                              {"lichKingFreeze", SoundId::StatusOnFrozen},
+                              {"magicArmor", SoundId::StatusOnMagicArmor},
+                              {"sprint", SoundId::StatusOnSprint},
+                              {"transformToChicken", SoundId::ChickenStart}};
+const IdTable UNIT_PROP_REMOVED{{"archDruidTransform", SoundId::AbilityArchDruidTransform},
+                                {"archmageTransform", SoundId::AbilityArchmageTransform},
+                                {"entangle", SoundId::StatusOffStasis},
+                                {"invisibility", SoundId::StatusOffInvisible},
+                                {"lichKingFreeze", SoundId::StatusOffFrozen},
+                                {"magicArmor", SoundId::StatusOffMagicArmor},
+                                {"queenTransform", SoundId::AbilityQueenSmash},
+                                {"queenTransform2", SoundId::AbilityQueenSong},
+                                {"sprint", SoundId::StatusOffSprint},
+                                {"transformToChicken", SoundId::StatusOffChicken}};
 
 const NameSet ARMORED{"dwarfDrillMaster", "dwarfSoldier2",      "general", "generalDefeated", "ironGuard",
                       "ironGuard3",       "ironGuardInvisible", "king",    "king2",           "knight",
@@ -383,35 +415,35 @@ std::int32_t SoundConst::determineUnitKind(const std::string& unitSubtype, bool 
 
 // ---- interface and results ----
 
-void SoundConst::playClick() { play(101); }
-void SoundConst::playBadgeUnlocked() { play(102); }
-void SoundConst::playRankUp() { play(103); }
-void SoundConst::playNotifyGrimoralia() { play(106); }
-void SoundConst::playMissionCompleteSound() { play(201); }
-void SoundConst::playMissionFailed() { play(202); }
-void SoundConst::playMissionOverChainRing() { play(203); }
-void SoundConst::playMissionOverLineShow() { play(204); }
-void SoundConst::playMissionOverRatingBronze() { play(205); }
-void SoundConst::playMissionOverRatingSilver() { play(206); }
-void SoundConst::playMissionOverRatingGold() { play(207); }
-void SoundConst::playMissionOverRatingGoldPlus() { play(208); }
+void SoundConst::playClick() { play(SoundId::ButtonClick); }
+void SoundConst::playBadgeUnlocked() { play(SoundId::BadgeUnlocked); }
+void SoundConst::playRankUp() { play(SoundId::RankUp); }
+void SoundConst::playNotifyGrimoralia() { play(SoundId::Notify_Grimoralia); }
+void SoundConst::playMissionCompleteSound() { play(SoundId::Mission_Complete_Sound); }
+void SoundConst::playMissionFailed() { play(SoundId::Mission_Failed); }
+void SoundConst::playMissionOverChainRing() { play(SoundId::Mission_Over_ChainRing); }
+void SoundConst::playMissionOverLineShow() { play(SoundId::Mission_Over_LineShow); }
+void SoundConst::playMissionOverRatingBronze() { play(SoundId::Mission_Over_RatingBronze); }
+void SoundConst::playMissionOverRatingSilver() { play(SoundId::Mission_Over_RatingSilver); }
+void SoundConst::playMissionOverRatingGold() { play(SoundId::Mission_Over_RatingGold); }
+void SoundConst::playMissionOverRatingGoldPlus() { play(SoundId::Mission_Over_RatingGold_Plus); }
 
-void SoundConst::playShowWindow(std::int32_t kind) { play(kind == 1 ? 110 : NO_SOUND); }
-void SoundConst::playHideWindow(std::int32_t kind) { play(kind == 1 ? 111 : NO_SOUND); }
+void SoundConst::playShowWindow(std::int32_t kind) { play(kind == 1 ? SoundId::Letter_Show : NO_SOUND); }
+void SoundConst::playHideWindow(std::int32_t kind) { play(kind == 1 ? SoundId::Letter_Hide : NO_SOUND); }
 
 void SoundConst::playGrandSpellActivated(std::int32_t kind) {
   switch (kind) {
     case 1:
-      play(909);
+      play(SoundId::GrandSpell_Mana);
       break;
     case 2:
-      play(908);
+      play(SoundId::GrandSpell_Treasure);
       break;
     case 3:
-      play(910);
+      play(SoundId::GrandSpell_Freeze);
       break;
     case 4:
-      play(911);
+      play(SoundId::GrandSpell_GemReturn);
       break;
     default:
       play(NO_SOUND);
@@ -420,12 +452,16 @@ void SoundConst::playGrandSpellActivated(std::int32_t kind) {
 }
 
 void SoundConst::playBuildSound(const std::string& race) {
-  static const IdTable BY_RACE{{"Orcs", 501}, {"Undead", 502}, {"Demons", 503}};
+  static const IdTable BY_RACE{{"Orcs", SoundId::BuildTowerOrcs},
+                               {"Undead", SoundId::BuildTowerUndeads},
+                               {"Demons", SoundId::BuildTowerDemons}};
   play(lookup(BY_RACE, race));
 }
 
 void SoundConst::playOpenTowerSound(const std::string& race) {
-  static const IdTable BY_RACE{{"Orcs", 401}, {"Undead", 402}, {"Demons", 403}};
+  static const IdTable BY_RACE{{"Orcs", SoundId::WindowTowerOrcs},
+                               {"Undead", SoundId::WindowTowerUndead},
+                               {"Demons", SoundId::WindowTowerDemons}};
   play(lookup(BY_RACE, race));
 }
 
@@ -437,8 +473,8 @@ void SoundConst::playOpenBuildingSound(const std::string& originalSubName, const
 }
 
 void SoundConst::playBuildingSeized(const std::string& buildingSubtype) {
-  play(903);
-  if (buildingSubtype == "ship2") play(907);
+  play(SoundId::BuildingSeized);
+  if (buildingSubtype == "ship2") play(SoundId::Building_Seize_Ship);
 }
 
 // ---- guns and projectiles ----
@@ -453,7 +489,7 @@ void SoundConst::playProjectileLaunched(const std::string& projectile) {
 
 void SoundConst::playHit(const std::string& projectile) {
   if (projectile == "tavernBottleMissile") {
-    playRandom({1803, 1804});
+    playRandom({SoundId::Hit_Tavern_Bottle_1, SoundId::Hit_Tavern_Bottle_2});
     return;
   }
   play(lookup(HIT, projectile));
@@ -503,19 +539,19 @@ void SoundConst::playUnitDie(const std::string& unit, bool inAir) {
       playRandom(SNDS_DEATH_WOOD);
       break;
     case UNIT_KIND_ELEMENTAL:
-      play(1109);
+      play(SoundId::Death_Elemental_1);
       break;
     case UNIT_KIND_CHICKEN:
       playRandom(SNDS_DEATH_BIRD);
       break;
     case UNIT_KIND_METAL:
-      play(1112);
+      play(SoundId::Death_Robot_1);
       break;
     case UNIT_KIND_MONKEY:
-      play(1113);
+      play(SoundId::Death_Monkey_1);
       break;
     case UNIT_KIND_SHIP:
-      play(1727);
+      play(SoundId::AbilityFlagshipExplosion);
       break;
     default:  // birds die silently
       play(NO_SOUND);
@@ -537,13 +573,13 @@ void SoundConst::playUnitEscaped(const std::string& unit) {
       playRandom(SNDS_ESCAPE_ARTIFICAL);
       break;
     case UNIT_KIND_CHICKEN:
-      play(1305);
+      play(SoundId::Escape_Chicken_1);
       break;
     case UNIT_KIND_BIRD:
-      play(1308);
+      play(SoundId::Escape_Bird_1);
       break;
     case UNIT_KIND_MONKEY:
-      play(1309);
+      play(SoundId::Escape_Monkey_1);
       break;
     default:  // ships escape silently
       play(NO_SOUND);
@@ -554,34 +590,38 @@ void SoundConst::playUnitEscaped(const std::string& unit) {
 void SoundConst::playUnitScared(const std::string& unit, bool inAir) {
   switch (determineUnitKind(unit, inAir)) {
     case UNIT_KIND_MALE:
-      playRandom({1401, 1402, 1403});
+      playRandom({SoundId::Fear_Male_1, SoundId::Fear_Male_2, SoundId::Fear_Male_3});
       break;
     case UNIT_KIND_FEMALE:
-      playRandom({1404, 1405});
+      playRandom({SoundId::Fear_Female_1, SoundId::Fear_Female_2});
       break;
     case UNIT_KIND_WOOD:
-      playRandom({1409, 1410});
+      playRandom({SoundId::Fear_Wood_1, SoundId::Fear_Wood_2});
       break;
     case UNIT_KIND_ELEMENTAL:
-      play(1411);
+      play(SoundId::Fear_Elemental_1);
       break;
     case UNIT_KIND_CHICKEN:
-      play(1406);
+      play(SoundId::Fear_Chicken_1);
       break;
     case UNIT_KIND_BIRD:
-      playRandom({1407, 1408});
+      playRandom({SoundId::Fear_Bird_1, SoundId::Fear_Bird_2});
       break;
     case UNIT_KIND_MONKEY:
-      play(1412);
+      play(SoundId::Fear_Monkey_1);
       break;
     default:  // metal and ship: silent
       break;
   }
 }
 
-void SoundConst::playUnitPickedGem(const std::string& /*unit*/) { play(1201); }
-void SoundConst::playUnitCreated(const std::string& unit) { play(unit == "flagship" ? 1722 : NO_SOUND); }
-void SoundConst::playUnitLanding(const std::string& unit) { play(unit == "diver" ? 1618 : NO_SOUND); }
+void SoundConst::playUnitPickedGem(const std::string& /*unit*/) { play(SoundId::GemSteal); }
+void SoundConst::playUnitCreated(const std::string& unit) {
+  play(unit == "flagship" ? SoundId::AbilityFlagshipEmerge : NO_SOUND);
+}
+void SoundConst::playUnitLanding(const std::string& unit) {
+  play(unit == "diver" ? SoundId::AbilityDiverEmerge : NO_SOUND);
+}
 void SoundConst::playUnitFlyingUp(const std::string& unit) { play(lookup(UNIT_FLYING_UP, unit)); }
 void SoundConst::playUnitTransformed(const std::string& unit) { play(lookup(UNIT_TRANSFORMED, unit)); }
 void SoundConst::playItemCreated(const std::string& item) { play(lookup(ITEM_CREATED, item)); }
@@ -604,13 +644,16 @@ void SoundConst::playUnitPropAdded(const std::optional<std::string>& propertyNam
   }
   std::int32_t id = lookup(UNIT_PROP_ADDED, name);
   if (name == "callUnits") {
-    static const IdTable CALLERS{{"dendrologist", 1606}, {"general", 1701}, {"highPriest", 1704}};
-    id = subName == "king" ? 1715 : lookup(CALLERS, originalSubName);
+    static const IdTable CALLERS{{"dendrologist", SoundId::AbilityTreeSummon},
+                                 {"general", SoundId::AbilityGeneralCall},
+                                 {"highPriest", SoundId::AbilityHighPriestSanctuaryOn}};
+    id = subName == "king" ? SoundId::AbilityKingTeleport : lookup(CALLERS, originalSubName);
   } else if (name == "invisibility") {
-    static const IdTable INVISIBLE{{"ironGuard", 1613}, {"ninja", 1605}};
+    static const IdTable INVISIBLE{{"ironGuard", SoundId::AbilityIronGuardInvisible},
+                                   {"ninja", SoundId::AbilityNinjaInvisible}};
     id = lookup(INVISIBLE, originalSubName);
   } else if (name == "magic_protection") {
-    id = originalSubName == "berserk" ? 1616 : NO_SOUND;
+    id = originalSubName == "berserk" ? SoundId::AbilityBerserkTransform : NO_SOUND;
   }
   play(id);
 }
@@ -621,7 +664,7 @@ void SoundConst::playUnitPropTriggered(const std::string& propertyName) {
 
 void SoundConst::playUnitPropRemoved(const std::string& propertyName, const std::string& originalSubName) {
   if (propertyName == "invulnerability") {
-    play(originalSubName == "highPriest" ? 1707 : NO_SOUND);
+    play(originalSubName == "highPriest" ? SoundId::AbilityHighPriestSanctuaryOff : NO_SOUND);
     return;
   }
   play(lookup(UNIT_PROP_REMOVED, propertyName));
@@ -639,8 +682,8 @@ std::int32_t SoundConst::playProjectileCycle(const std::string& projectile,
 std::int32_t SoundConst::playUnitPhaseSoundCycle(const std::string& unit,
                                                  veltmark::core::VltDisposableObject& owner) {
   if (unit != "dwarfDrillMaster") return NO_SOUND;
-  play(2103);
-  return createGameCycleSound(2102, owner);
+  play(SoundId::AbilityDrillStart);
+  return createGameCycleSound(SoundId::AbilityDrill, owner);
 }
 
 void SoundConst::stopUnitPhaseSoundCycle(const std::string& /*unit*/, std::int32_t channelId) {

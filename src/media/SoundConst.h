@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/SoundId.h"
 #include "veltmark/signal/VltSignal.h"
 #include "veltmark/sound/ISoundManager.h"
 
@@ -40,26 +41,41 @@ class SoundConst {
   static constexpr std::int32_t UNIT_KIND_SHIP = 8;
 
   // The spells' own event sounds.
-  static constexpr std::int32_t SPELL_TERROR = 904;
-  static constexpr std::int32_t METEOR_LAUNCH = 905;
+  static constexpr std::int32_t SPELL_TERROR = SoundId::SpellTerror;
+  static constexpr std::int32_t METEOR_LAUNCH = SoundId::MeteorLaunch;
 
   // Alternatives, of which a random one is played.
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MALE{1001, 1002, 1003, 1004};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FEMALE{1005, 1006};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FLESH{1007, 1008};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_CHICKEN{1009, 1010, 1011};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_WOOD{1012, 1013, 1014};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_METAL{1015, 1016, 1017};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_ELEMENTAL{1018, 1019};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_BIRD{1020, 1021};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MONKEY{1022, 1023};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_MALE{1002, 1003, 1004, 1101, 1104};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_FEMALE{1005, 1006};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_WOOD{1107, 1108};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_BIRD{1110, 1111};
-  static inline const std::vector<std::int32_t> SNDS_ESCAPE_MALE{1301, 1302};
-  static inline const std::vector<std::int32_t> SNDS_ESCAPE_FEMALE{1303, 1304};
-  static inline const std::vector<std::int32_t> SNDS_ESCAPE_ARTIFICAL{1306, 1307};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MALE{
+      SoundId::Damage_Male_1, SoundId::Damage_Male_2, SoundId::Damage_Male_3, SoundId::Damage_Male_4};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FEMALE{SoundId::Damage_Female_1,
+                                                                   SoundId::Damage_Female_2};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FLESH{SoundId::Damage_Flesh_1,
+                                                                  SoundId::Damage_Flesh_2};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_CHICKEN{
+      SoundId::Damage_Chicken_1, SoundId::Damage_Chicken_2, SoundId::Damage_Chicken_3};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_WOOD{
+      SoundId::Damage_Wood_1, SoundId::Damage_Wood_2, SoundId::Damage_Wood_3};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_METAL{
+      SoundId::Damage_Metal_1, SoundId::Damage_Metal_2, SoundId::Damage_Metal_3};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_ELEMENTAL{SoundId::Damage_Elemental_1,
+                                                                      SoundId::Damage_Elemental_2};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_BIRD{SoundId::Damage_Bird_1,
+                                                                 SoundId::Damage_Bird_2};
+  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MONKEY{SoundId::Damage_Monkey_1,
+                                                                   SoundId::Damage_Monkey_2};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_MALE{
+      SoundId::Damage_Male_2, SoundId::Damage_Male_3, SoundId::Damage_Male_4, SoundId::Death_Male_1,
+      SoundId::Death_Male_4};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_FEMALE{SoundId::Damage_Female_1,
+                                                                  SoundId::Damage_Female_2};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_WOOD{SoundId::Death_Wood_1, SoundId::Death_Wood_2};
+  static inline const std::vector<std::int32_t> SNDS_DEATH_BIRD{SoundId::Death_Bird_1, SoundId::Death_Bird_2};
+  static inline const std::vector<std::int32_t> SNDS_ESCAPE_MALE{SoundId::Escape_Male_1,
+                                                                 SoundId::Escape_Male_2};
+  static inline const std::vector<std::int32_t> SNDS_ESCAPE_FEMALE{SoundId::Escape_Female_1,
+                                                                   SoundId::Escape_Female_2};
+  static inline const std::vector<std::int32_t> SNDS_ESCAPE_ARTIFICAL{SoundId::Escape_Artifical_1,
+                                                                      SoundId::Escape_Artifical_2};
 
   SoundConst(std::shared_ptr<ISoundManager> guiManager, std::shared_ptr<ISoundManager> gameManager);
 

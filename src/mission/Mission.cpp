@@ -8,7 +8,10 @@
 #include <utility>
 
 #include "badges/Badges.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/ACTOR_TYPE_ID.h"
 #include "media/SoundConst.h"
+#include "media/SoundId.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
 #include "spell/AddGoldSpell.h"
@@ -106,27 +109,24 @@ constexpr std::array<std::pair<const char*, std::string_view>, 10> BOSS_METRICS 
 }};
 
 // Actor types, kinds, parameters and properties the rules name.
-const char* const ITEM = "item";
-const char* const GUN = "gun";
-const char* const BUILDING = "building";
-const char* const UNIT = "unit";
-const char* const ITEM_TREASURE_CHEST = "treasureChest";
-const char* const ITEM_GOLD_COIN = "goldCoin";
+const char* const ITEM = ids::ACTOR_TYPE_ID::Item.c_str();
+const char* const GUN = ids::ACTOR_TYPE_ID::Gun.c_str();
+const char* const BUILDING = ids::ACTOR_TYPE_ID::Building.c_str();
+const char* const UNIT = ids::ACTOR_TYPE_ID::Unit.c_str();
+const char* const ITEM_TREASURE_CHEST = ids::ACTOR_SUBTYPE_ID::TreasureChest.c_str();
+const char* const ITEM_GOLD_COIN = ids::ACTOR_SUBTYPE_ID::GoldCoin.c_str();
 const char* const RESOURCE_GENERATION = "resourceGeneration";
 const char* const FOREST_PLOT = "forestPlot";
 const char* const OBSTACLE_PLOT = "obstaclePlot";
-const char* const SACRED_STONE_SEIZED = "sacredStoneBuilding2";
+const char* const SACRED_STONE_SEIZED = ids::ACTOR_SUBTYPE_ID::SacredStone2.c_str();
 const char* const SUMMONED = "summoned";
 const char* const INVISIBLE = "invisible";
-const char* const KNIGHT = "knight";
-const char* const DIVER = "diver";
-const char* const NINJA = "ninja";
+const char* const KNIGHT = ids::ACTOR_SUBTYPE_ID::Knight.c_str();
+const char* const DIVER = ids::ACTOR_SUBTYPE_ID::Diver.c_str();
+const char* const NINJA = ids::ACTOR_SUBTYPE_ID::Ninja.c_str();
 const char* const PARAM_HP = "hp";
 const char* const SEIZE_RESOURCE_ID = "siezeResourceId";
 const char* const TRANSFORM_TO = "transformTo";
-const char* const RACE_ORCS = "Orcs";
-const char* const RACE_UNDEAD = "Undead";
-const char* const RACE_DEMONS = "Demons";
 const char* const PROP_METEOR_SIGN = "meteorSign";
 const char* const PROP_BOSS_PROTECTION = "bossProtection";
 const char* const PROP_CHAMPION_DAMAGE = "raceBonusDemons";
@@ -139,9 +139,9 @@ const char* const PROP_THUNDER = "thunder";
 const char* const PROP_CHICKEN = "transformToChicken";
 const char* const PROP_TOWER_PROTECTION = "towerProtection";
 const char* const PROP_CHARM = "charm";
-const char* const MINE_ORCS = "poisonMineGun";
-const char* const MINE_UNDEAD = "energyMineGun";
-const char* const MINE_DEMONS = "volcanicMineGun";
+const char* const MINE_ORCS = ids::ACTOR_SUBTYPE_ID::PoisonMine.c_str();
+const char* const MINE_UNDEAD = ids::ACTOR_SUBTYPE_ID::EnergyMine.c_str();
+const char* const MINE_DEMONS = ids::ACTOR_SUBTYPE_ID::VolcanicMine.c_str();
 
 // Player bonus slots used by the events.
 constexpr std::int32_t SLOT_FOREST_GOLD = 3;
@@ -152,7 +152,7 @@ constexpr std::int32_t SLOT_MINE_UNDEAD = 18;
 constexpr std::int32_t SLOT_FRENZY = 26;
 constexpr std::int32_t SLOT_MINE_DEMONS = 28;
 
-constexpr std::int32_t SOUND_ATTACK_STARTED = 301;
+constexpr std::int32_t SOUND_ATTACK_STARTED = media::SoundId::Attack_Sound;
 constexpr double MINE_HEIGHT = 0.7;
 constexpr std::int32_t NO_WAVE = -1;
 
@@ -255,12 +255,14 @@ void Mission::initStateBlock() {
 void Mission::initTowerBlock() {
   signalTowerPlacedOnMap = std::make_unique<veltmark::signal::VltSignal1<Tower*>>();
   signalSellTower = std::make_unique<veltmark::signal::VltSignal1<Tower*>>();
-  for (const char* subName : CHARGE_GUNS) bindActorClass<ChargeGun>("gun", std::string(subName));
-  for (const char* subName : CONTINUOUS_GUNS) bindActorClass<ContinuousGun>("gun", std::string(subName));
+  for (const char* subName : CHARGE_GUNS)
+    bindActorClass<ChargeGun>(ids::ACTOR_TYPE_ID::Gun, std::string(subName));
+  for (const char* subName : CONTINUOUS_GUNS)
+    bindActorClass<ContinuousGun>(ids::ACTOR_TYPE_ID::Gun, std::string(subName));
   for (const char* subName : CONTINUOUS_GUNS5) bindActorClass<ContinuousGun>("gun5", std::string(subName));
   for (const char* subName : CONTINUOUS_GUNS6) bindActorClass<ContinuousGun>("gun6", std::string(subName));
   for (const char* subName : PERSISTENT_PROJECTILES)
-    bindActorClass<PersistentProjectile>("projectile", std::string(subName));
+    bindActorClass<PersistentProjectile>(ids::ACTOR_TYPE_ID::Projectile, std::string(subName));
   for (const char* subName : PERSISTENT_PROJECTILES5)
     bindActorClass<PersistentProjectile>("projectile5", std::string(subName));
 }
@@ -482,13 +484,13 @@ void Mission::onUnitKilledByGun(Unit* unit, Gun* gun) {
   const std::string& race = tower->get_race();
   double chance = 0;
   const char* mine = nullptr;
-  if (race == RACE_ORCS) {
+  if (race == veltmark::tdengine::RACE_ID::Orcs) {
     chance = bonus(SLOT_MINE_ORCS) * 0.01;
     mine = MINE_ORCS;
-  } else if (race == RACE_UNDEAD) {
+  } else if (race == veltmark::tdengine::RACE_ID::Undead) {
     chance = bonus(SLOT_MINE_UNDEAD) * 0.01;
     mine = MINE_UNDEAD;
-  } else if (race == RACE_DEMONS) {
+  } else if (race == veltmark::tdengine::RACE_ID::Demons) {
     chance = bonus(SLOT_MINE_DEMONS) * 0.01;
     mine = MINE_DEMONS;
   }
@@ -538,7 +540,8 @@ void Mission::onTowerPropertyAdded(Actor* tower, Property* property) {
 void Mission::onTowerTransformed(Actor* actor) {
   auto* tower = dynamic_cast<Tower*>(actor);
   // An upgrade changes the tower's guns, so their critical chance is set again.
-  if (tower != nullptr && !get_disposed() && tower->get_race() == RACE_ORCS) applyCritChanceSkill(*tower);
+  if (tower != nullptr && !get_disposed() && tower->get_race() == veltmark::tdengine::RACE_ID::Orcs)
+    applyCritChanceSkill(*tower);
 }
 
 void Mission::onResourceGenerated(Actor* actor, std::optional<GameResource> resource, double amount) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/ACTOR_TYPE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
@@ -16,6 +18,7 @@
 #include "veltmark/actor/database/PropertyDef.h"
 #include "veltmark/actor/operation/ModifyOperation.h"
 #include "veltmark/core/parameter/ParameterDef.h"
+#include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
@@ -49,8 +52,8 @@ const char* const GOLD = "gold";
 const char* const MANA = "mana";
 const char* const PREMIUM = "premium";
 const char* const TOWER_COSTS = "towerCosts";
-const char* const TOWER = "tower";
-const char* const RACE_ID = "raceId";
+const char* const TOWER = "tower";  // quoted-names: an element of the settings file
+const char* const RACE_CODE = "raceId";
 const char* const COST = "cost";
 const char* const UPGRADE_COSTS = "upgradeCosts";
 const char* const UPGRADE = "upgrade";
@@ -75,21 +78,21 @@ const char* const ERROR_INCOME_PERIOD = "resIncomeTimer attribute value must be 
 const char* const TRACE_BONUS_SKIPPED = "Player bonus skipped, Actors.xml has no ";
 
 // Database names the bonuses use.
-const char* const UNIT_PROTOTYPE = "unit";
+const char* const UNIT_PROTOTYPE = ids::ACTOR_TYPE_ID::Unit.c_str();
 const char* const DROP = "drop";
-const char* const GOLD_COIN = "goldCoin";
-const char* const MANA_POTION = "manaPotion";
+const char* const GOLD_COIN = ids::ACTOR_SUBTYPE_ID::GoldCoin.c_str();
+const char* const MANA_POTION = ids::ACTOR_SUBTYPE_ID::ManaPotion.c_str();
 const char* const ADD_ITEMS_CHANCE = "addItemsChance";
 const char* const ADD_ITEMS = "addItems";
-const char* const PROJECTILE_TYPE = "projectile";
-const char* const METEOR = "meteor";
+const char* const PROJECTILE_TYPE = ids::ACTOR_TYPE_ID::Projectile.c_str();
+const char* const METEOR = ids::ACTOR_SUBTYPE_ID::Meteor.c_str();
 const char* const SPAWNS = "spawns";
 const char* const SELF_DISPOSE_TIME = "selfDisposeTime";
-const char* const GEM_TYPE = "gem";
+const char* const GEM_TYPE = veltmark::tdengine::TowerDefenseWorld::GEM_TYPE;
 const char* const SPEED = "speed";
 const char* const CAVE = "cave";
-const char* const GUN_TYPE = "gun";
-const char* const CAVE_GUN = "caveGun";
+const char* const GUN_TYPE = ids::ACTOR_TYPE_ID::Gun.c_str();
+const char* const CAVE_GUN = "caveGun";  // quoted-names: the one name of the cave's gun
 const char* const MAX_CHARGES = "maxCharges";
 const char* const RACE_BONUS_DEMONS = "raceBonusDemons";
 const char* const INCREASE_DAMAGE = "increaseDamage";
@@ -209,7 +212,7 @@ void Mission::loadSettings(const XmlDocument& settingsDocument) {
   for (const XmlElement& tower :
        XmlReader::requireChild(root, economy::TOWER_COSTS).children(economy::TOWER)) {
     const std::string& race =
-        veltmark::tdengine::RACE_ID::getIdByCode(economy::requireWhole(tower, economy::RACE_ID));
+        veltmark::tdengine::RACE_ID::getIdByCode(economy::requireWhole(tower, economy::RACE_CODE));
     m_towerCosts[race] = economy::requireWhole(tower, economy::COST);
     m_towerCounters[race] = 0;
   }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
 #include "veltmark/core/parameter/Parameter.h"
@@ -24,7 +25,7 @@ using LightMapObject = veltmark::tdengine::map::MapObject;
 
 constexpr const char* LIGHT_CAVE_OBJECT = "cave";
 constexpr const char* LIGHT_HOLY_PLACE_OBJECT = "holyPlace";
-constexpr const char* LIGHT_SACRED_STONE = "sacredStoneBuilding";
+const char* const LIGHT_SACRED_STONE = ids::ACTOR_SUBTYPE_ID::SacredStone.c_str();
 constexpr const char* LIGHT_RADIUS_PARAMETER_NAME = "lightRadius";
 constexpr const char* LIGHT_NO_HOLY_PLACE_DEFINITION =
     "Mission: the map definition has no object \"holyPlace\"; no holy places are made";

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "ids/ACTOR_TYPE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -27,7 +28,7 @@ namespace mission {
 
 namespace {
 
-constexpr const char* OPS_TOWER_TYPE = "tower";
+const char* const OPS_TOWER_TYPE = ids::ACTOR_TYPE_ID::Tower.c_str();
 constexpr const char* OPS_RACE_ID_PARAMETER = "raceId";
 constexpr const char* OPS_HIGH_GROUND_PLOT = "highGroundPlot";
 constexpr const char* OPS_METRIC_TOWER_RANK = "METRIC_TOWER_RANK";

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "media/SoundId.h"
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/signal/VltSignal.h"
 
@@ -22,7 +23,7 @@ class HWConfirmIcon;
 // step.
 class HWCompleteIcon : public veltmark::core::VltBaseObject {
  public:
-  static constexpr int SELECT_SOUND = 101;
+  static constexpr int SELECT_SOUND = media::SoundId::ButtonClick;
 
   HWCompleteIcon(veltmark::graphic::IVltViewManager& viewManager, std::shared_ptr<HWIcon> icon,
                  std::shared_ptr<HWConfirmIcon> confirm);

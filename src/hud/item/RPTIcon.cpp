@@ -2,6 +2,7 @@
 
 #include "app/base/ScreenConst.h"
 #include "hud/item/IconAndText.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
@@ -12,8 +13,8 @@ std::string RPTIcon::suffix() { return app::ScreenConst::isIPad() ? "Class" : "2
 namespace {
 
 std::string colourOf(const std::string& name) {
-  if (name == "denTower") return "Green";
-  if (name == "templeTower") return "Red";
+  if (name == ids::ACTOR_SUBTYPE_ID::Den) return "Green";
+  if (name == ids::ACTOR_SUBTYPE_ID::Temple) return "Red";
   return "Blue";
 }
 

@@ -1,6 +1,7 @@
 #include "hud/item/RPTIcon2.h"
 
 #include "hud/item/IconAndText.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 
@@ -25,8 +26,8 @@ RPTIcon2::RPTIcon2(const std::shared_ptr<ViewManager>& viewManager, const std::s
 }
 
 std::string RPTIcon2::getIconViewID(const std::string& name) {
-  if (name == "denTower") return "RPTIconGreen2Class";
-  if (name == "templeTower") return "RPTIconRed2Class";
+  if (name == ids::ACTOR_SUBTYPE_ID::Den) return "RPTIconGreen2Class";
+  if (name == ids::ACTOR_SUBTYPE_ID::Temple) return "RPTIconRed2Class";
   return "RPTIconBlue2Class";
 }
 

@@ -10,6 +10,7 @@
 #include "hud/GameHints.h"
 #include "hud/MissionControl.h"
 #include "hud/win/RadiusViewBitmap.h"
+#include "ids/ACTOR_TYPE_ID.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
@@ -33,7 +34,7 @@ using veltmark::tween::Transition;
 using veltmark::tween::Tween;
 
 constexpr const char* UNION_TRACE = "buttonsBorder.union";
-constexpr const char* GUN = "gun";
+const char* const GUN = ids::ACTOR_TYPE_ID::Gun.c_str();
 constexpr const char* CHILD_ACTORS = "childActors";
 constexpr const char* SEARCH_RADIUS = "targetSearchRadius";
 

@@ -10,11 +10,13 @@
 #include "hud/item/HWSmartIcon.h"
 #include "hud/item/HudHelper.h"
 #include "hud/item/IconAndText.h"
+#include "ids/ACTOR_TYPE_ID.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
+#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/map/MapObject.h"
 #include "veltmark/tdengine/map/TDMap.h"
 
@@ -24,24 +26,22 @@ namespace {
 
 using item::HWCompleteSmartIcon;
 using mission::MapView;
+using veltmark::tdengine::RACE_ID;
 
-constexpr const char* TOWER = "tower";
-constexpr const char* DEMONS = "Demons";
-constexpr const char* UNDEAD = "Undead";
-constexpr const char* ORCS = "Orcs";
+const char* const TOWER = ids::ACTOR_TYPE_ID::Tower.c_str();
 
 struct Offer {
   std::shared_ptr<HWCompleteSmartIcon> BuildHudWindow::*button;
   int bit;
   const char* kind;
-  const char* race;
+  const std::string* race;
 };
 
 // Red, blue, green: the order the cells are tried and the prices set.
-constexpr Offer OFFERS[] = {
-    {&BuildHudWindow::butRed, BuildHudWindow::MSK_TILE_RED, BuildHudWindow::TEMPLE_TOWER, DEMONS},
-    {&BuildHudWindow::butBlue, BuildHudWindow::MSK_TILE_BLUE, BuildHudWindow::CRYPT_TOWER, UNDEAD},
-    {&BuildHudWindow::butGreen, BuildHudWindow::MSK_TILE_GREEN, BuildHudWindow::DEN_TOWER, ORCS},
+const Offer OFFERS[] = {
+    {&BuildHudWindow::butRed, BuildHudWindow::MSK_TILE_RED, BuildHudWindow::TEMPLE_TOWER, &RACE_ID::Demons},
+    {&BuildHudWindow::butBlue, BuildHudWindow::MSK_TILE_BLUE, BuildHudWindow::CRYPT_TOWER, &RACE_ID::Undead},
+    {&BuildHudWindow::butGreen, BuildHudWindow::MSK_TILE_GREEN, BuildHudWindow::DEN_TOWER, &RACE_ID::Orcs},
 };
 
 bool isVisible(const std::shared_ptr<HWCompleteSmartIcon>& button) {
@@ -135,7 +135,7 @@ int BuildHudWindow::updateWindow(double x, double y, double mapX, double mapY, i
     const std::shared_ptr<HWCompleteSmartIcon>& button = this->*offer.button;
     if (!isVisible(button)) continue;
     if (!buildAvailable) buildAvailable = mission.checkNearCellForBuildTower(mapX, mapY, offer.kind, &cell);
-    button->setCost(mission.getTowerCost(offer.race));
+    button->setCost(mission.getTowerCost(*offer.race));
   }
 
   const double side = MapView::MAP_TILE_SIDE;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hud/win/BaseHudWindow.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 
 namespace veltmark::tdengine::map {
 class MapObject;
@@ -29,9 +30,9 @@ class BuildHudWindow : public BaseHudWindow {
   static constexpr int MSK_TILE_GREEN = 4;
   static constexpr int MSK_ALL_TILE = 7;
 
-  static constexpr const char* TEMPLE_TOWER = "templeTower";
-  static constexpr const char* CRYPT_TOWER = "cryptTower";
-  static constexpr const char* DEN_TOWER = "denTower";
+  static inline const char* const TEMPLE_TOWER = ids::ACTOR_SUBTYPE_ID::Temple.c_str();
+  static inline const char* const CRYPT_TOWER = ids::ACTOR_SUBTYPE_ID::Crypt.c_str();
+  static inline const char* const DEN_TOWER = ids::ACTOR_SUBTYPE_ID::Den.c_str();
   static constexpr const char* SPOT_ID = "DragSpotClass";
   static constexpr const char* BUILD_PLACE_ID = "BuidCursorClass";
   static constexpr const char* CROSS_ID = "ClassRedCross";

@@ -43,7 +43,8 @@ BuildingHudWindow::BuildingHudWindow(std::shared_ptr<mission::MissionApp> missio
   butCapture.reset();
   butCaptureByGold = createCaptureButton(get_goldParameter(), IconAndText::TEXT_TYPE_GOLD);
   butCaptureByMana = createCaptureButton(get_manaParameter(), IconAndText::TEXT_TYPE_MANA);
-  m_skullParameter = std::make_shared<Parameter>(std::make_shared<ParameterDef>("skull", 0));
+  m_skullParameter =
+      std::make_shared<Parameter>(std::make_shared<ParameterDef>("skull", 0));  // quoted-names: the resource
   m_skullParameter->set_value(get_mission()->get_skull());
   butCaptureBySkull = createCaptureButton(m_skullParameter, IconAndText::TEXT_TYPE_SKULL);
   set_ref_building(nullptr);

@@ -12,6 +12,7 @@
 #include "hud/item/HudHelper.h"
 #include "hud/item/UpgradeButton.h"
 #include "media/SoundConst.h"
+#include "media/SoundId.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
@@ -35,10 +36,8 @@ using app::ScreenConst;
 using mission::MapView;
 using veltmark::tdengine::Tower;
 
-constexpr const char* DEMONS = "Demons";
-constexpr const char* UNDEAD = "Undead";
 // The interface click, as for a selection.
-constexpr std::int32_t LOCK_TAP_SOUND = 101;
+constexpr std::int32_t LOCK_TAP_SOUND = media::SoundId::ButtonClick;
 
 bool visibleImage(const std::shared_ptr<item::UpgradeButton>& button) {
   return button && button->image && button->image->get_visible();
@@ -111,7 +110,9 @@ void TowerHudWindow::reInitWindow(Tower* tower) {
   }
   isUpdated = true;
   const std::string& race = tower->get_race();
-  colorFrame = race == DEMONS ? 3 : race == UNDEAD ? 2 : 1;
+  colorFrame = race == veltmark::tdengine::RACE_ID::Demons   ? 3
+               : race == veltmark::tdengine::RACE_ID::Undead ? 2
+                                                             : 1;
   if (auto* rank = dynamic_cast<veltmark::graphic::IVltTextField*>(txtRank.get()))
     rank->set_text(std::to_string(tower->get_rank()));
   const mission::Mission& mission = *get_mission();

@@ -22,8 +22,11 @@
 #include "actorview/UnitView.h"
 #include "actorview/ViewConstruction.h"
 #include "badges/Badges.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/ACTOR_TYPE_ID.h"
 #include "ids/IMG_ID.h"
 #include "media/SoundConst.h"
+#include "media/SoundId.h"
 #include "mission/Mission.h"
 #include "mission/MissionAppDef.h"
 #include "mission/controller/MissionApp.h"
@@ -70,7 +73,7 @@ constexpr const char* GROUND = "ground";
 constexpr const char* TOP_ICONS = "top_icons";
 
 constexpr const char* FOREST_PLOT = "forestPlot";
-constexpr std::int32_t SOUND_CUT_OUT_TREE = 901;
+constexpr std::int32_t SOUND_CUT_OUT_TREE = media::SoundId::SpellCutOutTree;
 
 // Guns whose picture stands alone on a layer, and their layer.
 struct StandAloneGun {
@@ -115,9 +118,10 @@ struct RaceEffect {
   const std::string* art;
 };
 const std::array<RaceEffect, 3>& raceBuildEffects() {
-  static const std::array<RaceEffect, 3> effects = {{{"Demons", &ids::IMG_ID::GfxDemonsTowerBuild},
-                                                     {"Orcs", &ids::IMG_ID::GfxOrcTowerBuild},
-                                                     {"Undead", &ids::IMG_ID::GfxUndeadTowerBuild}}};
+  static const std::array<RaceEffect, 3> effects = {
+      {{veltmark::tdengine::RACE_ID::Demons, &ids::IMG_ID::GfxDemonsTowerBuild},
+       {veltmark::tdengine::RACE_ID::Orcs, &ids::IMG_ID::GfxOrcTowerBuild},
+       {veltmark::tdengine::RACE_ID::Undead, &ids::IMG_ID::GfxUndeadTowerBuild}}};
   return effects;
 }
 
@@ -236,17 +240,17 @@ std::shared_ptr<actorview::IGunView> MissionApp::gunViewOf(const Gun* gun) const
 void MissionApp::onActorDisposed(TopDownActor* actor) {
   if (actor == nullptr) return;
   const std::string& name = nameOf(*actor);
-  if (name == "building") {
+  if (name == ids::ACTOR_TYPE_ID::Building) {
     removeBuildingView(actor);
   } else if (oneOf(GUN_NAMES, name)) {
     removeGunView(actor);
-  } else if (name == "item") {
+  } else if (name == ids::ACTOR_TYPE_ID::Item) {
     removeItemView(actor);
-  } else if (name == "obstacle") {
+  } else if (name == ids::ACTOR_TYPE_ID::Obstacle) {
     removeWallView(actor);
   } else if (oneOf(PROJECTILE_NAMES, name)) {
     removeProjectileView(actor);
-  } else if (name == "tower") {
+  } else if (name == ids::ACTOR_TYPE_ID::Tower) {
     removeTowerView(actor);
   }
   // Unit views leave by themselves (onUnitViewDisposed).
@@ -521,9 +525,9 @@ actorview::GunHolderView* holderViewOf(const MissionApp& app, const veltmark::td
   const std::shared_ptr<veltmark::actor::Actor> holder = gun.get_parent();
   if (!holder) return nullptr;
   const std::string& name = nameOf(*holder);
-  if (name == "tower")
+  if (name == ids::ACTOR_TYPE_ID::Tower)
     return valueIn(app.m_towerViews, dynamic_cast<const MissionApp::Tower*>(holder.get())).get();
-  if (name == "unit")
+  if (name == ids::ACTOR_TYPE_ID::Unit)
     return valueIn(app.unitsViews, dynamic_cast<const MissionApp::Unit*>(holder.get())).get();
   return nullptr;
 }
@@ -735,9 +739,9 @@ void MissionApp::onBuildingCreated(Building* building) {
   const std::string& subName = subNameOf(*building);
   if (!shared) {
     view = nullptr;
-  } else if (subName == "elevator") {
+  } else if (subName == ids::ACTOR_SUBTYPE_ID::Elevator) {
     view = actorview::createView<actorview::ElevatorView>(def->visualManager, shared);
-  } else if (subName == "supplyDepot") {
+  } else if (subName == ids::ACTOR_SUBTYPE_ID::SupplyDepot) {
     view = actorview::createView<actorview::SupplyDepotView>(def->visualManager, shared);
   } else {
     view = TopDownActorViewBuilder::createBuildingView(shared, def->visualManager);
@@ -758,11 +762,11 @@ void MissionApp::onBuildingSiezed(Building* building) {
 void MissionApp::onActorAddedOnMap(TopDownActor* actor) {
   if (actor == nullptr || !mission) return;
   const std::string& name = nameOf(*actor);
-  if (name == "building") {
+  if (name == ids::ACTOR_TYPE_ID::Building) {
     if (!m_liveBlocks.buildings) return;
     const auto view = valueIn(m_buildingViews, dynamic_cast<Building*>(actor));
     if (view && mapObjectFlag(mission->getMapObjectByActor(actor), "flipImage")) view->flipImages();
-  } else if (name == "obstacle") {
+  } else if (name == ids::ACTOR_TYPE_ID::Obstacle) {
     if (!m_liveBlocks.walls || !def) return;
     const auto view = valueIn(wallViews, dynamic_cast<Obstacle*>(actor));
     if (view && mapObjectFlag(mission->getMapObjectByActor(actor), "orientationVert")) {
@@ -898,13 +902,13 @@ void MissionApp::onPickedUpItem(actorview::ItemView* view, ViewPtr effect) {
     if (const auto metric = badges->getMetric(metricName)) metric->set_value(metric->get_value() + amount);
   };
   const std::string& subName = subNameOf(*item);
-  if (subName == "goldCoin") {
+  if (subName == ids::ACTOR_SUBTYPE_ID::GoldCoin) {
     const auto gold = item->getParameter("resourceGeneration");
     raise(METRIC_GOLD_PICKED_UP, gold ? gold->get_value() : 0);
     raise(METRIC_GOLD_COIN_PICKED_UP, 1);
-  } else if (subName == "manaPotion") {
+  } else if (subName == ids::ACTOR_SUBTYPE_ID::ManaPotion) {
     raise(METRIC_MANA_POTIONS_PICKED_UP, 1);
-  } else if (subName == "treasureChest" && def) {
+  } else if (subName == ids::ACTOR_SUBTYPE_ID::TreasureChest && def) {
     for (const ChestLevel& chest : CHEST_LEVELS) {
       if (chest.level == def->levelIndex + 1) raise(chest.metric, 1);
     }

@@ -66,7 +66,7 @@ const char* const WATER_SHEET = "water";
 // The scatter of a setting: "scatter/item" elements, each a picture, the
 // tile kind it lies on and its chance per tile.
 const char* const SCATTER = "scatter";
-const char* const SCATTER_ITEM = "item";
+const char* const SCATTER_ITEM = "item";  // quoted-names: an element of the map file
 // Scatter keeps this far from its tile's edges, where the walls, strips and
 // shores of the neighbours lie.
 constexpr double SCATTER_MARGIN = 10;

@@ -1,0 +1,2 @@
+// An id table: its names are its own.
+const char* const DEN = "denTower";
