@@ -24,3 +24,18 @@ function(veltmark_lines_of file out)
   string(REPLACE "\n" ";" _text "${_text}")
   set(${out} "${_text}" PARENT_SCOPE)
 endfunction()
+
+# The lines of a file that match a regular expression, as "<number>|<line>"
+# (numbered from 1), in the form veltmark_lines_of gives them.
+function(veltmark_matching_lines file regex out)
+  veltmark_lines_of("${file}" _lines)
+  set(_found "")
+  set(_number 0)
+  foreach(_line IN LISTS _lines)
+    math(EXPR _number "${_number} + 1")
+    if(_line MATCHES "${regex}")
+      list(APPEND _found "${_number}|${_line}")
+    endif()
+  endforeach()
+  set(${out} "${_found}" PARENT_SCOPE)
+endfunction()
