@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "badges/Badges.h"
+#include "ids/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "platform/Trace.h"
@@ -17,6 +18,7 @@
 #include "spell/CutOutSpell.h"
 #include "spell/GemsReturnSpell.h"
 #include "spell/MeteorSpell.h"
+#include "spell/SpellSupport.h"
 #include "spell/TerrorSpell.h"
 #include "veltmark/actor/Property.h"
 #include "veltmark/actor/database/ModifyOperationDef.h"
@@ -31,7 +33,6 @@
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/PersistentProjectile.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/map/TDMap.h"
@@ -278,10 +279,10 @@ std::shared_ptr<veltmark::tdengine::spells::Spell> makeSpell() {
 
 void Mission::loadSpells(const XmlDocument& spellsDocument) {
   TowerDefenseWorld::loadSpells(spellsDocument);
-  const auto elements = Spell::getSpellElements(spellsDocument.root());
+  const auto elements = spell::support::spellElements(spellsDocument.root());
   using Maker = std::shared_ptr<Spell> (*)();
-  // One class per element, in the order of Spell::SPELL_ELEMENTS.
-  constexpr std::array<Maker, Spell::SPELL_ELEMENTS.size()> makers = {
+  // One class per element, in the order of spell::support::SPELL_ELEMENTS.
+  constexpr std::array<Maker, spell::support::SPELL_ELEMENTS.size()> makers = {
       &makeSpell<spell::MeteorSpell>,    &makeSpell<spell::TerrorSpell>,  &makeSpell<spell::CutOutSpell>,
       &makeSpell<spell::AddGoldSpell>,   &makeSpell<spell::AddManaSpell>, &makeSpell<spell::ArmageddonSpell>,
       &makeSpell<spell::GemsReturnSpell>};

@@ -11,6 +11,7 @@
 #include "hud/item/HWSmartIcon.h"
 #include "hud/item/HudHelper.h"
 #include "hud/item/UpgradeButton.h"
+#include "ids/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -24,7 +25,6 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
 namespace hud::win {
