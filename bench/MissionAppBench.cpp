@@ -19,9 +19,9 @@
 #include "autoplay/Autoplay.h"
 #include "autoplay/Players.h"
 #include "mission/Mission.h"
-#include "mission/MissionStats.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
+#include "mission/stats/MissionStats.h"
 #include "platform/display/Assets.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 

@@ -3,13 +3,15 @@
 # folder it does not link as long as some program links both.
 #
 # At configure time
-#   veltmark_write_library_layers(<dir> <file> LAYERS <name> <folder> ...)
+#   veltmark_write_library_layers(<dir> <file> LAYERS <name> <folder> ...
+#                                 [APART <library>:<library> ...])
 # writes, for every library target of <dir> and the folders below it, the
 # folders whose headers it owns, the libraries it reaches by its links,
 # directly or through others, and its layer: the first of the LAYERS, listed
 # from the bottom up, whose folder holds the library's first folder; the last
 # name, given without a folder, takes every other library. A library may not
-# reach a library of a layer above its own. Run as a script,
+# reach a library of a layer above its own, nor the second library of an
+# APART pair the first (whatever their layers). Run as a script,
 #   cmake -DLAYERS=<file> -P IncludeLayers.cmake
 # reads that file and checks every quoted include of every library's sources
 # (the .cpp and .h files of its folders): the header must belong to the
@@ -20,8 +22,9 @@
 #
 # The layers file is CMake: it sets VELTMARK_LAYERS_ROOT (paths are shown
 # relative to it), VELTMARK_LAYERS_INCLUDE_DIRS, VELTMARK_LAYERS_LIBRARIES,
-# VELTMARK_LAYERS_NAMES (bottom up) and for each library <lib>_DIRS,
-# <lib>_REACH and <lib>_LAYER (an index into the names).
+# VELTMARK_LAYERS_NAMES (bottom up), VELTMARK_LAYERS_APART (the pairs) and
+# for each library <lib>_DIRS, <lib>_REACH and <lib>_LAYER (an index into
+# the names).
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
@@ -75,7 +78,7 @@ function(_veltmark_library_reach target libraries out)
 endfunction()
 
 function(veltmark_write_library_layers dir file)
-  cmake_parse_arguments(ARG "" "" "LAYERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LAYERS;APART" ${ARGN})
   _veltmark_collect_libraries("${dir}" _libraries)
   list(SORT _libraries)
   set(_text "set(VELTMARK_LAYERS_ROOT \"${PROJECT_SOURCE_DIR}\")\n")
@@ -92,6 +95,7 @@ function(veltmark_write_library_layers dir file)
     endif()
   endforeach()
   string(APPEND _text "set(VELTMARK_LAYERS_NAMES \"${_layer_names}\")\n")
+  string(APPEND _text "set(VELTMARK_LAYERS_APART \"${ARG_APART}\")\n")
   set(_include_dirs "")
   set(_owners "")
   foreach(_library IN LISTS _libraries)
@@ -196,6 +200,17 @@ function(veltmark_check_include_layers layers)
         list(APPEND _faults "${_library} (${_name}) reaches ${_reached} (${_above}) by its links, a layer above its own")
       endif()
     endforeach()
+  endforeach()
+  # Then the pairs kept apart: the first may not reach the second.
+  foreach(_pair IN LISTS VELTMARK_LAYERS_APART)
+    string(REPLACE ":" ";" _pair "${_pair}")
+    list(GET _pair 0 _library)
+    list(GET _pair 1 _apart)
+    if(NOT _library IN_LIST VELTMARK_LAYERS_LIBRARIES OR NOT _apart IN_LIST VELTMARK_LAYERS_LIBRARIES)
+      list(APPEND _faults "${_library} and ${_apart} are kept apart, but one of them is no library")
+    elseif(_apart IN_LIST ${_library}_REACH)
+      list(APPEND _faults "${_library} reaches ${_apart} by its links, which it is kept apart from")
+    endif()
   endforeach()
   set(_files 0)
   set(_includes 0)

@@ -16,7 +16,7 @@
 #include "badges/Badges.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "platform/ExitHook.h"
 #include "platform/Trace.h"
 #include "platform/display/Event.h"

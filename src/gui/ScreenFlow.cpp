@@ -18,9 +18,10 @@
 #include "gui/ScreenYesNoMessage.h"
 #include "hud/MissionControl.h"
 #include "hud/MissionHud.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "progress/ProfileHelper.h"
 #include "render/KX5VisualManager.h"
+#include "tutorial/steps/TutorialSteps.h"
 
 namespace gui {
 
@@ -211,6 +212,7 @@ void ScreenFlow::install() {
   // A mission plays under the real HUD, which asks the pause menu whether
   // it is open.
   hud::installMissionHud();
+  tutorial::installTutorialSteps();
   hud::MissionControl::isPauseMenuOpen = [] { return ScreenMissionMenu::active; };
 }
 

@@ -11,7 +11,7 @@
 #include "gui/Views.h"
 #include "ids/Flag.h"
 #include "media/SoundConst.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "progress/Profile.h"
 #include "render/IVisualManager.h"
 #include "render/RenderLayerNME.h"

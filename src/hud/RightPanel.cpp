@@ -14,6 +14,7 @@
 #include "hud/item/RPTIcon.h"
 #include "hud/item/RPTIcon2.h"
 #include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
@@ -27,7 +28,6 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/UiSideType.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 
 namespace hud {
 
@@ -250,9 +250,9 @@ void RightPanel::invalidateResourceData() {
     updatePanelSpellIcon(TERROR);
   }
   if (app.m_saveGoldVal != mission.get_gold()) {
-    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Den, veltmark::tdengine::RACE_ID::Orcs);
-    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Crypt, veltmark::tdengine::RACE_ID::Undead);
-    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Temple, veltmark::tdengine::RACE_ID::Demons);
+    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Den, ids::RACE_ID::Orcs);
+    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Crypt, ids::RACE_ID::Undead);
+    updateTowerIcon(ids::ACTOR_SUBTYPE_ID::Temple, ids::RACE_ID::Demons);
   }
   if (app.m_saveSkullVal != mission.get_skull())
     skull->setText(std::to_string(static_cast<std::int64_t>(mission.get_skull())));

@@ -13,6 +13,7 @@
 #include "app/base/GlobalText.h"
 #include "data/LayoutTables.h"
 #include "gui/ScreenFlow.h"
+#include "ids/APPLICATION_ID.h"
 #include "platform/AtomicFile.h"
 #include "platform/CommandLine.h"
 #include "platform/DataFolder.h"
@@ -59,7 +60,8 @@ platform::DataFolderSearch searchDataFolder(const char* option) {
   places.installedRelative = VELTMARK_INSTALLED_DATA;
   places.buildFolder = VELTMARK_BUILD_DATA;
   if (option != nullptr) places.option = option;
-  if (const char* variable = std::getenv(platform::DATA_FOLDER_VARIABLE)) places.environment = variable;
+  places.environmentVariable = ids::APPLICATION_ID::DATA_VARIABLE;
+  if (const char* variable = std::getenv(ids::APPLICATION_ID::DATA_VARIABLE)) places.environment = variable;
   return platform::findDataFolder(places);
 }
 
@@ -95,6 +97,7 @@ std::string formatWithGlobalText(const std::string& t, const text::FormatValue& 
 
 int main(int argc, char** argv) {
   platform::setCommandLine(argc, argv);
+  platform::setApplicationName(ids::APPLICATION_ID::FOLDER_NAME);
   app::ApplicationEntry::Options options;
   bool verbose = false;
   const char* dataOption = nullptr;

@@ -10,6 +10,7 @@
 #include "badges/Badges.h"
 #include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/ACTOR_TYPE_ID.h"
+#include "ids/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "media/SoundId.h"
 #include "metagame/MissionRestrictions.h"
@@ -20,6 +21,7 @@
 #include "spell/CutOutSpell.h"
 #include "spell/GemsReturnSpell.h"
 #include "spell/MeteorSpell.h"
+#include "spell/SpellSupport.h"
 #include "spell/TerrorSpell.h"
 #include "veltmark/actor/Property.h"
 #include "veltmark/actor/database/ModifyOperationDef.h"
@@ -34,7 +36,6 @@
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/PersistentProjectile.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/map/TDMap.h"
@@ -280,10 +281,10 @@ std::shared_ptr<veltmark::tdengine::spells::Spell> makeSpell() {
 
 void Mission::loadSpells(const XmlDocument& spellsDocument) {
   TowerDefenseWorld::loadSpells(spellsDocument);
-  const auto elements = Spell::getSpellElements(spellsDocument.root());
+  const auto elements = spell::support::spellElements(spellsDocument.root());
   using Maker = std::shared_ptr<Spell> (*)();
-  // One class per element, in the order of Spell::SPELL_ELEMENTS.
-  constexpr std::array<Maker, Spell::SPELL_ELEMENTS.size()> makers = {
+  // One class per element, in the order of spell::support::SPELL_ELEMENTS.
+  constexpr std::array<Maker, spell::support::SPELL_ELEMENTS.size()> makers = {
       &makeSpell<spell::MeteorSpell>,    &makeSpell<spell::TerrorSpell>,  &makeSpell<spell::CutOutSpell>,
       &makeSpell<spell::AddGoldSpell>,   &makeSpell<spell::AddManaSpell>, &makeSpell<spell::ArmageddonSpell>,
       &makeSpell<spell::GemsReturnSpell>};
@@ -484,13 +485,13 @@ void Mission::onUnitKilledByGun(Unit* unit, Gun* gun) {
   const std::string& race = tower->get_race();
   double chance = 0;
   const char* mine = nullptr;
-  if (race == veltmark::tdengine::RACE_ID::Orcs) {
+  if (race == ids::RACE_ID::Orcs) {
     chance = bonus(SLOT_MINE_ORCS) * 0.01;
     mine = MINE_ORCS;
-  } else if (race == veltmark::tdengine::RACE_ID::Undead) {
+  } else if (race == ids::RACE_ID::Undead) {
     chance = bonus(SLOT_MINE_UNDEAD) * 0.01;
     mine = MINE_UNDEAD;
-  } else if (race == veltmark::tdengine::RACE_ID::Demons) {
+  } else if (race == ids::RACE_ID::Demons) {
     chance = bonus(SLOT_MINE_DEMONS) * 0.01;
     mine = MINE_DEMONS;
   }
@@ -540,7 +541,7 @@ void Mission::onTowerPropertyAdded(Actor* tower, Property* property) {
 void Mission::onTowerTransformed(Actor* actor) {
   auto* tower = dynamic_cast<Tower*>(actor);
   // An upgrade changes the tower's guns, so their critical chance is set again.
-  if (tower != nullptr && !get_disposed() && tower->get_race() == veltmark::tdengine::RACE_ID::Orcs)
+  if (tower != nullptr && !get_disposed() && tower->get_race() == ids::RACE_ID::Orcs)
     applyCritChanceSkill(*tower);
 }
 

@@ -12,7 +12,7 @@
 #include "light/LightSource.h"
 #include "mission/MapTileSide.h"
 #include "mission/MissionDef.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/math/Matrix.h"
 #include "veltmark/math/Vector2D.h"
@@ -74,8 +74,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   static constexpr double HIGH_GROUND_LIFT = 0.65;
   static constexpr double CAVE_LIGHT_RADIUS = 12.0;
   static constexpr const char* NIGHT_MODE = "night";
-  // The locks' wave of every night mission.
-  static constexpr std::int32_t NIGHT_WAVE = 1000;
+  // The locks' wave of every night mission, the wave its record keeps.
+  static constexpr std::int32_t NIGHT_WAVE = MissionStats::NIGHT_WAVE;
   static constexpr std::int32_t FINISH_WAVE = 1;
 
   // The whole construction: the world with the mission's bindings, then
@@ -97,6 +97,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   // The player's wallet.
   double get_skull() const;
   std::shared_ptr<Parameter> getGameResParamter(GameResource resource) override;
+  // The game's races (RACE_ID) by their code.
+  const std::string& getRaceId(int code) const override;
   std::optional<std::int32_t> getGameResourceValue(GameResource resource) const;
   void addGameResource(GameResource resource, double amount);
 

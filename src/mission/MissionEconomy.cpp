@@ -9,6 +9,7 @@
 
 #include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/ACTOR_TYPE_ID.h"
+#include "ids/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
@@ -20,7 +21,6 @@
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/actor/Gun.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/tdengine/map/MapObject.h"
@@ -211,8 +211,7 @@ void Mission::loadSettings(const XmlDocument& settingsDocument) {
   m_towerCounters.clear();
   for (const XmlElement& tower :
        XmlReader::requireChild(root, economy::TOWER_COSTS).children(economy::TOWER)) {
-    const std::string& race =
-        veltmark::tdengine::RACE_ID::getIdByCode(economy::requireWhole(tower, economy::RACE_CODE));
+    const std::string& race = ids::RACE_ID::getIdByCode(economy::requireWhole(tower, economy::RACE_CODE));
     m_towerCosts[race] = economy::requireWhole(tower, economy::COST);
     m_towerCounters[race] = 0;
   }
@@ -269,6 +268,8 @@ double Mission::get_manaMax() const { return m_mana ? m_mana->def->maxValue : 0;
 double Mission::get_skull() const {
   return def && def->premiumCurrency ? static_cast<double>(def->premiumCurrency->getSkulls()) : 0;
 }
+
+const std::string& Mission::getRaceId(int code) const { return ids::RACE_ID::getIdByCode(code); }
 
 std::shared_ptr<Mission::Parameter> Mission::getGameResParamter(GameResource resource) {
   switch (resource) {
@@ -328,9 +329,9 @@ std::int32_t Mission::getTowerUpgradeCost(std::int32_t rank, const Tower& tower)
 std::int32_t Mission::modifyUpgradeCost(const Tower& tower, double cost) const {
   const std::string& race = tower.get_race();
   std::int32_t slot = -1;
-  if (race == veltmark::tdengine::RACE_ID::Orcs) slot = economy::SLOT_ORCS_UPGRADE;
-  if (race == veltmark::tdengine::RACE_ID::Undead) slot = economy::SLOT_UNDEAD_UPGRADE;
-  if (race == veltmark::tdengine::RACE_ID::Demons) slot = economy::SLOT_DEMONS_UPGRADE;
+  if (race == ids::RACE_ID::Orcs) slot = economy::SLOT_ORCS_UPGRADE;
+  if (race == ids::RACE_ID::Undead) slot = economy::SLOT_UNDEAD_UPGRADE;
+  if (race == ids::RACE_ID::Demons) slot = economy::SLOT_DEMONS_UPGRADE;
   const double factor = slot < 0 ? 1 : bonusDiscount(slot);
   return economy::truncated(std::floor(factor * cost));
 }
@@ -561,9 +562,9 @@ void Mission::applyTowerBonusses(Tower& tower, bool onHighGround) {
   }
 
   const std::string& race = tower.get_race();
-  if (race == veltmark::tdengine::RACE_ID::Orcs) {
+  if (race == ids::RACE_ID::Orcs) {
     applyCritChanceSkill(tower);
-  } else if (race == veltmark::tdengine::RACE_ID::Undead) {
+  } else if (race == ids::RACE_ID::Undead) {
     const double freeze = bonus(economy::SLOT_FREEZE) * 0.01;
     if (freeze > 0) {
       if (const std::shared_ptr<PropertyDef> property =
@@ -583,7 +584,7 @@ void Mission::applyTowerBonusses(Tower& tower, bool onHighGround) {
         }
       }
     }
-  } else if (race == veltmark::tdengine::RACE_ID::Demons) {
+  } else if (race == ids::RACE_ID::Demons) {
     const double inflame = bonus(economy::SLOT_INFLAME) * 0.01;
     if (inflame > 0) {
       if (const std::shared_ptr<PropertyDef> property =

@@ -11,15 +11,15 @@
 #include <utility>
 
 #include "ids/ACTOR_TYPE_ID.h"
+#include "ids/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "purchases/PremiumCurrency.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/actor/Building.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/map/MapObject.h"
 #include "veltmark/tdengine/map/TDMap.h"
@@ -136,8 +136,7 @@ std::shared_ptr<Mission::Tower> Mission::buildTower(const std::string& subName, 
   const std::shared_ptr<veltmark::core::parameter::ParameterDef> raceDef =
       typeDef->getParameterDef(OPS_RACE_ID_PARAMETER);
   if (!raceDef || !std::isfinite(raceDef->defaultValue)) return nullptr;
-  const std::string race =
-      veltmark::tdengine::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
+  const std::string race = ids::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
 
   const std::int32_t cost = getTowerCost(race);
   if (cost < 0 || get_gold() < cost) return nullptr;

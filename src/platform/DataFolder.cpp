@@ -11,6 +11,7 @@ bool holdsData(const std::filesystem::path& folder) {
 
 DataFolderSearch findDataFolder(const DataFolderPlaces& places) {
   DataFolderSearch search;
+  search.environmentVariable = places.environmentVariable;
   const auto tryFolder = [&search](const std::filesystem::path& folder) {
     if (folder.empty() || !search.found.empty()) return;
     // Whole, since the game then changes its working folder to it, and named
@@ -50,7 +51,7 @@ std::string noDataFolderMessage(const DataFolderSearch& search) {
     if (i > 0) line += ", ";
     line += search.tried[i].string();
   }
-  return line + "; name the folder that holds it with --data DIR or " + DATA_FOLDER_VARIABLE;
+  return line + "; name the folder that holds it with --data DIR or " + search.environmentVariable;
 }
 
 }  // namespace platform

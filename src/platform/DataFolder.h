@@ -12,8 +12,6 @@ namespace platform {
 // The file whose presence marks a folder as holding the data: the asset
 // library reads nothing without it, and it is written last by the build.
 inline constexpr const char* DATA_MARKER = "manifest";
-// The environment variable that names a data folder of the player's choice.
-inline constexpr const char* DATA_FOLDER_VARIABLE = "ASHEN_TD2_DATA";
 
 // Whether the folder holds the data: it has the marker file.
 bool holdsData(const std::filesystem::path& folder);
@@ -29,15 +27,18 @@ struct DataFolderPlaces {
   std::filesystem::path installedRelative;
   // The build folder the program was built in, for runs from the build.
   std::filesystem::path buildFolder;
-  // The "--data DIR" option, alone when given; then the environment variable.
+  // The "--data DIR" option, alone when given; then the folder named by the
+  // program's environment variable, whose name the message gives the player.
   std::filesystem::path option;
   std::filesystem::path environment;
+  std::string environmentVariable;
 };
 
 struct DataFolderSearch {
   std::filesystem::path found;               // empty when no place holds the data
   std::vector<std::filesystem::path> tried;  // every place looked at, in order
   bool byOption = false;                     // the one place tried was the option's
+  std::string environmentVariable;           // the places' variable, for the message
 };
 
 // The first place that holds the data, and every place looked at, each a

@@ -17,6 +17,14 @@ constexpr const char* NO_FOLDER =
     "no folder for saved games: HOME is not set and the user has no home folder; set HOME or "
     "VELTMARK_USER_DIR";
 
+constexpr const char* NO_APPLICATION =
+    "no folder for saved games: the program named no application; set VELTMARK_USER_DIR";
+
+std::string& nameOfApplication() {
+  static std::string name;
+  return name;
+}
+
 std::filesystem::path& overrideFolder() {
   static std::filesystem::path folder;
   return folder;
@@ -52,6 +60,7 @@ std::filesystem::path defaultFolder() {
 std::filesystem::path storageFolderFrom(const char* userDir, const char* xdgDataHome, const char* home,
                                         const char* databaseHome) {
   if (set(userDir)) return userDir;
+  if (applicationName().empty()) return {};
   const auto absolute = [](const char* value) { return set(value) && value[0] == '/'; };
   std::filesystem::path base;
   if (absolute(xdgDataHome)) {
@@ -63,8 +72,12 @@ std::filesystem::path storageFolderFrom(const char* userDir, const char* xdgData
   } else {
     return {};
   }
-  return base / APP_COMPANY / APP_FILE_NAME;
+  return base / APP_COMPANY / applicationName();
 }
+
+void setApplicationName(const std::string& name) { nameOfApplication() = name; }
+
+const std::string& applicationName() { return nameOfApplication(); }
 
 std::filesystem::path userStorageFolder() {
   if (forgotten()) return {};
@@ -78,7 +91,7 @@ std::filesystem::path userStorageFolder() {
 
 std::string userStorageProblem() {
   if (!forgotten() && (!overrideFolder().empty() || !defaultFolder().empty())) return {};
-  return NO_FOLDER;
+  return !forgotten() && applicationName().empty() ? NO_APPLICATION : NO_FOLDER;
 }
 
 std::string storageFolderRefusal(const std::filesystem::path& folder) {

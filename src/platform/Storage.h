@@ -5,16 +5,22 @@
 
 namespace platform {
 
-// The application identity under which per-user files are kept.
+// The folder of the engine's programs among the user's data folders.
 inline constexpr const char* APP_COMPANY = "veltmark";
-inline constexpr const char* APP_FILE_NAME = "Ashen TD2";
+
+// The program names its application before it asks for the per-user folder:
+// the folder's last part, the one its players' saves are found under.
+void setApplicationName(const std::string& name);
+const std::string& applicationName();
 
 // The per-user storage folder, created on demand:
 // $VELTMARK_USER_DIR when set (tests point it at a temporary folder), else
-// $XDG_DATA_HOME/veltmark/Ashen TD2, else <home>/.local/share/veltmark/Ashen TD2
-// with $HOME or, without it, the home folder of the user database. Empty
-// when none of these is known: never a folder that other users share. The
-// game then plays without saving (see userStorageProblem).
+// $XDG_DATA_HOME/veltmark/<application>, else
+// <home>/.local/share/veltmark/<application> with $HOME or, without it, the
+// home folder of the user database. Empty when none of these is known, or
+// the program named no application: never a folder that other users or
+// other programs share. The game then plays without saving (see
+// userStorageProblem).
 std::filesystem::path userStorageFolder();
 
 // Why there is no per-user folder, for the player; empty when there is one.

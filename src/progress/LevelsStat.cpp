@@ -5,8 +5,7 @@
 #include <optional>
 
 #include "badges/Badges.h"
-#include "mission/Mission.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "progress/LevelData.h"
 #include "progress/StoredRange.h"
 #include "veltmark/core/VltDisposableObject.h"
@@ -266,7 +265,7 @@ void LevelsStat::clampToRanges(nlohmann::json& map, const std::string& path,
   // Waves run from before the first one to the mark of a night mission,
   // counted from 1 in the message points.
   const auto clampWave = [&](const char* key, bool whole) {
-    storedrange::clamp(map, key, FRESH_WAVE, mission::Mission::NIGHT_WAVE + 1, path + "." + key, changes,
+    storedrange::clamp(map, key, FRESH_WAVE, mission::MissionStats::NIGHT_WAVE + 1, path + "." + key, changes,
                        whole);
   };
   storedrange::clamp(map, KEY_BEST_LEVEL, 0, LEVEL_COUNT - 1, path + "." + KEY_BEST_LEVEL, changes);

@@ -10,7 +10,7 @@
 #include "badges/Badges.h"
 #include "metagame/Skill.h"
 #include "metagame/SkillTreeSet.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "progress/LevelsStat.h"
 #include "progress/ProfileHelper.h"
 #include "progress/StoredRange.h"

@@ -7,6 +7,7 @@
 #include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/actor/Projectile.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace spell::support {
 namespace {
@@ -78,6 +79,14 @@ void checkReferences(const std::string& spellName, const ActorRefs* list, const 
       problems.push_back(entry + WRONG_KIND + kindText);
     }
   }
+}
+
+std::array<veltmark::xml::XmlElement, SPELL_ELEMENTS.size()> spellElements(
+    const veltmark::xml::XmlElement& container) {
+  std::array<veltmark::xml::XmlElement, SPELL_ELEMENTS.size()> elements;
+  for (std::size_t i = 0; i < SPELL_ELEMENTS.size(); ++i)
+    elements[i] = veltmark::xml::XmlReader::requireChild(container, SPELL_ELEMENTS[i]);
+  return elements;
 }
 
 }  // namespace spell::support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
+#include "veltmark/xml/XmlElement.h"
 
 namespace veltmark::tdengine {
 class Projectile;
@@ -22,6 +24,14 @@ namespace spell::support {
 using ActorRefs = veltmark::actor::database::ActorDef::ActorRefs;
 using ActorReference = veltmark::actor::database::ActorReference;
 using ActorsDataBase = veltmark::actor::database::ActorsDataBase;
+
+// The elements of the spells file, one per spell, in the order they are loaded.
+inline constexpr std::array<const char*, 7> SPELL_ELEMENTS = {"meteor",  "terror",     "cutOut",    "addGold",
+                                                              "addMana", "armageddon", "gemsReturn"};
+// The container's seven spell elements in that order; a missing one fails
+// with the reader's missing-element text.
+std::array<veltmark::xml::XmlElement, SPELL_ELEMENTS.size()> spellElements(
+    const veltmark::xml::XmlElement& container);
 
 inline constexpr const char* PROJECTILES = "projectiles";
 inline constexpr const char* GUNS = "guns";

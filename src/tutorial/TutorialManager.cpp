@@ -5,25 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "app/base/GlobalRes.h"
 #include "platform/Trace.h"
 #include "tutorial/ITutorial.h"
 #include "tutorial/TUTORIAL_ID.h"
-#include "tutorial/TutorialMapLearnNewSkills.h"
-#include "tutorial/TutorialMapStartHere.h"
-#include "tutorial/TutorialMission1Attack.h"
-#include "tutorial/TutorialMission1BuildHere.h"
-#include "tutorial/TutorialMission1FirstLetter.h"
-#include "tutorial/TutorialMission1NewSpellMeteor.h"
-#include "tutorial/TutorialSkillsAddedPoints.h"
-#include "tutorial/TutorialSkillsTapRace.h"
 
 namespace tutorial {
 
 namespace {
-
-// The pop-up table's id among the layout tables.
-const std::string TUTORIALS_DATA = "TUTORIALS_DATA";
 
 template <class Signal>
 std::unique_ptr<Signal> makeSignal() {
@@ -80,30 +68,7 @@ void TutorialManager::addShowed(std::int32_t stepId) {
 // --- live steps -----------------------------------------------------------------
 
 std::shared_ptr<ITutorial> TutorialManager::makeStep(std::int32_t id) {
-  switch (id) {
-    case TUTORIAL_ID::MAP_START_HERE:
-      return veltmark::core::create<TutorialMapStartHere>(this);
-    case TUTORIAL_ID::MAP_LEARN_NEW_SKILLS:
-      return veltmark::core::create<TutorialMapLearnNewSkills>(this);
-    case TUTORIAL_ID::SKILLS_TAP_ORCS:
-      return veltmark::core::create<TutorialSkillsTapOrcs>(this);
-    case TUTORIAL_ID::SKILLS_TAP_UNDEAD:
-      return veltmark::core::create<TutorialSkillsTapUndead>(this);
-    case TUTORIAL_ID::SKILLS_TAP_DEMONS:
-      return veltmark::core::create<TutorialSkillsTapDemons>(this);
-    case TUTORIAL_ID::SKILLS_ADDED_POINTS:
-      return veltmark::core::create<TutorialSkillsAddedPoints>(this);
-    case TUTORIAL_ID::MISSION_1_BUILD_HERE:
-      return veltmark::core::create<TutorialMission1BuildHere>(this);
-    case TUTORIAL_ID::MISSION_1_ATTACK:
-      return veltmark::core::create<TutorialMission1Attack>(this);
-    case TUTORIAL_ID::MISSION_1_FIRST_LETTER:
-      return veltmark::core::create<TutorialMission1FirstLetter>(this);
-    case TUTORIAL_ID::MISSION_1_NEW_SPELL_METEOR:
-      return veltmark::core::create<TutorialMission1NewSpellMeteor>(this);
-    default:
-      return nullptr;
-  }
+  return stepMaker ? stepMaker(*this, id) : nullptr;
 }
 
 void TutorialManager::registerTutorials() {
@@ -171,7 +136,11 @@ void TutorialManager::resize() {
 
 const nlohmann::json& TutorialManager::tutorialsData() const {
   // Read on first use, not with every profile the title screen loads.
-  if (!m_tutorialsData) m_tutorialsData = app::GlobalRes::loadDeviceData(TUTORIALS_DATA);
+  if (!m_tutorialsData) {
+    static const nlohmann::json none = nlohmann::json::object();
+    if (tableLoader == nullptr) return none;
+    m_tutorialsData = tableLoader();
+  }
   return *m_tutorialsData;
 }
 

@@ -45,6 +45,15 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
   // profile: the owner. Not owned here; the link is dropped on dispose.
   explicit TutorialManager(progress::Profile* profile);
 
+  // What the game above gives every manager, once at start
+  // (installTutorialSteps): the step of an id (null for an id without one)
+  // and the pop-up table. Without them no step is made and the table is
+  // empty; the completed ids are kept and saved all the same.
+  using StepMaker = std::shared_ptr<ITutorial> (*)(TutorialManager& manager, std::int32_t id);
+  using TableLoader = nlohmann::json (*)();
+  static inline StepMaker stepMaker = nullptr;
+  static inline TableLoader tableLoader = nullptr;
+
   progress::Profile* get_profile() const { return m_profile; }
   progress::Profile* getProfile() const { return m_profile; }
 

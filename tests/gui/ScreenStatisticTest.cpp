@@ -8,7 +8,7 @@
 #include "FrontEndFixture.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/Views.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
 

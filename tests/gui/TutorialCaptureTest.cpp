@@ -40,8 +40,8 @@
 #include "render/RenderLayerNME.h"
 #include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialStep.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialStep.h"
+#include "tutorial/steps/TutorialView.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/signal/VltSlot.h"
 

@@ -21,7 +21,8 @@
 #include "nlohmann/json.hpp"
 #include "platform/display/BitmapData.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialMission1BuildHere.h"
+#include "tutorial/steps/TutorialMission1BuildHere.h"
+#include "tutorial/steps/TutorialSteps.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/map/MapObject.h"
@@ -222,6 +223,7 @@ TEST(PlotBuildCapture, TheWindowAndTheTowerStandOnThePlinth) {
 // click anywhere on a site (its marker, or its 2 x 2 tiles) builds on it, as
 // on a plot.
 TEST(TutorialSites, AClickAnywhereOnTheFirstLessonsSitesBuildsOnThem) {
+  ::tutorial::installTutorialSteps();
   auto tutorial = veltmark::core::create<::tutorial::TutorialManager>(nullptr);
   // The map's and skills' steps done; the build lesson waits.
   tutorial->deserializeMap(nlohmann::json{{"showed", {1, 2, 3, 4, 5, 7}}});

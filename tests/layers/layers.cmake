@@ -1,10 +1,12 @@
 # A layers file as the configure writes one, over the tree beside it: three
 # clean libraries, and with PLANTED four more that each break the layers in
-# one way (expected.txt lists the faults the check must name).
+# one way and a pair kept apart that is linked (expected.txt lists the faults
+# the check must name).
 set(VELTMARK_LAYERS_ROOT "${CMAKE_CURRENT_LIST_DIR}")
 set(VELTMARK_LAYERS_INCLUDE_DIRS "${CMAKE_CURRENT_LIST_DIR}/tree")
 set(VELTMARK_LAYERS_NAMES "engine;game")
 set(VELTMARK_LAYERS_LIBRARIES "base;mid;top")
+set(VELTMARK_LAYERS_APART "mid:top")
 set(base_DIRS "${CMAKE_CURRENT_LIST_DIR}/tree/base")
 set(base_REACH "")
 set(base_LAYER 0)
@@ -15,6 +17,7 @@ set(top_DIRS "${CMAKE_CURRENT_LIST_DIR}/tree/top")
 set(top_REACH "base;mid")
 set(top_LAYER 1)
 if(PLANTED)
+  list(APPEND VELTMARK_LAYERS_APART "top:base")
   list(APPEND VELTMARK_LAYERS_LIBRARIES upward side looseuser climber)
   set(upward_DIRS "${CMAKE_CURRENT_LIST_DIR}/tree/upward")
   set(upward_REACH "base")

@@ -41,7 +41,8 @@ std::string readText(const fs::path& path) {
 class GameProcess {
  public:
   // `program`: the file started (a link to the game, say); `unset`: names
-  // of variables the game does not get.
+  // of variables the game does not get. An empty user folder leaves the
+  // game to find its own.
   GameProcess(const fs::path& userFolder, const fs::path& terminal, std::vector<std::string> arguments,
               const fs::path& program = VELTMARK_GAME_BINARY, const std::vector<std::string>& unset = {}) {
     std::vector<std::string> environment;
@@ -54,7 +55,7 @@ class GameProcess {
     for (char** entry = environ; *entry != nullptr; ++entry) {
       if (kept(*entry)) environment.emplace_back(*entry);
     }
-    environment.push_back("VELTMARK_USER_DIR=" + userFolder.string());
+    if (!userFolder.empty()) environment.push_back("VELTMARK_USER_DIR=" + userFolder.string());
     arguments.insert(arguments.begin(), program.string());
     std::vector<char*> argv, envp;
     for (std::string& a : arguments) argv.push_back(a.data());
@@ -195,6 +196,29 @@ TEST(GameProcess, AStartThroughASymbolicLinkFindsTheAssets) {
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0) << readText(terminal);
   EXPECT_EQ(readText(terminal), "");
+}
+
+// A player's saves, settings and log lie where every earlier version kept
+// them: the game's folder under the user's data folder keeps its name.
+TEST(GameProcess, ItsOwnUserFolderIsTheOneEarlierVersionsUsed) {
+  render::test::TempFolder folder;
+  const fs::path home = folder.path() / "home";
+  fs::create_directories(home);
+  const char* before = std::getenv("HOME");
+  const std::string kept = before != nullptr ? before : "";
+  ::setenv("HOME", home.c_str(), 1);
+  const fs::path terminal = folder.path() / "home.out";
+  GameProcess game({}, terminal, {"--headless", "--frames", "10"}, VELTMARK_GAME_BINARY, {"XDG_DATA_HOME"});
+  if (before != nullptr) {
+    ::setenv("HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  ASSERT_TRUE(game.started());
+  const std::optional<int> status = game.waitFor(120s);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << readText(terminal);
+  EXPECT_TRUE(fs::is_regular_file(home / ".local" / "share" / "veltmark" / "Ashen TD2" / "trace.log"))
+      << readText(terminal);
 }
 
 // Without a display and without --headless the game says, in one line, to

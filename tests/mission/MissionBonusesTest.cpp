@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MissionFixture.h"
+#include "ids/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
@@ -17,7 +18,6 @@
 #include "veltmark/actor/database/ModifyOperationDef.h"
 #include "veltmark/actor/operation/ModifyOperation.h"
 #include "veltmark/tdengine/actor/Gun.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
 // Its own namespace keeps its helpers apart in a unity build.

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "MissionFixture.h"
+#include "ids/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "purchases/PremiumCurrency.h"
 #include "support/TestSupport.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
 // Its own namespace keeps its helpers apart in a unity build.
@@ -102,8 +102,8 @@ struct EconomyCase {
 
 std::vector<EconomyCase> economyCases() {
   const auto twoOrcsStanding = [](Mission& mission) {
-    (mission.*EconomyAccess::towerCounters())[veltmark::tdengine::RACE_ID::Orcs] = 2;
-    return mission.getTowerCost(veltmark::tdengine::RACE_ID::Orcs);
+    (mission.*EconomyAccess::towerCounters())[ids::RACE_ID::Orcs] = 2;
+    return mission.getTowerCost(ids::RACE_ID::Orcs);
   };
   const auto upgradePrice = [](int rank) {
     return [rank](Mission& mission) {
@@ -113,10 +113,7 @@ std::vector<EconomyCase> economyCases() {
   return {
       {"two orc towers standing", {}, twoOrcsStanding, 130},
       {"two orc towers standing, increment bonus 5", {{0, 5}}, twoOrcsStanding, 120},
-      {"a race without a price",
-       {},
-       [](Mission& m) { return m.getTowerCost(veltmark::tdengine::RACE_ID::NonRace); },
-       -1},
+      {"a race without a price", {}, [](Mission& m) { return m.getTowerCost(ids::RACE_ID::NonRace); }, -1},
       {"rank-3 orc tower sold, orc discount 10",
        {{7, 10}},
        [](Mission& m) { return m.getTowerSellPrice(*towerOfRank(m, "orcTower", 3)); },

@@ -9,7 +9,7 @@
 
 #include "MissionFixture.h"
 #include "mission/Mission.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "veltmark/signal/VltSlot.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"

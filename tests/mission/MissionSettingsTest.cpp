@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "MissionFixture.h"
+#include "ids/RACE_ID.h"
 #include "mission/Mission.h"
 #include "support/TestSupport.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 
 // Its own namespace keeps its helpers apart in a unity build.
 namespace mission::settings_test {
@@ -93,13 +93,12 @@ TEST_F(MissionSettingsTest, StoresEveryValue) {
 
   // Hexadecimal costs, a later row of a race replacing the earlier one, and
   // an unknown race code keyed as "NonRace".
-  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Orcs), 100);
-  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Undead), 120);
-  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Demons), 140);
-  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::NonRace), 0);
+  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Orcs), 100);
+  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Undead), 120);
+  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Demons), 140);
+  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::NonRace), 0);
   for (const std::string* race :
-       {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead,
-        &veltmark::tdengine::RACE_ID::Demons, &veltmark::tdengine::RACE_ID::NonRace}) {
+       {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons, &ids::RACE_ID::NonRace}) {
     EXPECT_EQ(mission.getTowerCounter(*race), 0) << *race;
   }
 
@@ -123,8 +122,8 @@ TEST_F(MissionSettingsTest, StoresEveryValue) {
 TEST_F(MissionSettingsTest, EmptyListsAreAllowed) {
   std::string text = settingsWith(R"(<tower raceId="1" cost="100"/>)", "");
   Mission& mission = fixture.start("day", {}, "maps/Map_1.xml", parseDocument(text));
-  EXPECT_EQ(mission.getTowerCost(veltmark::tdengine::RACE_ID::Orcs), -1);
-  EXPECT_EQ(mission.getTowerCounter(veltmark::tdengine::RACE_ID::Orcs), 0);
+  EXPECT_EQ(mission.getTowerCost(ids::RACE_ID::Orcs), -1);
+  EXPECT_EQ(mission.getTowerCounter(ids::RACE_ID::Orcs), 0);
 
   mission.loadSettings(*parseDocument(settingsWith(
       "<spell name=\"meteorSpell\" cost=\"50\"/>\n    <spell name=\"terrorSpell\" cost=\"40\"/>", "")));

@@ -37,7 +37,9 @@ class DataFolderSearchTest : public testing::Test {
 
   static void giveData(const fs::path& folder) { std::ofstream(folder / DATA_MARKER) << "[]\n"; }
 
-  DataFolderPlaces places() const { return {bin(), "../share/ashen-td2", build(), option(), environment()}; }
+  DataFolderPlaces places() const {
+    return {bin(), "../share/ashen-td2", build(), option(), environment(), "SOME_GAME_DATA"};
+  }
 
   fs::path m_root;
 };
@@ -161,7 +163,7 @@ TEST_F(DataFolderSearchTest, TheMessageNamesEveryFolderTried) {
   for (const fs::path& folder : {installed(), build(), environment()})
     EXPECT_NE(line.find(folder.string()), std::string::npos) << folder;
   EXPECT_NE(line.find("--data DIR"), std::string::npos);
-  EXPECT_NE(line.find(DATA_FOLDER_VARIABLE), std::string::npos);
+  EXPECT_NE(line.find("SOME_GAME_DATA"), std::string::npos);
 }
 
 }  // namespace

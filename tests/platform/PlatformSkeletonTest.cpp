@@ -133,12 +133,14 @@ TEST(Storage, TheFolderIsTheUsersOwnOrNone) {
     const char *userDir, *xdg, *home, *database;
     const char* expected;
   };
+  const std::string named = applicationName();
+  setApplicationName("Some Game");
   const Case cases[] = {
       {"/tests/here", "/xdg", "/home/ann", "/home/db", "/tests/here"},
-      {nullptr, "/xdg", "/home/ann", "/home/db", "/xdg/veltmark/Ashen TD2"},
-      {"", "", "/home/ann", "/home/db", "/home/ann/.local/share/veltmark/Ashen TD2"},
-      {nullptr, nullptr, nullptr, "/home/db", "/home/db/.local/share/veltmark/Ashen TD2"},
-      {nullptr, "relative/xdg", "", "/home/db", "/home/db/.local/share/veltmark/Ashen TD2"},
+      {nullptr, "/xdg", "/home/ann", "/home/db", "/xdg/veltmark/Some Game"},
+      {"", "", "/home/ann", "/home/db", "/home/ann/.local/share/veltmark/Some Game"},
+      {nullptr, nullptr, nullptr, "/home/db", "/home/db/.local/share/veltmark/Some Game"},
+      {nullptr, "relative/xdg", "", "/home/db", "/home/db/.local/share/veltmark/Some Game"},
       {nullptr, nullptr, "relative", nullptr, ""},
       {nullptr, nullptr, nullptr, nullptr, ""},
       {nullptr, nullptr, nullptr, "", ""},
@@ -147,11 +149,18 @@ TEST(Storage, TheFolderIsTheUsersOwnOrNone) {
     EXPECT_EQ(storageFolderFrom(c.userDir, c.xdg, c.home, c.database), std::filesystem::path(c.expected))
         << (c.home ? c.home : "(no HOME)") << " / " << (c.database ? c.database : "(no database home)");
   }
+  // A program that named no application shares no folder with another.
+  setApplicationName("");
+  EXPECT_EQ(storageFolderFrom(nullptr, "/xdg", "/home/ann", "/home/db"), std::filesystem::path());
+  EXPECT_EQ(storageFolderFrom("/tests/here", nullptr, nullptr, nullptr),
+            std::filesystem::path("/tests/here"));
+  setApplicationName("Some Game");
   forgetUserStorageFolder();
   EXPECT_EQ(userStorageFolder(), std::filesystem::path());
   EXPECT_NE(userStorageProblem().find("HOME"), std::string::npos);
   setUserStorageFolder({});
   EXPECT_EQ(userStorageProblem(), "");
+  setApplicationName(named);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "badges/Badges.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "platform/steam/Steam.h"
 #include "progress/LevelData.h"
 #include "veltmark/core/VltDisposableObject.h"

@@ -9,7 +9,7 @@
 
 #include "badges/Badges.h"
 #include "metagame/SkillTreeSet.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "platform/steam/Steam.h"
 #include "progress/LevelData.h"
 #include "progress/LevelsStat.h"

@@ -15,6 +15,7 @@
 #include "spell/CutOutSpell.h"
 #include "spell/GemsReturnSpell.h"
 #include "spell/MeteorSpell.h"
+#include "spell/SpellSupport.h"
 #include "spell/TerrorSpell.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/tdengine/actor/Gem.h"
@@ -52,7 +53,7 @@ class SpellWorld : public TestWorld {
   // reference lists do not fit the actor database.
   void loadSpells(const veltmark::xml::XmlDocument& spellsDocument) override {
     TowerDefenseWorld::loadSpells(spellsDocument);
-    const auto elements = veltmark::tdengine::spells::Spell::getSpellElements(spellsDocument.root());
+    const auto elements = spell::support::spellElements(spellsDocument.root());
     add<MeteorSpell>(elements[0]);
     add<TerrorSpell>(elements[1]);
     add<CutOutSpell>(elements[2]);

@@ -12,7 +12,7 @@
 #include "hud/HudCapture.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialView.h"
 
 namespace tutorial::test::panel {
 

@@ -18,8 +18,9 @@
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialStep.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialStep.h"
+#include "tutorial/steps/TutorialSteps.h"
+#include "tutorial/steps/TutorialView.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/signal/VltSlot.h"
@@ -38,7 +39,10 @@ class TutorialFixture : public ::testing::Test {
   using ViewPtr = TutorialManager::ViewPtr;
   using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
 
-  static void SetUpTestSuite() { data::registerLayoutTables(); }
+  static void SetUpTestSuite() {
+    data::registerLayoutTables();
+    tutorial::installTutorialSteps();
+  }
 
   void SetUp() override {
     app::ScreenConstKX5::create(1024, 768);

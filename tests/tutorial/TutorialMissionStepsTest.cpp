@@ -8,9 +8,9 @@
 #include "TutorialFixture.h"
 #include "ids/SPELL_ID.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialMission1BuildHere.h"
-#include "tutorial/TutorialMission1NewSpellMeteor.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialMission1BuildHere.h"
+#include "tutorial/steps/TutorialMission1NewSpellMeteor.h"
+#include "tutorial/steps/TutorialView.h"
 
 namespace tutorial::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "progress/ProfileHelper.h"
 #include "support/MemoryProfileStore.h"
 #include "tutorial/ITutorial.h"
-#include "tutorial/TutorialMapStartHere.h"
+#include "tutorial/steps/TutorialMapStartHere.h"
 #include "veltmark/core/VltBaseObject.h"
 
 namespace tutorial::test {

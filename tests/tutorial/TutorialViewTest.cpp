@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TutorialFixture.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialView.h"
 
 namespace tutorial::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "metagame/Skill.h"
 #include "metagame/SkillTree.h"
 #include "metagame/SkillTreeSet.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "progress/Profile.h"
 #include "progress/XPConverter.h"
 #include "veltmark/core/VltDisposableObject.h"

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <string>
 
+#include "ids/APPLICATION_ID.h"
+#include "platform/Storage.h"
 #include "progress/LevelData.h"
 #include "progress/LevelsStat.h"
 #include "progress/Profile.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     std::cerr << "profilegen: the slot is 1 to 3 and the levels 0 to 24\n";
     return 2;
   }
+  platform::setApplicationName(ids::APPLICATION_ID::FOLDER_NAME);
   auto profile = veltmark::core::create<progress::Profile>(true);
   profile->path = progress::ProfileHelper::SLOTS[slot - 1];
   for (int index = 0; index < levels; ++index) {

@@ -11,12 +11,12 @@
 #include "hud/item/HudHelper.h"
 #include "hud/item/IconAndText.h"
 #include "ids/ACTOR_TYPE_ID.h"
+#include "ids/RACE_ID.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/map/MapObject.h"
 #include "veltmark/tdengine/map/TDMap.h"
 
@@ -24,9 +24,9 @@ namespace hud::win {
 
 namespace {
 
+using ids::RACE_ID;
 using item::HWCompleteSmartIcon;
 using mission::MapView;
-using veltmark::tdengine::RACE_ID;
 
 const char* const TOWER = ids::ACTOR_TYPE_ID::Tower.c_str();
 

@@ -11,6 +11,7 @@
 #include "hud/item/HWSmartIcon.h"
 #include "hud/item/HudHelper.h"
 #include "hud/item/UpgradeButton.h"
+#include "ids/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "media/SoundId.h"
 #include "metagame/MissionRestrictions.h"
@@ -25,7 +26,6 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/HintWindow.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
 namespace hud::win {
@@ -110,9 +110,7 @@ void TowerHudWindow::reInitWindow(Tower* tower) {
   }
   isUpdated = true;
   const std::string& race = tower->get_race();
-  colorFrame = race == veltmark::tdengine::RACE_ID::Demons   ? 3
-               : race == veltmark::tdengine::RACE_ID::Undead ? 2
-                                                             : 1;
+  colorFrame = race == ids::RACE_ID::Demons ? 3 : race == ids::RACE_ID::Undead ? 2 : 1;
   if (auto* rank = dynamic_cast<veltmark::graphic::IVltTextField*>(txtRank.get()))
     rank->set_text(std::to_string(tower->get_rank()));
   const mission::Mission& mission = *get_mission();

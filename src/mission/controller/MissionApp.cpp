@@ -11,6 +11,7 @@
 #include "app/Statistics.h"
 #include "ids/Flag.h"
 #include "ids/IMG_ID.h"
+#include "ids/RACE_ID.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
 #include "mission/controller/MissionStandIns.h"
@@ -22,7 +23,6 @@
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/tdengine/map/TDMap.h"
 #include "veltmark/tdengine/spawner/SpawnerDef.h"
@@ -426,8 +426,7 @@ bool MissionApp::canNextAttack() const {
 bool MissionApp::canAffordTower() const {
   if (!mission) return false;
   const double gold = mission->get_gold();
-  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead,
-                                  &veltmark::tdengine::RACE_ID::Demons}) {
+  for (const std::string* race : {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons}) {
     const std::int32_t cost = mission->getTowerCost(*race);
     if (cost >= 0 && gold >= cost) return true;
   }

@@ -12,7 +12,7 @@
 
 #include "light/LightSource.h"
 #include "mission/MissionAppDef.h"
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 #include "render/HoleData.h"
 #include "veltmark/core/VltBaseObject.h"
 #include "veltmark/math/Vector2D.h"

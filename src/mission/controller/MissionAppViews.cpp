@@ -25,6 +25,7 @@
 #include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/ACTOR_TYPE_ID.h"
 #include "ids/IMG_ID.h"
+#include "ids/RACE_ID.h"
 #include "media/SoundConst.h"
 #include "media/SoundId.h"
 #include "mission/Mission.h"
@@ -47,7 +48,6 @@
 #include "veltmark/tdengine/actor/Obstacle.h"
 #include "veltmark/tdengine/actor/PersistentProjectile.h"
 #include "veltmark/tdengine/actor/Projectile.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/tdengine/map/GemObject.h"
@@ -119,9 +119,9 @@ struct RaceEffect {
 };
 const std::array<RaceEffect, 3>& raceBuildEffects() {
   static const std::array<RaceEffect, 3> effects = {
-      {{veltmark::tdengine::RACE_ID::Demons, &ids::IMG_ID::GfxDemonsTowerBuild},
-       {veltmark::tdengine::RACE_ID::Orcs, &ids::IMG_ID::GfxOrcTowerBuild},
-       {veltmark::tdengine::RACE_ID::Undead, &ids::IMG_ID::GfxUndeadTowerBuild}}};
+      {{ids::RACE_ID::Demons, &ids::IMG_ID::GfxDemonsTowerBuild},
+       {ids::RACE_ID::Orcs, &ids::IMG_ID::GfxOrcTowerBuild},
+       {ids::RACE_ID::Undead, &ids::IMG_ID::GfxUndeadTowerBuild}}};
   return effects;
 }
 

@@ -240,6 +240,11 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
 
 void TowerDefenseWorld::loadSpells(const xml::XmlDocument& /*spellsDocument*/) { m_spells.clear(); }
 
+const std::string& TowerDefenseWorld::getRaceId(int /*code*/) const {
+  static const std::string none;
+  return none;
+}
+
 std::shared_ptr<core::parameter::Parameter> TowerDefenseWorld::getGameResParamter(GameResource /*resource*/) {
   return nullptr;
 }

@@ -110,8 +110,11 @@ class TowerDefenseWorld : public MapWorld {
   void loadMap(const xml::XmlDocument& mapDocument, const xml::XmlDocument* enemiesDocument) override;
   // Empties the spell table; a derived world fills it.
   virtual void loadSpells(const xml::XmlDocument& spellsDocument);
-  // The live parameter of a resource (gold, mana, skulls) that the rules of
-  // a mission keep; a bare world keeps none and answers null.
+  // The race id of a tower's race code ("raceId"): the game's races, which
+  // a derived world gives; a bare world knows none and answers "".
+  virtual const std::string& getRaceId(int code) const;
+  // The live parameter of a resource that the rules of a mission keep; a
+  // bare world keeps none and answers null.
   virtual std::shared_ptr<core::parameter::Parameter> getGameResParamter(GameResource resource);
   // Listener of the spells' signalActivated; an absent y counts as 0.
   virtual void onSpellActivated(spells::Spell* spell, double x, std::optional<double> y);

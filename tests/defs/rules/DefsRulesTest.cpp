@@ -16,12 +16,12 @@
 #include "data/InAppPurchaseConst.h"
 #include "data/grimoralia/UnitStats.h"
 #include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/RACE_ID.h"
 #include "ids/SPELL_ID.h"
 #include "mission/Mission.h"
 #include "mission/MissionFixture.h"
 #include "support/TestSupport.h"
 #include "veltmark/actor/database/ActorReference.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/spawner/SpawnerDef.h"
 #include "veltmark/xml/XmlDocument.h"
@@ -132,8 +132,7 @@ class DefsMissionSettingsTest : public ::testing::Test {
 
 TEST_F(DefsMissionSettingsTest, LoadsWithEveryRacePricedAndFourUpgrades) {
   Mission& mission = start();
-  for (const std::string& race : {veltmark::tdengine::RACE_ID::Orcs, veltmark::tdengine::RACE_ID::Undead,
-                                  veltmark::tdengine::RACE_ID::Demons})
+  for (const std::string& race : {ids::RACE_ID::Orcs, ids::RACE_ID::Undead, ids::RACE_ID::Demons})
     EXPECT_GT(mission.getTowerCost(race), 0) << race;
   for (const std::string& spell : {ids::SPELL_ID::Meteor, ids::SPELL_ID::Terror, ids::SPELL_ID::CutOut})
     EXPECT_GT(mission.getSpellCost(spell), 0) << spell;
@@ -166,7 +165,7 @@ TEST_F(DefsMissionSettingsTest, StartingGoldBuysThreeFirstTierOrcTowers) {
   Mission& mission = start();
   for (const auto& [col, row] : {std::pair{3, 9}, std::pair{7, 9}, std::pair{11, 9}})
     EXPECT_NE(mission.buildTower("orcTower", col, row), nullptr) << col << ", " << row;
-  EXPECT_EQ(mission.getTowerCounter(veltmark::tdengine::RACE_ID::Orcs), 3);
+  EXPECT_EQ(mission.getTowerCounter(ids::RACE_ID::Orcs), 3);
 }
 
 // The fifth wave comes at the earliest four wave periods after the timer

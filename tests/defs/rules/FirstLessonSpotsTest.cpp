@@ -12,7 +12,7 @@
 #include "mission/Mission.h"
 #include "mission/MissionFixture.h"
 #include "support/TestSupport.h"
-#include "tutorial/TutorialMission1BuildHere.h"
+#include "tutorial/steps/TutorialMission1BuildHere.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/tdengine/spawner/SpawnerDef.h"

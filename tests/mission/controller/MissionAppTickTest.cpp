@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Statistics.h"
+#include "ids/RACE_ID.h"
 #include "mission/controller/MissionAppFixture.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/TestHttpServer.h"
 #include "veltmark/tdengine/GameResources.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
 
@@ -238,8 +238,7 @@ TEST_F(TickTest, TheTutorialLockGivesWayWhileTheGoldPaysForNoTower) {
   MissionApp& app = build();
   Mission& mission = *app.mission;
   std::int32_t cheapest = -1;
-  for (const std::string* race : {&veltmark::tdengine::RACE_ID::Orcs, &veltmark::tdengine::RACE_ID::Undead,
-                                  &veltmark::tdengine::RACE_ID::Demons}) {
+  for (const std::string* race : {&ids::RACE_ID::Orcs, &ids::RACE_ID::Undead, &ids::RACE_ID::Demons}) {
     const std::int32_t cost = mission.getTowerCost(*race);
     if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
   }

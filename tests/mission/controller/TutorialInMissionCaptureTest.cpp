@@ -24,9 +24,10 @@
 #include "render/RenderLayerNME.h"
 #include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialMission1BuildHere.h"
-#include "tutorial/TutorialStep.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialMission1BuildHere.h"
+#include "tutorial/steps/TutorialStep.h"
+#include "tutorial/steps/TutorialSteps.h"
+#include "tutorial/steps/TutorialView.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/signal/VltSlot.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
@@ -99,6 +100,7 @@ Point backSpot(const ::tutorial::TutorialView& view) {
 
 TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
   data::registerLayoutTables();
+  ::tutorial::installTutorialSteps();
   auto tutorial = veltmark::core::create<::tutorial::TutorialManager>(nullptr);
   // The map's and skills' steps done; the letter and spell steps wait.
   tutorial->deserializeMap(nlohmann::json{{"showed", {1, 2, 3, 4, 5, 7}}});
@@ -201,6 +203,7 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
 
 TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
   data::registerLayoutTables();
+  ::tutorial::installTutorialSteps();
   auto tutorial = veltmark::core::create<::tutorial::TutorialManager>(nullptr);
   // The building lesson done: the letter and spell steps alone.
   tutorial->deserializeMap(nlohmann::json{{"showed", {1, 2, 3, 4, 5, 7, 8, 9}}});

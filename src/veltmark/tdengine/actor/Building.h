@@ -24,7 +24,7 @@ namespace veltmark::tdengine {
 
 // A structure the map file places (a camp, a village, a mine): it sends
 // units into the attacks, can be seized by the player step by step (each
-// step turns it into its next type), may produce gold or mana once it is the
+// step turns it into its next type), may produce a resource once it is the
 // player's, and may leave a treasure chest when its last step is taken.
 class Building : public GunHolder {
  public:

@@ -18,7 +18,7 @@ class TowerDefenseWorld;
 
 // The base of every actor of the tower-defence world: a weak link to its
 // world, tile helpers that forward to the world's map, and the drops an
-// actor leaves when it dies or changes (gold, mana, skulls, chests, ...).
+// actor leaves when it dies or changes (whatever items its "drop" list names).
 class Kx5Actor : public actor::topdown::TopDownActor {
  public:
   // A search for a free drop point that finds none keeps the item at the

@@ -8,7 +8,6 @@
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/actor/Gun.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -80,7 +79,9 @@ int Tower::getRankByXp(int xp) {
 int Tower::get_potentialRank() const { return getRankByXp(truncated(xpValue())); }
 
 const std::string& Tower::get_race() const {
-  return RACE_ID::getIdByCode(truncated(parameterOr(RACE_ID_PARAM, 0)));
+  static const std::string none;
+  const TowerDefenseWorld* world = get_tdWorld();
+  return world != nullptr ? world->getRaceId(truncated(parameterOr(RACE_ID_PARAM, 0))) : none;
 }
 
 double Tower::getXPFactor() const {

@@ -39,7 +39,8 @@ class Tower : public GunHolder {
   int get_potentialRank() const;
   static int getRankByXp(int xp);
   bool isMaxRank() const { return m_rank == MAX_RANK; }
-  // "Orcs", "Undead", "Demons" or "NonRace", by the code of "raceId".
+  // The race id of the code of "raceId", as the world's race table names
+  // it; empty without a world.
   const std::string& get_race() const;
   // Progress towards the next rank: 1 at the top rank, above 1 when the
   // experience is past the next threshold and the tower was not upgraded.

@@ -22,14 +22,6 @@ int readSize(const XmlElement& element, const char* attributeName) {
 
 }  // namespace
 
-std::array<XmlElement, Spell::SPELL_ELEMENTS.size()> Spell::getSpellElements(const XmlElement& container) {
-  std::array<XmlElement, SPELL_ELEMENTS.size()> elements;
-  for (std::size_t i = 0; i < SPELL_ELEMENTS.size(); ++i) {
-    elements[i] = XmlReader::requireChild(container, SPELL_ELEMENTS[i]);
-  }
-  return elements;
-}
-
 Spell::Spell() : signalActivated(std::make_unique<SignalActivated>()) {}
 
 void Spell::parseXml(const XmlElement& element) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +20,8 @@ namespace veltmark::tdengine::spells {
 
 // An action the player triggers on the world at a map point (in tiles). A
 // spell is read from one element of the spells file: its name, an area and
-// named lists of actor references. The game's spells override canBeUsedAt
+// named lists of actor references; which elements the file holds is the
+// game's to say. The game's spells override canBeUsedAt
 // and customActivate; every activation, successful or not, is announced on
 // signalActivated.
 class Spell : public core::VltBaseObject {
@@ -35,14 +35,6 @@ class Spell : public core::VltBaseObject {
   static inline const std::string RADIUS = "radius";
   static inline const std::string POINT = "point";
   static inline const std::string CELLS = "cells";
-
-  // The spell elements the spells container holds, in the order they are loaded.
-  static constexpr std::array<const char*, 7> SPELL_ELEMENTS = {
-      "meteor", "terror", "cutOut", "addGold", "addMana", "armageddon", "gemsReturn"};
-  // The container's seven spell elements in that order; a missing one fails
-  // with the reader's missing-element text.
-  static std::array<xml::XmlElement, SPELL_ELEMENTS.size()> getSpellElements(
-      const xml::XmlElement& container);
 
   Spell();
 

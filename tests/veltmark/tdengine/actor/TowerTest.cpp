@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "ids/RACE_ID.h"
 #include "platform/Trace.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/tdengine/actor/Gun.h"
-#include "veltmark/tdengine/actor/RACE_ID.h"
 #include "veltmark/tdengine/actor/Tower.h"
 
 namespace veltmark::tdengine {
@@ -244,7 +244,7 @@ TEST(RaceId, GetIdByCodeMapsOnlyOneToThree) {
     const char* race;
   } cases[] = {{1, "Orcs"},    {2, "Undead"},   {3, "Demons"},        {0, "NonRace"},
                {4, "NonRace"}, {-1, "NonRace"}, {INT_MIN, "NonRace"}, {INT_MAX, "NonRace"}};
-  for (const auto& c : cases) EXPECT_EQ(RACE_ID::getIdByCode(c.code), c.race) << c.code;
+  for (const auto& c : cases) EXPECT_EQ(ids::RACE_ID::getIdByCode(c.code), c.race) << c.code;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "../MapFixture.h"
+#include "ids/RACE_ID.h"
 #include "support/TestSupport.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
@@ -25,6 +26,9 @@ namespace veltmark::tdengine::testing {
 class TestWorld : public TowerDefenseWorld {
  public:
   using TowerDefenseWorld::TowerDefenseWorld;
+
+  // The game's races, as the mission gives them.
+  const std::string& getRaceId(int code) const override { return ids::RACE_ID::getIdByCode(code); }
 
   void setSpawnTimer(double seconds) { m_spawnTimer = seconds; }
   void setSpawnPeriod(double seconds) { m_spawnPeriod = seconds; }

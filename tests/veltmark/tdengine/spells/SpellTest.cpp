@@ -27,28 +27,6 @@ std::shared_ptr<Spell> spellFrom(const std::string& text) {
   return spell;
 }
 
-TEST(SpellsFile, SevenSpellElementsAreReadInLoadingOrder) {
-  std::string error;
-  const std::shared_ptr<xml::XmlDocument> document =
-      xml::XmlDocument::load(std::string(VELTMARK_SPELLS_FIXTURES) + "/Spells.xml", &error);
-  ASSERT_TRUE(document) << error;
-  const auto elements = Spell::getSpellElements(document->root());
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    auto spell = core::create<Spell>();
-    spell->parseXml(elements[i]);
-    EXPECT_EQ(spell->get_name(), Spell::SPELL_ELEMENTS[i]);
-    spell->dispose();
-  }
-}
-
-TEST(SpellsFile, ContainerWithoutOneSpellFailsWithTheMissingElementText) {
-  const std::shared_ptr<xml::XmlDocument> document =
-      parse("<spells><meteor/><terror/><cutOut/><addGold/><addMana/><gemsReturn/></spells>");
-  ASSERT_TRUE(document);
-  EXPECT_EQ(errorOf([&] { Spell::getSpellElements(document->root()); }),
-            "spells is missing element armageddon");
-}
-
 TEST(SpellReading, AreaKeepsItsDefaultsAndReadsWhatIsGiven) {
   const struct {
     const char* area;

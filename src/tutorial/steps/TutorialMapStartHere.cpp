@@ -1,4 +1,4 @@
-#include "tutorial/TutorialMapStartHere.h"
+#include "tutorial/steps/TutorialMapStartHere.h"
 
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"

@@ -1,7 +1,7 @@
-#include "tutorial/TutorialStep.h"
+#include "tutorial/steps/TutorialStep.h"
 
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialView.h"
 #include "veltmark/graphic/IVltViewManager.h"
 
 namespace tutorial {

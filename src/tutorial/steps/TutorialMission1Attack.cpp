@@ -1,4 +1,4 @@
-#include "tutorial/TutorialMission1Attack.h"
+#include "tutorial/steps/TutorialMission1Attack.h"
 
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"

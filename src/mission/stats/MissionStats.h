@@ -18,6 +18,9 @@ class MissionStats : public veltmark::core::VltBaseObject {
  public:
   using Parameter = veltmark::core::parameter::Parameter;
 
+  // The wave a night mission records (levelWave): past every wave of a day.
+  static constexpr std::int32_t NIGHT_WAVE = 1000;
+
   // Kinds of enemy, as the mission tells them apart.
   static constexpr std::int32_t KIND_REGULAR = 0;
   static constexpr std::int32_t KIND_CHAMPION = 1;

@@ -1,4 +1,4 @@
-#include "tutorial/TutorialMapLearnNewSkills.h"
+#include "tutorial/steps/TutorialMapLearnNewSkills.h"
 
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"

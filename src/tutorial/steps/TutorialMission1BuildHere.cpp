@@ -1,11 +1,11 @@
-#include "tutorial/TutorialMission1BuildHere.h"
+#include "tutorial/steps/TutorialMission1BuildHere.h"
 
 #include <cstddef>
 
 #include "mission/mapview/MapView.h"
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialView.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/tdengine/actor/Tower.h"
 

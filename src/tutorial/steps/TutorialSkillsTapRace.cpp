@@ -1,4 +1,4 @@
-#include "tutorial/TutorialSkillsTapRace.h"
+#include "tutorial/steps/TutorialSkillsTapRace.h"
 
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tutorial/TutorialStep.h"
+#include "tutorial/steps/TutorialStep.h"
 
 namespace tutorial {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tutorial/ITutorial.h"
-#include "tutorial/LayerLink.h"
+#include "tutorial/steps/LayerLink.h"
 #include "veltmark/core/VltBaseObject.h"
 
 namespace veltmark::graphic {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tutorial/TutorialStep.h"
+#include "tutorial/steps/TutorialStep.h"
 
 namespace tutorial {
 

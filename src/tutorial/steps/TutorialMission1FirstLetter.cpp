@@ -1,4 +1,4 @@
-#include "tutorial/TutorialMission1FirstLetter.h"
+#include "tutorial/steps/TutorialMission1FirstLetter.h"
 
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"

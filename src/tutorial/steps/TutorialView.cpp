@@ -1,4 +1,4 @@
-#include "tutorial/TutorialView.h"
+#include "tutorial/steps/TutorialView.h"
 
 #include <cmath>
 

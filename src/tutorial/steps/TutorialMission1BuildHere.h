@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tutorial/TutorialStep.h"
+#include "tutorial/steps/TutorialStep.h"
 
 namespace veltmark::tdengine {
 class Tower;

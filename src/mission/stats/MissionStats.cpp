@@ -1,4 +1,4 @@
-#include "mission/MissionStats.h"
+#include "mission/stats/MissionStats.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "tutorial/TutorialSkillsAddedPoints.h"
+#include "tutorial/steps/TutorialSkillsAddedPoints.h"
 
 #include "text/TextRes.h"
 #include "tutorial/TutorialManager.h"

@@ -1,4 +1,4 @@
-#include "tutorial/TutorialMission1NewSpellMeteor.h"
+#include "tutorial/steps/TutorialMission1NewSpellMeteor.h"
 
 #include "ids/SPELL_ID.h"
 #include "text/TextRes.h"

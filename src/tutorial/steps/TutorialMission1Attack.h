@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "tutorial/TutorialStep.h"
+#include "tutorial/steps/TutorialStep.h"
 
 namespace veltmark::tdengine {
 class Tower;
