@@ -67,10 +67,9 @@ void BuildingView::init() {
   }
   m_flippedImage = false;
   if (m_building == nullptr) return;
-  if (m_building->signalSiezed) m_building->signalSiezed->addSlot(this, &BuildingView::onBuildingSiezed);
-  if (m_building->signalStartSpawn) m_building->signalStartSpawn->addSlot(this, &BuildingView::onStartSpawn);
-  if (m_building->signalFinishSpawn)
-    m_building->signalFinishSpawn->addSlot(this, &BuildingView::onFinishSpawn);
+  m_building->signalSiezed.addSlot(this, &BuildingView::onBuildingSiezed);
+  m_building->signalStartSpawn.addSlot(this, &BuildingView::onStartSpawn);
+  m_building->signalFinishSpawn.addSlot(this, &BuildingView::onFinishSpawn);
 }
 
 void BuildingView::createView() {

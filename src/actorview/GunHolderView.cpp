@@ -13,16 +13,16 @@ void GunHolderView::init() {
 
 void GunHolderView::addGunView(Gun* gun, IGunView* gunView) {
   if (gun != nullptr) {
-    if (gun->signalShotStarted) gun->signalShotStarted->addSlot(this, &GunHolderView::onGunShotStarted);
-    if (gun->signalChargeStarted) gun->signalChargeStarted->addSlot(this, &GunHolderView::onGunCharging);
+    gun->signalShotStarted.addSlot(this, &GunHolderView::onGunShotStarted);
+    gun->signalChargeStarted.addSlot(this, &GunHolderView::onGunCharging);
   }
   if (gunView != nullptr && gunView->get_image() && m_gunHolder) m_gunHolder->addChild(gunView->get_image());
 }
 
 void GunHolderView::removeGunView(Gun* gun, IGunView* gunView) {
   if (gun != nullptr) {
-    if (gun->signalShotStarted) gun->signalShotStarted->removeSlot(this, &GunHolderView::onGunShotStarted);
-    if (gun->signalChargeStarted) gun->signalChargeStarted->removeSlot(this, &GunHolderView::onGunCharging);
+    gun->signalShotStarted.removeSlot(this, &GunHolderView::onGunShotStarted);
+    gun->signalChargeStarted.removeSlot(this, &GunHolderView::onGunCharging);
   }
   if (gunView != nullptr && gunView->get_image() && m_gunHolder) {
     m_gunHolder->removeChild(gunView->get_image().get());

@@ -84,11 +84,10 @@ const ItemView::ItemArt* findArt(const std::string& subName) {
 std::span<const ItemView::ItemArt> ItemView::itemArt() { return ITEM_ART; }
 
 ItemView::ItemView(ViewManagerPtr viewManager, std::shared_ptr<Item> item)
-    : TopDownActorView(std::move(viewManager), item), ref_item(item.get()) {}
+    : TopDownActorView(std::move(viewManager), item), ref_item(std::move(item)) {}
 
 void ItemView::init() {
   TopDownActorView::init();
-  signalItemPickedUp = std::make_unique<SignalItemPickedUp>();
   initTweenBlock();
   const std::string subName = ref_item != nullptr && ref_item->get_def() ? ref_item->get_def()->subName : "";
   const ItemArt* art = findArt(subName);
@@ -180,16 +179,16 @@ void ItemView::pickUp() {
     effect->set_y((ref_item->yGlobal - ref_item->zGlobal) * side);
   }
   disposeTweenBlock();
-  if (signalItemPickedUp) signalItemPickedUp->dispatch(this, effect);
+  signalItemPickedUp.dispatch(this, effect);
 }
 
 void ItemView::customDispose() {
-  ref_item = nullptr;
+  ref_item.reset();
   if (m_view) m_view->dispose();
   m_view.reset();
   disposeTweenBlock();
   TopDownActorView::customDispose();
-  veltmark::signal::disposeSignal(signalItemPickedUp);
+  signalItemPickedUp.dispose();
 }
 
 }  // namespace actorview

@@ -51,7 +51,7 @@ class ItemView : public TopDownActorView {
   bool hitTest(double x, double y);
   void pickUp();
 
-  Item* getItem() const { return ref_item; }
+  Item* getItem() const { return ref_item.get(); }
   bool isGold() const;
   bool isSkull() const;
   bool isMana() const;
@@ -65,14 +65,14 @@ class ItemView : public TopDownActorView {
   double get_hitTestRad2() const { return m_hitTestRad2; }
   bool get_dropping() const { return m_dropTween != nullptr; }
 
-  std::unique_ptr<SignalItemPickedUp> signalItemPickedUp;
+  SignalItemPickedUp signalItemPickedUp;
 
  protected:
   void customProcess(double dt) override;
   void customDispose() override;
 
   ViewPtr m_view;
-  Item* ref_item = nullptr;
+  std::shared_ptr<Item> ref_item;
   double m_posZ = 0;
   double m_hitTestRad2 = DEFAULT_HIT_TEST_RAD2;
   std::shared_ptr<veltmark::tween::Tween> m_dropTween;

@@ -56,16 +56,16 @@ void PhaseGunView::init() {
   if (ref_gun && ref_gun->get_def()) createView(m_viewManager, ref_gun->get_def()->subName);
   if (ref_curView != nullptr && ref_curView->get_image()) m_image->addChild(ref_curView->get_image());
   if (!ref_gun) return;
-  if (ref_gun->signalShotStarted) ref_gun->signalShotStarted->addSlot(this, &PhaseGunView::onGunShotStarted);
-  if (ref_gun->signalShotEnded) ref_gun->signalShotEnded->addSlot(this, &PhaseGunView::onGunShotEnded);
-  if (ref_gun->signalChargeStarted) ref_gun->signalChargeStarted->addSlot(this, &PhaseGunView::onGunCharging);
+  ref_gun->signalShotStarted.addSlot(this, &PhaseGunView::onGunShotStarted);
+  ref_gun->signalShotEnded.addSlot(this, &PhaseGunView::onGunShotEnded);
+  ref_gun->signalChargeStarted.addSlot(this, &PhaseGunView::onGunCharging);
 }
 
 void PhaseGunView::createView(const ViewManagerPtr& viewManager, const std::string& gunName) {
   if (gunName != ids::ACTOR_SUBTYPE_ID::TempleOfIfritGun) return;
   m_viewIdle = createSixPhases(viewManager, IFRIT_IDLE);
   m_viewShooting = createSixPhases(viewManager, IFRIT_SHOOTING);
-  ref_curView = m_viewIdle.get();
+  ref_curView = m_viewIdle;
 }
 
 void PhaseGunView::synchronizeView(Gun* gun) {
@@ -76,7 +76,7 @@ void PhaseGunView::synchronizeView(Gun* gun) {
   if (rotating && ref_curView != nullptr) ref_curView->set_rotation(gun->get_angle());
 }
 
-void PhaseGunView::changePhaseView(PhaseView* view) {
+void PhaseGunView::changePhaseView(const std::shared_ptr<PhaseView>& view) {
   if (view == nullptr || ref_curView == nullptr || view == ref_curView) return;
   const SpritePtr& current = ref_curView->get_image();
   const SpritePtr& next = view->get_image();
@@ -91,9 +91,9 @@ void PhaseGunView::changePhaseView(PhaseView* view) {
   ref_curView = view;
 }
 
-void PhaseGunView::playIdleAnim() { changePhaseView(m_viewIdle.get()); }
+void PhaseGunView::playIdleAnim() { changePhaseView(m_viewIdle); }
 
-void PhaseGunView::playShootAnim() { changePhaseView(m_viewShooting.get()); }
+void PhaseGunView::playShootAnim() { changePhaseView(m_viewShooting); }
 
 void PhaseGunView::onGunShotStarted(Gun* /*gun*/) { playShootAnim(); }
 
@@ -102,7 +102,7 @@ void PhaseGunView::onGunShotEnded(Gun* /*gun*/) { playIdleAnim(); }
 void PhaseGunView::onGunCharging(Gun* /*gun*/) {}
 
 void PhaseGunView::customDispose() {
-  ref_curView = nullptr;
+  ref_curView.reset();
   if (m_viewIdle) m_viewIdle->dispose();
   m_viewIdle.reset();
   if (m_viewShooting) m_viewShooting->dispose();

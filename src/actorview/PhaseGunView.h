@@ -32,7 +32,7 @@ class PhaseGunView : public veltmark::core::VltBaseObject, public IGunView {
   // Both sets for the gun name; nothing for a name without art.
   void createView(const ViewManagerPtr& viewManager, const std::string& gunName);
   // Shows view in place of the current set, turned as the current set was.
-  void changePhaseView(PhaseView* view);
+  void changePhaseView(const std::shared_ptr<PhaseView>& view);
 
   const SpritePtr& get_image() const override { return m_image; }
   void synchronizeView(Gun* gun) override;
@@ -44,7 +44,7 @@ class PhaseGunView : public veltmark::core::VltBaseObject, public IGunView {
   void onGunShotEnded(Gun* gun);
   void onGunCharging(Gun* gun);
 
-  PhaseView* get_curView() const { return ref_curView; }
+  PhaseView* get_curView() const { return ref_curView.get(); }
   const std::shared_ptr<PhaseView>& get_viewIdle() const { return m_viewIdle; }
   const std::shared_ptr<PhaseView>& get_viewShooting() const { return m_viewShooting; }
 
@@ -56,7 +56,7 @@ class PhaseGunView : public veltmark::core::VltBaseObject, public IGunView {
 
   SpritePtr m_image;
   // One of the two sets below, the one shown.
-  PhaseView* ref_curView = nullptr;
+  std::shared_ptr<PhaseView> ref_curView;
   std::shared_ptr<PhaseView> m_viewIdle;
   std::shared_ptr<PhaseView> m_viewShooting;
 

@@ -16,7 +16,7 @@ void SupplyDepotView::init() {
   state = SupplyDepotState::wait;
   if (get_building() == nullptr) return;
   for (const std::shared_ptr<Gun>& gun : get_building()->get_guns()) {
-    if (gun && gun->signalShotStarted) gun->signalShotStarted->addSlot(this, &SupplyDepotView::onShotStarted);
+    if (gun) gun->signalShotStarted.addSlot(this, &SupplyDepotView::onShotStarted);
   }
 }
 

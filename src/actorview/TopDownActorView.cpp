@@ -39,14 +39,9 @@ void TopDownActorView::init() {
   rotationEnabled = true;
   if (!ref_actor) return;
   TopDownActor& actor = *ref_actor;
-  if (actor.signalPropertyAdded)
-    actor.signalPropertyAdded->addSlot(this, &TopDownActorView::onActorPropertyAdded);
-  if (actor.signalPropertyTriggered) {
-    actor.signalPropertyTriggered->addSlot(this, &TopDownActorView::onActorPropertyTriggered);
-  }
-  if (actor.signalPropertyRemoved) {
-    actor.signalPropertyRemoved->addSlot(this, &TopDownActorView::onActorPropertyRemoved);
-  }
+  actor.signalPropertyAdded.addSlot(this, &TopDownActorView::onActorPropertyAdded);
+  actor.signalPropertyTriggered.addSlot(this, &TopDownActorView::onActorPropertyTriggered);
+  actor.signalPropertyRemoved.addSlot(this, &TopDownActorView::onActorPropertyRemoved);
   // A copy: a hook may make the actor change its lists.
   std::vector<std::shared_ptr<Property>> carried;
   for (const auto& entry : actor.get_properties()) {

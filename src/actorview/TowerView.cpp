@@ -121,9 +121,7 @@ void TowerView::init() {
   GunHolderView::init();
   if (m_tower != nullptr && m_tower->get_def()) createTowerBaseView(m_tower->get_def()->subName, 0);
   createLevelUpBlock();
-  if (m_tower != nullptr && m_tower->signalTransformed) {
-    m_tower->signalTransformed->addSlot(this, &TowerView::onTowerTransformed);
-  }
+  if (m_tower != nullptr) m_tower->signalTransformed.addSlot(this, &TowerView::onTowerTransformed);
 }
 
 void TowerView::createTowerBaseView(const std::string& subName, int index) {

@@ -17,11 +17,9 @@ void TypicalGunView::init() {
   ShooterView::init();
   rotating = true;
   if (!ref_gun) return;
-  if (ref_gun->signalShotStarted)
-    ref_gun->signalShotStarted->addSlot(this, &TypicalGunView::onGunShotStarted);
-  if (ref_gun->signalShotEnded) ref_gun->signalShotEnded->addSlot(this, &TypicalGunView::onGunShotEnded);
-  if (ref_gun->signalChargeStarted)
-    ref_gun->signalChargeStarted->addSlot(this, &TypicalGunView::onGunCharging);
+  ref_gun->signalShotStarted.addSlot(this, &TypicalGunView::onGunShotStarted);
+  ref_gun->signalShotEnded.addSlot(this, &TypicalGunView::onGunShotEnded);
+  ref_gun->signalChargeStarted.addSlot(this, &TypicalGunView::onGunCharging);
 }
 
 void TypicalGunView::synchronizeView(Gun* gun) {

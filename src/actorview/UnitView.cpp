@@ -129,16 +129,16 @@ void UnitView::init() {
   GunHolderView::init();
   m_highLight = false;
   m_isBlink = false;
-  if (unit && unit->signalStateStarted) unit->signalStateStarted->addSlot(this, &UnitView::onStateStarted);
+  if (unit) unit->signalStateStarted.addSlot(this, &UnitView::onStateStarted);
   initHitBlinkBlock();
   m_chickenTransformed = false;
   if (unit) {
-    if (unit->signalTransformed) unit->signalTransformed->addSlot(this, &UnitView::onUnitTransformed);
-    if (unit->signalDie) unit->signalDie->addSlot(this, &UnitView::onUnitDied);
-    if (unit->signalWalkedOut) unit->signalWalkedOut->addSlot(this, &UnitView::onUnitWalkedOut);
-    if (unit->signalGemPickedUp) unit->signalGemPickedUp->addSlot(this, &UnitView::onUnitPickedGem);
-    if (unit->signalGemDropped) unit->signalGemDropped->addSlot(this, &UnitView::onUnitDroppedGem);
-    if (unit->signalCriticalHit) unit->signalCriticalHit->addSlot(this, &UnitView::onUnitCriticalHit);
+    unit->signalTransformed.addSlot(this, &UnitView::onUnitTransformed);
+    unit->signalDie.addSlot(this, &UnitView::onUnitDied);
+    unit->signalWalkedOut.addSlot(this, &UnitView::onUnitWalkedOut);
+    unit->signalGemPickedUp.addSlot(this, &UnitView::onUnitPickedGem);
+    unit->signalGemDropped.addSlot(this, &UnitView::onUnitDroppedGem);
+    unit->signalCriticalHit.addSlot(this, &UnitView::onUnitCriticalHit);
   }
   set_highLight(false);
   m_stopRotation = false;
@@ -373,7 +373,7 @@ void UnitView::onGunShotStarted(Gun* gun) {
     animation->start(0, CONTINUOUS_REPEATS);
   }
   if (unit) _phaseSoundID = media::SoundConst::playUnitPhaseSoundCycle(subName(), *unit);
-  if (gun->signalShotEnded) gun->signalShotEnded->addSlot(this, &UnitView::onGunShotEnded);
+  gun->signalShotEnded.addSlot(this, &UnitView::onGunShotEnded);
 }
 
 void UnitView::onGunShotEnded(Gun* gun) {
@@ -381,8 +381,7 @@ void UnitView::onGunShotEnded(Gun* gun) {
     media::SoundConst::stopUnitPhaseSoundCycle(subName(), _phaseSoundID);
     _phaseSoundID = -1;
   }
-  if (gun != nullptr && gun->signalShotEnded)
-    gun->signalShotEnded->removeSlot(this, &UnitView::onGunShotEnded);
+  if (gun != nullptr) gun->signalShotEnded.removeSlot(this, &UnitView::onGunShotEnded);
   if (get_disposed() || !unit || unit->get_disposed()) return;
   if (unit->stateIsCurrent(Unit::STATE_WALKING)) {
     onStateStarted(unit.get(), Unit::STATE_WALKING);

@@ -4,18 +4,14 @@
 
 namespace app {
 
-EmptyExternalAPI::EmptyExternalAPI(std::any root)
-    : signalAd(std::make_unique<AdSignal>()), root(std::move(root)) {}
+EmptyExternalAPI::EmptyExternalAPI(std::any root) : root(std::move(root)) {}
 
 void EmptyExternalAPI::showScreenBanner() { platform::trace("Show AD Banner"); }
 
 void EmptyExternalAPI::hideScreenBanner() { platform::trace("Hide AD Banner"); }
 
 void EmptyExternalAPI::dispose() {
-  if (signalAd) {
-    signalAd->dispose();
-    signalAd.reset();
-  }
+  signalAd.dispose();
   root.reset();
 }
 

@@ -24,15 +24,16 @@ class EmptyExternalAPI : public IAPI {
   bool IsAdAvailable(const std::string&) override { return false; }
   void showAd(const std::string&) override {}
   bool isAdPlaying() override { return false; }
-  AdSignal* getAdSignal() override { return signalAd.get(); }
+  // Null once disposed, as the interface promises.
+  AdSignal* getAdSignal() override { return signalAd.isDisposed() ? nullptr : &signalAd; }
 
   // No device model on this platform.
   std::optional<std::string> getDeviceModel() const { return std::nullopt; }
 
   void dispose();
 
-  // Never dispatched; null after dispose.
-  std::unique_ptr<AdSignal> signalAd;
+  // Never dispatched; disposed with the object.
+  AdSignal signalAd;
   // The start screen's display root; kept, never read.
   std::any root;
 };

@@ -240,13 +240,13 @@ void GameApp::onScreenMissionLoadFailed(std::string failure) {
   m_battleOn = false;
   const ScreenPtr message =
       screenFactories.loadFailedMessage ? screenFactories.loadFailedMessage(*this, failure) : nullptr;
-  if (!message || !message->signalDisposed) {
+  if (!message || message->signalDisposed.isDisposed()) {
     platform::exitProcess(1);
     return;
   }
   // The game cannot go on without the level's files: it ends, with the code
   // of a failed start, once the player has closed the message.
-  message->signalDisposed->addSlot(veltmark::core::VltDisposableObject::SignalDisposed::Slot::closure(
+  message->signalDisposed.addSlot(veltmark::core::VltDisposableObject::SignalDisposed::Slot::closure(
       [](veltmark::core::VltDisposableObject*) { platform::exitProcess(1); }));
   addScreen(message);
 }
@@ -509,7 +509,7 @@ void GameApp::onScreenBadgesOk(GameScreen* screen) {
 }
 
 void GameApp::addScreen(const ScreenPtr& screen) {
-  screen->signalDisposed->addSlot(this, &GameApp::onScreenRemoved);
+  screen->signalDisposed.addSlot(this, &GameApp::onScreenRemoved);
   screen->startLoading();
   screenManager->addScreen(screen, transitionOn);
 }
@@ -544,7 +544,7 @@ void GameApp::changeScreen(const ScreenPtr& screen) {
   screenManager->addScreen(transition);
   screen->startTime = transition->startTime;
   fade->startTransition(old, screen);
-  transition->signalDisposed->addSlot(this, &GameApp::onTransitionDisposed);
+  transition->signalDisposed.addSlot(this, &GameApp::onTransitionDisposed);
   transitionOn = true;
 }
 

@@ -14,11 +14,11 @@ using platform::display::MouseEvent;
 
 MouseDeviceControl::MouseDeviceControl(std::shared_ptr<platform::display::DisplayObject> root)
     : ref_root(std::move(root)) {
-  ref_eventDispatcher = platform::display::Stage::current();
-  if (ref_eventDispatcher == nullptr) return;
+  m_eventDispatcher = platform::display::Stage::current();
+  if (m_eventDispatcher == nullptr) return;
   const auto add = [this](EventType type, void (MouseDeviceControl::*handler)(Event&)) {
-    const int id = ref_eventDispatcher->addEventListener(
-        type, [this, handler](Event& event) { (this->*handler)(event); });
+    const int id =
+        m_eventDispatcher->addEventListener(type, [this, handler](Event& event) { (this->*handler)(event); });
     m_listeners.emplace_back(static_cast<int>(type), id);
   };
   add(EventType::MOUSE_UP, &MouseDeviceControl::onMouseUp);
@@ -30,12 +30,12 @@ MouseDeviceControl::~MouseDeviceControl() { removeListeners(); }
 
 void MouseDeviceControl::removeListeners() {
   // The stage may have gone first (end of the run): only a live one is touched.
-  if (ref_eventDispatcher != nullptr && ref_eventDispatcher == platform::display::Stage::current()) {
+  if (m_eventDispatcher != nullptr && m_eventDispatcher == platform::display::Stage::current()) {
     for (const auto& [type, id] : m_listeners)
-      ref_eventDispatcher->removeEventListener(static_cast<EventType>(type), id);
+      m_eventDispatcher->removeEventListener(static_cast<EventType>(type), id);
   }
   m_listeners.clear();
-  ref_eventDispatcher = nullptr;
+  m_eventDispatcher = nullptr;
 }
 
 double MouseDeviceControl::X(double v) const { return (v - (ref_root ? ref_root->get_x() : 0.0)) * scaleX; }

@@ -54,7 +54,7 @@ class MouseDeviceControl : public veltmark::core::VltBaseObject, public virtual 
   void onMouseUp(platform::display::Event& event);
   void onMouseMove(platform::display::Event& event);
 
-  platform::display::Stage* ref_eventDispatcher = nullptr;
+  platform::display::Stage* m_eventDispatcher = nullptr;
   std::shared_ptr<platform::display::DisplayObject> ref_root;
   FlagTime m_down;
   FlagTime m_up;

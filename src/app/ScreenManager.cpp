@@ -24,7 +24,7 @@ void ScreenManager::addScreen(const ScreenPtr& screen, bool underTop) {
   } else {
     m_screensPool.push_back(screen);
   }
-  if (screen->signalDisposed) screen->signalDisposed->addSlot(this, &ScreenManager::onScreenDisposed);
+  screen->signalDisposed.addSlot(this, &ScreenManager::onScreenDisposed);
   screen->addAllLayersAtDisplay();
   screen->startTime = static_cast<std::int32_t>(platform::getTimer());
 }
@@ -55,7 +55,7 @@ void ScreenManager::removeUnderTimeStates(std::int32_t time) {
                     std::to_string(screen->startTime));
     platform::trace(std::string(TRACE_REMOVE) + " " + std::to_string(m_screensPool.size()));
     removeScreen(screen.get());
-    if (screen->signalDisposed) screen->signalDisposed->removeSlot(this, &ScreenManager::onScreenDisposed);
+    screen->signalDisposed.removeSlot(this, &ScreenManager::onScreenDisposed);
     screen->dispose();
   }
 }

@@ -11,8 +11,7 @@ Badge::Badge(std::string badgeName, std::shared_ptr<veltmark::metrics::UnlockCon
       condition(std::move(unlockCondition)) {}
 
 void Badge::recallUnlockSignal() {
-  if (condition && condition->fulfilled && condition->signalUnlocked)
-    condition->signalUnlocked->dispatch(condition.get());
+  if (condition && condition->fulfilled) condition->signalUnlocked.dispatch(condition.get());
 }
 
 }  // namespace badges

@@ -109,11 +109,9 @@ Badges::Badges() { reset(); }
 Badges::~Badges() { disconnect(); }
 
 void Badges::disconnect() {
-  for (const auto& [key, metric] : m_metrics)
-    if (metric->signalUpdated) metric->signalUpdated->removeSlot(this, &Badges::onUpdateMetric);
+  for (const auto& [key, metric] : m_metrics) metric->signalUpdated.removeSlot(this, &Badges::onUpdateMetric);
   for (const auto& [key, badge] : m_badges) {
-    if (badge->condition && badge->condition->signalUnlocked)
-      badge->condition->signalUnlocked->removeSlot(this, &Badges::onBadgeUnlocked);
+    if (badge->condition) badge->condition->signalUnlocked.removeSlot(this, &Badges::onBadgeUnlocked);
   }
 }
 
@@ -121,7 +119,7 @@ void Badges::reset() {
   disconnect();
   createMetrics();
   createBadges();
-  for (const auto& [key, metric] : m_metrics) metric->signalUpdated->addSlot(this, &Badges::onUpdateMetric);
+  for (const auto& [key, metric] : m_metrics) metric->signalUpdated.addSlot(this, &Badges::onUpdateMetric);
 }
 
 void Badges::createMetrics() {
@@ -163,12 +161,10 @@ void Badges::addBadge(const std::string& id, const std::shared_ptr<Badge>& badge
   if (!badge) return;
   badge->id = id;
   const auto previous = m_badges.find(id);
-  if (previous != m_badges.end() && previous->second->condition &&
-      previous->second->condition->signalUnlocked)
-    previous->second->condition->signalUnlocked->removeSlot(this, &Badges::onBadgeUnlocked);
+  if (previous != m_badges.end() && previous->second->condition)
+    previous->second->condition->signalUnlocked.removeSlot(this, &Badges::onBadgeUnlocked);
   m_badges[id] = badge;
-  if (badge->condition && badge->condition->signalUnlocked)
-    badge->condition->signalUnlocked->addSlot(this, &Badges::onBadgeUnlocked);
+  if (badge->condition) badge->condition->signalUnlocked.addSlot(this, &Badges::onBadgeUnlocked);
 }
 
 std::shared_ptr<Badge> Badges::getBadge(std::string_view id) const {

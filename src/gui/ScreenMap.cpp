@@ -172,10 +172,9 @@ void ScreenMap::initAfterLoading() {
 
   const std::int32_t rankNow = ref_profile ? progress::XPConverter::getRankByXp(ref_profile->get_xp()) : 1;
   if (ref_profile && ref_profile->tutorialManager) {
-    const auto& tutorial = *ref_profile->tutorialManager;
-    veltmark::signal::dispatchIfAny(tutorial.signalMapLayer,
-                                    rankNow > 1 ? ViewPtr(renderLayer) : ViewPtr(m_back), get_viewManager());
-    veltmark::signal::dispatchIfAny(tutorial.signalMapRank, rankNow);
+    auto& tutorial = *ref_profile->tutorialManager;
+    tutorial.signalMapLayer.dispatch(rankNow > 1 ? ViewPtr(renderLayer) : ViewPtr(m_back), get_viewManager());
+    tutorial.signalMapRank.dispatch(rankNow);
   }
   resize();
 }
@@ -544,7 +543,7 @@ void ScreenMap::onClickSettings(item::TextButton*, double, double, int) {
 void ScreenMap::onClickSkills(item::TextButton*, double, double, int) {
   media::SoundConst::playClick();
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMapSkillButton);
+    ref_profile->tutorialManager->signalMapSkillButton.dispatch();
   signalScreenSkills.dispatch();
   show_game_saved_ = true;
   HideGameSavedTween();
@@ -567,7 +566,7 @@ void ScreenMap::onClickStartDay(item::TextButton*, double, double, int) {
   if (!m_chosedFlag) return;
   const std::int32_t level = m_chosedFlag->levelId;
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMapPlayLevel, level, true);
+    ref_profile->tutorialManager->signalMapPlayLevel.dispatch(level, true);
   signalScreenMission.dispatch(level, DAY);
 }
 
@@ -576,7 +575,7 @@ void ScreenMap::onClickStartNight(item::TextButton*, double, double, int) {
   if (!m_chosedFlag) return;
   const std::int32_t level = m_chosedFlag->levelId;
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMapPlayLevel, level, false);
+    ref_profile->tutorialManager->signalMapPlayLevel.dispatch(level, false);
   signalScreenMission.dispatch(level, NIGHT);
 }
 
@@ -734,7 +733,7 @@ void ScreenMap::resize() {
 void ScreenMap::customDispose() {
   HideGameSavedTween();
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMapLayer, ViewPtr(), nullptr);
+    ref_profile->tutorialManager->signalMapLayer.dispatch(ViewPtr(), nullptr);
   ref_profile = nullptr;
   for (auto& flag : m_flags) flag->dispose();
   m_flags.clear();

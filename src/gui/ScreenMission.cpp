@@ -176,11 +176,10 @@ void ScreenMission::initAfterLoading() {
   const auto& tutorial = ref_profile->tutorialManager;
   if (tutorial) {
     const ViewPtr messageLayer = missionApp->mapView ? missionApp->mapView->getLayer("message") : nullptr;
-    veltmark::signal::dispatchIfAny(tutorial->signalMissionLayer, ViewPtr(renderLayer), get_viewManager(),
-                                    messageLayer);
+    tutorial->signalMissionLayer.dispatch(ViewPtr(renderLayer), get_viewManager(), messageLayer);
   }
-  missionApp->mission->signalAttackStarted->addSlot(this, &ScreenMission::onAttackStarted);
-  missionApp->signalCreateTower->addSlot(this, &ScreenMission::onCreateTower);
+  missionApp->mission->signalAttackStarted.addSlot(this, &ScreenMission::onAttackStarted);
+  missionApp->signalCreateTower.addSlot(this, &ScreenMission::onCreateTower);
   // A grand spell picked on the HUD's right panel tells the tutorial.
   if (auto* control = missionControl(); control && control->rightPanel)
     control->rightPanel->signalChangeState.addSlot(this, &ScreenMission::onRightPanelChangeState);
@@ -213,13 +212,13 @@ void ScreenMission::initMission() {
 
   missionApp = veltmark::core::create<mission::MissionApp>(ref_profile->tutorialManager);
   missionApp->initMissionApp(def);
-  missionApp->signalMissionOver->addSlot(this, &ScreenMission::onMissionOver);
-  missionApp->signalMenu->addSlot(this, &ScreenMission::onMissionMenu);
-  missionApp->signalGrimoralia->addSlot(this, &ScreenMission::onMissionGrimoralia);
-  missionApp->signalPowerUpMenu->addSlot(this, &ScreenMission::onPowerUpMenu);
+  missionApp->signalMissionOver.addSlot(this, &ScreenMission::onMissionOver);
+  missionApp->signalMenu.addSlot(this, &ScreenMission::onMissionMenu);
+  missionApp->signalGrimoralia.addSlot(this, &ScreenMission::onMissionGrimoralia);
+  missionApp->signalPowerUpMenu.addSlot(this, &ScreenMission::onPowerUpMenu);
   missionApp->set_speedUpType(app::GlobalSettings::speedUp ? 1 : 0);
-  missionApp->mission->signalItemCreated->addSlot(this, &ScreenMission::onItemCreated);
-  missionApp->mission->signalPickUpGem->addSlot(this, &ScreenMission::onPickUpGem);
+  missionApp->mission->signalItemCreated.addSlot(this, &ScreenMission::onItemCreated);
+  missionApp->mission->signalPickUpGem.addSlot(this, &ScreenMission::onPickUpGem);
   fireballAvailable = m_missionRestrictions->checkIDAvailable(METEOR_SPELL);
   terrorAvailable = m_missionRestrictions->checkIDAvailable(TERROR_SPELL);
 }
@@ -240,11 +239,11 @@ void ScreenMission::processScreen(double dt) {
   if (m_letterCode) {
     const std::string code = *m_letterCode;
     m_letterCode.reset();
-    if (tutorial) veltmark::signal::dispatchIfAny(tutorial->signalMissionLetter, code, false);
+    if (tutorial) tutorial->signalMissionLetter.dispatch(code, false);
   }
   if (m_grandSpell) {
     m_grandSpell = false;
-    if (tutorial) veltmark::signal::dispatchIfAny(tutorial->signalMissionGrandSpell);
+    if (tutorial) tutorial->signalMissionGrandSpell.dispatch();
   }
   missionApp->process(dt);
   if (get_disposed()) return;
@@ -253,7 +252,7 @@ void ScreenMission::processScreen(double dt) {
   const hud::MissionControl* control = missionControl();
   if (const bool open = control != nullptr && control->hasOpenTileWindow(); open != m_tileWindowOpen) {
     m_tileWindowOpen = open;
-    if (tutorial) veltmark::signal::dispatchIfAny(tutorial->signalMissionTileWindow, open);
+    if (tutorial) tutorial->signalMissionTileWindow.dispatch(open);
   }
   m_skipLeftOver = control != nullptr && control->get_skipDeviceProces();
   if (renderLayerHud) renderLayerHud->process(dt);
@@ -331,13 +330,11 @@ void ScreenMission::onUpdateRestrictions(std::int32_t missionIndex, std::int32_t
   const auto& tutorial = ref_profile->tutorialManager;
   if (!fireballAvailable) {
     fireballAvailable = m_missionRestrictions->checkIDAvailable(METEOR_SPELL);
-    if (fireballAvailable && tutorial)
-      veltmark::signal::dispatchIfAny(tutorial->signalMissionNewSpell, std::string(METEOR_SPELL));
+    if (fireballAvailable && tutorial) tutorial->signalMissionNewSpell.dispatch(std::string(METEOR_SPELL));
   }
   if (!terrorAvailable) {
     terrorAvailable = m_missionRestrictions->checkIDAvailable(TERROR_SPELL);
-    if (terrorAvailable && tutorial)
-      veltmark::signal::dispatchIfAny(tutorial->signalMissionNewSpell, std::string(TERROR_SPELL));
+    if (terrorAvailable && tutorial) tutorial->signalMissionNewSpell.dispatch(std::string(TERROR_SPELL));
   }
 }
 
@@ -394,27 +391,24 @@ void ScreenMission::onMissionGrimoralia(std::string code, bool full) {
 void ScreenMission::onAttackStarted(int waveIndex, bool bossWave) {
   platform::trace("onAttackStarted");
   if (bossWave) media::MusicConst::playMusicIntro();
-  if (ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMissionAttack, waveIndex);
+  if (ref_profile->tutorialManager) ref_profile->tutorialManager->signalMissionAttack.dispatch(waveIndex);
 }
 
 void ScreenMission::onCreateTower(veltmark::tdengine::Tower* tower, std::int32_t count) {
   if (ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMissionTowerBuilded,
-                                    veltmark::core::sharedAs<veltmark::tdengine::Tower>(tower), count);
+    ref_profile->tutorialManager->signalMissionTowerBuilded.dispatch(
+        veltmark::core::sharedAs<veltmark::tdengine::Tower>(tower), count);
 }
 
 void ScreenMission::onRightPanelChangeState(std::string state) {
   if (state != METEOR_SPELL && state != TERROR_SPELL) return;
-  if (ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMissionSpellUse, state);
+  if (ref_profile->tutorialManager) ref_profile->tutorialManager->signalMissionSpellUse.dispatch(state);
 }
 
 // ---- Letters and windows ----------------------------------------------------------
 
 void ScreenMission::showLetter(const std::string& code, std::int32_t missionNum, double waveNum) {
-  if (ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMissionLetter, code, true);
+  if (ref_profile->tutorialManager) ref_profile->tutorialManager->signalMissionLetter.dispatch(code, true);
   auto letter = veltmark::core::create<Letter>(
       *visualManger, c_letterBeginX, static_cast<double>(m_letters.size()) * c_letterIndentY + c_letterStartY,
       code);
@@ -489,7 +483,7 @@ void ScreenMission::onLetterClick(veltmark::graphic::VltViewObject* view, double
     // The dismissed letter's own code: the screen's pending code belongs
     // to another letter, or to none.
     if (ref_profile->tutorialManager)
-      veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMissionLetter, letter->code, false);
+      ref_profile->tutorialManager->signalMissionLetter.dispatch(letter->code, false);
     return;
   }
   LetterTapOff(view, x, y);

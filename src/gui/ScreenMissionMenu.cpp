@@ -341,8 +341,7 @@ void ScreenMissionMenu::onClickQuit(item::TextButton*, double, double, int) {
     if (app::Main::first_launch) app::Statistics::GaFirstOpenLevelAborted(label, value);
   }
   media::SoundConst::playClick();
-  if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalMissionQuit);
+  if (ref_profile && ref_profile->tutorialManager) ref_profile->tutorialManager->signalMissionQuit.dispatch();
   signalQuit.dispatch(this);
 }
 

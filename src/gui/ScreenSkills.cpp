@@ -210,8 +210,7 @@ void ScreenSkills::initAfterLoading() {
   updateInfo();
 
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalSkillsLayer, ViewPtr(renderLayer),
-                                    get_viewManager());
+    ref_profile->tutorialManager->signalSkillsLayer.dispatch(ViewPtr(renderLayer), get_viewManager());
   createScreenDecor(*renderLayer);
 }
 
@@ -383,8 +382,7 @@ void ScreenSkills::onSkillIconTouch(VltViewObject* view, double, double, int) {
   m_skillSelected = getIconElem(view);
   if (m_skillSelected) {
     if (ref_profile && ref_profile->tutorialManager)
-      veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalSkillsTapSkill,
-                                      m_skillSelected->skillId);
+      ref_profile->tutorialManager->signalSkillsTapSkill.dispatch(m_skillSelected->skillId);
     const auto at = renderLayer->globalToLocal(m_skillSelected->root->localToGlobal({0, 0}));
     m_voSkillSelection->set_x(at.x);
     m_voSkillSelection->set_y(at.y);
@@ -412,7 +410,7 @@ void ScreenSkills::onClickRace(VltViewObject* view, double, double, int) {
   updateInfo();
   updateButtons();
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalSkillsDeselectSkill);
+    ref_profile->tutorialManager->signalSkillsDeselectSkill.dispatch();
 }
 
 void ScreenSkills::onTouchBack(VltViewObject*, double, double, int) {
@@ -424,7 +422,7 @@ void ScreenSkills::onTouchBack(VltViewObject*, double, double, int) {
   updateInfo();
   updateButtons();
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalSkillsDeselectSkill);
+    ref_profile->tutorialManager->signalSkillsDeselectSkill.dispatch();
 }
 
 void ScreenSkills::updatePanel() {
@@ -571,8 +569,8 @@ void ScreenSkills::onClickIncSkill(item::TextButton*, double, double, int) {
   if (const auto tree = ref_profile->skillTreeSet->getSkillTree(m_skillSelected->treeId))
     setMetric(badges, treeMetric, tree->calcSkillAddedPoints());
   if (ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalSkillsTapSkillAdd,
-                                    ref_profile->skillTreeSet->calcSkillAddedPoints());
+    ref_profile->tutorialManager->signalSkillsTapSkillAdd.dispatch(
+        ref_profile->skillTreeSet->calcSkillAddedPoints());
   progress::ProfileHelper::saveProfile(ref_profile);
   updateIcons();
   updateButtons();

@@ -226,8 +226,7 @@ void ScreenStatistic::initAfterLoading() {
 
   media::SoundConst::playMissionOverChainRing();
   if (ref_profile && ref_profile->tutorialManager)
-    veltmark::signal::dispatchIfAny(ref_profile->tutorialManager->signalStatisticLayer, ViewPtr(renderLayer),
-                                    get_viewManager());
+    ref_profile->tutorialManager->signalStatisticLayer.dispatch(ViewPtr(renderLayer), get_viewManager());
   if (ref_profile) app::GlobalAPI::reportScore(ref_profile->get_xp());
 
   m_anHeaderPlace = views::sprite(vm);

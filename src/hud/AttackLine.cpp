@@ -83,11 +83,9 @@ void AttackLine::createHintBlock(const data::AttackLineOpt& opt) {
   const platform::display::Rectangle viewport =
       mapView != nullptr && mapView->viewport != nullptr ? *mapView->viewport : ScreenConst::screen_window;
   if (opt.orientation == 0)
-    m_hintRect = std::make_shared<platform::display::Rectangle>(
-        platform::display::Rectangle{viewport.width - 4, -100, 1, 1});
+    m_hintRect = platform::display::Rectangle{viewport.width - 4, -100, 1, 1};
   else
-    m_hintRect = std::make_shared<platform::display::Rectangle>(
-        platform::display::Rectangle{-100, viewport.height, 1, 1});
+    m_hintRect = platform::display::Rectangle{-100, viewport.height, 1, 1};
 }
 
 void AttackLine::customProcess(double dt) {
@@ -198,7 +196,7 @@ void AttackLine::processHintBlock() {
   m_hintIcon = hovered;
   m_hintRect->x = m_iconsPlace->get_x();
   m_hintRect->y = y;
-  hints->showHintAtRect(m_hintRect, GameHints::HID_DEFAULT);
+  hints->showHintAtRect(*m_hintRect, GameHints::HID_DEFAULT);
   m_hintRect->y = hovered->image->localToGlobal({0, 0}).y;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "hud/ControlLayer.h"
@@ -50,7 +51,7 @@ class AttackLine : public ControlLayer {
   std::vector<std::shared_ptr<item::AttackLineIcon>> m_allIcons;
   int m_nextIndexForDelete = 0;
   // The hint's anchor; its width and height are always 1.
-  std::shared_ptr<platform::display::Rectangle> m_hintRect;
+  std::optional<platform::display::Rectangle> m_hintRect;
   std::int32_t mode = 0;
   double m_iconStep = 0;
   double m_ZeroPoint = 0;

@@ -26,8 +26,8 @@ class ControlLayer : public mission::MissionAppDataAccess, public virtual IContr
   bool set_deviceLock(bool value) override;
   bool get_skipDeviceProces() const override;
   bool set_skipDeviceProces(bool value) override;
-  PointPtr get_devicePoint() const override;
-  PointPtr set_devicePoint(PointPtr value) override;
+  platform::display::Point get_devicePoint() const override;
+  platform::display::Point set_devicePoint(platform::display::Point value) override;
   std::int32_t get_mapCol() const override;
   std::int32_t set_mapCol(std::int32_t value) override;
   std::int32_t get_mapRow() const override;
@@ -47,7 +47,7 @@ class ControlLayer : public mission::MissionAppDataAccess, public virtual IContr
   bool isClick() const;
 
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> image;
-  IControlData* ref_refControlData = nullptr;
+  IControlData* m_controlData = nullptr;
 
  protected:
   void customDispose() override;

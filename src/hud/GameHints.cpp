@@ -118,7 +118,7 @@ GameHints::GameHints(std::shared_ptr<ViewManager> viewManager, double width, dou
 
   WindowPtr plain = createHintWindow(white, WIDTH, HEIGHT);
   if (!ScreenConst::isIPad()) {
-    plain->getHintConnector()->viewRect->height = HEIGHT - Y(8);
+    plain->getHintConnector()->viewRect.height = HEIGHT - Y(8);
     plain->set_dockSide(UiSideType::TOP);
     plain->set_alignment(UiAlignmentType::CENTER);
   }
@@ -126,7 +126,7 @@ GameHints::GameHints(std::shared_ptr<ViewManager> viewManager, double width, dou
 
   WindowPtr captioned = createHintWindow(white, WIDTH, HEIGHT, false);
   addCaption(captioned, paleYellow);
-  if (!ScreenConst::isIPad()) captioned->getHintConnector()->viewRect->height = HEIGHT + Y(-20);
+  if (!ScreenConst::isIPad()) captioned->getHintConnector()->viewRect.height = HEIGHT + Y(-20);
   HUD_HINT_WITH_CAPTION = addHintWindow(captioned);
 
   HUD_HINT_TOWER_R = createTowerHint(UiSideType::RIGHT);
@@ -155,10 +155,7 @@ GameHints::WindowPtr GameHints::createHintWindow(const TextFormatPtr& textFormat
   const ViewPtr view = HintWindow::createHintWindowImage(*ref_viewManager, BACK_ID, textFormat);
   const double extra = ScreenConst::isIPhone() ? 50 : 0;
   auto window = veltmark::core::create<HintWindow>(
-      view,
-      std::make_shared<platform::display::Rectangle>(
-          platform::display::Rectangle{0, 0, areaWidth + extra, areaHeight}),
-      autosize);
+      view, platform::display::Rectangle{0, 0, areaWidth + extra, areaHeight}, autosize);
   image->addChild(view);
   window->set_dockSide(UiSideType::LEFT);
   window->set_alignment(UiAlignmentType::LEFT_TOP);
@@ -512,8 +509,7 @@ void GameHints::resize() {
   for (std::int32_t id : {HID_DEFAULT, HUD_HINT_WITH_CAPTION, HUD_HINT_TOWER_R, HUD_HINT_TOWER_L,
                           HUD_HINT_BUILDING, SPELL_HINT, TWO_PARTS_HINT, ONE_PART_HINT}) {
     const WindowPtr window = getHintWindow(id);
-    if (window && window->getHintConnector() && window->getHintConnector()->viewRect)
-      *window->getHintConnector()->viewRect = ScreenConst::hint_window;
+    if (window && window->getHintConnector()) window->getHintConnector()->viewRect = ScreenConst::hint_window;
   }
 }
 

@@ -17,7 +17,6 @@ namespace hud {
 // the map, and the layer that owns the pointer.
 class IControlData {
  public:
-  using PointPtr = std::shared_ptr<platform::display::Point>;
   using Layer = std::shared_ptr<veltmark::core::VltDisposableObject>;
 
   virtual ~IControlData() = default;
@@ -26,8 +25,8 @@ class IControlData {
   virtual bool set_deviceLock(bool value) = 0;
   virtual bool get_skipDeviceProces() const = 0;
   virtual bool set_skipDeviceProces(bool value) = 0;
-  virtual PointPtr get_devicePoint() const = 0;
-  virtual PointPtr set_devicePoint(PointPtr value) = 0;
+  virtual platform::display::Point get_devicePoint() const = 0;
+  virtual platform::display::Point set_devicePoint(platform::display::Point value) = 0;
   virtual std::int32_t get_mapCol() const = 0;
   virtual std::int32_t set_mapCol(std::int32_t value) = 0;
   virtual std::int32_t get_mapRow() const = 0;

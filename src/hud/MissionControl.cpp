@@ -63,15 +63,14 @@ void MissionControl::createIControlDataBlock() {
   m_deviceLock = false;
   m_skipDeviceProces = false;
   ref_holder.reset();
-  m_devicePoint = std::make_shared<platform::display::Point>();
-  devPoint = std::make_shared<platform::display::Point>();
+  m_devicePoint = {};
   get_deviceControl()->process(0);
   updateControlData();
 }
 
 void MissionControl::disposeIControlDataBlock() {
   ref_holder.reset();
-  m_devicePoint.reset();
+  m_devicePoint = {};
 }
 
 void MissionControl::createCameraBlock() {
@@ -136,10 +135,7 @@ void MissionControl::updateControlData() {
   const bool sampled = mapView != nullptr && mapView->mapViewRect && mapView->get_scale();
   m_mapX = sampled ? mapView->getMapX(x) / MapView::MAP_TILE_SIDE : 0;
   m_mapY = sampled ? mapView->getMapY(y) / MapView::MAP_TILE_SIDE : 0;
-  if (m_devicePoint) {
-    m_devicePoint->x = x;
-    m_devicePoint->y = y;
-  }
+  m_devicePoint = {x, y};
   // Toward zero, so a pointer just left of the map is still in column 0.
   m_mapCol = static_cast<std::int32_t>(std::trunc(m_mapX));
   m_mapRow = static_cast<std::int32_t>(std::trunc(m_mapY));
@@ -321,7 +317,7 @@ void MissionControl::callMenu() {
   if (const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint())) hints->hideHint();
   if (m_winManager) m_winManager->hideAllWindow();
   showBuildMarkers(false);
-  if (ref_missionApp->signalMenu) ref_missionApp->signalMenu->dispatch();
+  ref_missionApp->signalMenu.dispatch();
 }
 
 void MissionControl::UnselectUnit() {
@@ -336,11 +332,9 @@ void MissionControl::onDeactivate(platform::display::Event&) {
 void MissionControl::customDispose() {
   if (visual_manager_) visual_manager_->signalMove.removeSlot(this, &MissionControl::OnMouseMove);
   if (const auto mission = get_mission()) {
-    if (mission->signalTowerPlacedOnMap)
-      mission->signalTowerPlacedOnMap->removeSlot(this, &MissionControl::onTowerBuild);
-    if (mission->signalSpellActivated)
-      mission->signalSpellActivated->removeSlot(this, &MissionControl::onActivateSpell);
-    if (mission->signalSellTower) mission->signalSellTower->removeSlot(this, &MissionControl::onSellTower);
+    mission->signalTowerPlacedOnMap.removeSlot(this, &MissionControl::onTowerBuild);
+    mission->signalSpellActivated.removeSlot(this, &MissionControl::onActivateSpell);
+    mission->signalSellTower.removeSlot(this, &MissionControl::onSellTower);
   }
   if (m_stage != nullptr && m_deactivateListener >= 0 && platform::display::Stage::current() == m_stage)
     m_stage->removeEventListener(platform::display::EventType::DEACTIVATE, m_deactivateListener);

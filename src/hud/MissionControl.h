@@ -76,8 +76,10 @@ class MissionControl : public mission::MissionAppDataAccess,
   bool set_deviceLock(bool value) override { return m_deviceLock = value; }
   bool get_skipDeviceProces() const override { return m_skipDeviceProces; }
   bool set_skipDeviceProces(bool value) override { return m_skipDeviceProces = value; }
-  PointPtr get_devicePoint() const override { return m_devicePoint; }
-  PointPtr set_devicePoint(PointPtr value) override { return m_devicePoint = std::move(value); }
+  platform::display::Point get_devicePoint() const override { return m_devicePoint; }
+  platform::display::Point set_devicePoint(platform::display::Point value) override {
+    return m_devicePoint = value;
+  }
   std::int32_t get_mapCol() const override { return m_mapCol; }
   std::int32_t set_mapCol(std::int32_t value) override { return m_mapCol = value; }
   std::int32_t get_mapRow() const override { return m_mapRow; }
@@ -167,10 +169,9 @@ class MissionControl : public mission::MissionAppDataAccess,
   bool __manualLockDevice = false;
   Layer ref_holder;
   std::int32_t m_holderTimeCounter = -1;
-  PointPtr m_devicePoint;
+  platform::display::Point m_devicePoint;
   std::int32_t m_mapCol = 0;
   std::int32_t m_mapRow = 0;
-  PointPtr devPoint;
   double m_mapX = 0;
   double m_mapY = 0;
   bool m_isAtMap = false;

@@ -61,11 +61,9 @@ void MissionControl::createBuildMarkesBlock() {
   prevMask = -1;
   prevBuildMask = 0;
   mission::Mission& mission = *get_mission();
-  if (mission.signalTowerPlacedOnMap)
-    mission.signalTowerPlacedOnMap->addSlot(this, &MissionControl::onTowerBuild);
-  if (mission.signalSpellActivated)
-    mission.signalSpellActivated->addSlot(this, &MissionControl::onActivateSpell);
-  if (mission.signalSellTower) mission.signalSellTower->addSlot(this, &MissionControl::onSellTower);
+  mission.signalTowerPlacedOnMap.addSlot(this, &MissionControl::onTowerBuild);
+  mission.signalSpellActivated.addSlot(this, &MissionControl::onActivateSpell);
+  mission.signalSellTower.addSlot(this, &MissionControl::onSellTower);
 }
 
 void MissionControl::processBuildMarkesBlock() {

@@ -298,7 +298,7 @@ void MissionControl::onButtonTouch(veltmark::graphic::VltViewObject* button, dou
   if (name == ATTACK) {
     ref_missionApp->startForceAttack();
   } else if (name == GRIM) {
-    if (ref_missionApp->signalGrimoralia) ref_missionApp->signalGrimoralia->dispatch(lastInfoSubName, true);
+    ref_missionApp->signalGrimoralia.dispatch(lastInfoSubName, true);
     if (const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint())) hints->hideHint();
     if (m_winManager) m_winManager->hideAllWindow();
     showBuildMarkers(false);

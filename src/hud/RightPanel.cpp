@@ -72,7 +72,7 @@ bool hits(const std::shared_ptr<veltmark::graphic::VltViewObject>& view, double 
 }  // namespace
 
 RightPanel::RightPanel(std::shared_ptr<mission::MissionApp> missionApp, MissionControl* root)
-    : ControlLayer(std::move(missionApp), root), ref_root(root) {
+    : ControlLayer(std::move(missionApp), root), m_root(root) {
   m_stage = platform::display::Stage::current();
   if (m_stage != nullptr) {
     m_keyDownListener =
@@ -467,7 +467,7 @@ void RightPanel::_activatePowerUp() {
   getIcon(POWERUP_BUT_ID)->enableLight(false);
   pwEnable = false;
   set_skipDeviceProces(true);
-  if (ref_missionApp->signalPowerUpMenu) ref_missionApp->signalPowerUpMenu->dispatch();
+  ref_missionApp->signalPowerUpMenu.dispatch();
   releaseDevice();
 }
 
@@ -480,7 +480,7 @@ void RightPanel::OnKeyDown(platform::display::Event& event) {
     UpdateSpacePress();
   }
   if (code == ESCAPE) __resetState();
-  if (ref_root->get_skipDeviceProces()) return;
+  if (m_root->get_skipDeviceProces()) return;
   const double mana = get_mission()->get_mana();
   const auto& restrictions = get_mission()->get_missionRestrictions();
   const auto allowed = [&restrictions](const char* name) {
@@ -520,7 +520,7 @@ void RightPanel::UpdateSpacePress() {
   }
   mission::MissionApp& app = *ref_missionApp;
   const bool fast = app.isGameFastSpeedOn();
-  switch (ref_root->get_speedUpType()) {
+  switch (m_root->get_speedUpType()) {
     case 0:
       if (fast && !space_pressed)
         app.enableFastSpeed(false);
@@ -537,8 +537,8 @@ void RightPanel::UpdateSpacePress() {
 
 void RightPanel::OnTouch(double, double, int button) {
   if (button != 1 || get_disposed()) return;
-  ref_root->resetHud();
-  ref_root->UnselectUnit();
+  m_root->resetHud();
+  m_root->UnselectUnit();
   __resetState();
 }
 
@@ -585,17 +585,16 @@ void RightPanel::OnMove(double x, double y) {
       hints->UpdateTwoPartsHint(caption(name), hotkey(name));
       hints->showHintAtObject(button.get(), GameHints::TWO_PARTS_HINT);
     };
-    if (hits(ref_root->m_menuButton, x, y)) {
-      if (!shown) show(ref_root->m_menuButton, "menuButton");
+    if (hits(m_root->m_menuButton, x, y)) {
+      if (!shown) show(m_root->m_menuButton, "menuButton");
       hide = false;
     }
-    if (hits(ref_root->m_attackButton, x, y)) {
-      if (hints->GetTwoPartsTitle() != caption("attackButton"))
-        show(ref_root->m_attackButton, "attackButton");
+    if (hits(m_root->m_attackButton, x, y)) {
+      if (hints->GetTwoPartsTitle() != caption("attackButton")) show(m_root->m_attackButton, "attackButton");
       hide = false;
     }
-    if (hits(ref_root->m_speedButton, x, y)) {
-      if (hints->GetTwoPartsTitle() != caption("speedButton")) show(ref_root->m_speedButton, "speedButton");
+    if (hits(m_root->m_speedButton, x, y)) {
+      if (hints->GetTwoPartsTitle() != caption("speedButton")) show(m_root->m_speedButton, "speedButton");
     } else if (hide) {
       hints->hideHint(GameHints::TWO_PARTS_HINT);
     }
@@ -617,10 +616,10 @@ void RightPanel::OnMove(double x, double y) {
         hide = false;
       }
     }
-    if (hits(ref_root->m_grimButton, x, y)) {
+    if (hits(m_root->m_grimButton, x, y)) {
       if (!shown || m_onePartHintFor != "grimButton") {
         hints->UpdateOnePartHint(caption("grimButton"), veltmark::gui::hint::UiSideType::TOP);
-        hints->showHintAtObject(ref_root->m_grimButton.get(), GameHints::ONE_PART_HINT);
+        hints->showHintAtObject(m_root->m_grimButton.get(), GameHints::ONE_PART_HINT);
         m_onePartHintFor = "grimButton";
       }
     } else if (hide) {
@@ -665,7 +664,7 @@ void RightPanel::customDispose() {
   skull.reset();
   m_panel.reset();
   signalChangeState.dispose();
-  ref_root = nullptr;
+  m_root = nullptr;
   ControlLayer::customDispose();
 }
 

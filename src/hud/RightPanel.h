@@ -124,7 +124,7 @@ class RightPanel : public ControlLayer, public IDeviceHolder {
   // from one button to the next refills it.
   std::string m_spellHintFor;
   std::string m_onePartHintFor;
-  MissionControl* ref_root = nullptr;
+  MissionControl* m_root = nullptr;
   platform::display::Stage* m_stage = nullptr;
   int m_keyDownListener = -1;
   int m_keyUpListener = -1;

@@ -239,8 +239,8 @@ void WindowManager::followOpenWindow(double dt) {
 }
 
 template <class Window, class Target>
-void WindowManager::processTargetWindow(const std::shared_ptr<Window>& window, Target* target,
-                                        Target* current) {
+void WindowManager::processTargetWindow(const std::shared_ptr<Window>& window, const Target& target,
+                                        const Target& current) {
   bool open = target != nullptr;
   if (window->isShowed()) {
     open = open && target != current;
@@ -322,14 +322,14 @@ void WindowManager::selectUnit(veltmark::tdengine::Unit* unit) {
   if (!ref_selUnit || ref_selUnit->get_disposed()) return;
   const auto hp = ref_selUnit->getParameter(HP);
   savedUnitHP = hp ? hp->get_value() : 0;
-  if (ref_selUnit->signalDisposed) ref_selUnit->signalDisposed->addSlot(this, &WindowManager::onUnitDie);
+  ref_selUnit->signalDisposed.addSlot(this, &WindowManager::onUnitDie);
   if (const auto view = ref_missionApp->unitViewOf(ref_selUnit.get())) view->set_highLight(true);
 }
 
 void WindowManager::unSelectUnit() {
   if (!ref_selUnit) return;
   if (const auto view = ref_missionApp->unitViewOf(ref_selUnit.get())) view->set_highLight(false);
-  if (ref_selUnit->signalDisposed) ref_selUnit->signalDisposed->removeSlot(this, &WindowManager::onUnitDie);
+  ref_selUnit->signalDisposed.removeSlot(this, &WindowManager::onUnitDie);
   ref_selUnit.reset();
   isUpdated = true;
 }
@@ -517,11 +517,11 @@ WindowManager::PictureHit WindowManager::pictureUnderPointer(double x, double y)
   return hit;
 }
 
-MapObject* WindowManager::getTileIfIsForest(int col, int row) const {
+std::shared_ptr<MapObject> WindowManager::getTileIfIsForest(int col, int row) const {
   const auto& map = get_mission()->get_map();
   if (!map || map->get_bounds().isOutOfBounds(col, row)) return nullptr;
   for (const std::shared_ptr<MapObject>& object : map->getObjectsInTile(col, row)) {
-    if (object->def && object->def->id == FOREST_PLOT) return object.get();
+    if (object->def && object->def->id == FOREST_PLOT) return object;
   }
   return nullptr;
 }

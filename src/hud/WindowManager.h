@@ -91,7 +91,7 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   veltmark::tdengine::Building* __checkTileIsBuilding(double x, double y) const;
   veltmark::tdengine::Tower* __checkTileIsTower(double x, double y) const;
   veltmark::tdengine::Tower* __seekTowerAtTileI(int col, int row) const;
-  veltmark::tdengine::map::MapObject* getTileIfIsForest(int col, int row) const;
+  std::shared_ptr<veltmark::tdengine::map::MapObject> getTileIfIsForest(int col, int row) const;
   // The tower or building whose drawn picture lies under the pointer (stage
   // coordinates): tall pictures stand over the tiles above their own, and a
   // click there means the object the player sees. Where pictures overlap the
@@ -142,7 +142,8 @@ class WindowManager : public ControlLayer, public virtual IStatusInfo {
   void hideAllHints();
   // The open-close rule of the tower, building and forest blocks.
   template <class Window, class Target>
-  void processTargetWindow(const std::shared_ptr<Window>& window, Target* target, Target* current);
+  void processTargetWindow(const std::shared_ptr<Window>& window, const Target& target,
+                           const Target& current);
   // The tile's map objects and their actors, null outside the map.
   template <class Wanted>
   Wanted* seekActor(int col, int row, const char* typeName) const;

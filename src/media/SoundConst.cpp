@@ -307,7 +307,7 @@ std::int32_t SoundConst::createGameCycleSound(std::int32_t id, veltmark::core::V
   if (manager != get_instance().m_gameSndManager) return NO_SOUND;
   const std::int32_t channelId = playSoundID(id, SOUND_LOOP);
   if (channelId == NO_SOUND) return NO_SOUND;
-  if (owner.get_disposed() || !owner.signalDisposed) {
+  if (owner.get_disposed() || owner.signalDisposed.isDisposed()) {
     // Its owner is already gone: nothing would ever stop the loop.
     manager->stopInstance(channelId);
     return NO_SOUND;
@@ -315,7 +315,7 @@ std::int32_t SoundConst::createGameCycleSound(std::int32_t id, veltmark::core::V
   // The loop is stopped on the manager that started it, even if this
   // facade is replaced meanwhile.
   std::weak_ptr<ISoundManager> weakManager = manager;
-  owner.signalDisposed->addSlot(veltmark::signal::VltSlot<veltmark::core::VltDisposableObject*>::closure(
+  owner.signalDisposed.addSlot(veltmark::signal::VltSlot<veltmark::core::VltDisposableObject*>::closure(
       [weakManager, channelId](veltmark::core::VltDisposableObject*) {
         if (auto started = weakManager.lock()) started->stopInstance(channelId);
       }));

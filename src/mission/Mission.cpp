@@ -225,16 +225,10 @@ Mission::Mission(std::shared_ptr<MissionDef> def_, const XmlDocument& actorsDocu
   __incomeTime = 0;
   __prevSituaton = -1;
   spawnTimerOn = false;
-  signalGenerateResAtXY =
-      std::make_unique<veltmark::signal::VltSignal3<GameResource, std::string, veltmark::math::Vector2D>>();
-  signalUpdateHolyPlace = std::make_unique<veltmark::signal::VltSignal0>();
   initMetaBlock();
   initStateBlock();
   initTowerBlock();
-  signalPickUpGem = std::make_unique<veltmark::signal::VltSignal0>();
-  signalLightSourceAdded = std::make_unique<veltmark::signal::VltSignal1<LightSourcePtr>>();
-  signalLightSourceRemoved = std::make_unique<veltmark::signal::VltSignal1<LightSourcePtr>>();
-  if (signalActorAddedOnMap) signalActorAddedOnMap->addSlot(this, &Mission::onActorAddedOnMap);
+  signalActorAddedOnMap.addSlot(this, &Mission::onActorAddedOnMap);
 }
 
 void Mission::initMetaBlock() {
@@ -248,14 +242,11 @@ void Mission::initMetaBlock() {
 }
 
 void Mission::initStateBlock() {
-  signalMissionOver = std::make_unique<veltmark::signal::VltSignal1<MissionStats*>>();
-  if (signalAttackFinished) signalAttackFinished->addSlot(this, &Mission::onAttackFinished);
-  if (signalAttackStarted) signalAttackStarted->addSlot(this, &Mission::onAttackStarted);
+  signalAttackFinished.addSlot(this, &Mission::onAttackFinished);
+  signalAttackStarted.addSlot(this, &Mission::onAttackStarted);
 }
 
 void Mission::initTowerBlock() {
-  signalTowerPlacedOnMap = std::make_unique<veltmark::signal::VltSignal1<Tower*>>();
-  signalSellTower = std::make_unique<veltmark::signal::VltSignal1<Tower*>>();
   for (const char* subName : CHARGE_GUNS)
     bindActorClass<ChargeGun>(ids::ACTOR_TYPE_ID::Gun, std::string(subName));
   for (const char* subName : CONTINUOUS_GUNS)
@@ -306,11 +297,11 @@ void Mission::loadSpells(const XmlDocument& spellsDocument) {
     std::shared_ptr<Spell>& slot = m_spells[spell->get_name()];
     // A later spell of the same name replaces the earlier one.
     if (slot) {
-      if (slot->signalActivated) slot->signalActivated->removeSlot(this, &Mission::onSpellActivated);
+      slot->signalActivated.removeSlot(this, &Mission::onSpellActivated);
       slot->dispose();
     }
     slot = spell;
-    spell->signalActivated->addSlot(this, &Mission::onSpellActivated);
+    spell->signalActivated.addSlot(this, &Mission::onSpellActivated);
   }
 }
 
@@ -334,24 +325,22 @@ void Mission::onActorCreated(TopDownActor* actor) {
   const std::string& type = actor->get_def()->name;
   if (type == BUILDING) {
     if (auto* building = dynamic_cast<Building*>(actor)) {
-      if (building->signalResourceGenerated)
-        building->signalResourceGenerated->addSlot(this, &Mission::onResourceGenerated);
-      if (building->signalSiezed) building->signalSiezed->addSlot(this, &Mission::onBuildingCaptured);
+      building->signalResourceGenerated.addSlot(this, &Mission::onResourceGenerated);
+      building->signalSiezed.addSlot(this, &Mission::onBuildingCaptured);
     }
   } else if (type == ITEM) {
     if (auto* item = dynamic_cast<Item*>(actor)) {
-      if (item->signalResourceGenerated)
-        item->signalResourceGenerated->addSlot(this, &Mission::onResourceGenerated);
+      item->signalResourceGenerated.addSlot(this, &Mission::onResourceGenerated);
     }
   } else if (type == UNIT) {
     auto* unit = dynamic_cast<Unit*>(actor);
     if (unit == nullptr) return;
-    if (unit->signalTryEscape) unit->signalTryEscape->addSlot(this, &Mission::onEnemyTryEscape);
-    if (unit->signalEscaped) unit->signalEscaped->addSlot(this, &Mission::onEnemyEscaped);
-    if (unit->signalGemPickedUp) unit->signalGemPickedUp->addSlot(this, &Mission::onGemPickedUp);
-    if (unit->signalDie) unit->signalDie->addSlot(this, &Mission::onUnitDie);
-    if (unit->signalKilledByGun) unit->signalKilledByGun->addSlot(this, &Mission::onUnitKilledByGun);
-    if (unit->signalPropertyAdded) unit->signalPropertyAdded->addSlot(this, &Mission::onPropertyAddedToUnit);
+    unit->signalTryEscape.addSlot(this, &Mission::onEnemyTryEscape);
+    unit->signalEscaped.addSlot(this, &Mission::onEnemyEscaped);
+    unit->signalGemPickedUp.addSlot(this, &Mission::onGemPickedUp);
+    unit->signalDie.addSlot(this, &Mission::onUnitDie);
+    unit->signalKilledByGun.addSlot(this, &Mission::onUnitKilledByGun);
+    unit->signalPropertyAdded.addSlot(this, &Mission::onPropertyAddedToUnit);
 
     const bool boss = isUnitBoss(*unit);
     const double factor = (bonus(SLOT_ELITE_DAMAGE) + 100) / 100;
@@ -406,7 +395,7 @@ void Mission::onEnemyEscaped(Unit* unit) {
 void Mission::onGemPickedUp(Unit* unit, Gem* /*gem*/) {
   if (unit == nullptr || !missionStats) return;
   missionStats->gemPickedUp();
-  veltmark::signal::dispatchIfAny(signalPickUpGem);
+  signalPickUpGem.dispatch();
   media::SoundConst::playUnitPickedGem(unit->get_def()->subName);
 }
 
@@ -445,8 +434,8 @@ void Mission::onUnitDie(Unit* unit) {
   // (4) The reward, paid and announced once.
   if (reward > 0) {
     addGameResource(GameResource::GOLD, reward);
-    veltmark::signal::dispatchIfAny(signalGenerateResAtXY, GameResource::GOLD,
-                                    "+" + veltmark::xml::NumberScanner::toText(reward), pixelPointOf(*unit));
+    signalGenerateResAtXY.dispatch(GameResource::GOLD, "+" + veltmark::xml::NumberScanner::toText(reward),
+                                   pixelPointOf(*unit));
   }
 
   // (5) to (8) The remaining metrics.
@@ -549,9 +538,8 @@ void Mission::onResourceGenerated(Actor* actor, std::optional<GameResource> reso
   if (!resource || get_disposed()) return;
   addGameResource(*resource, amount);
   if (const auto* placed = dynamic_cast<const TopDownActor*>(actor)) {
-    veltmark::signal::dispatchIfAny(signalGenerateResAtXY, *resource,
-                                    "+" + veltmark::xml::NumberScanner::toText(amount),
-                                    pixelPointOf(*placed));
+    signalGenerateResAtXY.dispatch(*resource, "+" + veltmark::xml::NumberScanner::toText(amount),
+                                   pixelPointOf(*placed));
   }
 }
 
@@ -637,7 +625,7 @@ void Mission::missionOver() {
     missionStats->addEnemy(MissionStats::KIND_BOSS, m_spawner->getBossUnitsNum(first));
   }
   missionStats->missionIsOver = true;
-  veltmark::signal::dispatchIfAny(signalMissionOver, missionStats.get());
+  signalMissionOver.dispatch(missionStats.get());
 }
 
 // ---- Queries ---------------------------------------------------------------------
@@ -734,14 +722,14 @@ veltmark::math::Vector2D Mission::pixelPointOf(const TopDownActor& actor) {
 // ---- Disposal ----------------------------------------------------------------------
 
 void Mission::disposeTowerBlock() {
-  veltmark::signal::disposeSignal(signalTowerPlacedOnMap);
-  veltmark::signal::disposeSignal(signalSellTower);
+  signalTowerPlacedOnMap.dispose();
+  signalSellTower.dispose();
 }
 
 void Mission::disposeStateBlock() {
-  veltmark::signal::disposeSignal(signalMissionOver);
-  if (signalAttackFinished) signalAttackFinished->removeSlot(this, &Mission::onAttackFinished);
-  if (signalAttackStarted) signalAttackStarted->removeSlot(this, &Mission::onAttackStarted);
+  signalMissionOver.dispose();
+  signalAttackFinished.removeSlot(this, &Mission::onAttackFinished);
+  signalAttackStarted.removeSlot(this, &Mission::onAttackStarted);
 }
 
 void Mission::disposeMetaBlock() {
@@ -749,7 +737,7 @@ void Mission::disposeMetaBlock() {
   missionStats.reset();
 }
 
-void Mission::disposeUnitBlock() { veltmark::signal::disposeSignal(signalPickUpGem); }
+void Mission::disposeUnitBlock() { signalPickUpGem.dispose(); }
 
 void Mission::customDispose() {
   disposeLightBlock();
@@ -764,15 +752,15 @@ void Mission::customDispose() {
   m_spellCosts.clear();
   m_upgradeCosts.clear();
   disposeMetaBlock();
-  veltmark::signal::disposeSignal(signalGenerateResAtXY);
-  veltmark::signal::disposeSignal(signalUpdateHolyPlace);
+  signalGenerateResAtXY.dispose();
+  signalUpdateHolyPlace.dispose();
 
-  if (signalActorAddedOnMap) signalActorAddedOnMap->removeSlot(this, &Mission::onActorAddedOnMap);
+  signalActorAddedOnMap.removeSlot(this, &Mission::onActorAddedOnMap);
   if (m_map) m_map->signalMapObjectRemoved.removeSlot(this, &Mission::onMapObjectRemoved);
   // The world drops its spells without disposing them.
   for (const auto& [name, spell] : m_spells) {
     if (!spell) continue;
-    if (spell->signalActivated) spell->signalActivated->removeSlot(this, &Mission::onSpellActivated);
+    spell->signalActivated.removeSlot(this, &Mission::onSpellActivated);
     spell->dispose();
   }
   def.reset();

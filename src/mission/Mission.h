@@ -209,16 +209,15 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   const std::unique_ptr<veltmark::math::Matrix<int>>& get_lightMap() const { return lightMap; }
 
   std::shared_ptr<MissionDef> def;
-  std::unique_ptr<veltmark::signal::VltSignal3<GameResource, std::string, veltmark::math::Vector2D>>
-      signalGenerateResAtXY;
-  std::unique_ptr<veltmark::signal::VltSignal0> signalUpdateHolyPlace;
+  veltmark::signal::VltSignal3<GameResource, std::string, veltmark::math::Vector2D> signalGenerateResAtXY;
+  veltmark::signal::VltSignal0 signalUpdateHolyPlace;
   std::shared_ptr<MissionStats> missionStats;
-  std::unique_ptr<veltmark::signal::VltSignal1<MissionStats*>> signalMissionOver;
-  std::unique_ptr<veltmark::signal::VltSignal1<Tower*>> signalTowerPlacedOnMap;
-  std::unique_ptr<veltmark::signal::VltSignal1<Tower*>> signalSellTower;
-  std::unique_ptr<veltmark::signal::VltSignal0> signalPickUpGem;
-  std::unique_ptr<veltmark::signal::VltSignal1<LightSourcePtr>> signalLightSourceAdded;
-  std::unique_ptr<veltmark::signal::VltSignal1<LightSourcePtr>> signalLightSourceRemoved;
+  veltmark::signal::VltSignal1<MissionStats*> signalMissionOver;
+  veltmark::signal::VltSignal1<Tower*> signalTowerPlacedOnMap;
+  veltmark::signal::VltSignal1<Tower*> signalSellTower;
+  veltmark::signal::VltSignal0 signalPickUpGem;
+  veltmark::signal::VltSignal1<LightSourcePtr> signalLightSourceAdded;
+  veltmark::signal::VltSignal1<LightSourcePtr> signalLightSourceRemoved;
 
  protected:
   void customProcess(double dt) override;

@@ -51,7 +51,7 @@ void Mission::initLightBlock() {
   if (!isNightMode() || !m_map) return;
   // Built again from scratch: the old lights' actors are no longer watched.
   for (const auto& [actor, light] : actorLightSources) {
-    if (actor->signalDisposed) actor->signalDisposed->removeSlot(this, &Mission::onActorLightSourceDisposed);
+    actor->signalDisposed.removeSlot(this, &Mission::onActorLightSourceDisposed);
   }
   actorLightSources.clear();
   const veltmark::math::MatrixBounds& bounds = m_map->get_bounds();
@@ -108,9 +108,9 @@ void Mission::addLightSource(const LightSourcePtr& light, TopDownActor* actor) {
     } else {
       entry->second = light;
     }
-    if (actor->signalDisposed) actor->signalDisposed->addSlot(this, &Mission::onActorLightSourceDisposed);
+    actor->signalDisposed.addSlot(this, &Mission::onActorLightSourceDisposed);
   }
-  veltmark::signal::dispatchIfAny(signalLightSourceAdded, light);
+  signalLightSourceAdded.dispatch(light);
 }
 
 void Mission::addLight(TopDownActor& actor, double radius) {
@@ -167,10 +167,10 @@ void Mission::removeLightSource(TopDownActor* actor) {
   auto entry = std::find_if(actorLightSources.begin(), actorLightSources.end(),
                             [actor](const auto& pair) { return pair.first == actor; });
   if (entry == actorLightSources.end()) return;
-  if (actor->signalDisposed) actor->signalDisposed->removeSlot(this, &Mission::onActorLightSourceDisposed);
+  actor->signalDisposed.removeSlot(this, &Mission::onActorLightSourceDisposed);
   const LightSourcePtr light = entry->second;
   actorLightSources.erase(entry);
-  veltmark::signal::dispatchIfAny(signalLightSourceRemoved, light);
+  signalLightSourceRemoved.dispatch(light);
 }
 
 void Mission::onActorLightSourceDisposed(veltmark::core::VltDisposableObject* actor) {
@@ -200,10 +200,10 @@ Mission::LightSourcePtr Mission::getActorLightSource(const TopDownActor* actor) 
 
 void Mission::disposeLightBlock() {
   for (const auto& [actor, light] : actorLightSources) {
-    if (actor->signalDisposed) actor->signalDisposed->removeSlot(this, &Mission::onActorLightSourceDisposed);
+    actor->signalDisposed.removeSlot(this, &Mission::onActorLightSourceDisposed);
   }
-  veltmark::signal::disposeSignal(signalLightSourceAdded);
-  veltmark::signal::disposeSignal(signalLightSourceRemoved);
+  signalLightSourceAdded.dispose();
+  signalLightSourceRemoved.dispose();
   actorLightSources.clear();
   lightMap.reset();
   m_lightBlockOn = false;
@@ -270,7 +270,7 @@ void Mission::updateHolyPlaces(const Building* excluded) {
         createHolyPlaces(*building);
     }
   }
-  veltmark::signal::dispatchIfAny(signalUpdateHolyPlace);
+  signalUpdateHolyPlace.dispatch();
 }
 
 void Mission::createHolyPlacesByBuilding(const Building& building) {

@@ -164,10 +164,10 @@ std::shared_ptr<Mission::Tower> Mission::buildTower(const std::string& subName, 
   applyTowerBonusses(*tower, onHighGround);
   if (missionStats) missionStats->towerCounter += 1;
   media::SoundConst::playBuildSound(race);
-  veltmark::signal::dispatchIfAny(signalTowerPlacedOnMap, tower.get());
-  if (tower->signalPropertyAdded) tower->signalPropertyAdded->addSlot(this, &Mission::onTowerPropertyAdded);
+  signalTowerPlacedOnMap.dispatch(tower.get());
+  tower->signalPropertyAdded.addSlot(this, &Mission::onTowerPropertyAdded);
   addTowerLights(*tower);
-  if (tower->signalTransformed) tower->signalTransformed->addSlot(this, &Mission::onTowerTransformed);
+  tower->signalTransformed.addSlot(this, &Mission::onTowerTransformed);
   return tower;
 }
 
@@ -218,10 +218,9 @@ bool Mission::sellTower(Tower* tower) {
   const auto counter = m_towerCounters.find(tower->get_race());
   if (counter != m_towerCounters.end()) --counter->second;
   const veltmark::math::Vector2D point = pixelPointOf(*tower);
-  veltmark::signal::dispatchIfAny(signalSellTower, tower);
+  signalSellTower.dispatch(tower);
   tower->dispose();
-  veltmark::signal::dispatchIfAny(signalGenerateResAtXY, GameResource::GOLD, "+" + std::to_string(price),
-                                  point);
+  signalGenerateResAtXY.dispatch(GameResource::GOLD, "+" + std::to_string(price), point);
   return true;
 }
 

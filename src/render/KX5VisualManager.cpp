@@ -168,7 +168,7 @@ void KX5VisualManager::insertRenderLayerAt(const LayerPtr& layer, int index) {
     const int position = root->getChildIndex(m_systemLayer->image.get());
     root->addChildAt(layer->image, position >= 0 ? position : root->numChildren());
   }
-  if (layer->signalDisposed) layer->signalDisposed->addSlot(this, &KX5VisualManager::onDisposeRenderLayer);
+  layer->signalDisposed.addSlot(this, &KX5VisualManager::onDisposeRenderLayer);
   index = std::clamp(index, 0, static_cast<int>(layers.size()));
   layers.insert(layers.begin() + index, layer);
 }
@@ -178,7 +178,7 @@ void KX5VisualManager::removeRenderLayer(RenderLayerNME* layer) {
   if (index < 0) return;
   const LayerPtr keep = layers[static_cast<std::size_t>(index)];
   if (root && keep->image) root->removeChild(keep->image.get());
-  if (keep->signalDisposed) keep->signalDisposed->removeSlot(this, &KX5VisualManager::onDisposeRenderLayer);
+  keep->signalDisposed.removeSlot(this, &KX5VisualManager::onDisposeRenderLayer);
   layers.erase(layers.begin() + index);
 }
 

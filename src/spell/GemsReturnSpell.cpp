@@ -43,7 +43,7 @@ bool GemsReturnSpell::customActivate(TowerDefenseWorld* world, double /*x*/, std
     projectile->setTarget(
         std::make_shared<veltmark::actor::topdown::Vector2DTarget>(object->xInitial, object->yInitial));
     m_projectileGems.emplace_back(projectile, gem);
-    projectile->signalHit->addSlot(this, &GemsReturnSpell::onProjectileHit);
+    projectile->signalHit.addSlot(this, &GemsReturnSpell::onProjectileHit);
     gem->setCarrier(projectile);
   }
   return true;
@@ -55,7 +55,7 @@ void GemsReturnSpell::onProjectileHit(Projectile* projectile) {
   if (found == m_projectileGems.end()) return;
   const std::shared_ptr<Gem> gem = found->second;
   m_projectileGems.erase(found);
-  if (projectile->signalHit) projectile->signalHit->removeSlot(this, &GemsReturnSpell::onProjectileHit);
+  projectile->signalHit.removeSlot(this, &GemsReturnSpell::onProjectileHit);
   if (gem->get_disposed() || !gem->mapObject) return;
   const std::shared_ptr<GemObject> object = gem->mapObject;
   object->touched = false;
@@ -76,7 +76,7 @@ void GemsReturnSpell::checkActorsRefs(const veltmark::actor::database::ActorsDat
 void GemsReturnSpell::customDispose() {
   for (const auto& [projectile, gem] : m_projectileGems) {
     (void)gem;
-    if (projectile->signalHit) projectile->signalHit->removeSlot(this, &GemsReturnSpell::onProjectileHit);
+    projectile->signalHit.removeSlot(this, &GemsReturnSpell::onProjectileHit);
   }
   m_projectileGems.clear();
   Spell::customDispose();

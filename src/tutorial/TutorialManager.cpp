@@ -11,15 +11,6 @@
 
 namespace tutorial {
 
-namespace {
-
-template <class Signal>
-std::unique_ptr<Signal> makeSignal() {
-  return std::make_unique<Signal>();
-}
-
-}  // namespace
-
 const std::vector<std::int32_t> TutorialManager::STEP_ORDER = {
     TUTORIAL_ID::MAP_START_HERE,         TUTORIAL_ID::MAP_LEARN_NEW_SKILLS,
     TUTORIAL_ID::SKILLS_TAP_ORCS,        TUTORIAL_ID::SKILLS_TAP_UNDEAD,
@@ -27,28 +18,7 @@ const std::vector<std::int32_t> TutorialManager::STEP_ORDER = {
     TUTORIAL_ID::MISSION_1_BUILD_HERE,   TUTORIAL_ID::MISSION_1_ATTACK,
     TUTORIAL_ID::MISSION_1_FIRST_LETTER, TUTORIAL_ID::MISSION_1_NEW_SPELL_METEOR};
 
-TutorialManager::TutorialManager(progress::Profile* profile)
-    : signalLockCommand(makeSignal<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
-      signalBuildSite(makeSignal<veltmark::signal::VltSignal3<double, double, bool>>()),
-      signalMapLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
-      signalMapRank(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
-      signalMapPlayLevel(makeSignal<veltmark::signal::VltSignal2<std::int32_t, bool>>()),
-      signalMapSkillButton(makeSignal<veltmark::signal::VltSignal0>()),
-      signalSkillsLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
-      signalSkillsTapSkill(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
-      signalSkillsTapSkillAdd(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
-      signalSkillsDeselectSkill(makeSignal<veltmark::signal::VltSignal0>()),
-      signalMissionLayer(makeSignal<veltmark::signal::VltSignal3<ViewPtr, ViewManagerPtr, ViewPtr>>()),
-      signalMissionTowerBuilded(makeSignal<veltmark::signal::VltSignal2<TowerPtr, std::int32_t>>()),
-      signalMissionAttack(makeSignal<veltmark::signal::VltSignal1<std::int32_t>>()),
-      signalMissionLetter(makeSignal<veltmark::signal::VltSignal2<std::string, bool>>()),
-      signalMissionNewSpell(makeSignal<veltmark::signal::VltSignal1<std::string>>()),
-      signalMissionSpellUse(makeSignal<veltmark::signal::VltSignal1<std::string>>()),
-      signalMissionGrandSpell(makeSignal<veltmark::signal::VltSignal0>()),
-      signalMissionTileWindow(makeSignal<veltmark::signal::VltSignal1<bool>>()),
-      signalMissionQuit(makeSignal<veltmark::signal::VltSignal0>()),
-      signalStatisticLayer(makeSignal<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>>()),
-      m_profile(profile) {}
+TutorialManager::TutorialManager(progress::Profile* profile) : m_profile(profile) {}
 
 void TutorialManager::setProfileHooks(std::function<std::int32_t()> xp, std::function<void()> save) {
   m_profileXp = std::move(xp);
@@ -186,8 +156,8 @@ void TutorialManager::deserializeMap(const nlohmann::json& map) {
 }
 
 void TutorialManager::customDispose() {
-  veltmark::signal::disposeSignal(signalLockCommand);
-  veltmark::signal::disposeSignal(signalBuildSite);
+  signalLockCommand.dispose();
+  signalBuildSite.dispose();
   // A step that completes from its own disposal is recorded, but the profile
   // going away with its manager is not saved from here: it may be half
   // disposed already.
@@ -195,24 +165,24 @@ void TutorialManager::customDispose() {
   disposeTutorials();
   m_profile = nullptr;
   m_profileXp = nullptr;
-  veltmark::signal::disposeSignal(signalMapLayer);
-  veltmark::signal::disposeSignal(signalMapPlayLevel);
-  veltmark::signal::disposeSignal(signalMapRank);
-  veltmark::signal::disposeSignal(signalMapSkillButton);
-  veltmark::signal::disposeSignal(signalSkillsLayer);
-  veltmark::signal::disposeSignal(signalSkillsTapSkill);
-  veltmark::signal::disposeSignal(signalSkillsTapSkillAdd);
-  veltmark::signal::disposeSignal(signalSkillsDeselectSkill);
-  veltmark::signal::disposeSignal(signalMissionLayer);
-  veltmark::signal::disposeSignal(signalMissionTowerBuilded);
-  veltmark::signal::disposeSignal(signalMissionAttack);
-  veltmark::signal::disposeSignal(signalMissionLetter);
-  veltmark::signal::disposeSignal(signalMissionNewSpell);
-  veltmark::signal::disposeSignal(signalMissionSpellUse);
-  veltmark::signal::disposeSignal(signalMissionGrandSpell);
-  veltmark::signal::disposeSignal(signalMissionTileWindow);
-  veltmark::signal::disposeSignal(signalMissionQuit);
-  veltmark::signal::disposeSignal(signalStatisticLayer);
+  signalMapLayer.dispose();
+  signalMapPlayLevel.dispose();
+  signalMapRank.dispose();
+  signalMapSkillButton.dispose();
+  signalSkillsLayer.dispose();
+  signalSkillsTapSkill.dispose();
+  signalSkillsTapSkillAdd.dispose();
+  signalSkillsDeselectSkill.dispose();
+  signalMissionLayer.dispose();
+  signalMissionTowerBuilded.dispose();
+  signalMissionAttack.dispose();
+  signalMissionLetter.dispose();
+  signalMissionNewSpell.dispose();
+  signalMissionSpellUse.dispose();
+  signalMissionGrandSpell.dispose();
+  signalMissionTileWindow.dispose();
+  signalMissionQuit.dispose();
+  signalStatisticLayer.dispose();
   VltBaseObject::customDispose();
 }
 

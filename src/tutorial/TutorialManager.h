@@ -109,48 +109,48 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
 
   // A tutorial step locks or unlocks a player command while it runs:
   // (command, lock). Command 0 is the early call of the next wave.
-  std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalLockCommand;
+  veltmark::signal::VltSignal2<std::int32_t, bool> signalLockCommand;
   // A tutorial step shows a build site on the map or takes it away: (x, y,
   // shown), the map position in tiles of the tower that would stand on it.
   // A click anywhere on a shown site builds on it.
-  std::unique_ptr<veltmark::signal::VltSignal3<double, double, bool>> signalBuildSite;
+  veltmark::signal::VltSignal3<double, double, bool> signalBuildSite;
 
   // What the campaign map tells the steps that wait for it: the layer they
   // draw on with its view manager once the map is built (null, null when it
   // goes), the player's rank, a level started (number, by day) and the
   // skills button.
-  std::unique_ptr<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>> signalMapLayer;
-  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalMapRank;
-  std::unique_ptr<veltmark::signal::VltSignal2<std::int32_t, bool>> signalMapPlayLevel;
-  std::unique_ptr<veltmark::signal::VltSignal0> signalMapSkillButton;
+  veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr> signalMapLayer;
+  veltmark::signal::VltSignal1<std::int32_t> signalMapRank;
+  veltmark::signal::VltSignal2<std::int32_t, bool> signalMapPlayLevel;
+  veltmark::signal::VltSignal0 signalMapSkillButton;
 
   // The skills screen: its layer and view manager once built, a skill icon
   // touched (the skill's number within its tree), a point added (the points
   // spent over the three trees), the selection cleared.
-  std::unique_ptr<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>> signalSkillsLayer;
-  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalSkillsTapSkill;
-  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalSkillsTapSkillAdd;
-  std::unique_ptr<veltmark::signal::VltSignal0> signalSkillsDeselectSkill;
+  veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr> signalSkillsLayer;
+  veltmark::signal::VltSignal1<std::int32_t> signalSkillsTapSkill;
+  veltmark::signal::VltSignal1<std::int32_t> signalSkillsTapSkillAdd;
+  veltmark::signal::VltSignal0 signalSkillsDeselectSkill;
 
   // The mission screen: its layer, view manager and the map's "message"
   // layer once the mission is made; a tower built (tower, towers standing);
   // an attack started (wave); a letter shown (code, true) or taken away
   // (code, false); a grand spell become available or picked (spell id); the
   // power-up dealer asked for.
-  std::unique_ptr<veltmark::signal::VltSignal3<ViewPtr, ViewManagerPtr, ViewPtr>> signalMissionLayer;
-  std::unique_ptr<veltmark::signal::VltSignal2<TowerPtr, std::int32_t>> signalMissionTowerBuilded;
-  std::unique_ptr<veltmark::signal::VltSignal1<std::int32_t>> signalMissionAttack;
-  std::unique_ptr<veltmark::signal::VltSignal2<std::string, bool>> signalMissionLetter;
-  std::unique_ptr<veltmark::signal::VltSignal1<std::string>> signalMissionNewSpell;
-  std::unique_ptr<veltmark::signal::VltSignal1<std::string>> signalMissionSpellUse;
-  std::unique_ptr<veltmark::signal::VltSignal0> signalMissionGrandSpell;
+  veltmark::signal::VltSignal3<ViewPtr, ViewManagerPtr, ViewPtr> signalMissionLayer;
+  veltmark::signal::VltSignal2<TowerPtr, std::int32_t> signalMissionTowerBuilded;
+  veltmark::signal::VltSignal1<std::int32_t> signalMissionAttack;
+  veltmark::signal::VltSignal2<std::string, bool> signalMissionLetter;
+  veltmark::signal::VltSignal1<std::string> signalMissionNewSpell;
+  veltmark::signal::VltSignal1<std::string> signalMissionSpellUse;
+  veltmark::signal::VltSignal0 signalMissionGrandSpell;
   // A tile window (the ring of a build site, a tower, a building or a
   // forest) opened on the map (true) or closed (false).
-  std::unique_ptr<veltmark::signal::VltSignal1<bool>> signalMissionTileWindow;
+  veltmark::signal::VltSignal1<bool> signalMissionTileWindow;
   // The pause menu's quit (not its restart or resume).
-  std::unique_ptr<veltmark::signal::VltSignal0> signalMissionQuit;
+  veltmark::signal::VltSignal0 signalMissionQuit;
   // The results screen: its layer and view manager once built.
-  std::unique_ptr<veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr>> signalStatisticLayer;
+  veltmark::signal::VltSignal2<ViewPtr, ViewManagerPtr> signalStatisticLayer;
 
  protected:
   void customDispose() override;

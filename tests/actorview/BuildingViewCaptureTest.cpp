@@ -97,7 +97,7 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   elevator->updateHP(false, veltmark::tdengine::GameResource::MANA);
   elevator->get_imageBuilding()->set_scaleX(2);
   elevator->get_imageBuilding()->set_scaleY(2);
-  elevatorActor->signalStartSpawn->dispatch(elevatorActor.get());
+  elevatorActor->signalStartSpawn.dispatch(elevatorActor.get());
   auto* door = asAnimation(elevator->get_imageBuilding().get());
   for (int tick = 0; tick < 200 && elevator->state != ElevatorState::openWait; ++tick) {
     door->process(STEP);

@@ -193,7 +193,7 @@ TEST_F(BuildingViewTest, ASeizeOfAKindWithoutAnEffectSkipsTheEffect) {
   auto view = createView<BuildingView>(manager, building);
   const int children = view->get_image()->get_numChildren();
   manager->requests.clear();
-  building->signalSiezed->dispatch(building.get());
+  building->signalSiezed.dispatch(building.get());
   EXPECT_TRUE(manager->requests.empty());
   EXPECT_EQ(view->get_image()->get_numChildren(), children);
   view->dispose();

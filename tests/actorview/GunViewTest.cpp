@@ -41,7 +41,7 @@ class GunViewTest : public testing::ViewTest {
 TEST_F(GunViewTest, AShotOfThreeRunsReturnsToIdleAtTheEndOfTheThird) {
   auto view = createView<TypicalGunView>(manager, gun, "idle", "shot", "", 3);
   EXPECT_EQ(nameOf(shownOf(*view)), "idle");
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   IVltAnimation* shot = shownOf(*view);
   ASSERT_EQ(nameOf(shot), "shot");
   EXPECT_EQ(shot->get_currentFrame(), 1);
@@ -60,10 +60,10 @@ TEST_F(GunViewTest, AnEndlessShotLastsUntilTheShotEndsAndIdleResumesWhereItStood
   IVltAnimation* idle = shownOf(*view);
   step(*view, 2);
   ASSERT_EQ(idle->get_currentFrame(), 3);
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   step(*view, 40);
   EXPECT_EQ(nameOf(shownOf(*view)), "shot");
-  gun->signalShotEnded->dispatch(gun.get());
+  gun->signalShotEnded.dispatch(gun.get());
   EXPECT_EQ(shownOf(*view), idle);
   EXPECT_EQ(idle->get_currentFrame(), 3);
   EXPECT_TRUE(idle->get_playing());
@@ -72,15 +72,15 @@ TEST_F(GunViewTest, AnEndlessShotLastsUntilTheShotEndsAndIdleResumesWhereItStood
 
 TEST_F(GunViewTest, AShotCutsAChargeAndASecondShotRestartsFromFrameOne) {
   auto view = createView<TypicalGunView>(manager, gun, "idle", "shot", "charge");
-  gun->signalChargeStarted->dispatch(gun.get());
+  gun->signalChargeStarted.dispatch(gun.get());
   EXPECT_EQ(nameOf(shownOf(*view)), "charge");
   step(*view, 2);
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   IVltAnimation* shot = shownOf(*view);
   EXPECT_EQ(nameOf(shot), "shot");
   EXPECT_EQ(shot->get_currentFrame(), 1);
   step(*view, 2);
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   EXPECT_EQ(shot->get_currentFrame(), 1);
   view->dispose();
 }
@@ -89,14 +89,14 @@ TEST_F(GunViewTest, WithoutArtAnEventKeepsOrEmptiesThePicture) {
   // No idle art: empty while idle, also after a shot's run.
   auto noIdle = createView<TypicalGunView>(manager, gun, "", "shot");
   EXPECT_EQ(shownOf(*noIdle), nullptr);
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   step(*noIdle, 4);
   EXPECT_EQ(shownOf(*noIdle), nullptr);
   noIdle->dispose();
   // No shot or charge art: the idle picture stays.
   auto idleOnly = createView<TypicalGunView>(manager, gun, "idle");
-  gun->signalShotStarted->dispatch(gun.get());
-  gun->signalChargeStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
+  gun->signalChargeStarted.dispatch(gun.get());
   EXPECT_EQ(nameOf(shownOf(*idleOnly)), "idle");
   idleOnly->dispose();
 }
@@ -108,7 +108,7 @@ TEST_F(GunViewTest, ASingleImageGunPlaysOrStandsStillFromConstructionOn) {
     IVltAnimation* idle = shownOf(*view);
     ASSERT_EQ(nameOf(idle), "GUN_One");
     EXPECT_EQ(idle->get_playing(), plays);
-    gun->signalShotStarted->dispatch(gun.get());
+    gun->signalShotStarted.dispatch(gun.get());
     IVltAnimation* shot = shownOf(*view);
     EXPECT_NE(shot, idle) << "two objects of one art";
     EXPECT_EQ(nameOf(shot), "GUN_One");
@@ -121,11 +121,11 @@ TEST_F(GunViewTest, ASingleImageGunPlaysOrStandsStillFromConstructionOn) {
 
 TEST_F(GunViewTest, AnInvisibleShootGunHidesWhileItsShotLasts) {
   auto view = createView<InvisibleShootGunView>(manager, gun, "idle");
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   EXPECT_EQ(shownOf(*view), nullptr);
   step(*view, 60);
   EXPECT_EQ(shownOf(*view), nullptr);
-  gun->signalShotEnded->dispatch(gun.get());
+  gun->signalShotEnded.dispatch(gun.get());
   EXPECT_EQ(nameOf(shownOf(*view)), "idle");
   view->dispose();
 }
@@ -148,8 +148,8 @@ TEST_F(GunViewTest, ThePictureStandsAtTheGunsMapPointAndTurnsWhileRotating) {
   view->synchronizeView(nullptr);
   view->dispose();
   // Signals after the disposal find nothing to show.
-  gun->signalShotStarted->dispatch(gun.get());
-  gun->signalShotEnded->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
+  gun->signalShotEnded.dispatch(gun.get());
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(ItemAndObstacleViewTest, PickingUpAnEggHandsOverItsActivationAtTheEggAndA
   };
   auto egg = makeItemView("archDruidEgg3");
   auto pick = std::make_shared<Pick>();
-  egg->signalItemPickedUp->addSlot(pick.get(), &Pick::onPicked);
+  egg->signalItemPickedUp.addSlot(pick.get(), &Pick::onPicked);
   egg->pickUp();
   ASSERT_EQ(pick->calls, 1);
   EXPECT_EQ(pick->view, egg.get());
@@ -146,7 +146,7 @@ TEST_F(ItemAndObstacleViewTest, PickingUpAnEggHandsOverItsActivationAtTheEggAndA
   auto skull = makeItemView("skull");
   skull->createDrop(skull->getItem());
   auto skullPick = std::make_shared<Pick>();
-  skull->signalItemPickedUp->addSlot(skullPick.get(), &Pick::onPicked);
+  skull->signalItemPickedUp.addSlot(skullPick.get(), &Pick::onPicked);
   skull->pickUp();
   ASSERT_EQ(skullPick->calls, 1);
   EXPECT_EQ(skullPick->effect, nullptr);
@@ -155,7 +155,7 @@ TEST_F(ItemAndObstacleViewTest, PickingUpAnEggHandsOverItsActivationAtTheEggAndA
   EXPECT_FALSE(skull->isGold());
   egg->dispose();
   skull->dispose();
-  EXPECT_EQ(skull->signalItemPickedUp, nullptr);
+  EXPECT_TRUE(skull->signalItemPickedUp.isDisposed());
 }
 
 TEST_F(ItemAndObstacleViewTest, TheKingsPartsLookIsDrawnFromTheViewsOwnRandomSource) {

@@ -186,7 +186,7 @@ TEST_F(PhaseViewTest, AShotTurnedTo200DegreesShowsShootingPhase3AtTheIdlePlace) 
   idle->set_x(5);
   idle->set_y(-7);
 
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   PhaseView& shooting = *view->get_viewShooting();
   EXPECT_EQ(view->get_curView(), &shooting);
   EXPECT_EQ(shooting.get_curPhase(), 3);
@@ -196,10 +196,10 @@ TEST_F(PhaseViewTest, AShotTurnedTo200DegreesShowsShootingPhase3AtTheIdlePlace) 
   EXPECT_EQ(idle->get_parent(), nullptr);
   ASSERT_EQ(view->get_image()->get_numChildren(), 1);
 
-  gun->signalShotStarted->dispatch(gun.get());  // already shooting: no work
-  gun->signalChargeStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());  // already shooting: no work
+  gun->signalChargeStarted.dispatch(gun.get());
   EXPECT_EQ(view->get_curView(), &shooting);
-  gun->signalShotEnded->dispatch(gun.get());
+  gun->signalShotEnded.dispatch(gun.get());
   EXPECT_EQ(view->get_curView(), view->get_viewIdle().get());
   EXPECT_EQ(view->get_image()->getChildAt(0), idle);
   view->dispose();
@@ -226,15 +226,15 @@ TEST_F(PhaseViewTest, AGunWithoutPhaseArtAttachesNothingAndDoesNothing) {
   EXPECT_TRUE(manager->requests.empty());
   EXPECT_EQ(view->get_curView(), nullptr);
   EXPECT_EQ(view->get_image()->get_numChildren(), 0);
-  gun->signalShotStarted->dispatch(gun.get());
-  gun->signalShotEnded->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
+  gun->signalShotEnded.dispatch(gun.get());
   view->playChargeAnim();
   gun->set_angle(2);
   view->synchronizeView(gun.get());
   view->synchronizeView(nullptr);
   EXPECT_EQ(view->get_image()->get_numChildren(), 0);
   view->dispose();
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
 }
 
 }  // namespace

@@ -60,12 +60,12 @@ TEST_F(SupplyDepotAndElevatorViewTest, ASecondShotRestartsTheDepotsRunWhichEndsO
   EXPECT_EQ(view->state, SupplyDepotState::wait);
 
   veltmark::tdengine::Gun& gun = *depot->get_guns().front();
-  gun.signalShotStarted->dispatch(&gun);
+  gun.signalShotStarted.dispatch(&gun);
   EXPECT_EQ(view->state, SupplyDepotState::fire);
   EXPECT_EQ(run.get_currentFrame(), 2);
   frame(*view);
   EXPECT_EQ(run.get_currentFrame(), 3);
-  gun.signalShotStarted->dispatch(&gun);
+  gun.signalShotStarted.dispatch(&gun);
   EXPECT_EQ(run.get_currentFrame(), 2) << "restarted";
   // 2, 3, 4, then back on 1: a full run.
   for (int step = 0; step < 2; ++step) {
@@ -85,7 +85,7 @@ TEST_F(SupplyDepotAndElevatorViewTest, ASeizedDepotRestsOnItsNewPicture) {
   auto depot = makeBuilding("supplyDepot");
   auto view = createView<SupplyDepotView>(manager, depot);
   veltmark::tdengine::Gun& gun = *depot->get_guns().front();
-  gun.signalShotStarted->dispatch(&gun);
+  gun.signalShotStarted.dispatch(&gun);
   seize(*depot);
   ASSERT_EQ(view->get_imageBuilding()->get_name(), "BuildingSupplyDepot2");
   EXPECT_EQ(view->state, SupplyDepotState::wait);
@@ -102,11 +102,11 @@ TEST_F(SupplyDepotAndElevatorViewTest, TheElevatorOpensWaitsOpenAndClosesWithIts
   EXPECT_FALSE(door.get_playing());
   EXPECT_EQ(view->get_fireEffect(), nullptr) << "the first level has none";
 
-  building->signalFinishSpawn->dispatch(building.get());
+  building->signalFinishSpawn.dispatch(building.get());
   EXPECT_TRUE(sounds().empty()) << "closed already";
   EXPECT_EQ(view->state, ElevatorState::wait);
 
-  building->signalStartSpawn->dispatch(building.get());
+  building->signalStartSpawn.dispatch(building.get());
   EXPECT_EQ(view->state, ElevatorState::open);
   EXPECT_EQ(sounds(), std::vector<int>{2106});
   framesUntil(*view, ElevatorView::OPEN_FRAME);
@@ -115,14 +115,14 @@ TEST_F(SupplyDepotAndElevatorViewTest, TheElevatorOpensWaitsOpenAndClosesWithIts
   frame(*view);
   EXPECT_EQ(door.get_currentFrame(), 90) << "open while the units come out";
 
-  building->signalStartSpawn->dispatch(building.get());
+  building->signalStartSpawn.dispatch(building.get());
   EXPECT_TRUE(sounds().empty()) << "already open";
   EXPECT_EQ(door.get_currentFrame(), 90);
 
-  building->signalFinishSpawn->dispatch(building.get());
+  building->signalFinishSpawn.dispatch(building.get());
   EXPECT_EQ(view->state, ElevatorState::close);
   EXPECT_EQ(sounds(), std::vector<int>{2105});
-  building->signalStartSpawn->dispatch(building.get());
+  building->signalStartSpawn.dispatch(building.get());
   EXPECT_TRUE(sounds().empty()) << "no restart while closing";
   framesUntil(*view, 96);
   EXPECT_EQ(view->state, ElevatorState::wait);
@@ -133,10 +133,10 @@ TEST_F(SupplyDepotAndElevatorViewTest, TheElevatorOpensWaitsOpenAndClosesWithIts
 TEST_F(SupplyDepotAndElevatorViewTest, ASpawnEndingWhileTheDoorOpensClosesItWithoutStopping) {
   auto building = makeBuilding("elevator");
   auto view = createView<ElevatorView>(manager, building);
-  building->signalStartSpawn->dispatch(building.get());
+  building->signalStartSpawn.dispatch(building.get());
   framesUntil(*view, 40);
   sounds();
-  building->signalFinishSpawn->dispatch(building.get());
+  building->signalFinishSpawn.dispatch(building.get());
   EXPECT_EQ(sounds(), std::vector<int>{2105});
   EXPECT_EQ(view->state, ElevatorState::close);
   framesUntil(*view, 91);
@@ -149,7 +149,7 @@ TEST_F(SupplyDepotAndElevatorViewTest, ASpawnEndingWhileTheDoorOpensClosesItWith
 TEST_F(SupplyDepotAndElevatorViewTest, ASeizedElevatorRestsClosedAndShowsANewEffectAtEachStep) {
   auto building = makeBuilding("elevator");
   auto view = createView<ElevatorView>(manager, building);
-  building->signalStartSpawn->dispatch(building.get());
+  building->signalStartSpawn.dispatch(building.get());
   seize(*building);
   ASSERT_EQ(view->get_imageBuilding()->get_name(), "BuildingElevator2");
   EXPECT_EQ(view->state, ElevatorState::wait);
@@ -185,11 +185,11 @@ TEST_F(SupplyDepotAndElevatorViewTest, WithoutAPictureBothViewsStillFollowTheirE
   auto elevatorBuilding = makeBuilding("hut");
   auto elevator = createView<ElevatorView>(manager, elevatorBuilding);
   ASSERT_EQ(elevator->get_imageBuilding(), nullptr);
-  elevatorBuilding->signalStartSpawn->dispatch(elevatorBuilding.get());
+  elevatorBuilding->signalStartSpawn.dispatch(elevatorBuilding.get());
   EXPECT_EQ(sounds(), std::vector<int>{2106});
   frame(*elevator);
   EXPECT_EQ(elevator->state, ElevatorState::openWait);
-  elevatorBuilding->signalFinishSpawn->dispatch(elevatorBuilding.get());
+  elevatorBuilding->signalFinishSpawn.dispatch(elevatorBuilding.get());
   EXPECT_EQ(sounds(), std::vector<int>{2105});
   frame(*elevator);
   EXPECT_EQ(elevator->state, ElevatorState::wait);

@@ -145,15 +145,15 @@ TEST_F(TowerViewTest, TheCatapultsEffectsComeWithItsTypeAndGoWithTheNext) {
   EXPECT_EQ(effects->get_image()->getChildAt(0), effects->get_idleAnim());
 
   auto* shot = asAnimation(effects->get_shootAnim().get());
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   EXPECT_EQ(effects->get_image()->getChildAt(0), effects->get_shootAnim());
   effects->get_image()->process(1.0 / 30);
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   EXPECT_EQ(shot->get_currentFrame(), 1) << "each shot plays it from the start, once";
 
   view->removeGunView(gun.get(), nullptr);
   effects->get_image()->process(1.0 / 30);
-  gun->signalShotStarted->dispatch(gun.get());
+  gun->signalShotStarted.dispatch(gun.get());
   EXPECT_EQ(shot->get_currentFrame(), 2) << "no longer listening";
 
   transform(*tower, "snipersDenTower");

@@ -35,7 +35,7 @@ std::vector<std::string> childIds(const UnitView& view) {
 class UnitViewOverlays : public UnitViewTest {
  protected:
   void trigger(veltmark::actor::Actor& actor, veltmark::actor::Property& property) {
-    actor.signalPropertyTriggered->dispatch(&actor, &property);
+    actor.signalPropertyTriggered.dispatch(&actor, &property);
   }
 };
 
@@ -142,7 +142,7 @@ TEST_F(UnitViewOverlays, ACriticalHitIsHandedOverAtTheGroundPoint) {
   std::vector<ViewPtr> effects;
   view->signalSingleGfxCreated.addSlot(
       veltmark::signal::VltSlot<ViewPtr>::closure([&](ViewPtr effect) { effects.push_back(effect); }));
-  unit->signalCriticalHit->dispatch(unit.get());
+  unit->signalCriticalHit.dispatch(unit.get());
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_EQ(effects[0]->get_name(), "GFX_Critical");
   EXPECT_TRUE(asAnimation(effects[0].get())->get_selfDestroy());

@@ -172,7 +172,7 @@ TEST_F(UnitViewBehaviour, ADeathWithoutADyingPictureTakesTheViewAtOnce) {
   auto amazon = makeUnit("amazon");
   auto amazonView = makeView(amazon);
   ASSERT_TRUE(amazon->stateIsCurrent(Unit::STATE_WALKING));
-  amazon->signalDie->dispatch(amazon.get());
+  amazon->signalDie.dispatch(amazon.get());
   EXPECT_TRUE(amazonView->get_disposed());
 }
 
@@ -193,7 +193,7 @@ TEST_F(UnitViewBehaviour, TheDyingPictureKeepsItsDirectionAndTheViewGoesExactlyA
     auto unit = makeUnit(c.subName, c.x, c.y);
     auto view = makeView(unit);
     bool disposedSignal = false;
-    view->signalDisposed->addSlot(veltmark::signal::VltSlot<veltmark::core::VltDisposableObject*>::closure(
+    view->signalDisposed.addSlot(veltmark::signal::VltSlot<veltmark::core::VltDisposableObject*>::closure(
         [&](veltmark::core::VltDisposableObject*) { disposedSignal = true; }));
     unit->die();
     EXPECT_EQ(shown(*view), c.dying);
@@ -213,7 +213,7 @@ TEST_F(UnitViewBehaviour, TheDyingPictureKeepsItsDirectionAndTheViewGoesExactlyA
 TEST_F(UnitViewBehaviour, AnEscapedUnitThatWalksOutTakesItsViewAtOnce) {
   auto unit = makeUnit("amazon");
   auto view = makeView(unit);
-  unit->signalWalkedOut->dispatch(unit.get());
+  unit->signalWalkedOut.dispatch(unit.get());
   EXPECT_TRUE(view->get_disposed());
   EXPECT_EQ(view->get_hpBar(), nullptr) << "the bars went with it";
 }
@@ -293,7 +293,7 @@ TEST_F(UnitViewBehaviour, GunShotsPlayTheAbilitySetsAndTheDrillMastersPhaseSound
   auto cookView = makeView(cook);
   auto meat = makeGun("cookMeatGun");
   cookView->addGunView(meat.get(), nullptr);
-  meat->signalShotStarted->dispatch(meat.get());
+  meat->signalShotStarted.dispatch(meat.get());
   EXPECT_EQ(shown(*cookView), "UNIT_Cook_Throwing");
   step(*cookView, 4);
   EXPECT_EQ(shown(*cookView), "UNIT_Cook_WalkingSE");
@@ -324,16 +324,16 @@ TEST_F(UnitViewBehaviour, GunShotsPlayTheAbilitySetsAndTheDrillMastersPhaseSound
     auto view = makeView(unit);
     auto gun = makeGun(c.gun);
     view->addGunView(gun.get(), nullptr);
-    gun->signalShotStarted->dispatch(gun.get());
+    gun->signalShotStarted.dispatch(gun.get());
     EXPECT_EQ(shown(*view), c.firing);
     step(*view, 20);
     EXPECT_EQ(shown(*view), c.firing) << "it loops";
     EXPECT_EQ(game->ids(), c.sounds);
     EXPECT_TRUE(game->stops.empty());
-    gun->signalShotEnded->dispatch(gun.get());
+    gun->signalShotEnded.dispatch(gun.get());
     EXPECT_EQ(shown(*view), c.walking);
     EXPECT_EQ(game->stops.size(), c.sounds.empty() ? 0u : 1u);
-    gun->signalShotEnded->dispatch(gun.get());
+    gun->signalShotEnded.dispatch(gun.get());
     EXPECT_EQ(game->stops.size(), c.sounds.empty() ? 0u : 1u) << "stopped once";
     view->dispose();
   }

@@ -459,8 +459,7 @@ TEST_F(Overlays, ThePauseMenuShowsResumeRestartAndQuitAndQuitTellsTheTutorial) {
     int tutorialQuits;
   };
   int quits = 0;
-  profile->tutorialManager->signalMissionQuit->addSlot(
-      veltmark::signal::VltSlot<>::closure([&] { ++quits; }));
+  profile->tutorialManager->signalMissionQuit.addSlot(veltmark::signal::VltSlot<>::closure([&] { ++quits; }));
   const Case cases[] = {
       {"Resume", [&](ScreenMissionMenu& menu) { click(menu.m_btnResume->get_image()); }, 0},
       {"Restart", [&](ScreenMissionMenu& menu) { click(menu.m_btnRestart->get_image()); }, 0},

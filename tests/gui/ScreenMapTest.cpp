@@ -309,7 +309,7 @@ TEST_F(Map, ANightOpenLevelStartsByNightAndTheStartButtonsTellTheTutorialFirst) 
   setNight(0, 2);
   openMap();
   std::vector<std::string> seen;
-  profile->tutorialManager->signalMapPlayLevel->addSlot(
+  profile->tutorialManager->signalMapPlayLevel.addSlot(
       veltmark::signal::VltSlot<std::int32_t, bool>::closure([&](std::int32_t n, bool day) {
         seen.push_back("tutorial " + std::to_string(n) + (day ? " day" : " night"));
       }));

@@ -249,9 +249,8 @@ TEST_F(MissionFlow, FourLettersKeepToANarrowStripAtTheLeftEdge) {
 TEST_F(MissionFlow, ThreeLettersTheMiddleOpenedSlidesOutAndTheThirdMovesUp) {
   ASSERT_NO_FATAL_FAILURE(openMission());
   std::vector<std::pair<std::string, bool>> told;
-  profile->tutorialManager->signalMissionLetter->addSlot(
-      veltmark::signal::VltSlot<std::string, bool>::closure(
-          [&](std::string code, bool shown) { told.emplace_back(code, shown); }));
+  profile->tutorialManager->signalMissionLetter.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool shown) { told.emplace_back(code, shown); }));
   mission->showLetter("aa1");
   mission->showLetter("ba1");
   mission->showLetter("ca1");
@@ -305,7 +304,7 @@ TEST_F(MissionFlow, TheDealerSellsWhatTheSkullsPayAndTheAnnouncementFollows) {
   ASSERT_NO_FATAL_FAILURE(openMission());
   profile->premiumCurrency->addSkulls(150);
   int grandSpell = 0;
-  profile->tutorialManager->signalMissionGrandSpell->addSlot(
+  profile->tutorialManager->signalMissionGrandSpell.addSlot(
       veltmark::signal::VltSlot<>::closure([&] { ++grandSpell; }));
   mission->onPowerUpMenu();
   EXPECT_EQ(grandSpell, 0) << "told on the next frame";
@@ -751,7 +750,7 @@ TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
 TEST_F(MissionFlow, ASpellUnlockedDuringTheMissionIsAnnouncedOnce) {
   ASSERT_NO_FATAL_FAILURE(openMission());
   std::vector<std::string> spells;
-  profile->tutorialManager->signalMissionNewSpell->addSlot(
+  profile->tutorialManager->signalMissionNewSpell.addSlot(
       veltmark::signal::VltSlot<std::string>::closure([&](std::string id) { spells.push_back(id); }));
   const bool meteorAtStart = mission->fireballAvailable;
   // Later waves of later missions open what the schedule holds for them.

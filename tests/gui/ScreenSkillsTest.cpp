@@ -194,7 +194,7 @@ TEST_F(Skills, ARaceShowsItsBonusNameAndHintAndTheTouchedBackClearsTheSelection)
   rank(6);
   open();
   int deselected = 0;
-  profile->tutorialManager->signalSkillsDeselectSkill->addSlot(
+  profile->tutorialManager->signalSkillsDeselectSkill.addSlot(
       veltmark::signal::VltSlot<>::closure([&] { ++deselected; }));
   select(0, 0);
   click(screen->m_raceUndead->spRoot);
@@ -223,9 +223,9 @@ TEST_F(Skills, AnAddedPointUpdatesTheMetricsTellsTheTutorialAndIsSaved) {
   skill(1, 0)->setPoints(2);
   open();
   std::vector<int> added, touched;
-  profile->tutorialManager->signalSkillsTapSkillAdd->addSlot(
+  profile->tutorialManager->signalSkillsTapSkillAdd.addSlot(
       veltmark::signal::VltSlot<std::int32_t>::closure([&](std::int32_t n) { added.push_back(n); }));
-  profile->tutorialManager->signalSkillsTapSkill->addSlot(
+  profile->tutorialManager->signalSkillsTapSkill.addSlot(
       veltmark::signal::VltSlot<std::int32_t>::closure([&](std::int32_t n) { touched.push_back(n); }));
   select(0, 0);
   click(screen->m_btnIncSkill->get_image());

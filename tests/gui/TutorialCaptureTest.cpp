@@ -166,7 +166,7 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
 
   // The skills button: the panel shrinks away and the step is saved at once.
   int pressed = 0;
-  tutorials().signalMapSkillButton->addSlot(veltmark::signal::VltSlot<>::closure([&] { ++pressed; }));
+  tutorials().signalMapSkillButton.addSlot(veltmark::signal::VltSlot<>::closure([&] { ++pressed; }));
   click(map->m_btnSkills->get_image());
   EXPECT_EQ(pressed, 1);
   ASSERT_TRUE(runUntil([&] { return tutorials().checkShowed(2); }, 30));

@@ -46,7 +46,7 @@ class BuildByInput : public ::testing::Test {
     mouse = create<app::MouseDeviceControl>(hud->runner().visualManager()->root);
     hud->runner().def().deviceControl = mouse;
     hud->runner().beforeFrame = [this](MissionRunner&) { mouse->process(HudMission::TICK); };
-    hud->mission().signalTowerPlacedOnMap->addSlot(
+    hud->mission().signalTowerPlacedOnMap.addSlot(
         veltmark::signal::VltSlot<veltmark::tdengine::Tower*>::closure(
             [this](veltmark::tdengine::Tower* tower) { built.push_back(tower->get_def()->subName); }));
     hud->runner().frame();

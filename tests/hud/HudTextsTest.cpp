@@ -251,13 +251,13 @@ TEST_F(HudTexts, SpellHintsComeFromTheTextTableAndOtherNamesLeaveThemEmpty) {
 
 TEST_F(HudTexts, AfterAResizeEveryHintStaysInTheHintArea) {
   GameHints& hints = hud.hints();
-  EXPECT_EQ(hints.getHintWindow(GameHints::HID_DEFAULT)->getHintConnector()->viewRect->width,
+  EXPECT_EQ(hints.getHintWindow(GameHints::HID_DEFAULT)->getHintConnector()->viewRect.width,
             hud.mapView().viewport->width);
   const platform::display::Rectangle saved = app::ScreenConst::hint_window;
   app::ScreenConst::hint_window = {10, 20, 300, 400};
   hints.resize();
   for (int id = GameHints::HID_DEFAULT; id <= GameHints::ONE_PART_HINT; ++id) {
-    EXPECT_EQ(*hints.getHintWindow(id)->getHintConnector()->viewRect, app::ScreenConst::hint_window) << id;
+    EXPECT_EQ(hints.getHintWindow(id)->getHintConnector()->viewRect, app::ScreenConst::hint_window) << id;
     EXPECT_FALSE(hints.IsVisible(id)) << "built hidden";
   }
   app::ScreenConst::hint_window = saved;

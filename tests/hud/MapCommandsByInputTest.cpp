@@ -472,7 +472,7 @@ TEST_F(MapCommandsByInput, TheHudButtonsCallTheWaveSpeedUpAndMenu) {
   EXPECT_FALSE(app.isGameFastSpeedOn());
 
   int menus = 0;
-  app.signalMenu->addSlot(veltmark::signal::VltSlot<>::closure([&] { ++menus; }));
+  app.signalMenu.addSlot(veltmark::signal::VltSlot<>::closure([&] { ++menus; }));
   const int clicks = sounds.count(101);
   click(centreOf(root.m_menuButton));
   EXPECT_EQ(sounds.count(101), clicks + 1);

@@ -485,13 +485,14 @@ TEST_F(MapWindows, AHiddenBuildingWindowStaysHiddenWhenItsBuildingTransforms) {
 
 // The forest window.
 TEST_F(MapWindows, TheForestWindowCentresOnTheCornerOfItsFirstTilesAndPlacesItsButton) {
-  veltmark::tdengine::map::MapObject* plot = hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW);
+  const std::shared_ptr<veltmark::tdengine::map::MapObject> plot =
+      hud.manager().getTileIfIsForest(FOREST_COL, FOREST_ROW);
   ASSERT_TRUE(plot);
-  veltmark::tdengine::map::MapObject other(plot->def);
-  other.col = 4;
-  other.row = 7;
+  const auto other = std::make_shared<veltmark::tdengine::map::MapObject>(plot->def);
+  other->col = 4;
+  other->row = 7;
   ASSERT_EQ(side(), 32);
-  forest.reInitWindow(&other);
+  forest.reInitWindow(other);
   EXPECT_EQ(at(forest.image), std::make_pair(160.0, 256.0));
   EXPECT_EQ(forest.image->get_x() / side(), 5);
   EXPECT_EQ(forest.image->get_y() / side(), 8);

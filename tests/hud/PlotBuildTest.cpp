@@ -228,13 +228,13 @@ TEST(TutorialSites, AClickAnywhereOnTheFirstLessonsSitesBuildsOnThem) {
   // The map's and skills' steps done; the build lesson waits.
   tutorial->deserializeMap(nlohmann::json{{"showed", {1, 2, 3, 4, 5, 7}}});
   tutorial->registerTutorials();
-  tutorial->signalMapPlayLevel->dispatch(1, true);
+  tutorial->signalMapPlayLevel.dispatch(1, true);
   {
     MissionRunnerOptions options = HudMission::levelOptions(1);
     options.tutorial = tutorial;
     HudMission hud(std::move(options));
-    tutorial->signalMissionLayer->dispatch(hud.runner().imageHud(), hud.runner().visualManager(),
-                                           hud.mapView().getLayer("message"));
+    tutorial->signalMissionLayer.dispatch(hud.runner().imageHud(), hud.runner().visualManager(),
+                                          hud.mapView().getLayer("message"));
     const auto step = std::dynamic_pointer_cast<::tutorial::TutorialMission1BuildHere>(
         tutorial->getTutorial(::tutorial::TutorialMission1BuildHere::ID));
     ASSERT_TRUE(step);

@@ -113,8 +113,8 @@ TEST_F(PointerState, ThePointerIsOnTheMapFromTheViewportsTopLeftEdgesToBeforeIts
     hud.device->y = c.y;
     root.updateControlData();
     EXPECT_EQ(root.get_isAtMap(), c.atMap) << c.x << "," << c.y;
-    EXPECT_EQ(root.get_devicePoint()->x, c.x);
-    EXPECT_EQ(root.get_devicePoint()->y, c.y);
+    EXPECT_EQ(root.get_devicePoint().x, c.x);
+    EXPECT_EQ(root.get_devicePoint().y, c.y);
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(PointerState, LayersShareTheRootsStateAndRefuseToWriteItsSamples) {
   root.set_mapX(4.5);
   root.set_mapY(5.5);
   root.set_isAtMap(true);
-  const IControlData::PointPtr point = root.get_devicePoint();
+  const platform::display::Point point = root.get_devicePoint();
   const struct {
     const char* setter;
     void (*write)(ControlLayer&);
@@ -151,7 +151,7 @@ TEST_F(PointerState, LayersShareTheRootsStateAndRefuseToWriteItsSamples) {
       {"set_mapRow", [](ControlLayer& l) { l.set_mapRow(1); }},
       {"set_mapX", [](ControlLayer& l) { l.set_mapX(1); }},
       {"set_mapY", [](ControlLayer& l) { l.set_mapY(1); }},
-      {"set_devicePoint", [](ControlLayer& l) { l.set_devicePoint(nullptr); }},
+      {"set_devicePoint", [](ControlLayer& l) { l.set_devicePoint({}); }},
       {"set_isAtMap", [](ControlLayer& l) { l.set_isAtMap(false); }},
   };
   for (const auto& s : setters) {
@@ -170,7 +170,7 @@ TEST_F(PointerState, LayersShareTheRootsStateAndRefuseToWriteItsSamples) {
   EXPECT_EQ(made->get_devicePoint(), point);
 
   made->dispose();
-  EXPECT_EQ(made->ref_refControlData, nullptr);
+  EXPECT_EQ(made->m_controlData, nullptr);
   EXPECT_EQ(made->image, nullptr);
 }
 

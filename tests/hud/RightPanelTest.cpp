@@ -346,7 +346,7 @@ TEST_F(Panel, ARefusedSelectionKeepsTheStateLitAndLeavesThePointerFree) {
 TEST_F(Panel, APowerUpPressDraggedOffAsksNothing) {
   int offers = 0;
   auto slot = veltmark::signal::VltSlot<>::closure([&offers] { ++offers; });
-  hud.app().signalPowerUpMenu->addSlot(slot);
+  hud.app().signalPowerUpMenu.addSlot(slot);
   const Point button = centreOf(RightPanel::POWERUP_BUT_ID);
   press(button);
   EXPECT_TRUE(panel().pwEnable);
@@ -357,7 +357,7 @@ TEST_F(Panel, APowerUpPressDraggedOffAsksNothing) {
   EXPECT_FALSE(dynamic_cast<item::RPIcon&>(icon(RightPanel::POWERUP_BUT_ID)).sunlight->get_visible());
   click(button);
   EXPECT_EQ(offers, 1) << "a click on it asks for the offer";
-  hud.app().signalPowerUpMenu->removeSlot(slot);
+  hud.app().signalPowerUpMenu.removeSlot(slot);
 }
 
 TEST_F(Panel, ResizeLaysThePanelAndTheOverlaysOut) {
@@ -377,7 +377,7 @@ TEST_F(Panel, KeysTargetTheSpellsAskForThePowerUpAndCallTheNextWave) {
   using namespace platform::display::Keyboard;
   int offers = 0;
   auto slot = veltmark::signal::VltSlot<>::closure([&offers] { ++offers; });
-  hud.app().signalPowerUpMenu->addSlot(slot);
+  hud.app().signalPowerUpMenu.addSlot(slot);
   key(NUMBER_0 + 1);
   EXPECT_EQ(panel().state, "meteorSpell");
   EXPECT_TRUE(hud.root().hasDeviceHolder());
@@ -400,7 +400,7 @@ TEST_F(Panel, KeysTargetTheSpellsAskForThePowerUpAndCallTheNextWave) {
   key(ESCAPE);
   key(999);
   EXPECT_EQ(panel().state, RightPanel::ST_NO_ACTIVE);
-  hud.app().signalPowerUpMenu->removeSlot(slot);
+  hud.app().signalPowerUpMenu.removeSlot(slot);
 }
 
 TEST_F(Panel, KeyOneIsIgnoredInASkippedFrameWhileEscapeStillWorks) {
@@ -567,7 +567,7 @@ TEST_F(Panel, TheEncyclopediaButtonClearsTheBuildMarkers) {
   ASSERT_NE(panel().buildMask, 0);
   ASSERT_GT(markers(), 0) << "the selected den's markers";
   int opened = 0;
-  hud.app().signalGrimoralia->addSlot(
+  hud.app().signalGrimoralia.addSlot(
       veltmark::signal::VltSlot<std::string, bool>::closure([&](std::string, bool) { ++opened; }));
   // The button's completed click, straight: a click on the screen would
   // first end the panel's selection.

@@ -303,7 +303,7 @@ TEST_F(SelectionAndStatus, BeforeTheWavesTheSpeedButtonShowsItsLockFace) {
 
 TEST_F(SelectionAndStatus, TheGrimButtonWithNothingShownSendsAnEmptySubName) {
   std::vector<std::pair<std::string, bool>> opened;
-  hud.app().signalGrimoralia->addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+  hud.app().signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
       [&](std::string subName, bool flag) { opened.emplace_back(subName, flag); }));
   const ViewPtr& grim = root().m_grimButton;
   grim->signalTouch.dispatch(grim.get(), 0, 0, 0);

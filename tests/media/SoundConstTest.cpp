@@ -288,7 +288,7 @@ TEST_F(SoundConstTest, ProjectileCycleLoopsUntilItsProjectileIsDisposed) {
 
   auto arrow = create<VltDisposableObject>();
   EXPECT_EQ(SoundConst::playProjectileCycle("denArrow", *arrow), -1);
-  EXPECT_EQ(arrow->signalDisposed->numSlots(), 0u);
+  EXPECT_EQ(arrow->signalDisposed.numSlots(), 0u);
   EXPECT_EQ(SoundConst::createGameCycleSound(101, *arrow), -1) << "interface ids never cycle";
   EXPECT_TRUE(gui->plays.empty());
 }

@@ -56,9 +56,9 @@ std::vector<std::string> run(std::uint64_t seed, bool drawBetweenTicks) {
   Mission& mission = fixture.start("day", [seed](MissionDef& def) { def.randomSeed = seed; });
   std::vector<std::string> log;
   Mission* observed = &mission;
-  mission.signalAttackStarted->addSlot(VltSlot<int, bool>::closure(
+  mission.signalAttackStarted.addSlot(VltSlot<int, bool>::closure(
       [&log, observed](int, bool) { log.push_back(snapshot(*observed, "start")); }));
-  mission.signalAttackFinished->addSlot(
+  mission.signalAttackFinished.addSlot(
       VltSlot<>::closure([&log, observed] { log.push_back(snapshot(*observed, "end")); }));
   MissionScript script(fixture, true);
   script.afterTick = [&log](Mission& played, std::int64_t tick) {

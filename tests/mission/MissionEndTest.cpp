@@ -49,7 +49,7 @@ std::vector<std::shared_ptr<Gem>> missionGems(Mission& mission) {
 // Counts the ends the mission announces.
 struct EndsHeard {
   explicit EndsHeard(Mission& mission) {
-    mission.signalMissionOver->addSlot(
+    mission.signalMissionOver.addSlot(
         VltSlot<MissionStats*>::closure([this](MissionStats* stats) { received.push_back(stats); }));
   }
   std::vector<MissionStats*> received;
@@ -73,7 +73,7 @@ TEST(MissionEndTest, OneEscapeWithTheLastTwoGemsLosesAndCountsTheWavesNeverSent)
     for (const auto& gem : missionGems(mission)) thief->pickGem(gem.get());
     ASSERT_EQ(thief->get_gems().size(), 2u);
 
-    thief->signalEscaped->dispatch(thief.get());
+    thief->signalEscaped.dispatch(thief.get());
 
     const MissionStats& stats = *mission.get_missionStats();
     EXPECT_EQ(stats.gems->get_value(), 0);
@@ -90,7 +90,7 @@ TEST(MissionEndTest, OneEscapeWithTheLastTwoGemsLosesAndCountsTheWavesNeverSent)
     // The end comes once; later escapes and calls change nothing.
     mission.missionOver();
     std::shared_ptr<Unit> late = endUnit(mission, "peasant");
-    late->signalEscaped->dispatch(late.get());
+    late->signalEscaped.dispatch(late.get());
     EXPECT_EQ(ends.received.size(), 1u);
     EXPECT_EQ(stats.enemies->def->maxValue, spawner.getRegularUnitsNum(first));
   }
@@ -102,7 +102,7 @@ TEST(MissionEndTest, AnEscapeWithOneOfTwoGemsGoesOn) {
   EndsHeard ends(mission);
   std::shared_ptr<Unit> thief = endUnit(mission, "peasant");
   thief->pickGem(missionGems(mission).front().get());
-  thief->signalEscaped->dispatch(thief.get());
+  thief->signalEscaped.dispatch(thief.get());
   EXPECT_EQ(mission.get_missionStats()->gems->get_value(), 1);
   EXPECT_EQ(mission.get_missionStats()->missionResult, 1);
   EXPECT_TRUE(ends.received.empty());
@@ -113,11 +113,11 @@ TEST(MissionEndTest, TheEndOfTheLastAttackWins) {
   Mission& mission = fixture.start();
   EndsHeard ends(mission);
   sendWavesAtOnce(mission, 24);
-  mission.signalAttackFinished->dispatch();
+  mission.signalAttackFinished.dispatch();
   EXPECT_TRUE(ends.received.empty());
   sendWavesAtOnce(mission, 1);
   ASSERT_EQ(mission.get_spawner()->get_curWaveIndex(), 24);
-  mission.signalAttackFinished->dispatch();
+  mission.signalAttackFinished.dispatch();
   ASSERT_EQ(ends.received.size(), 1u);
   const MissionStats& stats = *mission.get_missionStats();
   EXPECT_EQ(stats.missionResult, 3);
@@ -125,7 +125,7 @@ TEST(MissionEndTest, TheEndOfTheLastAttackWins) {
   EXPECT_EQ(stats.enemies->def->maxValue, 0);
   EXPECT_EQ(stats.bosses->def->maxValue, 0);
   // An attack that ends after the end only reports to the locks.
-  mission.signalAttackFinished->dispatch();
+  mission.signalAttackFinished.dispatch();
   EXPECT_EQ(ends.received.size(), 1u);
 }
 
@@ -133,22 +133,22 @@ TEST(MissionEndTest, PickedUpGemsAndTheGemsReturn) {
   MissionFixture fixture;
   Mission& mission = fixture.start();
   int pickUps = 0;
-  mission.signalPickUpGem->addSlot(VltSlot<>::closure([&] { ++pickUps; }));
+  mission.signalPickUpGem.addSlot(VltSlot<>::closure([&] { ++pickUps; }));
   std::shared_ptr<Unit> thief = endUnit(mission, "peasant");
   const auto gem = missionGems(mission).front();
-  thief->signalGemPickedUp->dispatch(thief.get(), gem.get());
+  thief->signalGemPickedUp.dispatch(thief.get(), gem.get());
   EXPECT_EQ(pickUps, 1);
   EXPECT_EQ(mission.get_missionStats()->missionResult, 2);
   // Every cast of the gems' return, successful or not, restores the result.
   mission.activatePowerUp("gemsReturnSpell");
   EXPECT_EQ(mission.get_missionStats()->missionResult, 3);
   // Another spell does not.
-  thief->signalGemPickedUp->dispatch(thief.get(), gem.get());
+  thief->signalGemPickedUp.dispatch(thief.get(), gem.get());
   mission.activatePowerUp("addGoldSpell");
   EXPECT_EQ(mission.get_missionStats()->missionResult, 2);
   // A lost gem is not brought back.
   thief->pickGem(gem.get());
-  thief->signalEscaped->dispatch(thief.get());
+  thief->signalEscaped.dispatch(thief.get());
   mission.activatePowerUp("gemsReturnSpell");
   EXPECT_EQ(mission.get_missionStats()->missionResult, 1);
 }
@@ -157,7 +157,7 @@ TEST(MissionEndTest, ASacredStoneSeizedCountsAndRebuildsTheHolyPlacesOnce) {
   MissionFixture fixture;
   Mission& mission = fixture.start();
   int rebuilt = 0;
-  mission.signalUpdateHolyPlace->addSlot(VltSlot<>::closure([&] { ++rebuilt; }));
+  mission.signalUpdateHolyPlace.addSlot(VltSlot<>::closure([&] { ++rebuilt; }));
   std::shared_ptr<Building> stone;
   for (const auto& actor : mission.getActors("building"))
     if (actor->get_def()->subName == "sacredStoneBuilding")
@@ -236,9 +236,9 @@ TEST(MissionEndTest, DisposalReleasesTheMissionAndRestoresTheRandomSource) {
     kept->towerCounter = 4;
     spell = mission.getSpell("meteorSpell");
     mission.dispose();
-    EXPECT_EQ(mission.signalMissionOver, nullptr);
-    EXPECT_EQ(mission.signalGenerateResAtXY, nullptr);
-    EXPECT_EQ(mission.signalPickUpGem, nullptr);
+    EXPECT_TRUE(mission.signalMissionOver.isDisposed());
+    EXPECT_TRUE(mission.signalGenerateResAtXY.isDisposed());
+    EXPECT_TRUE(mission.signalPickUpGem.isDisposed());
     EXPECT_EQ(mission.get_missionStats(), nullptr);
     EXPECT_EQ(mission.get_def(), nullptr);
     EXPECT_FALSE(mission.get_missionIsOver());

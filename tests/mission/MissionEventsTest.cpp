@@ -193,7 +193,7 @@ TEST(MissionEventsTest, KillRewardsArePaidOnceByClass) {
     Mission& mission = fixture.start();
     mission.get_missionStats()->addEnemy(row.kind, 1);
     std::vector<std::pair<std::string, veltmark::math::Vector2D>> messages;
-    mission.signalGenerateResAtXY->addSlot(
+    mission.signalGenerateResAtXY.addSlot(
         VltSlot<veltmark::tdengine::GameResource, std::string, veltmark::math::Vector2D>::closure(
             [&](veltmark::tdengine::GameResource resource, std::string text, veltmark::math::Vector2D point) {
               EXPECT_EQ(resource, veltmark::tdengine::GameResource::GOLD);
@@ -385,7 +385,7 @@ TEST(MissionEventsTest, ATowerKillMayLeaveAMineAndFrenzy) {
     const std::size_t guns = mission.getActors("gun", std::string(row.mine)).size();
     {
       veltmark::testing::ScriptedRandom draws({row.draw});
-      unit->signalKilledByGun->dispatch(unit.get(), gun.get());
+      unit->signalKilledByGun.dispatch(unit.get(), gun.get());
     }
     const auto mines = mission.getActors("gun", std::string(row.mine));
     ASSERT_EQ(mines.size(), guns + (row.mined ? 1 : 0));
@@ -412,8 +412,8 @@ TEST(MissionEventsTest, ATowerKillMayLeaveAMineAndFrenzy) {
   auto loose = std::dynamic_pointer_cast<veltmark::tdengine::Gun>(mission.createActor("gun", "orcGun"));
   std::shared_ptr<Unit> unit = eventUnit(mission, "peasant");
   veltmark::testing::ScriptedRandom draws({0.0});
-  unit->signalKilledByGun->dispatch(unit.get(), loose.get());
-  unit->signalKilledByGun->dispatch(unit.get(), gun.get());
+  unit->signalKilledByGun.dispatch(unit.get(), loose.get());
+  unit->signalKilledByGun.dispatch(unit.get(), gun.get());
   EXPECT_EQ(tower->getPropertiesByName("frenzy"), nullptr);
   EXPECT_EQ(veltmark::math::RandomSource::next(), 0.0);
 }
@@ -457,7 +457,7 @@ TEST(MissionEventsTest, BonusStepsWithoutTheirDefinitionsAreTracedAndSkipped) {
   auto gun = std::dynamic_pointer_cast<veltmark::tdengine::Gun>(tower->get_children().front());
   {
     veltmark::testing::ScriptedRandom draws({0.0});
-    king->signalKilledByGun->dispatch(king.get(), gun.get());
+    king->signalKilledByGun.dispatch(king.get(), gun.get());
   }
   EXPECT_EQ(tower->getPropertiesByName("frenzy"), nullptr);
   EXPECT_TRUE(mission.getActors("gun", std::string("poisonMineGun")).empty());
@@ -551,11 +551,11 @@ TEST(MissionEventsTest, TheLocksFollowTheAttacksByDayAndByNight) {
     // (the locks hear the first one finished first), its end, a third start.
     for (int i = 0; i < 2; ++i) {
       mission.get_spawner()->spawnWave();
-      mission.signalAttackStarted->dispatch(mission.get_spawner()->get_curWaveIndex(), false);
+      mission.signalAttackStarted.dispatch(mission.get_spawner()->get_curWaveIndex(), false);
     }
-    mission.signalAttackFinished->dispatch();
+    mission.signalAttackFinished.dispatch();
     mission.get_spawner()->spawnWave();
-    mission.signalAttackStarted->dispatch(mission.get_spawner()->get_curWaveIndex(), false);
+    mission.signalAttackStarted.dispatch(mission.get_spawner()->get_curWaveIndex(), false);
     EXPECT_EQ(locks.calls, row.calls);
     EXPECT_FALSE(mission.get_missionIsOver());
   }
@@ -565,7 +565,7 @@ TEST(MissionEventsTest, BuildingsAndItemsPayWhatTheyGenerate) {
   MissionFixture fixture;
   Mission& mission = fixture.start();
   std::vector<std::string> texts;
-  mission.signalGenerateResAtXY->addSlot(
+  mission.signalGenerateResAtXY.addSlot(
       VltSlot<veltmark::tdengine::GameResource, std::string, veltmark::math::Vector2D>::closure(
           [&](veltmark::tdengine::GameResource, std::string text, veltmark::math::Vector2D) {
             texts.push_back(text);
@@ -575,9 +575,9 @@ TEST(MissionEventsTest, BuildingsAndItemsPayWhatTheyGenerate) {
   ASSERT_NE(coin, nullptr);
   const double gold = mission.get_gold();
   const double mana = mission.get_mana();
-  coin->signalResourceGenerated->dispatch(coin.get(), veltmark::tdengine::GameResource::GOLD, 5);
-  coin->signalResourceGenerated->dispatch(coin.get(), veltmark::tdengine::GameResource::MANA, 2.5);
-  coin->signalResourceGenerated->dispatch(coin.get(), std::nullopt, 9);
+  coin->signalResourceGenerated.dispatch(coin.get(), veltmark::tdengine::GameResource::GOLD, 5);
+  coin->signalResourceGenerated.dispatch(coin.get(), veltmark::tdengine::GameResource::MANA, 2.5);
+  coin->signalResourceGenerated.dispatch(coin.get(), std::nullopt, 9);
   EXPECT_EQ(mission.get_gold(), gold + 5);
   EXPECT_EQ(mission.get_mana(), mana + 2.5);
   EXPECT_EQ(texts, (std::vector<std::string>{"+5", "+2.5"}));

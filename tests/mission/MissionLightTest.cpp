@@ -69,8 +69,8 @@ struct LightLog {
     removed = veltmark::signal::VltSlot<LightPtr>::closure([this](const LightPtr& l) {
       events.push_back({'-', l});
     });
-    mission.signalLightSourceAdded->addSlot(added);
-    mission.signalLightSourceRemoved->addSlot(removed);
+    mission.signalLightSourceAdded.addSlot(added);
+    mission.signalLightSourceRemoved.addSlot(removed);
   }
   veltmark::signal::VltSlot<LightPtr> added;
   veltmark::signal::VltSlot<LightPtr> removed;
@@ -291,8 +291,8 @@ TEST(MissionLight, DisposedLightBlockDropsMapLightsAndSignals) {
   mission.disposeLightBlock();
 
   EXPECT_EQ(mission.get_lightMap(), nullptr);
-  EXPECT_EQ(mission.signalLightSourceAdded, nullptr);
-  EXPECT_EQ(mission.signalLightSourceRemoved, nullptr);
+  EXPECT_TRUE(mission.signalLightSourceAdded.isDisposed());
+  EXPECT_TRUE(mission.signalLightSourceRemoved.isDisposed());
   EXPECT_EQ(mission.getActorLightSource(tower.get()), nullptr);
   mission.addLight(*tower, 4);
   tower->dispose();
@@ -345,7 +345,7 @@ TEST(MissionHolyPlaces, UpdateLeavesOnlyTheIntactStonesNotExcluded) {
   Mission& mission = fixture.start("day", {}, FIELD);
   int updates = 0;
   auto counter = veltmark::signal::VltSlot<>::closure([&updates] { ++updates; });
-  mission.signalUpdateHolyPlace->addSlot(counter);
+  mission.signalUpdateHolyPlace.addSlot(counter);
 
   mission.updateHolyPlaces(stoneAt(mission, CORNER_STONE).get());
   EXPECT_EQ(holyCells(mission).size(), 48u);
@@ -364,7 +364,7 @@ TEST(MissionHolyPlaces, SeizingOneOfTwoStonesKeepsTheOthersHolyPlaces) {
   Mission& mission = fixture.start("night", {}, FIELD);
   int updates = 0;
   auto counter = veltmark::signal::VltSlot<>::closure([&updates] { ++updates; });
-  mission.signalUpdateHolyPlace->addSlot(counter);
+  mission.signalUpdateHolyPlace.addSlot(counter);
   LightLog log(mission);
   fixture.wallet->addSkulls(3);
   std::shared_ptr<Building> corner = stoneAt(mission, CORNER_STONE);

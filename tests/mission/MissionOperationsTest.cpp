@@ -102,7 +102,7 @@ TEST(MissionOperations, BuildWithExactGoldLeavesNoneAndRaisesTheRacePrice) {
   Mission& mission = fixture.start();
   std::vector<Tower*> placed;
   auto onPlaced = VltSlot<Tower*>::closure([&placed](Tower* tower) { placed.push_back(tower); });
-  mission.signalTowerPlacedOnMap->addSlot(onPlaced);
+  mission.signalTowerPlacedOnMap.addSlot(onPlaced);
   ASSERT_EQ(mission.getTowerCost("Orcs"), 100);
   ASSERT_TRUE(mission.processCommand("gold", "100"));
 
@@ -224,7 +224,7 @@ TEST(MissionOperations, BuildThatProducesNoTowerGivesThePaymentBack) {
   mission.bindActorClass<veltmark::tdengine::Kx5Actor>("tower", std::string("plainTower"));
   std::vector<Tower*> placed;
   auto onPlaced = VltSlot<Tower*>::closure([&placed](Tower* tower) { placed.push_back(tower); });
-  mission.signalTowerPlacedOnMap->addSlot(onPlaced);
+  mission.signalTowerPlacedOnMap.addSlot(onPlaced);
   const Snapshot before = snapshot(fixture);
 
   EXPECT_EQ(mission.buildTower("plainTower", 3, 3), nullptr);
@@ -322,8 +322,8 @@ TEST(MissionOperations, SellSignalsBeforeDisposalThenAnnouncesTheGoldOnce) {
                          std::to_string(static_cast<int>(point.get_y())) +
                          (tower->get_disposed() ? " disposed" : " standing"));
       });
-  mission.signalSellTower->addSlot(onSell);
-  mission.signalGenerateResAtXY->addSlot(onGold);
+  mission.signalSellTower.addSlot(onSell);
+  mission.signalGenerateResAtXY.addSlot(onGold);
 
   ASSERT_TRUE(mission.sellTower(tower.get()));
 
@@ -389,7 +389,7 @@ TEST(MissionOperations, SpellsCostManaOnlyWhenTheyActAndPowerUpsAreFree) {
         casts.push_back(spell->get_name() + " " + std::to_string(static_cast<int>(x)) + "," +
                         std::to_string(static_cast<int>(y)));
       });
-  mission.signalSpellActivated->addSlot(onCast);
+  mission.signalSpellActivated.addSlot(onCast);
   ASSERT_EQ(mission.get_mana(), 50);
 
   // The cut-out finds no forest on the road: the attempt is announced, nothing paid.

@@ -61,7 +61,7 @@ TEST(MissionPlayTest, TheScriptedTowersWinTheLevel) {
   MissionFixture fixture;
   Mission& mission = fixture.start("day", [](MissionDef& def) { def.randomSeed = 1; });
   int overs = 0;
-  mission.signalMissionOver->addSlot(VltSlot<MissionStats*>::closure([&overs](MissionStats*) { ++overs; }));
+  mission.signalMissionOver.addSlot(VltSlot<MissionStats*>::closure([&overs](MissionStats*) { ++overs; }));
 
   MissionScript script(fixture, true);
   const PlayResult result = script.play(LEVEL_TICK_LIMIT);

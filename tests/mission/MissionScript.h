@@ -62,7 +62,7 @@ class MissionScript {
   PlayResult play(std::int64_t tickLimit) {
     Mission& mission = *m_fixture.mission;
     Mission* counted = &mission;
-    mission.signalEnemyCreated->addSlot(veltmark::signal::VltSlot<veltmark::tdengine::Unit*>::closure(
+    mission.signalEnemyCreated.addSlot(veltmark::signal::VltSlot<veltmark::tdengine::Unit*>::closure(
         [counted](veltmark::tdengine::Unit* unit) {
           counted->get_missionStats()->addEnemy(counted->determineUnitType(*unit));
         }));

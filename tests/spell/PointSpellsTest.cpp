@@ -13,7 +13,7 @@ class PointSpellsTest : public ::testing::Test {
   std::shared_ptr<Projectile> watched(const std::string& subName) {
     std::shared_ptr<Projectile> projectile = m_world->projectile("projectile2", subName);
     if (projectile)
-      projectile->signalHit->addSlot(VltSlot<Projectile*>::closure([this](Projectile*) { ++hits; }));
+      projectile->signalHit.addSlot(VltSlot<Projectile*>::closure([this](Projectile*) { ++hits; }));
     return projectile;
   }
 

@@ -32,7 +32,7 @@ TEST_F(PowerUpSpellsTest, AWorldWithoutResourcesRefusesBothUnchanged) {
   m_world->gold->set_value(250);
   m_world->mana->set_value(40);
   int activations = 0;
-  m_world->signalSpellActivated->addSlot(
+  m_world->signalSpellActivated.addSlot(
       veltmark::signal::VltSlot<veltmark::tdengine::spells::Spell*, double, double>::closure(
           [&](veltmark::tdengine::spells::Spell*, double, double) { ++activations; }));
   for (const char* name : {"addGold", "addMana"}) {
@@ -46,7 +46,7 @@ TEST_F(PowerUpSpellsTest, AWorldWithoutResourcesRefusesBothUnchanged) {
 
 TEST_F(PowerUpSpellsTest, ArmageddonCreatesItsTwoGunsUnplaced) {
   int created = 0;
-  m_world->signalGunCreated->addSlot(veltmark::signal::VltSlot<veltmark::tdengine::Gun*>::closure(
+  m_world->signalGunCreated.addSlot(veltmark::signal::VltSlot<veltmark::tdengine::Gun*>::closure(
       [&](veltmark::tdengine::Gun*) { ++created; }));
   EXPECT_TRUE(m_world->getSpell("armageddon")->activate(m_world.get()));
   EXPECT_EQ(created, 2);

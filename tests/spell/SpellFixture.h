@@ -114,8 +114,8 @@ class SpellWorld : public TestWorld {
     std::vector<std::string> problems;
     made->checkActorsRefs(*get_dataBase(), problems);
     if (!problems.empty()) throw std::runtime_error(problems.front());
-    made->signalActivated->addSlot(static_cast<TowerDefenseWorld*>(this),
-                                   &TowerDefenseWorld::onSpellActivated);
+    made->signalActivated.addSlot(static_cast<TowerDefenseWorld*>(this),
+                                  &TowerDefenseWorld::onSpellActivated);
     m_spells[made->get_name()] = made;
   }
 };

@@ -58,7 +58,7 @@ class TutorialFixture : public ::testing::Test {
     ASSERT_TRUE(vm->isActive());
     manager = veltmark::core::create<TutorialManager>(nullptr);
     manager->setProfileHooks([this] { return xp; }, [this] { ++saves; });
-    manager->signalLockCommand->addSlot(lockSlot);
+    manager->signalLockCommand.addSlot(lockSlot);
   }
 
   void TearDown() override {
@@ -94,16 +94,16 @@ class TutorialFixture : public ::testing::Test {
 
   // The screens' signals.
   void mapLayer(const ContainerPtr& layer, std::int32_t rank) {
-    manager->signalMapLayer->dispatch(layer, vm);
-    manager->signalMapRank->dispatch(rank);
+    manager->signalMapLayer.dispatch(layer, vm);
+    manager->signalMapRank.dispatch(rank);
   }
-  void mapGone() { manager->signalMapLayer->dispatch(nullptr, nullptr); }
-  void playLevel(std::int32_t level, bool day = true) { manager->signalMapPlayLevel->dispatch(level, day); }
+  void mapGone() { manager->signalMapLayer.dispatch(nullptr, nullptr); }
+  void playLevel(std::int32_t level, bool day = true) { manager->signalMapPlayLevel.dispatch(level, day); }
   void missionLayer(const ContainerPtr& layer, const ContainerPtr& insideMap) {
-    manager->signalMissionLayer->dispatch(layer, vm, insideMap);
+    manager->signalMissionLayer.dispatch(layer, vm, insideMap);
   }
-  void skillsLayer(const ContainerPtr& layer) { manager->signalSkillsLayer->dispatch(layer, vm); }
-  void statistic(const ContainerPtr& layer) { manager->signalStatisticLayer->dispatch(layer, vm); }
+  void skillsLayer(const ContainerPtr& layer) { manager->signalSkillsLayer.dispatch(layer, vm); }
+  void statistic(const ContainerPtr& layer) { manager->signalStatisticLayer.dispatch(layer, vm); }
 
   // A tower of the world fixtures standing at (x, y) in tile units.
   std::shared_ptr<veltmark::tdengine::Tower> towerAt(double x, double y) {
@@ -113,7 +113,7 @@ class TutorialFixture : public ::testing::Test {
     return tower;
   }
   void built(double x, double y, std::int32_t standing) {
-    manager->signalMissionTowerBuilded->dispatch(towerAt(x, y), standing);
+    manager->signalMissionTowerBuilded.dispatch(towerAt(x, y), standing);
   }
 
   // A new manager with these steps completed and the others registered.
@@ -121,7 +121,7 @@ class TutorialFixture : public ::testing::Test {
     if (manager) manager->dispose();
     manager = veltmark::core::create<TutorialManager>(nullptr);
     manager->setProfileHooks([this] { return xp; }, [this] { ++saves; });
-    manager->signalLockCommand->addSlot(lockSlot);
+    manager->signalLockCommand.addSlot(lockSlot);
     manager->deserializeMap(nlohmann::json{{"showed", showed}});
     manager->registerTutorials();
     locked.reset();
@@ -134,15 +134,15 @@ class TutorialFixture : public ::testing::Test {
     if (!layer) layer = newLayer();
     return layer;
   }
-  void rank(std::int32_t r) { manager->signalMapRank->dispatch(r); }
-  void tap(std::int32_t skill) { manager->signalSkillsTapSkill->dispatch(skill); }
-  void added(std::int32_t total) { manager->signalSkillsTapSkillAdd->dispatch(total); }
-  void deselect() { manager->signalSkillsDeselectSkill->dispatch(); }
-  void attack(std::int32_t wave = 0) { manager->signalMissionAttack->dispatch(wave); }
-  void letter(bool shown) { manager->signalMissionLetter->dispatch("aa11", shown); }
-  void newSpell(const std::string& id) { manager->signalMissionNewSpell->dispatch(id); }
-  void useSpell(const std::string& id) { manager->signalMissionSpellUse->dispatch(id); }
-  void quit() { manager->signalMissionQuit->dispatch(); }
+  void rank(std::int32_t r) { manager->signalMapRank.dispatch(r); }
+  void tap(std::int32_t skill) { manager->signalSkillsTapSkill.dispatch(skill); }
+  void added(std::int32_t total) { manager->signalSkillsTapSkillAdd.dispatch(total); }
+  void deselect() { manager->signalSkillsDeselectSkill.dispatch(); }
+  void attack(std::int32_t wave = 0) { manager->signalMissionAttack.dispatch(wave); }
+  void letter(bool shown) { manager->signalMissionLetter.dispatch("aa11", shown); }
+  void newSpell(const std::string& id) { manager->signalMissionNewSpell.dispatch(id); }
+  void useSpell(const std::string& id) { manager->signalMissionSpellUse.dispatch(id); }
+  void quit() { manager->signalMissionQuit.dispatch(); }
 
   // The ids of the live steps holding a panel that is not hidden yet.
   std::vector<std::int32_t> panels() const {

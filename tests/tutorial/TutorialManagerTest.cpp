@@ -41,14 +41,14 @@ TEST(TutorialManagerTest, BadStoredValuesArePassedOver) {
 
 TEST(TutorialManagerTest, TheLockSignalLivesUntilTheManagerIsDisposed) {
   auto manager = veltmark::core::create<TutorialManager>(nullptr);
-  ASSERT_TRUE(manager->signalLockCommand);
+  ASSERT_FALSE(manager->signalLockCommand.isDisposed());
   std::vector<std::pair<std::int32_t, bool>> heard;
-  manager->signalLockCommand->addSlot(veltmark::signal::VltSlot<std::int32_t, bool>::closure(
+  manager->signalLockCommand.addSlot(veltmark::signal::VltSlot<std::int32_t, bool>::closure(
       [&](std::int32_t c, bool l) { heard.emplace_back(c, l); }));
-  manager->signalLockCommand->dispatch(0, true);
+  manager->signalLockCommand.dispatch(0, true);
   EXPECT_EQ(heard, (std::vector<std::pair<std::int32_t, bool>>{{0, true}}));
   manager->dispose();
-  EXPECT_FALSE(manager->signalLockCommand);
+  EXPECT_TRUE(manager->signalLockCommand.isDisposed());
 }
 
 }  // namespace

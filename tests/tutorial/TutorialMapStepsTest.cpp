@@ -13,7 +13,7 @@ using F = TutorialFixture;
 class TutorialMapStepsTest : public TutorialFixture {};
 
 TEST_F(TutorialMapStepsTest, ScriptedMapVisits) {
-  const auto skills = [](F& f) { f.manager->signalMapSkillButton->dispatch(); };
+  const auto skills = [](F& f) { f.manager->signalMapSkillButton.dispatch(); };
   runScripts({
       {"rank 1: the flag's panel at once, no skills panel",
        [](F& f) { f.mapLayer(f.L(0), 1), f.tick(3); },

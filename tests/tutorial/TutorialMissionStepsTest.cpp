@@ -135,7 +135,7 @@ TEST_F(TutorialMissionStepsTest, ScriptedBuildAndAttack) {
        BUILD_ONLY},
       {"a null tower only counts",
        [](F& f) {
-         mission(f, 1), f.tick(), f.manager->signalMissionTowerBuilded->dispatch(nullptr, 3), f.tick(14);
+         mission(f, 1), f.tick(), f.manager->signalMissionTowerBuilded.dispatch(nullptr, 3), f.tick(14);
        },
        {9},
        {10, 11, 8},
@@ -172,7 +172,7 @@ TEST_F(TutorialMissionStepsTest, MarkersStandOnTheirSpotsUntilTheirTowersCome) {
 
 TEST_F(TutorialMissionStepsTest, TheBuildPanelStepsAsideWhileATileWindowIsOpen) {
   fresh(BUILD_ONLY);
-  const auto window = [&](bool open) { manager->signalMissionTileWindow->dispatch(open); };
+  const auto window = [&](bool open) { manager->signalMissionTileWindow.dispatch(open); };
   const auto panelVisible = [&] {
     const auto& view = buildHere()->get_tutorialView();
     return view && view->image && view->image->get_visible();

@@ -124,8 +124,8 @@ TEST_F(TutorialRegistryTest, TheManagersDisposalDropsStepsAndSignals) {
   const auto step = manager->getTutorial(1);
   manager->dispose();
   EXPECT_TRUE(std::dynamic_pointer_cast<veltmark::core::VltBaseObject>(step)->get_disposed());
-  EXPECT_FALSE(manager->signalMapLayer);
-  EXPECT_FALSE(manager->signalStatisticLayer);
+  EXPECT_TRUE(manager->signalMapLayer.isDisposed());
+  EXPECT_TRUE(manager->signalStatisticLayer.isDisposed());
   EXPECT_TRUE(manager->getTutorialIds().empty());
 }
 

@@ -177,10 +177,10 @@ void MissionRunner::listen() {
   m_onPowerUpMenu = veltmark::signal::VltSlot<>::closure([this] { ++powerUpMenuCount; });
   m_onGrimoralia =
       veltmark::signal::VltSlot<std::string, bool>::closure([this](std::string, bool) { ++grimoraliaCount; });
-  m_app->signalMissionOver->addSlot(m_onMissionOver);
-  m_app->signalMenu->addSlot(m_onMenu);
-  m_app->signalPowerUpMenu->addSlot(m_onPowerUpMenu);
-  m_app->signalGrimoralia->addSlot(m_onGrimoralia);
+  m_app->signalMissionOver.addSlot(m_onMissionOver);
+  m_app->signalMenu.addSlot(m_onMenu);
+  m_app->signalPowerUpMenu.addSlot(m_onPowerUpMenu);
+  m_app->signalGrimoralia.addSlot(m_onGrimoralia);
 }
 
 Mission& MissionRunner::mission() const { return *m_app->mission; }

@@ -124,13 +124,13 @@ void PlayTrace::listenForEscapes(Mission& mission) {
   std::erase_if(m_arrivals, [](const Arrival& arrival) { return arrival.unit.expired(); });
   for (const auto& actor : mission.getActors("unit")) {
     auto* unit = dynamic_cast<Unit*>(actor.get());
-    if (unit == nullptr || unit->get_disposed() || !unit->signalEscaped) continue;
+    if (unit == nullptr || unit->get_disposed() || unit->signalEscaped.isDisposed()) continue;
     const bool met = std::any_of(m_arrivals.begin(), m_arrivals.end(), [unit](const Arrival& arrival) {
       return arrival.unit.lock().get() == unit;
     });
     if (met) continue;
     m_arrivals.push_back({actor, tileOf(*unit)});
-    unit->signalEscaped->addSlot(m_onEscaped);
+    unit->signalEscaped.addSlot(m_onEscaped);
   }
 }
 

@@ -54,7 +54,7 @@ platform::display::Rectangle unite(const platform::display::Rectangle& a,
 
 BaseHudWindow::BaseHudWindow(std::shared_ptr<mission::MissionApp> missionApp)
     : MissionAppDataAccess(std::move(missionApp)) {
-  __butRect = std::make_shared<platform::display::Rectangle>();
+  __butRect = {};
   m_borderRad = DEFAULT_WINDOW_BORDER_RAD;
   buttonsBorder.reset();
   createTweenManagerBlock();
@@ -196,10 +196,10 @@ void BaseHudWindow::showButtonHint(int hintId) {
   const std::shared_ptr<GameHints> hints = gameHints();
   if (!hints) return;
   const MapView& mapView = *get_mapView();
-  __butRect->x = mapView.getScreenX(buttonsBorder->x);
-  __butRect->y = mapView.getScreenY(buttonsBorder->y);
-  __butRect->width = buttonsBorder->width * app::ScreenConst::screen_window_scale;
-  __butRect->height = buttonsBorder->height * app::ScreenConst::screen_window_scale;
+  __butRect.x = mapView.getScreenX(buttonsBorder->x);
+  __butRect.y = mapView.getScreenY(buttonsBorder->y);
+  __butRect.width = buttonsBorder->width * app::ScreenConst::screen_window_scale;
+  __butRect.height = buttonsBorder->height * app::ScreenConst::screen_window_scale;
   hints->showHintAtRect(__butRect, hintId);
 }
 

@@ -93,7 +93,7 @@ class BaseHudWindow : public mission::MissionAppDataAccess, public virtual IStat
 
   double m_borderRad = DEFAULT_WINDOW_BORDER_RAD;
   std::optional<platform::display::Rectangle> buttonsBorder;
-  std::shared_ptr<platform::display::Rectangle> __butRect;
+  platform::display::Rectangle __butRect;
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> image;
   std::shared_ptr<RadiusView> radiusView;
   std::vector<TweenPtr> m_tweenSet;

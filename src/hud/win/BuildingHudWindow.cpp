@@ -62,11 +62,11 @@ std::shared_ptr<HWCompleteSmartIcon> BuildingHudWindow::createCaptureButton(
 }
 
 Building* BuildingHudWindow::set_ref_building(Building* building) {
-  if (m_refBuilding && m_refBuilding.get() != building && m_refBuilding->signalTransformed)
-    m_refBuilding->signalTransformed->removeSlot(this, &BuildingHudWindow::onBuildingTransformed);
+  if (m_refBuilding && m_refBuilding.get() != building)
+    m_refBuilding->signalTransformed.removeSlot(this, &BuildingHudWindow::onBuildingTransformed);
   m_refBuilding = veltmark::core::sharedAs<Building>(building);
-  if (m_refBuilding && m_refBuilding->signalTransformed)
-    m_refBuilding->signalTransformed->addSlot(this, &BuildingHudWindow::onBuildingTransformed);
+  if (m_refBuilding)
+    m_refBuilding->signalTransformed.addSlot(this, &BuildingHudWindow::onBuildingTransformed);
   return m_refBuilding.get();
 }
 

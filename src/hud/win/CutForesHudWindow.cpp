@@ -25,7 +25,6 @@ CutForesHudWindow::CutForesHudWindow(std::shared_ptr<mission::MissionApp> missio
                                      const std::shared_ptr<veltmark::core::parameter::Parameter>& param,
                                      double price, std::int32_t type)
     : BaseHudWindow(std::move(missionApp)) {
-  ref_forest = nullptr;
   const auto& viewManager = get_viewManager();
   item::HWConfirmIconDef confirmDef;
   confirmDef.viewManager = viewManager;
@@ -54,7 +53,7 @@ CutForesHudWindow::CutForesHudWindow(std::shared_ptr<mission::MissionApp> missio
   }
 }
 
-void CutForesHudWindow::reInitWindow(veltmark::tdengine::map::MapObject* forest) {
+void CutForesHudWindow::reInitWindow(const std::shared_ptr<veltmark::tdengine::map::MapObject>& forest) {
   ref_forest = forest;
   showAt(MapView::MAP_TILE_SIDE * (forest->col + 1), MapView::MAP_TILE_SIDE * (forest->row + 1));
 }
@@ -102,7 +101,7 @@ void CutForesHudWindow::customProcess(double dt) {
 }
 
 void CutForesHudWindow::customDispose() {
-  ref_forest = nullptr;
+  ref_forest.reset();
   if (butCapture) butCapture->dispose();
   butCapture.reset();
   BaseHudWindow::customDispose();

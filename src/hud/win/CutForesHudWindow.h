@@ -31,7 +31,7 @@ class CutForesHudWindow : public BaseHudWindow {
                     std::int32_t type = item::IconAndText::TEXT_TYPE_MANA);
 
   // Centred on the corner its first 2 x 2 tiles share.
-  void reInitWindow(veltmark::tdengine::map::MapObject* forest);
+  void reInitWindow(const std::shared_ptr<veltmark::tdengine::map::MapObject>& forest);
 
   void showAt(double x, double y) override;
   bool hitTest(double x, double y) override;
@@ -40,7 +40,7 @@ class CutForesHudWindow : public BaseHudWindow {
   std::string get_caption() const override;
 
   std::shared_ptr<item::ButtonWithLock> butCapture;
-  veltmark::tdengine::map::MapObject* ref_forest = nullptr;
+  std::shared_ptr<veltmark::tdengine::map::MapObject> ref_forest;
 
  protected:
   void customProcess(double dt) override;

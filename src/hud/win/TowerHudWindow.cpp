@@ -78,17 +78,13 @@ TowerHudWindow::TowerHudWindow(std::shared_ptr<mission::MissionApp> missionApp)
 Tower* TowerHudWindow::set_ref_tower(Tower* tower) {
   if (tower == __refTower.get()) return tower;
   if (__refTower) {
-    if (__refTower->signalPropertyAdded)
-      __refTower->signalPropertyAdded->removeSlot(this, &TowerHudWindow::onTowerPropertyAdded);
-    if (__refTower->signalPropertyRemoved)
-      __refTower->signalPropertyRemoved->removeSlot(this, &TowerHudWindow::onTowerPropertyRemoved);
+    __refTower->signalPropertyAdded.removeSlot(this, &TowerHudWindow::onTowerPropertyAdded);
+    __refTower->signalPropertyRemoved.removeSlot(this, &TowerHudWindow::onTowerPropertyRemoved);
   }
   __refTower = veltmark::core::sharedAs<Tower>(tower);
   if (__refTower) {
-    if (__refTower->signalPropertyAdded)
-      __refTower->signalPropertyAdded->addSlot(this, &TowerHudWindow::onTowerPropertyAdded);
-    if (__refTower->signalPropertyRemoved)
-      __refTower->signalPropertyRemoved->addSlot(this, &TowerHudWindow::onTowerPropertyRemoved);
+    __refTower->signalPropertyAdded.addSlot(this, &TowerHudWindow::onTowerPropertyAdded);
+    __refTower->signalPropertyRemoved.addSlot(this, &TowerHudWindow::onTowerPropertyRemoved);
   }
   return __refTower.get();
 }

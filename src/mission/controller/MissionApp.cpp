@@ -37,8 +37,6 @@ namespace {
 using veltmark::graphic::IVltViewObjectContainer;
 using veltmark::graphic::VltViewObject;
 using veltmark::graphic::VltViewObjectContainer;
-using veltmark::signal::dispatchIfAny;
-using veltmark::signal::disposeSignal;
 using veltmark::xml::XmlDocument;
 
 // Errors. A definition the data manager cannot supply is named by its file.
@@ -139,14 +137,8 @@ MissionApp::MissionApp(std::shared_ptr<tutorial::TutorialManager> tutorial) {
   ___lockBattle = false;
   initNightBuffer = false;
   ref_tutorial = std::move(tutorial);
-  if (ref_tutorial && ref_tutorial->signalLockCommand) {
-    ref_tutorial->signalLockCommand->addSlot(this, &MissionApp::onLockCommand);
-  }
-  if (ref_tutorial && ref_tutorial->signalBuildSite) {
-    ref_tutorial->signalBuildSite->addSlot(this, &MissionApp::onBuildSite);
-  }
-  signalLightSourceAdded = std::make_unique<veltmark::signal::VltSignal1<LightSourcePtr>>();
-  signalLightSourceRemoved = std::make_unique<veltmark::signal::VltSignal1<LightSourcePtr>>();
+  if (ref_tutorial) ref_tutorial->signalLockCommand.addSlot(this, &MissionApp::onLockCommand);
+  if (ref_tutorial) ref_tutorial->signalBuildSite.addSlot(this, &MissionApp::onBuildSite);
 }
 
 void MissionApp::initMissionApp(std::shared_ptr<MissionAppDef> def_) {
@@ -189,7 +181,7 @@ void MissionApp::createMissionBlock() {
 
   // 6. The gun block's listener, before any block: guns made while the
   // level loads are announced through it.
-  mission->signalGunCreated->addSlot(this, &MissionApp::onGunCreated);
+  mission->signalGunCreated.addSlot(this, &MissionApp::onGunCreated);
 
   // 7. The economy.
   mission->loadSettings(*required(data.createMissionSettings(), MISSION_SETTINGS_FILE));
@@ -202,7 +194,7 @@ void MissionApp::createMissionBlock() {
   // the holy places does not wait for the building views.
   createGemBlock();
   createBuildingBlock();
-  mission->signalUpdateHolyPlace->addSlot(this, &MissionApp::onUpdateHolyPlace);
+  mission->signalUpdateHolyPlace.addSlot(this, &MissionApp::onUpdateHolyPlace);
   createTowerBlock();
 
   // 10-13. Unit, projectile, gun and wall blocks.
@@ -212,11 +204,11 @@ void MissionApp::createMissionBlock() {
   createWallBlock();
 
   // 14. The view blocks' disposal listener.
-  mission->signalActorDisposed->addSlot(this, &MissionApp::onActorDisposed);
+  mission->signalActorDisposed.addSlot(this, &MissionApp::onActorDisposed);
 
   // 15. The night light.
-  mission->signalLightSourceAdded->addSlot(this, &MissionApp::onLightSourceAdded);
-  mission->signalLightSourceRemoved->addSlot(this, &MissionApp::onLightSourceRemoved);
+  mission->signalLightSourceAdded.addSlot(this, &MissionApp::onLightSourceAdded);
+  mission->signalLightSourceRemoved.addSlot(this, &MissionApp::onLightSourceRemoved);
 
   // 16. The level.
   const int level = def->levelIndex + 1;
@@ -247,11 +239,6 @@ void MissionApp::createMissionBlock() {
 }
 
 void MissionApp::createControlBlock() {
-  signalMissionOver = std::make_unique<veltmark::signal::VltSignal1<MissionStats*>>();
-  signalMenu = std::make_unique<veltmark::signal::VltSignal0>();
-  signalGrimoralia = std::make_unique<veltmark::signal::VltSignal2<std::string, bool>>();
-  signalPowerUpMenu = std::make_unique<veltmark::signal::VltSignal0>();
-
   const platform::display::Rectangle* viewport = mapView->viewport;
   // The hints show the recharge the towers really have: the skill shortens
   // it, by the factor the mission gives every tower it builds.
@@ -267,8 +254,8 @@ void MissionApp::createControlBlock() {
     if (ViewPtr picture = gameHint->get_picture()) def->imageHud->addChild(picture);
   }
 
-  mission->signalMissionOver->addSlot(this, &MissionApp::onMissionOver);
-  mission->signalAttackStarted->addSlot(this, &MissionApp::onAttackStarted);
+  mission->signalMissionOver.addSlot(this, &MissionApp::onMissionOver);
+  mission->signalAttackStarted.addSlot(this, &MissionApp::onAttackStarted);
 
   m_gameSpeed = 1;
   m_processTimeModifer = 1;
@@ -310,7 +297,7 @@ void MissionApp::customProcess(double dt) {
     // The countdown after the mission's end: the mission alone goes on.
     processMissionBlock(dt);
     finalTime -= dt;
-    if (finalTime <= 0) dispatchIfAny(signalMissionOver, mission->get_missionStats().get());
+    if (finalTime <= 0) signalMissionOver.dispatch(mission->get_missionStats().get());
   } else {
     processControlBlock(dt);
     enableLockAdditionalPorcess(true);
@@ -458,7 +445,7 @@ void MissionApp::onBuildSite(double x, double y, bool shown) {
 
 bool MissionApp::processCommand(const std::string& command, const std::string& parameter) {
   if (command == COMMAND_MENU) {
-    dispatchIfAny(signalMenu);
+    signalMenu.dispatch();
     return true;
   }
   if (command == COMMAND_WIN) {
@@ -468,7 +455,7 @@ bool MissionApp::processCommand(const std::string& command, const std::string& p
     if (stats && result >= LOWEST_RESULT && result <= HIGHEST_RESULT) {
       stats->missionResult = static_cast<std::int32_t>(result);
     }
-    dispatchIfAny(signalMissionOver, stats);
+    signalMissionOver.dispatch(stats);
     return true;
   }
   if (mission && mission->processCommand(command, parameter)) return true;
@@ -526,12 +513,8 @@ bool MissionApp::isSkullValueUpdated() const { return mission && mission->get_sk
 // ---- Disposal ----------------------------------------------------------------------------
 
 void MissionApp::customDispose() {
-  if (ref_tutorial && ref_tutorial->signalLockCommand) {
-    ref_tutorial->signalLockCommand->removeSlot(this, &MissionApp::onLockCommand);
-  }
-  if (ref_tutorial && ref_tutorial->signalBuildSite) {
-    ref_tutorial->signalBuildSite->removeSlot(this, &MissionApp::onBuildSite);
-  }
+  if (ref_tutorial) ref_tutorial->signalLockCommand.removeSlot(this, &MissionApp::onLockCommand);
+  if (ref_tutorial) ref_tutorial->signalBuildSite.removeSlot(this, &MissionApp::onBuildSite);
   ref_tutorial.reset();
   disposeMessageBlock();
   disposeControlBlock();
@@ -547,10 +530,10 @@ void MissionApp::customDispose() {
 }
 
 void MissionApp::disposeControlBlock() {
-  disposeSignal(signalMissionOver);
-  disposeSignal(signalMenu);
-  disposeSignal(signalGrimoralia);
-  disposeSignal(signalPowerUpMenu);
+  signalMissionOver.dispose();
+  signalMenu.dispose();
+  signalGrimoralia.dispose();
+  signalPowerUpMenu.dispose();
   if (missionControl) missionControl->dispose();
   missionControl.reset();
   if (gameHint) gameHint->dispose();
@@ -561,12 +544,8 @@ void MissionApp::disposeMissionBlock() {
   // The blocks dispose their actors, and a lit building that goes takes its
   // light along: the darkness is not redrawn for a mission that ends.
   if (mission) {
-    if (mission->signalLightSourceAdded) {
-      mission->signalLightSourceAdded->removeSlot(this, &MissionApp::onLightSourceAdded);
-    }
-    if (mission->signalLightSourceRemoved) {
-      mission->signalLightSourceRemoved->removeSlot(this, &MissionApp::onLightSourceRemoved);
-    }
+    mission->signalLightSourceAdded.removeSlot(this, &MissionApp::onLightSourceAdded);
+    mission->signalLightSourceRemoved.removeSlot(this, &MissionApp::onLightSourceRemoved);
   }
   // The view blocks, walls first and gems last.
   disposeWallBlock();
@@ -585,8 +564,8 @@ void MissionApp::disposeMissionBlock() {
   mapView.reset();
   if (mission) mission->dispose();
   mission.reset();
-  disposeSignal(signalLightSourceAdded);
-  disposeSignal(signalLightSourceRemoved);
+  signalLightSourceAdded.dispose();
+  signalLightSourceRemoved.dispose();
 }
 
 }  // namespace mission

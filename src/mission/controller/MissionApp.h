@@ -342,8 +342,8 @@ class MissionApp : public veltmark::core::VltBaseObject {
   std::shared_ptr<MissionAppDef> def;
   double finalTime = 0;
   std::shared_ptr<tutorial::TutorialManager> ref_tutorial;
-  std::unique_ptr<veltmark::signal::VltSignal1<LightSourcePtr>> signalLightSourceAdded;
-  std::unique_ptr<veltmark::signal::VltSignal1<LightSourcePtr>> signalLightSourceRemoved;
+  veltmark::signal::VltSignal1<LightSourcePtr> signalLightSourceAdded;
+  veltmark::signal::VltSignal1<LightSourcePtr> signalLightSourceRemoved;
   std::shared_ptr<Mission> mission;
   std::shared_ptr<MapView> mapView;
   // The view blocks; the actor-view issues fill them. Keyed by actor
@@ -363,15 +363,15 @@ class MissionApp : public veltmark::core::VltBaseObject {
     bool units = false, gems = false, towers = false, guns = false, projectiles = false, buildings = false,
          walls = false, items = false;
   } m_liveBlocks;
-  std::unique_ptr<veltmark::signal::VltSignal2<veltmark::tdengine::Tower*, std::int32_t>> signalCreateTower;
+  veltmark::signal::VltSignal2<veltmark::tdengine::Tower*, std::int32_t> signalCreateTower;
   std::int32_t processCallNum = 1;
   std::int32_t m_processTimeModifer = 1;
   std::int32_t m_gameSpeed = 1;
   bool m_isNextAttackOn = false;
-  std::unique_ptr<veltmark::signal::VltSignal1<MissionStats*>> signalMissionOver;
-  std::unique_ptr<veltmark::signal::VltSignal0> signalMenu;
-  std::unique_ptr<veltmark::signal::VltSignal0> signalPowerUpMenu;
-  std::unique_ptr<veltmark::signal::VltSignal2<std::string, bool>> signalGrimoralia;
+  veltmark::signal::VltSignal1<MissionStats*> signalMissionOver;
+  veltmark::signal::VltSignal0 signalMenu;
+  veltmark::signal::VltSignal0 signalPowerUpMenu;
+  veltmark::signal::VltSignal2<std::string, bool> signalGrimoralia;
   std::shared_ptr<IMissionHud> missionControl;
   double m_saveGoldVal = -1;
   double m_saveManaVal = -1;

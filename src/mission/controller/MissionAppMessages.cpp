@@ -78,10 +78,8 @@ MissionApp::ViewPtr addEffect(MissionApp& app, const std::string& id, double x, 
 void MissionApp::createMessageBlock() {
   m_messages.clear();
   if (!mission) return;
-  if (mission->signalGenerateResAtXY)
-    mission->signalGenerateResAtXY->addSlot(this, &MissionApp::onResGeneratedAt);
-  if (mission->signalSpellActivated)
-    mission->signalSpellActivated->addSlot(this, &MissionApp::onSpellActivated);
+  mission->signalGenerateResAtXY.addSlot(this, &MissionApp::onResGeneratedAt);
+  mission->signalSpellActivated.addSlot(this, &MissionApp::onSpellActivated);
 }
 
 void MissionApp::processMessageBlock(double dt) {
@@ -93,10 +91,8 @@ void MissionApp::processMessageBlock(double dt) {
 
 void MissionApp::disposeMessageBlock() {
   if (mission) {
-    if (mission->signalGenerateResAtXY)
-      mission->signalGenerateResAtXY->removeSlot(this, &MissionApp::onResGeneratedAt);
-    if (mission->signalSpellActivated)
-      mission->signalSpellActivated->removeSlot(this, &MissionApp::onSpellActivated);
+    mission->signalGenerateResAtXY.removeSlot(this, &MissionApp::onResGeneratedAt);
+    mission->signalSpellActivated.removeSlot(this, &MissionApp::onSpellActivated);
   }
   // Each disposal takes its tween out of the list. The pictures stay on the
   // "message" layer until the map view goes.
@@ -172,7 +168,7 @@ MissionApp::TweenPtr MissionApp::createMoveYTween(const ViewPtr& target, double 
 
 void MissionApp::addTween(const TweenPtr& tween) {
   if (!tween) return;
-  if (tween->signalDisposed) tween->signalDisposed->addSlot(this, &MissionApp::onDisposeTween);
+  tween->signalDisposed.addSlot(this, &MissionApp::onDisposeTween);
   m_messages.push_back(tween);
 }
 

@@ -261,7 +261,7 @@ void MissionApp::onActorDisposed(TopDownActor* actor) {
 void MissionApp::createUnitBlock() {
   unitsViews.clear();
   m_liveBlocks.units = true;
-  mission->signalEnemyCreated->addSlot(this, &MissionApp::onEnemyCreated);
+  mission->signalEnemyCreated.addSlot(this, &MissionApp::onEnemyCreated);
 }
 
 void MissionApp::onEnemyCreated(Unit* unit) {
@@ -271,7 +271,7 @@ void MissionApp::onEnemyCreated(Unit* unit) {
   if (shared) view = TopDownActorViewBuilder::createUnitView(shared, def->visualManager);
   if (view) {
     view->signalHit.addSlot(this, &MissionApp::onUnitHit);
-    if (view->signalDisposed) view->signalDisposed->addSlot(this, &MissionApp::onUnitViewDisposed);
+    view->signalDisposed.addSlot(this, &MissionApp::onUnitViewDisposed);
     view->signalSingleGfxCreated.addSlot(this, &MissionApp::onGfxCreated);
     addTo(*this, OBJECTS, view->get_image());
     if (view->get_hpBar()) addTo(*this, MESSAGE, view->get_hpBar()->get_image());
@@ -283,14 +283,11 @@ void MissionApp::onEnemyCreated(Unit* unit) {
   if (const std::shared_ptr<MissionStats>& stats = mission->get_missionStats()) {
     stats->addEnemy(mission->determineUnitType(*unit));
   }
-  if (unit->signalPropertyAdded) unit->signalPropertyAdded->addSlot(this, &MissionApp::onEnemyPropertyAdded);
-  if (unit->signalPropertyTriggered) {
-    unit->signalPropertyTriggered->addSlot(this, &MissionApp::onEnemyPropertyTriggered);
-  }
-  if (unit->signalPropertyRemoved)
-    unit->signalPropertyRemoved->addSlot(this, &MissionApp::onEnemyPropertyRemoved);
-  if (unit->signalTransformed) unit->signalTransformed->addSlot(this, &MissionApp::onEnemyTransformed);
-  if (unit->signalStateStarted) unit->signalStateStarted->addSlot(this, &MissionApp::onStateStarted);
+  unit->signalPropertyAdded.addSlot(this, &MissionApp::onEnemyPropertyAdded);
+  unit->signalPropertyTriggered.addSlot(this, &MissionApp::onEnemyPropertyTriggered);
+  unit->signalPropertyRemoved.addSlot(this, &MissionApp::onEnemyPropertyRemoved);
+  unit->signalTransformed.addSlot(this, &MissionApp::onEnemyTransformed);
+  unit->signalStateStarted.addSlot(this, &MissionApp::onStateStarted);
   onGunHolderCreated(unit);
 }
 
@@ -422,14 +419,10 @@ void MissionApp::onMapObjectRemoved(std::shared_ptr<MapObject> mapObject) {
 // ---- Towers -------------------------------------------------------------------------------------
 
 void MissionApp::createTowerBlock() {
-  mission->signalTowerCreated->addSlot(this, &MissionApp::onTowerCreated);
-  mission->signalTowerPlacedOnMap->addSlot(this, &MissionApp::onTowerPlacedOnMap);
+  mission->signalTowerCreated.addSlot(this, &MissionApp::onTowerCreated);
+  mission->signalTowerPlacedOnMap.addSlot(this, &MissionApp::onTowerPlacedOnMap);
   m_towerViews.clear();
   m_liveBlocks.towers = true;
-  if (!signalCreateTower) {
-    signalCreateTower =
-        std::make_unique<veltmark::signal::VltSignal2<veltmark::tdengine::Tower*, std::int32_t>>();
-  }
 }
 
 void MissionApp::onTowerCreated(Tower* tower) {
@@ -441,8 +434,7 @@ void MissionApp::onTowerCreated(Tower* tower) {
       m_towerViews.emplace_back(tower, std::move(view));
     }
   }
-  if (tower->signalPropertyAdded)
-    tower->signalPropertyAdded->addSlot(this, &MissionApp::onTowerPropertyAdded);
+  tower->signalPropertyAdded.addSlot(this, &MissionApp::onTowerPropertyAdded);
   onGunHolderCreated(tower);
 }
 
@@ -461,7 +453,7 @@ void MissionApp::onTowerPlacedOnMap(Tower* tower) {
       createAnimationEffect(*effect.art, view->get_image()->get_x(), view->get_image()->get_y());
     }
   }
-  if (signalCreateTower) signalCreateTower->dispatch(tower, static_cast<std::int32_t>(m_towerViews.size()));
+  signalCreateTower.dispatch(tower, static_cast<std::int32_t>(m_towerViews.size()));
 }
 
 void MissionApp::onTowerPropertyAdded(Actor* /*actor*/, Property* property) {
@@ -480,7 +472,7 @@ void MissionApp::processTowerBlock(double dt) {
 }
 
 void MissionApp::disposeTowerBlock() {
-  veltmark::signal::disposeSignal(signalCreateTower);
+  signalCreateTower.dispose();
   if (!m_liveBlocks.towers) return;
   const auto views = m_towerViews;
   for (const auto& [tower, view] : views) {
@@ -508,10 +500,8 @@ void MissionApp::onGunHolderCreated(Actor* holder) {
   if (holder == nullptr) return;
   const Actor::Children children = holder->get_children();
   for (const auto& child : children) __modyfyGunActorInGunHolder(child.get(), true);
-  if (holder->signalChildAdded) holder->signalChildAdded->addSlot(this, &MissionApp::onChildAddedToGunHolder);
-  if (holder->signalChildRemoved) {
-    holder->signalChildRemoved->addSlot(this, &MissionApp::onChildRemovedFromGunHolder);
-  }
+  holder->signalChildAdded.addSlot(this, &MissionApp::onChildAddedToGunHolder);
+  holder->signalChildRemoved.addSlot(this, &MissionApp::onChildRemovedFromGunHolder);
 }
 
 void MissionApp::onChildAddedToGunHolder(Actor* child) { __modyfyGunActorInGunHolder(child, true); }
@@ -563,11 +553,10 @@ void MissionApp::onGunCreated(Gun* gun) {
       if (const char* layer = standAloneLayer(subNameOf(*gun))) addTo(*this, layer, view->get_image());
     }
   }
-  if (auto* charge = dynamic_cast<veltmark::tdengine::ChargeGun*>(gun);
-      charge && charge->signalChargeLaunched) {
-    charge->signalChargeLaunched->addSlot(this, &MissionApp::onChargeGunProjectileLaunched);
+  if (auto* charge = dynamic_cast<veltmark::tdengine::ChargeGun*>(gun); charge) {
+    charge->signalChargeLaunched.addSlot(this, &MissionApp::onChargeGunProjectileLaunched);
   }
-  if (gun->signalShotStarted) gun->signalShotStarted->addSlot(this, &MissionApp::onGunStartFire);
+  gun->signalShotStarted.addSlot(this, &MissionApp::onGunStartFire);
 }
 
 void MissionApp::onGunStartFire(Gun* gun) {
@@ -631,7 +620,7 @@ void MissionApp::createProjectileBlock() {
   projectilesViews.clear();
   persistProjWidths.clear();
   m_liveBlocks.projectiles = true;
-  mission->signalProjectileCreated->addSlot(this, &MissionApp::onProjectileCreated);
+  mission->signalProjectileCreated.addSlot(this, &MissionApp::onProjectileCreated);
 }
 
 void MissionApp::onProjectileCreated(Projectile* projectile) {
@@ -642,17 +631,15 @@ void MissionApp::onProjectileCreated(Projectile* projectile) {
     projectilesViews.emplace_back(projectile, view);
     if (isBeam(*projectile, subName)) persistProjWidths.emplace_back(projectile, view->get_width());
   }
-  if (projectile->signalLaunched)
-    projectile->signalLaunched->addSlot(this, &MissionApp::onProjectileLaunched);
-  if (projectile->signalHit) projectile->signalHit->addSlot(this, &MissionApp::onProjectileHit);
+  projectile->signalLaunched.addSlot(this, &MissionApp::onProjectileLaunched);
+  projectile->signalHit.addSlot(this, &MissionApp::onProjectileHit);
   media::SoundConst::playProjectileCreated(subName);
   media::SoundConst::playProjectileCycle(subName, *projectile);
 }
 
 void MissionApp::onProjectileLaunched(Projectile* projectile) {
   if (projectile == nullptr) return;
-  if (projectile->signalLaunched)
-    projectile->signalLaunched->removeSlot(this, &MissionApp::onProjectileLaunched);
+  projectile->signalLaunched.removeSlot(this, &MissionApp::onProjectileLaunched);
   if (!def) return;
   if (const ViewPtr effect =
           TopDownActorViewBuilder::createProjectileStartGfx(projectile, *def->visualManager)) {
@@ -728,8 +715,8 @@ void MissionApp::removeProjectileView(Actor* actor) {
 void MissionApp::createBuildingBlock() {
   m_buildingViews.clear();
   m_liveBlocks.buildings = true;
-  mission->signalActorAddedOnMap->addSlot(this, &MissionApp::onActorAddedOnMap);
-  mission->signalBuildingCreated->addSlot(this, &MissionApp::onBuildingCreated);
+  mission->signalActorAddedOnMap.addSlot(this, &MissionApp::onActorAddedOnMap);
+  mission->signalBuildingCreated.addSlot(this, &MissionApp::onBuildingCreated);
 }
 
 void MissionApp::onBuildingCreated(Building* building) {
@@ -752,7 +739,7 @@ void MissionApp::onBuildingCreated(Building* building) {
     if (objects && icons) view->addToViewContainer(*objects, *icons);
     m_buildingViews.emplace_back(building, std::move(view));
   }
-  if (building->signalSiezed) building->signalSiezed->addSlot(this, &MissionApp::onBuildingSiezed);
+  building->signalSiezed.addSlot(this, &MissionApp::onBuildingSiezed);
 }
 
 void MissionApp::onBuildingSiezed(Building* building) {
@@ -809,7 +796,7 @@ void MissionApp::removeBuildingView(Actor* actor) {
 void MissionApp::createWallBlock() {
   wallViews.clear();
   m_liveBlocks.walls = true;
-  mission->signalWallCreated->addSlot(this, &MissionApp::onWallCreated);
+  mission->signalWallCreated.addSlot(this, &MissionApp::onWallCreated);
 }
 
 void MissionApp::onWallCreated(Obstacle* wall) {
@@ -857,7 +844,7 @@ void MissionApp::removeWallView(Actor* actor) {
 void MissionApp::createItemBlock() {
   itemsViews.clear();
   m_liveBlocks.items = true;
-  mission->signalItemCreated->addSlot(this, &MissionApp::onItemCreated);
+  mission->signalItemCreated.addSlot(this, &MissionApp::onItemCreated);
 }
 
 void MissionApp::onItemCreated(Item* item) {
@@ -865,13 +852,13 @@ void MissionApp::onItemCreated(Item* item) {
   const std::shared_ptr<Item> shared = sharedAs<Item>(item);
   if (!shared) return;
   const auto view = actorview::createView<actorview::ItemView>(def->visualManager, shared);
-  if (item->signalSelfDisposed) item->signalSelfDisposed->addSlot(this, &MissionApp::onItemSelfDisposed);
+  item->signalSelfDisposed.addSlot(this, &MissionApp::onItemSelfDisposed);
   addTo(*this, OBJECTS, view->get_image());
   itemsViews.emplace_back(item, std::make_shared<MissionItemView>(view));
   media::SoundConst::playItemCreated(subNameOf(*item));
-  if (item->signalActivated) item->signalActivated->addSlot(this, &MissionApp::onItemActivated);
-  if (item->signalSelfDisposed) item->signalSelfDisposed->addSlot(this, &MissionApp::onItemSelfDestroyed);
-  if (view->signalItemPickedUp) view->signalItemPickedUp->addSlot(this, &MissionApp::onPickedUpItem);
+  item->signalActivated.addSlot(this, &MissionApp::onItemActivated);
+  item->signalSelfDisposed.addSlot(this, &MissionApp::onItemSelfDestroyed);
+  view->signalItemPickedUp.addSlot(this, &MissionApp::onPickedUpItem);
   view->createDrop(item);
 }
 

@@ -5,6 +5,8 @@ namespace platform::display {
 struct Point {
   double x = 0;
   double y = 0;
+
+  bool operator==(const Point&) const = default;
 };
 
 struct Rectangle {

@@ -6,9 +6,9 @@
 namespace tutorial {
 
 TutorialMapLearnNewSkills::TutorialMapLearnNewSkills(TutorialManager* manager) : TutorialStep(manager) {
-  m_tutorialManager->signalMapLayer->addSlot(this, &TutorialMapLearnNewSkills::onMapLayer);
-  m_tutorialManager->signalMapRank->addSlot(this, &TutorialMapLearnNewSkills::onRank);
-  m_tutorialManager->signalMapSkillButton->addSlot(this, &TutorialMapLearnNewSkills::onSkillButton);
+  m_tutorialManager->signalMapLayer.addSlot(this, &TutorialMapLearnNewSkills::onMapLayer);
+  m_tutorialManager->signalMapRank.addSlot(this, &TutorialMapLearnNewSkills::onRank);
+  m_tutorialManager->signalMapSkillButton.addSlot(this, &TutorialMapLearnNewSkills::onSkillButton);
 }
 
 void TutorialMapLearnNewSkills::onMapLayer(ViewPtr layer, ViewManagerPtr viewManager) {
@@ -38,12 +38,9 @@ void TutorialMapLearnNewSkills::customProcess(double dt) {
 
 void TutorialMapLearnNewSkills::customDispose() {
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalMapLayer)
-      m_tutorialManager->signalMapLayer->removeSlot(this, &TutorialMapLearnNewSkills::onMapLayer);
-    if (m_tutorialManager->signalMapRank)
-      m_tutorialManager->signalMapRank->removeSlot(this, &TutorialMapLearnNewSkills::onRank);
-    if (m_tutorialManager->signalMapSkillButton)
-      m_tutorialManager->signalMapSkillButton->removeSlot(this, &TutorialMapLearnNewSkills::onSkillButton);
+    m_tutorialManager->signalMapLayer.removeSlot(this, &TutorialMapLearnNewSkills::onMapLayer);
+    m_tutorialManager->signalMapRank.removeSlot(this, &TutorialMapLearnNewSkills::onRank);
+    m_tutorialManager->signalMapSkillButton.removeSlot(this, &TutorialMapLearnNewSkills::onSkillButton);
   }
   m_tutorialManager = nullptr;
   m_container.reset();

@@ -6,8 +6,8 @@
 namespace tutorial {
 
 TutorialMapStartHere::TutorialMapStartHere(TutorialManager* manager) : TutorialStep(manager) {
-  m_tutorialManager->signalMapLayer->addSlot(this, &TutorialMapStartHere::onMapLayer);
-  m_tutorialManager->signalMapPlayLevel->addSlot(this, &TutorialMapStartHere::onLevelChoosed);
+  m_tutorialManager->signalMapLayer.addSlot(this, &TutorialMapStartHere::onMapLayer);
+  m_tutorialManager->signalMapPlayLevel.addSlot(this, &TutorialMapStartHere::onLevelChoosed);
 }
 
 void TutorialMapStartHere::onMapLayer(ViewPtr layer, ViewManagerPtr viewManager) {
@@ -31,10 +31,8 @@ void TutorialMapStartHere::customProcess(double dt) {
 
 void TutorialMapStartHere::customDispose() {
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalMapLayer)
-      m_tutorialManager->signalMapLayer->removeSlot(this, &TutorialMapStartHere::onMapLayer);
-    if (m_tutorialManager->signalMapPlayLevel)
-      m_tutorialManager->signalMapPlayLevel->removeSlot(this, &TutorialMapStartHere::onLevelChoosed);
+    m_tutorialManager->signalMapLayer.removeSlot(this, &TutorialMapStartHere::onMapLayer);
+    m_tutorialManager->signalMapPlayLevel.removeSlot(this, &TutorialMapStartHere::onLevelChoosed);
   }
   m_tutorialManager = nullptr;
   disposePanel();

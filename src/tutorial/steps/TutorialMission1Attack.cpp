@@ -7,11 +7,11 @@
 namespace tutorial {
 
 TutorialMission1Attack::TutorialMission1Attack(TutorialManager* manager) : TutorialStep(manager) {
-  m_tutorialManager->signalMissionLayer->addSlot(this, &TutorialMission1Attack::onMissionLayer);
-  m_tutorialManager->signalMapPlayLevel->addSlot(this, &TutorialMission1Attack::onPlayLevel);
-  m_tutorialManager->signalMissionTowerBuilded->addSlot(this, &TutorialMission1Attack::onTowerBuilded);
-  m_tutorialManager->signalMissionAttack->addSlot(this, &TutorialMission1Attack::onAttack);
-  m_tutorialManager->signalStatisticLayer->addSlot(this, &TutorialMission1Attack::onStatisticLayer);
+  m_tutorialManager->signalMissionLayer.addSlot(this, &TutorialMission1Attack::onMissionLayer);
+  m_tutorialManager->signalMapPlayLevel.addSlot(this, &TutorialMission1Attack::onPlayLevel);
+  m_tutorialManager->signalMissionTowerBuilded.addSlot(this, &TutorialMission1Attack::onTowerBuilded);
+  m_tutorialManager->signalMissionAttack.addSlot(this, &TutorialMission1Attack::onAttack);
+  m_tutorialManager->signalStatisticLayer.addSlot(this, &TutorialMission1Attack::onStatisticLayer);
 }
 
 void TutorialMission1Attack::onMissionLayer(ViewPtr container, ViewManagerPtr viewManager,
@@ -50,16 +50,11 @@ void TutorialMission1Attack::hide() { disposePanel(); }
 
 void TutorialMission1Attack::customDispose() {
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalMissionLayer)
-      m_tutorialManager->signalMissionLayer->removeSlot(this, &TutorialMission1Attack::onMissionLayer);
-    if (m_tutorialManager->signalMapPlayLevel)
-      m_tutorialManager->signalMapPlayLevel->removeSlot(this, &TutorialMission1Attack::onPlayLevel);
-    if (m_tutorialManager->signalMissionTowerBuilded)
-      m_tutorialManager->signalMissionTowerBuilded->removeSlot(this, &TutorialMission1Attack::onTowerBuilded);
-    if (m_tutorialManager->signalMissionAttack)
-      m_tutorialManager->signalMissionAttack->removeSlot(this, &TutorialMission1Attack::onAttack);
-    if (m_tutorialManager->signalStatisticLayer)
-      m_tutorialManager->signalStatisticLayer->removeSlot(this, &TutorialMission1Attack::onStatisticLayer);
+    m_tutorialManager->signalMissionLayer.removeSlot(this, &TutorialMission1Attack::onMissionLayer);
+    m_tutorialManager->signalMapPlayLevel.removeSlot(this, &TutorialMission1Attack::onPlayLevel);
+    m_tutorialManager->signalMissionTowerBuilded.removeSlot(this, &TutorialMission1Attack::onTowerBuilded);
+    m_tutorialManager->signalMissionAttack.removeSlot(this, &TutorialMission1Attack::onAttack);
+    m_tutorialManager->signalStatisticLayer.removeSlot(this, &TutorialMission1Attack::onStatisticLayer);
   }
   m_tutorialManager = nullptr;
   m_container.reset();

@@ -15,11 +15,11 @@ const std::vector<std::pair<double, double>> TutorialMission1BuildHere::MARKER_P
     {9, 9}, {8, 11}, {9, 13}};
 
 TutorialMission1BuildHere::TutorialMission1BuildHere(TutorialManager* manager) : TutorialStep(manager) {
-  m_tutorialManager->signalMissionLayer->addSlot(this, &TutorialMission1BuildHere::onMissionLayer);
-  m_tutorialManager->signalMapPlayLevel->addSlot(this, &TutorialMission1BuildHere::onPlayLevel);
-  m_tutorialManager->signalMissionTowerBuilded->addSlot(this, &TutorialMission1BuildHere::onTowerBuilded);
-  m_tutorialManager->signalStatisticLayer->addSlot(this, &TutorialMission1BuildHere::onStatisticLayer);
-  m_tutorialManager->signalMissionTileWindow->addSlot(this, &TutorialMission1BuildHere::onTileWindow);
+  m_tutorialManager->signalMissionLayer.addSlot(this, &TutorialMission1BuildHere::onMissionLayer);
+  m_tutorialManager->signalMapPlayLevel.addSlot(this, &TutorialMission1BuildHere::onPlayLevel);
+  m_tutorialManager->signalMissionTowerBuilded.addSlot(this, &TutorialMission1BuildHere::onTowerBuilded);
+  m_tutorialManager->signalStatisticLayer.addSlot(this, &TutorialMission1BuildHere::onStatisticLayer);
+  m_tutorialManager->signalMissionTileWindow.addSlot(this, &TutorialMission1BuildHere::onTileWindow);
   createTowerMarkersBlock();
 }
 
@@ -35,8 +35,8 @@ void TutorialMission1BuildHere::onMissionLayer(ViewPtr container, ViewManagerPtr
   hide();
   m_tileWindowOpen = false;
   m_container.set(container);
-  ref_insideMap.set(insideMap);
-  if (m_level == 1) createMarkersView(viewManager, ref_insideMap.get());
+  m_insideMap.set(insideMap);
+  if (m_level == 1) createMarkersView(viewManager, m_insideMap.get());
   m_vm = std::move(viewManager);
 }
 
@@ -54,18 +54,17 @@ void TutorialMission1BuildHere::createMarkersView(const ViewManagerPtr& viewMana
     marker->set_y(side * y);
     layer->addChild(marker);
     markers.push_back(std::move(marker));
-    if (m_tutorialManager != nullptr)
-      veltmark::signal::dispatchIfAny(m_tutorialManager->signalBuildSite, x, y, true);
+    if (m_tutorialManager != nullptr) m_tutorialManager->signalBuildSite.dispatch(x, y, true);
   }
 }
 
 void TutorialMission1BuildHere::customProcess(double dt) {
   if (m_container.isSet() && m_level == 1 && !m_tutorialView) {
     if (makePanel(8, text::TextRes::instance().TUTORIAL_BUILD_HERE_TITLE(), std::nullopt, m_vm,
-                  ref_insideMap.get())) {
-      veltmark::signal::dispatchIfAny(m_tutorialManager->signalLockCommand, 0, true);
+                  m_insideMap.get())) {
+      m_tutorialManager->signalLockCommand.dispatch(0, true);
       onTileWindow(m_tileWindowOpen);
-      ref_insideMap.reset();
+      m_insideMap.reset();
       m_container.reset();
       m_vm.reset();
     }
@@ -90,8 +89,7 @@ void TutorialMission1BuildHere::checkMarker(double x, double y) {
     if (markerPoints[i].first != x || markerPoints[i].second != y || !markers[i]) continue;
     markers[i]->dispose();
     markers[i].reset();
-    if (m_tutorialManager != nullptr)
-      veltmark::signal::dispatchIfAny(m_tutorialManager->signalBuildSite, x, y, false);
+    if (m_tutorialManager != nullptr) m_tutorialManager->signalBuildSite.dispatch(x, y, false);
   }
 }
 
@@ -100,10 +98,9 @@ void TutorialMission1BuildHere::onStatisticLayer(ViewPtr /*layer*/, ViewManagerP
 }
 
 void TutorialMission1BuildHere::hide() {
-  if (m_tutorialManager != nullptr)
-    veltmark::signal::dispatchIfAny(m_tutorialManager->signalLockCommand, 0, false);
+  if (m_tutorialManager != nullptr) m_tutorialManager->signalLockCommand.dispatch(0, false);
   if (!m_tutorialView) return;
-  ref_insideMap.reset();
+  m_insideMap.reset();
   disposeTowerMarkersBlock();
   disposePanel();
 }
@@ -114,8 +111,7 @@ void TutorialMission1BuildHere::disposeTowerMarkersBlock() {
     markers[i]->dispose();
     markers[i].reset();
     if (m_tutorialManager != nullptr && i < markerPoints.size())
-      veltmark::signal::dispatchIfAny(m_tutorialManager->signalBuildSite, markerPoints[i].first,
-                                      markerPoints[i].second, false);
+      m_tutorialManager->signalBuildSite.dispatch(markerPoints[i].first, markerPoints[i].second, false);
   }
   markers.clear();
   markerPoints.clear();
@@ -124,22 +120,16 @@ void TutorialMission1BuildHere::disposeTowerMarkersBlock() {
 void TutorialMission1BuildHere::customDispose() {
   disposeTowerMarkersBlock();
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalMissionLayer)
-      m_tutorialManager->signalMissionLayer->removeSlot(this, &TutorialMission1BuildHere::onMissionLayer);
-    if (m_tutorialManager->signalMapPlayLevel)
-      m_tutorialManager->signalMapPlayLevel->removeSlot(this, &TutorialMission1BuildHere::onPlayLevel);
-    if (m_tutorialManager->signalMissionTowerBuilded)
-      m_tutorialManager->signalMissionTowerBuilded->removeSlot(this,
-                                                               &TutorialMission1BuildHere::onTowerBuilded);
-    if (m_tutorialManager->signalStatisticLayer)
-      m_tutorialManager->signalStatisticLayer->removeSlot(this, &TutorialMission1BuildHere::onStatisticLayer);
-    if (m_tutorialManager->signalMissionTileWindow)
-      m_tutorialManager->signalMissionTileWindow->removeSlot(this, &TutorialMission1BuildHere::onTileWindow);
+    m_tutorialManager->signalMissionLayer.removeSlot(this, &TutorialMission1BuildHere::onMissionLayer);
+    m_tutorialManager->signalMapPlayLevel.removeSlot(this, &TutorialMission1BuildHere::onPlayLevel);
+    m_tutorialManager->signalMissionTowerBuilded.removeSlot(this, &TutorialMission1BuildHere::onTowerBuilded);
+    m_tutorialManager->signalStatisticLayer.removeSlot(this, &TutorialMission1BuildHere::onStatisticLayer);
+    m_tutorialManager->signalMissionTileWindow.removeSlot(this, &TutorialMission1BuildHere::onTileWindow);
   }
   hide();
   m_tutorialManager = nullptr;
   m_container.reset();
-  ref_insideMap.reset();
+  m_insideMap.reset();
   m_vm.reset();
   VltBaseObject::customDispose();
 }

@@ -51,7 +51,7 @@ class TutorialMission1BuildHere : public TutorialStep {
  private:
   LayerLink m_container;
   ViewManagerPtr m_vm;
-  LayerLink ref_insideMap;
+  LayerLink m_insideMap;
   std::int32_t m_level = -1;
   bool m_tileWindowOpen = false;
   std::vector<std::pair<double, double>> markerPoints;

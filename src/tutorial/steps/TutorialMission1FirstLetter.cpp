@@ -6,12 +6,12 @@
 namespace tutorial {
 
 TutorialMission1FirstLetter::TutorialMission1FirstLetter(TutorialManager* manager) : TutorialStep(manager) {
-  m_tutorialManager->signalMissionLayer->addSlot(this, &TutorialMission1FirstLetter::onMissionLayer);
-  m_tutorialManager->signalMapPlayLevel->addSlot(this, &TutorialMission1FirstLetter::onPlayLevel);
-  m_tutorialManager->signalMissionLetter->addSlot(this, &TutorialMission1FirstLetter::onLetter);
-  m_tutorialManager->signalStatisticLayer->addSlot(this, &TutorialMission1FirstLetter::onStatisticLayer);
-  m_tutorialManager->signalMissionAttack->addSlot(this, &TutorialMission1FirstLetter::onMissionAttack);
-  m_tutorialManager->signalMissionQuit->addSlot(this, &TutorialMission1FirstLetter::onMissionQuit);
+  m_tutorialManager->signalMissionLayer.addSlot(this, &TutorialMission1FirstLetter::onMissionLayer);
+  m_tutorialManager->signalMapPlayLevel.addSlot(this, &TutorialMission1FirstLetter::onPlayLevel);
+  m_tutorialManager->signalMissionLetter.addSlot(this, &TutorialMission1FirstLetter::onLetter);
+  m_tutorialManager->signalStatisticLayer.addSlot(this, &TutorialMission1FirstLetter::onStatisticLayer);
+  m_tutorialManager->signalMissionAttack.addSlot(this, &TutorialMission1FirstLetter::onMissionAttack);
+  m_tutorialManager->signalMissionQuit.addSlot(this, &TutorialMission1FirstLetter::onMissionQuit);
 }
 
 void TutorialMission1FirstLetter::onPlayLevel(std::int32_t level, bool /*isDay*/) { m_level = level; }
@@ -78,19 +78,12 @@ void TutorialMission1FirstLetter::hide() {
 
 void TutorialMission1FirstLetter::customDispose() {
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalMissionLayer)
-      m_tutorialManager->signalMissionLayer->removeSlot(this, &TutorialMission1FirstLetter::onMissionLayer);
-    if (m_tutorialManager->signalMapPlayLevel)
-      m_tutorialManager->signalMapPlayLevel->removeSlot(this, &TutorialMission1FirstLetter::onPlayLevel);
-    if (m_tutorialManager->signalMissionLetter)
-      m_tutorialManager->signalMissionLetter->removeSlot(this, &TutorialMission1FirstLetter::onLetter);
-    if (m_tutorialManager->signalStatisticLayer)
-      m_tutorialManager->signalStatisticLayer->removeSlot(this,
-                                                          &TutorialMission1FirstLetter::onStatisticLayer);
-    if (m_tutorialManager->signalMissionAttack)
-      m_tutorialManager->signalMissionAttack->removeSlot(this, &TutorialMission1FirstLetter::onMissionAttack);
-    if (m_tutorialManager->signalMissionQuit)
-      m_tutorialManager->signalMissionQuit->removeSlot(this, &TutorialMission1FirstLetter::onMissionQuit);
+    m_tutorialManager->signalMissionLayer.removeSlot(this, &TutorialMission1FirstLetter::onMissionLayer);
+    m_tutorialManager->signalMapPlayLevel.removeSlot(this, &TutorialMission1FirstLetter::onPlayLevel);
+    m_tutorialManager->signalMissionLetter.removeSlot(this, &TutorialMission1FirstLetter::onLetter);
+    m_tutorialManager->signalStatisticLayer.removeSlot(this, &TutorialMission1FirstLetter::onStatisticLayer);
+    m_tutorialManager->signalMissionAttack.removeSlot(this, &TutorialMission1FirstLetter::onMissionAttack);
+    m_tutorialManager->signalMissionQuit.removeSlot(this, &TutorialMission1FirstLetter::onMissionQuit);
   }
   m_container.reset();
   m_vm.reset();

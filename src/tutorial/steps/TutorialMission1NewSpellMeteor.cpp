@@ -8,11 +8,11 @@ namespace tutorial {
 
 TutorialMission1NewSpellMeteor::TutorialMission1NewSpellMeteor(TutorialManager* manager)
     : TutorialStep(manager) {
-  m_tutorialManager->signalMissionLayer->addSlot(this, &TutorialMission1NewSpellMeteor::onMissionLayer);
-  m_tutorialManager->signalMapPlayLevel->addSlot(this, &TutorialMission1NewSpellMeteor::onPlayLevel);
-  m_tutorialManager->signalMissionNewSpell->addSlot(this, &TutorialMission1NewSpellMeteor::onNewSpell);
-  m_tutorialManager->signalMissionSpellUse->addSlot(this, &TutorialMission1NewSpellMeteor::onUseSpell);
-  m_tutorialManager->signalStatisticLayer->addSlot(this, &TutorialMission1NewSpellMeteor::onStatisticLayer);
+  m_tutorialManager->signalMissionLayer.addSlot(this, &TutorialMission1NewSpellMeteor::onMissionLayer);
+  m_tutorialManager->signalMapPlayLevel.addSlot(this, &TutorialMission1NewSpellMeteor::onPlayLevel);
+  m_tutorialManager->signalMissionNewSpell.addSlot(this, &TutorialMission1NewSpellMeteor::onNewSpell);
+  m_tutorialManager->signalMissionSpellUse.addSlot(this, &TutorialMission1NewSpellMeteor::onUseSpell);
+  m_tutorialManager->signalStatisticLayer.addSlot(this, &TutorialMission1NewSpellMeteor::onStatisticLayer);
 }
 
 void TutorialMission1NewSpellMeteor::onPlayLevel(std::int32_t level, bool /*isDay*/) { m_level = level; }
@@ -75,18 +75,12 @@ void TutorialMission1NewSpellMeteor::hide() {
 
 void TutorialMission1NewSpellMeteor::customDispose() {
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalMissionLayer)
-      m_tutorialManager->signalMissionLayer->removeSlot(this,
-                                                        &TutorialMission1NewSpellMeteor::onMissionLayer);
-    if (m_tutorialManager->signalMapPlayLevel)
-      m_tutorialManager->signalMapPlayLevel->removeSlot(this, &TutorialMission1NewSpellMeteor::onPlayLevel);
-    if (m_tutorialManager->signalMissionNewSpell)
-      m_tutorialManager->signalMissionNewSpell->removeSlot(this, &TutorialMission1NewSpellMeteor::onNewSpell);
-    if (m_tutorialManager->signalMissionSpellUse)
-      m_tutorialManager->signalMissionSpellUse->removeSlot(this, &TutorialMission1NewSpellMeteor::onUseSpell);
-    if (m_tutorialManager->signalStatisticLayer)
-      m_tutorialManager->signalStatisticLayer->removeSlot(this,
-                                                          &TutorialMission1NewSpellMeteor::onStatisticLayer);
+    m_tutorialManager->signalMissionLayer.removeSlot(this, &TutorialMission1NewSpellMeteor::onMissionLayer);
+    m_tutorialManager->signalMapPlayLevel.removeSlot(this, &TutorialMission1NewSpellMeteor::onPlayLevel);
+    m_tutorialManager->signalMissionNewSpell.removeSlot(this, &TutorialMission1NewSpellMeteor::onNewSpell);
+    m_tutorialManager->signalMissionSpellUse.removeSlot(this, &TutorialMission1NewSpellMeteor::onUseSpell);
+    m_tutorialManager->signalStatisticLayer.removeSlot(this,
+                                                       &TutorialMission1NewSpellMeteor::onStatisticLayer);
   }
   m_container.reset();
   m_vm.reset();

@@ -6,11 +6,11 @@
 namespace tutorial {
 
 TutorialSkillsAddedPoints::TutorialSkillsAddedPoints(TutorialManager* manager) : TutorialStep(manager) {
-  m_tutorialManager->signalSkillsLayer->addSlot(this, &TutorialSkillsAddedPoints::onSkillsLayer);
-  m_tutorialManager->signalMapRank->addSlot(this, &TutorialSkillsAddedPoints::onRank);
-  m_tutorialManager->signalSkillsTapSkillAdd->addSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkillAdd);
-  m_tutorialManager->signalSkillsTapSkill->addSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkill);
-  m_tutorialManager->signalSkillsDeselectSkill->addSlot(this, &TutorialSkillsAddedPoints::onSkillDeselect);
+  m_tutorialManager->signalSkillsLayer.addSlot(this, &TutorialSkillsAddedPoints::onSkillsLayer);
+  m_tutorialManager->signalMapRank.addSlot(this, &TutorialSkillsAddedPoints::onRank);
+  m_tutorialManager->signalSkillsTapSkillAdd.addSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkillAdd);
+  m_tutorialManager->signalSkillsTapSkill.addSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkill);
+  m_tutorialManager->signalSkillsDeselectSkill.addSlot(this, &TutorialSkillsAddedPoints::onSkillDeselect);
 }
 
 void TutorialSkillsAddedPoints::onSkillsLayer(ViewPtr layer, ViewManagerPtr viewManager) {
@@ -65,18 +65,13 @@ void TutorialSkillsAddedPoints::customProcess(double dt) {
 
 void TutorialSkillsAddedPoints::customDispose() {
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalSkillsLayer)
-      m_tutorialManager->signalSkillsLayer->removeSlot(this, &TutorialSkillsAddedPoints::onSkillsLayer);
-    if (m_tutorialManager->signalMapRank)
-      m_tutorialManager->signalMapRank->removeSlot(this, &TutorialSkillsAddedPoints::onRank);
-    if (m_tutorialManager->signalSkillsTapSkillAdd)
-      m_tutorialManager->signalSkillsTapSkillAdd->removeSlot(this,
-                                                             &TutorialSkillsAddedPoints::onSkillTapSkillAdd);
-    if (m_tutorialManager->signalSkillsTapSkill)
-      m_tutorialManager->signalSkillsTapSkill->removeSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkill);
-    if (m_tutorialManager->signalSkillsDeselectSkill)
-      m_tutorialManager->signalSkillsDeselectSkill->removeSlot(this,
-                                                               &TutorialSkillsAddedPoints::onSkillDeselect);
+    m_tutorialManager->signalSkillsLayer.removeSlot(this, &TutorialSkillsAddedPoints::onSkillsLayer);
+    m_tutorialManager->signalMapRank.removeSlot(this, &TutorialSkillsAddedPoints::onRank);
+    m_tutorialManager->signalSkillsTapSkillAdd.removeSlot(this,
+                                                          &TutorialSkillsAddedPoints::onSkillTapSkillAdd);
+    m_tutorialManager->signalSkillsTapSkill.removeSlot(this, &TutorialSkillsAddedPoints::onSkillTapSkill);
+    m_tutorialManager->signalSkillsDeselectSkill.removeSlot(this,
+                                                            &TutorialSkillsAddedPoints::onSkillDeselect);
   }
   m_tutorialManager = nullptr;
   m_container.reset();

@@ -7,9 +7,9 @@ namespace tutorial {
 
 TutorialSkillsTapRace::TutorialSkillsTapRace(TutorialManager* manager, std::int32_t id)
     : TutorialStep(manager), m_id(id) {
-  m_tutorialManager->signalSkillsLayer->addSlot(this, &TutorialSkillsTapRace::onSkillsLayer);
-  m_tutorialManager->signalMapRank->addSlot(this, &TutorialSkillsTapRace::onRank);
-  m_tutorialManager->signalSkillsTapSkill->addSlot(this, &TutorialSkillsTapRace::onSkillTapSkill);
+  m_tutorialManager->signalSkillsLayer.addSlot(this, &TutorialSkillsTapRace::onSkillsLayer);
+  m_tutorialManager->signalMapRank.addSlot(this, &TutorialSkillsTapRace::onRank);
+  m_tutorialManager->signalSkillsTapSkill.addSlot(this, &TutorialSkillsTapRace::onSkillTapSkill);
 }
 
 void TutorialSkillsTapRace::onSkillsLayer(ViewPtr layer, ViewManagerPtr viewManager) {
@@ -39,12 +39,9 @@ void TutorialSkillsTapRace::customProcess(double dt) {
 
 void TutorialSkillsTapRace::customDispose() {
   if (m_tutorialManager != nullptr) {
-    if (m_tutorialManager->signalSkillsLayer)
-      m_tutorialManager->signalSkillsLayer->removeSlot(this, &TutorialSkillsTapRace::onSkillsLayer);
-    if (m_tutorialManager->signalMapRank)
-      m_tutorialManager->signalMapRank->removeSlot(this, &TutorialSkillsTapRace::onRank);
-    if (m_tutorialManager->signalSkillsTapSkill)
-      m_tutorialManager->signalSkillsTapSkill->removeSlot(this, &TutorialSkillsTapRace::onSkillTapSkill);
+    m_tutorialManager->signalSkillsLayer.removeSlot(this, &TutorialSkillsTapRace::onSkillsLayer);
+    m_tutorialManager->signalMapRank.removeSlot(this, &TutorialSkillsTapRace::onRank);
+    m_tutorialManager->signalSkillsTapSkill.removeSlot(this, &TutorialSkillsTapRace::onSkillTapSkill);
   }
   m_tutorialManager = nullptr;
   m_container.reset();

@@ -25,15 +25,7 @@ using database::ActorDef;
 using database::PropertyDef;
 
 Actor::Actor(std::shared_ptr<ActorDef> def, const std::shared_ptr<IActorsManager>& manager)
-    : signalPropertyAdded(std::make_unique<signal::VltSignal2<Actor*, Property*>>()),
-      signalPropertyTriggered(std::make_unique<signal::VltSignal2<Actor*, Property*>>()),
-      signalPropertyRemoved(std::make_unique<signal::VltSignal2<Actor*, Property*>>()),
-      signalTransformed(std::make_unique<signal::VltSignal1<Actor*>>()),
-      signalChildAdded(std::make_unique<signal::VltSignal1<Actor*>>()),
-      signalChildRemoved(std::make_unique<signal::VltSignal1<Actor*>>()),
-      signalSelfDisposed(std::make_unique<signal::VltSignal1<Actor*>>()),
-      ref_actorsManager(manager),
-      ref_def(std::move(def)) {
+    : m_actorsManager(manager), ref_def(std::move(def)) {
   if (!ref_def) throw std::invalid_argument("Actor(): definition is null");
   forgetParameterLookups();
   m_parameters.clear();
@@ -89,7 +81,7 @@ void Actor::readSelfDisposeTime() {
 }
 
 std::shared_ptr<IActorsManager> Actor::set_actorsManager(const std::shared_ptr<IActorsManager>& manager) {
-  ref_actorsManager = manager;
+  m_actorsManager = manager;
   return manager;
 }
 
@@ -117,7 +109,7 @@ std::shared_ptr<Property> Actor::addProperty(const std::shared_ptr<PropertyDef>&
       property->refreshDuration();
     }
     result = list.empty() ? nullptr : list.back();
-    signal::dispatchIfAny(signalPropertyAdded, this, result.get());
+    signalPropertyAdded.dispatch(this, result.get());
   } else {
     const std::shared_ptr<IActorsManager> manager = get_actorsManager();
     if (!manager) return nullptr;
@@ -126,12 +118,12 @@ std::shared_ptr<Property> Actor::addProperty(const std::shared_ptr<PropertyDef>&
     for (const std::shared_ptr<Property>& other : before) other->resolvePropertyAddCollision(added.get());
     if (added->get_disposed()) return nullptr;
     m_properties[def->name];
-    signal::dispatchIfAny(signalPropertyAdded, this, added.get());
+    signalPropertyAdded.dispatch(this, added.get());
     added->resolveActorAddCollision(this);
     for (const std::shared_ptr<Property>& other : before) added->resolvePropertyAddCollision(other.get());
     m_properties[def->name].push_back(added);
-    if (added->signalTriggered) added->signalTriggered->addSlot(this, &Actor::onPropertyTriggered);
-    if (added->signalDisposed) added->signalDisposed->addSlot(this, &Actor::onPropertyDisposed);
+    added->signalTriggered.addSlot(this, &Actor::onPropertyTriggered);
+    added->signalDisposed.addSlot(this, &Actor::onPropertyDisposed);
     onPropertyAdded(added.get());
     result = added;
   }
@@ -155,15 +147,15 @@ void Actor::removeProperty(Property* property, bool notify) {
                      [property](const std::shared_ptr<Property>& held) { return held.get() == property; });
     if (found != list.end()) list.erase(found);
   }
-  if (!property->get_disposed() && property->signalDisposed) {
-    property->signalDisposed->removeSlot(this, &Actor::onPropertyDisposed);
+  if (!property->get_disposed()) {
+    property->signalDisposed.removeSlot(this, &Actor::onPropertyDisposed);
   }
-  if (!property->get_disposed() && property->signalTriggered) {
-    property->signalTriggered->removeSlot(this, &Actor::onPropertyTriggered);
+  if (!property->get_disposed()) {
+    property->signalTriggered.removeSlot(this, &Actor::onPropertyTriggered);
   }
   if (notify) {
     onPropertyRemoved(property);
-    signal::dispatchIfAny(signalPropertyRemoved, this, property);
+    signalPropertyRemoved.dispatch(this, property);
   }
 }
 
@@ -232,18 +224,18 @@ void Actor::transformTo(const std::shared_ptr<ActorDef>& def) {
   def->originalSubName = ref_def->originalSubName;
   ref_def = def;
   resetLifetime();
-  signal::dispatchIfAny(signalTransformed, this);
+  signalTransformed.dispatch(this);
 }
 
 void Actor::addChildActor(const std::shared_ptr<Actor>& child, const Attributes* /*attributes*/) {
   if (!child) return;
   if (const std::shared_ptr<Actor> former = child->get_parent()) former->removeChildActor(child.get());
   m_childActors.push_back(child);
-  if (child->signalDisposed) child->signalDisposed->addSlot(this, &Actor::onChildActorDisposed);
-  child->ref_parent = std::static_pointer_cast<Actor>(shared_from_this());
+  child->signalDisposed.addSlot(this, &Actor::onChildActorDisposed);
+  child->m_parent = std::static_pointer_cast<Actor>(shared_from_this());
   child->onAddedToParentActor();
   act(ATTACH_CHILD_ACTOR, child.get());
-  signal::dispatchIfAny(signalChildAdded, child.get());
+  signalChildAdded.dispatch(child.get());
 }
 
 void Actor::removeChildActor(Actor* child) {
@@ -254,14 +246,14 @@ void Actor::removeChildActor(Actor* child) {
   if (found == m_childActors.end()) return;
   const std::shared_ptr<Actor> keep = *found;
   m_childActors.erase(found);
-  if (!child->get_disposed() && child->signalDisposed) {
-    child->signalDisposed->removeSlot(this, &Actor::onChildActorDisposed);
+  if (!child->get_disposed()) {
+    child->signalDisposed.removeSlot(this, &Actor::onChildActorDisposed);
   }
   // The former parent is forgotten, so that it is never called for this
   // child again.
-  if (child->ref_parent.lock().get() == this) child->ref_parent.reset();
+  if (child->m_parent.lock().get() == this) child->m_parent.reset();
   child->onRemovedFromParentActor();
-  signal::dispatchIfAny(signalChildRemoved, child);
+  signalChildRemoved.dispatch(child);
 }
 
 void Actor::onChildActorDisposed(core::VltDisposableObject* child) {
@@ -278,7 +270,7 @@ void Actor::onPropertyTriggered(Property* property) {
 }
 
 void Actor::selfDispose() {
-  signal::dispatchIfAny(signalSelfDisposed, this);
+  signalSelfDisposed.dispatch(this);
   dispose();
 }
 
@@ -295,7 +287,7 @@ void Actor::customProcess(double /*dt*/) {
     property->resolveActorTriggerCollision(this);
     const PropertyList all = allProperties();
     for (const std::shared_ptr<Property>& other : all) property->resolvePropertyTriggerCollision(other.get());
-    signal::dispatchIfAny(signalPropertyTriggered, this, property.get());
+    signalPropertyTriggered.dispatch(this, property.get());
     if (get_disposed()) break;
   }
   m_triggeredProperties.clear();
@@ -312,14 +304,14 @@ void Actor::customDispose() {
   const PropertyList all = allProperties();
   for (const std::shared_ptr<Property>& property : all) property->dispose();
   m_triggeredProperties.clear();
-  ref_parent.reset();
-  signal::disposeSignal(signalPropertyAdded);
-  signal::disposeSignal(signalPropertyTriggered);
-  signal::disposeSignal(signalPropertyRemoved);
-  signal::disposeSignal(signalTransformed);
-  signal::disposeSignal(signalChildAdded);
-  signal::disposeSignal(signalChildRemoved);
-  signal::disposeSignal(signalSelfDisposed);
+  m_parent.reset();
+  signalPropertyAdded.dispose();
+  signalPropertyTriggered.dispose();
+  signalPropertyRemoved.dispose();
+  signalTransformed.dispose();
+  signalChildAdded.dispose();
+  signalChildRemoved.dispose();
+  signalSelfDisposed.dispose();
   set_actorsManager(nullptr);
   ParameterizedBaseObject::customDispose();
 }

@@ -39,9 +39,9 @@ class Actor : public core::parameter::ParameterizedBaseObject {
   void init();
 
   const std::shared_ptr<database::ActorDef>& get_def() const { return ref_def; }
-  std::shared_ptr<IActorsManager> get_actorsManager() const { return ref_actorsManager.lock(); }
+  std::shared_ptr<IActorsManager> get_actorsManager() const { return m_actorsManager.lock(); }
   virtual std::shared_ptr<IActorsManager> set_actorsManager(const std::shared_ptr<IActorsManager>& manager);
-  std::shared_ptr<Actor> get_parent() const { return ref_parent.lock(); }
+  std::shared_ptr<Actor> get_parent() const { return m_parent.lock(); }
   const Children& get_children() const { return m_childActors; }
   const PropertyLists& get_properties() const { return m_properties; }
   double get_selfDisposeTime() const { return m_selfDisposeTime; }
@@ -71,13 +71,13 @@ class Actor : public core::parameter::ParameterizedBaseObject {
   void checkLifeTime();
   virtual std::string toString() const;
 
-  std::unique_ptr<signal::VltSignal2<Actor*, Property*>> signalPropertyAdded;
-  std::unique_ptr<signal::VltSignal2<Actor*, Property*>> signalPropertyTriggered;
-  std::unique_ptr<signal::VltSignal2<Actor*, Property*>> signalPropertyRemoved;
-  std::unique_ptr<signal::VltSignal1<Actor*>> signalTransformed;
-  std::unique_ptr<signal::VltSignal1<Actor*>> signalChildAdded;
-  std::unique_ptr<signal::VltSignal1<Actor*>> signalChildRemoved;
-  std::unique_ptr<signal::VltSignal1<Actor*>> signalSelfDisposed;
+  signal::VltSignal2<Actor*, Property*> signalPropertyAdded;
+  signal::VltSignal2<Actor*, Property*> signalPropertyTriggered;
+  signal::VltSignal2<Actor*, Property*> signalPropertyRemoved;
+  signal::VltSignal1<Actor*> signalTransformed;
+  signal::VltSignal1<Actor*> signalChildAdded;
+  signal::VltSignal1<Actor*> signalChildRemoved;
+  signal::VltSignal1<Actor*> signalSelfDisposed;
 
  protected:
   void customProcess(double dt) override;
@@ -91,12 +91,12 @@ class Actor : public core::parameter::ParameterizedBaseObject {
   void addInitialProperties(const database::ActorDef& def);
   void readSelfDisposeTime();
 
-  std::weak_ptr<IActorsManager> ref_actorsManager;
+  std::weak_ptr<IActorsManager> m_actorsManager;
   std::shared_ptr<database::ActorDef> ref_def;
   PropertyLists m_properties;
   PropertyList m_triggeredProperties;
   Children m_childActors;
-  std::weak_ptr<Actor> ref_parent;
+  std::weak_ptr<Actor> m_parent;
   double m_selfDisposeTime = DEFAULT_SELF_DISPOSE_TIME;
 };
 

@@ -10,10 +10,7 @@ namespace veltmark::actor {
 using database::PropertyState;
 
 Property::Property(std::shared_ptr<database::PropertyDef> def, const std::shared_ptr<IActorsManager>& manager)
-    : signalTriggered(std::make_unique<signal::VltSignal1<Property*>>()),
-      signalCritical(std::make_unique<signal::VltSignal2<Property*, operation::IOperation*>>()),
-      actorsManager(manager),
-      ref_def(std::move(def)) {
+    : actorsManager(manager), ref_def(std::move(def)) {
   if (ref_def->initialState == &PropertyState::ACTIVE) {
     activate();
   } else if (ref_def->initialState == &PropertyState::PASSIVE) {
@@ -48,7 +45,7 @@ void Property::refreshDuration() {
 
 void Property::trigger() {
   m_triggeredOnce = true;
-  if (signalTriggered) signalTriggered->dispatch(this);
+  signalTriggered.dispatch(this);
 }
 
 void Property::checkLifeTime() {
@@ -86,14 +83,12 @@ void Property::customProcess(double dt) {
 
 void Property::customDispose() {
   VltBaseObject::customDispose();
-  if (signalTriggered) signalTriggered->dispose();
-  signalTriggered.reset();
-  if (signalCritical) signalCritical->dispose();
-  signalCritical.reset();
+  signalTriggered.dispose();
+  signalCritical.dispose();
 }
 
 void Property::reportCritical(operation::IOperation* operation) {
-  if (operation->get_critical() && signalCritical) signalCritical->dispatch(this, operation);
+  if (operation->get_critical()) signalCritical.dispatch(this, operation);
 }
 
 void Property::applyToActor(const OperationMap& map, Actor* actor, bool inverse, bool skipTransform) {

@@ -54,8 +54,8 @@ class Property : public core::VltBaseObject {
   void resolveActorTriggerCollision(Actor* actor);
   void resolvePropertyTriggerCollision(Property* property);
 
-  std::unique_ptr<signal::VltSignal1<Property*>> signalTriggered;
-  std::unique_ptr<signal::VltSignal2<Property*, operation::IOperation*>> signalCritical;
+  signal::VltSignal1<Property*> signalTriggered;
+  signal::VltSignal2<Property*, operation::IOperation*> signalCritical;
   std::weak_ptr<IActorsManager> actorsManager;
 
  protected:

@@ -2,7 +2,7 @@
 
 namespace veltmark::core {
 
-VltDisposableObject::VltDisposableObject() : signalDisposed(std::make_unique<SignalDisposed>()) {}
+VltDisposableObject::VltDisposableObject() {}
 
 VltDisposableObject::~VltDisposableObject() {
   // An object destroyed without dispose must not leave its holders a
@@ -15,11 +15,8 @@ void VltDisposableObject::dispose() {
   // A listener may drop the last owner; stay alive until the hook has run.
   const std::shared_ptr<VltDisposableObject> held = keepAlive();
   disposed = true;
-  if (signalDisposed) {
-    signalDisposed->dispatch(this);
-    signalDisposed->dispose();
-    signalDisposed.reset();
-  }
+  signalDisposed.dispatch(this);
+  signalDisposed.dispose();
   if (m_reference) {
     m_reference->releaseLink();
     m_reference.reset();

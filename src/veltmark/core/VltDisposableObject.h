@@ -10,7 +10,7 @@ namespace veltmark::core {
 
 // The root of every engine object: a one-time, explicit end of logical life.
 // dispose marks the object disposed, tells the listeners of signalDisposed,
-// drops that signal, releases the weak reference and last runs the
+// disposes that signal, releases the weak reference and last runs the
 // customDispose hook of the most derived class. A disposed object stays
 // valid for whoever still holds it; memory goes with the last shared_ptr.
 class VltDisposableObject : public virtual IVltDisposable,
@@ -32,8 +32,8 @@ class VltDisposableObject : public virtual IVltDisposable,
   // reads null (nothing would ever release a link made then).
   std::shared_ptr<VltDisposableReference> getReference();
 
-  // Dispatched once, with this object, at the start of dispose; null after.
-  std::unique_ptr<SignalDisposed> signalDisposed;
+  // Dispatched once, with this object, at the start of dispose; disposed after.
+  SignalDisposed signalDisposed;
 
  protected:
   // Undoes what construction and init did, in reverse order. Called once,

@@ -11,17 +11,17 @@ namespace veltmark::core {
 // takes a std::shared_ptr of it (shared_from_this) instead.
 class VltDisposableReference final : public IVltDisposableReference {
  public:
-  void link(VltDisposableObject* object) { ref_object = object; }
-  void releaseLink() { ref_object = nullptr; }
-  VltDisposableObject* getObject() const override { return ref_object; }
+  void link(VltDisposableObject* object) { m_object = object; }
+  void releaseLink() { m_object = nullptr; }
+  VltDisposableObject* getObject() const override { return m_object; }
 
   template <class T>
   T* getObjectAs() const {
-    return dynamic_cast<T*>(ref_object);
+    return dynamic_cast<T*>(m_object);
   }
 
  private:
-  VltDisposableObject* ref_object = nullptr;
+  VltDisposableObject* m_object = nullptr;
 };
 
 }  // namespace veltmark::core

@@ -13,7 +13,7 @@ FSMState::FSMState(std::string stateName, ProcessMethod processMethod, std::stri
 void FSMState::process(double dt) {
   if (m_processMethod) m_processMethod(dt);
   m_timerCount -= dt;
-  if (m_timerCount < 0 && ref_fsm != nullptr) ref_fsm->postEvent(FiniteStateMachine::STATE_TIME_OUT);
+  if (m_timerCount < 0 && m_fsm != nullptr) m_fsm->postEvent(FiniteStateMachine::STATE_TIME_OUT);
 }
 
 }  // namespace veltmark::fsm

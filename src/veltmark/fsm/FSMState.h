@@ -31,7 +31,7 @@ class FSMState {
 
   // The machine the state was registered in; set by addState and cleared
   // when that machine goes away.
-  FiniteStateMachine* ref_fsm = nullptr;
+  FiniteStateMachine* m_fsm = nullptr;
 
  private:
   std::string m_name;

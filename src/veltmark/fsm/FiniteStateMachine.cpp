@@ -15,7 +15,7 @@ FiniteStateMachine::~FiniteStateMachine() {
   // A state can outlive its machine in its creator's hands; it must not post
   // to a machine that is gone.
   for (auto& [name, state] : m_states) {
-    if (state->ref_fsm == this) state->ref_fsm = nullptr;
+    if (state->m_fsm == this) state->m_fsm = nullptr;
   }
 }
 
@@ -23,9 +23,9 @@ void FiniteStateMachine::addState(const std::shared_ptr<FSMState>& state) {
   if (!state) return;
   const bool first = m_states.empty();
   auto& slot = m_states[state->get_name()];
-  if (slot && slot != state && slot->ref_fsm == this) slot->ref_fsm = nullptr;
+  if (slot && slot != state && slot->m_fsm == this) slot->m_fsm = nullptr;
   slot = state;
-  state->ref_fsm = this;
+  state->m_fsm = this;
   if (first) {
     addCurrentState(state->get_name(), state->get_parentState());
   }

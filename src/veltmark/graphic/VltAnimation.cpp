@@ -5,7 +5,7 @@
 
 namespace veltmark::graphic {
 
-VltAnimation::VltAnimation() : signalFinished(std::make_unique<AnimationFinishedSignal>()) {}
+VltAnimation::VltAnimation() {}
 
 int VltAnimation::get_currentFrame() const { return static_cast<int>(std::floor(m_currentFrame + 0.5)); }
 
@@ -28,7 +28,7 @@ void VltAnimation::customProcess(double dt) {
   if (m_repeats == 0) {
     m_currentFrame = m_endFrame;
     m_isPlaying = false;
-    if (signalFinished) signalFinished->dispatch(this);
+    signalFinished.dispatch(this);
   } else {
     m_currentFrame = m_startFrame;
   }
@@ -36,10 +36,7 @@ void VltAnimation::customProcess(double dt) {
 }
 
 void VltAnimation::customDispose() {
-  if (signalFinished) {
-    signalFinished->dispose();
-    signalFinished.reset();
-  }
+  signalFinished.dispose();
   VltViewObjectContainer::customDispose();
 }
 

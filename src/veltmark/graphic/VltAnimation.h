@@ -29,9 +29,11 @@ class VltAnimation : public VltViewObjectContainer, public virtual IVltAnimation
   void play() override { m_isPlaying = true; }
   void stop() override { m_isPlaying = false; }
   void start(int frame, int repeats = -1) override;
-  AnimationFinishedSignal* get_signalFinished() override { return signalFinished.get(); }
+  AnimationFinishedSignal* get_signalFinished() override {
+    return signalFinished.isDisposed() ? nullptr : &signalFinished;
+  }
 
-  std::unique_ptr<AnimationFinishedSignal> signalFinished;
+  AnimationFinishedSignal signalFinished;
 
  protected:
   void customProcess(double dt) override;

@@ -13,7 +13,7 @@ core::VltDisposableObject* disposableOf(IVltAnimation* animation) {
 }  // namespace
 
 VltAnimationComposition::VltAnimationComposition(std::vector<AnimationPtr> members)
-    : signalFinished(std::make_unique<AnimationFinishedSignal>()), m_animSet(std::move(members)) {
+    : m_animSet(std::move(members)) {
   int best = 0;
   for (const AnimationPtr& member : m_animSet) {
     if (!member) continue;
@@ -27,8 +27,8 @@ VltAnimationComposition::VltAnimationComposition(std::vector<AnimationPtr> membe
   if (p_mainAnim == nullptr) return;
   if (auto* finished = p_mainAnim->get_signalFinished())
     finished->addSlot(this, &VltAnimationComposition::onMainAnimFinish);
-  if (auto* main = disposableOf(p_mainAnim); main != nullptr && main->signalDisposed)
-    main->signalDisposed->addSlot(this, &VltAnimationComposition::onMainAnimDispose);
+  if (auto* main = disposableOf(p_mainAnim); main != nullptr)
+    main->signalDisposed.addSlot(this, &VltAnimationComposition::onMainAnimDispose);
 }
 
 int VltAnimationComposition::get_currentFrame() const {
@@ -81,9 +81,7 @@ void VltAnimationComposition::start(int frame, int repeats) {
   }
 }
 
-void VltAnimationComposition::onMainAnimFinish(IVltAnimation*) {
-  if (signalFinished) signalFinished->dispatch(this);
-}
+void VltAnimationComposition::onMainAnimFinish(IVltAnimation*) { signalFinished.dispatch(this); }
 
 void VltAnimationComposition::onMainAnimDispose(core::VltDisposableObject*) {
   if (!get_disposed()) dispose();
@@ -93,18 +91,15 @@ void VltAnimationComposition::customDispose() {
   if (p_mainAnim != nullptr) {
     if (auto* finished = p_mainAnim->get_signalFinished())
       finished->removeSlot(this, &VltAnimationComposition::onMainAnimFinish);
-    if (auto* main = disposableOf(p_mainAnim); main != nullptr && main->signalDisposed)
-      main->signalDisposed->removeSlot(this, &VltAnimationComposition::onMainAnimDispose);
+    if (auto* main = disposableOf(p_mainAnim); main != nullptr)
+      main->signalDisposed.removeSlot(this, &VltAnimationComposition::onMainAnimDispose);
     p_mainAnim = nullptr;
   }
   for (const AnimationPtr& member : m_animSet) {
     if (auto* disposable = disposableOf(member.get())) disposable->dispose();
   }
   m_animSet.clear();
-  if (signalFinished) {
-    signalFinished->dispose();
-    signalFinished.reset();
-  }
+  signalFinished.dispose();
   VltViewObjectContainer::customDispose();
 }
 

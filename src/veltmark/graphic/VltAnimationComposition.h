@@ -37,7 +37,9 @@ class VltAnimationComposition : public VltViewObjectContainer, public virtual IV
   void play() override;
   void stop() override;
   void start(int frame, int repeats = -1) override;
-  AnimationFinishedSignal* get_signalFinished() override { return signalFinished.get(); }
+  AnimationFinishedSignal* get_signalFinished() override {
+    return signalFinished.isDisposed() ? nullptr : &signalFinished;
+  }
 
   IVltAnimation* get_mainAnim() const { return p_mainAnim; }
   const std::vector<AnimationPtr>& get_animSet() const { return m_animSet; }
@@ -45,7 +47,7 @@ class VltAnimationComposition : public VltViewObjectContainer, public virtual IV
   void onMainAnimFinish(IVltAnimation* animation);
   void onMainAnimDispose(core::VltDisposableObject* object);
 
-  std::unique_ptr<AnimationFinishedSignal> signalFinished;
+  AnimationFinishedSignal signalFinished;
 
  protected:
   void customDispose() override;

@@ -2,7 +2,7 @@
 
 namespace veltmark::graphic {
 
-VltFakeAnimationNME::VltFakeAnimationNME() : signalFinished(std::make_unique<AnimationFinishedSignal>()) {}
+VltFakeAnimationNME::VltFakeAnimationNME() {}
 
 void VltFakeAnimationNME::start(int /*frame*/, int repeats) { m_repeats = repeats; }
 
@@ -15,7 +15,7 @@ void VltFakeAnimationNME::customProcess(double dt) {
   if (m_repeats > 0 && get_lifetime() > FINISH_AFTER) {
     --m_repeats;
     resetLifetime();
-    if (signalFinished) signalFinished->dispatch(this);
+    signalFinished.dispatch(this);
     if (m_selfDestroy && !get_disposed()) dispose();
   }
   if (get_disposed()) return;
@@ -23,10 +23,7 @@ void VltFakeAnimationNME::customProcess(double dt) {
 }
 
 void VltFakeAnimationNME::customDispose() {
-  if (signalFinished) {
-    signalFinished->dispose();
-    signalFinished.reset();
-  }
+  signalFinished.dispose();
   VltViewObjectContainerNME::customDispose();
 }
 

@@ -32,9 +32,11 @@ class VltFakeAnimationNME : public VltViewObjectContainerNME, public virtual IVl
   void stop() override {}
   void start(int frame, int repeats = -1) override;
   void playLabel(const std::string& label, int repeats = -1);
-  AnimationFinishedSignal* get_signalFinished() override { return signalFinished.get(); }
+  AnimationFinishedSignal* get_signalFinished() override {
+    return signalFinished.isDisposed() ? nullptr : &signalFinished;
+  }
 
-  std::unique_ptr<AnimationFinishedSignal> signalFinished;
+  AnimationFinishedSignal signalFinished;
 
  protected:
   void customProcess(double dt) override;

@@ -13,9 +13,9 @@ class ICondition : public virtual core::IVltDisposable {
  public:
   using SignalUpdated = signal::VltSignal1<ICondition*>;
 
-  // Dispatched with the condition when fulfilled changes; null once the
-  // condition is disposed.
-  std::unique_ptr<SignalUpdated> signalUpdated;
+  // Dispatched with the condition when fulfilled changes; disposed with the
+  // condition.
+  SignalUpdated signalUpdated;
   bool fulfilled = false;
 };
 

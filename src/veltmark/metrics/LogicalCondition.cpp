@@ -17,13 +17,10 @@ void LogicalCondition::constr(const math::LogicalOperator* newOperator,
                               const std::vector<std::shared_ptr<ICondition>>& conditions) {
   unsubscribe();
   logicalOperator = newOperator;
-  signalUpdated = std::make_unique<SignalUpdated>();
   operands.clear();
   for (const std::shared_ptr<ICondition>& condition : conditions) {
     if (!condition) continue;
-    if (condition->signalUpdated) {
-      condition->signalUpdated->addSlot(this, &LogicalCondition::onOperandConditionUpdated);
-    }
+    condition->signalUpdated.addSlot(this, &LogicalCondition::onOperandConditionUpdated);
     operands.push_back(condition);
   }
   fulfilled = false;
@@ -38,7 +35,7 @@ void LogicalCondition::verify() {
   }
   if (a == old) return;
   fulfilled = a;
-  if (signalUpdated) signalUpdated->dispatch(this);
+  signalUpdated.dispatch(this);
 }
 
 void LogicalCondition::onOperandConditionUpdated(ICondition* /*condition*/) {
@@ -48,19 +45,14 @@ void LogicalCondition::onOperandConditionUpdated(ICondition* /*condition*/) {
 
 void LogicalCondition::unsubscribe() {
   for (const std::shared_ptr<ICondition>& operand : operands) {
-    if (operand->signalUpdated) {
-      operand->signalUpdated->removeSlot(this, &LogicalCondition::onOperandConditionUpdated);
-    }
+    operand->signalUpdated.removeSlot(this, &LogicalCondition::onOperandConditionUpdated);
   }
 }
 
 void LogicalCondition::customDispose() {
   unsubscribe();
   operands.clear();
-  if (signalUpdated) {
-    signalUpdated->dispose();
-    signalUpdated.reset();
-  }
+  signalUpdated.dispose();
 }
 
 }  // namespace veltmark::metrics

@@ -9,7 +9,6 @@ Metric::Metric(std::string metricKey, const UpdateMode* updateMode) {
 void Metric::constr(std::string metricKey, const UpdateMode* updateMode) {
   key = std::move(metricKey);
   m_updateMode = updateMode != nullptr ? updateMode : UpdateMode::get_LAST();
-  signalUpdated = std::make_unique<SignalUpdated>();
   m_value = 0;
   prevValue = 0;
 }
@@ -19,7 +18,7 @@ double Metric::set_value(double v) {
   if (kept == m_value) return kept;
   prevValue = m_value;
   m_value = kept;
-  if (signalUpdated) signalUpdated->dispatch(this, key);
+  signalUpdated.dispatch(this, key);
   return kept;
 }
 
@@ -30,7 +29,7 @@ const UpdateMode* Metric::set_updateMode(const UpdateMode* mode) {
 
 void Metric::forceUpdate() {
   prevValue = m_value;
-  if (signalUpdated) signalUpdated->dispatch(this, key);
+  signalUpdated.dispatch(this, key);
 }
 
 void Metric::reset() {
@@ -38,11 +37,6 @@ void Metric::reset() {
   prevValue = 0;
 }
 
-void Metric::customDispose() {
-  if (signalUpdated) {
-    signalUpdated->dispose();
-    signalUpdated.reset();
-  }
-}
+void Metric::customDispose() { signalUpdated.dispose(); }
 
 }  // namespace veltmark::metrics

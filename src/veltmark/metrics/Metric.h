@@ -31,7 +31,7 @@ class Metric : public core::VltDisposableObject {
   // Back to 0 without telling anyone.
   void reset();
 
-  std::unique_ptr<SignalUpdated> signalUpdated;
+  SignalUpdated signalUpdated;
   double prevValue = 0;
   std::string key;
 

@@ -20,10 +20,8 @@ void MetricCondition::constr(std::shared_ptr<Metric> watchedMetric,
   m_comparisionOperator = comparisionOperator;
   metric = std::move(watchedMetric);
   constant = comparedConstant;
-  signalUpdated = std::make_unique<SignalUpdated>();
   fulfilled = false;
-  if (metric && metric->signalUpdated)
-    metric->signalUpdated->addSlot(this, &MetricCondition::onMetricUpdated);
+  if (metric) metric->signalUpdated.addSlot(this, &MetricCondition::onMetricUpdated);
   evaluate();
 }
 
@@ -36,21 +34,17 @@ void MetricCondition::evaluate() {
   const bool old = fulfilled;
   fulfilled = m_comparisionOperator != nullptr && metric &&
               m_comparisionOperator->compare(metric->get_value(), constant);
-  if (fulfilled != old && signalUpdated) signalUpdated->dispatch(this);
+  if (fulfilled != old) signalUpdated.dispatch(this);
 }
 
 void MetricCondition::unsubscribe() {
-  if (metric && metric->signalUpdated)
-    metric->signalUpdated->removeSlot(this, &MetricCondition::onMetricUpdated);
+  if (metric) metric->signalUpdated.removeSlot(this, &MetricCondition::onMetricUpdated);
 }
 
 void MetricCondition::customDispose() {
   unsubscribe();
   metric.reset();
-  if (signalUpdated) {
-    signalUpdated->dispose();
-    signalUpdated.reset();
-  }
+  signalUpdated.dispose();
 }
 
 }  // namespace veltmark::metrics

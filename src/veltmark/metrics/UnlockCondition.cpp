@@ -14,14 +14,11 @@ UnlockCondition::~UnlockCondition() {
 
 void UnlockCondition::constr(std::shared_ptr<ICondition> watchedCondition, bool manualVerify) {
   unsubscribe();
-  signalUpdated = std::make_unique<SignalUpdated>();
-  signalUnlocked = std::make_unique<SignalUnlocked>();
   condition = std::move(watchedCondition);
   m_manualVerify = manualVerify;
   fulfilled = false;
-  if (!m_manualVerify && condition && condition->signalUpdated) {
-    condition->signalUpdated->addSlot(this, &UnlockCondition::onConditionUpdated);
-  }
+  if (!m_manualVerify && condition)
+    condition->signalUpdated.addSlot(this, &UnlockCondition::onConditionUpdated);
 }
 
 void UnlockCondition::verify() {
@@ -41,32 +38,24 @@ void UnlockCondition::unlock() {
 void UnlockCondition::reset() {
   if (!fulfilled) return;
   fulfilled = false;
-  if (signalUpdated) signalUpdated->dispatch(this);
+  signalUpdated.dispatch(this);
 }
 
 void UnlockCondition::announceUnlock() {
   fulfilled = true;
-  if (signalUnlocked) signalUnlocked->dispatch(this);
-  if (signalUpdated) signalUpdated->dispatch(this);
+  signalUnlocked.dispatch(this);
+  signalUpdated.dispatch(this);
 }
 
 void UnlockCondition::unsubscribe() {
-  if (condition && condition->signalUpdated) {
-    condition->signalUpdated->removeSlot(this, &UnlockCondition::onConditionUpdated);
-  }
+  if (condition) condition->signalUpdated.removeSlot(this, &UnlockCondition::onConditionUpdated);
 }
 
 void UnlockCondition::customDispose() {
   unsubscribe();
   condition.reset();
-  if (signalUnlocked) {
-    signalUnlocked->dispose();
-    signalUnlocked.reset();
-  }
-  if (signalUpdated) {
-    signalUpdated->dispose();
-    signalUpdated.reset();
-  }
+  signalUnlocked.dispose();
+  signalUpdated.dispose();
 }
 
 }  // namespace veltmark::metrics

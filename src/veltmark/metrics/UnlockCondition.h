@@ -29,7 +29,7 @@ class UnlockCondition : public core::VltDisposableObject, public ICondition {
   void unlockSilent() { fulfilled = true; }
   void reset();
 
-  std::unique_ptr<SignalUnlocked> signalUnlocked;
+  SignalUnlocked signalUnlocked;
   std::shared_ptr<ICondition> condition;
 
  protected:

@@ -98,26 +98,12 @@ TowerDefenseWorld::TowerDefenseWorld(std::shared_ptr<const map::MapDefinition> m
                                      std::shared_ptr<const spawner::SpawnerDef> spawnerDef,
                                      const xml::XmlDocument& actorsDocument,
                                      const xml::XmlDocument& actorsMapObjectsDocument)
-    : MapWorld(std::move(mapDef)),
-      signalEnemyCreated(std::make_unique<signal::VltSignal1<Unit*>>()),
-      signalItemCreated(std::make_unique<signal::VltSignal1<Item*>>()),
-      signalWallCreated(std::make_unique<signal::VltSignal1<Obstacle*>>()),
-      signalGunCreated(std::make_unique<signal::VltSignal1<Gun*>>()),
-      signalTowerCreated(std::make_unique<signal::VltSignal1<Tower*>>()),
-      signalProjectileCreated(std::make_unique<signal::VltSignal1<Projectile*>>()),
-      signalBuildingCreated(std::make_unique<signal::VltSignal1<Building*>>()),
-      signalActorAddedOnMap(std::make_unique<signal::VltSignal1<TopDownActor*>>()),
-      signalGemCreated(std::make_unique<signal::VltSignal1<Gem*>>()),
-      signalActorDisposed(std::make_unique<signal::VltSignal1<TopDownActor*>>()),
-      signalAttackStarted(std::make_unique<signal::VltSignal2<int, bool>>()),
-      signalAttackFinished(std::make_unique<signal::VltSignal0>()),
-      signalSpellActivated(std::make_unique<signal::VltSignal3<spells::Spell*, double, double>>()),
-      ref_spawnerDef(std::move(spawnerDef)) {
+    : MapWorld(std::move(mapDef)), ref_spawnerDef(std::move(spawnerDef)) {
   get_dataBase()->parseXml(actorsDocument);
   bindKinds();
   m_spawnPeriod = m_spawnTimer = DEFAULT_SPAWN_PERIOD;
   spawnTimerOn = true;
-  signalActorCreated->addSlot(this, &TowerDefenseWorld::onActorCreated);
+  signalActorCreated.addSlot(this, &TowerDefenseWorld::onActorCreated);
   loadActorsMapObjectsDefs(actorsMapObjectsDocument.root());
   m_attackInProgress = false;
 }
@@ -218,7 +204,7 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
     gem->mapObject = gemObject;
     m_actorsGemObjects.emplace_back(gem, gemObject);
     m_map->markUpPathLayer(gemObject->get_pathLayerId());
-    signal::dispatchIfAny(signalGemCreated, gem.get());
+    signalGemCreated.dispatch(gem.get());
   }
 
   const std::vector<std::shared_ptr<map::MapObject>> objects = m_map->objects;
@@ -231,7 +217,7 @@ void TowerDefenseWorld::loadMap(const xml::XmlDocument& mapDocument,
     m_actorsMapObjects.emplace_back(actor, mapObject);
     actor->setPosition(mapObject->col + 0.5 * mapObject->def->width,
                        mapObject->row + 0.5 * mapObject->def->height, 0);
-    signal::dispatchIfAny(signalActorAddedOnMap, actor.get());
+    signalActorAddedOnMap.dispatch(actor.get());
   }
 
   m_spawner = std::make_shared<spawner::UnitSpawner>(ref_spawnerDef);
@@ -250,33 +236,33 @@ std::shared_ptr<core::parameter::Parameter> TowerDefenseWorld::getGameResParamte
 }
 
 void TowerDefenseWorld::onSpellActivated(spells::Spell* spell, double x, std::optional<double> y) {
-  signal::dispatchIfAny(signalSpellActivated, spell, x, y.value_or(0));
+  signalSpellActivated.dispatch(spell, x, y.value_or(0));
 }
 
 void TowerDefenseWorld::onActorCreated(TopDownActor* actor) {
   if (actor == nullptr) return;
-  if (actor->signalDisposed) actor->signalDisposed->addSlot(this, &TowerDefenseWorld::onActorDisposed);
+  actor->signalDisposed.addSlot(this, &TowerDefenseWorld::onActorDisposed);
   if (auto* unit = dynamic_cast<Unit*>(actor)) {
-    signal::dispatchIfAny(signalEnemyCreated, unit);
+    signalEnemyCreated.dispatch(unit);
   } else if (auto* item = dynamic_cast<Item*>(actor)) {
-    signal::dispatchIfAny(signalItemCreated, item);
+    signalItemCreated.dispatch(item);
   } else if (auto* obstacle = dynamic_cast<Obstacle*>(actor)) {
-    signal::dispatchIfAny(signalWallCreated, obstacle);
+    signalWallCreated.dispatch(obstacle);
   } else if (auto* gun = dynamic_cast<Gun*>(actor)) {
-    signal::dispatchIfAny(signalGunCreated, gun);
+    signalGunCreated.dispatch(gun);
   } else if (auto* tower = dynamic_cast<Tower*>(actor)) {
-    signal::dispatchIfAny(signalTowerCreated, tower);
+    signalTowerCreated.dispatch(tower);
   } else if (auto* building = dynamic_cast<Building*>(actor)) {
-    signal::dispatchIfAny(signalBuildingCreated, building);
+    signalBuildingCreated.dispatch(building);
   } else if (auto* projectile = dynamic_cast<Projectile*>(actor)) {
-    signal::dispatchIfAny(signalProjectileCreated, projectile);
+    signalProjectileCreated.dispatch(projectile);
   }
 }
 
 void TowerDefenseWorld::onActorDisposed(core::VltDisposableObject* object) {
   auto* actor = dynamic_cast<TopDownActor*>(object);
   if (actor == nullptr) return;
-  signal::dispatchIfAny(signalActorDisposed, actor);
+  signalActorDisposed.dispatch(actor);
   removeActorFromMap(actor);
 }
 
@@ -304,12 +290,12 @@ void TowerDefenseWorld::customProcess(double dt) {
           break;
         }
       }
-      signal::dispatchIfAny(signalAttackStarted, m_spawner->get_curWaveIndex(), hasBoss);
+      signalAttackStarted.dispatch(m_spawner->get_curWaveIndex(), hasBoss);
     }
   }
   if (m_attackInProgress && !attackGoesOn()) {
     m_attackInProgress = false;
-    signal::dispatchIfAny(signalAttackFinished);
+    signalAttackFinished.dispatch();
   }
 }
 
@@ -478,7 +464,7 @@ std::shared_ptr<map::MapObject> TowerDefenseWorld::addActorOnMap(int col, int ro
   m_map->addObject(mapObject);
   m_actorsMapObjects.emplace_back(actor, mapObject);
   actor->setPosition(col + 0.5 * mapObject->def->width, row + 0.5 * mapObject->def->height, 0);
-  signal::dispatchIfAny(signalActorAddedOnMap, actor.get());
+  signalActorAddedOnMap.dispatch(actor.get());
   return mapObject;
 }
 
@@ -539,20 +525,20 @@ void TowerDefenseWorld::loadActorsMapObjectsDefs(const xml::XmlElement& root) {
 }
 
 void TowerDefenseWorld::customDispose() {
-  signal::disposeSignal(signalEnemyCreated);
-  signal::disposeSignal(signalItemCreated);
-  signal::disposeSignal(signalWallCreated);
-  signal::disposeSignal(signalGunCreated);
-  signal::disposeSignal(signalTowerCreated);
-  signal::disposeSignal(signalProjectileCreated);
-  signal::disposeSignal(signalBuildingCreated);
-  signal::disposeSignal(signalActorAddedOnMap);
-  signal::disposeSignal(signalGemCreated);
-  signal::disposeSignal(signalActorDisposed);
-  signal::disposeSignal(signalAttackStarted);
-  signal::disposeSignal(signalAttackFinished);
-  signal::disposeSignal(signalSpellActivated);
-  if (signalActorCreated) signalActorCreated->removeSlot(this, &TowerDefenseWorld::onActorCreated);
+  signalEnemyCreated.dispose();
+  signalItemCreated.dispose();
+  signalWallCreated.dispose();
+  signalGunCreated.dispose();
+  signalTowerCreated.dispose();
+  signalProjectileCreated.dispose();
+  signalBuildingCreated.dispose();
+  signalActorAddedOnMap.dispose();
+  signalGemCreated.dispose();
+  signalActorDisposed.dispose();
+  signalAttackStarted.dispose();
+  signalAttackFinished.dispose();
+  signalSpellActivated.dispose();
+  signalActorCreated.removeSlot(this, &TowerDefenseWorld::onActorCreated);
   m_actorsMapObjects.clear();
   m_actorsGemObjects.clear();
   // The world owns its actors: disposing them, newest first, breaks the links

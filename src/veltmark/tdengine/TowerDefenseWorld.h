@@ -156,19 +156,19 @@ class TowerDefenseWorld : public MapWorld {
   bool get_attackInProgress() const { return m_attackInProgress; }
   const std::map<std::string, std::shared_ptr<spells::Spell>>& get_spells() const { return m_spells; }
 
-  std::unique_ptr<signal::VltSignal1<Unit*>> signalEnemyCreated;
-  std::unique_ptr<signal::VltSignal1<Item*>> signalItemCreated;
-  std::unique_ptr<signal::VltSignal1<Obstacle*>> signalWallCreated;
-  std::unique_ptr<signal::VltSignal1<Gun*>> signalGunCreated;
-  std::unique_ptr<signal::VltSignal1<Tower*>> signalTowerCreated;
-  std::unique_ptr<signal::VltSignal1<Projectile*>> signalProjectileCreated;
-  std::unique_ptr<signal::VltSignal1<Building*>> signalBuildingCreated;
-  std::unique_ptr<signal::VltSignal1<TopDownActor*>> signalActorAddedOnMap;
-  std::unique_ptr<signal::VltSignal1<Gem*>> signalGemCreated;
-  std::unique_ptr<signal::VltSignal1<TopDownActor*>> signalActorDisposed;
-  std::unique_ptr<signal::VltSignal2<int, bool>> signalAttackStarted;
-  std::unique_ptr<signal::VltSignal0> signalAttackFinished;
-  std::unique_ptr<signal::VltSignal3<spells::Spell*, double, double>> signalSpellActivated;
+  signal::VltSignal1<Unit*> signalEnemyCreated;
+  signal::VltSignal1<Item*> signalItemCreated;
+  signal::VltSignal1<Obstacle*> signalWallCreated;
+  signal::VltSignal1<Gun*> signalGunCreated;
+  signal::VltSignal1<Tower*> signalTowerCreated;
+  signal::VltSignal1<Projectile*> signalProjectileCreated;
+  signal::VltSignal1<Building*> signalBuildingCreated;
+  signal::VltSignal1<TopDownActor*> signalActorAddedOnMap;
+  signal::VltSignal1<Gem*> signalGemCreated;
+  signal::VltSignal1<TopDownActor*> signalActorDisposed;
+  signal::VltSignal2<int, bool> signalAttackStarted;
+  signal::VltSignal0 signalAttackFinished;
+  signal::VltSignal3<spells::Spell*, double, double> signalSpellActivated;
 
   // The timer runs only while this is true.
   bool spawnTimerOn = true;

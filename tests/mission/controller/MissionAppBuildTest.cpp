@@ -127,7 +127,7 @@ TEST_F(BuildTest, TheHintsAreBuiltWithTheViewportAndTheMissionsThreeFactors) {
 TEST_F(BuildTest, DisposalRunsInOrderOnceAndLeavesBothLayersEmptyButAlive) {
   MissionApp& app = build(0, "night");
   std::shared_ptr<Mission> mission = app.mission;
-  ASSERT_EQ(tutorial->signalLockCommand->numSlots(), 1u);
+  ASSERT_EQ(tutorial->signalLockCommand.numSlots(), 1u);
   log.clear();
 
   app.dispose();
@@ -138,14 +138,14 @@ TEST_F(BuildTest, DisposalRunsInOrderOnceAndLeavesBothLayersEmptyButAlive) {
   EXPECT_TRUE(hud->signalsGoneAtDisposal);
   EXPECT_TRUE(hud->missionAliveAtDisposal);
   EXPECT_TRUE(mission->get_disposed());
-  EXPECT_EQ(tutorial->signalLockCommand->numSlots(), 0u);
+  EXPECT_EQ(tutorial->signalLockCommand.numSlots(), 0u);
   EXPECT_FALSE(app.ref_tutorial);
   EXPECT_FALSE(app.mission);
   EXPECT_FALSE(app.mapView);
   EXPECT_FALSE(app.missionControl);
   EXPECT_FALSE(app.gameHint);
   EXPECT_FALSE(app.m_lightSpots.has_value());
-  EXPECT_FALSE(app.signalLightSourceAdded);
+  EXPECT_TRUE(app.signalLightSourceAdded.isDisposed());
   EXPECT_FALSE(app.def);
   EXPECT_EQ(image->get_numChildren(), 0);
   EXPECT_EQ(imageHud->get_numChildren(), 0);

@@ -88,7 +88,7 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   ASSERT_TRUE(mission.buildTower("orcTower", 15, 3));
   ASSERT_TRUE(mission.buildTower("orcTower", 16, 8));
   std::optional<veltmark::math::Vector2D> killSpot;
-  mission.signalGenerateResAtXY->addSlot(
+  mission.signalGenerateResAtXY.addSlot(
       VltSlot<veltmark::tdengine::GameResource, std::string, veltmark::math::Vector2D>::closure(
           [&killSpot](veltmark::tdengine::GameResource resource, std::string,
                       veltmark::math::Vector2D point) {

@@ -141,7 +141,7 @@ class RecordingHud : public IMissionHud {
     if (m_log) m_log->push_back("hud disposed");
     // What the controller still holds while the HUD goes.
     missionAliveAtDisposal = m_app->mission && !m_app->mission->get_disposed();
-    signalsGoneAtDisposal = !m_app->signalMissionOver && !m_app->signalMenu;
+    signalsGoneAtDisposal = m_app->signalMissionOver.isDisposed() && m_app->signalMenu.isDisposed();
   }
 
   int steps = 0;

@@ -87,7 +87,7 @@ TEST_F(TickTest, TheCountdownRunsSixtyTicksWithoutHudOrMessagesThenTellsOnce) {
   app.itemsViews.emplace_back(nullptr, item);
   int over = 0;
   MissionStats* told = nullptr;
-  app.signalMissionOver->addSlot(veltmark::signal::VltSlot<MissionStats*>::closure([&](MissionStats* stats) {
+  app.signalMissionOver.addSlot(veltmark::signal::VltSlot<MissionStats*>::closure([&](MissionStats* stats) {
     ++over;
     told = stats;
   }));
@@ -120,7 +120,7 @@ TEST_F(TickTest, AForcedAttackBringsTheFirstWaveAtOnce) {
     MissionApp& app = build();
     app.enableFastSpeed(fast);
     int started = 0;
-    app.mission->signalAttackStarted->addSlot(
+    app.mission->signalAttackStarted.addSlot(
         veltmark::signal::VltSlot<int, bool>::closure([&](int, bool) { ++started; }));
     EXPECT_FALSE(app.mission->spawnTimerOn);
     ASSERT_TRUE(app.canNextAttack());
@@ -209,9 +209,9 @@ TEST_F(TickTest, NoForcedAttackWhileOneRunsAWaveAttacksTheMissionIsOverOrTheTuto
       {"mission over", [](MissionApp& app, TickTest&) { app.mission->missionOver(); }},
       {"tutorial lock",
        [](MissionApp&, TickTest& test) {
-         test.tutorial->signalLockCommand->dispatch(0, true);
+         test.tutorial->signalLockCommand.dispatch(0, true);
          // Other commands are not the forced attack's.
-         test.tutorial->signalLockCommand->dispatch(1, false);
+         test.tutorial->signalLockCommand.dispatch(1, false);
        }},
   };
   for (const auto& c : cases) {
@@ -229,8 +229,8 @@ TEST_F(TickTest, NoForcedAttackWhileOneRunsAWaveAttacksTheMissionIsOverOrTheTuto
     controller->dispose();
   }
   MissionApp& app = build();
-  tutorial->signalLockCommand->dispatch(0, true);
-  tutorial->signalLockCommand->dispatch(0, false);
+  tutorial->signalLockCommand.dispatch(0, true);
+  tutorial->signalLockCommand.dispatch(0, false);
   EXPECT_TRUE(app.canNextAttack());
 }
 
@@ -243,7 +243,7 @@ TEST_F(TickTest, TheTutorialLockGivesWayWhileTheGoldPaysForNoTower) {
     if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
   }
   ASSERT_GT(cheapest, 0);
-  tutorial->signalLockCommand->dispatch(0, true);
+  tutorial->signalLockCommand.dispatch(0, true);
   const double gold = mission.get_gold();
   struct Case {
     double gold;
@@ -300,12 +300,11 @@ TEST_F(TickTest, Commands) {
     MissionApp& app = build();
     int menus = 0;
     int overs = 0;
-    app.signalMenu->addSlot(veltmark::signal::VltSlot<>::closure([&] { ++menus; }));
-    app.signalMissionOver->addSlot(
-        veltmark::signal::VltSlot<MissionStats*>::closure([&](MissionStats* stats) {
-          ++overs;
-          EXPECT_EQ(stats, app.mission->get_missionStats().get());
-        }));
+    app.signalMenu.addSlot(veltmark::signal::VltSlot<>::closure([&] { ++menus; }));
+    app.signalMissionOver.addSlot(veltmark::signal::VltSlot<MissionStats*>::closure([&](MissionStats* stats) {
+      ++overs;
+      EXPECT_EQ(stats, app.mission->get_missionStats().get());
+    }));
     EXPECT_TRUE(app.processCommand(c.command, c.parameter));
     EXPECT_EQ(menus, c.menus);
     EXPECT_EQ(overs, c.overs);

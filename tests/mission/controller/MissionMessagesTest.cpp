@@ -38,7 +38,7 @@ class MissionMessagesTest : public ::testing::Test {
 };
 
 TEST_F(MissionMessagesTest, AKillRewardRisesFortyPixelsInASecondAndGoes) {
-  parts.fixture.mission->signalGenerateResAtXY->dispatch(GameResource::GOLD, "+5", Vector2D(100, 200));
+  parts.fixture.mission->signalGenerateResAtXY.dispatch(GameResource::GOLD, "+5", Vector2D(100, 200));
 
   ASSERT_EQ(messagesOnLayer(), 1);
   const ViewPtr message = parts.layer("message").getChildAt(0);
@@ -144,7 +144,7 @@ TEST_F(MissionMessagesTest, DisposedBlockLeavesThePicturesOnTheLayerAndShowsNoMo
   EXPECT_TRUE(tween->get_disposed());
   EXPECT_FALSE(picture->get_disposed());
   EXPECT_EQ(messagesOnLayer(), 1);
-  parts.fixture.mission->signalGenerateResAtXY->dispatch(GameResource::GOLD, "+5", Vector2D(1, 1));
+  parts.fixture.mission->signalGenerateResAtXY.dispatch(GameResource::GOLD, "+5", Vector2D(1, 1));
   EXPECT_EQ(messagesOnLayer(), 1);
   EXPECT_TRUE(app().m_messages.empty());
 }

@@ -72,7 +72,7 @@ TEST(MissionRunnerTest, TheScriptedTowersWinTheLevelWithEveryWaveCalledEarly) {
   EXPECT_EQ(runner.app().get_speedUpType(), 1) << "the stored setting reaches the HUD";
   std::int64_t modelOverTick = -1;
   int modelOvers = 0;
-  runner.mission().signalMissionOver->addSlot(VltSlot<MissionStats*>::closure([&](MissionStats*) {
+  runner.mission().signalMissionOver.addSlot(VltSlot<MissionStats*>::closure([&](MissionStats*) {
     ++modelOvers;
     modelOverTick = runner.ticks();
   }));

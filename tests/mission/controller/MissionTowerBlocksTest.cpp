@@ -138,7 +138,7 @@ class TowerBlocks : public ::testing::Test {
 
 TEST_F(TowerBlocks, EachRaceShowsItsBuildEffectWhereTheTowerStandsAndTheCountGrows) {
   std::vector<std::int32_t> counts;
-  app().signalCreateTower->addSlot(VltSlot<Tower*, std::int32_t>::closure(
+  app().signalCreateTower.addSlot(VltSlot<Tower*, std::int32_t>::closure(
       [&counts](Tower*, std::int32_t count) { counts.push_back(count); }));
   struct Build {
     const char* kind;
@@ -324,7 +324,7 @@ TEST_F(BlockSounds, ASelfBreakingEggShowsItsBreakWhereItLiesThenSoundsIt) {
   ASSERT_TRUE(item);
   item->setPosition(6.5, 4.5, 0);
   log.clear();
-  egg->signalSelfDisposed->dispatch(egg.get());
+  egg->signalSelfDisposed.dispatch(egg.get());
   EXPECT_EQ(log, (std::vector<std::string>{"effect ITEM_ArchDruidEgg2_SelfBreak", "sound 1712"}));
   const auto effect = recorder->animation("ITEM_ArchDruidEgg2_SelfBreak");
   ASSERT_TRUE(effect);

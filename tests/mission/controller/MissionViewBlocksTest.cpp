@@ -101,7 +101,7 @@ TEST(ViewBlocksRun, EveryUnitHasOneViewWithItsPicturesOnTheirLayersAndIsCountedO
   UnitRun run;
   MissionApp* controller = &run.app();
   int created = 0;
-  controller->mission->signalEnemyCreated->addSlot(VltSlot<Unit*>::closure([&created](Unit*) { ++created; }));
+  controller->mission->signalEnemyCreated.addSlot(VltSlot<Unit*>::closure([&created](Unit*) { ++created; }));
   const std::vector<Unit*> units = run.unitsOnMap(2);
   ASSERT_GE(units.size(), 2u);
 
@@ -134,7 +134,7 @@ TEST(ViewBlocksRun, AWalkedOutUnitsViewGoesAtOnceAndTheUnitsLaterDisposalChanges
   ASSERT_TRUE(view);
   const std::size_t before = controller->unitsViews.size();
 
-  leaving->signalWalkedOut->dispatch(leaving.get());
+  leaving->signalWalkedOut.dispatch(leaving.get());
   EXPECT_TRUE(view->get_disposed());
   EXPECT_FALSE(controller->unitViewOf(leaving.get()));
   EXPECT_EQ(controller->unitsViews.size(), before - 1);
@@ -215,7 +215,7 @@ TEST_F(ViewBlocksTest, APickedUpCoinCountsItsGoldAndItselfBeforeItIsActivated) {
 
   // What the metrics held when the coin was activated.
   std::vector<double> seen;
-  coin->signalActivated->addSlot(VltSlot<veltmark::tdengine::Item*>::closure([&](veltmark::tdengine::Item*) {
+  coin->signalActivated.addSlot(VltSlot<veltmark::tdengine::Item*>::closure([&](veltmark::tdengine::Item*) {
     seen = {metric("METRIC_GOLD_PICKED_UP"), metric("METRIC_GOLD_COIN_PICKED_UP")};
   }));
   entry->pickUp();
@@ -258,7 +258,7 @@ TEST_F(ViewBlocksTest, AChestCountsOnlyOnLevelsNineteenToTwentyOneAndIsActivated
 TEST_F(ViewBlocksTest, TheItemBlockHearsOfANewItemBeforeAListenerAddedLater) {
   buildLate();
   std::size_t entriesWhenHeard = 99;
-  controller->mission->signalItemCreated->addSlot(VltSlot<veltmark::tdengine::Item*>::closure(
+  controller->mission->signalItemCreated.addSlot(VltSlot<veltmark::tdengine::Item*>::closure(
       [&](veltmark::tdengine::Item*) { entriesWhenHeard = controller->itemsViews.size(); }));
   const auto potion = controller->mission->createActor("item", "goldCoin");
   ASSERT_TRUE(potion);
@@ -358,7 +358,7 @@ TEST(ViewBlocksRun, DisposalLeavesNoViewAndNoBlockActorUndisposed) {
   std::vector<std::string> order;
   auto note = [&order](const std::shared_ptr<veltmark::core::VltDisposableObject>& object, const char* what) {
     ASSERT_TRUE(object);
-    object->signalDisposed->addSlot(VltSlot<veltmark::core::VltDisposableObject*>::closure(
+    object->signalDisposed.addSlot(VltSlot<veltmark::core::VltDisposableObject*>::closure(
         [&order, what](veltmark::core::VltDisposableObject*) { order.emplace_back(what); }));
   };
   ASSERT_FALSE(controller->wallViews.empty());
@@ -394,16 +394,16 @@ TEST(ViewBlocksRun, AWholeMissionCountsEveryEnemyOnceAndLeavesNoViewBehind) {
   MissionRunner& runner = *run.runner;
   Mission& mission = runner.mission();
   int entered = 0;
-  mission.signalEnemyCreated->addSlot(VltSlot<Unit*>::closure([&entered](Unit*) { ++entered; }));
+  mission.signalEnemyCreated.addSlot(VltSlot<Unit*>::closure([&entered](Unit*) { ++entered; }));
   // Gold left lying on the map when an attack starts or the mission ends.
   int goldLeft = 0;
   auto countGold = [&] {
     for (const auto& [item, view] : run.app().itemsViews) goldLeft += view && view->isGold() ? 1 : 0;
   };
-  mission.signalAttackStarted->addSlot(VltSlot<int, bool>::closure([&](int, bool) { countGold(); }));
-  mission.signalMissionOver->addSlot(VltSlot<MissionStats*>::closure([&](MissionStats*) { countGold(); }));
+  mission.signalAttackStarted.addSlot(VltSlot<int, bool>::closure([&](int, bool) { countGold(); }));
+  mission.signalMissionOver.addSlot(VltSlot<MissionStats*>::closure([&](MissionStats*) { countGold(); }));
   std::vector<std::shared_ptr<veltmark::core::VltDisposableObject>> views;
-  mission.signalEnemyCreated->addSlot(VltSlot<Unit*>::closure([&](Unit* unit) {
+  mission.signalEnemyCreated.addSlot(VltSlot<Unit*>::closure([&](Unit* unit) {
     if (auto view = run.app().unitViewOf(unit)) views.push_back(view);
   }));
   ScriptedPlayer player(false);

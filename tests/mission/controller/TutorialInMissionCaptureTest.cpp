@@ -116,7 +116,7 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
   options.assets = std::make_shared<render::test::FolderAssetLibrary>(VELTMARK_ART_DIR);
   options.tutorial = tutorial;
   // The campaign map's start of level 1, before the mission is made.
-  tutorial->signalMapPlayLevel->dispatch(1, true);
+  tutorial->signalMapPlayLevel.dispatch(1, true);
   {
     MissionRunner runner(options);
     platform::display::StageOptions stageOptions;
@@ -131,15 +131,15 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     // standing (the controller's tower signal, here the mission's own with
     // a count, as nothing is sold) and the world's attacks.
     std::int32_t standing = 0;
-    mission.signalTowerPlacedOnMap->addSlot(
+    mission.signalTowerPlacedOnMap.addSlot(
         veltmark::signal::VltSlot<veltmark::tdengine::Tower*>::closure([&](veltmark::tdengine::Tower* tower) {
-          tutorial->signalMissionTowerBuilded->dispatch(
+          tutorial->signalMissionTowerBuilded.dispatch(
               veltmark::core::sharedAs<veltmark::tdengine::Tower>(tower), ++standing);
         }));
-    mission.signalAttackStarted->addSlot(veltmark::signal::VltSlot<int, bool>::closure(
-        [&](int wave, bool) { tutorial->signalMissionAttack->dispatch(wave); }));
-    tutorial->signalMissionLayer->dispatch(runner.imageHud(), runner.visualManager(),
-                                           app.mapView->getLayer("message"));
+    mission.signalAttackStarted.addSlot(veltmark::signal::VltSlot<int, bool>::closure(
+        [&](int wave, bool) { tutorial->signalMissionAttack.dispatch(wave); }));
+    tutorial->signalMissionLayer.dispatch(runner.imageHud(), runner.visualManager(),
+                                          app.mapView->getLayer("message"));
     // The game steps the manager after the screens in every frame.
     runner.beforeFrame = [&](MissionRunner&) { tutorial->process(MissionRunner::TICK); };
 
@@ -184,7 +184,7 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
 
     // The attack: the panel shrinks away and step 9 completes.
     int attacks = 0;
-    mission.signalAttackStarted->addSlot(
+    mission.signalAttackStarted.addSlot(
         veltmark::signal::VltSlot<int, bool>::closure([&](int, bool) { ++attacks; }));
     ASSERT_TRUE(runner.forceAttackIfAllowed());
     for (int tick = 0; tick < 90 && !tutorial->checkShowed(9); ++tick) runner.frame();
@@ -219,7 +219,7 @@ TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
   options.assets = std::make_shared<render::test::FolderAssetLibrary>(VELTMARK_ART_DIR);
   options.tutorial = tutorial;
   // Level 1 by night counts as by day.
-  tutorial->signalMapPlayLevel->dispatch(1, false);
+  tutorial->signalMapPlayLevel.dispatch(1, false);
   {
     MissionRunner runner(options);
     platform::display::StageOptions stageOptions;
@@ -227,8 +227,8 @@ TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
     const auto stage = platform::display::Stage::create(stageOptions);
     stage->root()->addChild(runner.visualManager()->root);
     MissionApp& app = runner.app();
-    tutorial->signalMissionLayer->dispatch(runner.imageHud(), runner.visualManager(),
-                                           app.mapView->getLayer("message"));
+    tutorial->signalMissionLayer.dispatch(runner.imageHud(), runner.visualManager(),
+                                          app.mapView->getLayer("message"));
     runner.beforeFrame = [&](MissionRunner&) { tutorial->process(MissionRunner::TICK); };
     const auto keep = [&](const std::string& name) {
       stage->step();
@@ -239,11 +239,11 @@ TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
     };
 
     // The mission's first letter: "CLICK HERE" near the top left.
-    tutorial->signalMissionLetter->dispatch("aa11", true);
+    tutorial->signalMissionLetter.dispatch("aa11", true);
     runner.runTicks(14);
     ASSERT_TRUE(panel(10));
     // The meteor becomes available: five seconds later "NEW SPELL".
-    tutorial->signalMissionNewSpell->dispatch(std::string("meteorSpell"));
+    tutorial->signalMissionNewSpell.dispatch(std::string("meteorSpell"));
     runner.runTicks(140);
     EXPECT_EQ(panel(11), nullptr);
     runner.runTicks(25);
@@ -261,8 +261,8 @@ TEST(TutorialInMission, FirstLetterAndNewSpellPanels) {
     EXPECT_GT(spellSight.share, 0.5) << "the spell panel's picture";
 
     // The letter opened and the meteor picked: both shrink away and complete.
-    tutorial->signalMissionLetter->dispatch("aa11", false);
-    tutorial->signalMissionSpellUse->dispatch(std::string("meteorSpell"));
+    tutorial->signalMissionLetter.dispatch("aa11", false);
+    tutorial->signalMissionSpellUse.dispatch(std::string("meteorSpell"));
     runner.runTicks(14);
     EXPECT_TRUE(tutorial->checkShowed(10));
     EXPECT_TRUE(tutorial->checkShowed(11));

@@ -271,7 +271,7 @@ TEST_F(MapViewTest, DisposeEmptiesTheViewportThenTheObjectViewsThenTheLayers) {
 
   // When the object views go, the viewport is gone and the layers still stand.
   bool seen = false;
-  forestView->signalDisposed->addSlot(veltmark::core::VltDisposableObject::SignalDisposed::Slot::closure(
+  forestView->signalDisposed.addSlot(veltmark::core::VltDisposableObject::SignalDisposed::Slot::closure(
       [&](veltmark::core::VltDisposableObject*) {
         seen = true;
         EXPECT_EQ(mapView.get_scale(), nullptr);

@@ -25,17 +25,17 @@ class Journal {
  public:
   explicit Journal(Actor& actor) {
     std::shared_ptr<std::vector<std::string>> log = m_events;
-    actor.signalPropertyAdded->addSlot(signal::VltSlot<Actor*, Property*>::closure(
+    actor.signalPropertyAdded.addSlot(signal::VltSlot<Actor*, Property*>::closure(
         [log](Actor*, Property* p) { log->push_back("added " + (p ? p->get_def()->name : "null")); }));
-    actor.signalPropertyRemoved->addSlot(signal::VltSlot<Actor*, Property*>::closure(
+    actor.signalPropertyRemoved.addSlot(signal::VltSlot<Actor*, Property*>::closure(
         [log](Actor*, Property* p) { log->push_back("removed " + p->get_def()->name); }));
-    actor.signalPropertyTriggered->addSlot(signal::VltSlot<Actor*, Property*>::closure(
+    actor.signalPropertyTriggered.addSlot(signal::VltSlot<Actor*, Property*>::closure(
         [log](Actor*, Property* p) { log->push_back("triggered " + p->get_def()->name); }));
-    actor.signalChildRemoved->addSlot(signal::VltSlot<Actor*>::closure(
+    actor.signalChildRemoved.addSlot(signal::VltSlot<Actor*>::closure(
         [log](Actor* c) { log->push_back("child removed " + c->get_def()->name); }));
-    actor.signalTransformed->addSlot(
+    actor.signalTransformed.addSlot(
         signal::VltSlot<Actor*>::closure([log](Actor*) { log->push_back("transformed"); }));
-    actor.signalSelfDisposed->addSlot(
+    actor.signalSelfDisposed.addSlot(
         signal::VltSlot<Actor*>::closure([log](Actor*) { log->push_back("self disposed"); }));
   }
   const std::vector<std::string>& events() const { return *m_events; }
@@ -292,9 +292,9 @@ TEST(Actor, CriticalAddIsSignalledAndUndoneExactlyOnExpiry) {
   empower->durationActive = 0.5;
   auto criticals = std::make_shared<int>(0);
   // The property is announced before it meets the actor: listen to its criticals from there.
-  tower->signalPropertyAdded->addSlot(
+  tower->signalPropertyAdded.addSlot(
       signal::VltSlot<Actor*, Property*>::closure([criticals](Actor*, Property* p) {
-        p->signalCritical->addSlot(signal::VltSlot<Property*, operation::IOperation*>::closure(
+        p->signalCritical.addSlot(signal::VltSlot<Property*, operation::IOperation*>::closure(
             [criticals](Property*, operation::IOperation*) { ++*criticals; }));
       }));
   ScriptedRandom random({0.1, 0.9});  // critical on arrival; an undo roll would not be

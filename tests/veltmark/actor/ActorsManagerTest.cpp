@@ -39,11 +39,11 @@ TEST(ActorsManager, StepsPropertiesThenActorsThenPropertyLifetimesThenActorLifet
   const std::shared_ptr<Property> property = actor->addProperty(flash);
 
   std::vector<std::string> order;
-  actor->signalPropertyTriggered->addSlot(signal::VltSlot<Actor*, Property*>::closure(
+  actor->signalPropertyTriggered.addSlot(signal::VltSlot<Actor*, Property*>::closure(
       [&order](Actor*, Property*) { order.push_back("applied"); }));
-  actor->signalPropertyRemoved->addSlot(signal::VltSlot<Actor*, Property*>::closure(
+  actor->signalPropertyRemoved.addSlot(signal::VltSlot<Actor*, Property*>::closure(
       [&order](Actor*, Property*) { order.push_back("expired"); }));
-  actor->signalSelfDisposed->addSlot(
+  actor->signalSelfDisposed.addSlot(
       signal::VltSlot<Actor*>::closure([&order](Actor*) { order.push_back("ended"); }));
   world.step();
   EXPECT_EQ(order, (std::vector<std::string>{"applied", "expired", "ended"}));
@@ -61,7 +61,7 @@ TEST(ActorsManager, PropertyCreatedDuringThePropertyPassWaitsForTheNextStep) {
   const std::shared_ptr<Property> spawner = world.manager->createPropertyByDef(
       std::make_shared<PropertyDef>("p", &PropertyState::ACTIVE, 1, 1, 100, 0));
   std::shared_ptr<Property> late;
-  spawner->signalTriggered->addSlot(signal::VltSlot<Property*>::closure([&](Property*) {
+  spawner->signalTriggered.addSlot(signal::VltSlot<Property*>::closure([&](Property*) {
     late =
         world.manager->createPropertyByDef(std::make_shared<PropertyDef>("q", &PropertyState::ACTIVE, 1, -1));
   }));

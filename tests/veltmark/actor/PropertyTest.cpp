@@ -22,7 +22,7 @@ std::shared_ptr<PropertyDef> activeDef(double delay, double period, double durat
 // Lifetimes (in whole periods) at which the property triggered.
 std::vector<int> triggerPeriods(Property& property, double seconds, bool oneCall) {
   std::vector<int> periods;
-  property.signalTriggered->addSlot(signal::VltSlot<Property*>::closure(
+  property.signalTriggered.addSlot(signal::VltSlot<Property*>::closure(
       [&periods](Property* p) { periods.push_back(static_cast<int>(std::lround(p->get_lifetime() * 30))); }));
   if (oneCall) {
     property.process(seconds);

@@ -16,7 +16,8 @@ class Probe : public VltDisposableObject {
 
  protected:
   void customDispose() override {
-    m_log->push_back(std::string("customDispose signal=") + (signalDisposed ? "set" : "null"));
+    m_log->push_back(std::string("customDispose signal=") +
+                     (signalDisposed.isDisposed() ? "disposed" : "live"));
   }
 
  private:
@@ -40,7 +41,7 @@ TEST(VltDisposableObject, DisposeRunsOnceInOrder) {
   std::vector<std::string> log;
   auto probe = create<Probe>(&log);
   auto reference = probe->getReference();
-  probe->signalDisposed->addSlot(signal::VltSlot<VltDisposableObject*>::closure([&](VltDisposableObject* o) {
+  probe->signalDisposed.addSlot(signal::VltSlot<VltDisposableObject*>::closure([&](VltDisposableObject* o) {
     // Listeners see the object disposed but still whole and still linked.
     log.push_back(std::string("signal disposed=") + (o->get_disposed() ? "true" : "false") +
                   " linked=" + (reference->getObject() == o ? "true" : "false"));
@@ -48,9 +49,10 @@ TEST(VltDisposableObject, DisposeRunsOnceInOrder) {
   }));
   probe->dispose();
   probe->dispose();
-  EXPECT_EQ(log, (std::vector<std::string>{"signal disposed=true linked=true", "customDispose signal=null"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"signal disposed=true linked=true", "customDispose signal=disposed"}));
   EXPECT_TRUE(probe->get_disposed());
-  EXPECT_EQ(probe->signalDisposed, nullptr);
+  EXPECT_TRUE(probe->signalDisposed.isDisposed());
   EXPECT_EQ(reference->getObject(), nullptr);
 }
 
@@ -90,7 +92,7 @@ TEST(VltDisposableObject, OwnerDisposesWhatItOwns) {
   owner->child = create<Probe>(&log);
   std::weak_ptr<Probe> child = owner->child;
   owner->dispose();
-  EXPECT_EQ(log, (std::vector<std::string>{"owner.customDispose", "customDispose signal=null"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"owner.customDispose", "customDispose signal=disposed"}));
   EXPECT_TRUE(child.expired());
 }
 
@@ -98,11 +100,11 @@ TEST(VltDisposableObject, ListenerDroppingLastOwnerKeepsObjectAliveThroughDispos
   std::vector<std::string> log;
   auto probe = create<Probe>(&log);
   std::weak_ptr<Probe> weak = probe;
-  probe->signalDisposed->addSlot(
+  probe->signalDisposed.addSlot(
       signal::VltSlot<VltDisposableObject*>::closure([&](VltDisposableObject*) { probe.reset(); }));
   Probe* raw = probe.get();
   raw->dispose();  // the hook still runs on a live object (ASan would see otherwise)
-  EXPECT_EQ(log, std::vector<std::string>{"customDispose signal=null"});
+  EXPECT_EQ(log, std::vector<std::string>{"customDispose signal=disposed"});
   EXPECT_TRUE(weak.expired());
 }
 

@@ -62,7 +62,7 @@ TEST_F(FsmFixture, FirstStateBecomesCurrentAtOnce) {
   fsm.signalStateStarted.addSlot(
       signal::VltSlot<std::string>::closure([&](const std::string& name) { late.push_back(name); }));
   EXPECT_TRUE(late.empty());
-  EXPECT_EQ(fsm.getStateByName("flying")->ref_fsm, &fsm);
+  EXPECT_EQ(fsm.getStateByName("flying")->m_fsm, &fsm);
   EXPECT_EQ(fsm.getStateByName("swimming"), nullptr);
 }
 
@@ -233,9 +233,9 @@ TEST(FiniteStateMachine, StateOutlivingItsMachineDoesNotPostToIt) {
   {
     FiniteStateMachine fsm;
     fsm.addState(kept);
-    EXPECT_EQ(kept->ref_fsm, &fsm);
+    EXPECT_EQ(kept->m_fsm, &fsm);
   }
-  EXPECT_EQ(kept->ref_fsm, nullptr);
+  EXPECT_EQ(kept->m_fsm, nullptr);
   kept->start();
   kept->process(1.0);  // would post "stateTimeOut"
 }

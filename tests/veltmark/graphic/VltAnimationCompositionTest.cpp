@@ -54,7 +54,7 @@ TEST(VltAnimationComposition, FinishesOnceWhenTheMainMemberEnds) {
     ++finished;
     with = a;
   });
-  f.composition->signalFinished->addSlot(listener);
+  f.composition->signalFinished.addSlot(listener);
   f.composition->start(1, 1);
   for (int i = 0; i < 18; ++i) f.composition->process(COMPOSITION_STEP);
   EXPECT_EQ(f.members[0]->get_currentFrame(), 10);

@@ -57,7 +57,7 @@ TEST(VltAnimation, FrameAdvanceRoundsHalfUpLoopsAndStopsAfterItsPasses) {
       ++finished;
       finishedWith = a;
     });
-    animation->signalFinished->addSlot(listener);
+    animation->signalFinished.addSlot(listener);
     animation->set_speed(c.speed);
     if (c.startRepeats != 0) animation->start(1, c.startRepeats);
     EXPECT_EQ(shownFrames(*animation, *animation, static_cast<int>(c.expected.size())), c.expected);
@@ -95,7 +95,7 @@ TEST(VltAnimation, SelfDestroyDisposesAtTheFirstPassEndWithoutFinishingEarlyPass
   auto animation = clip(3, atlas);
   int finished = 0;
   const auto listener = signal::VltSlot<IVltAnimation*>::closure([&](IVltAnimation*) { ++finished; });
-  animation->signalFinished->addSlot(listener);
+  animation->signalFinished.addSlot(listener);
   animation->start(1, 3);
   animation->set_selfDestroy(true);
   animation->process(STEP);
@@ -104,11 +104,11 @@ TEST(VltAnimation, SelfDestroyDisposesAtTheFirstPassEndWithoutFinishingEarlyPass
   animation->process(STEP);
   EXPECT_TRUE(animation->get_disposed());
   EXPECT_EQ(finished, 0);
-  EXPECT_EQ(animation->signalFinished, nullptr);
+  EXPECT_TRUE(animation->signalFinished.isDisposed());
   EXPECT_EQ(animation->animTarget, nullptr);
 
   auto single = clip(3, atlas);
-  single->signalFinished->addSlot(listener);
+  single->signalFinished.addSlot(listener);
   single->start(1, 1);
   single->set_selfDestroy(true);
   for (int i = 0; i < 3; ++i) single->process(STEP);
@@ -219,7 +219,7 @@ TEST(VltFakeAnimationNME, AnswersOneFrameAndFinishesHalfASecondAfterItsStart) {
   int step = 0;
   const auto listener =
       signal::VltSlot<IVltAnimation*>::closure([&](IVltAnimation*) { finishedAt.push_back(step); });
-  placeholder->signalFinished->addSlot(listener);
+  placeholder->signalFinished.addSlot(listener);
   for (step = 1; step <= 60; ++step) placeholder->process(STEP);
   EXPECT_EQ(finishedAt, (std::vector<int>{16}));
 

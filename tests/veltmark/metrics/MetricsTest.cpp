@@ -66,8 +66,8 @@ class MetricFixture : public testing::Test {
  protected:
   std::shared_ptr<Metric> metric(const UpdateMode* mode) {
     auto m = create<Metric>("kills", mode);
-    m->signalUpdated->addSlot(signal::VltSlot<Metric*, std::string>::closure([this](Metric* source,
-                                                                                    std::string k) {
+    m->signalUpdated.addSlot(signal::VltSlot<Metric*, std::string>::closure([this](Metric* source,
+                                                                                   std::string k) {
       const double value = source->get_value();
       dispatches.push_back(k + "=" + (std::isnan(value) ? "nan" : std::to_string(static_cast<int>(value))));
     }));
@@ -128,7 +128,7 @@ TEST_F(MetricFixture, ForceUpdateAndReset) {
   EXPECT_EQ(m->set_updateMode(UpdateMode::get_MIN()), UpdateMode::get_MIN());
   EXPECT_EQ(dispatches.size(), 2u);
   m->dispose();
-  EXPECT_EQ(m->signalUpdated, nullptr);
+  EXPECT_TRUE(m->signalUpdated.isDisposed());
   EXPECT_EQ(m->set_value(9), 0);  // MIN at 0 keeps 0; nothing to tell
 }
 
@@ -136,7 +136,7 @@ TEST(MetricCondition, FlipsOnceAtTheConstant) {
   auto metric = create<Metric>("kills");
   auto condition = create<MetricCondition>(metric, ComparisionOperator::get_GREATER_OR_EQUAL(), 10);
   Counter<ICondition*> updates;
-  condition->signalUpdated->addSlot(updates.slot);
+  condition->signalUpdated.addSlot(updates.slot);
   std::vector<bool> seen;
   for (double v : {4.0, 9.0, 10.0, 12.0}) {
     metric->set_value(v);
@@ -188,7 +188,7 @@ TEST(LogicalCondition, EmptyFoldsAndOrOverTwo) {
   auto both = create<LogicalCondition>(LogicalOperator::get_AND(),
                                        std::vector<std::shared_ptr<ICondition>>{aBig, bBig});
   Counter<ICondition*> eitherUpdates;
-  either->signalUpdated->addSlot(eitherUpdates.slot);
+  either->signalUpdated.addSlot(eitherUpdates.slot);
   a->set_value(6);
   EXPECT_TRUE(either->fulfilled);
   EXPECT_FALSE(both->fulfilled);
@@ -213,9 +213,9 @@ TEST(UnlockCondition, UnlocksOnceAndAnnouncesUnlockedFirst) {
   auto holds = create<MetricCondition>(metric, ComparisionOperator::get_GREATER_OR_EQUAL(), 50);
   auto latch = create<UnlockCondition>(holds);
   std::vector<std::string> order;
-  latch->signalUnlocked->addSlot(
+  latch->signalUnlocked.addSlot(
       signal::VltSlot<UnlockCondition*>::closure([&](UnlockCondition*) { order.push_back("unlocked"); }));
-  latch->signalUpdated->addSlot(
+  latch->signalUpdated.addSlot(
       signal::VltSlot<ICondition*>::closure([&](ICondition*) { order.push_back("updated"); }));
   EXPECT_FALSE(latch->fulfilled);  // construction does not evaluate
   latch->verify();
@@ -245,7 +245,7 @@ TEST(UnlockCondition, ManualVerifyAndSilentUnlock) {
   auto holds = create<MetricCondition>(metric, ComparisionOperator::get_GREATER(), 0);
   auto manual = create<UnlockCondition>(holds, true);
   Counter<UnlockCondition*> unlocks;
-  manual->signalUnlocked->addSlot(unlocks.slot);
+  manual->signalUnlocked.addSlot(unlocks.slot);
   metric->set_value(1);
   EXPECT_FALSE(manual->fulfilled);
   manual->verify();
@@ -254,7 +254,7 @@ TEST(UnlockCondition, ManualVerifyAndSilentUnlock) {
 
   auto silent = create<UnlockCondition>(holds);
   Counter<ICondition*> silentUpdates;
-  silent->signalUpdated->addSlot(silentUpdates.slot);
+  silent->signalUpdated.addSlot(silentUpdates.slot);
   silent->unlockSilent();
   EXPECT_TRUE(silent->fulfilled);
   silent->unlock();  // already unlocked
@@ -273,7 +273,7 @@ TEST(Conditions, DisposedConditionsAreNeverCalled) {
   auto latch = create<UnlockCondition>(condition);
   logical->dispose();
   latch->dispose();
-  EXPECT_EQ(condition->signalUpdated->numSlots(), 0u);
+  EXPECT_EQ(condition->signalUpdated.numSlots(), 0u);
   // The condition flips; the disposed ones, having dropped their operands,
   // would otherwise fold nothing into "true" or unlock.
   metric->set_value(5);
@@ -281,7 +281,7 @@ TEST(Conditions, DisposedConditionsAreNeverCalled) {
   EXPECT_FALSE(logical->fulfilled);
   EXPECT_FALSE(latch->fulfilled);
   condition->dispose();
-  EXPECT_EQ(metric->signalUpdated->numSlots(), 0u);
+  EXPECT_EQ(metric->signalUpdated.numSlots(), 0u);
   metric->set_value(0);
   EXPECT_TRUE(condition->fulfilled);
   metric->dispose();
@@ -295,7 +295,7 @@ TEST(Conditions, DroppedWithoutDisposeTheyUnsubscribe) {
     auto logical = create<LogicalCondition>(LogicalOperator::get_OR(),
                                             std::vector<std::shared_ptr<ICondition>>{condition});
   }
-  EXPECT_EQ(metric->signalUpdated->numSlots(), 0u);
+  EXPECT_EQ(metric->signalUpdated.numSlots(), 0u);
   metric->set_value(5);
   metric->dispose();
 }
@@ -309,7 +309,7 @@ TEST(Conditions, ChainPropagatesDepthFirstBeforeSetValueReturns) {
                                       std::vector<std::shared_ptr<ICondition>>{killsDone, treesDone});
   auto badge = create<UnlockCondition>(all);
   Counter<UnlockCondition*> unlocked;
-  badge->signalUnlocked->addSlot(unlocked.slot);
+  badge->signalUnlocked.addSlot(unlocked.slot);
   trees->set_value(3);
   EXPECT_EQ(unlocked.count, 0);
   kills->set_value(10);

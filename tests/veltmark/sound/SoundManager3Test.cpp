@@ -36,7 +36,7 @@ TEST(SoundManager3, ProcessesAndDisposesAsABaseObject) {
   EXPECT_TRUE(processable.get_paused());
 
   int disposals = 0;
-  manager->signalDisposed->addSlot(
+  manager->signalDisposed.addSlot(
       signal::VltSlot<core::VltDisposableObject*>::closure([&](core::VltDisposableObject*) { ++disposals; }));
   manager->dispose();
   manager->dispose();

@@ -74,43 +74,43 @@ void play(std::uint64_t seed, MissionLog& log) {
   TowerDefenseWorld& w = *world;
   auto now = [&w] { return std::to_string(static_cast<long long>(w.get_lifetime() * 30 + 0.5)); };
 
-  w.signalEnemyCreated->addSlot(VltSlot<Unit*>::closure([&log, now](Unit* unit) {
+  w.signalEnemyCreated.addSlot(VltSlot<Unit*>::closure([&log, now](Unit* unit) {
     if (unit->get_def()->subName == "caller" || unit->get_def()->subName == "eggLayer") {
       log.events.push_back(now() + " enter " + unit->get_def()->subName);
-      unit->signalPropertyTriggered->addSlot(VltSlot<actor::Actor*, actor::Property*>::closure(
+      unit->signalPropertyTriggered.addSlot(VltSlot<actor::Actor*, actor::Property*>::closure(
           [&log, now](actor::Actor*, actor::Property* property) {
             if (property->get_def()->name != "callUnits") return;
             ++log.called;
             log.events.push_back(now() + " call");
           }));
     }
-    unit->signalDie->addSlot(VltSlot<Unit*>::closure([&log, now](Unit* dying) {
+    unit->signalDie.addSlot(VltSlot<Unit*>::closure([&log, now](Unit* dying) {
       ++log.deaths;
       log.events.push_back(now() + " die " + dying->get_def()->subName + " at " + point(dying->x, dying->y));
     }));
-    unit->signalTryEscape->addSlot(VltSlot<Unit*>::closure([](Unit* escaping) { escaping->escape(); }));
-    unit->signalEscaped->addSlot(VltSlot<Unit*>::closure([&log, now](Unit* escaped) {
+    unit->signalTryEscape.addSlot(VltSlot<Unit*>::closure([](Unit* escaping) { escaping->escape(); }));
+    unit->signalEscaped.addSlot(VltSlot<Unit*>::closure([&log, now](Unit* escaped) {
       log.events.push_back(now() + " escape " + escaped->get_def()->subName);
     }));
-    unit->signalKilledByGun->addSlot(VltSlot<Unit*, Gun*>::closure([&log, now](Unit* killed, Gun* gun) {
+    unit->signalKilledByGun.addSlot(VltSlot<Unit*, Gun*>::closure([&log, now](Unit* killed, Gun* gun) {
       ++log.kills;
       log.events.push_back(now() + " kill " + killed->get_def()->subName + " by " + gun->get_def()->subName +
                            " at " + point(killed->x, killed->y));
     }));
-    unit->signalGemPickedUp->addSlot(VltSlot<Unit*, Gem*>::closure([&log, now](Unit* carrier, Gem* gem) {
+    unit->signalGemPickedUp.addSlot(VltSlot<Unit*, Gem*>::closure([&log, now](Unit* carrier, Gem* gem) {
       ++log.pickUps;
       log.events.push_back(now() + " pick gem" + std::to_string(gem->number) + " at " +
                            point(carrier->x, carrier->y));
     }));
-    unit->signalGemDropped->addSlot(VltSlot<Unit*, Gem*>::closure([&log, now](Unit* carrier, Gem* gem) {
+    unit->signalGemDropped.addSlot(VltSlot<Unit*, Gem*>::closure([&log, now](Unit* carrier, Gem* gem) {
       ++log.gemDrops;
       log.events.push_back(now() + " drop gem" + std::to_string(gem->number) + " at " +
                            point(carrier->x, carrier->y));
     }));
   }));
-  w.signalProjectileCreated->addSlot(VltSlot<Projectile*>::closure([&log, &w, now](Projectile* projectile) {
+  w.signalProjectileCreated.addSlot(VltSlot<Projectile*>::closure([&log, &w, now](Projectile* projectile) {
     if (projectile->get_def()->subName != "meteor") return;
-    projectile->signalDisposed->addSlot(
+    projectile->signalDisposed.addSlot(
         VltSlot<core::VltDisposableObject*>::closure([&log, &w, now, projectile](core::VltDisposableObject*) {
           int near = 0;
           for (const auto& unit : w.getActors("unit")) {
@@ -121,11 +121,11 @@ void play(std::uint64_t seed, MissionLog& log) {
                                std::to_string(near));
         }));
   }));
-  w.signalItemCreated->addSlot(VltSlot<Item*>::closure([&log, now](Item* item) {
+  w.signalItemCreated.addSlot(VltSlot<Item*>::closure([&log, now](Item* item) {
     ++log.itemDrops;
     log.events.push_back(now() + " item " + item->get_def()->subName);
   }));
-  w.signalAttackStarted->addSlot(VltSlot<int, bool>::closure([&log, &w, now](int index, bool) {
+  w.signalAttackStarted.addSlot(VltSlot<int, bool>::closure([&log, &w, now](int index, bool) {
     ++log.waves;
     std::string line = now() + " wave " + std::to_string(index);
     for (const auto& actor : w.get_actors()) {
@@ -134,7 +134,7 @@ void play(std::uint64_t seed, MissionLog& log) {
     }
     log.events.push_back(line);
   }));
-  w.signalAttackFinished->addSlot(VltSlot<>::closure([&log, now] {
+  w.signalAttackFinished.addSlot(VltSlot<>::closure([&log, now] {
     ++log.finishes;
     log.events.push_back(now() + " finish");
   }));

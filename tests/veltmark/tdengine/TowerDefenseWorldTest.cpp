@@ -59,10 +59,10 @@ std::shared_ptr<spawner::SpawnSquad> squadOf(
 // The attack signals as text: "start 0 boss", "start 1", "finish".
 struct AttackLog {
   explicit AttackLog(TowerDefenseWorld& world) {
-    world.signalAttackStarted->addSlot(signal::VltSlot<int, bool>::closure([this](int index, bool boss) {
+    world.signalAttackStarted.addSlot(signal::VltSlot<int, bool>::closure([this](int index, bool boss) {
       events.push_back("start " + std::to_string(index) + (boss ? " boss" : ""));
     }));
-    world.signalAttackFinished->addSlot(signal::VltSlot<>::closure([this] { events.push_back("finish"); }));
+    world.signalAttackFinished.addSlot(signal::VltSlot<>::closure([this] { events.push_back("finish"); }));
   }
   std::vector<std::string> events;
 };
@@ -326,7 +326,7 @@ TEST(TowerDefenseWorldTest, ASpawningBuildingKeepsTheAttackOpen) {
 
   // Every unit is gone at once, in every step, but the camp still sends its own.
   int campUnits = 0;
-  world->signalEnemyCreated->addSlot(signal::VltSlot<Unit*>::closure([&campUnits](Unit*) { ++campUnits; }));
+  world->signalEnemyCreated.addSlot(signal::VltSlot<Unit*>::closure([&campUnits](Unit*) { ++campUnits; }));
   for (int step = 0; step < 300 && log.events.size() < 2; ++step) {
     disposeUnits(*world);
     const bool spawning = camp->get_hasUnitsToSpawn();
@@ -403,7 +403,7 @@ TEST(TowerDefenseWorldTest, WithoutAFreeSpawnTileNoUnitIsMade) {
 TEST(TowerDefenseWorldTest, AnActorStandsAtTheCentreOfTheTilesItCovers) {
   std::vector<TopDownActor*> added;
   WorldScope world(makeWorld());
-  world->signalActorAddedOnMap->addSlot(
+  world->signalActorAddedOnMap.addSlot(
       signal::VltSlot<TopDownActor*>::closure([&](TopDownActor* actor) { added.push_back(actor); }));
   const auto cannon = std::dynamic_pointer_cast<TopDownActor>(world->createActor("tower", "cannon"));
   EXPECT_TRUE(world->canPlaceActorOnMap(3, 4, "tower", "cannon"));
@@ -433,7 +433,7 @@ TEST(TowerDefenseWorldTest, ADisposedTowerLeavesItsTiles) {
   // Declared first: the listener outlives the scope's own disposals.
   std::vector<TopDownActor*> disposed;
   WorldScope world(makeWorld());
-  world->signalActorDisposed->addSlot(
+  world->signalActorDisposed.addSlot(
       signal::VltSlot<TopDownActor*>::closure([&](TopDownActor* actor) { disposed.push_back(actor); }));
   const auto archer = std::dynamic_pointer_cast<TopDownActor>(world->createActor("tower", "archer"));
   const auto mapObject = world->addActorOnMap(8, 3, archer);
@@ -454,7 +454,7 @@ TEST(TowerDefenseWorldTest, ADisposedTowerLeavesItsTiles) {
 TEST(TowerDefenseWorldTest, DisposingTheWorldDisposesItsActors) {
   int announced = 0;
   const std::shared_ptr<TestWorld> world = makeWorld();
-  world->signalActorDisposed->addSlot(
+  world->signalActorDisposed.addSlot(
       signal::VltSlot<TopDownActor*>::closure([&announced](TopDownActor*) { ++announced; }));
   const auto gem = std::dynamic_pointer_cast<Gem>(world->get_actors()[0]);
   const auto walker = std::dynamic_pointer_cast<Unit>(world->createActor("unit", "walker"));
@@ -474,14 +474,14 @@ TEST(TowerDefenseWorldTest, EveryNewActorIsAnnouncedByItsClass) {
   std::vector<std::string> log;
   WorldScope world(makeWorld());
   auto note = [&log](const char* name) { return [&log, name](auto*) { log.push_back(name); }; };
-  world->signalEnemyCreated->addSlot(signal::VltSlot<Unit*>::closure(note("enemy")));
-  world->signalItemCreated->addSlot(signal::VltSlot<Item*>::closure(note("item")));
-  world->signalWallCreated->addSlot(signal::VltSlot<Obstacle*>::closure(note("wall")));
-  world->signalGunCreated->addSlot(signal::VltSlot<Gun*>::closure(note("gun")));
-  world->signalTowerCreated->addSlot(signal::VltSlot<Tower*>::closure(note("tower")));
-  world->signalProjectileCreated->addSlot(signal::VltSlot<Projectile*>::closure(note("projectile")));
-  world->signalBuildingCreated->addSlot(signal::VltSlot<Building*>::closure(note("building")));
-  world->signalGemCreated->addSlot(signal::VltSlot<Gem*>::closure(note("gem")));
+  world->signalEnemyCreated.addSlot(signal::VltSlot<Unit*>::closure(note("enemy")));
+  world->signalItemCreated.addSlot(signal::VltSlot<Item*>::closure(note("item")));
+  world->signalWallCreated.addSlot(signal::VltSlot<Obstacle*>::closure(note("wall")));
+  world->signalGunCreated.addSlot(signal::VltSlot<Gun*>::closure(note("gun")));
+  world->signalTowerCreated.addSlot(signal::VltSlot<Tower*>::closure(note("tower")));
+  world->signalProjectileCreated.addSlot(signal::VltSlot<Projectile*>::closure(note("projectile")));
+  world->signalBuildingCreated.addSlot(signal::VltSlot<Building*>::closure(note("building")));
+  world->signalGemCreated.addSlot(signal::VltSlot<Gem*>::closure(note("gem")));
 
   struct Case {
     const char* name;
@@ -512,7 +512,7 @@ TEST(TowerDefenseWorldTest, EveryNewActorIsAnnouncedByItsClass) {
 TEST(TowerDefenseWorldTest, SpellsAreAnnouncedWithTheirPoint) {
   std::vector<std::pair<double, double>> points;
   WorldScope world(makeWorld());
-  world->signalSpellActivated->addSlot(signal::VltSlot<spells::Spell*, double, double>::closure(
+  world->signalSpellActivated.addSlot(signal::VltSlot<spells::Spell*, double, double>::closure(
       [&](spells::Spell*, double x, double y) { points.emplace_back(x, y); }));
   world->onSpellActivated(nullptr, 2.5, 3.5);
   world->onSpellActivated(nullptr, 1, std::nullopt);

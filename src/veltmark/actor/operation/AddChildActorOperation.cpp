@@ -13,8 +13,8 @@ AddChildActorOperation::AddChildActorOperation(const database::AddChildActorOper
 
 void AddChildActorOperation::performOnActor(Actor* actor, bool inverse) {
   Operation::performOnActor(actor, inverse);
-  if (actor == nullptr || ref_property == nullptr || !m_def->actorRef) return;
-  const std::shared_ptr<IActorsManager> manager = ref_property->get_actorsManager();
+  if (actor == nullptr || m_property == nullptr || !m_def->actorRef) return;
+  const std::shared_ptr<IActorsManager> manager = m_property->get_actorsManager();
   if (!manager) return;
   std::shared_ptr<Actor> child = manager->createActor(m_def->actorRef->name, m_def->actorRef->subName);
   if (child) actor->addChildActor(child);

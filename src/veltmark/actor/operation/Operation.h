@@ -13,14 +13,15 @@ namespace veltmark::actor::operation {
 // outlive the operation: the property owns it and holds its definition.
 class Operation : public IOperation {
  public:
-  Operation(const database::OperationDef* def, Property* property) : ref_def(def), ref_property(property) {}
+  Operation(const database::OperationDef* def, Property* property)
+      : m_definition(def), m_property(property) {}
 
   bool get_critical() const override { return false; }
   void performOnActor(Actor* /*actor*/, bool /*inverse*/ = false) override {}
   void performOnProperty(Property* /*property*/, bool /*inverse*/ = false) override {}
 
-  const database::OperationDef* ref_def;
-  Property* ref_property;
+  const database::OperationDef* m_definition;
+  Property* m_property;
 };
 
 }  // namespace veltmark::actor::operation

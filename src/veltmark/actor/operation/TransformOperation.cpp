@@ -25,8 +25,8 @@ void TransformOperation::performOnActor(Actor* actor, bool inverse) {
         std::make_shared<database::ActorReference>(actor->get_def()->name, actor->get_def()->subName);
     target = ref;
   }
-  if (ref_property == nullptr) return;
-  const std::shared_ptr<IActorsManager> manager = ref_property->get_actorsManager();
+  if (m_property == nullptr) return;
+  const std::shared_ptr<IActorsManager> manager = m_property->get_actorsManager();
   database::ActorsDataBase* db = manager ? manager->get_dataBase() : nullptr;
   if (db == nullptr) return;
   std::shared_ptr<database::ActorDef> def = db->getActorTypeDefCopy(target->name, target->subName);

@@ -43,10 +43,7 @@ using math::Vector2D;
 
 TopDownActor::TopDownActor(std::shared_ptr<database::ActorDef> def,
                            const std::shared_ptr<IActorsManager>& manager)
-    : Actor(std::move(def), manager),
-      signalTargetQuery(std::make_unique<signal::VltSignal1<TopDownActor*>>()),
-      signalTargetSet(std::make_unique<signal::VltSignal2<TopDownActor*, ITarget*>>()),
-      signalTargetReleased(std::make_unique<signal::VltSignal2<TopDownActor*, ITarget*>>()) {
+    : Actor(std::move(def), manager) {
   if (!getParameter(SPEED)) addParameter(std::make_shared<ParameterDef>(SPEED));
   if (!getParameter(TURN_SPEED)) addParameter(std::make_shared<ParameterDef>(TURN_SPEED));
   constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
@@ -86,24 +83,20 @@ void TopDownActor::setTarget(const std::shared_ptr<ITarget>& target) {
   releaseTarget();
   m_target = target;
   m_lastTargetChangedPos = Vector2DTarget(xGlobal, yGlobal, zGlobal);
-  if (disposable != nullptr && disposable->signalDisposed) {
-    disposable->signalDisposed->addSlot(this, &TopDownActor::onTargetDisposed);
-  }
+  if (disposable != nullptr) disposable->signalDisposed.addSlot(this, &TopDownActor::onTargetDisposed);
   m_targetsChainBroken = false;
-  if (signalTargetSet) signalTargetSet->dispatch(this, target.get());
+  signalTargetSet.dispatch(this, target.get());
 }
 
 void TopDownActor::releaseTarget() {
   if (!m_target) return;
   const std::shared_ptr<ITarget> old = m_target;
   core::VltDisposableObject* disposable = castTargetToDisposable(old.get());
-  if (disposable != nullptr && disposable->signalDisposed) {
-    disposable->signalDisposed->removeSlot(this, &TopDownActor::onTargetDisposed);
-  }
+  if (disposable != nullptr) disposable->signalDisposed.removeSlot(this, &TopDownActor::onTargetDisposed);
   m_target = nullptr;
   m_targetLocked = false;
   m_targetReached = false;
-  if (signalTargetReleased) signalTargetReleased->dispatch(this, old.get());
+  signalTargetReleased.dispatch(this, old.get());
   m_lastTargetChangedPos = Vector2DTarget(xGlobal, yGlobal, zGlobal);
 }
 
@@ -116,9 +109,7 @@ void TopDownActor::addIllegalTarget(ITarget* target) {
   core::VltDisposableObject* disposable = castTargetToDisposable(target);
   if (disposable != nullptr && disposable->get_disposed()) return;
   m_illegalTargets[target] = disposable;
-  if (disposable != nullptr && disposable->signalDisposed) {
-    disposable->signalDisposed->addSlot(this, &TopDownActor::onIllegalTargetDisposed);
-  }
+  if (disposable != nullptr) disposable->signalDisposed.addSlot(this, &TopDownActor::onIllegalTargetDisposed);
 }
 
 void TopDownActor::removeIllegalTarget(ITarget* target) {
@@ -126,9 +117,8 @@ void TopDownActor::removeIllegalTarget(ITarget* target) {
   if (it == m_illegalTargets.end()) return;
   core::VltDisposableObject* disposable = it->second;
   m_illegalTargets.erase(it);
-  if (disposable != nullptr && disposable->signalDisposed) {
-    disposable->signalDisposed->removeSlot(this, &TopDownActor::onIllegalTargetDisposed);
-  }
+  if (disposable != nullptr)
+    disposable->signalDisposed.removeSlot(this, &TopDownActor::onIllegalTargetDisposed);
 }
 
 void TopDownActor::onIllegalTargetDisposed(core::VltDisposableObject* target) {
@@ -190,7 +180,7 @@ void TopDownActor::setPosition(double newX, double newY, double newZ) {
 }
 
 void TopDownActor::updateGlobalPosition() {
-  if (const std::shared_ptr<TopDownActor> parent = ref_topDownParent.lock()) {
+  if (const std::shared_ptr<TopDownActor> parent = m_topDownParent.lock()) {
     xGlobal = parent->xGlobal + x;
     yGlobal = parent->yGlobal + y;
     zGlobal = parent->zGlobal + z;
@@ -252,20 +242,18 @@ void TopDownActor::addChildActor(const std::shared_ptr<Actor>& child, const Attr
 }
 
 void TopDownActor::onAddedToParentActor() {
-  ref_topDownParent = std::dynamic_pointer_cast<TopDownActor>(get_parent());
+  m_topDownParent = std::dynamic_pointer_cast<TopDownActor>(get_parent());
   updateGlobalPosition();
 }
 
 void TopDownActor::onRemovedFromParentActor() {
-  ref_topDownParent.reset();
+  m_topDownParent.reset();
   updateGlobalPosition();
 }
 
 // --- the step ---
 
-void TopDownActor::onTargetQuery() {
-  if (signalTargetQuery) signalTargetQuery->dispatch(this);
-}
+void TopDownActor::onTargetQuery() { signalTargetQuery.dispatch(this); }
 
 Vector2D TopDownActor::targetOffset() const {
   return Vector2D(m_target->get_xTarget() - xGlobal, m_target->get_yTarget() - yGlobal);
@@ -374,15 +362,14 @@ void TopDownActor::customProcess(double dt) {
 void TopDownActor::customDispose() {
   Actor::customDispose();
   for (const auto& [target, disposable] : m_illegalTargets) {
-    if (disposable != nullptr && disposable->signalDisposed) {
-      disposable->signalDisposed->removeSlot(this, &TopDownActor::onIllegalTargetDisposed);
-    }
+    if (disposable != nullptr)
+      disposable->signalDisposed.removeSlot(this, &TopDownActor::onIllegalTargetDisposed);
   }
   m_illegalTargets.clear();
   releaseTarget();
-  signal::disposeSignal(signalTargetQuery);
-  signal::disposeSignal(signalTargetSet);
-  signal::disposeSignal(signalTargetReleased);
+  signalTargetQuery.dispose();
+  signalTargetSet.dispose();
+  signalTargetReleased.dispose();
 }
 
 }  // namespace veltmark::actor::topdown

@@ -83,9 +83,9 @@ class TopDownActor : public Actor, public ITarget {
   void onTargetDisposed(core::VltDisposableObject* target);
   void onIllegalTargetDisposed(core::VltDisposableObject* target);
 
-  std::unique_ptr<signal::VltSignal1<TopDownActor*>> signalTargetQuery;
-  std::unique_ptr<signal::VltSignal2<TopDownActor*, ITarget*>> signalTargetSet;
-  std::unique_ptr<signal::VltSignal2<TopDownActor*, ITarget*>> signalTargetReleased;
+  signal::VltSignal1<TopDownActor*> signalTargetQuery;
+  signal::VltSignal2<TopDownActor*, ITarget*> signalTargetSet;
+  signal::VltSignal2<TopDownActor*, ITarget*> signalTargetReleased;
 
   const ZChangeMode* zChangeMode = &ZChangeMode::LINEAR;
   int targetSearchMode = 0;
@@ -111,7 +111,7 @@ class TopDownActor : public Actor, public ITarget {
   double parameterValue(const char* name, double fallback) const;
   math::Vector2D targetOffset() const;
 
-  std::weak_ptr<TopDownActor> ref_topDownParent;
+  std::weak_ptr<TopDownActor> m_topDownParent;
   math::Vector2D m_speed{0.0000001, 0};
   // The angle last worked out of m_speed and the speed it came from: guns
   // and towers read their angles many times per step and turn seldom. Not a

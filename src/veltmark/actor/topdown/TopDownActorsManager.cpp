@@ -11,19 +11,16 @@ const char* const SEARCH_RADIUS_PARAMETER = "targetSearchRadius";
 
 }  // namespace
 
-TopDownActorsManager::TopDownActorsManager()
-    : signalActorCreated(std::make_unique<signal::VltSignal1<TopDownActor*>>()) {}
+TopDownActorsManager::TopDownActorsManager() {}
 
 std::shared_ptr<Actor> TopDownActorsManager::createActor(const std::string& name,
                                                          const std::string& subName) {
   std::shared_ptr<TopDownActor> actor = buildActor(name, subName);
   if (!actor) return nullptr;
   indexActor(actor);
-  if (actor->signalTransformed)
-    actor->signalTransformed->addSlot(this, &TopDownActorsManager::onActorTransformed);
-  if (actor->signalTargetQuery)
-    actor->signalTargetQuery->addSlot(this, &TopDownActorsManager::onActorQueryTarget);
-  if (signalActorCreated) signalActorCreated->dispatch(actor.get());
+  actor->signalTransformed.addSlot(this, &TopDownActorsManager::onActorTransformed);
+  actor->signalTargetQuery.addSlot(this, &TopDownActorsManager::onActorQueryTarget);
+  signalActorCreated.dispatch(actor.get());
   return actor;
 }
 
@@ -159,8 +156,7 @@ void TopDownActorsManager::onActorQueryTarget(TopDownActor* actor) {
 }
 
 void TopDownActorsManager::customDispose() {
-  if (signalActorCreated) signalActorCreated->dispose();
-  signalActorCreated.reset();
+  signalActorCreated.dispose();
   m_nameIndex.clear();
   ActorsManager<TopDownActor>::customDispose();
 }

@@ -52,7 +52,7 @@ class TopDownActorsManager : public ActorsManager<TopDownActor> {
                          std::vector<std::shared_ptr<TopDownActor>>& found) const;
   void onActorQueryTarget(TopDownActor* actor);
 
-  std::unique_ptr<signal::VltSignal1<TopDownActor*>> signalActorCreated;
+  signal::VltSignal1<TopDownActor*> signalActorCreated;
 
  protected:
   void customDispose() override;

@@ -2,11 +2,6 @@
 
 namespace veltmark::gui::hint {
 
-HintConnector::HintConnector()
-    : target(std::make_shared<platform::display::Rectangle>()),
-      hint(std::make_shared<platform::display::Rectangle>()),
-      viewRect(std::make_shared<platform::display::Rectangle>()) {}
-
 std::optional<UiSideType> HintConnector::getNextDockSide(UiSideType side, int index) {
   if (index < 0 || index >= 4) return std::nullopt;
   const auto i = static_cast<std::size_t>(index);
@@ -24,47 +19,47 @@ std::optional<UiSideType> HintConnector::getNextDockSide(UiSideType side, int in
 }
 
 double HintConnector::calcXByAlign(UiAlignmentType align) const {
-  double x = target->x;
-  if (align == UiAlignmentType::CENTER) x = target->x - (hint->width - target->width) * 0.5;
-  if (align == UiAlignmentType::RIGHT_BOTTOM) x = target->right() - hint->width;
-  if (viewRect->x > x) return viewRect->x;
-  if (x + hint->width > viewRect->right()) return viewRect->right() - hint->width;
+  double x = target.x;
+  if (align == UiAlignmentType::CENTER) x = target.x - (hint.width - target.width) * 0.5;
+  if (align == UiAlignmentType::RIGHT_BOTTOM) x = target.right() - hint.width;
+  if (viewRect.x > x) return viewRect.x;
+  if (x + hint.width > viewRect.right()) return viewRect.right() - hint.width;
   return x;
 }
 
 double HintConnector::calcYByAlign(UiAlignmentType align) const {
-  double y = target->y;
-  if (align == UiAlignmentType::CENTER) y = target->y - (hint->height - target->height) * 0.5;
-  if (align == UiAlignmentType::RIGHT_BOTTOM) y = target->bottom() - hint->height;
-  if (viewRect->y > y) return viewRect->y;
-  if (y + hint->height > viewRect->bottom()) return viewRect->bottom() - hint->height;
+  double y = target.y;
+  if (align == UiAlignmentType::CENTER) y = target.y - (hint.height - target.height) * 0.5;
+  if (align == UiAlignmentType::RIGHT_BOTTOM) y = target.bottom() - hint.height;
+  if (viewRect.y > y) return viewRect.y;
+  if (y + hint.height > viewRect.bottom()) return viewRect.bottom() - hint.height;
   return y;
 }
 
 void HintConnector::updatePosition(UiSideType side, UiAlignmentType align) {
   switch (side) {
     case UiSideType::LEFT:
-      hint->x = target->x - hint->width - margin;
-      hint->y = calcYByAlign(align);
+      hint.x = target.x - hint.width - margin;
+      hint.y = calcYByAlign(align);
       break;
     case UiSideType::RIGHT:
-      hint->x = target->right() + margin;
-      hint->y = calcYByAlign(align);
+      hint.x = target.right() + margin;
+      hint.y = calcYByAlign(align);
       break;
     case UiSideType::TOP:
-      hint->y = target->y - hint->height - margin;
-      hint->x = calcXByAlign(align);
+      hint.y = target.y - hint.height - margin;
+      hint.x = calcXByAlign(align);
       break;
     case UiSideType::BOTTOM:
-      hint->y = target->bottom() + margin;
-      hint->x = calcXByAlign(align);
+      hint.y = target.bottom() + margin;
+      hint.x = calcXByAlign(align);
       break;
   }
 }
 
 bool HintConnector::checkPlace() const {
-  const auto& h = *hint;
-  const auto& v = *viewRect;
+  const auto& h = hint;
+  const auto& v = viewRect;
   if (h.width > 0 && h.height > 0) {
     return h.x >= v.x && h.y >= v.y && h.right() <= v.right() && h.bottom() <= v.bottom();
   }

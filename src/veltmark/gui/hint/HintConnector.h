@@ -13,10 +13,9 @@ namespace veltmark::gui::hint {
 // Places a hint box beside a target box: on the preferred side, aligned
 // along it and clamped into the view rectangle along that side only; when the
 // hint leaves the view rectangle, the other sides are tried in a fixed order.
-// The rectangles are shared with the caller, not copied.
 class HintConnector {
  public:
-  using Rect = std::shared_ptr<platform::display::Rectangle>;
+  using Rect = platform::display::Rectangle;
   using SideOrder = std::array<UiSideType, 4>;
 
   static constexpr SideOrder LEFT_NEXT_SIDE{UiSideType::LEFT, UiSideType::RIGHT, UiSideType::TOP,
@@ -27,8 +26,6 @@ class HintConnector {
                                            UiSideType::RIGHT};
   static constexpr SideOrder BOTTOM_NEXT_SIDE{UiSideType::BOTTOM, UiSideType::TOP, UiSideType::LEFT,
                                               UiSideType::RIGHT};
-
-  HintConnector();
 
   // Entry `index` of the side's order; none from index 4 on (or below 0).
   static std::optional<UiSideType> getNextDockSide(UiSideType side, int index = 0);

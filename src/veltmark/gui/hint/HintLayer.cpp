@@ -20,7 +20,7 @@ HintLayer::WindowPtr HintLayer::getHintWindow(int index) const {
 void HintLayer::showHinWindowtAtObject(graphic::VltViewObject* object, const WindowPtr& window) {
   if (!window || !window->get_image() || !image || object == nullptr) return;
   image->addChild(window->get_image());
-  const auto target = std::make_shared<platform::display::Rectangle>(object->getBounds(image->get_parent()));
+  const Rect target = object->getBounds(image->get_parent());
   window->showAt(target);
 }
 

@@ -19,7 +19,7 @@ class HintWindow;
 // names no window is ignored by every operation.
 class HintLayer : public core::VltDisposableObject {
  public:
-  using Rect = std::shared_ptr<platform::display::Rectangle>;
+  using Rect = platform::display::Rectangle;
   using WindowPtr = std::shared_ptr<HintWindow>;
 
   explicit HintLayer(std::shared_ptr<graphic::VltViewObjectContainer> layer);

@@ -35,10 +35,10 @@ HintWindow::ViewPtr HintWindow::createHintWindowImage(
   return window;
 }
 
-HintWindow::HintWindow(const ViewPtr& image_, Rect viewRect, bool autosize)
+HintWindow::HintWindow(const ViewPtr& image_, const Rect& viewRect, bool autosize)
     : image(std::dynamic_pointer_cast<VltViewObjectContainer>(image_)) {
   m_connector = std::make_shared<HintConnector>();
-  m_connector->viewRect = viewRect ? std::move(viewRect) : std::make_shared<platform::display::Rectangle>();
+  m_connector->viewRect = viewRect;
   m_connector->margin = CONNECTOR_MARGIN;
   IVltTextField* text = get_text();
   if (text != nullptr) {
@@ -104,19 +104,19 @@ void HintWindow::resize() {
 void HintWindow::showAt(const Rect& target) {
   const ViewPtr back = get_background();
   if (!image || !back || !m_connector || image->get_disposed()) return;
-  m_connector->target = target ? target : std::make_shared<platform::display::Rectangle>();
-  m_connector->hint = std::make_shared<platform::display::Rectangle>(back->getBounds(image->get_parent()));
+  m_connector->target = target;
+  m_connector->hint = back->getBounds(image->get_parent());
   m_connector->updateConnect();
   // The view's origin is the text's corner, so the background lands its
   // margins left of and above the place found for it. Where that would put
   // it past the area's top or left edge (a hint by the top of the field),
   // the caption would be cut: it is moved back inside.
-  const platform::display::Rectangle& area = *m_connector->viewRect;
-  const double backX = m_connector->hint->x - m_textHMargin;
-  const double backY = m_connector->hint->y - m_textVMarginTop;
+  const platform::display::Rectangle& area = m_connector->viewRect;
+  const double backX = m_connector->hint.x - m_textHMargin;
+  const double backY = m_connector->hint.y - m_textVMarginTop;
   const bool bounded = area.width > 0 && area.height > 0;
-  image->set_x(bounded && backX < area.x ? area.x + m_textHMargin : m_connector->hint->x);
-  image->set_y(bounded && backY < area.y ? area.y + m_textVMarginTop : m_connector->hint->y);
+  image->set_x(bounded && backX < area.x ? area.x + m_textHMargin : m_connector->hint.x);
+  image->set_y(bounded && backY < area.y ? area.y + m_textVMarginTop : m_connector->hint.y);
   image->set_visible(true);
 }
 
@@ -142,9 +142,9 @@ double HintWindow::set_margin(double value) {
   return value;
 }
 
-void HintWindow::createPositionBlock(Rect viewRect, double margin) {
+void HintWindow::createPositionBlock(const Rect& viewRect, double margin) {
   m_connector = std::make_shared<HintConnector>();
-  if (viewRect) m_connector->viewRect = std::move(viewRect);
+  m_connector->viewRect = viewRect;
   m_connector->margin = margin;
 }
 

@@ -38,7 +38,7 @@ class HintWindow : public core::VltDisposableObject {
   static ViewPtr createHintWindowImage(graphic::IVltViewManager& viewManager, const std::string& clipName,
                                        const std::shared_ptr<graphic::VltTextFormat>& textFormat);
 
-  HintWindow(const ViewPtr& image, Rect viewRect, bool autosize = true);
+  HintWindow(const ViewPtr& image, const Rect& viewRect, bool autosize = true);
 
   ViewPtr get_background() const;
   graphic::IVltTextField* get_text() const;
@@ -57,7 +57,7 @@ class HintWindow : public core::VltDisposableObject {
   UiAlignmentType set_alignment(UiAlignmentType value);
   double get_margin() const;
   double set_margin(double value);
-  void createPositionBlock(Rect viewRect, double margin);
+  void createPositionBlock(const Rect& viewRect, double margin);
   void disposePositionBlock();
 
   double get_textHMargin() const { return m_textHMargin; }

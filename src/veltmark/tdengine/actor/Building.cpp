@@ -65,18 +65,13 @@ using actor::database::ActorsDataBase;
 using core::parameter::Parameter;
 
 Building::Building(std::shared_ptr<ActorDef> def, const std::shared_ptr<actor::IActorsManager>& manager)
-    : GunHolder(std::move(def), manager),
-      signalSiezed(std::make_unique<signal::VltSignal1<Building*>>()),
-      signalResourceGenerated(
-          std::make_unique<signal::VltSignal3<Building*, std::optional<GameResource>, double>>()) {
+    : GunHolder(std::move(def), manager) {
   setGenerationParams();
   if (Parameter* structure = findParameter(STRUCTURE)) {
     structure->set_value(structure->def->maxValue);
     m_structureOld = structure->get_alignedValue();
   }
   if (const Parameter* delay = findParameter(START_SPAWN_DELAY)) m_spawnDelayValue = delay->get_value();
-  signalStartSpawn = std::make_unique<signal::VltSignal1<Building*>>();
-  signalFinishSpawn = std::make_unique<signal::VltSignal1<Building*>>();
 }
 
 void Building::checkDefinition(const ActorDef& def, const ActorsDataBase& dataBase,
@@ -214,7 +209,7 @@ void Building::spawnUnits(const spawner::UnitSpawner* spawner, bool onSeize) {
   m_unitToSpawn = choice[index];
   m_unitToSpawnCount = spawnCount(spawner);
   m_spawnTimer = m_spawnDelayValue;
-  if (signalStartSpawn) signalStartSpawn->dispatch(this);
+  signalStartSpawn.dispatch(this);
 }
 
 void Building::dropTreasure() {
@@ -252,7 +247,7 @@ void Building::takeSeizeSteps(double structure) {
           dataBase ? dataBase->getActorTypeDefCopy(reference->name, reference->subName) : nullptr;
       if (nextDef) {
         transformTo(nextDef);
-        if (signalSiezed) signalSiezed->dispatch(this);
+        signalSiezed.dispatch(this);
       } else {
         platform::trace(TRACE_NO_SEIZE_TYPE + reference->toString());
       }
@@ -270,7 +265,7 @@ void Building::releaseUnit(double dt) {
   }
   m_unitToSpawnCount -= 1;
   m_spawnTimer = SPAWN_LAG;
-  if (m_unitToSpawnCount == 0 && signalFinishSpawn) signalFinishSpawn->dispatch(this);
+  if (m_unitToSpawnCount == 0) signalFinishSpawn.dispatch(this);
 }
 
 void Building::produce(double dt) {
@@ -290,7 +285,7 @@ void Building::produce(double dt) {
         amount && amount->get_alignedValue() > 0) {
       const std::optional<GameResource> resource =
           GameResources::getResourceByCode(truncated(parameterOr(RESOURCE_ID, -1)));
-      if (signalResourceGenerated) signalResourceGenerated->dispatch(this, resource, amount->get_value());
+      signalResourceGenerated.dispatch(this, resource, amount->get_value());
       if (get_disposed()) return;
     }
     m_generateTimer += period->get_value();
@@ -311,14 +306,10 @@ void Building::customProcess(double dt) {
 }
 
 void Building::customDispose() {
-  for (auto* signal : {signalStartSpawn.get(), signalFinishSpawn.get(), signalSiezed.get()}) {
-    if (signal) signal->dispose();
-  }
-  signalStartSpawn.reset();
-  signalFinishSpawn.reset();
-  signalSiezed.reset();
-  if (signalResourceGenerated) signalResourceGenerated->dispose();
-  signalResourceGenerated.reset();
+  signalStartSpawn.dispose();
+  signalFinishSpawn.dispose();
+  signalSiezed.dispose();
+  signalResourceGenerated.dispose();
   GunHolder::customDispose();
 }
 

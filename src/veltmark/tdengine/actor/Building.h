@@ -68,11 +68,11 @@ class Building : public GunHolder {
   double get_generateTimer() const { return m_generateTimer; }
   double get_generateCounter() const { return m_generateCounter; }
 
-  std::unique_ptr<signal::VltSignal1<Building*>> signalStartSpawn;
-  std::unique_ptr<signal::VltSignal1<Building*>> signalFinishSpawn;
-  std::unique_ptr<signal::VltSignal1<Building*>> signalSiezed;
+  signal::VltSignal1<Building*> signalStartSpawn;
+  signal::VltSignal1<Building*> signalFinishSpawn;
+  signal::VltSignal1<Building*> signalSiezed;
   // No resource for a "resourceId" that names none.
-  std::unique_ptr<signal::VltSignal3<Building*, std::optional<GameResource>, double>> signalResourceGenerated;
+  signal::VltSignal3<Building*, std::optional<GameResource>, double> signalResourceGenerated;
 
  protected:
   void customProcess(double dt) override;

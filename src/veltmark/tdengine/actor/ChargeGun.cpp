@@ -22,9 +22,7 @@ constexpr double CHARGES_LIMIT = 1000;
 
 ChargeGun::ChargeGun(std::shared_ptr<actor::database::ActorDef> def,
                      const std::shared_ptr<actor::IActorsManager>& manager)
-    : Gun(std::move(def), manager),
-      signalChargeLaunched(std::make_unique<signal::VltSignal1<Projectile*>>()),
-      m_chargesDirection(valueOr(CHARGES_ROTATION_RADIUS, 0), 0) {
+    : Gun(std::move(def), manager), m_chargesDirection(valueOr(CHARGES_ROTATION_RADIUS, 0), 0) {
   m_shotTimer = 0;
 }
 
@@ -83,7 +81,7 @@ void ChargeGun::generateCharge() {
   act(SHOT, charge.get());
   m_charges.push_back(charge);
   rotateCharges(0);
-  if (signalChargeStarted) signalChargeStarted->dispatch(this);
+  signalChargeStarted.dispatch(this);
 }
 
 void ChargeGun::shot() {
@@ -99,7 +97,7 @@ void ChargeGun::shot() {
       } else {
         charge->releaseTarget();
       }
-      if (signalChargeLaunched) signalChargeLaunched->dispatch(charge.get());
+      signalChargeLaunched.dispatch(charge.get());
     }
   }
   Gun::shot();
@@ -109,8 +107,7 @@ void ChargeGun::customDispose() {
   const std::vector<std::shared_ptr<Projectile>> charges = std::move(m_charges);
   m_charges.clear();
   for (const std::shared_ptr<Projectile>& charge : charges) charge->dispose();
-  if (signalChargeLaunched) signalChargeLaunched->dispose();
-  signalChargeLaunched.reset();
+  signalChargeLaunched.dispose();
   Gun::customDispose();
 }
 

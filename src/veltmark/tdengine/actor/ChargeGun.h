@@ -38,7 +38,7 @@ class ChargeGun : public Gun {
   const math::Vector2D& get_chargesDirection() const { return m_chargesDirection; }
   double get_shotTimer() const { return m_shotTimer; }
 
-  std::unique_ptr<signal::VltSignal1<Projectile*>> signalChargeLaunched;
+  signal::VltSignal1<Projectile*> signalChargeLaunched;
 
  protected:
   void customProcess(double dt) override;

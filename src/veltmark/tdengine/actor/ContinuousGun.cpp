@@ -29,8 +29,7 @@ void ContinuousGun::customProcess(double dt) {
     stopShooting();
     return;
   }
-  if (m_rechargeTimer > 0 && m_rechargeTimer - dt <= 0 && signalChargeStarted)
-    signalChargeStarted->dispatch(this);
+  if (m_rechargeTimer > 0 && m_rechargeTimer - dt <= 0) signalChargeStarted.dispatch(this);
   m_rechargeTimer -= dt;
   if (get_targetLocked() && !ref_projectile && m_rechargeTimer <= 0) startShooting();
   if (!get_targetLocked() && ref_projectile) stopShooting();
@@ -53,15 +52,14 @@ void ContinuousGun::startShooting() {
   const std::shared_ptr<Projectile> projectile = createProjectile();
   if (!projectile) return;
   ref_projectile = projectile;
-  if (projectile->signalHit) projectile->signalHit->addSlot(this, &ContinuousGun::onProjectileHit);
-  if (projectile->signalDisposed)
-    projectile->signalDisposed->addSlot(this, &ContinuousGun::onProjectileDisposed);
+  projectile->signalHit.addSlot(this, &ContinuousGun::onProjectileHit);
+  projectile->signalDisposed.addSlot(this, &ContinuousGun::onProjectileDisposed);
   placeProjectile(*projectile);
   if (!targets.empty() && targets.front()) projectile->setTarget(targets.front());
   applySplashOfGun(*projectile);
   m_shotTimer = 0;
   act(SHOT, projectile.get());
-  if (signalShotStarted) signalShotStarted->dispatch(this);
+  signalShotStarted.dispatch(this);
 }
 
 void ContinuousGun::stopShooting() {
@@ -87,9 +85,9 @@ void ContinuousGun::onProjectileDisposed(core::VltDisposableObject* projectile) 
   if (!ref_projectile || ref_projectile.get() != projectile) return;
   const std::shared_ptr<Projectile> beam = std::move(ref_projectile);
   ref_projectile.reset();
-  if (beam->signalHit) beam->signalHit->removeSlot(this, &ContinuousGun::onProjectileHit);
-  if (beam->signalDisposed) beam->signalDisposed->removeSlot(this, &ContinuousGun::onProjectileDisposed);
-  if (signalShotEnded) signalShotEnded->dispatch(this);
+  beam->signalHit.removeSlot(this, &ContinuousGun::onProjectileHit);
+  beam->signalDisposed.removeSlot(this, &ContinuousGun::onProjectileDisposed);
+  signalShotEnded.dispatch(this);
 }
 
 void ContinuousGun::customDispose() {

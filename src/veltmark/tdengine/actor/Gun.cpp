@@ -68,11 +68,7 @@ using actor::topdown::TopDownActor;
 
 Gun::Gun(std::shared_ptr<actor::database::ActorDef> def,
          const std::shared_ptr<actor::IActorsManager>& manager)
-    : Kx5Actor(std::move(def), manager),
-      signalXpGenerated(std::make_unique<signal::VltSignal1<Gun*>>()),
-      signalShotStarted(std::make_unique<signal::VltSignal1<Gun*>>()),
-      signalShotEnded(std::make_unique<signal::VltSignal1<Gun*>>()),
-      signalChargeStarted(std::make_unique<signal::VltSignal1<Gun*>>()) {
+    : Kx5Actor(std::move(def), manager) {
   // Guns of one type built together must not fire in step: the first
   // recharge is spread, from the simulation's source so that a game replays.
   double spread = valueOr(RECHARGE_TIME_INITIAL_SPREAD, 0);
@@ -148,7 +144,7 @@ int Gun::set_killCount(int value) {
   return value;
 }
 
-void Gun::generateXp() { signal::dispatchIfAny(signalXpGenerated, this); }
+void Gun::generateXp() { signalXpGenerated.dispatch(this); }
 
 // --- targets ---
 
@@ -297,10 +293,10 @@ void Gun::applySplashOfGun(Projectile& projectile) const {
 }
 
 void Gun::customDispose() {
-  signal::disposeSignal(signalXpGenerated);
-  signal::disposeSignal(signalShotStarted);
-  signal::disposeSignal(signalShotEnded);
-  signal::disposeSignal(signalChargeStarted);
+  signalXpGenerated.dispose();
+  signalShotStarted.dispose();
+  signalShotEnded.dispose();
+  signalChargeStarted.dispose();
   Kx5Actor::customDispose();
 }
 

@@ -67,10 +67,10 @@ class Gun : public Kx5Actor {
   double get_damage() const;
   double get_rechargeTimer() const { return m_rechargeTimer; }
 
-  std::unique_ptr<signal::VltSignal1<Gun*>> signalXpGenerated;
-  std::unique_ptr<signal::VltSignal1<Gun*>> signalShotStarted;
-  std::unique_ptr<signal::VltSignal1<Gun*>> signalShotEnded;
-  std::unique_ptr<signal::VltSignal1<Gun*>> signalChargeStarted;
+  signal::VltSignal1<Gun*> signalXpGenerated;
+  signal::VltSignal1<Gun*> signalShotStarted;
+  signal::VltSignal1<Gun*> signalShotEnded;
+  signal::VltSignal1<Gun*> signalChargeStarted;
 
  protected:
   void onTargetLocked() override {}

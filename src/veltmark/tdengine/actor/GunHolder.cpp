@@ -17,8 +17,7 @@ actor::topdown::ITarget* targetOf(const Gun& gun) { return gun.get_target().get(
 
 GunHolder::GunHolder(std::shared_ptr<actor::database::ActorDef> def,
                      const std::shared_ptr<actor::IActorsManager>& manager)
-    : Kx5Actor(std::move(def), manager),
-      signalUnitKilled(std::make_unique<signal::VltSignal1<GunHolder*>>()) {}
+    : Kx5Actor(std::move(def), manager) {}
 
 bool GunHolder::concentratedFireAllowed() const {
   const core::parameter::Parameter* allow = findParameter(ALLOW_CONCENTRATED_FIRE);
@@ -27,8 +26,8 @@ bool GunHolder::concentratedFireAllowed() const {
 
 void GunHolder::addGun(const std::shared_ptr<Gun>& gun) {
   if (!gun || std::find(m_guns.begin(), m_guns.end(), gun) != m_guns.end()) return;
-  if (gun->signalTargetSet) gun->signalTargetSet->addSlot(this, &GunHolder::onGunTargetSet);
-  if (gun->signalTargetReleased) gun->signalTargetReleased->addSlot(this, &GunHolder::onGunTargetReleased);
+  gun->signalTargetSet.addSlot(this, &GunHolder::onGunTargetSet);
+  gun->signalTargetReleased.addSlot(this, &GunHolder::onGunTargetReleased);
   if (!concentratedFireAllowed()) {
     for (const std::shared_ptr<Gun>& other : m_guns) {
       gun->addIllegalTarget(targetOf(*other));
@@ -50,8 +49,8 @@ void GunHolder::removeGun(Gun* gun) {
     }
   }
   m_guns.erase(std::find(m_guns.begin(), m_guns.end(), keep));
-  if (gun->signalTargetSet) gun->signalTargetSet->removeSlot(this, &GunHolder::onGunTargetSet);
-  if (gun->signalTargetReleased) gun->signalTargetReleased->removeSlot(this, &GunHolder::onGunTargetReleased);
+  gun->signalTargetSet.removeSlot(this, &GunHolder::onGunTargetSet);
+  gun->signalTargetReleased.removeSlot(this, &GunHolder::onGunTargetReleased);
 }
 
 void GunHolder::addChildActor(const std::shared_ptr<actor::Actor>& child, const Attributes* attributes) {
@@ -83,7 +82,7 @@ void GunHolder::onGunTargetReleased(actor::topdown::TopDownActor* gun, actor::to
 int GunHolder::set_killCount(int count) {
   const int previous = m_killCount;
   m_killCount = count;
-  if (count > previous && signalUnitKilled) signalUnitKilled->dispatch(this);
+  if (count > previous) signalUnitKilled.dispatch(this);
   return m_killCount;
 }
 
@@ -103,14 +102,12 @@ void GunHolder::checkDefinition(const actor::database::ActorDef& def,
 }
 
 void GunHolder::customDispose() {
-  if (signalUnitKilled) signalUnitKilled->dispose();
-  signalUnitKilled.reset();
+  signalUnitKilled.dispose();
   const std::vector<std::shared_ptr<Gun>> guns = std::move(m_guns);
   m_guns.clear();
   for (const std::shared_ptr<Gun>& gun : guns) {
-    if (gun->signalTargetSet) gun->signalTargetSet->removeSlot(this, &GunHolder::onGunTargetSet);
-    if (gun->signalTargetReleased)
-      gun->signalTargetReleased->removeSlot(this, &GunHolder::onGunTargetReleased);
+    gun->signalTargetSet.removeSlot(this, &GunHolder::onGunTargetSet);
+    gun->signalTargetReleased.removeSlot(this, &GunHolder::onGunTargetReleased);
   }
   Kx5Actor::customDispose();
 }

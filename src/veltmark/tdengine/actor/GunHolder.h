@@ -49,7 +49,7 @@ class GunHolder : public Kx5Actor {
                               const actor::database::ActorsDataBase& dataBase,
                               std::vector<std::string>& problems);
 
-  std::unique_ptr<signal::VltSignal1<GunHolder*>> signalUnitKilled;
+  signal::VltSignal1<GunHolder*> signalUnitKilled;
 
  protected:
   void customDispose() override;

@@ -32,10 +32,7 @@ int codeOf(double value) {
 
 Item::Item(std::shared_ptr<actor::database::ActorDef> def,
            const std::shared_ptr<actor::IActorsManager>& manager)
-    : Kx5Actor(std::move(def), manager),
-      signalActivated(std::make_unique<signal::VltSignal1<Item*>>()),
-      signalResourceGenerated(
-          std::make_unique<signal::VltSignal3<Item*, std::optional<GameResource>, double>>()) {}
+    : Kx5Actor(std::move(def), manager) {}
 
 void Item::checkDefinition(const actor::database::ActorDef& def,
                            const actor::database::ActorsDataBase& dataBase,
@@ -68,10 +65,10 @@ void Item::activate() {
 
   const core::parameter::Parameter* resourceId = findParameter(RESOURCE_ID);
   const std::shared_ptr<core::parameter::Parameter> generation = getGenerationParam();
-  if (resourceId != nullptr && generation && signalResourceGenerated) {
-    signalResourceGenerated->dispatch(
-        this, GameResources::getResourceByCode(codeOf(resourceId->get_alignedValue())),
-        generation->get_alignedValue());
+  if (resourceId != nullptr && generation) {
+    signalResourceGenerated.dispatch(this,
+                                     GameResources::getResourceByCode(codeOf(resourceId->get_alignedValue())),
+                                     generation->get_alignedValue());
   }
 
   TowerDefenseWorld* world = get_tdWorld();
@@ -95,7 +92,7 @@ void Item::activate() {
     }
   }
 
-  if (signalActivated) signalActivated->dispatch(this);
+  signalActivated.dispatch(this);
   dispose();
 }
 
@@ -103,8 +100,8 @@ void Item::customDispose() {
   // Gone uncollected, the item leaves its own drop; not while its world goes.
   TowerDefenseWorld* world = get_tdWorld();
   if (!m_activated && world != nullptr && !world->get_disposed()) createDrop(DROP_LAYER);
-  signal::disposeSignal(signalActivated);
-  signal::disposeSignal(signalResourceGenerated);
+  signalActivated.dispose();
+  signalResourceGenerated.dispose();
   Kx5Actor::customDispose();
 }
 

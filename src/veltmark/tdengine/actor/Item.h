@@ -33,9 +33,9 @@ class Item : public Kx5Actor {
   std::shared_ptr<core::parameter::Parameter> getGenerationParam() const;
   bool get_activated() const { return m_activated; }
 
-  std::unique_ptr<signal::VltSignal1<Item*>> signalActivated;
+  signal::VltSignal1<Item*> signalActivated;
   // No resource for a code that names none.
-  std::unique_ptr<signal::VltSignal3<Item*, std::optional<GameResource>, double>> signalResourceGenerated;
+  signal::VltSignal3<Item*, std::optional<GameResource>, double> signalResourceGenerated;
 
  protected:
   void customDispose() override;

@@ -64,12 +64,12 @@ Kx5Actor::Kx5Actor(std::shared_ptr<actor::database::ActorDef> def,
 
 void Kx5Actor::linkWorld(const std::shared_ptr<actor::IActorsManager>& manager) {
   if (!manager) {
-    ref_tdWorld.reset();
+    m_tdWorld.reset();
     return;
   }
   std::shared_ptr<TowerDefenseWorld> world = std::dynamic_pointer_cast<TowerDefenseWorld>(manager);
   if (!world) throw std::runtime_error(NOT_A_WORLD);
-  ref_tdWorld = world;
+  m_tdWorld = world;
 }
 
 std::shared_ptr<actor::IActorsManager> Kx5Actor::set_actorsManager(
@@ -80,7 +80,7 @@ std::shared_ptr<actor::IActorsManager> Kx5Actor::set_actorsManager(
 }
 
 TowerDefenseWorld* Kx5Actor::get_tdWorld() const {
-  TowerDefenseWorld* world = ref_tdWorld.lock().get();
+  TowerDefenseWorld* world = m_tdWorld.lock().get();
   return world != nullptr && !world->get_disposed() ? world : nullptr;
 }
 

@@ -82,7 +82,7 @@ class Kx5Actor : public actor::topdown::TopDownActor {
  private:
   void linkWorld(const std::shared_ptr<actor::IActorsManager>& manager);
 
-  std::weak_ptr<TowerDefenseWorld> ref_tdWorld;
+  std::weak_ptr<TowerDefenseWorld> m_tdWorld;
 };
 
 }  // namespace veltmark::tdengine

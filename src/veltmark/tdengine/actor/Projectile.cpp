@@ -53,9 +53,7 @@ using actor::topdown::Vector2DTarget;
 
 Projectile::Projectile(std::shared_ptr<actor::database::ActorDef> def,
                        const std::shared_ptr<actor::IActorsManager>& manager)
-    : Kx5Actor(std::move(def), manager),
-      signalLaunched(std::make_unique<signal::VltSignal1<Projectile*>>()),
-      signalHit(std::make_unique<signal::VltSignal1<Projectile*>>()) {}
+    : Kx5Actor(std::move(def), manager) {}
 
 void Projectile::checkDefinition(const actor::database::ActorDef& def,
                                  const actor::database::ActorsDataBase& dataBase,
@@ -69,7 +67,7 @@ void Projectile::process(double dt) {
     // A launch listener may drop the last owner.
     const std::shared_ptr<Projectile> self = core::sharedAs<Projectile>(this);
     m_launched = true;
-    signal::dispatchIfAny(signalLaunched, this);
+    signalLaunched.dispatch(this);
   }
   Kx5Actor::process(dt);
 }
@@ -104,7 +102,7 @@ void Projectile::hit(ITarget* target) {
   const std::shared_ptr<Projectile> self = core::sharedAs<Projectile>(this);
   const std::shared_ptr<core::VltDisposableObject> held =
       core::sharedAs<core::VltDisposableObject>(TopDownActor::castTargetToDisposable(target));
-  signal::dispatchIfAny(signalHit, this);
+  signalHit.dispatch(this);
   const core::parameter::Parameter* splashRadius = findParameter(SPLASH_RADIUS);
   const double radius = splashRadius != nullptr ? splashRadius->get_value() : 0;
   if (radius > 0) {
@@ -200,8 +198,8 @@ void Projectile::spawnActors(ITarget* target) {
 }
 
 void Projectile::customDispose() {
-  signal::disposeSignal(signalHit);
-  signal::disposeSignal(signalLaunched);
+  signalHit.dispose();
+  signalLaunched.dispose();
   Kx5Actor::customDispose();
 }
 

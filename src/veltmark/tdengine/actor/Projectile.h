@@ -32,8 +32,8 @@ class Projectile : public Kx5Actor {
 
   bool get_launched() const { return m_launched; }
 
-  std::unique_ptr<signal::VltSignal1<Projectile*>> signalLaunched;
-  std::unique_ptr<signal::VltSignal1<Projectile*>> signalHit;
+  signal::VltSignal1<Projectile*> signalLaunched;
+  signal::VltSignal1<Projectile*> signalHit;
 
  protected:
   // What happens on arrival: a plain projectile hits.

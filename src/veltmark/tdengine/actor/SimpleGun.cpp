@@ -27,8 +27,7 @@ void SimpleGun::checkDefinition(const actor::database::ActorDef& def,
 void SimpleGun::customProcess(double dt) {
   Gun::customProcess(dt);
   if (!fireGateOpen()) return;
-  if (m_rechargeTimer > 0 && m_rechargeTimer - dt <= 0 && signalChargeStarted)
-    signalChargeStarted->dispatch(this);
+  if (m_rechargeTimer > 0 && m_rechargeTimer - dt <= 0) signalChargeStarted.dispatch(this);
   m_rechargeTimer -= dt;
   if (get_targetLocked() && m_rechargeTimer <= 0) shot();
   if (m_shotInProgress) {
@@ -43,7 +42,7 @@ void SimpleGun::shot() {
   m_preShotTimer = valueOr(PRE_SHOT_TIME, 0);
   m_shotInProgress = true;
   if (m_preShotTimer <= 0) createProjectiles();
-  if (signalShotStarted) signalShotStarted->dispatch(this);
+  signalShotStarted.dispatch(this);
   Gun::shot();
 }
 

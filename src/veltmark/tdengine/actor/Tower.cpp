@@ -37,8 +37,7 @@ using actor::database::ActorReference;
 using actor::database::ActorsDataBase;
 
 Tower::Tower(std::shared_ptr<ActorDef> def, const std::shared_ptr<actor::IActorsManager>& manager)
-    : GunHolder(std::move(def), manager),
-      signalRankInfoUpdated(std::make_unique<signal::VltSignal1<Tower*>>()) {
+    : GunHolder(std::move(def), manager) {
   // The tower's own copy of the definition: other towers keep theirs.
   if (const std::shared_ptr<core::parameter::Parameter> xp = getParameter(XP)) {
     xp->def->maxValue = MAX_RANK_XP;
@@ -126,7 +125,7 @@ bool Tower::upgrade(int i) {
     parameter->set_value(xp);
   }
   m_rank += 1;
-  if (signalRankInfoUpdated) signalRankInfoUpdated->dispatch(this);
+  signalRankInfoUpdated.dispatch(this);
   return true;
 }
 
@@ -152,17 +151,16 @@ void Tower::onGunXpGenerated(Gun* gun) {
   const int potentialRank = get_potentialRank();
   if (core::parameter::Parameter* xp = findParameter(XP)) xp->set_value(xp->get_value() + amount);
   m_xpAddedTimer = 0;
-  if (potentialRank != get_potentialRank() && signalRankInfoUpdated) signalRankInfoUpdated->dispatch(this);
+  if (potentialRank != get_potentialRank()) signalRankInfoUpdated.dispatch(this);
 }
 
 void Tower::addGun(const std::shared_ptr<Gun>& gun) {
   GunHolder::addGun(gun);
-  if (gun && gun->signalXpGenerated) gun->signalXpGenerated->addSlot(this, &Tower::onGunXpGenerated);
+  if (gun) gun->signalXpGenerated.addSlot(this, &Tower::onGunXpGenerated);
 }
 
 void Tower::removeGun(Gun* gun) {
-  if (gun != nullptr && gun->signalXpGenerated)
-    gun->signalXpGenerated->removeSlot(this, &Tower::onGunXpGenerated);
+  if (gun != nullptr) gun->signalXpGenerated.removeSlot(this, &Tower::onGunXpGenerated);
   GunHolder::removeGun(gun);
 }
 
@@ -182,10 +180,9 @@ void Tower::customProcess(double dt) {
 }
 
 void Tower::customDispose() {
-  if (signalRankInfoUpdated) signalRankInfoUpdated->dispose();
-  signalRankInfoUpdated.reset();
+  signalRankInfoUpdated.dispose();
   for (const std::shared_ptr<Gun>& gun : get_guns()) {
-    if (gun && gun->signalXpGenerated) gun->signalXpGenerated->removeSlot(this, &Tower::onGunXpGenerated);
+    if (gun) gun->signalXpGenerated.removeSlot(this, &Tower::onGunXpGenerated);
   }
   GunHolder::customDispose();
 }

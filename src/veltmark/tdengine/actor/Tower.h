@@ -63,7 +63,7 @@ class Tower : public GunHolder {
   double get_xpAddedTimer() const { return m_xpAddedTimer; }
   double get_xpRegularTimer() const { return m_xpRegularTimer; }
 
-  std::unique_ptr<signal::VltSignal1<Tower*>> signalRankInfoUpdated;
+  signal::VltSignal1<Tower*> signalRankInfoUpdated;
 
  protected:
   void customProcess(double dt) override;

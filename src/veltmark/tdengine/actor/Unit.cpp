@@ -76,11 +76,6 @@ const char* const UNIT_TYPE = "unit";
 constexpr int ESCAPE_DX = 8;
 constexpr int ESCAPE_DY = 3;
 
-template <class Signal>
-void clearListeners(const std::unique_ptr<Signal>& signal) {
-  if (signal) signal->removeAllSlots();
-}
-
 int tileOf(double v) { return map::GemObject::tileOf(v); }
 
 bool isBaseFamily(const std::string& layerId) {
@@ -140,16 +135,7 @@ using core::parameter::Parameter;
 
 Unit::Unit(std::shared_ptr<actor::database::ActorDef> def,
            const std::shared_ptr<actor::IActorsManager>& manager)
-    : GunHolder(std::move(def), manager),
-      signalTryEscape(std::make_unique<signal::VltSignal1<Unit*>>()),
-      signalEscaped(std::make_unique<signal::VltSignal1<Unit*>>()),
-      signalWalkedOut(std::make_unique<signal::VltSignal1<Unit*>>()),
-      signalDie(std::make_unique<signal::VltSignal1<Unit*>>()),
-      signalGemPickedUp(std::make_unique<signal::VltSignal2<Unit*, Gem*>>()),
-      signalGemDropped(std::make_unique<signal::VltSignal2<Unit*, Gem*>>()),
-      signalKilledByGun(std::make_unique<signal::VltSignal2<Unit*, Gun*>>()),
-      signalStateStarted(std::make_unique<signal::VltSignal2<Unit*, std::string>>()),
-      signalCriticalHit(std::make_unique<signal::VltSignal1<Unit*>>()) {
+    : GunHolder(std::move(def), manager) {
   set_moveTargetTolerance(MOVE_TARGET_TOLERANCE);
   m_initialPositionSet = false;
   initFsmLogic();
@@ -278,9 +264,7 @@ void Unit::initFsmLogic() {
   m_fsmLogic->signalStateStarted.addSlot(this, &Unit::onStateStarted);
 }
 
-void Unit::onStateStarted(std::string stateName) {
-  signal::dispatchIfAny(signalStateStarted, this, stateName);
-}
+void Unit::onStateStarted(std::string stateName) { signalStateStarted.dispatch(this, stateName); }
 
 bool Unit::stateIsCurrent(const std::string& name) const {
   return m_fsmLogic && m_fsmLogic->stateIsCurrent(name);
@@ -413,7 +397,7 @@ void Unit::onTargetQuery() {
 
 void Unit::onTargetReached(ITarget* /*target*/) {
   if (escaped) {
-    signal::dispatchIfAny(signalWalkedOut, this);
+    signalWalkedOut.dispatch(this);
     dispose();
     return;
   }
@@ -434,7 +418,7 @@ void Unit::onTargetsChainBroken() {
     }
     setTarget(getNextWaypoint());
   } else if (isReverseFamily(m_mapLayerId)) {
-    signal::dispatchIfAny(signalTryEscape, this);
+    signalTryEscape.dispatch(this);
   }
 }
 
@@ -482,7 +466,7 @@ void Unit::pickGem(Gem* gem) {
   if (transformOnPick != nullptr && transformOnPick->get_value() > 0 && hasTransformTarget())
     transformToNext();
   if (m_fsmLogic) m_fsmLogic->postEvent(EVENT_GEM_PICKED_UP);
-  signal::dispatchIfAny(signalGemPickedUp, this, gem);
+  signalGemPickedUp.dispatch(this, gem);
 }
 
 void Unit::removeGem(Gem* gem) {
@@ -492,7 +476,7 @@ void Unit::removeGem(Gem* gem) {
     if (found != ref_gems->end()) {
       const std::shared_ptr<Gem> keep = *found;
       ref_gems->erase(found);
-      signal::dispatchIfAny(signalGemDropped, this, gem);
+      signalGemDropped.dispatch(this, gem);
     }
   }
   chooseMapLayer();
@@ -508,7 +492,7 @@ void Unit::dropGem() {
       gemObject->setPosition(gem->x, gem->y);
       if (ref_map) ref_map->addGem(gemObject);
     }
-    signal::dispatchIfAny(signalGemDropped, this, gem.get());
+    signalGemDropped.dispatch(this, gem.get());
   }
   if (m_fsmLogic) m_fsmLogic->postEvent(EVENT_GEM_DROPPED);
 }
@@ -525,7 +509,7 @@ void Unit::escape() {
   if (ref_gems) {
     for (const std::shared_ptr<Gem>& gem : *ref_gems) gem->stolen = true;
   }
-  signal::dispatchIfAny(signalEscaped, this);
+  signalEscaped.dispatch(this);
   if (get_disposed()) return;
   setTarget(std::make_shared<Vector2DTarget>(exit.x + 0.5, exit.y + 0.5));
   escaped = true;
@@ -534,7 +518,7 @@ void Unit::escape() {
 void Unit::die() {
   if (get_disposed()) return;
   if (m_fsmLogic) m_fsmLogic->postEvent(EVENT_KILLED);
-  signal::dispatchIfAny(signalDie, this);
+  signalDie.dispatch(this);
   dropGem();
   const Parameter* canDrop = findParameter(CAN_DROP);
   if (canDrop != nullptr && canDrop->get_alignedValue() == 1) createDrop(m_mapLayerId);
@@ -560,7 +544,7 @@ void Unit::die() {
   }
   for (const std::shared_ptr<Gun>& gun : killers) {
     gun->set_killCount(gun->get_killCount() + 1);
-    signal::dispatchIfAny(signalKilledByGun, this, gun.get());
+    signalKilledByGun.dispatch(this, gun.get());
   }
   dispose();
 }
@@ -644,7 +628,7 @@ void Unit::onPropertyRemoved(actor::Property* property) {
 void Unit::onPropertyTriggered(actor::Property* property) {
   GunHolder::onPropertyTriggered(property);
   if (property == nullptr || !property->get_def()) return;
-  if (property->signalCritical) property->signalCritical->addSlot(this, &Unit::onPropertyCritical);
+  property->signalCritical.addSlot(this, &Unit::onPropertyCritical);
   const std::string& name = property->get_def()->name;
   if (name == CALL_UNITS) {
     spawnUnits();
@@ -793,7 +777,7 @@ void Unit::onPropertyCritical(actor::Property* /*property*/, actor::operation::I
   if (modify == nullptr) throw std::runtime_error(NOT_A_MODIFY_OPERATION);
   const bool hitPoints = modify->get_parameter() && modify->get_parameter()->def->name == HP;
   if (hitPoints && modify->get_def() != nullptr && modify->get_def()->op == &math::NumberOperator::SUB) {
-    signal::dispatchIfAny(signalCriticalHit, this);
+    signalCriticalHit.dispatch(this);
   }
 }
 
@@ -841,15 +825,15 @@ void Unit::customProcess(double dt) {
 void Unit::customDispose() {
   forgetMap();
   ref_gems.reset();
-  signal::disposeSignal(signalTryEscape);
-  clearListeners(signalEscaped);
-  clearListeners(signalWalkedOut);
-  clearListeners(signalDie);
-  clearListeners(signalGemPickedUp);
-  clearListeners(signalGemDropped);
-  clearListeners(signalKilledByGun);
-  clearListeners(signalStateStarted);
-  clearListeners(signalCriticalHit);
+  signalTryEscape.dispose();
+  signalEscaped.removeAllSlots();
+  signalWalkedOut.removeAllSlots();
+  signalDie.removeAllSlots();
+  signalGemPickedUp.removeAllSlots();
+  signalGemDropped.removeAllSlots();
+  signalKilledByGun.removeAllSlots();
+  signalStateStarted.removeAllSlots();
+  signalCriticalHit.removeAllSlots();
   GunHolder::customDispose();
 }
 

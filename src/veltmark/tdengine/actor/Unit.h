@@ -117,16 +117,16 @@ class Unit : public GunHolder {
   double get_zTarget() const override;
   void setPosition(double newX, double newY, double newZ) override;
 
-  std::unique_ptr<signal::VltSignal1<Unit*>> signalTryEscape;
-  std::unique_ptr<signal::VltSignal1<Unit*>> signalEscaped;
-  std::unique_ptr<signal::VltSignal1<Unit*>> signalWalkedOut;
-  std::unique_ptr<signal::VltSignal1<Unit*>> signalDie;
-  std::unique_ptr<signal::VltSignal2<Unit*, Gem*>> signalGemPickedUp;
-  std::unique_ptr<signal::VltSignal2<Unit*, Gem*>> signalGemDropped;
+  signal::VltSignal1<Unit*> signalTryEscape;
+  signal::VltSignal1<Unit*> signalEscaped;
+  signal::VltSignal1<Unit*> signalWalkedOut;
+  signal::VltSignal1<Unit*> signalDie;
+  signal::VltSignal2<Unit*, Gem*> signalGemPickedUp;
+  signal::VltSignal2<Unit*, Gem*> signalGemDropped;
   // Once per gun whose hit-point damage was on the unit when it died.
-  std::unique_ptr<signal::VltSignal2<Unit*, Gun*>> signalKilledByGun;
-  std::unique_ptr<signal::VltSignal2<Unit*, std::string>> signalStateStarted;
-  std::unique_ptr<signal::VltSignal1<Unit*>> signalCriticalHit;
+  signal::VltSignal2<Unit*, Gun*> signalKilledByGun;
+  signal::VltSignal2<Unit*, std::string> signalStateStarted;
+  signal::VltSignal1<Unit*> signalCriticalHit;
 
   bool escaped = false;
 

@@ -22,7 +22,7 @@ int readSize(const XmlElement& element, const char* attributeName) {
 
 }  // namespace
 
-Spell::Spell() : signalActivated(std::make_unique<SignalActivated>()) {}
+Spell::Spell() {}
 
 void Spell::parseXml(const XmlElement& element) {
   std::optional<std::string> name = element.attribute("name");
@@ -63,7 +63,7 @@ bool Spell::activate(TowerDefenseWorld* world, std::optional<double> x, std::opt
   const std::shared_ptr<VltDisposableObject> keepAlive = weak_from_this().lock();
   const double atX = x.value_or(0);
   const bool result = customActivate(world, atX, y);
-  if (signalActivated) signalActivated->dispatch(this, atX, y);
+  signalActivated.dispatch(this, atX, y);
   return result;
 }
 
@@ -83,10 +83,7 @@ void Spell::reset() {
 }
 
 void Spell::customDispose() {
-  if (signalActivated) {
-    signalActivated->dispose();
-    signalActivated.reset();
-  }
+  signalActivated.dispose();
   VltBaseObject::customDispose();
 }
 

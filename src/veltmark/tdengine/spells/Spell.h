@@ -75,7 +75,7 @@ class Spell : public core::VltBaseObject {
   int get_width() const { return m_width; }
   int get_height() const { return m_height; }
 
-  std::unique_ptr<SignalActivated> signalActivated;
+  SignalActivated signalActivated;
   int costPerSecond = 0;
 
  protected:

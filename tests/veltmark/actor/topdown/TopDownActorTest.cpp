@@ -143,7 +143,7 @@ TEST_F(Map, AQueryThatKeepsHandingOutTooFarTargetsCannotHangTheStep) {
   set(*orc, "targetSearchRadius", 100);
   set(*orc, "targetPursueDistance", 1);
   int targetsSet = 0;
-  orc->signalTargetSet->addSlot(signal::VltSlot<TopDownActor*, ITarget*>::closure(
+  orc->signalTargetSet.addSlot(signal::VltSlot<TopDownActor*, ITarget*>::closure(
       [&targetsSet](TopDownActor*, ITarget*) { ++targetsSet; }));
   step();
   EXPECT_EQ(targetsSet, TopDownActor::MAX_PASSES_PER_STEP);
@@ -165,11 +165,11 @@ TEST_F(Map, DisposedOrIllegalTargetsAreNotKept) {
   const std::shared_ptr<TopDownActor> tower = make("tower", "base");
   tower->setPosition(3, 0, 0);
   int released = 0;
-  orc->signalTargetReleased->addSlot(signal::VltSlot<TopDownActor*, ITarget*>::closure(
+  orc->signalTargetReleased.addSlot(signal::VltSlot<TopDownActor*, ITarget*>::closure(
       [&released](TopDownActor*, ITarget*) { ++released; }));
   orc->setTarget(tower);
   int set = 0;
-  orc->signalTargetSet->addSlot(
+  orc->signalTargetSet.addSlot(
       signal::VltSlot<TopDownActor*, ITarget*>::closure([&set](TopDownActor*, ITarget*) { ++set; }));
   orc->setTarget(tower);
   EXPECT_EQ(set, 0);  // the same target again changes nothing

@@ -19,9 +19,7 @@ namespace {
 using core::create;
 using platform::display::Rectangle;
 
-std::shared_ptr<Rectangle> rect(double x, double y, double w, double h) {
-  return std::make_shared<Rectangle>(Rectangle{x, y, w, h});
-}
+Rectangle rect(double x, double y, double w, double h) { return Rectangle{x, y, w, h}; }
 
 HintConnector connector(UiSideType side, UiAlignmentType alignment, Rectangle view) {
   HintConnector c;
@@ -30,7 +28,7 @@ HintConnector connector(UiSideType side, UiAlignmentType alignment, Rectangle vi
   c.margin = 2;
   c.target = rect(100, 100, 40, 20);
   c.hint = rect(0, 0, 60, 30);
-  c.viewRect = std::make_shared<Rectangle>(view);
+  c.viewRect = view;
   return c;
 }
 
@@ -64,20 +62,20 @@ TEST(HintConnector, PlacesAlongTheSideClampedOnlyAlongIt) {
     SCOPED_TRACE(c.name);
     HintConnector h = connector(c.side, c.alignment, c.view);
     h.updatePosition(c.side, c.alignment);
-    EXPECT_DOUBLE_EQ(h.hint->x, c.x);
-    EXPECT_DOUBLE_EQ(h.hint->y, c.y);
+    EXPECT_DOUBLE_EQ(h.hint.x, c.x);
+    EXPECT_DOUBLE_EQ(h.hint.y, c.y);
   }
 }
 
 TEST(HintConnector, KeepsTheFirstSideThatFitsAndTheFourthWhenNoneDoes) {
   HintConnector top = connector(UiSideType::TOP, UiAlignmentType::CENTER, {0, 90, 1024, 678});
   EXPECT_TRUE(top.updateConnect());
-  EXPECT_DOUBLE_EQ(top.hint->y, 122) << "below";
+  EXPECT_DOUBLE_EQ(top.hint.y, 122) << "below";
   EXPECT_EQ(top.dockSide, UiSideType::TOP);
 
   HintConnector none = connector(UiSideType::LEFT, UiAlignmentType::CENTER, {100, 100, 40, 20});
   EXPECT_FALSE(none.updateConnect());
-  EXPECT_DOUBLE_EQ(none.hint->y, 122) << "left at the fourth try, below";
+  EXPECT_DOUBLE_EQ(none.hint.y, 122) << "left at the fourth try, below";
 }
 
 // A window around a 120 x 40 text and a 100 x 50 background.

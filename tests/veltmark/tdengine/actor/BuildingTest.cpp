@@ -111,7 +111,7 @@ TEST_F(BuildingTest, SeizeStepsTurnTheBuildingInItsNextStep) {
     const std::shared_ptr<Building> camp = plotBuilding();
     ASSERT_TRUE(camp);
     int signals = 0;
-    camp->signalSiezed->addSlot(signal::VltSlot<Building*>::closure([&](Building*) { ++signals; }));
+    camp->signalSiezed.addSlot(signal::VltSlot<Building*>::closure([&](Building*) { ++signals; }));
     EXPECT_TRUE(camp->get_canBeSeized());
     EXPECT_EQ(camp->get_seizeStep(), 0);
     EXPECT_EQ(camp->get_seizeCost(), 50);
@@ -174,7 +174,7 @@ TEST_F(BuildingTest, SpawnedUnitsComeAfterTheDelayOneEverySecond) {
   ASSERT_TRUE(village);
   std::vector<double> placed;
   std::vector<std::size_t> finished;  // units on the map at each signalFinishSpawn
-  village->signalFinishSpawn->addSlot(
+  village->signalFinishSpawn.addSlot(
       signal::VltSlot<Building*>::closure([&](Building*) { finished.push_back(count("unit", "walker")); }));
   int left = 0;
   // Difficulty 3, every unit costing 1: three units after a delay of 2 s.
@@ -225,7 +225,7 @@ TEST_F(BuildingTest, SpawnCountIsTheWavesShareOverTheUnitsDifficulty) {
     ASSERT_TRUE(village);
     village->getParameter("unitDifficultyPercent")->set_value(0.1);
     int started = 0;
-    village->signalStartSpawn->addSlot(signal::VltSlot<Building*>::closure([&](Building*) { ++started; }));
+    village->signalStartSpawn.addSlot(signal::VltSlot<Building*>::closure([&](Building*) { ++started; }));
     village->spawnUnits(waveSpawner(100, c.waveUnits, c.costs).get());
     ASSERT_TRUE(village->get_unitToSpawn()) << c.name;
     EXPECT_EQ(village->get_unitToSpawn()->subName, c.chosen) << c.name;
@@ -275,7 +275,7 @@ TEST_F(BuildingTest, SpawnOnSeizeIgnoresWavesAndSpawnsAtEachStep) {
   const std::shared_ptr<Building> outpost = makeBuilding("outpost");
   ASSERT_TRUE(outpost);
   int started = 0;
-  outpost->signalStartSpawn->addSlot(signal::VltSlot<Building*>::closure([&](Building*) { ++started; }));
+  outpost->signalStartSpawn.addSlot(signal::VltSlot<Building*>::closure([&](Building*) { ++started; }));
   outpost->spawnUnits(waveSpawner(10, {"walker"}, {{"walker", 1}}).get());
   EXPECT_EQ(started, 0);
   EXPECT_FALSE(outpost->get_hasUnitsToSpawn());
@@ -300,7 +300,7 @@ TEST_F(BuildingTest, ProductionRunsOnlyWhileWavesAreTimed) {
   ASSERT_TRUE(taken);
   std::vector<std::pair<double, double>> produced;
   double now = 0;
-  taken->signalResourceGenerated->addSlot(
+  taken->signalResourceGenerated.addSlot(
       signal::VltSlot<Building*, std::optional<GameResource>, double>::closure(
           [&](Building*, std::optional<GameResource> resource, double amount) {
             EXPECT_EQ(resource, GameResource::GOLD);
@@ -328,7 +328,7 @@ TEST_F(BuildingTest, NonPositiveGenerationTimerProducesNothingAndIsTracedOnce) {
     const std::shared_ptr<Building> taken = makeBuilding("campTaken");
     ASSERT_TRUE(taken);
     int produced = 0;
-    taken->signalResourceGenerated->addSlot(
+    taken->signalResourceGenerated.addSlot(
         signal::VltSlot<Building*, std::optional<GameResource>, double>::closure(
             [&](Building*, std::optional<GameResource>, double) { ++produced; }));
     (*world)->spawnTimerOn = true;

@@ -24,9 +24,9 @@ class ChargeGunTest : public testing::ShotTest {
     gun = std::dynamic_pointer_cast<ChargeGun>(makeGun("gun5", "orb"));
     ASSERT_TRUE(gun);
     setValue(*gun, "rechargeTime", 2);
-    gun->signalChargeLaunched->addSlot(
+    gun->signalChargeLaunched.addSlot(
         signal::VltSlot<Projectile*>::closure([this](Projectile* charge) { launched.push_back(charge); }));
-    gun->signalXpGenerated->addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++xp; }));
+    gun->signalXpGenerated.addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++xp; }));
   }
 
   void stepFor(double seconds) {

@@ -21,17 +21,16 @@ class ContinuousGunTest : public testing::ShotTest {
     ASSERT_TRUE(gun);
     unit = makeUnit(6.5, 2.5, "boss");
     ASSERT_TRUE(unit);
-    gun->signalShotStarted->addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++shotStarted; }));
-    gun->signalShotEnded->addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++shotEnded; }));
-    gun->signalXpGenerated->addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++xp; }));
+    gun->signalShotStarted.addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++shotStarted; }));
+    gun->signalShotEnded.addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++shotEnded; }));
+    gun->signalXpGenerated.addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++xp; }));
   }
 
   // Steps the world until the gun holds a beam; counts the beam's hits.
   std::shared_ptr<Projectile> stepUntilBeam(double seconds) {
     for (double t = 0; t < seconds && !gun->get_projectile(); t += STEP) world->process(STEP);
     const std::shared_ptr<Projectile> beam = gun->get_projectile();
-    if (beam)
-      beam->signalHit->addSlot(signal::VltSlot<Projectile*>::closure([this](Projectile*) { ++hits; }));
+    if (beam) beam->signalHit.addSlot(signal::VltSlot<Projectile*>::closure([this](Projectile*) { ++hits; }));
     return beam;
   }
 

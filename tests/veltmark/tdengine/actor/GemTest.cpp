@@ -142,7 +142,7 @@ TEST_F(GemTest, ClearingTheCarrierLetsTheGemWalkHome) {
   unit->setPosition(10.5, 2.5, 0);
   world->process(STEP);
   std::vector<Gem*> left;
-  unit->signalGemDropped->addSlot(
+  unit->signalGemDropped.addSlot(
       signal::VltSlot<Unit*, Gem*>::closure([&](Unit*, Gem* gem) { left.push_back(gem); }));
   dropped->clearCarrier();
   EXPECT_EQ(left, std::vector<Gem*>{dropped.get()}) << "the carrying unit lets it go";

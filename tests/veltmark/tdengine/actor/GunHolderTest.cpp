@@ -101,7 +101,7 @@ TEST_F(GunHolderTest, TheFirstGunSpeaksForTheHolder) {
 
 TEST_F(GunHolderTest, OnlyARisingKillCountIsAnnounced) {
   int announced = 0;
-  twin->signalUnitKilled->addSlot(
+  twin->signalUnitKilled.addSlot(
       signal::VltSlot<GunHolder*>::closure([&announced](GunHolder*) { ++announced; }));
   for (const int count : {2, 2, 1, 3}) twin->set_killCount(count);
   EXPECT_EQ(twin->get_killCount(), 3);

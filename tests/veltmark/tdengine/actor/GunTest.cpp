@@ -213,7 +213,7 @@ TEST_F(GunTest, KillCountRisesReachTheHolderFallsDoNot) {
   const std::shared_ptr<Gun> gun = tower->get_guns().front();
   int killedSignals = 0;
   auto counter = signal::VltSlot<GunHolder*>::closure([&](GunHolder*) { ++killedSignals; });
-  tower->signalUnitKilled->addSlot(counter);
+  tower->signalUnitKilled.addSlot(counter);
 
   struct Step {
     int gunCount;
@@ -227,7 +227,7 @@ TEST_F(GunTest, KillCountRisesReachTheHolderFallsDoNot) {
     EXPECT_EQ(tower->get_killCount(), s.holderCount) << s.gunCount;
     EXPECT_EQ(killedSignals, s.signals) << s.gunCount;
   }
-  tower->signalUnitKilled->removeSlot(counter);
+  tower->signalUnitKilled.removeSlot(counter);
 }
 
 TEST_F(GunTest, DamageSumsTheHitPointAmountsOfDamageProperties) {

@@ -17,7 +17,7 @@ constexpr double STEP = 1.0 / 30.0;
 class ItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world->signalItemCreated->addSlot(signal::VltSlot<Item*>::closure(
+    world->signalItemCreated.addSlot(signal::VltSlot<Item*>::closure(
         [this](Item* item) { created.push_back(core::sharedAs<Item>(item)); }));
   }
 
@@ -42,8 +42,8 @@ TEST_F(ItemTest, AnInactiveItemIgnoresActivationUntilItBecomesActive) {
   const auto coin = makeItem("goldCoin");
   int activated = 0;
   std::vector<Yield> yields;
-  coin->signalActivated->addSlot(signal::VltSlot<Item*>::closure([&](Item*) { ++activated; }));
-  coin->signalResourceGenerated->addSlot(signal::VltSlot<Item*, std::optional<GameResource>, double>::closure(
+  coin->signalActivated.addSlot(signal::VltSlot<Item*>::closure([&](Item*) { ++activated; }));
+  coin->signalResourceGenerated.addSlot(signal::VltSlot<Item*, std::optional<GameResource>, double>::closure(
       [&](Item*, std::optional<GameResource> resource, double amount) {
         yields.push_back({resource, amount});
       }));
@@ -85,11 +85,11 @@ TEST_F(ItemTest, TheResourceFollowsTheCodeAndNeedsAnAmount) {
     if (!c.withAmount) item->removeParameter("resourceGeneration");
     EXPECT_EQ(item->getGenerationParam() != nullptr, c.withAmount);
     std::vector<std::optional<GameResource>> yielded;
-    item->signalResourceGenerated->addSlot(
+    item->signalResourceGenerated.addSlot(
         signal::VltSlot<Item*, std::optional<GameResource>, double>::closure(
             [&](Item*, std::optional<GameResource> resource, double) { yielded.push_back(resource); }));
     int activated = 0;
-    item->signalActivated->addSlot(signal::VltSlot<Item*>::closure([&](Item*) { ++activated; }));
+    item->signalActivated.addSlot(signal::VltSlot<Item*>::closure([&](Item*) { ++activated; }));
     item->activate();
     EXPECT_EQ(yielded, c.yielded) << c.subName;
     EXPECT_EQ(activated, 1) << c.subName;
@@ -118,7 +118,7 @@ TEST_F(ItemTest, CreatedActorsAppearOnTheItemAndOnlySelfTargetsHeadForIt) {
 TEST_F(ItemTest, AnItemThatExpiresUncollectedLeavesItsDropOnce) {
   const auto chest = makeItem("treasureChest", 3.5, 2.5);
   int expired = 0;
-  chest->signalSelfDisposed->addSlot(
+  chest->signalSelfDisposed.addSlot(
       signal::VltSlot<actor::Actor*>::closure([&](actor::Actor*) { ++expired; }));
   for (double t = 0; t < 11 && !chest->get_disposed(); t += STEP) world->process(STEP);
   EXPECT_TRUE(chest->get_disposed()) << "its self-dispose time is 10 s";

@@ -35,7 +35,7 @@ class DropTest : public ::testing::Test {
  protected:
   void build(const WorldTexts& texts = {}) {
     world = std::make_unique<WorldScope>(makeWorld(texts));
-    (*world)->signalItemCreated->addSlot(signal::VltSlot<Item*>::closure([this](Item* item) {
+    (*world)->signalItemCreated.addSlot(signal::VltSlot<Item*>::closure([this](Item* item) {
       dropped.kinds.push_back(item->get_def()->subName);
       dropped.items.push_back(core::sharedAs<Item>(item));
     }));

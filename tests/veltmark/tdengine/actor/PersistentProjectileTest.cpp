@@ -39,7 +39,7 @@ TEST_F(PersistentProjectileTest, OneLongStepHoldsSeveralHitsUntilAHitEndsThem) {
       ray->setTarget(unit);
     }
     int hits = 0;
-    ray->signalHit->addSlot(signal::VltSlot<Projectile*>::closure([&](Projectile*) {
+    ray->signalHit.addSlot(signal::VltSlot<Projectile*>::closure([&](Projectile*) {
       if (++hits == 1) c.onFirstHit(*ray, *unit);
     }));
     ray->process(1.2);
@@ -56,7 +56,7 @@ TEST_F(PersistentProjectileTest, HitsAreNotEndsAndASuspendedRayWaits) {
   ray->processPeriod = 0;
   ray->setTarget(unit);
   int hits = 0;
-  ray->signalHit->addSlot(signal::VltSlot<Projectile*>::closure([&](Projectile*) { ++hits; }));
+  ray->signalHit.addSlot(signal::VltSlot<Projectile*>::closure([&](Projectile*) { ++hits; }));
   ray->setSuspended();
   ray->process(1.2);
   EXPECT_EQ(hits, 0);

@@ -27,7 +27,7 @@ class ProjectileTest : public testing::ShotTest {
   }
 
   int hitSignals(Projectile& projectile) {
-    projectile.signalHit->addSlot(signal::VltSlot<Projectile*>::closure([this](Projectile*) { ++hits; }));
+    projectile.signalHit.addSlot(signal::VltSlot<Projectile*>::closure([this](Projectile*) { ++hits; }));
     return hits;
   }
 
@@ -137,7 +137,7 @@ TEST_F(ProjectileTest, ArrivalPutsTheProjectileOnTheTargetAndHits) {
   const std::shared_ptr<Projectile> arrow = makeLoaded("projectile", "arrow", 6.5, 4.5);
   ASSERT_TRUE(arrow);
   int launches = 0;
-  arrow->signalLaunched->addSlot(signal::VltSlot<Projectile*>::closure([&](Projectile*) { ++launches; }));
+  arrow->signalLaunched.addSlot(signal::VltSlot<Projectile*>::closure([&](Projectile*) { ++launches; }));
   arrow->setTarget(unit);
   for (int i = 0; i < 30 && !arrow->get_disposed(); ++i) arrow->process(STEP);
   EXPECT_EQ(launches, 1);

@@ -17,9 +17,9 @@ class SimpleGunTest : public testing::ShotTest {
   void SetUp() override {
     gun = std::dynamic_pointer_cast<SimpleGun>(makeGun("gun", "arrow"));
     ASSERT_TRUE(gun);
-    gun->signalChargeStarted->addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++chargeStarted; }));
-    gun->signalShotStarted->addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++shotStarted; }));
-    gun->signalXpGenerated->addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) {
+    gun->signalChargeStarted.addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++chargeStarted; }));
+    gun->signalShotStarted.addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) { ++shotStarted; }));
+    gun->signalXpGenerated.addSlot(signal::VltSlot<Gun*>::closure([this](Gun*) {
       ++xp;
       arrowsAtXp.push_back(count("projectile", "arrow"));
     }));

@@ -29,7 +29,7 @@ class TowerTest : public ::testing::Test {
   std::shared_ptr<Tower> makeTower(const std::string& subName = "archer") {
     auto tower = std::dynamic_pointer_cast<Tower>(world->createActor("tower", subName));
     if (tower)
-      tower->signalRankInfoUpdated->addSlot(
+      tower->signalRankInfoUpdated.addSlot(
           signal::VltSlot<Tower*>::closure([this](Tower*) { ++rankSignals; }));
     return tower;
   }

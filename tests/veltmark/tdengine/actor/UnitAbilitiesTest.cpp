@@ -233,7 +233,7 @@ TEST_F(UnitAbilitiesTest, TriggeredAbilitiesCallLayAndThrowEachSecond) {
     unit->setPosition(6.5, 3.5, 0);
     // Counted as they are made: a thrown bomb aimed at the thrower's feet bursts at once.
     std::size_t made = 0;
-    fresh->signalActorCreated->addSlot(
+    fresh->signalActorCreated.addSlot(
         signal::VltSlot<actor::topdown::TopDownActor*>::closure([&](actor::topdown::TopDownActor* actor) {
           const auto& def = *actor->get_def();
           if (def.name == c.type && (*c.subType == '\0' || def.subName == c.subType)) ++made;
@@ -250,7 +250,7 @@ TEST_F(UnitAbilitiesTest, EggsLaidJustBeyondTheTopLeftCornerLandOnTheMap) {
   // Within a tile of the edge: the truncated tile would be (0, 0), on the map.
   const auto layer = makeUnit("eggLayer", -0.7, -0.7);
   std::shared_ptr<actor::topdown::TopDownActor> egg;
-  world->signalItemCreated->addSlot(signal::VltSlot<Item*>::closure([&](Item* item) {
+  world->signalItemCreated.addSlot(signal::VltSlot<Item*>::closure([&](Item* item) {
     egg = std::dynamic_pointer_cast<actor::topdown::TopDownActor>(item->shared_from_this());
   }));
   ASSERT_NO_THROW(layer->onPropertyTriggered(layer->getPropertiesByName("dropEggs")->front().get()));
@@ -348,7 +348,7 @@ TEST_F(UnitAbilitiesTest, OnlyACriticalWoundSignalsACriticalHit) {
   for (const Case c : {Case{&math::NumberOperator::SUB, 1}, Case{&math::NumberOperator::ADD, 0}}) {
     const auto unit = makeUnit("walker", 1.5, 1.5);
     int signals = 0;
-    unit->signalCriticalHit->addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { ++signals; }));
+    unit->signalCriticalHit.addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { ++signals; }));
     auto critical = propertyDef("damage");
     critical->initialState = &actor::database::PropertyState::ACTIVE;
     ModifyOperationDef& hit = hitOf(*critical);

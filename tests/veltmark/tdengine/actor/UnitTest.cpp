@@ -131,10 +131,10 @@ TEST_F(UnitTest, StartingTileChoosesWalkingOrFlyingAndAKillEndsInTheMatchingStat
     EXPECT_EQ(unit->get_inAir(), c.inAir) << c.subName << " at " << c.x;
     EXPECT_EQ(unit->stateIsCurrent("walking"), !c.inAir) << "one condition at a time";
     std::vector<std::string> started;
-    unit->signalStateStarted->addSlot(signal::VltSlot<Unit*, std::string>::closure(
+    unit->signalStateStarted.addSlot(signal::VltSlot<Unit*, std::string>::closure(
         [&](Unit*, const std::string& state) { started.push_back(state); }));
     int died = 0;
-    unit->signalDie->addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { ++died; }));
+    unit->signalDie.addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { ++died; }));
     setValue(*unit, "hp", 0);
     unit->process(STEP);
     EXPECT_EQ(died, 1);
@@ -150,7 +150,7 @@ TEST_F(UnitTest, ABreakerOnTheRubbleFliesUpAndLandsOnTheRoad) {
   const auto unit = makeUnit("breaker", 1.5, 1.5);
   unit->setPosition(2.5, 7.5, 0);
   std::vector<std::string> started;
-  unit->signalStateStarted->addSlot(signal::VltSlot<Unit*, std::string>::closure(
+  unit->signalStateStarted.addSlot(signal::VltSlot<Unit*, std::string>::closure(
       [&](Unit*, const std::string& state) { started.push_back(state); }));
   unit->getNextWaypoint();
   EXPECT_EQ(started, std::vector<std::string>{"flying"});
@@ -178,7 +178,7 @@ TEST_F(UnitTest, PickingUpFillsTheCapacityBeforeTurningBack) {
     const auto unit = makeUnit(c.subName, 8.5, 1.5);
     setValue(*unit, "gemCapacity", c.capacity);
     std::vector<Gem*> picked;
-    unit->signalGemPickedUp->addSlot(
+    unit->signalGemPickedUp.addSlot(
         signal::VltSlot<Unit*, Gem*>::closure([&](Unit*, Gem* gem) { picked.push_back(gem); }));
     unit->pickGem(gem(1).get());
     EXPECT_EQ(unit->get_mapLayerId(), c.layerAfterFirst) << c.subName << " capacity " << c.capacity;
@@ -195,7 +195,7 @@ TEST_F(UnitTest, ACapacityOfTwoWalksToTheSecondGemThenHeadsOut) {
   const auto unit = makeUnit("walker", 8.5, 1.5);
   setValue(*unit, "gemCapacity", 2);
   std::vector<std::string> layersAtPickUp;
-  unit->signalGemPickedUp->addSlot(signal::VltSlot<Unit*, Gem*>::closure(
+  unit->signalGemPickedUp.addSlot(signal::VltSlot<Unit*, Gem*>::closure(
       [&](Unit* self, Gem*) { layersAtPickUp.push_back(self->get_mapLayerId()); }));
   ASSERT_TRUE(stepUntil([&] { return unit->get_gems().size() == 2; }, 40)) << unit->x << ", " << unit->y;
   EXPECT_EQ(layersAtPickUp, (std::vector<std::string>{"gems", "reverse"}));
@@ -230,12 +230,12 @@ TEST_F(UnitTest, TheEndOfTheBaseLayerTurnsBackAndTheEndOfTheReverseOneAsksToEsca
   const auto unit = makeUnit("walker", 6.5, 6.5);
   setValue(*unit, "speed", 3);
   std::vector<std::string> events;
-  unit->signalTryEscape->addSlot(signal::VltSlot<Unit*>::closure([&](Unit* self) {
+  unit->signalTryEscape.addSlot(signal::VltSlot<Unit*>::closure([&](Unit* self) {
     events.push_back("tryEscape " + self->get_mapLayerId());
     self->escape();
   }));
-  unit->signalEscaped->addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { events.push_back("escaped"); }));
-  unit->signalWalkedOut->addSlot(
+  unit->signalEscaped.addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { events.push_back("escaped"); }));
+  unit->signalWalkedOut.addSlot(
       signal::VltSlot<Unit*>::closure([&](Unit*) { events.push_back("walkedOut"); }));
   ASSERT_TRUE(stepUntil([&] { return unit->get_mapBaseLayerId() == "reverse"; }, 5));
   EXPECT_EQ(unit->get_mapLayerId(), "reverse");
@@ -248,7 +248,7 @@ TEST_F(UnitTest, TheEndOfTheBaseLayerTurnsBackAndTheEndOfTheReverseOneAsksToEsca
 TEST_F(UnitTest, EscapeAwayFromAnExitFailsAndChangesNothing) {
   const auto unit = makeUnit("walker", 3.5, 3.5);
   int escaped = 0;
-  unit->signalEscaped->addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { ++escaped; }));
+  unit->signalEscaped.addSlot(signal::VltSlot<Unit*>::closure([&](Unit*) { ++escaped; }));
   EXPECT_EQ(testing::errorOf([&] { unit->escape(); }), "A straight exit can be found only for an exit tile");
   EXPECT_FALSE(unit->escaped);
   EXPECT_EQ(escaped, 0);
@@ -261,9 +261,9 @@ TEST_F(UnitTest, AnEscapingCarrierStealsItsGemAndDropsOnlyItsRequiredGroup) {
   required->attributes["group"] = "required";
   unit->get_def()->addActorRef("drop", required);
   std::vector<std::string> dropped;
-  world->signalItemCreated->addSlot(
+  world->signalItemCreated.addSlot(
       signal::VltSlot<Item*>::closure([&](Item* item) { dropped.push_back(item->get_def()->subName); }));
-  unit->signalTryEscape->addSlot(signal::VltSlot<Unit*>::closure([](Unit* self) { self->escape(); }));
+  unit->signalTryEscape.addSlot(signal::VltSlot<Unit*>::closure([](Unit* self) { self->escape(); }));
   ASSERT_TRUE(stepUntil([&] { return unit->get_hasGem(); }, 10));
   EXPECT_EQ(unit->get_mapLayerId(), "reverse");
   ASSERT_TRUE(stepUntil([&] { return unit->escaped; }, 30)) << unit->x << ", " << unit->y;
@@ -281,7 +281,7 @@ TEST_F(UnitTest, ADyingCarrierPutsItsGemsBackWhereItFell) {
   ASSERT_TRUE(world->get_map()->get_gems().empty());
   unit->setPosition(2.5, 1.5, 0);
   std::vector<Gem*> dropped;
-  unit->signalGemDropped->addSlot(
+  unit->signalGemDropped.addSlot(
       signal::VltSlot<Unit*, Gem*>::closure([&](Unit*, Gem* gem) { dropped.push_back(gem); }));
   setValue(*unit, "hp", 0);
   unit->process(STEP);
@@ -310,7 +310,7 @@ TEST_F(UnitTest, EachGunIsCreditedOnceWhateverNumberOfItsDamagesTheUnitCarries) 
   ASSERT_TRUE(unit->getPropertiesByName("damage"));
   ASSERT_EQ(unit->getPropertiesByName("damage")->size(), 3u);
   std::vector<Gun*> credited;
-  unit->signalKilledByGun->addSlot(
+  unit->signalKilledByGun.addSlot(
       signal::VltSlot<Unit*, Gun*>::closure([&](Unit*, Gun* gun) { credited.push_back(gun); }));
   setValue(*unit, "hp", 0);
   unit->process(STEP);

@@ -116,7 +116,7 @@ class FailingSpell : public Spell {
 TEST(SpellActivation, SignalIsDispatchedWhateverTheResultAndAbsentYStaysAbsent) {
   auto failing = core::create<FailingSpell>();
   std::vector<std::pair<double, std::optional<double>>> heard;
-  failing->signalActivated->addSlot(
+  failing->signalActivated.addSlot(
       Spell::SignalActivated::Slot::closure([&](Spell* spell, double x, std::optional<double> y) {
         EXPECT_EQ(spell, failing.get());
         heard.push_back({x, y});
@@ -137,7 +137,7 @@ TEST(SpellActivation, SignalIsDispatchedWhateverTheResultAndAbsentYStaysAbsent) 
   EXPECT_FALSE(base->deactivate(nullptr));
 
   failing->dispose();
-  EXPECT_EQ(failing->signalActivated, nullptr);
+  EXPECT_TRUE(failing->signalActivated.isDisposed());
   EXPECT_FALSE(failing->activate(nullptr, 1.0));
   EXPECT_EQ(heard.size(), 3u);
 }
