@@ -20,10 +20,11 @@ include("${CMAKE_CURRENT_LIST_DIR}/SourceChecks.cmake")
 # The files that hold names as data: the id tables, and the tables keyed by
 # actor or race that the game's design fixes as code (the event sounds, the
 # mission restrictions, the texts, the encyclopedia codes, the actor views'
-# art blocks, the mission's reactions by subtype, the help letters by item).
+# art blocks, the mission's reactions by subtype, the help letters by item,
+# the spells file's elements).
 set(VELTMARK_NAME_TABLES
   "ids/*"
-  # The engine, with the race table, cannot reach the game's tables: which
+  # The engine cannot reach the game's tables: which
   # game names it may hold is a matter of its layer, not of this check.
   "veltmark/*"
   "media/SoundConst.cpp"
@@ -36,7 +37,8 @@ set(VELTMARK_NAME_TABLES
   "actorview/ItemView.cpp"
   "mission/Mission.cpp"
   "mission/controller/MissionAppViews.cpp"
-  "progress/Profile.cpp")
+  "progress/Profile.cpp"
+  "spell/SpellSupport.h")
 
 function(_veltmark_is_name_table path out)
   set(_table FALSE)
