@@ -5,7 +5,7 @@
 # engine's own rules must use is allowed in exactly one file each, and
 # ARCHITECTURE.md says which and why.
 #   cmake -DROOT=<folder> -DFOLDERS=<folders below ROOT> -DRACES=<RACE_ID.h>
-#         -DSPELLS=<SpellSupport.h> -DWORDS=<words> -DALLOWED=<file>:<word>;...
+#         -DSPELLS=<SpellSupport.h> -DWORDS=<words, by ";" or ","> -DALLOWED=<file>:<word>;...
 #         -P EngineNames.cmake
 # Every quoted name is listed with its file, line and word, and the script
 # fails; words match whole and in any case ("Skull drop" quotes skull).
@@ -47,6 +47,9 @@ if(_race_count LESS 3 OR _spell_count LESS 7)
   message(FATAL_ERROR "Engine names: read ${_race_count} races from ${RACES} and ${_spell_count} spells "
     "from ${SPELLS}")
 endif()
+# The words may come apart by commas too, for callers that pass the
+# arguments on through a function (where an escaped ";" splits).
+string(REPLACE "," ";" WORDS "${WORDS}")
 set(_names ${_races} ${_spells} ${WORDS})
 string(TOLOWER "${_names}" _names)
 list(REMOVE_DUPLICATES _names)

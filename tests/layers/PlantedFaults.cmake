@@ -1,0 +1,28 @@
+# A source check's fixture run with its planted faults: the check must fail,
+# and the lines of its errors that match FAULT must be exactly those of the
+# EXPECTED file, in any order. Answers their number in COUNT_VAR.
+function(veltmark_expect_planted_faults FAULT EXPECTED COUNT_VAR)
+  execute_process(COMMAND "${CMAKE_COMMAND}" ${ARGN}
+    RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+  if(_result EQUAL 0)
+    message(FATAL_ERROR "The planted faults passed:\n${_out}${_err}")
+  endif()
+  string(REPLACE "\n" ";" _lines "${_err}")
+  set(_found "")
+  foreach(_line IN LISTS _lines)
+    if(_line MATCHES "${FAULT}")
+      list(APPEND _found "${_line}")
+    endif()
+  endforeach()
+  file(STRINGS "${EXPECTED}" _expected)
+  list(SORT _found)
+  list(SORT _expected)
+  if(NOT _found STREQUAL _expected)
+    list(JOIN _found "\n" _found_text)
+    list(JOIN _expected "\n" _expected_text)
+    message(FATAL_ERROR "The check named:\n${_found_text}\ninstead of:\n${_expected_text}\n(its output:\n${_err})")
+  endif()
+  list(LENGTH _found _count)
+  set(${COUNT_VAR} ${_count} PARENT_SCOPE)
+  set(PLANTED_ERRORS "${_err}" PARENT_SCOPE)
+endfunction()
