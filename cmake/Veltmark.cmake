@@ -36,8 +36,9 @@ if(VELTMARK_UNITY)
     add_compile_options(-Wno-subobject-linkage)
   endif()
 endif()
-# Folders whose sources are still being written build one file at a time
-# (names in their anonymous namespaces repeat across files for now).
+# Test folders whose files repeat names in their anonymous namespaces (each
+# test file its own STEP) build one file at a time; the libraries' files keep
+# their private names apart, so that every folder joins the batches.
 set(VELTMARK_UNITY_SKIP_DIRS "veltmark/tdengine")
 function(veltmark_unity_skip name dir)
   foreach(_skip ${VELTMARK_UNITY_SKIP_DIRS})
@@ -55,7 +56,6 @@ function(veltmark_library name dir)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    veltmark_unity_skip(${name} "${dir}")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")

@@ -33,7 +33,7 @@ const char* const RESOURCE_ID = "resourceId";
 const char* const RANDOM_SEED = "randomSeed";
 const char* const TREASURE_CHEST = "treasureChest";
 
-const char* const TRANSFORM_TO = "transformTo";
+const char* const BUILDING_TRANSFORM_TO = "transformTo";
 const char* const UNITS_TO_SPAWN = "unitsToSpawn";
 const char* const DEFAULT_UNIT_TO_SPAWN = "defaultUnitToSpawn";
 const char* const CHEST_TYPE = "item";
@@ -101,12 +101,14 @@ void Building::checkDefinition(const ActorDef& def, const ActorsDataBase& dataBa
       }
     }
   }
-  if (const ActorDef::ActorRefs* next = def.getActorsRefs(TRANSFORM_TO); next != nullptr && !next->empty()) {
+  if (const ActorDef::ActorRefs* next = def.getActorsRefs(BUILDING_TRANSFORM_TO);
+      next != nullptr && !next->empty()) {
     const std::shared_ptr<ActorReference>& reference = next->front();
     if (reference &&
         (reference->name != def.name || !dataBase.getActorTypeDef(reference->name, reference->subName))) {
-      problems.push_back(std::string("\"") + TRANSFORM_TO + "\" names \"" + reference->name + "\" \"" +
-                         reference->subName + "\", which is not a type of kind \"" + def.name + "\"");
+      problems.push_back(std::string("\"") + BUILDING_TRANSFORM_TO + "\" names \"" + reference->name +
+                         "\" \"" + reference->subName + "\", which is not a type of kind \"" + def.name +
+                         "\"");
     }
   }
 }
@@ -236,7 +238,7 @@ void Building::transformTo(const std::shared_ptr<ActorDef>& def) {
 
 void Building::takeSeizeSteps(double structure) {
   while (m_structureOld > structure) {
-    const ActorDef::ActorRefs* next = get_def()->getActorsRefs(TRANSFORM_TO);
+    const ActorDef::ActorRefs* next = get_def()->getActorsRefs(BUILDING_TRANSFORM_TO);
     if (next != nullptr && !next->empty() && next->front()) {
       const std::shared_ptr<ActorReference> reference = next->front();
       createDrop(DROP_LAYER);

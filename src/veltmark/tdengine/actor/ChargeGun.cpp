@@ -10,10 +10,10 @@
 namespace veltmark::tdengine {
 namespace {
 
-const std::string RECHARGE_TIME = "rechargeTime";
+const std::string CHARGE_GUN_RECHARGE_TIME = "rechargeTime";
 const std::string MAX_CHARGES = "maxCharges";
 const std::string CHARGES_ROTATION_RADIUS = "chargesRotationRadius";
-const std::string SHOT = "shot";
+const std::string CHARGE_GUN_SHOT = "shot";
 
 // Beyond any orbit a gun could show.
 constexpr double CHARGES_LIMIT = 1000;
@@ -46,7 +46,7 @@ void ChargeGun::customProcess(double dt) {
   if (m_charges.size() < maxCharges()) {
     m_rechargeTimer -= dt;
     if (m_rechargeTimer <= 0) {
-      m_rechargeTimer = valueOr(RECHARGE_TIME, 0);
+      m_rechargeTimer = valueOr(CHARGE_GUN_RECHARGE_TIME, 0);
       generateCharge();
     }
   }
@@ -78,7 +78,7 @@ void ChargeGun::generateCharge() {
   if (!charge) return;
   charge->setSuspended();
   charge->setTarget(core::sharedAs<Gun>(this));
-  act(SHOT, charge.get());
+  act(CHARGE_GUN_SHOT, charge.get());
   m_charges.push_back(charge);
   rotateCharges(0);
   signalChargeStarted.dispatch(this);

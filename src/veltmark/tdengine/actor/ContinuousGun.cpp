@@ -7,9 +7,9 @@
 namespace veltmark::tdengine {
 namespace {
 
-const std::string RECHARGE_TIME = "rechargeTime";
+const std::string CONTINUOUS_GUN_RECHARGE_TIME = "rechargeTime";
 const std::string MAX_SHOT_TIME = "maxShotTime";
-const std::string SHOT = "shot";
+const std::string CONTINUOUS_GUN_SHOT = "shot";
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void ContinuousGun::startShooting() {
   if (!targets.empty() && targets.front()) projectile->setTarget(targets.front());
   applySplashOfGun(*projectile);
   m_shotTimer = 0;
-  act(SHOT, projectile.get());
+  act(CONTINUOUS_GUN_SHOT, projectile.get());
   signalShotStarted.dispatch(this);
 }
 
@@ -68,7 +68,7 @@ void ContinuousGun::stopShooting() {
   beam->dispose();
   // A beam already disposed tells nobody again.
   if (ref_projectile == beam) onProjectileDisposed(beam.get());
-  m_rechargeTimer = valueOr(RECHARGE_TIME, 0);
+  m_rechargeTimer = valueOr(CONTINUOUS_GUN_RECHARGE_TIME, 0);
 }
 
 void ContinuousGun::releaseTarget() {

@@ -9,7 +9,7 @@ namespace veltmark::tdengine {
 namespace {
 
 const char* const ALLOW_CONCENTRATED_FIRE = "allowConcentratedFire";
-const char* const TARGET_SEARCH_RADIUS = "targetSearchRadius";
+const char* const HOLDER_TARGET_SEARCH_RADIUS = "targetSearchRadius";
 
 actor::topdown::ITarget* targetOf(const Gun& gun) { return gun.get_target().get(); }
 
@@ -88,7 +88,7 @@ int GunHolder::set_killCount(int count) {
 
 double GunHolder::get_range() const {
   if (!m_guns.empty()) return m_guns.front()->get_targetSearchRadius();
-  return parameterOr(TARGET_SEARCH_RADIUS, 0);
+  return parameterOr(HOLDER_TARGET_SEARCH_RADIUS, 0);
 }
 
 double GunHolder::get_damage() const { return m_guns.empty() ? 0 : m_guns.front()->get_damage(); }

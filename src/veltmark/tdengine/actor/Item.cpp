@@ -15,12 +15,12 @@ const char* const NOT_IN_DATABASE = "\", which is not a type of the file";
 const char* const NO_ACTIVE = "Item.activate(): a kind without \"active\" cannot be collected: ";
 
 constexpr std::string_view ACTIVE = "active";
-constexpr std::string_view RESOURCE_ID = "resourceId";
-const char* const RESOURCE_GENERATION = "resourceGeneration";
+constexpr std::string_view ITEM_RESOURCE_ID = "resourceId";
+const char* const ITEM_RESOURCE_GENERATION = "resourceGeneration";
 const char* const CREATE = "create";
 const char* const TARGET = "target";
 const char* const TARGET_SELF = "self";
-const char* const DROP_LAYER = "base";
+const char* const ITEM_DROP_LAYER = "base";
 
 // The whole part of a resource code; a code that names no resource otherwise.
 int codeOf(double value) {
@@ -50,7 +50,7 @@ void Item::checkDefinition(const actor::database::ActorDef& def,
 }
 
 std::shared_ptr<core::parameter::Parameter> Item::getGenerationParam() const {
-  return getParameter(RESOURCE_GENERATION);
+  return getParameter(ITEM_RESOURCE_GENERATION);
 }
 
 void Item::activate() {
@@ -63,7 +63,7 @@ void Item::activate() {
   if (active->get_alignedValue() == 0) return;
   m_activated = true;
 
-  const core::parameter::Parameter* resourceId = findParameter(RESOURCE_ID);
+  const core::parameter::Parameter* resourceId = findParameter(ITEM_RESOURCE_ID);
   const std::shared_ptr<core::parameter::Parameter> generation = getGenerationParam();
   if (resourceId != nullptr && generation) {
     signalResourceGenerated.dispatch(this,
@@ -99,7 +99,7 @@ void Item::activate() {
 void Item::customDispose() {
   // Gone uncollected, the item leaves its own drop; not while its world goes.
   TowerDefenseWorld* world = get_tdWorld();
-  if (!m_activated && world != nullptr && !world->get_disposed()) createDrop(DROP_LAYER);
+  if (!m_activated && world != nullptr && !world->get_disposed()) createDrop(ITEM_DROP_LAYER);
   signalActivated.dispose();
   signalResourceGenerated.dispose();
   Kx5Actor::customDispose();

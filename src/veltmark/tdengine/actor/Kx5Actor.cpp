@@ -21,10 +21,10 @@ const char* const SKULL_WITHOUT_PERMISSION =
     "Skull drop skipped, the actor has no parameter \"canSkullDrop\": ";
 
 const char* const SUMMONED = "summoned";
-const char* const CAN_SKULL_DROP = "canSkullDrop";
-const char* const DROP = "drop";
+const char* const KX5_CAN_SKULL_DROP = "canSkullDrop";
+const char* const KX5_DROP = "drop";
 const char* const SKULL = "skull";
-const char* const GROUP = "group";
+const char* const KX5_GROUP = "group";
 const char* const DROP_CHANCE = "dropChance";
 const char* const ADD_ITEMS_CHANCE = "addItemsChance";
 const char* const ADD_ITEMS = "addItems";
@@ -155,7 +155,7 @@ void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::s
     return;
   TowerDefenseWorld* world = get_tdWorld();
   if (world == nullptr || !get_def()) return;
-  const actor::database::ActorDef::ActorRefs* references = get_def()->getActorsRefs(DROP);
+  const actor::database::ActorDef::ActorRefs* references = get_def()->getActorsRefs(KX5_DROP);
   if (references == nullptr) return;
 
   // Groups in order of first appearance, references in list order inside each.
@@ -163,7 +163,7 @@ void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::s
   int ownGroups = 0;
   for (const std::shared_ptr<ActorReference>& reference : *references) {
     if (!reference) continue;
-    const auto named = reference->attributes.find(GROUP);
+    const auto named = reference->attributes.find(KX5_GROUP);
     const std::string name =
         named != reference->attributes.end() ? named->second : OWN_DROP_GROUP + std::to_string(ownGroups++);
     if (group && name != *group) continue;
@@ -185,7 +185,7 @@ void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::s
     for (const std::shared_ptr<ActorReference>& reference : members) {
       sum += attributeNumber(*reference, DROP_CHANCE, 1.0);
       if (reference->subName == SKULL) {
-        const core::parameter::Parameter* canSkullDrop = findParameter(CAN_SKULL_DROP);
+        const core::parameter::Parameter* canSkullDrop = findParameter(KX5_CAN_SKULL_DROP);
         if (canSkullDrop == nullptr) {
           platform::trace(std::string(SKULL_WITHOUT_PERMISSION) + toString());
           continue;
@@ -264,11 +264,11 @@ void Kx5Actor::setDropPosition(actor::topdown::TopDownActor& item, double x0, do
 
 void Kx5Actor::checkDefinition(const actor::database::ActorDef& def, const actor::database::ActorsDataBase&,
                                std::vector<std::string>& problems) {
-  const actor::database::ActorDef::ActorRefs* drops = def.getActorsRefs(DROP);
+  const actor::database::ActorDef::ActorRefs* drops = def.getActorsRefs(KX5_DROP);
   if (drops == nullptr) return;
   for (const std::shared_ptr<ActorReference>& reference : *drops) {
     if (reference && reference->subName == SKULL) {
-      requireParameter(def, CAN_SKULL_DROP, problems);
+      requireParameter(def, KX5_CAN_SKULL_DROP, problems);
       return;
     }
   }

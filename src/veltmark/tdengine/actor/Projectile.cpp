@@ -18,12 +18,12 @@ namespace {
 
 const char* const SPAWN_NOT_TOP_DOWN = "A projectile's \"spawns\" names an actor that cannot be placed: ";
 
-const std::string SPLASH_RADIUS = "splashRadius";
-const std::string SEE_INVISIBLE = "seeInvisible";
-const std::string INVISIBLE = "invisible";
-const std::string UNDERWATER = "underwater";
-const std::string SMOKE_SCREEN = "smokeScreen";
-const std::string FLYING = Unit::STATE_FLYING;
+const std::string PROJECTILE_SPLASH_RADIUS = "splashRadius";
+const std::string PROJECTILE_SEE_INVISIBLE = "seeInvisible";
+const std::string PROJECTILE_INVISIBLE = "invisible";
+const std::string PROJECTILE_UNDERWATER = "underwater";
+const std::string PROJECTILE_SMOKE_SCREEN = "smokeScreen";
+const std::string PROJECTILE_FLYING = Unit::STATE_FLYING;
 const std::string HIT = "hit";
 const std::string SPAWNS_ACTION = "spawns";
 const std::string SPAWNS = "spawns";
@@ -59,7 +59,7 @@ void Projectile::checkDefinition(const actor::database::ActorDef& def,
                                  const actor::database::ActorsDataBase& dataBase,
                                  std::vector<std::string>& problems) {
   Kx5Actor::checkDefinition(def, dataBase, problems);
-  requireParameter(def, SPLASH_RADIUS, problems);
+  requireParameter(def, PROJECTILE_SPLASH_RADIUS, problems);
 }
 
 void Projectile::process(double dt) {
@@ -75,11 +75,13 @@ void Projectile::process(double dt) {
 bool Projectile::targetIsLegal(const ITarget* target) const {
   if (const auto* unit = dynamic_cast<const Unit*>(target)) {
     if (unit->get_dead()) return false;
-    const core::parameter::Parameter* see = findParameter(SEE_INVISIBLE);
+    const core::parameter::Parameter* see = findParameter(PROJECTILE_SEE_INVISIBLE);
     const bool seeing = see != nullptr && see->get_value() == 1;
-    const bool visible = !parameterIsSet(*unit, INVISIBLE) && !hasActiveProperty(*unit, SMOKE_SCREEN);
+    const bool visible =
+        !parameterIsSet(*unit, PROJECTILE_INVISIBLE) && !hasActiveProperty(*unit, PROJECTILE_SMOKE_SCREEN);
     if (!visible && !seeing) return false;
-    if (unit->stateIsCurrent(FLYING) && parameterIsSet(*unit, UNDERWATER) && !seeing) return false;
+    if (unit->stateIsCurrent(PROJECTILE_FLYING) && parameterIsSet(*unit, PROJECTILE_UNDERWATER) && !seeing)
+      return false;
   }
   return Kx5Actor::targetIsLegal(target);
 }
@@ -103,7 +105,7 @@ void Projectile::hit(ITarget* target) {
   const std::shared_ptr<core::VltDisposableObject> held =
       core::sharedAs<core::VltDisposableObject>(TopDownActor::castTargetToDisposable(target));
   signalHit.dispatch(this);
-  const core::parameter::Parameter* splashRadius = findParameter(SPLASH_RADIUS);
+  const core::parameter::Parameter* splashRadius = findParameter(PROJECTILE_SPLASH_RADIUS);
   const double radius = splashRadius != nullptr ? splashRadius->get_value() : 0;
   if (radius > 0) {
     splash(radius);
@@ -118,12 +120,12 @@ void Projectile::splash(double radius) {
   const std::shared_ptr<actor::IActorsManager> manager = get_actorsManager();
   const auto* world = dynamic_cast<const actor::topdown::TopDownActorsManager*>(manager.get());
   if (world == nullptr) return;
-  std::shared_ptr<core::parameter::Parameter> see = getParameter(SEE_INVISIBLE);
+  std::shared_ptr<core::parameter::Parameter> see = getParameter(PROJECTILE_SEE_INVISIBLE);
   if (!see) {
     const actor::database::ActorsDataBase* dataBase = manager->get_dataBase();
     std::shared_ptr<core::parameter::ParameterDef> def =
-        dataBase ? dataBase->getParamDefCopy(SEE_INVISIBLE) : nullptr;
-    if (!def) def = std::make_shared<core::parameter::ParameterDef>(SEE_INVISIBLE);
+        dataBase ? dataBase->getParamDefCopy(PROJECTILE_SEE_INVISIBLE) : nullptr;
+    if (!def) def = std::make_shared<core::parameter::ParameterDef>(PROJECTILE_SEE_INVISIBLE);
     see = addParameter(def);
     see->set_value(0);
   }

@@ -7,9 +7,9 @@
 namespace veltmark::tdengine {
 namespace {
 
-const std::string RECHARGE_TIME = "rechargeTime";
+const std::string SIMPLE_GUN_RECHARGE_TIME = "rechargeTime";
 const std::string PRE_SHOT_TIME = "preShotTime";
-const std::string SHOT = "shot";
+const std::string SIMPLE_GUN_SHOT = "shot";
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void SimpleGun::customProcess(double dt) {
 
 void SimpleGun::shot() {
   generateXp();
-  m_rechargeTimer = valueOr(RECHARGE_TIME, 0);
+  m_rechargeTimer = valueOr(SIMPLE_GUN_RECHARGE_TIME, 0);
   m_preShotTimer = valueOr(PRE_SHOT_TIME, 0);
   m_shotInProgress = true;
   if (m_preShotTimer <= 0) createProjectiles();
@@ -55,7 +55,7 @@ void SimpleGun::createProjectiles() {
     placeProjectile(*projectile);
     if (target) projectile->setTarget(target);
     applySplashOfGun(*projectile);
-    act(SHOT, projectile.get());
+    act(SIMPLE_GUN_SHOT, projectile.get());
   }
   m_shotInProgress = false;
 }

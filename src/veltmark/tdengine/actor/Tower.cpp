@@ -23,7 +23,7 @@ const char* const RACE_ID_PARAM = "raceId";
 const std::string UPGRADE_TO = "upgradeTo";
 
 // Toward zero, within int; NaN reads as 0.
-int truncated(double value) {
+int towerTruncated(double value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
@@ -75,12 +75,12 @@ int Tower::getRankByXp(int xp) {
   return MAX_RANK;
 }
 
-int Tower::get_potentialRank() const { return getRankByXp(truncated(xpValue())); }
+int Tower::get_potentialRank() const { return getRankByXp(towerTruncated(xpValue())); }
 
 const std::string& Tower::get_race() const {
   static const std::string none;
   const TowerDefenseWorld* world = get_tdWorld();
-  return world != nullptr ? world->getRaceId(truncated(parameterOr(RACE_ID_PARAM, 0))) : none;
+  return world != nullptr ? world->getRaceId(towerTruncated(parameterOr(RACE_ID_PARAM, 0))) : none;
 }
 
 double Tower::getXPFactor() const {

@@ -30,8 +30,8 @@ const char* const NOT_A_UNIT_KIND = "\", which is not a unit kind";
 const char* const SOURCE_NOT_AN_ACTOR =
     "Unit.die(): a damage source is not an actor; its kill is not credited";
 const char* const TRANSFORM_TYPE_MISSING = "Unit: the transformTo kind is not in the database: ";
-const char* const NOT_A_UNIT = "Unit.spawnUnits(): the spawned actor is not a unit: ";
-const char* const NOT_A_PROJECTILE = "Unit.shotProjectiles(): the thrown actor is not a projectile: ";
+const char* const SPAWNED_NOT_A_UNIT = "Unit.spawnUnits(): the spawned actor is not a unit: ";
+const char* const THROWN_NOT_A_PROJECTILE = "Unit.shotProjectiles(): the thrown actor is not a projectile: ";
 const char* const NOT_A_MODIFY_OPERATION =
     "Unit.onPropertyCritical(): the operation is not a modify operation";
 const char* const DAMAGE_WITHOUT_SUB_ACTOR_HP =
@@ -39,10 +39,10 @@ const char* const DAMAGE_WITHOUT_SUB_ACTOR_HP =
 const char* const NO_SQUAD_SIZE = "Unit.spawnUnits(): no \"unitToSpawnNumber\" for the reinforcements of ";
 const char* const NOT_A_PROJECTILE_KIND = "\", which is not a projectile kind";
 
-constexpr std::string_view HP = "hp";
+constexpr std::string_view UNIT_HP = "hp";
 constexpr std::string_view SHIELD_HP = "shieldHP";
 constexpr std::string_view GEM_CAPACITY = "gemCapacity";
-constexpr std::string_view FLYING = "flying";
+constexpr std::string_view UNIT_FLYING = "flying";
 constexpr std::string_view BREAK = "break";
 constexpr std::string_view DROP_AFTER_ESCAPE = "dropAfterEscape";
 constexpr std::string_view CAN_DROP = "canDrop";
@@ -50,7 +50,7 @@ constexpr std::string_view TRANSFORM_GEM_PICK = "transformGemPick";
 constexpr std::string_view TRANSFORM_HP_PERCENT = "transformHpPercent";
 constexpr std::string_view TRANSFORM_SPECIAL_CHARGES_PERCENT = "transformSpecialChargesPercent";
 constexpr std::string_view SPECIAL_CHARGES = "specialCharges";
-const char* const TRANSFORM_TO = "transformTo";
+const char* const UNIT_TRANSFORM_TO = "transformTo";
 const char* const DROP = "drop";
 const char* const GROUP = "group";
 const char* const REQUIRED_GROUP = "required";
@@ -62,12 +62,12 @@ const char* const SHOOT_PROJECTILE = "shootProjectile";
 const char* const CALL_UNITS_ON_DEATH = "callUnitsOnDeath";
 const char* const SHOOT_PROJECTILE_ON_DEATH = "shootProjectileOnDeath";
 const char* const EGGS_GROUP = "eggs";
-const char* const UNITS_TO_SPAWN = "unitsToSpawn";
+const char* const UNIT_UNITS_TO_SPAWN = "unitsToSpawn";
 const char* const UNITS_TO_SPAWN_NEAR = "unitsToSpawnNear";
 const char* const PROJECTILES_TO_SHOT = "projectilesToShot";
 const char* const DISTANCE = "distance";
 const char* const SUSPEND_TIME = "suspendTime";
-constexpr std::string_view UNIT_TO_SPAWN_NUMBER = "unitToSpawnNumber";
+constexpr std::string_view UNIT_UNIT_TO_SPAWN_NUMBER = "unitToSpawnNumber";
 constexpr std::string_view CAN_SHOT_PROJECTILES_ON_DEATH = "canShotProjectilesOnDeath";
 const char* const START_Z_CHANGE_MODE = "startZChangeMode";
 const char* const UNIT_TYPE = "unit";
@@ -76,7 +76,7 @@ const char* const UNIT_TYPE = "unit";
 constexpr int ESCAPE_DX = 8;
 constexpr int ESCAPE_DY = 3;
 
-int tileOf(double v) { return map::GemObject::tileOf(v); }
+int unitTileOf(double v) { return map::GemObject::tileOf(v); }
 
 bool isBaseFamily(const std::string& layerId) {
   return layerId == map::TDMap::BASE || layerId == map::TDMap::BASE_FLYING ||
@@ -149,7 +149,7 @@ Unit::Unit(std::shared_ptr<actor::database::ActorDef> def,
     for (const std::string& problem : problems) platform::trace(TRACE_PREFIX + toString() + ": " + problem);
   }
 
-  if (Parameter* hp = findParameter(HP)) hp->set_value(hp->def->maxValue);
+  if (Parameter* hp = findParameter(UNIT_HP)) hp->set_value(hp->def->maxValue);
   if (Parameter* shield = findParameter(SHIELD_HP)) shield->set_value(shield->def->maxValue);
 
   if (world != nullptr && get_def()->name == UNIT_TYPE) {
@@ -175,27 +175,27 @@ void Unit::checkDefinition(const actor::database::ActorDef& def,
                            const actor::database::ActorsDataBase& dataBase,
                            std::vector<std::string>& problems) {
   GunHolder::checkDefinition(def, dataBase, problems);
-  for (std::string_view name : {HP, GEM_CAPACITY, FLYING, BREAK, DROP_AFTER_ESCAPE, TRANSFORM_HP_PERCENT,
-                                TRANSFORM_SPECIAL_CHARGES_PERCENT}) {
+  for (std::string_view name : {UNIT_HP, GEM_CAPACITY, UNIT_FLYING, BREAK, DROP_AFTER_ESCAPE,
+                                TRANSFORM_HP_PERCENT, TRANSFORM_SPECIAL_CHARGES_PERCENT}) {
     requireParameter(def, std::string(name), problems);
   }
   if (startValue(def, std::string(TRANSFORM_SPECIAL_CHARGES_PERCENT)) > 0) {
     requireParameter(def, std::string(SPECIAL_CHARGES), problems);
   }
   // Only the first kind is ever used.
-  const actor::database::ActorDef::ActorRefs* transforms = def.getActorsRefs(TRANSFORM_TO);
+  const actor::database::ActorDef::ActorRefs* transforms = def.getActorsRefs(UNIT_TRANSFORM_TO);
   if (transforms != nullptr && !transforms->empty() && transforms->front()) {
     const actor::database::ActorReference& target = *transforms->front();
     if (target.name != UNIT_TYPE || !dataBase.getActorTypeDef(target.name, target.subName)) {
-      problems.push_back(std::string("\"") + TRANSFORM_TO + "\" names \"" + target.name + "\" / \"" +
+      problems.push_back(std::string("\"") + UNIT_TRANSFORM_TO + "\" names \"" + target.name + "\" / \"" +
                          target.subName + NOT_A_UNIT_KIND);
     }
   }
 
   // The squad size is read without a presence test once there is a squad to send.
-  const actor::database::ActorDef::ActorRefs* squadKinds = def.getActorsRefs(UNITS_TO_SPAWN);
+  const actor::database::ActorDef::ActorRefs* squadKinds = def.getActorsRefs(UNIT_UNITS_TO_SPAWN);
   if (squadKinds != nullptr && !squadKinds->empty()) {
-    requireParameter(def, std::string(UNIT_TO_SPAWN_NUMBER), problems);
+    requireParameter(def, std::string(UNIT_UNIT_TO_SPAWN_NUMBER), problems);
   }
   const auto checkKinds = [&](const char* listName, bool (*isKind)(std::string_view), const char* what) {
     const actor::database::ActorDef::ActorRefs* references = def.getActorsRefs(listName);
@@ -208,7 +208,7 @@ void Unit::checkDefinition(const actor::database::ActorDef& def,
       }
     }
   };
-  checkKinds(UNITS_TO_SPAWN, &TowerDefenseWorld::isUnitKind, NOT_A_UNIT_KIND);
+  checkKinds(UNIT_UNITS_TO_SPAWN, &TowerDefenseWorld::isUnitKind, NOT_A_UNIT_KIND);
   checkKinds(UNITS_TO_SPAWN_NEAR, &TowerDefenseWorld::isUnitKind, NOT_A_UNIT_KIND);
   checkKinds(PROJECTILES_TO_SHOT, &TowerDefenseWorld::isProjectileKind, NOT_A_PROJECTILE_KIND);
 
@@ -298,7 +298,7 @@ void Unit::setMap() {
   }
   if (parameterOr(BREAK, 0) != 0) {
     m_mapBaseLayerId = map::TDMap::BASE_OBSTACLE;
-  } else if (parameterOr(FLYING, 0) != 0) {
+  } else if (parameterOr(UNIT_FLYING, 0) != 0) {
     m_mapBaseLayerId = map::TDMap::BASE_FLYING;
   } else {
     m_mapBaseLayerId = map::TDMap::BASE;
@@ -323,7 +323,7 @@ void Unit::chooseMapLayer() {
   const std::shared_ptr<map::TDMap> map = world != nullptr ? world->get_map() : nullptr;
   if (!map) return;
   const bool breaker = parameterOr(BREAK, 0) != 0;
-  const bool flying = parameterOr(FLYING, 0) != 0;
+  const bool flying = parameterOr(UNIT_FLYING, 0) != 0;
   if (breaker && map->hasExits(map::TDMap::GEMS_OBSTACLE)) {
     m_mapLayerId = map::TDMap::GEMS_OBSTACLE;
   } else if (!flying && map->hasExits(map::TDMap::GEMS)) {
@@ -351,8 +351,8 @@ std::shared_ptr<Vector2DTarget> Unit::getNextWaypoint() {
   TowerDefenseWorld* world = get_tdWorld();
   const std::shared_ptr<map::TDMap> map = world != nullptr ? world->get_map() : nullptr;
   if (!map) return nullptr;
-  const int col = tileOf(x);
-  const int row = tileOf(y);
+  const int col = unitTileOf(x);
+  const int row = unitTileOf(y);
   const bool inside = !map->get_bounds().isOutOfBounds(col, row);
   std::optional<tilemap::TilePoint> next;
   if (!inside) {
@@ -381,14 +381,14 @@ void Unit::onTargetQuery() {
   const std::shared_ptr<map::TDMap> map = world != nullptr ? world->get_map() : nullptr;
   if (map && get_target()) {
     const std::shared_ptr<map::MapTile> tile =
-        map->getTile(tileOf(get_target()->get_xTarget()), tileOf(get_target()->get_yTarget()));
+        map->getTile(unitTileOf(get_target()->get_xTarget()), unitTileOf(get_target()->get_yTarget()));
     if (tile && tile->isPassable(map::TDMap::BASE)) m_fsmLogic->postEvent(EVENT_LANDED);
   }
   setTarget(getNextWaypoint());
   if (!map || !isGemsFamily(m_mapLayerId)) return;
   const ITarget* target = get_target().get();
-  const int col = tileOf(target != nullptr ? target->get_xTarget() : x);
-  const int row = tileOf(target != nullptr ? target->get_yTarget() : y);
+  const int col = unitTileOf(target != nullptr ? target->get_xTarget() : x);
+  const int row = unitTileOf(target != nullptr ? target->get_yTarget() : y);
   if (!map->isExit(m_mapLayerId, col, row)) return;
   const std::shared_ptr<map::GemObject> gemObject = map->getGemInTile(col, row);
   if (!gemObject) return;
@@ -408,8 +408,8 @@ void Unit::onTargetReached(ITarget* /*target*/) {
 }
 
 void Unit::onTargetsChainBroken() {
-  const double col = tileOf(x);
-  const double row = tileOf(y);
+  const double col = unitTileOf(x);
+  const double row = unitTileOf(y);
   if (!isExit(m_mapLayerId, col, row)) return;
   if (isBaseFamily(m_mapLayerId)) {
     if (const std::optional<std::string> reverse = map::TDMap::getReverseLayer(m_mapBaseLayerId)) {
@@ -501,7 +501,8 @@ void Unit::dropGem() {
 
 void Unit::escape() {
   // The exit point first: on a tile that is no exit the map refuses, and nothing has changed.
-  const tilemap::TilePoint exit = getStraightExit(m_mapLayerId, tileOf(x), tileOf(y), ESCAPE_DX, ESCAPE_DY);
+  const tilemap::TilePoint exit =
+      getStraightExit(m_mapLayerId, unitTileOf(x), unitTileOf(y), ESCAPE_DX, ESCAPE_DY);
   const Parameter* dropAfterEscape = findParameter(DROP_AFTER_ESCAPE);
   if (dropAfterEscape != nullptr && dropAfterEscape->get_value() == 1)
     createDrop(m_mapLayerId, REQUIRED_GROUP);
@@ -528,7 +529,7 @@ void Unit::die() {
   std::vector<std::shared_ptr<Gun>> killers;
   const PropertyList properties = allProperties();
   for (const std::shared_ptr<actor::Property>& property : properties) {
-    const actor::Property::Operations* damage = property->getParameterOperation(std::string(HP));
+    const actor::Property::Operations* damage = property->getParameterOperation(std::string(UNIT_HP));
     if (damage == nullptr || damage->empty()) continue;
     const std::shared_ptr<core::VltDisposableReference>& source = property->get_def()->initialActor;
     core::VltDisposableObject* sourceObject = source ? source->getObject() : nullptr;
@@ -552,7 +553,7 @@ void Unit::die() {
 // --- transformations ---
 
 bool Unit::hasTransformTarget() const {
-  const actor::database::ActorDef::ActorRefs* refs = get_def()->getActorsRefs(TRANSFORM_TO);
+  const actor::database::ActorDef::ActorRefs* refs = get_def()->getActorsRefs(UNIT_TRANSFORM_TO);
   return refs != nullptr && !refs->empty() && refs->front();
 }
 
@@ -561,7 +562,7 @@ void Unit::transformToNext() {
   TowerDefenseWorld* world = get_tdWorld();
   actor::database::ActorsDataBase* dataBase = world != nullptr ? world->get_dataBase() : nullptr;
   if (dataBase == nullptr) return;
-  const actor::database::ActorReference& target = *get_def()->getActorsRefs(TRANSFORM_TO)->front();
+  const actor::database::ActorReference& target = *get_def()->getActorsRefs(UNIT_TRANSFORM_TO)->front();
   std::shared_ptr<actor::database::ActorDef> def = dataBase->getActorTypeDefCopy(target.name, target.subName);
   if (!def) {
     platform::trace(TRANSFORM_TYPE_MISSING + target.name + " " + target.subName);
@@ -651,7 +652,7 @@ void Unit::aimDamage(actor::Property& damage) {
   // The live operation the next application runs reads its target through
   // its own amount's definition; the property made it from this definition.
   ModifyOperation* hit = nullptr;
-  for (std::string_view target : {HP, SHIELD_HP}) {
+  for (std::string_view target : {UNIT_HP, SHIELD_HP}) {
     const actor::Property::Operations* operations = damage.getParameterOperation(std::string(target));
     if (operations == nullptr) continue;
     for (const std::shared_ptr<actor::operation::IOperation>& operation : *operations) {
@@ -664,10 +665,10 @@ void Unit::aimDamage(actor::Property& damage) {
   const std::string& current = hit->get_parameter()->def->name;
   const double shield = findParameter(SHIELD_HP)->get_alignedValue();
   std::string_view aim;
-  if (shield > 0 && current == HP) {
+  if (shield > 0 && current == UNIT_HP) {
     aim = SHIELD_HP;
   } else if (shield <= 0 && current == SHIELD_HP) {
-    aim = HP;
+    aim = UNIT_HP;
   } else {
     return;
   }
@@ -684,9 +685,9 @@ void Unit::addGemAttractor(const actor::Property* property) {
   TowerDefenseWorld* world = get_tdWorld();
   const std::shared_ptr<map::TDMap> map = world != nullptr ? world->get_map() : nullptr;
   // Off the map (walking in or out) the unit has no tile to draw gems to.
-  if (!map || map->get_bounds().isOutOfBounds(tileOf(x), tileOf(y))) return;
-  m_attractors.push_back(PlacedAttractor{property, map, tileOf(x), tileOf(y)});
-  map->addGemAttractor(tileOf(x), tileOf(y));
+  if (!map || map->get_bounds().isOutOfBounds(unitTileOf(x), unitTileOf(y))) return;
+  m_attractors.push_back(PlacedAttractor{property, map, unitTileOf(x), unitTileOf(y)});
+  map->addGemAttractor(unitTileOf(x), unitTileOf(y));
 }
 
 void Unit::removeGemAttractor(const actor::Property* property) {
@@ -703,11 +704,11 @@ void Unit::removeGemAttractor(const actor::Property* property) {
 void Unit::spawnUnits() {
   TowerDefenseWorld* world = get_tdWorld();
   if (world == nullptr) return;
-  const actor::database::ActorDef::ActorRefs* squadKinds = get_def()->getActorsRefs(UNITS_TO_SPAWN);
+  const actor::database::ActorDef::ActorRefs* squadKinds = get_def()->getActorsRefs(UNIT_UNITS_TO_SPAWN);
   if (squadKinds != nullptr && !squadKinds->empty()) {
     const std::shared_ptr<actor::database::ActorReference> kind =
         (*squadKinds)[math::RandomSource::nextIndex(squadKinds->size())];
-    const Parameter* size = findParameter(UNIT_TO_SPAWN_NUMBER);
+    const Parameter* size = findParameter(UNIT_UNIT_TO_SPAWN_NUMBER);
     if (size == nullptr) {
       platform::trace(NO_SQUAD_SIZE + toString());
     } else if (kind) {
@@ -730,13 +731,13 @@ void Unit::spawnUnits() {
     const std::shared_ptr<actor::Actor> created = world->createActor(kind->name, kind->subName);
     if (!created) continue;
     const std::shared_ptr<Unit> unit = std::dynamic_pointer_cast<Unit>(created);
-    if (!unit) throw std::runtime_error(NOT_A_UNIT + kind->toString());
+    if (!unit) throw std::runtime_error(SPAWNED_NOT_A_UNIT + kind->toString());
     if (const std::optional<tilemap::TilePoint> next = getNextTo(m_mapLayerId, px, py)) {
       px = next->x;
       py = next->y;
     } else {
-      px = tileOf(x);
-      py = tileOf(y);
+      px = unitTileOf(x);
+      py = unitTileOf(y);
     }
     unit->setPosition(px + 0.5, py + 0.5, z);
   }
@@ -763,7 +764,7 @@ void Unit::shotProjectiles() {
     const std::shared_ptr<actor::Actor> created = world->createActor(kind->name, kind->subName);
     if (!created) continue;
     const std::shared_ptr<Projectile> projectile = std::dynamic_pointer_cast<Projectile>(created);
-    if (!projectile) throw std::runtime_error(NOT_A_PROJECTILE + kind->toString());
+    if (!projectile) throw std::runtime_error(THROWN_NOT_A_PROJECTILE + kind->toString());
     const std::shared_ptr<Parameter> startHeight = projectile->getParameter(START_Z_CHANGE_MODE);
     projectile->setPosition(x, y, startHeight ? startHeight->get_value() : DEFAULT_THROW_HEIGHT);
     projectile->setTarget(std::make_shared<Vector2DTarget>(px, py));
@@ -775,7 +776,7 @@ void Unit::shotProjectiles() {
 void Unit::onPropertyCritical(actor::Property* /*property*/, actor::operation::IOperation* operation) {
   const auto* modify = dynamic_cast<const actor::operation::ModifyOperation*>(operation);
   if (modify == nullptr) throw std::runtime_error(NOT_A_MODIFY_OPERATION);
-  const bool hitPoints = modify->get_parameter() && modify->get_parameter()->def->name == HP;
+  const bool hitPoints = modify->get_parameter() && modify->get_parameter()->def->name == UNIT_HP;
   if (hitPoints && modify->get_def() != nullptr && modify->get_def()->op == &math::NumberOperator::SUB) {
     signalCriticalHit.dispatch(this);
   }
@@ -785,8 +786,8 @@ void Unit::onPropertyCritical(actor::Property* /*property*/, actor::operation::I
 
 void Unit::customProcess(double dt) {
   if (m_fsmLogic) m_fsmLogic->process(dt);
-  const int oldCol = tileOf(x);
-  const int oldRow = tileOf(y);
+  const int oldCol = unitTileOf(x);
+  const int oldRow = unitTileOf(y);
   GunHolder::customProcess(dt);
   if (get_dead() || get_disposed() || get_suspended()) return;
 
@@ -795,13 +796,13 @@ void Unit::customProcess(double dt) {
   }
   if (escaped) return;
 
-  if (tileOf(x) != oldCol || tileOf(y) != oldRow) onTargetQuery();
+  if (unitTileOf(x) != oldCol || unitTileOf(y) != oldRow) onTargetQuery();
   if (get_dead() || get_disposed()) return;
 
   const Parameter* shield = findParameter(SHIELD_HP);
   if (shield != nullptr && shield->get_value() <= 0 && hasTransformTarget()) transformToNext();
 
-  if (const Parameter* hp = findParameter(HP)) {
+  if (const Parameter* hp = findParameter(UNIT_HP)) {
     if (hp->get_value() <= 0) {
       die();
       return;

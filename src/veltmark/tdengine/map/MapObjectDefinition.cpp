@@ -18,7 +18,7 @@ const char* const NEGATIVE_TAIL = " has a negative ";
 const char* const TOO_LARGE_TAIL = " has a size beyond 1024 tiles: ";
 const char* const OPTIONS = "options";
 const char* const ELIGIBLE_TILES = "eligibleTiles";
-const char* const TILE_TYPE = "tileType";
+const char* const OBJECT_TILE_TYPE = "tileType";
 const char* const BASE_PATTERN = "basePattern";
 const char* const OPTIONAL_PATTERNS = "optionalPatterns";
 const char* const PATTERN = "pattern";
@@ -68,7 +68,7 @@ void MapObjectDefinition::getData(const XmlElement& element) {
   eligibleTileTypes.reset();
   if (const XmlElement eligible = options.firstChild(ELIGIBLE_TILES)) {
     eligibleTileTypes.emplace();
-    for (const XmlElement& tileType : eligible.children(TILE_TYPE))
+    for (const XmlElement& tileType : eligible.children(OBJECT_TILE_TYPE))
       eligibleTileTypes->insert(XmlReader::requireAttribute(tileType, "id"));
   }
 

@@ -28,7 +28,7 @@ const char* const ADDITIONAL_DEFAULT_TAIL = "is additional and can't be used as 
 const char* const MAP_PREFIX = "Map ";
 const char* const BAD_SIZE = ": size ";
 const char* const BAD_SIZE_TAIL = " is not between 1 and 1024 tiles a side";
-const char* const UNKNOWN_TILE_TYPE = " names tile type ";
+const char* const CONVERTOR_UNKNOWN_TILE_TYPE = " names tile type ";
 const char* const UNKNOWN_OBJECT = ": object names objectId ";
 const char* const NOT_HELD = ", which the map definition does not hold";
 const char* const OFF_GRID = " lies outside the grid";
@@ -63,7 +63,8 @@ std::shared_ptr<const MapTileType> requireTileType(const ITDMap& map, const std:
                                                    const char* elementName) {
   std::shared_ptr<const MapTileType> type = map.get_mapDefinition().getTileTypeById(typeId);
   if (!type)
-    throw mapError(map.get_id(), std::string(": ") + elementName + UNKNOWN_TILE_TYPE + typeId + NOT_HELD);
+    throw mapError(map.get_id(),
+                   std::string(": ") + elementName + CONVERTOR_UNKNOWN_TILE_TYPE + typeId + NOT_HELD);
   return type;
 }
 

@@ -14,9 +14,9 @@
 namespace veltmark::tdengine::spawner {
 namespace {
 
-const char* const ERROR_NO_FAMILY_START = "tdengine. Can't get ";
+const char* const UNIT_SPAWNER_NO_FAMILY_START = "tdengine. Can't get ";
 const char* const ERROR_NO_FAMILY_MIDDLE = " unit family for spawner '";
-const char* const ERROR_NO_FAMILY_END = "'";
+const char* const UNIT_SPAWNER_NO_FAMILY_END = "'";
 const char* const TRACE_NO_UNITS_START = "tdengine. UnitSpawner. No ";
 const char* const TRACE_NO_UNITS_MIDDLE = " units to draw for spawner '";
 const char* const TRACE_NO_UNITS_END = "': the squad is left out";
@@ -147,8 +147,8 @@ void UnitSpawner::init() {
     const auto& [getter, into] = families[i];
     *into = ref_def ? ((*ref_def).*getter)(m_spawnerDefName) : nullptr;
     if (!*into) {
-      throw std::runtime_error(std::string(ERROR_NO_FAMILY_START) + FAMILY_NAMES[i] + ERROR_NO_FAMILY_MIDDLE +
-                               m_spawnerDefName + ERROR_NO_FAMILY_END);
+      throw std::runtime_error(std::string(UNIT_SPAWNER_NO_FAMILY_START) + FAMILY_NAMES[i] +
+                               ERROR_NO_FAMILY_MIDDLE + m_spawnerDefName + UNIT_SPAWNER_NO_FAMILY_END);
     }
   }
 
