@@ -48,6 +48,23 @@ function(veltmark_unity_skip name dir)
   endforeach()
 endfunction()
 
+# The generated art and sounds are the same bytes whichever compiler built
+# their generators: a build may take them from another build of the same tree
+# (CI's optimised build takes the sanitizer build's) instead of drawing them
+# again. Its generators are still built; only their runs are saved.
+set(VELTMARK_GENERATED_FROM "" CACHE PATH
+    "Folder of another build's programs (its src/) whose generated art and sounds this build copies")
+function(veltmark_take_generated)
+  cmake_parse_arguments(ARG "" "TO;MANIFEST;STAMP" "OUTPUTS;DEPENDS" ${ARGN})
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUTS}
+    COMMAND "${CMAKE_COMMAND}" "-DFROM=${VELTMARK_GENERATED_FROM}" "-DTO=${ARG_TO}" "-DMANIFEST=${ARG_MANIFEST}"
+            "-DSTAMP=${ARG_STAMP}" -P "${PROJECT_SOURCE_DIR}/cmake/TakeGenerated.cmake"
+    DEPENDS ${ARG_DEPENDS} "${PROJECT_SOURCE_DIR}/cmake/TakeGenerated.cmake"
+    COMMENT "Taking ${ARG_MANIFEST} and its files from ${VELTMARK_GENERATED_FROM}"
+    VERBATIM)
+endfunction()
+
 # One library target per subsystem folder.
 function(veltmark_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
