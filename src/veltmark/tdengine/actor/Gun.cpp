@@ -12,6 +12,7 @@
 #include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/GunHolder.h"
 #include "veltmark/tdengine/actor/Projectile.h"
+#include "veltmark/tdengine/actor/TargetParameters.h"
 #include "veltmark/tdengine/actor/Unit.h"
 
 namespace veltmark::tdengine {
@@ -33,15 +34,9 @@ const std::string STOP_PARENT_MOVING_TIME = "stopParentMovingTime";
 const std::string DISPOSE_AFTER_SHOT = "disposeAfterShot";
 const std::string TRANSFORM_AFTER_SHOT = "transformAfterShot";
 const std::string TRANSFORM_PARENT_AFTER_SHOT = "transformParentAfterShot";
-const std::string SEE_INVISIBLE = "seeInvisible";
 const std::string CHARMED = "charmed";
-const std::string SPLASH_RADIUS = "splashRadius";
 
 const std::string INVULNERABLE = "invulnerable";
-const std::string INVISIBLE = "invisible";
-const std::string UNDERWATER = "underwater";
-const std::string SMOKE_SCREEN = "smokeScreen";
-const std::string FLYING = Unit::STATE_FLYING;
 
 const std::string LOCK_GUN = "lockGun";
 const std::string DWARF_SMOKE = "dwarfSmoke";
@@ -151,13 +146,16 @@ void Gun::generateXp() { signalXpGenerated.dispatch(this); }
 bool Gun::targetIsLegal(const ITarget* target) const {
   if (const auto* unit = dynamic_cast<const Unit*>(target)) {
     const bool alive = !unit->get_dead() && !unit->escaped;
-    const bool visible = !parameterIsSet(*unit, INVISIBLE) && !hasActiveProperty(*unit, SMOKE_SCREEN);
-    const bool seeing = flagIsSet(SEE_INVISIBLE);
+    const bool visible = !parameterIsSet(*unit, target_parameters::INVISIBLE) &&
+                         !hasActiveProperty(*unit, target_parameters::SMOKE_SCREEN);
+    const bool seeing = flagIsSet(target_parameters::SEE_INVISIBLE);
     if (!alive || parameterIsSet(*unit, INVULNERABLE)) return false;
     if (!visible && !seeing) return false;
-    if (unit->stateIsCurrent(FLYING) && parameterIsSet(*unit, UNDERWATER) && !seeing) return false;
+    if (unit->stateIsCurrent(target_parameters::FLYING) &&
+        parameterIsSet(*unit, target_parameters::UNDERWATER) && !seeing)
+      return false;
   } else if (const auto* building = dynamic_cast<const Building*>(target)) {
-    if (parameterIsSet(*building, INVISIBLE)) return false;
+    if (parameterIsSet(*building, target_parameters::INVISIBLE)) return false;
   }
   return Kx5Actor::targetIsLegal(target);
 }
@@ -288,7 +286,8 @@ void Gun::placeProjectile(Projectile& projectile) const {
 
 void Gun::applySplashOfGun(Projectile& projectile) const {
   if (!flagIsSet(TARGETS_GUN)) return;
-  if (const std::shared_ptr<core::parameter::Parameter> splash = projectile.getParameter(SPLASH_RADIUS))
+  if (const std::shared_ptr<core::parameter::Parameter> splash =
+          projectile.getParameter(target_parameters::SPLASH_RADIUS))
     splash->set_value(get_targetSearchRadius());
 }
 

@@ -10,6 +10,7 @@
 #include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/math/RandomSource.h"
 #include "veltmark/math/Vector2D.h"
+#include "veltmark/tdengine/actor/TargetParameters.h"
 #include "veltmark/tdengine/actor/Unit.h"
 #include "veltmark/xml/NumberScanner.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 const char* const SPAWN_NOT_TOP_DOWN = "A projectile's \"spawns\" names an actor that cannot be placed: ";
 
-const std::string PROJECTILE_SPLASH_RADIUS = "splashRadius";
-const std::string PROJECTILE_SEE_INVISIBLE = "seeInvisible";
-const std::string PROJECTILE_INVISIBLE = "invisible";
-const std::string PROJECTILE_UNDERWATER = "underwater";
-const std::string PROJECTILE_SMOKE_SCREEN = "smokeScreen";
-const std::string PROJECTILE_FLYING = Unit::STATE_FLYING;
 const std::string HIT = "hit";
 const std::string SPAWNS_ACTION = "spawns";
 const std::string SPAWNS = "spawns";
@@ -59,7 +54,7 @@ void Projectile::checkDefinition(const actor::database::ActorDef& def,
                                  const actor::database::ActorsDataBase& dataBase,
                                  std::vector<std::string>& problems) {
   Kx5Actor::checkDefinition(def, dataBase, problems);
-  requireParameter(def, PROJECTILE_SPLASH_RADIUS, problems);
+  requireParameter(def, target_parameters::SPLASH_RADIUS, problems);
 }
 
 void Projectile::process(double dt) {
@@ -75,12 +70,13 @@ void Projectile::process(double dt) {
 bool Projectile::targetIsLegal(const ITarget* target) const {
   if (const auto* unit = dynamic_cast<const Unit*>(target)) {
     if (unit->get_dead()) return false;
-    const core::parameter::Parameter* see = findParameter(PROJECTILE_SEE_INVISIBLE);
+    const core::parameter::Parameter* see = findParameter(target_parameters::SEE_INVISIBLE);
     const bool seeing = see != nullptr && see->get_value() == 1;
-    const bool visible =
-        !parameterIsSet(*unit, PROJECTILE_INVISIBLE) && !hasActiveProperty(*unit, PROJECTILE_SMOKE_SCREEN);
+    const bool visible = !parameterIsSet(*unit, target_parameters::INVISIBLE) &&
+                         !hasActiveProperty(*unit, target_parameters::SMOKE_SCREEN);
     if (!visible && !seeing) return false;
-    if (unit->stateIsCurrent(PROJECTILE_FLYING) && parameterIsSet(*unit, PROJECTILE_UNDERWATER) && !seeing)
+    if (unit->stateIsCurrent(target_parameters::FLYING) &&
+        parameterIsSet(*unit, target_parameters::UNDERWATER) && !seeing)
       return false;
   }
   return Kx5Actor::targetIsLegal(target);
@@ -105,7 +101,7 @@ void Projectile::hit(ITarget* target) {
   const std::shared_ptr<core::VltDisposableObject> held =
       core::sharedAs<core::VltDisposableObject>(TopDownActor::castTargetToDisposable(target));
   signalHit.dispatch(this);
-  const core::parameter::Parameter* splashRadius = findParameter(PROJECTILE_SPLASH_RADIUS);
+  const core::parameter::Parameter* splashRadius = findParameter(target_parameters::SPLASH_RADIUS);
   const double radius = splashRadius != nullptr ? splashRadius->get_value() : 0;
   if (radius > 0) {
     splash(radius);
@@ -120,12 +116,12 @@ void Projectile::splash(double radius) {
   const std::shared_ptr<actor::IActorsManager> manager = get_actorsManager();
   const auto* world = dynamic_cast<const actor::topdown::TopDownActorsManager*>(manager.get());
   if (world == nullptr) return;
-  std::shared_ptr<core::parameter::Parameter> see = getParameter(PROJECTILE_SEE_INVISIBLE);
+  std::shared_ptr<core::parameter::Parameter> see = getParameter(target_parameters::SEE_INVISIBLE);
   if (!see) {
     const actor::database::ActorsDataBase* dataBase = manager->get_dataBase();
     std::shared_ptr<core::parameter::ParameterDef> def =
-        dataBase ? dataBase->getParamDefCopy(PROJECTILE_SEE_INVISIBLE) : nullptr;
-    if (!def) def = std::make_shared<core::parameter::ParameterDef>(PROJECTILE_SEE_INVISIBLE);
+        dataBase ? dataBase->getParamDefCopy(target_parameters::SEE_INVISIBLE) : nullptr;
+    if (!def) def = std::make_shared<core::parameter::ParameterDef>(target_parameters::SEE_INVISIBLE);
     see = addParameter(def);
     see->set_value(0);
   }
