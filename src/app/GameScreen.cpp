@@ -1,5 +1,7 @@
 #include "app/GameScreen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalText.h"
 #include "app/base/ScreenConst.h"
 #include "render/IVisualManager.h"

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GlobalSettings.h"
 #include "app/PlayerNotices.h"
 #include "app/StartScreen.h"

@@ -7,6 +7,7 @@
 #include "platform/steam/Steam.h"
 #include "text/ITextRes.h"
 #include "text/TextRes.h"
+#include "veltmark/core/MapValue.h"
 #include "veltmark/math/ComparisionOperator.h"
 #include "veltmark/math/LogicalOperator.h"
 #include "veltmark/metrics/LogicalCondition.h"

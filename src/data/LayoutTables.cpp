@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalRes.h"
 #include "data/DATA_TYPE_ID.h"
 #include "data/LayoutTablesJson.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The layout tables of the screens and windows. Each class is a table: its
 // getData parses the table's document (data/layout/<Class>.json, built into

@@ -1,5 +1,7 @@
 #include "grimoralia/StatEntry.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalRes.h"
 
 namespace grimoralia::stat_entry {

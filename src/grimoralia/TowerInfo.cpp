@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "data/DATA_TYPE_ID.h"
 #include "grimoralia/StatEntry.h"
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "data/DATA_TYPE_ID.h"
 #include "grimoralia/StatEntry.h"
 #include "text/TextRes.h"

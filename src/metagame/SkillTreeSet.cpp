@@ -3,6 +3,7 @@
 #include <string>
 
 #include "metagame/PlayerBonuses.h"
+#include "veltmark/core/MapValue.h"
 
 namespace metagame {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "metagame/SkillTree.h"
 #include "veltmark/core/IVltMapSerializable.h"

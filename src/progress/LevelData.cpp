@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "veltmark/core/MapValue.h"
+
 namespace progress {
 
 nlohmann::json LevelData::serializeMap() const { return nlohmann::json{{KEY_RESULT, m_result}}; }

@@ -8,6 +8,7 @@
 #include "mission/stats/MissionStats.h"
 #include "progress/LevelData.h"
 #include "progress/StoredRange.h"
+#include "veltmark/core/MapValue.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/metrics/Metric.h"
 

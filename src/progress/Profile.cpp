@@ -17,6 +17,7 @@
 #include "progress/XPConverter.h"
 #include "purchases/PremiumCurrency.h"
 #include "tutorial/TutorialManager.h"
+#include "veltmark/core/MapValue.h"
 #include "veltmark/metrics/Metric.h"
 
 namespace progress {

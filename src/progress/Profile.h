@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "veltmark/core/IVltMapSerializable.h"
 #include "veltmark/core/VltDisposableObject.h"

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "ids/Flag.h"
 #include "platform/AtomicFile.h"
 #include "platform/Storage.h"

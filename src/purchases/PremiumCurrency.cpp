@@ -1,5 +1,7 @@
 #include "purchases/PremiumCurrency.h"
 
+#include "veltmark/core/MapValue.h"
+
 namespace purchases {
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 #include "tutorial/ITutorial.h"
 #include "tutorial/TUTORIAL_ID.h"
+#include "veltmark/core/MapValue.h"
 
 namespace tutorial {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DataManager.h"
 #include "app/base/ScreenConst.h"
 #include "platform/Trace.h"

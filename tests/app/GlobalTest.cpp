@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DefaultAssetLibrary.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/ScreenConst.h"

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalRes.h"
 #include "app/base/ScreenConst.h"
 #include "platform/Trace.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Main.h"
 #include "app/PlayerNotices.h"
 #include "platform/Storage.h"

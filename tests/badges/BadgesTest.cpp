@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Storage.h"
 #include "platform/steam/Steam.h"
 #include "text/ITextRes.h"

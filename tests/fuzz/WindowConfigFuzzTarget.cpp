@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzTargets.h"
 #include "ScratchFolder.h"
 #include "app/Main.h"

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "metagame/PlayerBonuses.h"
 #include "text/ITextRes.h"
 #include "text/TextRes.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "badges/Badges.h"
 #include "mission/stats/MissionStats.h"
 #include "platform/steam/Steam.h"

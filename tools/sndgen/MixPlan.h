@@ -6,7 +6,7 @@
 // rules that put a file in a group and the few files ranked over or under
 // the rest of their group are data (data/sound/MixGroups.json).
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -4,7 +4,7 @@
 // filters and envelopes, and varies it by its own pitch, time, brightness and
 // random take, so that sounds of one family are alike but not the same.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "Mix.h"

@@ -6,7 +6,7 @@
 // kept, so the notes and the reverb that ring over its end are heard again at
 // its start: the music plays on through the turn as through any bar line. Its
 // loudness is the mix's (MixGroups.json), the same for every track.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

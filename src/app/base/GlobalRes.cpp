@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalText.h"
 #include "app/base/ScreenConst.h"
 #include "platform/audio/Sound.h"

@@ -2,6 +2,7 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -145,6 +146,7 @@ veltmark::graphic::GlowFilterArgs glowArgsOf(const nlohmann::json& glow) {
 }  // namespace
 
 std::function<void(const std::string&)> GlobalText::TRACE = &GlobalText::defaultTrace;
+std::optional<std::map<std::string, nlohmann::json>> GlobalText::textFonts;
 
 std::string FormatArg::toString() const {
   if (const auto* text = std::get_if<std::string>(&m_value)) return *text;

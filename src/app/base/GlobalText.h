@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/display/GlowFilter.h"
 #include "veltmark/graphic/ITextViewFactory.h"
@@ -59,7 +59,9 @@ class GlobalText {
   // Absent until built: the filters by initData, the fonts by initData or by
   // the first text format asked for before it.
   static inline std::optional<std::map<std::string, Glow>> textFilters;
-  static inline std::optional<std::map<std::string, nlohmann::json>> textFonts;
+  // Defined beside the code that fills it, so this header needs only the
+  // declaration of the JSON type.
+  static std::optional<std::map<std::string, nlohmann::json>> textFonts;
 
   // Builds the filters and fonts from the template table once.
   static void initData(veltmark::graphic::ITextViewFactory& viewManager);

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
 #include "app/base/ScreenConstKX5.h"

@@ -1,5 +1,7 @@
 #include "data/grimoralia/UnitStats.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/grimoralia/GrimoraliaJson.h"
 
 namespace data::grimoralia {

@@ -1,5 +1,7 @@
 #include "gui/item/WndYesNo.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalText.h"
 #include "media/SoundConst.h"
 #include "render/KX5VisualManager.h"

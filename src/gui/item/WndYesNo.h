@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "gui/item/TextButton.h"
 #include "veltmark/core/VltBaseObject.h"

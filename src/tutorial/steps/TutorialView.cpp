@@ -7,6 +7,7 @@
 #include "platform/Trace.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/core/IVltMapSerializable.h"
+#include "veltmark/core/MapValue.h"
 #include "veltmark/graphic/ITextViewFactory.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"

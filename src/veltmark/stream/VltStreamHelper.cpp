@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "veltmark/stream/VltStreamError.h"
 
 namespace veltmark::stream {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "veltmark/stream/IVltStreamSequentialInput.h"
 #include "veltmark/stream/IVltStreamSequentialOutput.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DataManager.h"
 #include "app/DefaultAssetLibrary.h"
 #include "app/base/GlobalRes.h"

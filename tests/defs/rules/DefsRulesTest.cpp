@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "data/InAppPurchaseConst.h"
 #include "data/grimoralia/UnitStats.h"
 #include "ids/ACTOR_SUBTYPE_ID.h"

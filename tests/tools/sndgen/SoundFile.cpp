@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <vorbis/vorbisfile.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

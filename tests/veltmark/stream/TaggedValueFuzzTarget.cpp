@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzTargets.h"
 #include "veltmark/stream/VltStreamError.h"
 #include "veltmark/stream/VltStreamHelper.h"
