@@ -6,6 +6,7 @@
 #include "actorview/BuildingView.h"
 #include "actorview/IGunView.h"
 #include "actorview/InvisibleShootGunView.h"
+#include "actorview/NameLists.h"
 #include "actorview/PhaseGunView.h"
 #include "actorview/SingleImageGunView.h"
 #include "actorview/TowerView.h"
@@ -216,14 +217,6 @@ constexpr std::array<Row, 1> WATER_TOP_BLAST_ART{{
 }};
 
 constexpr double SCROLL_NOVA_SPLASH_SCALE = 5.0 / 6.0;
-
-template <std::size_t N>
-bool contains(const std::array<const char*, N>& names, const std::string& subName) {
-  for (const char* name : names) {
-    if (subName == name) return true;
-  }
-  return false;
-}
 
 const Row* findRow(std::span<const Row> table, const std::string& subName) {
   for (const Row& row : table) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "actorview/NameLists.h"
 #include "ids/IMG_ID.h"
 #include "veltmark/core/VltDisposableObject.h"
 
@@ -195,11 +196,6 @@ const Row* findRow(const std::array<Row, N>& rows, const std::string& name) {
     if (name == row.name) return &row;
   }
   return nullptr;
-}
-
-template <std::size_t N>
-bool contains(const std::array<const char*, N>& names, const std::string& name) {
-  return std::any_of(names.begin(), names.end(), [&](const char* known) { return name == known; });
 }
 
 // "UNIT_", the name with its first letter in upper case, then the tail.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -298,14 +299,18 @@ TEST(ArtGeneration, CompositionFileListsTheCatalogueCompositionsInOrder) {
   EXPECT_EQ(json, expected);
 }
 
-// The second run is the one the build made of the program, which laid the
-// art out beside the programs: another process, so that no order of
-// addresses or hashes can agree by chance.
+// The program run again into a folder of its own, against the run the build
+// made of it, which laid the art out beside the programs: two processes, so
+// that no order of addresses or hashes can agree by chance. Run as the build
+// runs it, outside the sanitizers' allocator, whose fresh pages for every
+// large picture cost the drawing half again its time.
 TEST(ArtGeneration, TwoRunsGiveTheSameBytes) {
   const ArtCatalogue catalogue = realCatalogue();
   const fs::path built = VELTMARK_ART_DIR;
   TempFolder run("1");
-  writeGeneratedFiles(run.path(), generateArt(catalogue));
+  const std::string command = std::string("'") + VELTMARK_ATLASGEN + "' --catalogue '" +
+                              VELTMARK_ART_CATALOGUE + "' --out '" + run.path().string() + "' > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
   int compared = 0;
   for (const auto& file : fs::recursive_directory_iterator(run.path())) {
     if (!file.is_regular_file()) continue;

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <utility>
 
+#include "atlasgen/ActorShapes.h"
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/HeroLooks.h"
@@ -33,7 +34,7 @@ using namespace kit;
 using namespace hero;
 
 // Colours of metal, wood and magic, the same for every kind.
-constexpr std::uint32_t GOLD = 0xF0C030, RED = 0xC0202C, INK = 0x141822;
+constexpr std::uint32_t GOLD = 0xF0C030, RED = 0xC0202C, HERO_INK = 0x141822;
 
 // The game's wave definitions name the champions and the bosses by sub-name.
 std::map<std::string, Rank, std::less<>> readRanks() {
@@ -103,16 +104,7 @@ Pose poseOf(std::string_view id) {
   return pose;
 }
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
-void shape(cairo_t* cr, Colour fill, double width = 0.9) { fillAndOutline(cr, fill, rgb(INK), width); }
+void shape(cairo_t* cr, Colour fill, double width = 0.9) { fillAndOutline(cr, fill, rgb(HERO_INK), width); }
 
 // The look's division over the box (x, y, w, h), inside the current clip.
 void paintDivision(cairo_t* cr, const Look& look, double x, double y, double w, double h,
@@ -258,7 +250,7 @@ void livery(cairo_t* cr, const Look& look, double x, double y, double w, double 
   cairo_new_path(cr);
   cairo_append_path(cr, path);
   rimLight(cr, std::clamp(w * 0.07, 0.5, 1.2), 0.3, 0.3);
-  setColour(cr, rgb(INK));
+  setColour(cr, rgb(HERO_INK));
   cairo_set_line_width(cr, outline);
   cairo_stroke(cr);
   cairo_path_destroy(path);
@@ -272,7 +264,7 @@ void drawGearUnscaled(cairo_t* cr, Gear gear, double hx, double hy, double side,
     cairo_move_to(cr, hx, hy + 3);
     cairo_line_to(cr, hx + side * 1.2, hy - len);
     cairo_set_line_width(cr, 1.3);
-    setColour(cr, rgb(INK));
+    setColour(cr, rgb(HERO_INK));
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 0.7);
     setColour(cr, c);
@@ -355,14 +347,14 @@ void drawGearUnscaled(cairo_t* cr, Gear gear, double hx, double hy, double side,
       cairo_stroke(cr);
       break;
     case Gear::Lute:
-      ellipse(cr, hx, hy - 1, 2.6, 3);
+      shapes::ellipse(cr, hx, hy - 1, 2.6, 3);
       shape(cr, rgb(0xC08030), 0.6);
       cairo_rectangle(cr, hx - 0.5, hy - 8, 1, 5);
       shape(cr, wood, 0.4);
       break;
     case Gear::Ladle:
       pole(7, rgb(0xC0C0C8));
-      ellipse(cr, tx, hy - 8, 1.8, 1.2);
+      shapes::ellipse(cr, tx, hy - 8, 1.8, 1.2);
       shape(cr, rgb(0xC0C0C8), 0.5);
       break;
     case Gear::Banner:
@@ -507,9 +499,9 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
       }
       break;
     case Head::Straw:
-      ellipse(cr, hx, hy - r * 0.7, r * 2.0, r * 0.55);
+      shapes::ellipse(cr, hx, hy - r * 0.7, r * 2.0, r * 0.55);
       shape(cr, rgb(0xE8C860), 0.6);
-      ellipse(cr, hx, hy - r * 1.0, r * 0.9, r * 0.7);
+      shapes::ellipse(cr, hx, hy - r * 1.0, r * 0.9, r * 0.7);
       shape(cr, rgb(0xE8C860), 0.5);
       break;
     case Head::Bandana:
@@ -560,7 +552,7 @@ void drawHeadgear(cairo_t* cr, const Look& look, double hx, double hy, double r,
       cairo_arc(cr, hx, hy - r * 0.1, r * 1.1, M_PI, 2 * M_PI);
       cairo_close_path(cr);
       shape(cr, trim, 0.5);
-      ellipse(cr, hx + lean * 1.4, hy - r * 0.1, r * 0.9, r * 0.3);
+      shapes::ellipse(cr, hx + lean * 1.4, hy - r * 0.1, r * 0.9, r * 0.3);
       shape(cr, darker(trim, 0.2), 0.4);
       break;
   }
@@ -591,7 +583,7 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
   const double headY = shoulder - headR * (build == Build::Hunched ? 0.25 : 0.8);
   const double headX = cx + lean * (build == Build::Hunched ? 2.6 : 1.3) * u;
   const Colour field = fieldOf(look), charge = chargeOf(look), skin = rgb(look.skin), boot = rgb(0x4A3020);
-  const Colour ink = rgb(INK), mithril = rgb(0xD4ECFF);
+  const Colour ink = rgb(HERO_INK), mithril = rgb(0xD4ECFF);
   const double swing = std::sin(step);
   // The hand that carries the gear is on the picture's right, in front when
   // the hero faces the viewer and behind when it walks away.
@@ -664,7 +656,7 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
     cairo_set_line_width(cr, (build == Build::Armoured ? 2.3 : 1.7) * u);
     setColour(cr, build == Build::Armoured ? mithril : darkOf(look));
     cairo_stroke(cr);
-    ellipse(cr, fx + lean * 0.6 * u, ground - lift - 0.7 * u, 1.5 * u, 1.0 * u);
+    shapes::ellipse(cr, fx + lean * 0.6 * u, ground - lift - 0.7 * u, 1.5 * u, 1.0 * u);
     shape(cr, boot, 0.5 * u);
   }
   // Body: a tabard widening to the hem in the livery, and a belt; the
@@ -672,7 +664,7 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
   // shoulders.
   const double top = shoulder, hem = hip + 1.6 * u;
   if (build == Build::Stout) {
-    ellipse(cr, cx, (top + hem) / 2 + 0.4 * u, width * 0.6, (hem - top) * 0.62);
+    shapes::ellipse(cr, cx, (top + hem) / 2 + 0.4 * u, width * 0.6, (hem - top) * 0.62);
   } else {
     const double shoulders = build == Build::Hunched ? 0.66 : 0.47,
                  skirt = build == Build::Hunched ? 0.5 : 0.62;
@@ -733,7 +725,7 @@ void drawPerson(cairo_t* cr, const Look& look, Rank rank, const Pose& pose, doub
     const double mx = freeX + freeSide * 0.6 * u, my = freeY - 1.2 * u;
     roundedRect(cr, mx - 1.6 * u, my - 1.6 * u, 3.2 * u, 3.8 * u, 0.5 * u);
     shape(cr, rgb(0xC08A40), lineW * 0.7);
-    ellipse(cr, mx, my - 1.7 * u, 2.0 * u, 1.0 * u);
+    shapes::ellipse(cr, mx, my - 1.7 * u, 2.0 * u, 1.0 * u);
     shape(cr, rgb(0xFFFCF0), lineW * 0.5);
   }
   if (look.shield) {
@@ -854,7 +846,7 @@ void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, doubl
     cairo_line_to(cr, cx + s * 3 * u + std::sin(step) * s * 2 * u + lean * std::sin(step) * 1.5 * u,
                   ground - 0.5 - std::max(0.0, s * std::sin(step)) * 1.5 * u);
     cairo_set_line_width(cr, 2.6 * u);
-    setColour(cr, rgb(INK));
+    setColour(cr, rgb(HERO_INK));
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 1.8 * u);
     setColour(cr, fur);
@@ -867,7 +859,7 @@ void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, doubl
   cairo_set_line_width(cr, 1.4 * u);
   setColour(cr, fur);
   cairo_stroke(cr);
-  ellipse(cr, cx, ground - 6 * u - bob, 5 * u, 5.5 * u);
+  shapes::ellipse(cr, cx, ground - 6 * u - bob, 5 * u, 5.5 * u);
   livery(cr, look, cx - 5 * u, ground - 11.5 * u - bob, 10 * u, 11 * u, back);
   const double hx = cx + lean * 2 * u + std::sin(step) * 1.2 * u, hy = ground - 13 * u - bob;
   cairo_arc(cr, hx, hy, 3.6 * u, 0, 2 * M_PI);
@@ -880,11 +872,11 @@ void drawBeast(cairo_t* cr, const Look& look, const Pose& pose, double cx, doubl
   cairo_close_path(cr);
   shape(cr, chargeOf(look), 0.6 * u);
   if (!back) {
-    ellipse(cr, hx + lean * 1 * u, hy + 0.6 * u, 2.4 * u, 2 * u);
+    shapes::ellipse(cr, hx + lean * 1 * u, hy + 0.6 * u, 2.4 * u, 2 * u);
     shape(cr, rgb(0xE0C090), 0.5);
     for (double s : {-1.0, 1.0}) {
       cairo_arc(cr, hx + lean * 1 * u + s * 1 * u, hy - 0.4 * u, 0.5 * u, 0, 2 * M_PI);
-      setColour(cr, rgb(INK));
+      setColour(cr, rgb(HERO_INK));
       cairo_fill(cr);
     }
   }
@@ -911,7 +903,7 @@ void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   cairo_line_to(cr, cx + tail * u - lean * u, y + 4 * u);
   cairo_close_path(cr);
   shape(cr, darkOf(look), 0.6 * u);
-  ellipse(cr, cx, y + u, 3.6 * u, 5.5 * u);
+  shapes::ellipse(cr, cx, y + u, 3.6 * u, 5.5 * u);
   livery(cr, look, cx - 3.6 * u, y - 4.5 * u, 7.2 * u, 11 * u, back, 0.8 * u);
   const double hx = cx + lean * 1.5 * u, hy = y - 6.5 * u;
   cairo_arc(cr, hx, hy, 2.8 * u, 0, 2 * M_PI);
@@ -926,7 +918,7 @@ void drawBird(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
       cairo_new_sub_path(cr);
       cairo_arc(cr, hx + s * 1.1 * u, hy - 0.6 * u, 0.55 * u, 0, 2 * M_PI);
     }
-    setColour(cr, rgb(INK));
+    setColour(cr, rgb(HERO_INK));
     cairo_fill(cr);
   }
 }
@@ -959,9 +951,9 @@ void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   cairo_line_to(cr, tailX + 2.2 * u, y - 1 * u);
   cairo_close_path(cr);
   shape(cr, darker(feathers, 0.12), 0.7);
-  ellipse(cr, cx, y, (lean == 0 ? 5 : 6) * u, 4.6 * u);
+  shapes::ellipse(cr, cx, y, (lean == 0 ? 5 : 6) * u, 4.6 * u);
   shape(cr, feathers);
-  ellipse(cr, cx - lean * 1 * u, y + 0.6 * u - (pose.flying ? 2 * u * flap : 0), 3.4 * u, 2.2 * u);
+  shapes::ellipse(cr, cx - lean * 1 * u, y + 0.6 * u - (pose.flying ? 2 * u * flap : 0), 3.4 * u, 2.2 * u);
   shape(cr, darker(feathers, 0.1), 0.6);
   const double hx = cx + lean * 4.4 * u, hy = y - 5 * u;
   cairo_new_sub_path(cr);
@@ -982,14 +974,14 @@ void drawFowl(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
   cairo_line_to(cr, bx + (lean == 0 ? 1 : 0) * u, by + (lean == 0 ? 0 : 0.9) * u);
   cairo_close_path(cr);
   shape(cr, rgb(GOLD), 0.4);
-  ellipse(cr, bx - lean * 0.4 * u, by + 2 * u, 0.7 * u, 1 * u);
+  shapes::ellipse(cr, bx - lean * 0.4 * u, by + 2 * u, 0.7 * u, 1 * u);
   setColour(cr, chargeOf(look));
   cairo_fill(cr);
   for (double s : lean == 0 ? std::array<double, 2>{-1.0, 1.0} : std::array<double, 2>{0.0, 0.0}) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, hx + (lean == 0 ? s * 1.1 * u : lean * 0.9 * u), hy - 0.5 * u, 0.5 * u, 0, 2 * M_PI);
   }
-  setColour(cr, rgb(INK));
+  setColour(cr, rgb(HERO_INK));
   cairo_fill(cr);
 }
 
@@ -1045,7 +1037,7 @@ void drawTree(cairo_t* cr, const Look& look, const Pose& pose, double cx, double
     cairo_line_to(cr, cx + s * 3.5 * u + std::sin(step) * 3 * u,
                   ground - 0.5 - std::max(0.0, s * std::sin(step)) * 2 * u);
     cairo_set_line_width(cr, 2.6 * u);
-    setColour(cr, rgb(INK));
+    setColour(cr, rgb(HERO_INK));
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 1.8 * u);
     setColour(cr, bark);
@@ -1078,18 +1070,18 @@ void drawShip(cairo_t* cr, const PaintJob& job, const Look& look, Rank rank) {
   const double sink = sinking ? job.progress() * h * 0.45 : 0;
   const bool bottom = job.entry.id.find("Bottom") != std::string::npos;
   // Water rings about the hull.
-  ellipse(cr, w / 2, h - 6, w * 0.45, 4.5);
+  shapes::ellipse(cr, w / 2, h - 6, w * 0.45, 4.5);
   setColour(cr, Colour{0.7, 0.9, 1.0, 0.55});
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   if (rank == Rank::Boss && !sinking && !bottom) {
-    ellipse(cr, w / 2, h - 6, w * 0.46, 4);
+    shapes::ellipse(cr, w / 2, h - 6, w * 0.46, 4);
     setColour(cr, rgb(GOLD));
     cairo_set_line_width(cr, 1.7);
     cairo_stroke(cr);
   }
   if (bottom) {
-    ellipse(cr, w / 2, h - 6, w * 0.3, 3);
+    shapes::ellipse(cr, w / 2, h - 6, w * 0.3, 3);
     setColour(cr, Colour{0.05, 0.15, 0.3, 0.5});
     cairo_fill(cr);
     return;
@@ -1173,8 +1165,8 @@ void drawStar(cairo_t* cr, double cx, double top) {
 
 // The mark of a boss: a gold ring on the ground about its feet.
 void drawRing(cairo_t* cr, double cx, double ground, double rx) {
-  ellipse(cr, cx, ground - 0.5, rx, rx * 0.36);
-  setColour(cr, withAlpha(rgb(INK), 0.75));
+  shapes::ellipse(cr, cx, ground - 0.5, rx, rx * 0.36);
+  setColour(cr, withAlpha(rgb(HERO_INK), 0.75));
   cairo_set_line_width(cr, 3.0);
   cairo_stroke_preserve(cr);
   setColour(cr, rgb(GOLD));
@@ -1261,7 +1253,7 @@ void paintHero(cairo_t* cr, const PaintJob& job) {
   }
   if (pose.swimming) {
     cairo_restore(cr);
-    ellipse(cr, w / 2, ground - 4 * u, 7 * u, 2 * u);
+    shapes::ellipse(cr, w / 2, ground - 4 * u, 7 * u, 2 * u);
     setColour(cr, Colour{0.75, 0.92, 1.0, 0.8});
     cairo_set_line_width(cr, 1.0 * u);
     cairo_stroke(cr);

@@ -42,8 +42,14 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
       return std::nullopt;
     }
     if (frames == 0) break;
+    // Written through a pointer, not pushed sample by sample: the vector's
+    // own functions may be the unoptimised copies of a debug build's other
+    // files, and minutes of music pass through here.
+    const std::size_t at = audio.samples.size();
+    audio.samples.resize(at + static_cast<std::size_t>(frames) * static_cast<std::size_t>(audio.channels));
+    float* out = audio.samples.data() + at;
     for (long i = 0; i < frames; ++i)
-      for (int c = 0; c < audio.channels; ++c) audio.samples.push_back(pcm[c][i]);
+      for (int c = 0; c < audio.channels; ++c) *out++ = pcm[c][i];
   }
   ov_clear(&vorbis);
   return audio;
@@ -71,10 +77,11 @@ Audio readRound(const Audio& audio, std::size_t lead) {
   const std::size_t frames = audio.frames(), chs = static_cast<std::size_t>(audio.channels);
   Audio ring;
   ring.channels = audio.channels;
-  ring.samples.reserve((frames + 2 * lead) * chs);
+  ring.samples.resize((frames + 2 * lead) * chs);
+  float* out = ring.samples.data();
   for (std::size_t i = 0; i < frames + 2 * lead; ++i)
     for (std::size_t c = 0; c < chs; ++c)
-      ring.samples.push_back(audio.samples[((i + frames - lead % frames) % frames) * chs + c]);
+      *out++ = audio.samples[((i + frames - lead % frames) % frames) * chs + c];
   return ring;
 }
 
