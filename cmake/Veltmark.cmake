@@ -97,6 +97,12 @@ function(veltmark_test name dir)
     set(ARG_TIMEOUT 400)
   endif()
   file(GLOB _sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  # The shared helpers in a test folder are compiled once, in their own
+  # library (tests/TestSupport.cmake), which the program links instead.
+  get_property(_support GLOBAL PROPERTY VELTMARK_TEST_SUPPORT_SOURCES)
+  if(_support)
+    list(REMOVE_ITEM _sources ${_support})
+  endif()
   add_executable(${name} ${_sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} veltmark_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
@@ -118,15 +124,83 @@ function(veltmark_test name dir)
 endfunction()
 
 # In a build of single files, GoogleTest's header is most of a test file's
-# compile time: it is precompiled once per test program for the files that
-# include it first, which then compile as they would without it. A file that
-# begins with another header (a test that checks its subject's header stands
-# on its own) compiles without it. Called once the test programs are all
-# defined, from the folder that defines them.
+# compile time: it is precompiled for the files that include it first, which
+# then compile as they would without it. A file that begins with another
+# header (a test that checks its subject's header stands on its own) compiles
+# without it. Called once the test programs are all defined, from the folder
+# that defines them.
+#
+# The header is precompiled once for all the programs whose compiles have the
+# same flags, not once per program: clang takes a precompiled header only
+# with the language options, optimisation and definitions it was made with.
+# The flags that tell programs apart are their own definitions and options
+# and those their libraries give them (the ones linked only for their
+# objects give none); the programs' own VELTMARK_ and AUTOPLAY_ definitions
+# are paths and switches GoogleTest never reads, and take no part. Each set
+# of flags has a target of its own, veltmark_test_pch (and _1, _2 ...),
+# which compiles an empty file with exactly those flags and makes the header
+# that its programs reuse.
+function(_veltmark_test_flags target options definitions known)
+  set(${known} TRUE PARENT_SCOPE)
+  get_target_property(_options ${target} COMPILE_OPTIONS)
+  get_target_property(_definitions ${target} COMPILE_DEFINITIONS)
+  if(NOT _options)
+    set(_options)
+  endif()
+  if(NOT _definitions)
+    set(_definitions)
+  endif()
+  list(FILTER _definitions EXCLUDE REGEX "^(VELTMARK|AUTOPLAY)_")
+  get_target_property(_queue ${target} LINK_LIBRARIES)
+  set(_seen)
+  while(_queue)
+    list(POP_FRONT _queue _library)
+    if(NOT TARGET "${_library}")
+      # A name of the form a::b that is no target seen from here is an
+      # imported target of another folder, whose flags are unknown: the
+      # program keeps a header of its own (the packages are found GLOBAL so
+      # that this does not happen). Others are plain libraries, objects
+      # linked only ($<LINK_ONLY:...>) and CMake's markers (::@...).
+      if(_library MATCHES "^[^$:]+::")
+        set(${known} FALSE PARENT_SCOPE)
+        return()
+      endif()
+      continue()
+    endif()
+    get_target_property(_aliased ${_library} ALIASED_TARGET)
+    if(_aliased)
+      set(_library ${_aliased})
+    endif()
+    if(_library IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_library})
+    get_target_property(_values ${_library} INTERFACE_COMPILE_OPTIONS)
+    if(_values)
+      list(APPEND _options ${_values})
+    endif()
+    get_target_property(_values ${_library} INTERFACE_COMPILE_DEFINITIONS)
+    if(_values)
+      list(APPEND _definitions ${_values})
+    endif()
+    get_target_property(_values ${_library} INTERFACE_LINK_LIBRARIES)
+    if(_values)
+      list(APPEND _queue ${_values})
+    endif()
+  endwhile()
+  # Definitions under a condition that is false as written add nothing.
+  list(FILTER _definitions EXCLUDE REGEX "^\\$<\\$<(BOOL:(OFF|FALSE|0)?|NOT:\\$<BOOL:(ON|TRUE|1)>)>:")
+  list(REMOVE_DUPLICATES _options)
+  list(REMOVE_DUPLICATES _definitions)
+  list(SORT _definitions)
+  set(${options} "${_options}" PARENT_SCOPE)
+  set(${definitions} "${_definitions}" PARENT_SCOPE)
+endfunction()
 function(veltmark_test_precompile)
   if(VELTMARK_UNITY)
     return()
   endif()
+  set(_keys)
   get_property(_targets GLOBAL PROPERTY VELTMARK_TEST_TARGETS)
   foreach(_target ${_targets})
     get_target_property(_sources ${_target} SOURCES)
@@ -137,6 +211,60 @@ function(veltmark_test_precompile)
         set_source_files_properties("${_source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
       endif()
     endforeach()
-    target_precompile_headers(${_target} PRIVATE <gtest/gtest.h>)
+    # Read here, where the programs' imported libraries are seen.
+    _veltmark_test_flags(${_target} _options _definitions _known)
+    if(NOT _known)
+      target_precompile_headers(${_target} PRIVATE <gtest/gtest.h>)
+      continue()
+    endif()
+    string(MD5 _key "${_options}|${_definitions}")
+    list(FIND _keys ${_key} _index)
+    if(_index EQUAL -1)
+      list(LENGTH _keys _index)
+      list(APPEND _keys ${_key})
+      set_property(GLOBAL PROPERTY VELTMARK_TEST_PCH_${_index}_OPTIONS "${_options}")
+      set_property(GLOBAL PROPERTY VELTMARK_TEST_PCH_${_index}_DEFINITIONS "${_definitions}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VELTMARK_TEST_PCH_${_index}_TARGETS ${_target})
+  endforeach()
+  list(LENGTH _keys _count)
+  set_property(GLOBAL PROPERTY VELTMARK_TEST_PCH_COUNT ${_count})
+  set(_includes)
+  foreach(_library GTest::gtest GTest::gmock)
+    get_target_property(_values ${_library} INTERFACE_INCLUDE_DIRECTORIES)
+    if(_values)
+      list(APPEND _includes ${_values})
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY VELTMARK_TEST_PCH_INCLUDES ${_includes})
+  # CMake finds a reused header only when the target that makes it is
+  # generated before the programs: the header targets go to the top folder,
+  # once it has read everything else.
+  cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _veltmark_test_share_precompiled)
+endfunction()
+function(_veltmark_test_share_precompiled)
+  # The header is made by compiling an empty file, which includes it.
+  set(_empty "${CMAKE_BINARY_DIR}/tests/veltmark_test_pch.cpp")
+  file(CONFIGURE OUTPUT "${_empty}" CONTENT "// GoogleTest's header is precompiled beside this file.\n")
+  get_property(_count GLOBAL PROPERTY VELTMARK_TEST_PCH_COUNT)
+  get_property(_includes GLOBAL PROPERTY VELTMARK_TEST_PCH_INCLUDES)
+  foreach(_index RANGE ${_count})
+    if(_index EQUAL _count)
+      break()
+    endif()
+    set(_pch veltmark_test_pch)
+    if(_index GREATER 0)
+      set(_pch veltmark_test_pch_${_index})
+    endif()
+    get_property(_options GLOBAL PROPERTY VELTMARK_TEST_PCH_${_index}_OPTIONS)
+    get_property(_definitions GLOBAL PROPERTY VELTMARK_TEST_PCH_${_index}_DEFINITIONS)
+    get_property(_targets GLOBAL PROPERTY VELTMARK_TEST_PCH_${_index}_TARGETS)
+    add_library(${_pch} OBJECT "${_empty}")
+    set_target_properties(${_pch} PROPERTIES COMPILE_OPTIONS "${_options}" COMPILE_DEFINITIONS "${_definitions}"
+      INCLUDE_DIRECTORIES "${_includes}")
+    target_precompile_headers(${_pch} PRIVATE <gtest/gtest.h>)
+    foreach(_target ${_targets})
+      target_precompile_headers(${_target} REUSE_FROM ${_pch})
+    endforeach()
   endforeach()
 endfunction()

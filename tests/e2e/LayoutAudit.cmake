@@ -13,11 +13,11 @@
 # The faults known today are listed in e2e/layout_audit_known.txt.
 find_package(GTest REQUIRED)
 set(_audit_tests "${PROJECT_SOURCE_DIR}/tests")
-add_executable(layout_audit_tests "${_audit_tests}/e2e/LayoutAuditTest.cpp"
-  "${_audit_tests}/render/RenderFixtures.cpp")
+include("${_audit_tests}/TestSupport.cmake")
+add_executable(layout_audit_tests "${_audit_tests}/e2e/LayoutAuditTest.cpp")
 target_include_directories(layout_audit_tests PRIVATE "${_audit_tests}")
 target_link_libraries(layout_audit_tests PRIVATE veltmark_game_gui veltmark_hud veltmark_autoplay_lib
-  veltmark_data veltmark_atlasgen_lib veltmark_ids GTest::gtest GTest::gtest_main)
+  veltmark_data veltmark_testsupport_render veltmark_atlasgen_lib veltmark_ids GTest::gtest GTest::gtest_main)
 target_compile_definitions(layout_audit_tests PRIVATE VELTMARK_ASSET_DIR="${VELTMARK_ASSET_DIR}"
   VELTMARK_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/tests/artifacts"
   VELTMARK_ART_CATALOGUE="${PROJECT_SOURCE_DIR}/data/art_catalogue.txt"
