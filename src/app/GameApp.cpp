@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/GameScreen.h"
@@ -95,7 +96,7 @@ const nlohmann::json& member(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
-GameApp::GameApp(std::shared_ptr<GameAppDef> def) {
+GameApp::GameApp(std::shared_ptr<GameAppDef> def) : m_badgeParams(std::make_unique<nlohmann::json>()) {
   Statistics::start();
   Statistics::GaGameStarted();
 
@@ -115,7 +116,7 @@ GameApp::GameApp(std::shared_ptr<GameAppDef> def) {
   processPeriod = 1.0 / 30.0;
   createStateBlock();
 
-  m_badgeParams = GlobalRes::loadDeviceData(ACHIVEMENT_WINDOW);
+  *m_badgeParams = GlobalRes::loadDeviceData(ACHIVEMENT_WINDOW);
   initAchivement();
   createSystemMessageBlock();
 
@@ -776,7 +777,7 @@ void GameApp::initAchivement() {
   m_anAchivementBack = vm.createAnimation("AchivementMessageBack");
   addTo(content, m_anAchivementBack);
 
-  const nlohmann::json& icon = member(m_badgeParams, "icon");
+  const nlohmann::json& icon = member(*m_badgeParams, "icon");
   m_anIcon = vm.createAnimation("AllBadgeIcons");
   m_anIcon->set_scaleX(1);
   m_anIcon->set_scaleY(1);
@@ -786,11 +787,11 @@ void GameApp::initAchivement() {
   addTo(content, m_anIcon);
 
   m_txtAchivementUnlocked =
-      createTextField(member(m_badgeParams, "txtUnlocked"), text::TextRes::instance().BADGE_UNLOCKED());
+      createTextField(member(*m_badgeParams, "txtUnlocked"), text::TextRes::instance().BADGE_UNLOCKED());
   setVisible(viewOf(m_txtAchivementUnlocked), false);
   addTo(content, viewOf(m_txtAchivementUnlocked));
 
-  m_txtAchivementDescription = createTextField(member(m_badgeParams, "txtDescription"), "");
+  m_txtAchivementDescription = createTextField(member(*m_badgeParams, "txtDescription"), "");
   if (m_txtAchivementDescription) {
     m_txtAchivementDescription->set_wordWrap(true);
     m_txtAchivementDescription->set_multiline(true);
@@ -798,7 +799,7 @@ void GameApp::initAchivement() {
   setVisible(viewOf(m_txtAchivementDescription), false);
   addTo(content, viewOf(m_txtAchivementDescription));
 
-  m_txtAchivementXP = createTextField(member(m_badgeParams, "txtXP"), "");
+  m_txtAchivementXP = createTextField(member(*m_badgeParams, "txtXP"), "");
   setVisible(viewOf(m_txtAchivementXP), false);
   addTo(content, viewOf(m_txtAchivementXP));
 
@@ -807,7 +808,7 @@ void GameApp::initAchivement() {
   m_anAchivementFire = vm.createAnimation("AchivementMessageFire");
   addTo(content, m_anAchivementFire);
 
-  const nlohmann::json& pos = member(m_badgeParams, "pos");
+  const nlohmann::json& pos = member(*m_badgeParams, "pos");
   GlobalText::alignCenter(*m_spAchivement, *content, number(pos, "x"), number(pos, "y"));
   m_spAchivement_SavedPoint = {m_spAchivement->get_x(), m_spAchivement->get_y()};
   vm.get_systemLayer()->addChild(m_spAchivement);
@@ -848,8 +849,8 @@ void GameApp::updateAchivement(double dt) {
   }
 
   const int frame = currentFrame(m_anAchivementBack);
-  const nlohmann::json& visibleFrame = member(m_badgeParams, "visibleFrame");
-  const nlohmann::json& alphas = member(m_badgeParams, "alphas");
+  const nlohmann::json& visibleFrame = member(*m_badgeParams, "visibleFrame");
+  const nlohmann::json& alphas = member(*m_badgeParams, "alphas");
   if (visibleFrame.is_number()) {
     const double first = visibleFrame.get<double>();
     if (frame >= first && !m_anIcon->get_visible()) {
@@ -867,7 +868,7 @@ void GameApp::updateAchivement(double dt) {
     }
   }
 
-  const nlohmann::json& appearStop = member(m_badgeParams, "appearStopFrame");
+  const nlohmann::json& appearStop = member(*m_badgeParams, "appearStopFrame");
   if (appearStop.is_number() && frame == appearStop.get<double>() && m_waitTime > 0) {
     if (m_waitTime == c_waitTime) {
       stop(m_anAchivementBack);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameAppDef.h"
 #include "app/PlayerNotices.h"
@@ -299,7 +299,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   std::shared_ptr<veltmark::graphic::ITextField> systemWndText;
   double systemMessageTime = -1;
 
-  nlohmann::json m_badgeParams;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_badgeParams;
   ViewPtr m_spAchivement;
   std::pair<double, double> m_spAchivement_SavedPoint{0, 0};
   ViewPtr m_anAchivementBack;

@@ -1,5 +1,7 @@
 #include "gui/InAppMessageElem.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/base/GlobalText.h"
 #include "gui/Views.h"
 #include "text/TextRes.h"
@@ -52,10 +54,10 @@ InAppMessageElem::InAppMessageElem(veltmark::graphic::IVltViewManager& visualMan
                                    nlohmann::json params)
     : m_parentBelow(std::move(parentBelow)),
       m_parentAbove(std::move(parentAbove)),
-      m_params(std::move(params)) {
+      m_params(std::make_unique<nlohmann::json>(std::move(params))) {
   if (const std::string key = kindKey(kind); !key.empty())
-    init(visualManager, views::sub(m_params, key.c_str()),
-         views::sub(views::sub(m_params, "spriteBelow"), key.c_str()), kindCaption(kind));
+    init(visualManager, views::sub(*m_params, key.c_str()),
+         views::sub(views::sub(*m_params, "spriteBelow"), key.c_str()), kindCaption(kind));
   if (m_animBelow) m_parentBelow->addChild(m_animBelow);
   if (m_text) m_parentBelow->addChild(m_text);
   if (m_animAbove) m_parentAbove->addChild(m_animAbove);

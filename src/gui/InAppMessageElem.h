@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace veltmark::graphic {
 class IVltViewManager;
@@ -55,7 +55,8 @@ class InAppMessageElem {
   std::shared_ptr<veltmark::tween::Tween> m_tweenAppear;
   std::shared_ptr<veltmark::tween::Tween> m_tweenHide;
   bool isPlayed = false;
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
 };
 
 }  // namespace gui

@@ -1,6 +1,7 @@
 #include "gui/ScreenBadges.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/base/GlobalRes.h"
@@ -51,11 +52,14 @@ ScreenBadges::ScreenBadges(const std::shared_ptr<render::KX5VisualManager>& visu
                            std::shared_ptr<app::IDeviceControl> device,
                            std::shared_ptr<progress::Profile> profile)
     : GameScreen(visualManager, std::vector<std::string>{"scrbadges", "interface"}, 0.7, 0u),
+      m_params(std::make_unique<nlohmann::json>()),
       m_devCtrl(std::move(device)),
       ref_profile(std::move(profile)),
       m_visual(visualManager) {
   renderLayer2 = visualManager->createRenderLayer({"interface"});
 }
+
+ScreenBadges::~ScreenBadges() = default;
 
 std::pair<double, double> ScreenBadges::progressOf(const badges::Badge& badge) {
   if (!badge.condition) return {0, 0};
@@ -93,24 +97,24 @@ std::pair<double, double> ScreenBadges::progressOf(const badges::Badge& badge) {
 void ScreenBadges::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *m_visual;
-  m_params = app::GlobalRes::loadDeviceData(LAYOUT);
+  *m_params = app::GlobalRes::loadDeviceData(LAYOUT);
   const auto badges = ref_profile ? ref_profile->get_badges() : nullptr;
 
-  const nlohmann::json& backBox = views::sub(m_params, "back");
+  const nlohmann::json& backBox = views::sub(*m_params, "back");
   const ViewPtr back = vm.createAnimation(views::artId(views::str(backBox, "id")));
   back->set_x(views::num(backBox, "x"));
   back->set_y(views::num(backBox, "y"));
   renderLayer->addChild(back);
-  const nlohmann::json& titleBox = views::sub(m_params, "title");
+  const nlohmann::json& titleBox = views::sub(*m_params, "title");
   const ViewPtr panel = vm.createAnimation("ScreeBadgesTopPanel");
   panel->set_x(views::num(titleBox, "x"));
   panel->set_y(views::num(titleBox, "y"));
   renderLayer->addChild(panel);
 
-  const nlohmann::json& rect = views::sub(m_params, "scrollRectangle");
+  const nlohmann::json& rect = views::sub(*m_params, "scrollRectangle");
   const nlohmann::json positions =
-      m_params.is_object() && m_params.contains("badges") && m_params["badges"].is_array()
-          ? m_params["badges"]
+      m_params->is_object() && m_params->contains("badges") && (*m_params)["badges"].is_array()
+          ? (*m_params)["badges"]
           : nlohmann::json::array();
   if (badges) {
     m_container = createBadges(positions, *badges);
@@ -124,7 +128,7 @@ void ScreenBadges::initAfterLoading() {
   const std::string title = text::TextRes::instance().BADGES() + " - " +
                             std::to_string(badges ? badges->calcCompleteBadges() : 0) + "/" +
                             std::to_string(badges ? badges->get_count() : 0);
-  if (const auto field = views::textField(views::sub(m_params, "txtTitle"), title, vm)) {
+  if (const auto field = views::textField(views::sub(*m_params, "txtTitle"), title, vm)) {
     m_title = field;
     renderLayer->addChild(field);
   }
@@ -132,12 +136,12 @@ void ScreenBadges::initAfterLoading() {
   m_fakeDevice = veltmark::core::create<FakeDeviceControl>();
   m_scroller = veltmark::core::create<item::ScrollLimiter>(m_fakeDevice);
   m_scroller->upDown = false;
-  m_scroller->set_pageSizeX(views::num(m_params, "groupWidth"));
+  m_scroller->set_pageSizeX(views::num(*m_params, "groupWidth"));
   m_scroller->viewRectangleGlobal = platform::display::Rectangle{
       views::num(rect, "x"), views::num(rect, "y"), views::num(rect, "width"), views::num(rect, "height")};
   m_scroller->set_viewObject(m_container);
 
-  const nlohmann::json& dots = views::sub(m_params, "dots");
+  const nlohmann::json& dots = views::sub(*m_params, "dots");
   m_dots.clear();
   m_spDots = views::sprite(vm);
   m_spDots->set_x(views::num(dots, "x"));
@@ -168,10 +172,10 @@ void ScreenBadges::initAfterLoading() {
   renderLayer->addChild(m_spDots);
 
   m_btnOk =
-      createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt, {this, &ScreenBadges::onClickOk});
-  m_btnLeft = createButtonFromDynamic(views::sub(m_params, "btnLeft"), std::nullopt,
+      createButtonFromDynamic(views::sub(*m_params, "btnOk"), std::nullopt, {this, &ScreenBadges::onClickOk});
+  m_btnLeft = createButtonFromDynamic(views::sub(*m_params, "btnLeft"), std::nullopt,
                                       {this, &ScreenBadges::onClickLeft});
-  m_btnRight = createButtonFromDynamic(views::sub(m_params, "btnRight"), std::nullopt,
+  m_btnRight = createButtonFromDynamic(views::sub(*m_params, "btnRight"), std::nullopt,
                                        {this, &ScreenBadges::onClickRight});
   renderLayer2->addChild(m_btnLeft->get_image());
   renderLayer2->addChild(m_btnRight->get_image());
@@ -193,7 +197,7 @@ ScreenBadges::ContainerPtr ScreenBadges::createBadges(const nlohmann::json& posi
     container->addChild(group);
     first += perPage;
     if (first >= badges.get_count()) break;
-    offset = std::trunc(views::num(m_params, "groupWidth") + offset);
+    offset = std::trunc(views::num(*m_params, "groupWidth") + offset);
   }
   return container;
 }
@@ -202,7 +206,7 @@ ScreenBadges::ContainerPtr ScreenBadges::createBadgesGroup(const nlohmann::json&
                                                            const badges::Badges& badges, int first) {
   ContainerPtr group = views::sprite(*m_visual);
   if (first >= badges.get_count()) return group;
-  const nlohmann::json& tpl = views::sub(m_params, "badge");
+  const nlohmann::json& tpl = views::sub(*m_params, "badge");
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const int index = first + static_cast<int>(i);
     if (const auto badge = badges.getBadgeByIndex(index)) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "veltmark/signal/VltSignal.h"
@@ -57,6 +57,7 @@ class ScreenBadges : public app::GameScreen {
 
   ScreenBadges(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                std::shared_ptr<app::IDeviceControl> device, std::shared_ptr<progress::Profile> profile);
+  ~ScreenBadges() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -79,7 +80,8 @@ class ScreenBadges : public app::GameScreen {
   void onClickRight(item::TextButton* button, double x, double y, int touchId);
   void onClickSettings(item::TextButton* button, double x, double y, int touchId);
 
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   TextButtonPtr m_btnOk, m_btnLeft, m_btnRight;
   veltmark::signal::VltSignal1<ScreenBadges*> signalOk;
   veltmark::signal::VltSignal0 signalScreenSettings;

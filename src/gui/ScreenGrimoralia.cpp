@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -69,7 +70,13 @@ ScreenGrimoralia::ScreenGrimoralia(const std::shared_ptr<render::KX5VisualManage
                                    std::shared_ptr<app::IDeviceControl> devCtrl,
                                    std::shared_ptr<progress::Profile> profile,
                                    std::optional<std::string> code, bool full)
-    : GameScreen(visualManager, std::vector<std::string>{"scrgrimoralia", "interface"}, BACK_ALPHA, 0u) {
+    : GameScreen(visualManager, std::vector<std::string>{"scrgrimoralia", "interface"}, BACK_ALPHA, 0u),
+      m_params(std::make_unique<Json>()),
+      m_grimoralia(std::make_unique<Json>()),
+      m_towersStats(std::make_unique<Json>()),
+      m_unitStats(std::make_unique<Json>()),
+      m_buildingStats(std::make_unique<Json>()),
+      m_abilities(std::make_unique<Json>()) {
   m_bExit = false;
   visual_manager_ = nullptr;
   m_currTab = nullptr;
@@ -85,17 +92,19 @@ ScreenGrimoralia::ScreenGrimoralia(const std::shared_ptr<render::KX5VisualManage
   visual_manager_->signalWheel.addSlot(this, &ScreenGrimoralia::OnWheel);
 }
 
+ScreenGrimoralia::~ScreenGrimoralia() = default;
+
 // --- building -------------------------------------------------------------------
 
 void ScreenGrimoralia::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visual_manager_;
-  m_params = tableOr(app::GlobalRes::loadDeviceData(LAYOUT));
-  m_grimoralia = tableOr(app::GlobalRes::loadDeviceData(GRIMORALIA_GRIMORALIA));
-  m_towersStats = tableOr(app::GlobalRes::loadData(GRIMORALIA_TOWERS_STATS));
-  m_unitStats = tableOr(app::GlobalRes::loadData(GRIMORALIA_UNIT_STATS));
-  m_buildingStats = tableOr(app::GlobalRes::loadData(GRIMORALIA_BUILDING_STATS));
-  m_abilities = tableOr(app::GlobalRes::loadData(GRIMORALIA_ABILITIES));
+  *m_params = tableOr(app::GlobalRes::loadDeviceData(LAYOUT));
+  *m_grimoralia = tableOr(app::GlobalRes::loadDeviceData(GRIMORALIA_GRIMORALIA));
+  *m_towersStats = tableOr(app::GlobalRes::loadData(GRIMORALIA_TOWERS_STATS));
+  *m_unitStats = tableOr(app::GlobalRes::loadData(GRIMORALIA_UNIT_STATS));
+  *m_buildingStats = tableOr(app::GlobalRes::loadData(GRIMORALIA_BUILDING_STATS));
+  *m_abilities = tableOr(app::GlobalRes::loadData(GRIMORALIA_ABILITIES));
 
   m_missionRestrictions = veltmark::core::create<metagame::MissionRestrictions>();
   if (ref_profile && ref_profile->levelsStats)
@@ -107,11 +116,11 @@ void ScreenGrimoralia::initAfterLoading() {
     return;
   }
 
-  const Json& screen = views::sub(m_grimoralia, "screen");
+  const Json& screen = views::sub(*m_grimoralia, "screen");
   const Json& wndLeft = views::sub(screen, "wndLeft");
   const Json& options = views::sub(wndLeft, "options");
   const Json& towersOptions = views::sub(views::sub(screen, "wndTowers"), "options");
-  const Json& tabs = views::sub(m_grimoralia, "tabs");
+  const Json& tabs = views::sub(*m_grimoralia, "tabs");
 
   renderLayer->addChild(vm.createAnimation("ScreenGrimoraliaBack"));
   const Json& leftBack = views::sub(screen, "leftBack");
@@ -221,14 +230,14 @@ void ScreenGrimoralia::initAfterLoading() {
   place(fore, bottomFore);
   renderLayer2->addChild(fore);
 
-  m_btnOk = createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt,
+  m_btnOk = createButtonFromDynamic(views::sub(*m_params, "btnOk"), std::nullopt,
                                     {this, &ScreenGrimoralia::onClickOk});
   if (phone) m_btnOk->get_image()->addHitView(vm.createAnimation("GrimoraliaButtonQuitHit"));
   renderLayer2->addChild(m_btnOk->get_image());
 
   if (app::ScreenConst::isIPad() || app::ScreenConst::isIPhoneWide()) {
     m_anSkull = vm.createAnimation("GrimoraliaSkullButton");
-    place(m_anSkull, views::sub(m_params, "skullButton"));
+    place(m_anSkull, views::sub(*m_params, "skullButton"));
     m_anSkull->set_touchEnable(true);
     m_anSkull->set_deepTouchEnable(true);
     views::stop(m_anSkull);
@@ -506,7 +515,7 @@ std::pair<std::string, std::string> ScreenGrimoralia::inGameHeader(const std::st
 
 void ScreenGrimoralia::initInGame(const std::string& code) {
   auto& vm = *visual_manager_;
-  const Json& wnd = views::sub(views::sub(m_grimoralia, "screen"), "wndLeft");
+  const Json& wnd = views::sub(views::sub(*m_grimoralia, "screen"), "wndLeft");
   const Json& opts = views::sub(wnd, "inGameOptions");
   const Json& textOpts = views::sub(wnd, "inGameTextWindowOptions");
   const auto traceSheet = [this](const char* label) {
@@ -596,7 +605,7 @@ void ScreenGrimoralia::initInGame(const std::string& code) {
   }
 
   m_btnOk =
-      createButtonFromDynamic(views::sub(m_params, "btnOkInGame"), text::TextRes::instance().BUTTON_OK(),
+      createButtonFromDynamic(views::sub(*m_params, "btnOkInGame"), text::TextRes::instance().BUTTON_OK(),
                               {this, &ScreenGrimoralia::onClickInGameOk});
   front->addChild(m_btnOk->get_image());
   traceSheet("m_spSheet 01: ");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "gui/ButtonElem.h"
@@ -87,6 +87,7 @@ class ScreenGrimoralia : public app::GameScreen {
   ScreenGrimoralia(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                    std::shared_ptr<app::IDeviceControl> devCtrl, std::shared_ptr<progress::Profile> profile,
                    std::optional<std::string> code = std::nullopt, bool full = true);
+  ~ScreenGrimoralia() override;
 
   const std::optional<std::string>& getCode() const { return m_code; }
 
@@ -178,9 +179,10 @@ class ScreenGrimoralia : public app::GameScreen {
 
   TextButtonPtr m_btnOk;
   veltmark::signal::VltSignal1<ScreenGrimoralia*> signalOk;
-  Json m_params;
-  Json m_grimoralia;
-  Json m_towersStats, m_unitStats, m_buildingStats, m_abilities;
+  // The tables, never null: behind pointers so that includers need only
+  // json_fwd.hpp.
+  std::unique_ptr<Json> m_params, m_grimoralia;
+  std::unique_ptr<Json> m_towersStats, m_unitStats, m_buildingStats, m_abilities;
   ContainerPtr m_spTabs;
   TabPtr m_tab1, m_tab2, m_tab3, m_tab4, m_tab5;
   item::TabButton* m_currTab = nullptr;

@@ -2,6 +2,7 @@
 // enemy, a building, a spell or item, or a tip page) with its texts,
 // statistic rows and ability rows, stacked one below the other.
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -201,7 +202,7 @@ void ScreenGrimoralia::addBelow(Container& container, const ViewPtr& block, cons
 
 void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name, bool small) {
   auto& vm = *visual_manager_;
-  const Json& screen = views::sub(m_grimoralia, "screen");
+  const Json& screen = views::sub(*m_grimoralia, "screen");
   const Json& wnd = views::sub(screen, small ? "wndLeftSmall" : "wndLeft");
   const Json& stats = views::sub(wnd, "stats");
   const ViewPtr picture =
@@ -225,7 +226,7 @@ void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name,
   }
 
   // Without its statistics record the sheet keeps its header and quote.
-  const Json* record = recordOf(m_towersStats, name, "GRIMORALIA_TOWERS_STATS");
+  const Json* record = recordOf(*m_towersStats, name, "GRIMORALIA_TOWERS_STATS");
   Json rows = Json::array();
   if (record != nullptr) {
     rows.push_back(statRow(text::TextRes::STAT_DAMAGE, valueText(record->value("damage", Json()))));
@@ -239,20 +240,20 @@ void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name,
 
   if (small || record == nullptr) return;
   const Json& abilities = views::sub(views::sub(screen, "wndLeft"), "abilities");
-  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, &m_abilities),
+  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, m_abilities.get()),
            views::sub(abilities, "offset"));
 }
 
 void ScreenGrimoralia::fillEnemySheet(Container& sheet, const std::string& name, bool /*small*/) {
   auto& vm = *visual_manager_;
-  const Json& wnd = views::sub(views::sub(m_grimoralia, "screen"), "wndLeft");
+  const Json& wnd = views::sub(views::sub(*m_grimoralia, "screen"), "wndLeft");
   const Json& stats = views::sub(wnd, "stats");
   addSheetHeader(sheet, views::sub(wnd, "header"), name, text::TextRes::getUnitName(name),
                  text::TextRes::getUnitText(name), false);
 
   // Mission subtypes such as "dwarfSoldier2" have no unit row: header and
   // quote only.
-  const Json* record = recordOf(m_unitStats, name, "GRIMORALIA_UNIT_STATS");
+  const Json* record = recordOf(*m_unitStats, name, "GRIMORALIA_UNIT_STATS");
   Json rows = Json::array();
   if (record != nullptr) {
     rows.push_back(statRow(text::TextRes::STAT_HEALTH, valueText(record->value("hp", Json()))));
@@ -265,13 +266,13 @@ void ScreenGrimoralia::fillEnemySheet(Container& sheet, const std::string& name,
 
   if (record == nullptr) return;
   const Json& abilities = views::sub(wnd, "abilities");
-  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, &m_abilities),
+  addBelow(sheet, createAbilities(listOf(*record, "ability"), abilities, m_abilities.get()),
            views::sub(abilities, "offset"));
 }
 
 void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& name, bool /*small*/) {
   auto& vm = *visual_manager_;
-  const Json& wnd = views::sub(views::sub(m_grimoralia, "screen"), "wndLeft");
+  const Json& wnd = views::sub(views::sub(*m_grimoralia, "screen"), "wndLeft");
   const Json& header = views::sub(wnd, "header");
   const Json& stats = views::sub(wnd, "stats");
   const Json& offset = views::sub(stats, "offset");
@@ -279,7 +280,7 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
   addSheetHeader(sheet, header, name, text::TextRes::getBuildingName(name),
                  text::TextRes::getBuildingText(name), false);
 
-  const Json* record = recordOf(m_buildingStats, name, "GRIMORALIA_BUILDING_STATS");
+  const Json* record = recordOf(*m_buildingStats, name, "GRIMORALIA_BUILDING_STATS");
   const Json& normal = record != nullptr ? views::sub(*record, "normal") : views::sub(Json(), "normal");
   const ContainerPtr normalBlock = views::sprite(vm);
   normalBlock->set_x(views::num(offset, "x"));
@@ -298,7 +299,7 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
     }
   }
   if (record == nullptr) return;
-  addBelow(sheet, createAbilities(listOf(normal, "ability"), abilities, &m_abilities),
+  addBelow(sheet, createAbilities(listOf(normal, "ability"), abilities, m_abilities.get()),
            views::sub(abilities, "offset"));
 
   if (!record->contains("seized")) return;
@@ -315,13 +316,13 @@ void ScreenGrimoralia::fillBuildingSheet(Container& sheet, const std::string& na
   seizedBlock->set_x(views::num(bottom, "x"));
   seizedBlock->set_y(sheet.get_height() + views::num(bottom, "y"));
   sheet.addChild(seizedBlock);
-  addBelow(sheet, createAbilities(listOf(seized, "ability"), abilities, &m_abilities),
+  addBelow(sheet, createAbilities(listOf(seized, "ability"), abilities, m_abilities.get()),
            views::sub(abilities, "offset"));
 }
 
 void ScreenGrimoralia::fillDropSheet(Container& sheet, const std::string& name, bool /*small*/) {
   auto& vm = *visual_manager_;
-  const Json& wnd = views::sub(views::sub(m_grimoralia, "screen"), "wndLeft");
+  const Json& wnd = views::sub(views::sub(*m_grimoralia, "screen"), "wndLeft");
   const Json& stats = views::sub(wnd, "stats");
   addSheetHeader(sheet, views::sub(wnd, "header"), name, text::TextRes::getDropName(name),
                  text::TextRes::getDropText(name), false);
@@ -332,7 +333,7 @@ void ScreenGrimoralia::fillDropSheet(Container& sheet, const std::string& name, 
 
 void ScreenGrimoralia::fillTipSheet(Container& sheet, const std::string& name, bool /*small*/) {
   auto& vm = *visual_manager_;
-  const Json& header = views::sub(views::sub(views::sub(m_grimoralia, "screen"), "wndLeft"), "header");
+  const Json& header = views::sub(views::sub(views::sub(*m_grimoralia, "screen"), "wndLeft"), "header");
   add(sheet, field(views::sub(header, "txtTitle"), text::TextRes::getTipName(name), PLAIN, vm));
   const ViewPtr separator = vm.createBitmap("TitleSeparator");
   placeAt(separator, views::sub(header, "titleSeparator"));
@@ -358,7 +359,7 @@ void ScreenGrimoralia::fillTipSheetThree(Container& sheet, const std::string& /*
                                          const std::string& templateName) {
   auto& vm = *visual_manager_;
   const Json& tpl =
-      views::sub(views::sub(views::sub(m_grimoralia, "screen"), "tipTemplates"), templateName.c_str());
+      views::sub(views::sub(views::sub(*m_grimoralia, "screen"), "tipTemplates"), templateName.c_str());
   const Json& geometry = listOf(tpl, "geometry");
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i >= geometry.size()) {
@@ -385,7 +386,7 @@ void ScreenGrimoralia::fillTipSheetThree(Container& sheet, const std::string& /*
 }
 
 const nlohmann::json* ScreenGrimoralia::getTip(const std::string& name) const {
-  const Json& tips = listOf(m_grimoralia, "tips");
+  const Json& tips = listOf(*m_grimoralia, "tips");
   for (const Json& page : tips) {
     if (views::str(page, "name") == name) return &page;
   }
@@ -401,7 +402,7 @@ const nlohmann::json* ScreenGrimoralia::_getTowerInfo(const std::string& name, c
 }
 
 const nlohmann::json* ScreenGrimoralia::getTowerInfo(const std::string& name) const {
-  const Json& towers = views::sub(m_grimoralia, "towers");
+  const Json& towers = views::sub(*m_grimoralia, "towers");
   for (const char* race : {"orcs", "undead", "demons"}) {
     if (const Json* found = _getTowerInfo(name, listOf(towers, race))) return found;
   }
@@ -412,7 +413,7 @@ const nlohmann::json* ScreenGrimoralia::getTowerInfo(const std::string& name) co
 
 ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createStats(const Json& rows) {
   const ContainerPtr column = views::sprite(*visual_manager_);
-  const Json& layout = views::sub(views::sub(views::sub(m_grimoralia, "screen"), "wndLeft"), "stats");
+  const Json& layout = views::sub(views::sub(views::sub(*m_grimoralia, "screen"), "wndLeft"), "stats");
   int y = 0;
   if (!rows.is_array()) return column;
   for (const Json& row : rows) {

@@ -3,6 +3,7 @@
 // button opens.
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "gui/ScreenGrimoralia.h"
@@ -87,7 +88,7 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createThreeInLine(const Json& l
                                                                    bool tipShift, bool dropPositions,
                                                                    bool tips, const ShelfSlot& onClick) {
   auto& vm = *visual_manager_;
-  const Json& w = views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine");
+  const Json& w = views::sub(views::sub(*m_grimoralia, "screen"), "wndThreeInLine");
   const Json& shelfHeader = views::sub(w, "shelfHeader");
   const double shift = tipShift ? views::num(w, "shelfHeaderTipOffsetY") : 0.0;
   const ContainerPtr group = views::sprite(vm);
@@ -177,7 +178,7 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createDrops(const Json& list,
 ScreenGrimoralia::ContainerPtr ScreenGrimoralia::createTowers(const Json& list, const std::string& back,
                                                               const Json& race, const std::string& header) {
   auto& vm = *visual_manager_;
-  const Json& w = views::sub(views::sub(m_grimoralia, "screen"), "wndTowers");
+  const Json& w = views::sub(views::sub(*m_grimoralia, "screen"), "wndTowers");
   const ContainerPtr group = views::sprite(vm);
   group->set_touchEnable(true);
   const Json& raceBack = views::sub(race, "back");
@@ -214,7 +215,7 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeTips() {
   m_buttons.emplace();
   const ContainerPtr root = views::sprite(*visual_manager_);
   root->set_touchEnable(true);
-  root->addChild(createTips(shelfList(m_grimoralia, "tips"), std::nullopt));
+  root->addChild(createTips(shelfList(*m_grimoralia, "tips"), std::nullopt));
   return root;
 }
 
@@ -223,7 +224,7 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeBuildings() {
   m_buttons.emplace();
   const ContainerPtr root = views::sprite(*visual_manager_);
   root->set_touchEnable(true);
-  root->addChild(createBuildings(shelfList(m_grimoralia, "buildings"), std::nullopt));
+  root->addChild(createBuildings(shelfList(*m_grimoralia, "buildings"), std::nullopt));
   return root;
 }
 
@@ -233,8 +234,8 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeTowers() {
   const ContainerPtr root = views::sprite(*visual_manager_);
   root->set_touchEnable(true);
   const auto& texts = text::TextRes::instance();
-  const Json& towers = views::sub(m_grimoralia, "towers");
-  const Json& w = views::sub(views::sub(m_grimoralia, "screen"), "wndTowers");
+  const Json& towers = views::sub(*m_grimoralia, "towers");
+  const Json& w = views::sub(views::sub(*m_grimoralia, "screen"), "wndTowers");
   const double offset = views::num(w, "groupOffsetY");
   root->addChild(
       createTowers(shelfList(towers, "orcs"), "TowerBackOrcs", views::sub(w, "orcs"), texts.ORCS()));
@@ -255,9 +256,9 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeEnemies() {
   const ContainerPtr root = views::sprite(*visual_manager_);
   root->set_touchEnable(true);
   const auto& texts = text::TextRes::instance();
-  const Json& enemies = views::sub(m_grimoralia, "enemies");
+  const Json& enemies = views::sub(*m_grimoralia, "enemies");
   const double offset =
-      views::num(views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
+      views::num(views::sub(views::sub(*m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
   root->addChild(createEnemies(shelfList(enemies, "regular"), texts.REGULAR()));
   const ContainerPtr champions = createEnemies(shelfList(enemies, "champions"), texts.CHAMPIONS());
   champions->set_y(root->get_height() + offset);
@@ -274,9 +275,9 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeDrops() {
   const ContainerPtr root = views::sprite(*visual_manager_);
   root->set_touchEnable(true);
   const auto& texts = text::TextRes::instance();
-  const Json& drops = views::sub(m_grimoralia, "drops");
+  const Json& drops = views::sub(*m_grimoralia, "drops");
   const double offset =
-      views::num(views::sub(views::sub(m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
+      views::num(views::sub(views::sub(*m_grimoralia, "screen"), "wndThreeInLine"), "groupOffsetY");
   root->addChild(createDrops(shelfList(drops, "basic"), texts.SPELLS()));
   const ContainerPtr resources = createDrops(shelfList(drops, "resources"), texts.RESOURCES());
   resources->set_y(root->get_height() + offset);
@@ -328,7 +329,7 @@ void ScreenGrimoralia::openTab(const std::string& name, void (ScreenGrimoralia::
   double height = views::num(scroll, "height");
   // The bottom strip lies over the pane's lower end: the shelves scroll
   // until their last entry stands above it, not under it.
-  const Json& bottomStrip = views::sub(views::sub(m_grimoralia, "screen"), "bottomFore");
+  const Json& bottomStrip = views::sub(views::sub(*m_grimoralia, "screen"), "bottomFore");
   if (bottomStrip.contains("y")) height = std::min(height, views::num(bottomStrip, "y") - top);
   m_scrollerRight->viewRectangleGlobal = platform::display::Rectangle{strip.x, top, strip.width, height};
   m_scrollerRight->set_viewObject(m_spScroll);
@@ -336,7 +337,7 @@ void ScreenGrimoralia::openTab(const std::string& name, void (ScreenGrimoralia::
 }
 
 void ScreenGrimoralia::createTipSheet(const std::string& name) {
-  const Json& screen = views::sub(m_grimoralia, "screen");
+  const Json& screen = views::sub(*m_grimoralia, "screen");
   openTab(name, &ScreenGrimoralia::changeTipSheet, &ScreenGrimoralia::placeTips,
           views::sub(screen, "wndThreeInLine"));
   // The sheet the tips tab opens on does not scroll.
@@ -345,25 +346,25 @@ void ScreenGrimoralia::createTipSheet(const std::string& name) {
 }
 
 void ScreenGrimoralia::createTowerSheet(const std::string& name) {
-  const Json& screen = views::sub(m_grimoralia, "screen");
+  const Json& screen = views::sub(*m_grimoralia, "screen");
   openTab(name, &ScreenGrimoralia::changeTowerSheet, &ScreenGrimoralia::placeTowers,
           views::sub(screen, "wndTowers"));
 }
 
 void ScreenGrimoralia::createEnemySheet(const std::string& name) {
-  const Json& screen = views::sub(m_grimoralia, "screen");
+  const Json& screen = views::sub(*m_grimoralia, "screen");
   openTab(name, &ScreenGrimoralia::changeEnemySheet, &ScreenGrimoralia::placeEnemies,
           views::sub(screen, "wndThreeInLine"));
 }
 
 void ScreenGrimoralia::createBuildingSheet(const std::string& name) {
-  const Json& screen = views::sub(m_grimoralia, "screen");
+  const Json& screen = views::sub(*m_grimoralia, "screen");
   openTab(name, &ScreenGrimoralia::changeBuildingSheet, &ScreenGrimoralia::placeBuildings,
           views::sub(screen, "wndThreeInLine"));
 }
 
 void ScreenGrimoralia::createDropSheet(const std::string& name) {
-  const Json& screen = views::sub(m_grimoralia, "screen");
+  const Json& screen = views::sub(*m_grimoralia, "screen");
   openTab(name, &ScreenGrimoralia::changeDropSheet, &ScreenGrimoralia::placeDrops,
           views::sub(screen, "wndThreeInLine"));
 }
@@ -413,7 +414,7 @@ void ScreenGrimoralia::changeTipSheet(const std::string& name) {
       clip.width = right - left;
       if (m_spInGameRoot1) {
         const Json& rail =
-            views::sub(views::sub(views::sub(m_grimoralia, "screen"), "wndLeft"), "inGameWndBottom");
+            views::sub(views::sub(views::sub(*m_grimoralia, "screen"), "wndLeft"), "inGameWndBottom");
         if (rail.contains("y")) clip.height = std::min(clip.height, views::num(rail, "y") - clip.y);
       }
       m_spSheet->clipRect = clip;

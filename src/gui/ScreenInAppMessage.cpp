@@ -1,5 +1,6 @@
 #include "gui/ScreenInAppMessage.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/base/GlobalRes.h"
@@ -14,7 +15,10 @@ namespace gui {
 ScreenInAppMessage::ScreenInAppMessage(std::shared_ptr<render::IVisualManager> visualManager,
                                        std::string powerUp)
     : GameScreen(std::move(visualManager), std::vector<std::string>{"interface"}, 0.7),
-      m_powerUp(std::move(powerUp)) {}
+      m_powerUp(std::move(powerUp)),
+      m_params(std::make_unique<nlohmann::json>()) {}
+
+ScreenInAppMessage::~ScreenInAppMessage() = default;
 
 std::int32_t ScreenInAppMessage::kindOf(const std::string& powerUp) {
   if (powerUp == "gemsReturnPowerUp") return 4;
@@ -26,7 +30,7 @@ std::int32_t ScreenInAppMessage::kindOf(const std::string& powerUp) {
 
 void ScreenInAppMessage::initAfterLoading() {
   GameScreen::initAfterLoading();
-  m_params = app::GlobalRes::loadDeviceData(TABLE);
+  *m_params = app::GlobalRes::loadDeviceData(TABLE);
   const std::int32_t kind = kindOf(m_powerUp);
   createInAppMessage(kind);
   media::SoundConst::playGrandSpellActivated(kind);
@@ -35,16 +39,16 @@ void ScreenInAppMessage::initAfterLoading() {
 void ScreenInAppMessage::createInAppMessage(std::int32_t kind) {
   auto& vm = *visualManger;
   auto below = views::sprite(vm);
-  const nlohmann::json& belowPlace = views::sub(views::sub(m_params, "spriteBelow"), "options");
+  const nlohmann::json& belowPlace = views::sub(views::sub(*m_params, "spriteBelow"), "options");
   below->set_x(views::num(belowPlace, "x"));
   below->set_y(views::num(belowPlace, "y"));
   renderLayer->addChild(below);
   auto above = views::sprite(vm);
-  const nlohmann::json& abovePlace = views::sub(m_params, "spriteAbove");
+  const nlohmann::json& abovePlace = views::sub(*m_params, "spriteAbove");
   above->set_x(views::num(abovePlace, "x"));
   above->set_y(views::num(abovePlace, "y"));
   if (const auto& system = visualManger->get_systemLayer()) system->addChild(above);
-  m_message = std::make_unique<InAppMessageElem>(vm, below, above, kind, m_params);
+  m_message = std::make_unique<InAppMessageElem>(vm, below, above, kind, *m_params);
 }
 
 void ScreenInAppMessage::processScreen(double dt) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "gui/InAppMessageElem.h"
@@ -21,6 +21,7 @@ class ScreenInAppMessage : public app::GameScreen {
   static constexpr const char* BLIZZARD_EFFECT = "GFX_BlizzardStorm";
 
   ScreenInAppMessage(std::shared_ptr<render::IVisualManager> visualManager, std::string powerUp);
+  ~ScreenInAppMessage() override;
 
   // The kind of a power-up name; -1 for an unknown one.
   static std::int32_t kindOf(const std::string& powerUp);
@@ -32,7 +33,8 @@ class ScreenInAppMessage : public app::GameScreen {
 
   std::string m_powerUp;
   std::unique_ptr<InAppMessageElem> m_message;
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   veltmark::signal::VltSignal1<app::GameScreen*> signalOk;
 
  protected:

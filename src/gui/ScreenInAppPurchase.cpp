@@ -1,6 +1,7 @@
 #include "gui/ScreenInAppPurchase.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/base/GlobalRes.h"
@@ -43,13 +44,16 @@ ScreenInAppPurchase::ScreenInAppPurchase(std::shared_ptr<render::IVisualManager>
                                          std::shared_ptr<mission::MissionApp> missionApp,
                                          std::shared_ptr<progress::Profile> profile)
     : GameScreen(std::move(visualManager), std::vector<std::string>{"interface"}, 0.7),
+      m_params(std::make_unique<nlohmann::json>()),
       m_missionApp(std::move(missionApp)),
       ref_profile(std::move(profile)) {}
+
+ScreenInAppPurchase::~ScreenInAppPurchase() = default;
 
 void ScreenInAppPurchase::initAfterLoading() {
   GameScreen::initAfterLoading();
   m_premiumCurrency = ref_profile ? ref_profile->premiumCurrency : nullptr;
-  m_params = app::GlobalRes::loadDeviceData(TABLE);
+  *m_params = app::GlobalRes::loadDeviceData(TABLE);
   createMainWindowBlock();
   update();
 }
@@ -57,7 +61,7 @@ void ScreenInAppPurchase::initAfterLoading() {
 void ScreenInAppPurchase::createMainWindowBlock() {
   auto& vm = *visualManger;
   auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&vm);
-  const nlohmann::json& wnd = views::sub(m_params, "wnd");
+  const nlohmann::json& wnd = views::sub(*m_params, "wnd");
   auto textField = [&](const nlohmann::json& record) -> TextPtr {
     return textFactory ? app::GlobalText::createFullTextFieldFromDynamic(record, "", *textFactory) : nullptr;
   };
@@ -110,7 +114,7 @@ void ScreenInAppPurchase::createMainWindowBlock() {
 }
 
 void ScreenInAppPurchase::createBuyButtonsBlock() {
-  const nlohmann::json& icons = views::sub(views::sub(m_params, "wnd"), "icons");
+  const nlohmann::json& icons = views::sub(views::sub(*m_params, "wnd"), "icons");
   const double startX = views::num(icons, "startX");
   const double startY = views::num(icons, "startY");
   const double stepX = views::num(icons, "stepX");

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "veltmark/signal/VltSignal.h"
@@ -48,6 +48,7 @@ class ScreenInAppPurchase : public app::GameScreen {
   ScreenInAppPurchase(std::shared_ptr<render::IVisualManager> visualManager,
                       std::shared_ptr<mission::MissionApp> missionApp,
                       std::shared_ptr<progress::Profile> profile);
+  ~ScreenInAppPurchase() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -71,7 +72,8 @@ class ScreenInAppPurchase : public app::GameScreen {
   void onMainWindowTouchDown(veltmark::graphic::VltViewObject* view, double x, double y, int touchId);
   void onClickQuit(gui::item::TextButton* button, double x, double y, int touchId);
 
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   veltmark::signal::VltSignal2<app::GameScreen*, std::optional<std::string>> signalQuit;
   std::shared_ptr<purchases::PremiumCurrency> m_premiumCurrency;
   std::shared_ptr<mission::MissionApp> m_missionApp;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/GlobalAPI.h"
@@ -60,6 +61,7 @@ ScreenMap::ScreenMap(const std::shared_ptr<render::KX5VisualManager>& visualMana
                      std::shared_ptr<app::IDeviceControl> device, std::shared_ptr<progress::Profile> profile)
     // "interface_2" holds the tutorial's panels, which steps put on this screen.
     : GameScreen(visualManager, std::vector<std::string>{"scrmapback", "scrmap", "interface", "interface_2"}),
+      m_params(std::make_unique<nlohmann::json>()),
       m_devCtrl(std::move(device)),
       ref_profile(std::move(profile)),
       m_visual(visualManager) {
@@ -78,12 +80,14 @@ ScreenMap::ScreenMap(const std::shared_ptr<render::KX5VisualManager>& visualMana
   media::MusicConst::playMusicInterface();
 }
 
+ScreenMap::~ScreenMap() = default;
+
 // --- build ------------------------------------------------------------------
 
 void ScreenMap::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *m_visual;
-  m_params = app::GlobalRes::loadDeviceData(MAP_LAYOUT);
+  *m_params = app::GlobalRes::loadDeviceData(MAP_LAYOUT);
   const auto text = [&](const nlohmann::json& element, const std::string& value) {
     return std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(
         app::GlobalText::createFullTextFieldFromDynamic(element, value, vm));
@@ -93,7 +97,7 @@ void ScreenMap::initAfterLoading() {
   m_back->set_deepTouchEnable(true);
   m_back->set_touchEnable(true);
   renderLayer->addChild(m_back);
-  const std::string backId = views::str(m_params, "backID");
+  const std::string backId = views::str(*m_params, "backID");
   const ViewPtr picture = vm.createAnimation(views::artId(backId));
   picture->set_x(app::ScreenConst::get_width() * 0.5);
   picture->set_y(app::ScreenConst::get_height() * 0.5);
@@ -105,7 +109,7 @@ void ScreenMap::initAfterLoading() {
   m_back->addChild(m_spFlags);
   placeFlags();
 
-  const nlohmann::json& footerBox = views::sub(m_params, "mapFooter");
+  const nlohmann::json& footerBox = views::sub(*m_params, "mapFooter");
   const ViewPtr footer = vm.createBitmap("MapFooter");
   footer->set_x(views::num(footerBox, "x"));
   footer->set_y(views::num(footerBox, "y"));
@@ -127,14 +131,14 @@ void ScreenMap::initAfterLoading() {
       {m_btnBadges, "btnBadges", texts.BUTTON_BADGES(), {this, &ScreenMap::onClickBadges}},
       {m_btnGrimoralia, "btnGrimoralia", texts.BUTTON_GRIMORALIA(), {this, &ScreenMap::onClickGrimoralia}}};
   for (Footer& entry : buttons) {
-    const nlohmann::json& record = views::sub(m_params, entry.key);
+    const nlohmann::json& record = views::sub(*m_params, entry.key);
     entry.button = createButtonFromDynamic(record, entry.caption, entry.slot);
     setTextButtonDownScale(*entry.button, record);
   }
-  m_btnSettings = createButtonFromDynamic(views::sub(m_params, "btnSettings"), std::nullopt,
+  m_btnSettings = createButtonFromDynamic(views::sub(*m_params, "btnSettings"), std::nullopt,
                                           {this, &ScreenMap::onClickSettings});
 
-  const nlohmann::json& rankBox = views::sub(m_params, "rankProgress");
+  const nlohmann::json& rankBox = views::sub(*m_params, "rankProgress");
   const ContainerPtr rank = views::sprite(vm);
   rank->addChild(vm.createBitmap("RankProgressBack"));
   m_bmpRankProgress = vm.createBitmap("RankProgress");
@@ -145,19 +149,19 @@ void ScreenMap::initAfterLoading() {
   rank->set_y(views::num(rankBox, "y"));
   renderLayer->addChild(rank);
 
-  m_txtXP = text(views::sub(m_params, "txtXP"), "");
+  m_txtXP = text(views::sub(*m_params, "txtXP"), "");
   if (m_txtXP) {
     renderLayer->addChild(m_txtXP);
     if (app::ScreenConst::isHiRes()) m_txtXP->set_y(m_txtXP->get_y() + 2);
   }
-  m_txtRank = text(views::sub(m_params, "txtRank"), "");
+  m_txtRank = text(views::sub(*m_params, "txtRank"), "");
   if (m_txtRank) renderLayer->addChild(m_txtRank);
 
   m_spFreePoints = views::sprite(vm);
   renderLayer->addChild(m_spFreePoints);
-  m_txtFreePoints = text(views::sub(m_params, "txtFreePoints"), "");
+  m_txtFreePoints = text(views::sub(*m_params, "txtFreePoints"), "");
   if (m_txtFreePoints) m_spFreePoints->addChild(m_txtFreePoints);
-  const nlohmann::json& freeBox = views::sub(m_params, "animFreePoints");
+  const nlohmann::json& freeBox = views::sub(*m_params, "animFreePoints");
   m_anFreePoints = vm.createAnimation("FreePoints");
   m_anFreePoints->set_visible(false);
   m_anFreePoints->set_x(views::num(freeBox, "x"));
@@ -181,7 +185,7 @@ void ScreenMap::initAfterLoading() {
 
 void ScreenMap::createLevelWindow() {
   auto& vm = *m_visual;
-  const nlohmann::json& wnd = views::sub(m_params, "wndLevelInfo");
+  const nlohmann::json& wnd = views::sub(*m_params, "wndLevelInfo");
   const auto text = [&](const nlohmann::json& element, const std::string& value) {
     return std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(
         app::GlobalText::createFullTextFieldFromDynamic(element, value, vm));
@@ -290,10 +294,10 @@ void ScreenMap::placeFlags() {
   auto& vm = *m_visual;
   m_flags.clear();
   const nlohmann::json& positions =
-      m_params.is_object() && m_params.contains("flags") ? m_params["flags"] : nlohmann::json::array();
-  const nlohmann::json& dayOffset = views::sub(m_params, "flagStarsDayOffset");
-  const nlohmann::json& nightOffset = views::sub(m_params, "flagStarsNightOffset");
-  const nlohmann::json& newOffset = views::sub(m_params, "flagNewOffset");
+      m_params->is_object() && m_params->contains("flags") ? (*m_params)["flags"] : nlohmann::json::array();
+  const nlohmann::json& dayOffset = views::sub(*m_params, "flagStarsDayOffset");
+  const nlohmann::json& nightOffset = views::sub(*m_params, "flagStarsNightOffset");
+  const nlohmann::json& newOffset = views::sub(*m_params, "flagNewOffset");
   for (std::size_t i = 0; i < m_flagNames.size(); ++i) {
     auto flag = std::make_shared<FlagElem>();
     flag->levelId = static_cast<std::int32_t>(i + 1);
@@ -717,15 +721,16 @@ void ScreenMap::resize() {
   if (!m_btnQuit) return;
   const double margin = std::trunc((renderLayer->get_x() - window.x) / s);
   const double left = (window.x - renderLayer->get_x()) / renderLayer->get_scaleX();
-  m_btnQuit->get_image()->set_x(views::num(views::sub(m_params, "btnQuit"), "x") + left);
+  m_btnQuit->get_image()->set_x(views::num(views::sub(*m_params, "btnQuit"), "x") + left);
   if (m_btnSettings)
-    m_btnSettings->get_image()->set_x(views::num(views::sub(m_params, "btnSettings"), "x") + left);
-  m_btnSkills->get_image()->set_x(views::num(views::sub(m_params, "btnSkills"), "x") + margin);
-  m_btnBadges->get_image()->set_x(views::num(views::sub(m_params, "btnBadges"), "x") + margin);
-  m_btnGrimoralia->get_image()->set_x(views::num(views::sub(m_params, "btnGrimoralia"), "x") + margin);
-  if (m_anFreePoints) m_anFreePoints->set_x(views::num(views::sub(m_params, "animFreePoints"), "x") + margin);
+    m_btnSettings->get_image()->set_x(views::num(views::sub(*m_params, "btnSettings"), "x") + left);
+  m_btnSkills->get_image()->set_x(views::num(views::sub(*m_params, "btnSkills"), "x") + margin);
+  m_btnBadges->get_image()->set_x(views::num(views::sub(*m_params, "btnBadges"), "x") + margin);
+  m_btnGrimoralia->get_image()->set_x(views::num(views::sub(*m_params, "btnGrimoralia"), "x") + margin);
+  if (m_anFreePoints)
+    m_anFreePoints->set_x(views::num(views::sub(*m_params, "animFreePoints"), "x") + margin);
   if (m_txtFreePoints)
-    m_txtFreePoints->set_x(views::num(views::sub(m_params, "txtFreePoints"), "textX") + margin);
+    m_txtFreePoints->set_x(views::num(views::sub(*m_params, "txtFreePoints"), "textX") + margin);
 }
 
 // --- teardown -------------------------------------------------------------------
@@ -766,7 +771,7 @@ void ScreenMap::customDispose() {
   m_anInfoPreview = m_bmpRankProgress = m_anFreePoints = nullptr;
   m_startDayFaceUp = m_startDayFaceDown = m_startDayFaceOver = m_startDayFaceDisable = nullptr;
   m_startNightFaceUp = m_startNightFaceDown = m_startNightFaceOver = m_startNightFaceDisable = nullptr;
-  m_params = nullptr;
+  *m_params = nullptr;
   m_visual = nullptr;
   GameScreen::customDispose();
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "gui/FlagElem.h"
@@ -59,6 +59,7 @@ class ScreenMap : public app::GameScreen {
 
   ScreenMap(const std::shared_ptr<render::KX5VisualManager>& visualManager,
             std::shared_ptr<app::IDeviceControl> device, std::shared_ptr<progress::Profile> profile);
+  ~ScreenMap() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -113,7 +114,8 @@ class ScreenMap : public app::GameScreen {
   veltmark::signal::VltSignal2<std::int32_t, std::string> signalScreenMission;
   veltmark::signal::VltSignal0 signalScreenSettings;
   veltmark::signal::VltSignal0 signalShowNightLevelMessage;
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   ContainerPtr m_spInfo, m_spWndInfo, m_spTween;
   ContainerPtr m_spFlags;
   TextPtr m_txtInfo, m_txtHeader;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,11 +78,13 @@ void fitHeight(veltmark::graphic::VltTextFieldNME& field, double room) {
 ScreenMessage::ScreenMessage(std::shared_ptr<render::IVisualManager> visualManager, nlohmann::json record,
                              std::string title, std::string description)
     : GameScreen(std::move(visualManager), std::vector<std::string>{"interface", "interface_2"}, 0.7),
-      m_scrParam(std::move(record)),
+      m_scrParam(std::make_unique<nlohmann::json>(std::move(record))),
       m_txtCaption(std::move(title)),
       m_txtDescription(std::move(description)) {
   createTweenBlock();
 }
+
+ScreenMessage::~ScreenMessage() = default;
 
 std::shared_ptr<ScreenMessage> ScreenMessage::createNightModeMessage(
     std::shared_ptr<render::IVisualManager> visualManager) {
@@ -159,7 +162,7 @@ void ScreenMessage::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visualManger;
   auto* textFactory = dynamic_cast<veltmark::graphic::ITextViewFactory*>(&vm);
-  const nlohmann::json& wnd = views::sub(m_scrParam, "wnd");
+  const nlohmann::json& wnd = views::sub(*m_scrParam, "wnd");
 
   m_message = views::sprite(vm);
   m_message->set_touchTransparent(true);
@@ -233,7 +236,7 @@ void ScreenMessage::initAfterLoading() {
   }
 
   showMessage();
-  m_scrParam = nullptr;
+  *m_scrParam = nullptr;
 }
 
 void ScreenMessage::scrollWithin(const std::shared_ptr<veltmark::graphic::VltTextFieldNME>& text,
@@ -314,7 +317,7 @@ void ScreenMessage::customDispose() {
   m_scrolled = nullptr;
   m_scrollBox = nullptr;
   disposeTweenBlock();
-  m_scrParam = nullptr;
+  *m_scrParam = nullptr;
   if (m_btnOk) {
     m_btnOk->dispose();
     m_btnOk = nullptr;

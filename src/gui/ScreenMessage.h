@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 
@@ -33,6 +33,7 @@ class ScreenMessage : public app::GameScreen {
   // record: the device subtree of the message's layout table.
   ScreenMessage(std::shared_ptr<render::IVisualManager> visualManager, nlohmann::json record,
                 std::string title, std::string description);
+  ~ScreenMessage() override;
 
   // Night mode has become available.
   static std::shared_ptr<ScreenMessage> createNightModeMessage(
@@ -85,7 +86,8 @@ class ScreenMessage : public app::GameScreen {
   double m_scrollRoom = 0;
 
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_message;
-  nlohmann::json m_scrParam;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_scrParam;
   std::string m_txtCaption;
   std::string m_txtDescription;
   std::shared_ptr<veltmark::tween::Tween> m_tweenShow;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "app/GlobalAPI.h"
 #include "app/GlobalSettings.h"
@@ -31,10 +32,13 @@ ScreenMissionMenu::ScreenMissionMenu(const std::shared_ptr<render::KX5VisualMana
                                      std::shared_ptr<mission::MissionApp> missionApp,
                                      std::shared_ptr<progress::Profile> profile)
     : GameScreen(visualManager, std::vector<std::string>{"interface", "interface_2"}, 0.7),
+      m_params(std::make_unique<nlohmann::json>()),
       m_missionApp(std::move(missionApp)),
       ref_profile(std::move(profile)),
       m_devCtrl(std::move(device)),
       visual_manager_(visualManager) {}
+
+ScreenMissionMenu::~ScreenMissionMenu() = default;
 
 std::string ScreenMissionMenu::GetResolutionString(bool fullScreen, int width, int height) {
   const auto& texts = text::TextRes::instance();
@@ -46,8 +50,8 @@ void ScreenMissionMenu::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visual_manager_;
   vm.signalTouchUp.addSlot(this, &ScreenMissionMenu::OnScreenTouchUp);
-  m_params = app::GlobalRes::loadDeviceData(LAYOUT);
-  const nlohmann::json& wnd = views::sub(m_params, "wnd");
+  *m_params = app::GlobalRes::loadDeviceData(LAYOUT);
+  const nlohmann::json& wnd = views::sub(*m_params, "wnd");
   const auto& texts = text::TextRes::instance();
   const double offset = std::min(app::GlobalAPI::AD_BANNER_DY, 15.0);
 
@@ -166,7 +170,7 @@ void ScreenMissionMenu::setTabButtonParams(item::TabButton& button, const nlohma
 
 void ScreenMissionMenu::InitResolutions() {
   auto& vm = *visual_manager_;
-  const nlohmann::json& wnd = views::sub(m_params, "wnd");
+  const nlohmann::json& wnd = views::sub(*m_params, "wnd");
   const auto& texts = text::TextRes::instance();
   if (const auto caption =
           views::textField(views::sub(wnd, "txtResolution"), texts.SCREEN_RESOLUTION(), vm)) {

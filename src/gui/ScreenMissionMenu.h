@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "gui/item/TabButton.h"
@@ -69,6 +69,7 @@ class ScreenMissionMenu : public app::GameScreen {
                     std::shared_ptr<app::IDeviceControl> device,
                     std::shared_ptr<mission::MissionApp> missionApp,
                     std::shared_ptr<progress::Profile> profile);
+  ~ScreenMissionMenu() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -102,7 +103,8 @@ class ScreenMissionMenu : public app::GameScreen {
   // ends the program.
   void storeSettings();
 
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   TextButtonPtr m_btnResume, m_btnRestart, m_btnQuit, m_btnClose, m_btnOk, m_btnQuitGame;
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_spWnd;
   std::shared_ptr<SettingsSliders> m_settingsSliders;

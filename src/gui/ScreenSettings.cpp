@@ -1,5 +1,7 @@
 #include "gui/ScreenSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GlobalSettings.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
@@ -19,15 +21,18 @@ namespace gui {
 ScreenSettings::ScreenSettings(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                                std::shared_ptr<app::IDeviceControl> device, bool lockAd_)
     : GameScreen(visualManager, std::vector<std::string>{"interface"}, 0.7),
+      m_params(std::make_unique<nlohmann::json>()),
       ref_devCtrl(std::move(device)),
       lockAd(lockAd_),
       m_visual(visualManager) {}
 
+ScreenSettings::~ScreenSettings() = default;
+
 void ScreenSettings::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *m_visual;
-  m_params = app::GlobalRes::loadDeviceData(LAYOUT);
-  const nlohmann::json& wnd = views::sub(m_params, "wnd");
+  *m_params = app::GlobalRes::loadDeviceData(LAYOUT);
+  const nlohmann::json& wnd = views::sub(*m_params, "wnd");
   const nlohmann::json& options = views::sub(wnd, "options");
   m_spWnd = views::sprite(vm);
   m_spWnd->set_touchEnable(true);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "veltmark/signal/VltSignal.h"
@@ -32,6 +32,7 @@ class ScreenSettings : public app::GameScreen {
 
   ScreenSettings(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                  std::shared_ptr<app::IDeviceControl> device, bool lockAd);
+  ~ScreenSettings() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -44,7 +45,8 @@ class ScreenSettings : public app::GameScreen {
   // saved. The application calls it before it ends the program.
   void storeSettings();
 
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   TextButtonPtr m_btnOk, m_btnClose, m_btnQuit;
   veltmark::signal::VltSignal1<ScreenSettings*> signalOk;
   veltmark::signal::VltSignal1<ScreenSettings*> signalQuit;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "app/base/GlobalRes.h"
@@ -57,13 +58,16 @@ void setMetric(const std::shared_ptr<badges::Badges>& badges, std::string_view i
 ScreenSkills::ScreenSkills(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                            std::shared_ptr<progress::Profile> profile)
     // "interface_2" holds the tutorial's panels, which steps put on this screen.
-    : GameScreen(visualManager, std::vector<std::string>{"scrskills", "interface", "interface_2"}, 0.7, 0u) {
+    : GameScreen(visualManager, std::vector<std::string>{"scrskills", "interface", "interface_2"}, 0.7, 0u),
+      m_params(std::make_unique<nlohmann::json>()) {
   visual_manager_ = visualManager;
   visual_manager_->signalMove.addSlot(this, &ScreenSkills::OnMove);
   ref_profile = std::move(profile);
   renderLayer2 = visualManager->createRenderLayer({"interface"});
   renderLayer2->set_visible(false);
 }
+
+ScreenSkills::~ScreenSkills() = default;
 
 std::string ScreenSkills::formatBonus(double value) {
   char buffer[64];
@@ -77,10 +81,10 @@ void ScreenSkills::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visual_manager_;
   m_skillSelected = nullptr;
-  m_params = app::GlobalRes::loadDeviceData(LAYOUT);
+  *m_params = app::GlobalRes::loadDeviceData(LAYOUT);
   const auto& texts = text::TextRes::instance();
 
-  const nlohmann::json& backBox = views::sub(m_params, "skillsBack");
+  const nlohmann::json& backBox = views::sub(*m_params, "skillsBack");
   const ViewPtr back = vm.createAnimation(views::artId(views::str(backBox, "id")));
   back->set_x(views::num(backBox, "x"));
   back->set_y(views::num(backBox, "y"));
@@ -89,7 +93,7 @@ void ScreenSkills::initAfterLoading() {
   back->signalTouch.addSlot(this, &ScreenSkills::onTouchBack);
   renderLayer->addChild(back);
 
-  const nlohmann::json& panelBox = views::sub(m_params, "panelInfo");
+  const nlohmann::json& panelBox = views::sub(*m_params, "panelInfo");
   m_spPanelInfo = views::sprite(vm);
   m_spPanelInfo->set_x(views::num(panelBox, "x"));
   m_spPanelInfo->set_y(views::num(panelBox, "y"));
@@ -112,33 +116,33 @@ void ScreenSkills::initAfterLoading() {
        m_txtDemonsBonusCounter}};
   for (Counter& counter : counters) {
     const ViewPtr plate = vm.createBitmap(counter.art);
-    plate->set_x(views::num(views::sub(m_params, counter.plate), "x"));
-    plate->set_y(views::num(views::sub(m_params, counter.plate), "y"));
+    plate->set_x(views::num(views::sub(*m_params, counter.plate), "x"));
+    plate->set_y(views::num(views::sub(*m_params, counter.plate), "y"));
     renderLayer->addChild(plate);
-    counter.field = views::textField(views::sub(m_params, counter.text), "", vm);
+    counter.field = views::textField(views::sub(*m_params, counter.text), "", vm);
     if (counter.field) renderLayer->addChild(counter.field);
   }
   m_raceBonusColor = colourOf(m_txtDemonsBonusCounter);
   m_counterDisabledColor = COUNTER_DISABLED_COLOR;
 
-  m_raceOrcs = createRaceIcon("SkillsOrcs", views::sub(m_params, "raceOrcs"), SLOT_ORCS);
+  m_raceOrcs = createRaceIcon("SkillsOrcs", views::sub(*m_params, "raceOrcs"), SLOT_ORCS);
   m_raceOrcs->treeId = 0;
-  m_raceUndead = createRaceIcon("SkillsUndead", views::sub(m_params, "raceUndead"), SLOT_UNDEAD);
+  m_raceUndead = createRaceIcon("SkillsUndead", views::sub(*m_params, "raceUndead"), SLOT_UNDEAD);
   m_raceUndead->treeId = 1;
-  m_raceDemons = createRaceIcon("SkillsDemons", views::sub(m_params, "raceDemons"), SLOT_DEMONS);
+  m_raceDemons = createRaceIcon("SkillsDemons", views::sub(*m_params, "raceDemons"), SLOT_DEMONS);
   m_raceDemons->treeId = 2;
   for (const RacePtr& race : races()) renderLayer->addChild(race->spRoot);
 
   const std::pair<const char*, std::string> names[] = {
       {"txtOrcs", texts.ORCS()}, {"txtUndead", texts.UNDEAD()}, {"txtDemons", texts.DEMONS()}};
   for (const auto& [key, name] : names) {
-    if (const TextPtr field = views::textField(views::sub(m_params, key), name, vm)) {
+    if (const TextPtr field = views::textField(views::sub(*m_params, key), name, vm)) {
       field->set_rotation(-std::numbers::pi / 2);
       renderLayer->addChild(field);
     }
   }
 
-  const nlohmann::json& panels = views::sub(m_params, "skillPanelPart");
+  const nlohmann::json& panels = views::sub(*m_params, "skillPanelPart");
   m_voPanelGray = vm.createAnimation(views::artId(views::str(panels, "grayID")));
   m_voPanelGreen = vm.createAnimation(views::artId(views::str(panels, "greenID")));
   m_voPanelBlue = vm.createAnimation(views::artId(views::str(panels, "blueID")));
@@ -147,7 +151,7 @@ void ScreenSkills::initAfterLoading() {
     m_spPanelInfo->addChild(panel);
   updatePanel();
 
-  const nlohmann::json& info = views::sub(m_params, "wndInfo");
+  const nlohmann::json& info = views::sub(*m_params, "wndInfo");
   const nlohmann::json& infoBox = views::sub(info, "options");
   m_spWndInfo = views::sprite(vm);
   m_spWndInfo->set_touchEnable(true);
@@ -189,7 +193,7 @@ void ScreenSkills::initAfterLoading() {
   updateIcons();
 
   m_btnOk =
-      createButtonFromDynamic(views::sub(m_params, "btnOk"), std::nullopt, {this, &ScreenSkills::onClickOk});
+      createButtonFromDynamic(views::sub(*m_params, "btnOk"), std::nullopt, {this, &ScreenSkills::onClickOk});
   m_btnDecSkill = createButtonFromDynamic(views::sub(info, "btnDecSkill"), std::nullopt,
                                           {this, &ScreenSkills::onClickDecSkill});
   m_btnIncSkill = createButtonFromDynamic(views::sub(info, "btnIncSkill"), std::nullopt,
@@ -240,9 +244,9 @@ void ScreenSkills::createIcons() {
   m_iconsOrc.clear();
   m_iconsUndead.clear();
   m_iconsDemon.clear();
-  const nlohmann::json& orc = views::sub(m_params, "iconsOrcOffset");
-  const nlohmann::json& undead = views::sub(m_params, "iconsUndeadOffset");
-  const nlohmann::json& demons = views::sub(m_params, "iconsDemonsOffset");
+  const nlohmann::json& orc = views::sub(*m_params, "iconsOrcOffset");
+  const nlohmann::json& undead = views::sub(*m_params, "iconsUndeadOffset");
+  const nlohmann::json& demons = views::sub(*m_params, "iconsDemonsOffset");
   for (int i = 0; i < c_skillsSize; ++i) {
     m_iconsOrc.push_back(createIcon(0, i, views::num(orc, "x"), views::num(orc, "y"), i + 1));
     m_iconsUndead.push_back(createIcon(1, i, views::num(undead, "x"), views::num(undead, "y"), i + 11));
@@ -292,7 +296,7 @@ ScreenSkills::IconPtr ScreenSkills::createIcon(std::int32_t treeId, std::int32_t
 }
 
 void ScreenSkills::setIconPos(VltViewObject& view, std::int32_t skillId, double x, double y) const {
-  const nlohmann::json& icons = views::sub(m_params, "icons");
+  const nlohmann::json& icons = views::sub(*m_params, "icons");
   const int column = skillId / 2;
   const nlohmann::json& row = views::sub(icons, skillId % 2 == 1 ? "firstRowOffset" : "secondRowOffset");
   view.set_x(views::num(row, "x") + x + views::num(icons, "stepX") * column);
@@ -470,7 +474,7 @@ void ScreenSkills::updateInfo() {
     setColour(m_txtFreePoints, free < 1 ? m_counterDisabledColor : m_freePointsColor);
     m_txtFreePoints->set_text(std::to_string(free));
   }
-  const nlohmann::json& info = views::sub(m_params, "wndInfo");
+  const nlohmann::json& info = views::sub(*m_params, "wndInfo");
   const nlohmann::json& freeBox = views::sub(info, "rcFreePoints");
   m_spFreePoints->set_x(views::num(freeBox, "x") +
                         (views::num(freeBox, "width") - m_spFreePoints->get_width()) * 0.5);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "veltmark/signal/VltSignal.h"
@@ -84,6 +84,7 @@ class ScreenSkills : public app::GameScreen {
 
   ScreenSkills(const std::shared_ptr<render::KX5VisualManager>& visualManager,
                std::shared_ptr<progress::Profile> profile);
+  ~ScreenSkills() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -118,7 +119,8 @@ class ScreenSkills : public app::GameScreen {
   // The shortest decimal form of a bonus: 7.5, 0, 4.5.
   static std::string formatBonus(double value);
 
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   TextButtonPtr m_btnOk, m_btnDecSkill, m_btnIncSkill, m_btnReset;
   TextPtr m_txtFreePoints;
   ContainerPtr m_spWndInfo;

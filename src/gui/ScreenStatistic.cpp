@@ -1,6 +1,7 @@
 #include "gui/ScreenStatistic.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/GlobalAPI.h"
@@ -61,8 +62,11 @@ ScreenStatistic::ScreenStatistic(std::shared_ptr<render::IVisualManager> visualM
                                  std::shared_ptr<progress::Profile> profile,
                                  std::shared_ptr<mission::MissionStats> stats)
     : GameScreen(std::move(visualManager), atlasList(), 0.7),
+      m_params(std::make_unique<nlohmann::json>()),
       m_ms(std::move(stats)),
       ref_profile(std::move(profile)) {}
+
+ScreenStatistic::~ScreenStatistic() = default;
 
 std::string ScreenStatistic::createParameteCounterText(
     const veltmark::core::parameter::Parameter& parameter) {
@@ -94,8 +98,8 @@ void ScreenStatistic::initAfterLoading() {
     if (app::Main::first_launch) app::Statistics::GaFirstOpenLevelFinished(label, ms.missionResult);
   }
 
-  m_params = app::GlobalRes::loadDeviceData(TABLE);
-  const nlohmann::json& wnd = views::sub(m_params, "wnd");
+  *m_params = app::GlobalRes::loadDeviceData(TABLE);
+  const nlohmann::json& wnd = views::sub(*m_params, "wnd");
   const nlohmann::json& ratingPlace = views::sub(wnd, "ratingAnimation");
   const bool day = ms.levelMode == "day";
   m_anRatingAnimation = vm.createAnimation(day ? "RatingAnimation" : "RatingAnimationNight");
@@ -217,9 +221,9 @@ void ScreenStatistic::initAfterLoading() {
   m_spTween->set_x(views::num(options, "x") - m_spWnd->get_x());
   m_spTween->set_y(views::num(options, "y") - m_spWnd->get_y());
 
-  m_btnOk = createButtonFromDynamic(views::sub(m_params, "btnOk"), texts.BUTTON_OK(),
+  m_btnOk = createButtonFromDynamic(views::sub(*m_params, "btnOk"), texts.BUTTON_OK(),
                                     {this, &ScreenStatistic::onClickOk});
-  m_btnHelp = createButtonFromDynamic(views::sub(m_params, "btnHelp"), std::nullopt,
+  m_btnHelp = createButtonFromDynamic(views::sub(*m_params, "btnHelp"), std::nullopt,
                                       {this, &ScreenStatistic::onClickHelp});
   m_btnOk->get_image()->set_visible(false);
   m_btnHelp->get_image()->set_visible(false);

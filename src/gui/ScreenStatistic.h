@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "gui/StatisticElem.h"
@@ -54,6 +54,7 @@ class ScreenStatistic : public app::GameScreen {
 
   ScreenStatistic(std::shared_ptr<render::IVisualManager> visualManager,
                   std::shared_ptr<progress::Profile> profile, std::shared_ptr<mission::MissionStats> stats);
+  ~ScreenStatistic() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -78,7 +79,8 @@ class ScreenStatistic : public app::GameScreen {
   veltmark::signal::VltSignal1<app::GameScreen*> signalOk;
   veltmark::signal::VltSignal0 signalScreenSettings;
   veltmark::signal::VltSignal2<std::string, bool> signalGrimoralia;
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   ContainerPtr m_spWnd;
   ContainerPtr m_spTween;
   ContainerPtr m_spMove;

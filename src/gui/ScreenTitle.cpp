@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
@@ -53,7 +54,8 @@ void addTo(const views::ContainerPtr& parent, const std::shared_ptr<veltmark::gr
 }  // namespace
 
 ScreenTitle::ScreenTitle(const std::shared_ptr<render::KX5VisualManager>& visualManager, bool skipIntro)
-    : GameScreen(visualManager, std::vector<std::string>{"scrtitle1", "scrtitle2", "interface"}) {
+    : GameScreen(visualManager, std::vector<std::string>{"scrtitle1", "scrtitle2", "interface"}),
+      m_params(std::make_unique<nlohmann::json>()) {
   title2SndId = sndIdFootSteps = sndIdBreath = -1;
   m_show = SHOW_INTRO;
   m_authencate = false;
@@ -64,12 +66,14 @@ ScreenTitle::ScreenTitle(const std::shared_ptr<render::KX5VisualManager>& visual
   resize();
 }
 
+ScreenTitle::~ScreenTitle() = default;
+
 // --- build ------------------------------------------------------------------
 
 void ScreenTitle::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visual_manager_;
-  m_params = app::GlobalRes::loadDeviceData(TITLE_LAYOUT);
+  *m_params = app::GlobalRes::loadDeviceData(TITLE_LAYOUT);
   const double width = app::ScreenConst::get_width();
   const double height = app::ScreenConst::get_height();
 
@@ -95,7 +99,7 @@ void ScreenTitle::initAfterLoading() {
   m_spButtons->set_visible(false);
   m_spButtons->set_touchEnable(true);
 
-  const nlohmann::json& btnStart = views::sub(m_params, "btnStart");
+  const nlohmann::json& btnStart = views::sub(*m_params, "btnStart");
   m_anStartHighlight = vm.createAnimation(HIGHLIGHT);
   m_anStartHighlight->set_x(views::num(btnStart, "x"));
   m_anStartHighlight->set_y(views::num(btnStart, "y"));
@@ -103,7 +107,7 @@ void ScreenTitle::initAfterLoading() {
 
   const nlohmann::json version = app::GlobalRes::loadData(VERSION);
   if (auto field =
-          app::GlobalText::createFullTextFieldFromDynamic(views::sub(m_params, "txtVersion"), "", vm)) {
+          app::GlobalText::createFullTextFieldFromDynamic(views::sub(*m_params, "txtVersion"), "", vm)) {
     auto text = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(field);
     std::string line = "v" + views::str(version, "version");
     const std::string build = views::str(version, "build");
@@ -121,12 +125,12 @@ void ScreenTitle::initAfterLoading() {
   m_btnStart = createButtonFromDynamic(btnStart, text::TextRes::instance().BUTTON_START(),
                                        {this, &ScreenTitle::onClickStart});
   m_spButtons->addChild(m_btnStart->get_image());
-  const nlohmann::json& btnQuit = views::sub(m_params, "btnQuit");
+  const nlohmann::json& btnQuit = views::sub(*m_params, "btnQuit");
   m_btnQuit = createButtonFromDynamic(btnQuit, text::TextRes::instance().BUTTON_QUIT(),
                                       {this, &ScreenTitle::onClickQuit});
   setTextButtonDownScale(*m_btnQuit, btnQuit);
   m_spButtons->addChild(m_btnQuit->get_image());
-  m_btnSettings = createButtonFromDynamic(views::sub(m_params, "btnSettings"), std::nullopt,
+  m_btnSettings = createButtonFromDynamic(views::sub(*m_params, "btnSettings"), std::nullopt,
                                           {this, &ScreenTitle::onClickSettings});
   m_spButtons->addChild(m_btnSettings->get_image());
 
@@ -141,11 +145,11 @@ void ScreenTitle::initAfterLoading() {
   m_spWndProfiles = views::sprite(vm);
   m_spWndProfiles->set_touchEnable(true);
   m_spTween->addChild(m_spWndProfiles);
-  const std::string winBack = views::str(m_params, "winBack");
+  const std::string winBack = views::str(*m_params, "winBack");
   if (!winBack.empty()) m_spWndProfiles->addChild(vm.createAnimation(winBack));
   m_spWndProfiles->set_x(-0.5 * m_spWndProfiles->get_width());
   m_spWndProfiles->set_y(-0.5 * m_spWndProfiles->get_height());
-  const nlohmann::json& options = views::sub(views::sub(m_params, "wndProfiles"), "options");
+  const nlohmann::json& options = views::sub(views::sub(*m_params, "wndProfiles"), "options");
   m_spTween->set_x(views::num(options, "x") - m_spWndProfiles->get_x());
   m_spTween->set_y(views::num(options, "y") - m_spWndProfiles->get_y() - app::GlobalAPI::AD_BANNER_DY);
   m_spProfileButtons = views::sprite(vm);
@@ -351,8 +355,8 @@ void ScreenTitle::resize() {
   if (!m_btnSettings) return;
   const double left = (window.x - renderLayer->get_x()) / renderLayer->get_scaleX();
   const double extra = window.width / renderLayer->get_scaleX() + left - 1024;
-  m_btnSettings->get_image()->set_x(left + views::num(views::sub(m_params, "btnSettings"), "x"));
-  m_btnQuit->get_image()->set_x(left + views::num(views::sub(m_params, "btnQuit"), "x"));
+  m_btnSettings->get_image()->set_x(left + views::num(views::sub(*m_params, "btnSettings"), "x"));
+  m_btnQuit->get_image()->set_x(left + views::num(views::sub(*m_params, "btnQuit"), "x"));
   if (const ViewPtr version = m_spButtons->getChildByName(VERSION_FIELD))
     version->set_x(app::ScreenConst::get_width() + extra - VERSION_FROM_RIGHT);
 }
@@ -384,7 +388,7 @@ bool ScreenTitle::slotUnreadable(std::size_t index) const {
 
 void ScreenTitle::placeSlot(int index, const std::shared_ptr<ProfileButton>& view) {
   const nlohmann::json& options =
-      views::sub(views::sub(views::sub(m_params, "wndProfiles"), "btnProfile"), "options");
+      views::sub(views::sub(views::sub(*m_params, "wndProfiles"), "btnProfile"), "options");
   view->sp->set_x(views::integer(options, "beginX"));
   view->sp->set_y(views::integer(options, "beginY") + views::integer(options, "stepY") * index);
   if (m_spProfileButtons) m_spProfileButtons->addChild(view->sp);
@@ -412,7 +416,7 @@ void ScreenTitle::clearProfileButtons() {
 std::shared_ptr<ProfileButton> ScreenTitle::createProfileButton(const ProfilePtr& profile, bool deleteMode,
                                                                 bool unreadable) {
   auto& vm = *visual_manager_;
-  const nlohmann::json& el = views::sub(views::sub(m_params, "wndProfiles"), "btnProfile");
+  const nlohmann::json& el = views::sub(views::sub(*m_params, "wndProfiles"), "btnProfile");
   const nlohmann::json& allow = views::sub(el, "wndProfileInfoAllow");
   const nlohmann::json& remove = views::sub(el, "wndProfileInfoDelete");
   auto view = std::make_shared<ProfileButton>();

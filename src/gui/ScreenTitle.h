@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "gui/ProfileButton.h"
@@ -68,6 +68,7 @@ class ScreenTitle : public app::GameScreen {
   static constexpr int SHOW_CLOSING = 5;
 
   ScreenTitle(const std::shared_ptr<render::KX5VisualManager>& visualManager, bool skipIntro);
+  ~ScreenTitle() override;
 
   void initAfterLoading() override;
   void processScreen(double dt) override;
@@ -122,7 +123,8 @@ class ScreenTitle : public app::GameScreen {
   veltmark::signal::VltSignal1<ProfilePtr> signalStart;
   veltmark::signal::VltSignal0 signalScreenSettings;
   veltmark::signal::VltSignal0 signalQuit;
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   ViewPtr m_animTitle;
   ContainerPtr m_spProfiles;
   ContainerPtr m_spTween;

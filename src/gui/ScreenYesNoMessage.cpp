@@ -1,5 +1,6 @@
 #include "gui/ScreenYesNoMessage.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/base/GlobalRes.h"
@@ -28,9 +29,11 @@ constexpr const char* QUIT_ICON = "ButtonQuit_up";
 ScreenYesNoMessage::ScreenYesNoMessage(std::shared_ptr<render::IVisualManager> visualManager,
                                        nlohmann::json scrParam, std::string description, std::any data)
     : GameScreen(std::move(visualManager), std::vector<std::string>{"interface", "interface_2"}, 0.7),
-      m_scrParam(std::move(scrParam)),
+      m_scrParam(std::make_unique<nlohmann::json>(std::move(scrParam))),
       m_txtDescription(std::move(description)),
       m_data(std::move(data)) {}
+
+ScreenYesNoMessage::~ScreenYesNoMessage() = default;
 
 std::shared_ptr<ScreenYesNoMessage> ScreenYesNoMessage::createSafeLastGemMessage(
     std::shared_ptr<render::IVisualManager> visualManager) {
@@ -62,7 +65,7 @@ std::shared_ptr<ScreenYesNoMessage> ScreenYesNoMessage::createQuitGameMessage(
 void ScreenYesNoMessage::initAfterLoading() {
   GameScreen::initAfterLoading();
   auto& vm = *visualManger;
-  const nlohmann::json& wnd = views::sub(m_scrParam, "wnd");
+  const nlohmann::json& wnd = views::sub(*m_scrParam, "wnd");
   m_message = views::sprite(vm);
   m_message->set_touchTransparent(true);
   m_message->set_deepTouchEnable(true);
@@ -123,7 +126,7 @@ void ScreenYesNoMessage::onClickNo(gui::item::TextButton* /*button*/, double /*x
 void ScreenYesNoMessage::onPressEsc() { answer(BUT_NO); }
 
 void ScreenYesNoMessage::customDispose() {
-  m_scrParam = nullptr;
+  *m_scrParam = nullptr;
   signalButtonYesNo.dispose();
   for (auto* button : {&m_btnYes, &m_btnNo}) {
     if (*button) (*button)->dispose();

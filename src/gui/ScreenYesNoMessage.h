@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameScreen.h"
 #include "veltmark/signal/VltSignal.h"
@@ -26,6 +26,7 @@ class ScreenYesNoMessage : public app::GameScreen {
 
   ScreenYesNoMessage(std::shared_ptr<render::IVisualManager> visualManager, nlohmann::json scrParam,
                      std::string description, std::any data = {});
+  ~ScreenYesNoMessage() override;
 
   // The offer of a video to keep the last gem.
   static std::shared_ptr<ScreenYesNoMessage> createSafeLastGemMessage(
@@ -45,7 +46,8 @@ class ScreenYesNoMessage : public app::GameScreen {
 
   veltmark::signal::VltSignal2<std::int32_t, std::any> signalButtonYesNo;
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> m_message;
-  nlohmann::json m_scrParam;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_scrParam;
   std::string m_txtDescription;
   std::any m_data;
   TextButtonPtr m_btnYes;

@@ -1,5 +1,7 @@
 #include "gui/SettingsSliders.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GlobalSettings.h"
 #include "app/base/GlobalRes.h"
 #include "app/base/GlobalText.h"
@@ -15,25 +17,27 @@ namespace gui {
 
 SettingsSliders::SettingsSliders(std::shared_ptr<app::IDeviceControl> device,
                                  const std::shared_ptr<render::KX5VisualManager>& viewManager)
-    : m_devCtrl(std::move(device)), m_viewManager(viewManager) {
-  m_params = app::GlobalRes::loadDeviceData(LAYOUT);
+    : m_params(std::make_unique<nlohmann::json>()), m_devCtrl(std::move(device)), m_viewManager(viewManager) {
+  *m_params = app::GlobalRes::loadDeviceData(LAYOUT);
   image = views::sprite(*m_viewManager);
   image->set_touchEnable(true);
   image->set_deepTouchEnable(true);
-  m_btnSoundLow = createButtonFromDynamic(views::sub(m_params, "btnSoundDec"), std::nullopt,
+  m_btnSoundLow = createButtonFromDynamic(views::sub(*m_params, "btnSoundDec"), std::nullopt,
                                           {this, &SettingsSliders::onClickSoundLow});
-  m_btnSoundHi = createButtonFromDynamic(views::sub(m_params, "btnSoundInc"), std::nullopt,
+  m_btnSoundHi = createButtonFromDynamic(views::sub(*m_params, "btnSoundInc"), std::nullopt,
                                          {this, &SettingsSliders::onClickSoundHi});
-  m_btnMusicLow = createButtonFromDynamic(views::sub(m_params, "btnMusicDec"), std::nullopt,
+  m_btnMusicLow = createButtonFromDynamic(views::sub(*m_params, "btnMusicDec"), std::nullopt,
                                           {this, &SettingsSliders::onClickMusicLow});
-  m_btnMusicHi = createButtonFromDynamic(views::sub(m_params, "btnMusicInc"), std::nullopt,
+  m_btnMusicHi = createButtonFromDynamic(views::sub(*m_params, "btnMusicInc"), std::nullopt,
                                          {this, &SettingsSliders::onClickMusicHi});
   // The listeners come after the first value, so building plays nothing.
-  m_sliderSound = createSlider(views::sub(m_params, "sliderSound"), media::SoundConst::get_volume());
+  m_sliderSound = createSlider(views::sub(*m_params, "sliderSound"), media::SoundConst::get_volume());
   m_sliderSound->signalChanged.addSlot(this, &SettingsSliders::onChangedSound);
-  m_sliderMusic = createSlider(views::sub(m_params, "sliderMusic"), media::MusicConst::get_volume());
+  m_sliderMusic = createSlider(views::sub(*m_params, "sliderMusic"), media::MusicConst::get_volume());
   m_sliderMusic->signalChanged.addSlot(this, &SettingsSliders::onChangedMusic);
 }
+
+SettingsSliders::~SettingsSliders() = default;
 
 std::shared_ptr<item::SliderBar> SettingsSliders::createSlider(const nlohmann::json& element, double value) {
   auto& vm = *m_viewManager;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "gui/item/TextButton.h"
 #include "media/SoundId.h"
@@ -40,6 +40,7 @@ class SettingsSliders : public veltmark::core::VltBaseObject {
 
   SettingsSliders(std::shared_ptr<app::IDeviceControl> device,
                   const std::shared_ptr<render::KX5VisualManager>& viewManager);
+  ~SettingsSliders() override;
 
   void onClickSoundLow(item::TextButton* button, double x, double y, int touchId);
   void onClickSoundHi(item::TextButton* button, double x, double y, int touchId);
@@ -56,7 +57,8 @@ class SettingsSliders : public veltmark::core::VltBaseObject {
   void playTestSound(bool force);
 
   std::shared_ptr<veltmark::graphic::VltViewObjectContainer> image;
-  nlohmann::json m_params;
+  // Never null: behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_params;
   std::shared_ptr<item::TextButton> m_btnSoundLow, m_btnSoundHi, m_btnMusicLow, m_btnMusicHi;
   std::shared_ptr<item::SliderBar> m_sliderSound, m_sliderMusic;
   double m_diffTime = 0;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/base/GlobalText.h"
 #include "render/KX5VisualManager.h"
@@ -25,34 +25,11 @@ namespace gui::views {
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
 
-inline const nlohmann::json& sub(const nlohmann::json& record, const char* key) {
-  static const nlohmann::json none = nlohmann::json::object();
-  if (!record.is_object()) return none;
-  const auto found = record.find(key);
-  return found != record.end() && found->is_object() ? *found : none;
-}
-
-inline bool has(const nlohmann::json& record, const char* key) {
-  return record.is_object() && record.contains(key) && !record[key].is_null();
-}
-
-inline double num(const nlohmann::json& record, const char* key) {
-  if (!record.is_object()) return 0;
-  const auto found = record.find(key);
-  if (found == record.end()) return 0;
-  if (found->is_number()) return found->get<double>();
-  return 0;
-}
-
-inline int integer(const nlohmann::json& record, const char* key) {
-  return static_cast<int>(std::trunc(num(record, key)));
-}
-
-inline std::string str(const nlohmann::json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto found = record.find(key);
-  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+const nlohmann::json& sub(const nlohmann::json& record, const char* key);
+bool has(const nlohmann::json& record, const char* key);
+double num(const nlohmann::json& record, const char* key);
+int integer(const nlohmann::json& record, const char* key);
+std::string str(const nlohmann::json& record, const char* key);
 
 // The whole text as a decimal integer, or nothing ("2x" and "" are not).
 inline std::optional<int> parseInt(const std::string& text) {
@@ -107,12 +84,9 @@ inline void removeFromParent(const ViewPtr& view) {
 
 // The text field of a layout text element, or null when the element makes
 // none.
-inline std::shared_ptr<veltmark::graphic::VltTextFieldNME> textField(const nlohmann::json& element,
-                                                                     const std::string& text,
-                                                                     render::KX5VisualManager& viewManager) {
-  return std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(
-      app::GlobalText::createFullTextFieldFromDynamic(element, text, viewManager));
-}
+std::shared_ptr<veltmark::graphic::VltTextFieldNME> textField(const nlohmann::json& element,
+                                                              const std::string& text,
+                                                              render::KX5VisualManager& viewManager);
 
 // A text field as the view it is, or null.
 template <class Field>

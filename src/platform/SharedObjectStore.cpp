@@ -1,6 +1,7 @@
 #include "platform/SharedObjectStore.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ std::string fileNameFor(std::string_view name) {
 }  // namespace
 
 SharedObjectStore::SharedObjectStore(std::string name)
-    : m_name(std::move(name)), m_data(nlohmann::json::object()) {
+    : m_name(std::move(name)), m_data(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
   const std::filesystem::path path = pathFor(m_name);
   // No per-user folder: nothing is stored, and a flush says why.
   if (path.empty()) return;
@@ -51,11 +52,13 @@ SharedObjectStore::SharedObjectStore(std::string name)
     if (!bytes) return;
     nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end());
     if (!parsed.is_object()) throw std::runtime_error("the record is not an object");
-    m_data = std::move(parsed);
+    *m_data = std::move(parsed);
   } catch (const std::exception& error) {
     trace("platform: shared object '" + m_name + "' cannot be read, starting empty: " + error.what());
   }
 }
+
+SharedObjectStore::~SharedObjectStore() = default;
 
 std::filesystem::path SharedObjectStore::pathFor(std::string_view name) {
   const std::filesystem::path folder = userStorageFolder();
@@ -65,7 +68,7 @@ std::filesystem::path SharedObjectStore::pathFor(std::string_view name) {
 void SharedObjectStore::flush() const {
   std::string text;
   try {
-    text = m_data.dump();
+    text = m_data->dump();
   } catch (const nlohmann::json::exception& error) {
     // Strings that are not UTF-8 cannot be stored as they are.
     throw std::runtime_error("Cannot store the shared object '" + m_name + "': " + error.what());

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
@@ -16,6 +17,7 @@ class SharedObjectStore {
   // A store that was never flushed, or whose file cannot be read or parsed,
   // starts with an empty record; the latter is traced.
   explicit SharedObjectStore(std::string name);
+  ~SharedObjectStore();
 
   // The file that holds the store: any name maps to one file inside the user
   // storage folder (separators and dots cannot lead elsewhere).
@@ -23,8 +25,8 @@ class SharedObjectStore {
 
   const std::string& get_name() const { return m_name; }
   // Always an object: field name to value.
-  nlohmann::json& data() { return m_data; }
-  const nlohmann::json& data() const { return m_data; }
+  nlohmann::json& data() { return *m_data; }
+  const nlohmann::json& data() const { return *m_data; }
 
   // Writes the record so that a later run finds it; throws std::runtime_error
   // when it cannot, leaving the previous file in place.
@@ -32,7 +34,8 @@ class SharedObjectStore {
 
  private:
   std::string m_name;
-  nlohmann::json m_data;
+  // Never null; behind a pointer so that includers need only json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> m_data;
 };
 
 }  // namespace platform

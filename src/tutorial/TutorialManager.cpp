@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,8 @@ const std::vector<std::int32_t> TutorialManager::STEP_ORDER = {
     TUTORIAL_ID::MISSION_1_FIRST_LETTER, TUTORIAL_ID::MISSION_1_NEW_SPELL_METEOR};
 
 TutorialManager::TutorialManager(progress::Profile* profile) : m_profile(profile) {}
+
+TutorialManager::~TutorialManager() = default;
 
 void TutorialManager::setProfileHooks(std::function<std::int32_t()> xp, std::function<void()> save) {
   m_profileXp = std::move(xp);
@@ -110,7 +113,7 @@ const nlohmann::json& TutorialManager::tutorialsData() const {
   if (!m_tutorialsData) {
     static const nlohmann::json none = nlohmann::json::object();
     if (tableLoader == nullptr) return none;
-    m_tutorialsData = tableLoader();
+    m_tutorialsData = std::make_unique<const nlohmann::json>(tableLoader());
   }
   return *m_tutorialsData;
 }

@@ -4,11 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "veltmark/core/IVltMapSerializable.h"
 #include "veltmark/core/VltBaseObject.h"
@@ -44,6 +43,7 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
 
   // profile: the owner. Not owned here; the link is dropped on dispose.
   explicit TutorialManager(progress::Profile* profile);
+  ~TutorialManager() override;
 
   // What the game above gives every manager, once at start
   // (installTutorialSteps): the step of an id (null for an id without one)
@@ -167,7 +167,8 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
   std::map<std::int32_t, std::shared_ptr<ITutorial>> m_tutorials;
   const nlohmann::json& tutorialsData() const;
 
-  mutable std::optional<nlohmann::json> m_tutorialsData;
+  // Null until the first read; behind a pointer so that includers need only json_fwd.hpp.
+  mutable std::unique_ptr<const nlohmann::json> m_tutorialsData;
 };
 
 }  // namespace tutorial

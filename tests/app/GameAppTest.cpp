@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -272,9 +273,9 @@ TEST_F(GameAppTest, SystemMessageIsVisibleInEveryFrameThatStartsWithTimeLeft) {
 TEST_F(GameAppTest, BadgePopUpShowsQueuedBadgesOneAfterAnotherWithItsFrameTimings) {
   constexpr int VISIBLE_FRAME = 5;
   constexpr int APPEAR_STOP_FRAME = 10;
-  app->m_badgeParams = {{"visibleFrame", VISIBLE_FRAME},
-                        {"appearStopFrame", APPEAR_STOP_FRAME},
-                        {"alphas", {{{"alpha", 0.5}}, {{"alpha", 1.0}}}}};
+  *app->m_badgeParams = {{"visibleFrame", VISIBLE_FRAME},
+                         {"appearStopFrame", APPEAR_STOP_FRAME},
+                         {"alphas", {{{"alpha", 0.5}}, {{"alpha", 1.0}}}}};
   auto back = veltmark::core::create<TestAnimation>(40);
   auto icon = veltmark::core::create<TestAnimation>(55);
   auto fire = veltmark::core::create<TestAnimation>(40);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ class GrimoraliaFitCapture : public test::GameCapture {
 TEST_F(GrimoraliaFitCapture, EveryTabsShelvesScrollToTheirLastEntryAboveTheBottomStrip) {
   const auto screen = openEncyclopedia();
   ASSERT_TRUE(screen);
-  const double stripTop = screen->m_grimoralia["screen"]["bottomFore"]["y"].get<double>();
+  const double stripTop = (*screen->m_grimoralia)["screen"]["bottomFore"]["y"].get<double>();
   const Rect window = probe::clipOnStage(*screen->m_spScroll);
   int tabNumber = 0;
   for (const auto& tab : {screen->m_tab1, screen->m_tab2, screen->m_tab3, screen->m_tab4, screen->m_tab5}) {

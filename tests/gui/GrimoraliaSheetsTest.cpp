@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ class Sheets : public test::GrimoraliaScreen {
     GrimoraliaScreen::SetUp();
     open("peasant");
   }
-  const json& left() const { return screen->m_grimoralia["screen"]["wndLeft"]; }
+  const json& left() const { return (*screen->m_grimoralia)["screen"]["wndLeft"]; }
   ContainerPtr sheet() const { return screen->m_spSheet; }
   // The texts of a column's rows: the text fields of each row, in order.
   static std::vector<std::string> rowTexts(const ContainerPtr& row) {
@@ -156,7 +157,7 @@ TEST_F(Sheets, EntryWithoutStatisticsKeepsHeaderAndQuote) {
 }
 
 TEST_F(Sheets, TipParagraphsStopAtTheShorterList) {
-  json& tips = screen->m_grimoralia["tips"];
+  json& tips = (*screen->m_grimoralia)["tips"];
   const std::size_t paragraphs = text::TextRes::getTipTexts("1").size();
   ASSERT_GE(paragraphs, 2u);
   const json boxes = tips[0]["texts"];
@@ -180,7 +181,7 @@ TEST_F(Sheets, ThreeSmallTowerSheetsSideBySide) {
   ASSERT_EQ(s->get_numChildren(), 4);
   EXPECT_FALSE(screen->m_scrollerLeft->enable);
   EXPECT_FALSE(screen->left_scroll_bar_->get_enable());
-  const json& geometry = screen->m_grimoralia["screen"]["tipTemplates"]["three"]["geometry"];
+  const json& geometry = (*screen->m_grimoralia)["screen"]["tipTemplates"]["three"]["geometry"];
   const char* towers[] = {"denTower", "cryptTower", "templeTower"};
   for (int i = 0; i < 3; ++i) {
     const auto slot = childBox(s, i + 1);
@@ -212,9 +213,9 @@ TEST_F(Sheets, MissingRecordsAreLeftOutAndNothingThrows) {
   column->dispose();
 
   // Tables the program lacks read as empty: every key missing.
-  screen->m_grimoralia = json::object();
-  screen->m_unitStats = json::object();
-  screen->m_towersStats = json::object();
+  *screen->m_grimoralia = json::object();
+  *screen->m_unitStats = json::object();
+  *screen->m_towersStats = json::object();
   EXPECT_NO_THROW(screen->createEnemySheet("peasant"));
   EXPECT_NO_THROW(screen->createTowerSheet("denTower"));
   EXPECT_NO_THROW(screen->createTipSheet("1"));

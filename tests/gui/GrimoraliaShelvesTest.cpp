@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ using veltmark::gui::VltButton;
 
 class Shelves : public test::GrimoraliaScreen {
  protected:
-  const json& three() const { return screen->m_grimoralia["screen"]["wndThreeInLine"]; }
-  const json& list(const char* group, const char* key) const { return screen->m_grimoralia[group][key]; }
+  const json& three() const { return (*screen->m_grimoralia)["screen"]["wndThreeInLine"]; }
+  const json& list(const char* group, const char* key) const { return (*screen->m_grimoralia)[group][key]; }
   static json point(const json& points, std::size_t i, double shiftUp = 0) {
     return json{{"x", points[i]["x"].get<double>()}, {"y", points[i]["y"].get<double>() - shiftUp}};
   }
@@ -71,7 +72,7 @@ TEST_F(Shelves, GroupsLayTheirHeaderShelvesAndButtons) {
   for (const Group& g : groups) {
     SCOPED_TRACE(g.label);
     screen->m_buttons.emplace();
-    const json& entries = *g.listKey ? list(g.listGroup, g.listKey) : screen->m_grimoralia[g.listGroup];
+    const json& entries = *g.listKey ? list(g.listGroup, g.listKey) : (*screen->m_grimoralia)[g.listGroup];
     const json& used = std::string(g.label) == "empty list" ? json::array() : entries;
     const auto group = g.make(*screen, used);
     const int n = static_cast<int>(used.size());
@@ -128,7 +129,7 @@ TEST_F(Shelves, OneDropTakesItsOwnPointAndListsStopAtTheirPoints) {
 
 TEST_F(Shelves, RootsStackTheirGroups) {
   open();
-  const json& towersLayout = screen->m_grimoralia["screen"]["wndTowers"];
+  const json& towersLayout = (*screen->m_grimoralia)["screen"]["wndTowers"];
   const double offset = towersLayout["groupOffsetY"].get<double>();
   const auto towers = screen->placeTowers();
   ASSERT_EQ(towers->get_numChildren(), 3);

@@ -5,6 +5,8 @@
 // bare black shows where a road leaves the map.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>

@@ -225,7 +225,7 @@ TEST_F(Badges, NothingNeededGivesAFullBarOnceWonAndAnOddConditionShowsNothing) {
     unlock->fulfilled = won;
     badges::Badge badge("name", unlock, "description");
     badge.id = std::string(badges::Badges::BADGE_PLAYER_RANK);
-    const auto made = screen->createBadge(badge, views::sub(screen->m_params, "badge"));
+    const auto made = screen->createBadge(badge, views::sub(*screen->m_params, "badge"));
     EXPECT_EQ(fill(*made, !won), won ? 1.0 : 0.0);
     made->dispose();
     unlock->dispose();

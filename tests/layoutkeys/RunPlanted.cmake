@@ -14,7 +14,7 @@ if(NOT _result EQUAL 0)
 endif()
 
 file(READ "${_copy}/gui/ScreenTitle.cpp" _title)
-string(REPLACE "views::sub(m_params, \"btnStart\")" "views::sub(m_params, \"btnStrat\")" _planted "${_title}")
+string(REPLACE "views::sub(*m_params, \"btnStart\")" "views::sub(*m_params, \"btnStrat\")" _planted "${_title}")
 if(_planted STREQUAL _title)
   message(FATAL_ERROR "The title screen no longer reads btnStart: plant the typo elsewhere")
 endif()

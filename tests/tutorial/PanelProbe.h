@@ -6,6 +6,7 @@
 // a pointer below, and keeps the spot that shows the picture best.
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ using platform::display::Point;
 // game's root on the stage).
 using ToStage = std::function<Point(const Point&)>;
 
-inline std::string backOf(const TutorialView& view) { return view.tutorialData.value("back", ""); }
+inline std::string backOf(const TutorialView& view) { return view.tutorialData->value("back", ""); }
 
 // The capture's pixel of a stage point: a window larger than the design
 // area shows the stage scaled up.

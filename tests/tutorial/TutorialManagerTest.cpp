@@ -1,5 +1,6 @@
 #include "tutorial/TutorialManager.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 

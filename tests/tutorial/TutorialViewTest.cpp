@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,7 +156,7 @@ TEST_F(TutorialViewTest, DisposalEmptiesTheHolderLeftInItsLayer) {
   const auto view = make(1);
   layer->addChild(view->image);
   view->dispose();
-  EXPECT_TRUE(view->tutorialData.is_null());
+  EXPECT_TRUE(view->tutorialData->is_null());
   EXPECT_EQ(view->image->get_parent(), layer.get());
   EXPECT_EQ(view->image->get_numChildren(), 0);
   // A layer disposed under a panel: ticking, hiding and disposing stay harmless.

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "veltmark/core/IVltMapSerializable.h"
-#include "veltmark/core/MapValue.h"
+#include "veltmark/core/MapInt32.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 
 namespace mission {

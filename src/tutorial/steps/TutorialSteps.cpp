@@ -1,6 +1,7 @@
 #include "tutorial/steps/TutorialSteps.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/base/GlobalRes.h"

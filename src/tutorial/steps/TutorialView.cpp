@@ -1,6 +1,7 @@
 #include "tutorial/steps/TutorialView.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "app/base/GlobalText.h"
 #include "app/base/ScreenConst.h"
@@ -38,10 +39,11 @@ TutorialView::ContainerPtr sprite(veltmark::graphic::IVltViewManager& viewManage
 
 TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std::string& title,
                            const std::optional<std::string>& info,
-                           veltmark::graphic::IVltViewManager& viewManager) {
+                           veltmark::graphic::IVltViewManager& viewManager)
+    : tutorialData(std::make_unique<nlohmann::json>()) {
   const nlohmann::json* record = manager.getTutorialData(id);
-  if (record != nullptr) tutorialData = *record;
-  const std::string move = text(tutorialData, "move");
+  if (record != nullptr) *tutorialData = *record;
+  const std::string move = text(*tutorialData, "move");
   if (move == "down") {
     m_stepY = 1;
   } else if (move == "left") {
@@ -53,8 +55,8 @@ TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std:
   // A panel points at what the player should press: the pointer goes
   // through it to the flag or button under its arrow.
   image->set_touchTransparent(true);
-  imageTutorView->set_x(number(tutorialData, "x"));
-  imageTutorView->set_y(number(tutorialData, "y"));
+  imageTutorView->set_x(number(*tutorialData, "x"));
+  imageTutorView->set_y(number(*tutorialData, "y"));
   imageTutorView->set_scaleX(m_scale);
   imageTutorView->set_scaleY(m_scale);
   image->addChild(imageTutorView);
@@ -66,7 +68,7 @@ TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std:
     return;
   }
 
-  const auto back = viewManager.createAnimation(text(tutorialData, "back"));
+  const auto back = viewManager.createAnimation(text(*tutorialData, "back"));
   imageTutorView->addChild(back);
   const double halfBack = 0.5 * back->get_height();
 
@@ -74,20 +76,22 @@ TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std:
   if (factory == nullptr) return;
   const auto addText = [&](const char* font, const std::string& value, const char* prefix) {
     const std::string p(prefix);
-    auto field = app::GlobalText::createTextFieldFromFontName(text(tutorialData, font), value, *factory);
+    auto field = app::GlobalText::createTextFieldFromFontName(text(*tutorialData, font), value, *factory);
     auto view = std::dynamic_pointer_cast<veltmark::graphic::VltViewObject>(field);
     if (!view) return;
     if (auto* smooth = dynamic_cast<veltmark::graphic::IVltTextField*>(view.get())) smooth->set_smooth(true);
-    field->set_width(number(tutorialData, (p + "Width").c_str()));
-    field->set_height(number(tutorialData, (p + "Height").c_str()));
-    field->set_x(number(tutorialData, (p + "X").c_str()));
-    field->set_y(number(tutorialData, (p + "Y").c_str()) - halfBack);
+    field->set_width(number(*tutorialData, (p + "Width").c_str()));
+    field->set_height(number(*tutorialData, (p + "Height").c_str()));
+    field->set_x(number(*tutorialData, (p + "X").c_str()));
+    field->set_y(number(*tutorialData, (p + "Y").c_str()) - halfBack);
     imageTutorView->addChild(view);
   };
   addText("fontTitle", title, "textTitle");
   if (info) addText("fontInfo", *info, "textInfo");
   resize();
 }
+
+TutorialView::~TutorialView() = default;
 
 void TutorialView::customProcess(double dt) {
   if (imageTutorView) {
@@ -124,7 +128,7 @@ void TutorialView::hide() {
 
 void TutorialView::resize() {
   if (!image) return;
-  const std::string anchor = text(tutorialData, "steam_modify");
+  const std::string anchor = text(*tutorialData, "steam_modify");
   const auto& window = app::ScreenConst::screen_window;
   const double scale = app::ScreenConst::screen_window_scale;
   if (anchor == "right") {
@@ -142,7 +146,7 @@ void TutorialView::resize() {
 }
 
 void TutorialView::customDispose() {
-  tutorialData = nullptr;
+  *tutorialData = nullptr;
   // The holder stays, empty, in the layer the step put it in.
   if (imageTutorView) imageTutorView->dispose();
   imageTutorView.reset();

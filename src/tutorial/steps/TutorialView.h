@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "veltmark/core/VltBaseObject.h"
 
@@ -30,6 +30,7 @@ class TutorialView : public veltmark::core::VltBaseObject {
   // A step id without a record makes a panel with nothing in it (traced).
   TutorialView(TutorialManager& manager, std::int32_t id, const std::string& title,
                const std::optional<std::string>& info, veltmark::graphic::IVltViewManager& viewManager);
+  ~TutorialView() override;
 
   // Starts the shrink; no effect while shrinking already.
   void hide();
@@ -45,8 +46,10 @@ class TutorialView : public veltmark::core::VltBaseObject {
   ContainerPtr image;
   // The panel itself, placed and scaled on every tick.
   ContainerPtr imageTutorView;
-  // The step's record; null after disposal or when the table lacks it.
-  nlohmann::json tutorialData;
+  // The step's record; a JSON null after disposal or when the table lacks
+  // it. The pointer is never null: it is one so that includers need only
+  // json_fwd.hpp.
+  std::unique_ptr<nlohmann::json> tutorialData;
   // True once the shrink has finished; never reset.
   bool isHided = false;
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "veltmark/core/MapInt32.h"
+
 namespace veltmark::core {
 
 // Readers of the values of a stored map. The player's files are input from
@@ -27,15 +29,6 @@ inline std::optional<double> number(const nlohmann::json& map, std::string_view 
   if (value == nullptr || !value->is_number()) return std::nullopt;
   const double v = value->get<double>();
   return std::isnan(v) ? 0.0 : v;
-}
-
-// A number turned into a 32-bit integer: clamped to the range, then its
-// fraction dropped toward zero; NaN gives 0.
-inline std::int32_t toInt32(double v) {
-  if (std::isnan(v)) return 0;
-  if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-  if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-  return static_cast<std::int32_t>(v);
 }
 
 // The number under key as a 32-bit integer; absent when missing or no number.

@@ -1,5 +1,7 @@
 #include "veltmark/stream/VltStreamSharedObjectInput.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/SharedObjectStore.h"
 #include "veltmark/stream/VltSharedObjectText.h"
 #include "veltmark/stream/VltStreamError.h"

@@ -1,5 +1,6 @@
 #include "veltmark/stream/VltStreamSharedObjectOutput.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/SharedObjectStore.h"
