@@ -47,7 +47,8 @@ set(VELTMARK_APP_ID \"${ASHEN_TD2_APP_ID}\")")
 install(SCRIPT "${PROJECT_SOURCE_DIR}/cmake/InstallData.cmake")
 
 # The Debian package: ashen-td2_<version>_amd64.deb, its dependencies read
-# from the shared libraries the program links (dpkg-shlibdeps).
+# from the shared libraries the program links (dpkg-shlibdeps, run by
+# cmake/PackageDepends.cmake when cpack starts).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ashen-td2)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -62,7 +63,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack's own reading of them starts `file` on every file of the package
+# (about 440) to find its programs, a minute of process starts; the package
+# holds one program, and that is the one read.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/install/PackageProgram.cmake"
+     CONTENT "set(VELTMARK_PACKAGE_PROGRAM \"$<TARGET_FILE:ashen_td2>\")\n")
+set(CPACK_VELTMARK_PROGRAM_FILE "${CMAKE_BINARY_DIR}/install/PackageProgram.cmake")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ASHEN_TD2_HOMEPAGE}")
 # The pictures and sounds are compressed already: gzip packs them in seconds.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
