@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/RepeatedValue.h"
+
 namespace sndgen {
 
 namespace {
@@ -39,10 +41,28 @@ WeightingStage lowCut() {
   return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-// prefix[i] = energy of frames [0, i); made in place of the energies (a
-// minute of music is tens of megabytes a copy).
-std::vector<double> prefixSums(std::vector<double> energy) {
-  energy.insert(energy.begin(), 0.0);
+// The K-weighted energy of each frame, summed over the channels, after
+// `lead` zeros. The vector is made from a range of this file's own
+// (platform/RepeatedValue.h): `vector(n, 0.0)` filled at a debug build's pace.
+std::vector<double> weightedEnergy(const Audio& audio, std::size_t lead) {
+  const std::size_t frames = audio.frames();
+  const auto channels = static_cast<std::size_t>(audio.channels);
+  std::vector<double> energy = platform::repeatedVector(lead + frames, 0.0);
+  double* const out = energy.data() + lead;
+  for (std::size_t c = 0; c < channels; ++c) {
+    WeightingStage shelf = headShelf(), cut = lowCut();
+    for (std::size_t i = 0; i < frames; ++i) {
+      const double y = cut.run(shelf.run(audio.samples[i * channels + c]));
+      out[i] += y * y;
+    }
+  }
+  return energy;
+}
+
+// prefix[i] = energy of frames [0, i); made in place of the energies, which
+// leave room for prefix[0] (a minute of music is tens of megabytes a copy).
+std::vector<double> prefixSums(const Audio& audio) {
+  std::vector<double> energy = weightedEnergy(audio, 1);
   for (std::size_t i = 1; i < energy.size(); ++i) energy[i] += energy[i - 1];
   return energy;
 }
@@ -82,24 +102,12 @@ double gatedMean(const std::vector<double>& prefix, std::size_t from, std::size_
 
 double lufsOfEnergy(double energy) { return energy > 0 ? -0.691 + 10.0 * std::log10(energy) : SILENT_LUFS; }
 
-std::vector<double> kWeightedEnergy(const Audio& audio) {
-  const std::size_t frames = audio.frames();
-  const auto channels = static_cast<std::size_t>(audio.channels);
-  std::vector<double> energy(frames, 0.0);
-  for (std::size_t c = 0; c < channels; ++c) {
-    WeightingStage shelf = headShelf(), cut = lowCut();
-    for (std::size_t i = 0; i < frames; ++i) {
-      const double y = cut.run(shelf.run(audio.samples[i * channels + c]));
-      energy[i] += y * y;
-    }
-  }
-  return energy;
-}
+std::vector<double> kWeightedEnergy(const Audio& audio) { return weightedEnergy(audio, 0); }
 
 Loudness measureLoudness(const Audio& audio) {
   Loudness out;
   if (audio.frames() == 0) return out;
-  const std::vector<double> prefix = prefixSums(kWeightedEnergy(audio));
+  const std::vector<double> prefix = prefixSums(audio);
   out.integrated = lufsOfEnergy(gatedMean(prefix, 0, audio.frames()));
   out.momentaryMax =
       lufsOfEnergy(loudestWindow(prefix, static_cast<std::size_t>(METER_BLOCK_SECONDS * RATE)));
@@ -118,7 +126,7 @@ double integratedLoudness(const Audio& audio, std::size_t from, std::size_t coun
   const auto channels = static_cast<std::size_t>(audio.channels);
   part.samples.assign(audio.samples.begin() + static_cast<std::ptrdiff_t>((from - lead) * channels),
                       audio.samples.begin() + static_cast<std::ptrdiff_t>((from + count) * channels));
-  return lufsOfEnergy(gatedMean(prefixSums(kWeightedEnergy(part)), lead, count));
+  return lufsOfEnergy(gatedMean(prefixSums(part), lead, count));
 }
 
 double truePeak(const Audio& audio) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/RepeatedValue.h"
 #include "platform/Trace.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/SelfDrawn.h"
@@ -141,7 +142,10 @@ void keepFile(const std::string& path, int width, int height, const void* pixels
   if (!fileStamp(path, kept->size, kept->written)) return;
   kept->width = width;
   kept->height = height;
-  kept->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  // Sized from a range made here (platform/RepeatedValue.h): resize() would
+  // zero a page at a debug build's pace.
+  kept->pixels =
+      repeatedVector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y) {
     std::memcpy(kept->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
@@ -461,7 +465,9 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
   if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE)
     throw std::invalid_argument(ERROR_SIZE);
   if (!transparent) fillColor |= 0xFF000000u;
-  m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fillColor);
+  // Filled from a range made here (platform/RepeatedValue.h): assign() would
+  // fill at a debug build's pace, in every picture the tests draw.
+  m_pixels = repeatedVector(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fillColor);
 }
 
 BitmapData::~BitmapData() { releaseTexture(); }
@@ -725,7 +731,8 @@ void BitmapData::prepareWrite() {
   if (!m_released) return;
   if (!reloadPixels()) {
     trace(TRACE_RESTORED);
-    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
+    m_pixels = repeatedVector<std::uint32_t>(
+        static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
     // What the mask knew survives as opaque black.
     if (!m_alphaMask.empty()) {
       for (std::size_t i = 0; i < m_pixels.size(); ++i)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/RepeatedValue.h"
 #include "platform/display/BitmapData.h"
 
 namespace platform::display {
@@ -186,7 +187,9 @@ std::vector<std::string> wrappedWords(std::vector<std::string> in, double room, 
 // One pass of a box blur of `values` (w x h) along one axis.
 void boxBlur(std::vector<double>& values, int w, int h, int radius, bool horizontal) {
   if (radius <= 0) return;
-  std::vector<double> out(values.size());
+  // Zeros from a range of this file's own (platform/RepeatedValue.h), not
+  // vector(n), which may fill at a debug build's pace; so too the glow's.
+  std::vector<double> out = repeatedVector(values.size(), 0.0);
   const int length = horizontal ? w : h;
   const int lines = horizontal ? h : w;
   const double scale = 1.0 / (2 * radius + 1);
@@ -215,7 +218,7 @@ void boxBlur(std::vector<double>& values, int w, int h, int radius, bool horizon
 void applyGlow(BitmapData& picture, const GlowFilter& glow, double scale) {
   const int w = picture.width();
   const int h = picture.height();
-  std::vector<double> alpha(static_cast<std::size_t>(w) * h);
+  std::vector<double> alpha = repeatedVector(static_cast<std::size_t>(w) * h, 0.0);
   const auto& pixels = picture.pixels();
   for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = ((pixels[i] >> 24) & 0xFF) / 255.0;
   const int rx = std::clamp(static_cast<int>(std::lround(glow.blurX * scale / 2)), 0, MAX_GLOW_PAD);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Loudness.h"
+#include "platform/RepeatedValue.h"
 
 namespace sndgen::test {
 
@@ -42,11 +43,13 @@ std::optional<Audio> decodeOgg(const std::filesystem::path& file) {
       return std::nullopt;
     }
     if (frames == 0) break;
-    // Written through a pointer, not pushed sample by sample: the vector's
+    // Written through a pointer, not pushed sample by sample, after room made
+    // from a range of this file's own (platform/RepeatedValue.h): the vector's
     // own functions may be the unoptimised copies of a debug build's other
     // files, and minutes of music pass through here.
     const std::size_t at = audio.samples.size();
-    audio.samples.resize(at + static_cast<std::size_t>(frames) * static_cast<std::size_t>(audio.channels));
+    platform::appendRepeated(
+        audio.samples, static_cast<std::size_t>(frames) * static_cast<std::size_t>(audio.channels), 0.0f);
     float* out = audio.samples.data() + at;
     for (long i = 0; i < frames; ++i)
       for (int c = 0; c < audio.channels; ++c) *out++ = pcm[c][i];
@@ -77,7 +80,8 @@ Audio readRound(const Audio& audio, std::size_t lead) {
   const std::size_t frames = audio.frames(), chs = static_cast<std::size_t>(audio.channels);
   Audio ring;
   ring.channels = audio.channels;
-  ring.samples.resize((frames + 2 * lead) * chs);
+  // Sized as in decodeOgg, from a range of this file's own.
+  ring.samples = platform::repeatedVector((frames + 2 * lead) * chs, 0.0f);
   float* out = ring.samples.data();
   for (std::size_t i = 0; i < frames + 2 * lead; ++i)
     for (std::size_t c = 0; c < chs; ++c)
@@ -93,7 +97,7 @@ class BarLines {
         m_bar(m_beat * beatsPerBar),
         m_lead(static_cast<std::size_t>(2 * m_bar) + RATE) {
     const std::vector<double> energy = kWeightedEnergy(readRound(audio, m_lead));
-    m_prefix.assign(energy.size() + 1, 0.0);
+    m_prefix = platform::repeatedVector(energy.size() + 1, 0.0);
     for (std::size_t i = 0; i < energy.size(); ++i) m_prefix[i + 1] = m_prefix[i] + energy[i];
   }
 
