@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/base/GlobalText.h"
+#include "gui/item/LayoutRecord.h"
 #include "render/KX5VisualManager.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltViewManager.h"
@@ -25,11 +26,12 @@ namespace gui::views {
 using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
 using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
 
-const nlohmann::json& sub(const nlohmann::json& record, const char* key);
-bool has(const nlohmann::json& record, const char* key);
-double num(const nlohmann::json& record, const char* key);
-int integer(const nlohmann::json& record, const char* key);
-std::string str(const nlohmann::json& record, const char* key);
+using item::layout::artId;
+using item::layout::has;
+using item::layout::integer;
+using item::layout::num;
+using item::layout::str;
+using item::layout::sub;
 
 // The whole text as a decimal integer, or nothing ("2x" and "" are not).
 inline std::optional<int> parseInt(const std::string& text) {
@@ -39,10 +41,6 @@ inline std::optional<int> parseInt(const std::string& text) {
   if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
   return value;
 }
-
-// An art id read from a layout record; a missing one asks for the
-// placeholder itself (the view manager refuses an empty id).
-inline std::string artId(const std::string& id) { return id.empty() ? std::string("UnknownClicpClass") : id; }
 
 inline ContainerPtr sprite(veltmark::graphic::IVltViewManager& viewManager) {
   return std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(viewManager.createSprite());

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/base/GlobalText.h"
+#include "gui/item/LayoutRecord.h"
 #include "media/SoundConst.h"
 #include "render/KX5VisualManager.h"
 #include "text/TextRes.h"
@@ -15,30 +16,10 @@
 
 namespace gui::item {
 
-namespace {
-
-const nlohmann::json& sub(const nlohmann::json& record, const char* key) {
-  static const nlohmann::json none = nlohmann::json::object();
-  if (!record.is_object()) return none;
-  const auto found = record.find(key);
-  return found != record.end() && found->is_object() ? *found : none;
-}
-
-double num(const nlohmann::json& record, const char* key) {
-  if (!record.is_object()) return 0;
-  const auto found = record.find(key);
-  return found != record.end() && found->is_number() ? found->get<double>() : 0;
-}
-
-std::string str(const nlohmann::json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto found = record.find(key);
-  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::string artId(const std::string& id) { return id.empty() ? std::string("UnknownClicpClass") : id; }
-
-}  // namespace
+using layout::artId;
+using layout::num;
+using layout::str;
+using layout::sub;
 
 WndYesNo::WndYesNo(veltmark::graphic::IVltViewObjectContainer& parent, render::KX5VisualManager& viewManager,
                    const nlohmann::json& params) {
