@@ -85,7 +85,10 @@ endfunction()
 # One test executable per test folder, every TEST discovered by CTest (or the
 # whole program as one test, see above). A long program runs as SHARDS tests
 # of its own (GoogleTest's sharding: each takes every SHARDS-th TEST), so that
-# CTest runs the parts side by side and no part runs for minutes. Each test
+# CTest runs the parts side by side and no part runs for minutes; no more of
+# them than that needs, since each process loads again what the program's
+# tests share (for the screen tests about 15 s of processor time under the
+# sanitizers: six shards took 40 % more than one process). Each test
 # has a time limit a few times its length (TIMEOUT seconds for a whole program
 # or a shard, 300 for one TEST): a hang fails in minutes.
 function(veltmark_test name dir)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -635,16 +636,21 @@ bool BitmapData::savePng(const std::string& path) const {
     trace("BitmapData: cannot save a picture whose pixels were released to " + path);
     return false;
   }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(m_pixels.data()), m_width, m_height, 32,
-                                         m_width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) {
-    trace("BitmapData: cannot save " + path + ": " + SDL_GetError());
-    return false;
-  }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) trace("BitmapData: cannot save " + path + ": " + IMG_GetError());
-  SDL_FreeSurface(surface);
+  // Only the tests' captures and the tools' maps are saved, hundreds of
+  // full screens in a test run: written for speed (no row filters, light
+  // compression), a fifth larger and several times quicker than libpng's
+  // defaults, the pixels the same.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(m_width);
+  image.height = static_cast<png_uint_32>(m_height);
+  // The ARGB words as bytes in memory.
+  image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, m_pixels.data(),
+                                          static_cast<png_int_32>(m_width * 4), nullptr) != 0;
+  if (!ok) trace("BitmapData: cannot save " + path + ": " + image.message);
+  png_image_free(&image);
   return ok;
 }
 

@@ -61,6 +61,28 @@ TEST(BitmapData, UnreadablePicturesAnswerNullAndTrace) {
   }
 }
 
+// A saved picture reads back pixel for pixel, translucent ones with their own
+// colour (the file holds straight, not premultiplied, alpha); a file that
+// cannot be written answers false and names itself.
+TEST(BitmapData, SavedPicturesReadBackExactly) {
+  const auto folder = std::filesystem::path(::testing::TempDir());
+  const std::uint32_t pixels[] = {0xFF102030, 0x80FF0000, 0x4000FF80, 0x01FFFFFF, 0xFFFFFFFF, 0xC0123456};
+  BitmapData picture(3, 2, true, 0);
+  for (int i = 0; i < 6; ++i) picture.setPixel32(i % 3, i / 3, pixels[i]);
+  const std::string file = (folder / "saved.png").string();
+  ASSERT_TRUE(picture.savePng(file));
+  const auto loaded = BitmapData::loadFile(file);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->width(), 3);
+  ASSERT_EQ(loaded->height(), 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(loaded->getPixel32(i % 3, i / 3), pixels[i]) << "pixel " << i;
+
+  const std::string refused = (folder / "no-such-folder" / "saved.png").string();
+  TraceCapture capture;
+  EXPECT_FALSE(picture.savePng(refused));
+  EXPECT_NE(capture.text().find("BitmapData: cannot save " + refused), std::string::npos) << capture.text();
+}
+
 // Kept decodes stand for the file only as long as it is unchanged: a file
 // written again with the same size and time still reads as kept (which shows
 // it was copied, not decoded), a new time or size decodes it again, and
