@@ -104,6 +104,9 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
 
   // -1 for what is not available.
   std::int32_t getTowerCost(const std::string& race) const;
+  // The race (RACE_ID) of the towers of a sub-name; empty for one that is
+  // no tower or carries no race.
+  std::string getTowerRace(const std::string& subName) const;
   std::int32_t getTowerUpgradeCost(std::int32_t rank, const Tower& tower) const;
   std::int32_t modifyUpgradeCost(const Tower& tower, double cost) const;
   std::int32_t getTowerSellPrice(const Tower& tower) const;

@@ -129,14 +129,19 @@ void Mission::markBuildSite(double x, double y, bool marked) {
   if (marked) m_markedSites.emplace_back(x, y);
 }
 
-std::shared_ptr<Mission::Tower> Mission::buildTower(const std::string& subName, int col, int row) {
-  if (!checkCanBuildTowerAt(subName, col, row)) return nullptr;
+std::string Mission::getTowerRace(const std::string& subName) const {
   const std::shared_ptr<veltmark::actor::database::ActorDef> typeDef = getTowerDef(subName);
-  if (!typeDef) return nullptr;
+  if (!typeDef) return {};
   const std::shared_ptr<veltmark::core::parameter::ParameterDef> raceDef =
       typeDef->getParameterDef(OPS_RACE_ID_PARAMETER);
-  if (!raceDef || !std::isfinite(raceDef->defaultValue)) return nullptr;
-  const std::string race = ids::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
+  if (!raceDef || !std::isfinite(raceDef->defaultValue)) return {};
+  return ids::RACE_ID::getIdByCode(static_cast<int>(std::trunc(raceDef->defaultValue)));
+}
+
+std::shared_ptr<Mission::Tower> Mission::buildTower(const std::string& subName, int col, int row) {
+  if (!checkCanBuildTowerAt(subName, col, row)) return nullptr;
+  const std::string race = getTowerRace(subName);
+  if (race.empty()) return nullptr;
 
   const std::int32_t cost = getTowerCost(race);
   if (cost < 0 || get_gold() < cost) return nullptr;

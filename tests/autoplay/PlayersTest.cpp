@@ -432,18 +432,38 @@ TEST(RandomPlayer, ReplaysItsSeedAndStartsTheWaveWhenTheGoldRunsOut) {
   EXPECT_NE(first.places, other.places) << "another seed draws other cells";
 }
 
-// The casual player's draws come from the mission's source too; however
-// much gold it has, it keeps to its twelve towers.
-TEST(CasualPlayer, ReplaysItsSeedAndKeepsToTwelveTowers) {
+// The casual player's draws come from the mission's source too; with gold
+// to spare it builds past its first twelve towers, but only where a tower
+// reaches the road to the gems.
+TEST(CasualPlayer, ReplaysItsSeedAndBuildsPastTwelveOnlyOnTheRoad) {
   const SeededPlay first = playSeeded<CasualPlayer>(7, 40, 1000);
   const SeededPlay again = playSeeded<CasualPlayer>(7, 40, 1000);
   const SeededPlay other = playSeeded<CasualPlayer>(8, 40, 1000);
-  EXPECT_EQ(first.towers, CasualPlayer::MAX_TOWERS);
-  EXPECT_EQ(first.places.size(), static_cast<std::size_t>(CasualPlayer::MAX_TOWERS));
+  EXPECT_GT(first.towers, CasualPlayer::FIRST_TOWERS);
+  EXPECT_EQ(first.places.size(), static_cast<std::size_t>(first.towers));
   EXPECT_TRUE(first.firstWave);
   EXPECT_EQ(first.places, again.places);
   EXPECT_EQ(first.upgrades, again.upgrades);
   EXPECT_NE(first.places, other.places) << "another seed draws other cells";
+
+  MissionRunnerOptions options = fieldLevel(5);
+  options.seed = 7;
+  MissionRunner runner(options);
+  CasualPlayer player;
+  std::vector<int> reach;  // the gem-path tiles in range of each build, in order
+  player.trace.trace = [&reach](const std::string& line) {
+    const std::size_t tiles = line.find(" gem-path tiles");
+    if (line.find("build ") == std::string::npos || tiles == std::string::npos) return;
+    reach.push_back(std::stoi(line.substr(line.rfind(' ', tiles - 1) + 1)));
+  };
+  runner.beforeFrame = [&player](MissionRunner& played) {
+    played.mission().addGameResource(veltmark::tdengine::GameResource::GOLD, 1000);
+    player(played);
+  };
+  runner.runTicks(SimplePlayer::ACT_PERIOD_TICKS * 40);
+  ASSERT_EQ(reach.size(), static_cast<std::size_t>(player.towersBuilt));
+  for (std::size_t i = CasualPlayer::FIRST_TOWERS; i < reach.size(); ++i)
+    EXPECT_GT(reach[i], 0) << "build " << i + 1 << " stands off the road";
 }
 
 TEST(IdlePlayer, StartsTheFirstWaveAndNothingMore) {

@@ -405,23 +405,26 @@ void CasualPlayer::act(MissionApp& app) {
   callWave(app);
 }
 
-void CasualPlayer::upgradeBestKiller(Mission& mission) {
-  using veltmark::math::RandomSource;
-  std::size_t best = m_towers.size();
-  for (std::size_t i = 0; i < m_towers.size(); ++i) {
-    const auto& tower = m_towers[i];
+veltmark::tdengine::Tower* CasualPlayer::bestKiller(Mission& mission) const {
+  veltmark::tdengine::Tower* best = nullptr;
+  // The kills the game counts, then the experience; build order breaks the
+  // ties.
+  const auto score = [](const veltmark::tdengine::Tower& t) {
+    return std::make_pair(t.get_killCount(), t.get_potentialRank());
+  };
+  for (const auto& tower : m_towers) {
     if (tower->get_disposed() || !mission.checkTowerHasUpgrade(*tower)) continue;
     if (!mission.checkTowerBranchCanUpgrade(*tower, 0) && !mission.checkTowerBranchCanUpgrade(*tower, 1))
       continue;
-    // The kills the game counts, then the experience; build order breaks
-    // the ties.
-    const auto score = [](const veltmark::tdengine::Tower& t) {
-      return std::make_pair(t.get_killCount(), t.get_potentialRank());
-    };
-    if (best == m_towers.size() || score(*tower) > score(*m_towers[best])) best = i;
+    if (best == nullptr || score(*tower) > score(*best)) best = tower.get();
   }
-  if (best == m_towers.size()) return;
-  veltmark::tdengine::Tower* tower = m_towers[best].get();
+  return best;
+}
+
+void CasualPlayer::upgradeBestKiller(Mission& mission) {
+  using veltmark::math::RandomSource;
+  veltmark::tdengine::Tower* tower = bestKiller(mission);
+  if (tower == nullptr) return;
   std::vector<int> branches;
   for (int branch : {0, 1})
     if (mission.checkTowerBranchCanUpgrade(*tower, branch)) branches.push_back(branch);
@@ -433,9 +436,16 @@ void CasualPlayer::upgradeBestKiller(Mission& mission) {
                          " kills");
 }
 
+bool CasualPlayer::sparesFor(Mission& mission, const char* subName) const {
+  const std::int32_t price = mission.getTowerCost(mission.getTowerRace(subName));
+  const veltmark::tdengine::Tower* waiting = bestKiller(mission);
+  const std::int32_t upgrade = waiting == nullptr ? 0 : mission.getTowerUpgradeCost(waiting->get_rank() + 1, *waiting);
+  return price >= 0 && mission.get_gold() >= price + std::max(0, upgrade);
+}
+
 void CasualPlayer::buildTower(Mission& mission) {
   using veltmark::math::RandomSource;
-  while (towersBuilt < MAX_TOWERS) {
+  while (true) {
     if (m_wish == nullptr || !available(mission, m_wish)) {
       std::vector<const char*> races;
       for (const char* subName : SimplePlayer::FIRST_TIER)
@@ -443,9 +453,12 @@ void CasualPlayer::buildTower(Mission& mission) {
       if (races.empty()) return;
       m_wish = races[RandomSource::nextIndex(races.size())];
     }
+    const bool spare = towersBuilt >= FIRST_TOWERS;
+    if (spare && !sparesFor(mission, m_wish)) return;
     std::vector<const RankedCell*> sites;
     for (const RankedCell& cell : m_cells) {
       if (sites.size() == SITES) break;
+      if (spare && cell.gemTiles == 0) break;  // the ranking puts the cells off the road last
       if (mission.checkCanBuildTowerAt(m_wish, cell.col, cell.row)) sites.push_back(&cell);
     }
     if (sites.empty()) return;

@@ -201,10 +201,14 @@ class RandomPlayer {
 
 // A player who plays as a person new to the game does, deterministic from
 // the seed (every draw comes from the mission's simulation source):
-// - it builds at most MAX_TOWERS towers; each time it decides on a race
-//   drawn among those the build window offers and saves for it, then builds
-//   on a cell drawn among the SITES best by the simple player's ranking that
-//   the build test accepts for that race;
+// - it builds FIRST_TOWERS towers; each time it decides on a race drawn
+//   among those the build window offers and saves for it, then builds on a
+//   cell drawn among the SITES best by the simple player's ranking that the
+//   build test accepts for that race;
+// - past FIRST_TOWERS it builds another only with gold in hand, as a person
+//   with gold to spare does: when the gold pays the tower and still the
+//   upgrade it waits for, and only on such a cell that reaches the road to
+//   the gems;
 // - every second, before building, it upgrades the tower that has killed
 //   most among those the tower window offers an upgrade (along a branch
 //   drawn among those offered) when the gold pays;
@@ -215,7 +219,7 @@ class RandomPlayer {
 //   half and otherwise lets the wave timer bring it.
 class CasualPlayer {
  public:
-  static constexpr int MAX_TOWERS = 12;
+  static constexpr int FIRST_TOWERS = 12;
   static constexpr std::size_t SITES = 8;
   static constexpr double CALL_EARLY_CHANCE = 0.5;
   // Heroes within this many tiles of one count as one group.
@@ -235,7 +239,13 @@ class CasualPlayer {
 
  private:
   void act(MissionApp& app);
+  // The tower that has killed most among those the tower window offers an
+  // upgrade; null when none.
+  veltmark::tdengine::Tower* bestKiller(Mission& mission) const;
   void upgradeBestKiller(Mission& mission);
+  // Whether the gold in hand pays a tower of the sub-name beside the upgrade
+  // of bestKiller.
+  bool sparesFor(Mission& mission, const char* subName) const;
   void buildTower(Mission& mission);
   void castMeteor(Mission& mission);
   void callWave(MissionApp& app);
