@@ -301,33 +301,31 @@ TargetCheck bossLossesCheck(const SweepTable& table, const Levels& levels) {
       " of its losses on each boss level by day";
   std::optional<Worst> worst;
   BossLosses worstCount;
-  int weighed = 0;
+  int withoutLoss = 0;
   int uncounted = 0;
   for (const auto& [level, plays] : levels) {
     if (!table.bossLevel(level)) continue;
     const BossLosses counted = bossLosses(plays);
     if (!counted.withGem) {
       ++uncounted;
-      continue;
-    }
-    ++weighed;
-    const double share = counted.losses > 0 ? static_cast<double>(*counted.withGem) / counted.losses : 1;
-    if (!worst || share < worst->value) {
+    } else if (counted.losses == 0) {
+      ++withoutLoss;
+    } else if (const double share = static_cast<double>(*counted.withGem) / counted.losses;
+               !worst || share < worst->value) {
       worst = Worst{level, share};
       worstCount = counted;
     }
   }
   const std::string notCounted =
       std::to_string(uncounted) + " boss levels with a loss from before gems_at_boss";
-  if (!worst)
+  if (!worst && withoutLoss == 0)
     return notMeasured(std::move(target), uncounted > 0 ? notCounted : "no boss level played by day");
-  std::string figure = worstCount.losses == 0
-                           ? "no loss on the " + std::to_string(weighed) + " boss levels"
-                           : "lowest " + std::to_string(*worstCount.withGem) + " of " +
-                                 std::to_string(worstCount.losses) + " losses" + ofLevel(worst->level);
+  std::string figure = !worst ? "no loss on the " + std::to_string(withoutLoss) + " boss levels"
+                              : "lowest " + std::to_string(*worstCount.withGem) + " of " +
+                                    std::to_string(worstCount.losses) + " losses" + ofLevel(worst->level);
   if (uncounted > 0) figure += "; " + notCounted;
   return measured(std::move(target), std::move(figure),
-                  worst->value >= BALANCE.casualBossLossesWithGem - SLACK);
+                  !worst || worst->value >= BALANCE.casualBossLossesWithGem - SLACK);
 }
 
 // A person plays a level by day first: the casual player's targets are the
