@@ -115,8 +115,12 @@ TEST(CampaignSkills, NamesTheSkillsAndTheirDefaults) {
   for (const autoplay::Skills skills : {autoplay::Skills::NONE, autoplay::Skills::CAMPAIGN})
     EXPECT_EQ(autoplay::parseSkills(autoplay::skillsName(skills)), skills);
   EXPECT_FALSE(autoplay::parseSkills("all").has_value());
-  EXPECT_EQ(autoplay::defaultSkills("casual"), autoplay::Skills::CAMPAIGN);
-  EXPECT_EQ(autoplay::defaultSkills("simple"), autoplay::Skills::NONE);
+  // The casual player stands for a person, and the simple player's sure
+  // wins are measured with what a person holds; the others play without.
+  for (const char* player : {"simple", "casual"})
+    EXPECT_EQ(autoplay::defaultSkills(player), autoplay::Skills::CAMPAIGN) << player;
+  for (const char* player : {"steady", "noupgrade", "random", "nothing"})
+    EXPECT_EQ(autoplay::defaultSkills(player), autoplay::Skills::NONE) << player;
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace {
 using autoplay::Outcome;
 using autoplay::PlayerSpec;
 
-// The undead alone on level 24 by day: on this seed the kings carry the
-// gems out some 14 minutes after they come. A retuned campaign plays the
-// seed otherwise: then pick one whose play runs past the old limit.
+// The undead alone on level 24 by day, without skills: on this seed the
+// kings carry the gems out some 14 minutes after they come. A retuned
+// campaign plays the seed otherwise: then pick one whose play runs past the
+// old limit.
 TEST(EndWait, TheKingsWaveEndsByTheGameNotByTheTimeLimit) {
 #ifdef VELTMARK_SANITIZED
   GTEST_SKIP() << "a whole level played out: the optimised build plays it";
@@ -24,7 +25,7 @@ TEST(EndWait, TheKingsWaveEndsByTheGameNotByTheTimeLimit) {
   autoplay::SweepOptions options;
   options.levels = {24};
   options.modes = {"day"};
-  options.players = {*PlayerSpec::parse("undead")};
+  options.players = {*PlayerSpec::parse("undead@none")};
   options.seeds = {164};
   options.jobs = 1;
   options.program = AUTOPLAY_PROGRAM;

@@ -552,12 +552,12 @@ TEST(Autoplay, ReadsBackTheRowsItWritesAndSkipsTheRest) {
             1U);
 }
 
-// The wait after the last hero who could be stopped is the last column; a
+// The wait after the last hero who could be stopped follows the times; a
 // row of a table written before it reads with no wait, and so does one
 // written before gold_income.
 TEST(Autoplay, ReadsTheEndWaitColumnAndTheRowsWrittenBeforeIt) {
   const std::string header = Outcome::header();
-  EXPECT_EQ(header.substr(header.rfind("\tmission_s")), "\tmission_s\twall_s\tend_wait_s");
+  EXPECT_EQ(header.substr(header.rfind("\tmission_s")), "\tmission_s\twall_s\tend_wait_s\tgems_at_boss");
   Outcome written = row("undead", 24, "day", "lost");
   written.goldIncome = 7740;
   written.missionSeconds = 2274.2;
@@ -584,6 +584,29 @@ TEST(Autoplay, ReadsTheEndWaitColumnAndTheRowsWrittenBeforeIt) {
   EXPECT_DOUBLE_EQ(rows[1].missionSeconds, 401.5);
   EXPECT_EQ(rows[1].endWaitSeconds, 0);
   EXPECT_FALSE(Outcome::parse(written.row() + "\t3").has_value()) << "a column too many";
+}
+
+// The gems held when the first boss comes: a hero of the kind the mission's
+// spawner definition counts as a boss ("general" on the field), not a
+// regular hero nor a champion; later bosses change nothing.
+TEST(Autoplay, CountsTheGemsHeldWhenTheFirstBossComes) {
+  MissionRunner runner(fieldLevel(0));
+  Mission& mission = runner.mission();
+  const std::shared_ptr<mission::MissionStats>& stats = mission.get_missionStats();
+  ASSERT_TRUE(stats && stats->gems);
+  const int held = static_cast<int>(stats->gems->get_value());
+  ASSERT_GE(held, 2) << "the field holds gems";
+  autoplay::GemsAtBoss atBoss(mission);
+  for (const char* hero : {"peasant", "blacksmith"}) {
+    ASSERT_TRUE(mission.createActor("unit", hero)) << hero;
+    EXPECT_EQ(atBoss.gems(), -1) << hero << " is no boss";
+  }
+  stats->enemyEscaped(1);
+  ASSERT_TRUE(mission.createActor("unit", "general"));
+  EXPECT_EQ(atBoss.gems(), held - 1);
+  stats->enemyEscaped(1);
+  ASSERT_TRUE(mission.createActor("unit", "general"));
+  EXPECT_EQ(atBoss.gems(), held - 1) << "the first boss's";
 }
 
 // A hero counts while a tower's gun could fire at him: in its reach, on the
@@ -649,6 +672,7 @@ TEST(Autoplay, WaitsFromTheLastHeroATowerCouldStop) {
 // A campaign that meets every target, and each target missed on its own.
 TEST(Autoplay, ChecksTheCampaignsTargets) {
   const std::vector<int> casualLevels = {1, 2, 3, 4, 5, 6, 9, 12, 15, 18, 21, 24};
+  const auto bossLevel = [](int level) { return level == 15 || level == 18 || level == 24; };
   const auto campaign = [&] {
     std::vector<Outcome> rows;
     for (int level = 1; level <= 24; ++level) {
@@ -666,19 +690,21 @@ TEST(Autoplay, ChecksTheCampaignsTargets) {
       later.goldAtEnd = 900;
       rows.push_back(later);
     }
-    // The casual player on a seed of its own: 120 gold at a wave's start
-    // (two towers of 60) and a third of its gold unspent; level 1 is not
-    // weighed for gold.
+    // The casual player on a seed of its own: 300 gold at a wave's start,
+    // 35 % of its gold unspent on a level without a boss and 45 % on a boss
+    // level.
     for (int level : casualLevels) {
       Outcome casual = row("casual", level, "day", "won");
       casual.seed = 7;
-      casual.goldAtWaveMedian = level == 1 ? 900 : 120;
-      casual.goldAtEnd = level == 1 ? 900 : 350;
+      casual.goldAtWaveMedian = 300;
+      casual.goldAtEnd = bossLevel(level) ? 450 : 350;
       rows.push_back(casual);
     }
+    // Every play of a boss level meets its boss.
+    for (Outcome& r : rows) r.bossesTotal = bossLevel(r.level) ? 1 : 0;
     return rows;
   };
-  EXPECT_TRUE(autoplay::checkCampaignTargets(campaign(), 60.0).empty());
+  EXPECT_TRUE(autoplay::checkCampaignTargets(campaign()).empty());
 
   struct Case {
     const char* name;
@@ -691,10 +717,11 @@ TEST(Autoplay, ChecksTheCampaignsTargets) {
       return r.player == "simple" && r.level == level && r.mode == mode && r.seed == 1 && r.goldScale == 1.0;
     });
   };
-  const auto casualRows = [](std::vector<Outcome>& rows, std::size_t count,
-                             const std::function<void(Outcome&)>& spoil) {
+  // The first `count` casual rows of boss levels or of levels without a boss.
+  const auto casualRows = [&](std::vector<Outcome>& rows, bool boss, std::size_t count,
+                              const std::function<void(Outcome&)>& spoil) {
     for (Outcome& r : rows)
-      if (r.player == "casual" && r.level > 1 && count > 0) {
+      if (r.player == "casual" && bossLevel(r.level) == boss && count > 0) {
         spoil(r);
         --count;
       }
@@ -715,15 +742,25 @@ TEST(Autoplay, ChecksTheCampaignsTargets) {
          for (int level = 2; level <= 13; ++level) simpleRow(rows, level, "night").goldAtEnd = 310;
        },
        "simple leaves a median 31 % of its gold unspent over levels 2-24 by night"},
-      {"the casual player holds gold",
-       [&](auto& rows) { casualRows(rows, 6, [](Outcome& r) { r.goldAtWaveMedian = 121; }); },
-       "casual holds a median 121 gold at a wave's start over levels 2-24 by day (at most 120"},
-      {"the casual player leaves gold",
-       [&](auto& rows) { casualRows(rows, 6, [](Outcome& r) { r.goldAtEnd = 360; }); },
-       "casual leaves a median 36 % of its gold unspent"},
+      {"the casual player holds gold on 5 of its 12 levels: the median holds",
+       [&](auto& rows) { casualRows(rows, false, 5, [](Outcome& r) { r.goldAtWaveMedian = 400; }); },
+       nullptr},
+      {"the casual player holds gold on 7 of its 12 levels",
+       [&](auto& rows) { casualRows(rows, false, 7, [](Outcome& r) { r.goldAtWaveMedian = 301; }); },
+       "casual holds a median 301 gold at a wave's start over levels 1-24 by day (at most 300)"},
+      {"the casual player leaves 36 % on the levels without a boss",
+       [&](auto& rows) { casualRows(rows, false, 5, [](Outcome& r) { r.goldAtEnd = 360; }); },
+       "casual leaves a median 36 % of its gold unspent on the levels without a boss over levels 1-24 by day "
+       "(at most 35 %)"},
+      {"the casual player leaves 44 % on its boss levels",
+       [&](auto& rows) { casualRows(rows, true, 3, [](Outcome& r) { r.goldAtEnd = 440; }); }, nullptr},
+      {"the casual player leaves 46 % on its boss levels",
+       [&](auto& rows) { casualRows(rows, true, 2, [](Outcome& r) { r.goldAtEnd = 460; }); },
+       "casual leaves a median 46 % of its gold unspent on the boss levels over levels 1-24 by day (at most "
+       "45 %)"},
       {"no casual player",
        [](auto& rows) { std::erase_if(rows, [](const Outcome& r) { return r.player == "casual"; }); },
-       "casual, by day: no row over levels 2-24"},
+       "casual, by day: no row over levels 1-24"},
       // By day a gem lost on 4 or 5 levels of 24.
       {"the night a little easier", [&](auto& rows) { simpleNight(rows, 4); }, nullptr},
       {"the night too easy", [&](auto& rows) { simpleNight(rows, 5); },
@@ -751,7 +788,7 @@ TEST(Autoplay, ChecksTheCampaignsTargets) {
     SCOPED_TRACE(test.name);
     std::vector<Outcome> rows = campaign();
     test.spoil(rows);
-    const std::vector<std::string> missed = autoplay::checkCampaignTargets(rows, 60.0);
+    const std::vector<std::string> missed = autoplay::checkCampaignTargets(rows);
     if (!test.missed) {
       EXPECT_TRUE(missed.empty()) << missed.front();
       continue;
@@ -759,9 +796,11 @@ TEST(Autoplay, ChecksTheCampaignsTargets) {
     ASSERT_EQ(missed.size(), 1U) << missed.front();
     EXPECT_NE(missed.front().find(test.missed), std::string::npos) << missed.front();
   }
-  const std::vector<std::string> unpriced = autoplay::checkCampaignTargets(campaign(), std::nullopt);
-  ASSERT_EQ(unpriced.size(), 1U);
-  EXPECT_NE(unpriced.front().find("no tower price"), std::string::npos) << unpriced.front();
+  // Without the casual player's gold, its rows may hold any.
+  std::vector<Outcome> spent = campaign();
+  casualRows(spent, true, 3, [](Outcome& r) { r.goldAtEnd = 900; });
+  EXPECT_FALSE(autoplay::checkCampaignTargets(spent).empty());
+  EXPECT_TRUE(autoplay::checkCampaignTargets(spent, false).empty());
 }
 
 // The chart: a panel per player, top to bottom, each level's bars where
@@ -783,6 +822,10 @@ TEST(Autoplay, DrawsTheOutcomeChart) {
   casual.seed = 5;
   casual.gemsKept = 0;
   rows.push_back(casual);
+  // Level 15 meets a boss: the casual player's unspent target is higher there.
+  Outcome boss = row("casual", 15, "day", "won");
+  boss.bossesTotal = 1;
+  rows.push_back(boss);
   const auto file = std::filesystem::path(VELTMARK_TEST_ARTIFACT_DIR) / "campaign_outcome_chart.png";
   std::filesystem::create_directories(file.parent_path());
   ASSERT_TRUE(autoplay::drawOutcomeChart(rows, file.string()));
@@ -806,6 +849,14 @@ TEST(Autoplay, DrawsTheOutcomeChart) {
   EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(3) - 70), 0xFFF0A830U);
   EXPECT_EQ(chart->getPixel32(barX(24, 2), floorOf(3) - 80), 0xFFFFFFFFU);
   EXPECT_EQ(chart->getPixel32(barX(24, 0), floorOf(3) + 5), 0xFFD03030U);
+  // The casual player's unspent target, dashed from x 56 every 8 pixels:
+  // at 35 % over level 14, at 45 % over level 15, the boss level.
+  const int dash14 = 56 + 59 * 8 + 1;
+  const int dash15 = 56 + 63 * 8 + 1;
+  EXPECT_EQ(chart->getPixel32(dash14, floorOf(1) - 52), 0xFFD03030U);
+  EXPECT_EQ(chart->getPixel32(dash14, floorOf(1) - 67), 0xFFFFFFFFU);
+  EXPECT_EQ(chart->getPixel32(dash15, floorOf(1) - 67), 0xFFD03030U);
+  EXPECT_EQ(chart->getPixel32(dash15, floorOf(1) - 52), 0xFFFFFFFFU);
   // No night rows: no night bars.
   EXPECT_EQ(chart->getPixel32(barX(1, 1), floorOf(0) - 100), 0xFFFFFFFFU);
   // A player beyond the five gets a panel of its own under them.

@@ -75,9 +75,12 @@ TEST(PlayerSpec, ReadsPlayersRacesAndSkills) {
       // The skills after "@", named only where they are not the player's own.
       {"casual@none", "casual@none"},
       {"casual@campaign", "casual"},
-      {"simple@campaign", "simple@campaign"},
-      {"simple@none", "simple"},
-      {"orc@campaign", "simple:orc@campaign"},
+      {"simple@campaign", "simple"},
+      {"simple@none", "simple@none"},
+      {"orc@campaign", "simple:orc"},
+      {"undead+demon@none", "simple:undead+demon@none"},
+      {"steady@campaign", "steady@campaign"},
+      {"steady@none", "steady"},
       {"casual:orc@none", std::nullopt},
       {"casual@all", std::nullopt},
       {"@none", std::nullopt},
@@ -98,8 +101,9 @@ TEST(PlayerSpec, ReadsPlayersRacesAndSkills) {
 
 // The summary's levels: each player and mode side by side, a column each
 // for the seeds won, the median gems kept (a half where the middle two
-// differ), gold at a wave's start and unspent share; "-" where a player did
-// not play the level.
+// differ), gold at a wave's start and unspent share, and for the casual
+// player its losses that held a gem when the boss came on a boss level;
+// "-" where a player did not play the level.
 TEST(Sweep, SummarisesEachLevelSideBySide) {
   std::vector<Outcome> rows;
   const auto add = [&](const char* player, int level, std::uint64_t seed, bool won, int gems, double gold,
@@ -122,6 +126,11 @@ TEST(Sweep, SummarisesEachLevelSideBySide) {
   add("simple", 3, 1, true, 5, 40, 50);
   add("simple", 3, 2, true, 5, 60, 50);
   add("simple", 4, 1, true, 3, 1250, 100);
+  add("casual", 5, 1, false, 0, 200, 100);
+  // Level 3 is a boss level: the casual player's loss still held a gem
+  // when its boss came. Level 5 has none.
+  for (Outcome& outcome : rows) outcome.bossesTotal = outcome.level == 3 ? 1 : 0;
+  rows[1].gemsAtBoss = 2;
   const std::string summary = autoplay::sweepSummary(rows);
   // A line of the summary, without its trailing blanks.
   const auto lineOf = [&](const std::string& start) {
@@ -130,12 +139,13 @@ TEST(Sweep, SummarisesEachLevelSideBySide) {
     std::string line = summary.substr(at + 1, summary.find('\n', at + 1) - at - 1);
     return line.erase(line.find_last_not_of(' ') + 1);
   };
-  EXPECT_EQ(lineOf("      casual day"), "      casual day                  simple day") << summary;
-  EXPECT_EQ(lineOf("level"), "level won   gems  gold  unspent   won   gems  gold  unspent") << summary;
-  EXPECT_EQ(lineOf("3  "), "3     1/2   2.5/5 200   40%       2/2   5/5   50    5%") << summary;
-  EXPECT_EQ(lineOf("4  "), "4     -                           1/1   3/5   1250  10%") << summary;
+  EXPECT_EQ(lineOf("      casual day"), "      casual day                        simple day") << summary;
+  EXPECT_EQ(lineOf("level"), "level won   gems  gold  unspent   boss  won   gems  gold  unspent") << summary;
+  EXPECT_EQ(lineOf("3  "), "3     1/2   2.5/5 200   40%       1/1   2/2   5/5   50    5%") << summary;
+  EXPECT_EQ(lineOf("4  "), "4     -                                 1/1   3/5   1250  10%") << summary;
+  EXPECT_EQ(lineOf("5  "), "5     0/1   0/5   200   10%       -     -") << summary;
   // Each group's gems lost by chapter: casual 5 of 10 in chapter 1.
-  EXPECT_EQ(lineOf("casual day   1:"), "casual day   1:50%") << summary;
+  EXPECT_EQ(lineOf("casual day   1:"), "casual day   1:50%    2:100%") << summary;
 }
 
 // A level by day, two seeds, the simple and a one-race player: a row per

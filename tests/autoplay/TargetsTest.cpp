@@ -54,7 +54,7 @@ TargetCheck checkOf(const std::vector<TargetCheck>& checks, const std::string& s
 // its figure.
 void expectCheck(const std::vector<Outcome>& rows, const std::string& start, State state,
                  const std::string& figure) {
-  const TargetCheck check = checkOf(autoplay::checkSweepTargets(rows, 60.0), start);
+  const TargetCheck check = checkOf(autoplay::checkSweepTargets(rows), start);
   EXPECT_EQ(check.state, state) << check.line();
   EXPECT_NE(check.figure.find(figure), std::string::npos) << check.line();
 }
@@ -63,33 +63,38 @@ void expectCheck(const std::vector<Outcome>& rows, const std::string& start, Sta
 // the rest: every line's state and figure.
 std::vector<Outcome> handMadeTable() {
   std::vector<Outcome> rows;
-  // The casual player by day, four seeds a level. Level 1 is not weighed
-  // for gold: much in hand and unspent there counts for nothing.
+  // The casual player by day, four seeds a level. Level 1: little gold in
+  // hand and unspent.
   for (std::uint64_t seed = 1; seed <= 4; ++seed) {
     Outcome first = play("casual", "day", 1, seed, true);
-    first.goldAtWaveMedian = 500;
-    first.goldAtEnd = 600;
+    first.goldAtWaveMedian = 100;
     rows.push_back(first);
   }
-  // Level 2, won on every seed: a median of 120 gold at a wave's start, two
-  // towers of 60 exactly, and 30 % unspent.
-  for (double gold : {100, 110, 130, 140}) {
+  // Level 2, won on every seed: a median of 300 gold at a wave's start,
+  // the most allowed, and 30 % unspent.
+  for (double gold : {280, 290, 310, 320}) {
     Outcome second = play("casual", "day", 2, static_cast<std::uint64_t>(gold), true);
     second.goldAtWaveMedian = gold;
     second.goldAtEnd = 300;
     rows.push_back(second);
   }
-  // Level 3, won on three seeds of four: 25 points below level 2; a median
-  // unspent share of 35 %, between 34 and 36.
+  // Level 3, won on three seeds of four; a median unspent share of 35 %,
+  // between 34 and 36.
   for (std::uint64_t seed = 1; seed <= 4; ++seed) {
     Outcome third = play("casual", "day", 3, seed, seed != 4);
     third.goldAtEnd = seed % 2 == 0 ? 340 : 360;
     rows.push_back(third);
   }
-  // Level 4, won on one seed of four, with 121 gold at each wave's start.
+  // Level 4, a boss level, won on one seed of four, with 301 gold at each
+  // wave's start and 44 % unspent; of its three losses one still held a gem
+  // when the boss came, one held none and one lost its last before.
+  const std::vector<int> gemsAtBoss = {5, 3, 0, -1};
   for (std::uint64_t seed = 1; seed <= 4; ++seed) {
     Outcome fourth = play("casual", "day", 4, seed, seed == 1);
-    fourth.goldAtWaveMedian = 121;
+    fourth.bossesTotal = 1;
+    fourth.gemsAtBoss = gemsAtBoss[seed - 1];
+    fourth.goldAtWaveMedian = 301;
+    fourth.goldAtEnd = 440;
     rows.push_back(fourth);
   }
   // The simple player by day: level 1 kept whole; level 23 with 2 and 3 of
@@ -146,13 +151,16 @@ TEST(BalanceTargets, ChecksASweepsTable) {
   };
   const std::vector<Expected> expected = {
       {"casual wins each of levels 1-3 on >= 80% of the seeds by day", State::MISSED, "lowest 75% (level 3)"},
-      {"casual wins each of levels 1-12 on >= 60% of the seeds by day", State::MISSED,
-       "lowest 25% (level 4); 4 of levels 1-12 played"},
-      {"casual's share of the seeds won falls by <= 25 points", State::MISSED,
-       "most 50 points (level 3 to 4)"},
-      {"casual's median gold at a wave's start <= 2 first-tier towers on levels 2-24 by day", State::MISSED,
-       "most 121 (level 4), at most 120; 3 of levels 2-24 played"},
-      {"casual's median unspent share <= 35% on levels 2-24 by day", State::HELD, "most 35% (level 3)"},
+      {"casual wins each of levels 1-24 on >= 60% of the seeds by day", State::MISSED,
+       "lowest 25% (level 4); 4 of levels 1-24 played"},
+      {"casual still holds a gem when the boss comes on >= 50% of its losses on each boss level by day",
+       State::MISSED, "lowest 1 of 3 losses (level 4)"},
+      {"casual's median gold at a wave's start <= 300 on levels 1-24 by day", State::MISSED,
+       "most 301 (level 4); 4 of levels 1-24 played"},
+      {"casual's median unspent share <= 35% on each level without a boss of levels 1-24 by day", State::HELD,
+       "most 35% (level 3); 4 of levels 1-24 played"},
+      {"casual's median unspent share <= 45% on each boss level of levels 1-24 by day", State::HELD,
+       "most 44% (level 4)"},
       {"simple wins each level on >= 98% of the seeds by day", State::HELD,
        "lowest 100% (level 1); 2 of levels 1-24 played"},
       {"simple ends with 0 gems on <= 2% of the seeds of each level by day", State::HELD,
@@ -178,7 +186,7 @@ TEST(BalanceTargets, ChecksASweepsTable) {
       {"no play waits more than 60 s after the last hero a tower could stop", State::MISSED,
        "most 61.0 s (level 23, day, simple, seed 1)"},
   };
-  const std::vector<TargetCheck> checks = autoplay::checkSweepTargets(handMadeTable(), 60.0);
+  const std::vector<TargetCheck> checks = autoplay::checkSweepTargets(handMadeTable());
   ASSERT_EQ(checks.size(), expected.size()) << autoplay::targetLines(checks);
   for (std::size_t i = 0; i < checks.size(); ++i) {
     SCOPED_TRACE(checks[i].line());
@@ -193,45 +201,138 @@ TEST(BalanceTargets, ChecksASweepsTable) {
   EXPECT_NE(lines.find("\nMISSED        simple:demon by day wins"), std::string::npos) << lines;
   EXPECT_NE(lines.find("\nheld          nothing loses"), std::string::npos) << lines;
   EXPECT_NE(lines.find("\nnot measured  random loses >= 16"), std::string::npos) << lines;
-
-  // Without the towers' prices the gold at a wave's start cannot be weighed.
-  const TargetCheck gold = checkOf(autoplay::checkSweepTargets(handMadeTable(), std::nullopt),
-                                   "casual's median gold at a wave's start");
-  EXPECT_EQ(gold.state, State::NOT_MEASURED);
-  EXPECT_EQ(gold.figure, "no tower price in the settings");
 }
 
-// The casual player's share of seeds won from a level to the next, on 40
-// seeds a level: a fall of 25 points is the most allowed; levels not played
-// in a row are not compared.
-TEST(BalanceTargets, WeighsTheCasualPlayersFallFromALevelToTheNext) {
+// A boss level is no all-or-nothing for the casual player: of the seeds it
+// loses there, on at least half it still held a gem when the boss came. A
+// play that lost its last gem before the boss had none then; a loss from a
+// table written before gems_at_boss cannot be weighed.
+TEST(BalanceTargets, WeighsTheCasualPlayersLossesOnABossLevel) {
+  struct Level {
+    int level;
+    bool boss;
+    // Each seed's end: a win, or a loss with the gems held when the boss
+    // came (-1: none came; none: not counted).
+    std::vector<std::optional<int>> losses;
+    int wins;
+  };
   struct Case {
     const char* name;
-    std::vector<std::pair<int, int>> wonOfForty;  // level, seeds won
+    std::vector<Level> levels;
     State state;
     const char* figure;
   };
   const std::vector<Case> cases = {
-      {"25 points", {{1, 39}, {2, 29}}, State::HELD, "most 25 points (level 1 to 2)"},
-      {"27.5 points", {{1, 40}, {2, 29}}, State::MISSED, "(level 1 to 2)"},
-      {"rising only", {{1, 20}, {2, 30}, {3, 40}}, State::HELD, "no level below the one before"},
-      {"no fall over a gap",
-       {{1, 40}, {3, 0}, {4, 0}, {5, 34}, {6, 30}},
+      {"half the losses with a gem", {{5, true, {2, 0}, 6}}, State::HELD, "lowest 1 of 2 losses (level 5)"},
+      {"lost with no gem at the boss",
+       {{5, true, {0, 0, 1}, 5}},
+       State::MISSED,
+       "lowest 1 of 3 losses (level 5)"},
+      {"lost before the boss came",
+       {{5, true, {-1, -1, 3}, 5}},
+       State::MISSED,
+       "lowest 1 of 3 losses (level 5)"},
+      {"the worse of two boss levels",
+       {{5, true, {2, 0}, 6}, {8, true, {0}, 7}},
+       State::MISSED,
+       "lowest 0 of 1 losses (level 8)"},
+      {"no loss", {{5, true, {}, 8}, {8, true, {}, 8}}, State::HELD, "no loss on the 2 boss levels"},
+      {"a boss level without a loss beside one with",
+       {{5, true, {}, 8}, {8, true, {3, 1}, 6}},
        State::HELD,
-       "most 10 points (level 5 to 6)"},
-      {"no two levels in a row",
-       {{1, 40}, {3, 0}},
+       "lowest 2 of 2 losses (level 8)"},
+      {"a level without a boss is not weighed",
+       {{4, false, {0, 0}, 6}, {5, true, {1}, 7}},
+       State::HELD,
+       "lowest 1 of 1 losses (level 5)"},
+      {"no boss level", {{4, false, {0, 0}, 6}}, State::NOT_MEASURED, "no boss level played by day"},
+      {"losses from before the column",
+       {{5, true, {std::nullopt, 2}, 6}},
        State::NOT_MEASURED,
-       "no two levels in a row played by day"},
+       "1 boss levels with a loss from before gems_at_boss"},
+      {"the levels that were counted weighed",
+       {{5, true, {std::nullopt}, 7}, {8, true, {0, 0}, 6}},
+       State::MISSED,
+       "lowest 0 of 2 losses (level 8); 1 boss levels with a loss from before gems_at_boss"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     std::vector<Outcome> rows;
-    for (const auto& [level, won] : test.wonOfForty)
-      for (int seed = 0; seed < 40; ++seed) rows.push_back(play("casual", "day", level, seed, seed < won));
-    // The casual player by night does not count.
-    rows.push_back(play("casual", "night", 2, 1, false));
-    expectCheck(rows, "casual's share of the seeds won falls", test.state, test.figure);
+    for (const Level& level : test.levels) {
+      std::uint64_t seed = 1;
+      const auto add = [&](bool won, std::optional<int> gems) {
+        rows.push_back(play("casual", "day", level.level, seed++, won));
+        rows.back().bossesTotal = level.boss ? 1 : 0;
+        rows.back().gemsAtBoss = gems;
+      };
+      for (int win = 0; win < level.wins; ++win) add(true, level.boss ? 4 : -1);
+      for (const std::optional<int>& gems : level.losses) add(false, gems);
+    }
+    // By night the casual player's losses do not count.
+    rows.push_back(play("casual", "night", test.levels.front().level, 1, false));
+    rows.back().bossesTotal = test.levels.front().boss ? 1 : 0;
+    rows.back().gemsAtBoss = 0;
+    expectCheck(rows, "casual still holds a gem when the boss comes", test.state, test.figure);
+  }
+}
+
+// The casual player's median unspent share, from the first level on: at
+// most 35 % on a level without a boss, 45 % on a boss level, each kind of
+// level weighed against its own limit. Whether a level has a boss is read
+// from its plays.
+TEST(BalanceTargets, WeighsTheCasualPlayersUnspentGoldByKindOfLevel) {
+  struct Level {
+    int level;
+    bool boss;
+    // The unspent shares of its seeds, in percent.
+    std::vector<int> unspent;
+  };
+  struct Expected {
+    State state;
+    const char* figure;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Level> levels;
+    Expected withoutBoss;
+    Expected boss;
+  };
+  const std::vector<Case> cases = {
+      {"a boss level at 44 %",
+       {{5, true, {40, 44, 50}}},
+       {State::NOT_MEASURED, "no such level among the 1 of levels 1-24 played"},
+       {State::HELD, "most 44% (level 5)"}},
+      {"a level without a boss at 36 %",
+       {{6, false, {36, 20, 40}}},
+       {State::MISSED, "most 36% (level 6)"},
+       {State::NOT_MEASURED, "no such level"}},
+      {"a boss level at 46 %", {{5, true, {46}}}, {State::NOT_MEASURED, ""}, {State::MISSED, "most 46%"}},
+      {"35 % and 45 %, each at its own limit",
+       {{2, false, {35}}, {5, true, {45}}, {6, false, {30}}},
+       {State::HELD, "most 35% (level 2); 3 of levels 1-24 played"},
+       {State::HELD, "most 45% (level 5)"}},
+      {"the first level is weighed",
+       {{1, false, {36}}},
+       {State::MISSED, "most 36% (level 1)"},
+       {State::NOT_MEASURED, ""}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<Outcome> rows;
+    for (const Level& level : test.levels) {
+      for (std::size_t seed = 0; seed < level.unspent.size(); ++seed) {
+        rows.push_back(play("casual", "day", level.level, seed + 1, true));
+        rows.back().goldAtEnd = 10.0 * level.unspent[seed];
+        rows.back().bossesTotal = level.boss ? 1 : 0;
+      }
+      // Another player's play of the level meets the boss too.
+      rows.push_back(play("simple", "day", level.level, 1, true));
+      rows.back().bossesTotal = level.boss ? 1 : 0;
+    }
+    expectCheck(rows, "casual's median unspent share <= 35% on each level without a boss",
+                test.withoutBoss.state, test.withoutBoss.figure);
+    expectCheck(rows, "casual's median unspent share <= 45% on each boss level", test.boss.state,
+                test.boss.figure);
   }
 }
 
@@ -315,7 +416,7 @@ TEST(BalanceTargets, WeighsTheCurveByChapter) {
       rows.push_back(outcome);
     }
     expectCheck(rows, "simple's share of gems lost by day per chapter", test.rising, test.risingFigure);
-    EXPECT_EQ(checkOf(autoplay::checkSweepTargets(rows, 60.0), "chapter 8 is simple's hardest").state,
+    EXPECT_EQ(checkOf(autoplay::checkSweepTargets(rows), "chapter 8 is simple's hardest").state,
               test.hardest);
   }
 }
@@ -324,7 +425,7 @@ TEST(BalanceTargets, WeighsTheCurveByChapter) {
 // players it lacks listed as not measured.
 TEST(BalanceTargets, ListsWhatTheTableCannotMeasure) {
   std::vector<Outcome> rows = {play("nothing", "night", 5, 1, false), play("casual", "night", 5, 1, false)};
-  std::vector<TargetCheck> checks = autoplay::checkSweepTargets(rows, 60.0);
+  std::vector<TargetCheck> checks = autoplay::checkSweepTargets(rows);
   EXPECT_FALSE(autoplay::anyMissed(checks)) << autoplay::targetLines(checks);
   const std::string lines = autoplay::targetLines(checks);
   for (const char* line :
@@ -335,16 +436,6 @@ TEST(BalanceTargets, ListsWhatTheTableCannotMeasure) {
         "not measured  the random player's losses: random not played\n",
         "held          nothing loses every level on every seed by night: won 0 of 1 plays\n"})
     EXPECT_NE(lines.find(line), std::string::npos) << line << " in\n" << lines;
-}
-
-TEST(BalanceTargets, ReadsTheCheapestTowerPrice) {
-  EXPECT_EQ(autoplay::cheapestTowerPrice("<missionSettings><towerCosts><tower raceId=\"1\" cost=\"65\"/>"
-                                         "<tower raceId=\"2\" cost=\"60\"/><tower raceId=\"3\" cost=\"70\"/>"
-                                         "</towerCosts></missionSettings>"),
-            60.0);
-  EXPECT_FALSE(autoplay::cheapestTowerPrice("<missionSettings/>").has_value());
-  EXPECT_FALSE(autoplay::cheapestTowerPrice("<broken").has_value());
-  EXPECT_GT(autoplay::firstTierPrice(VELTMARK_ASSET_DIR).value_or(0), 0) << "the built settings' prices";
 }
 
 // The column after gold_wave_max is written and read back; a row of a
@@ -385,6 +476,41 @@ TEST(BalanceTargets, WritesAndReadsTheIncomeColumn) {
       autoplay::joinOutcomeRows({(folder / "old.tsv").string(), (folder / "new.tsv").string()});
   EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), 3) << joined;
   EXPECT_EQ(autoplay::readOutcomeTable(joined).size(), 2U);
+}
+
+// The last column, the gems held when the first boss came: a count, -1
+// when no boss came, empty when not counted; a table written before it
+// reads as not counted.
+TEST(BalanceTargets, WritesAndReadsTheGemsAtTheBoss) {
+  const std::string header = Outcome::header();
+  EXPECT_EQ(header.substr(header.rfind("\tend_wait_s")), "\tend_wait_s\tgems_at_boss");
+  struct Case {
+    std::optional<int> gems;
+    const char* column;
+  };
+  for (const Case& test : std::vector<Case>{{3, "\t3"}, {0, "\t0"}, {-1, "\t-1"}, {std::nullopt, "\t"}}) {
+    Outcome written = play("casual", "day", 15, 101, false);
+    written.gemsAtBoss = test.gems;
+    written.endWaitSeconds = 12.5;
+    const std::string row = written.row();
+    SCOPED_TRACE(row);
+    EXPECT_EQ(row.substr(row.rfind("\t12.5")), "\t12.5" + std::string(test.column));
+    const std::optional<Outcome> read = Outcome::parse(row);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->gemsAtBoss, test.gems);
+    EXPECT_DOUBLE_EQ(read->endWaitSeconds, 12.5);
+    EXPECT_EQ(read->row(), row);
+  }
+  const std::string beforeGemsAtBoss =
+      "15\tday\tcasual\t101\t1.00\tlost\t9/20\t85/99\t0/2\t0/1\t0/8\t14\t5\t2995\t365\t224\t493"
+      "\t740\t547.4\t0.77\t12.5";
+  const std::optional<Outcome> old = Outcome::parse(beforeGemsAtBoss);
+  ASSERT_TRUE(old.has_value());
+  EXPECT_FALSE(old->gemsAtBoss.has_value());
+  EXPECT_TRUE(old->metBoss());
+  EXPECT_DOUBLE_EQ(old->endWaitSeconds, 12.5);
+  EXPECT_FALSE(Outcome::parse(beforeGemsAtBoss + "\t2\t1").has_value()) << "a column too many";
+  EXPECT_FALSE(Outcome::parse(beforeGemsAtBoss + "\ttwo").has_value());
 }
 
 // The idle player builds nothing and kills nothing: all the gold it gains

@@ -178,6 +178,7 @@ Outcome playLevel(const PlayOptions& options) {
   IncomeGold incomeGold(income ? income->first : 1, income ? income->second : 0, mission.get_incomeTime(),
                         mission.get_lifetime());
   EndWait endWait;
+  const GemsAtBoss gemsAtBoss(mission);
   while (runner.missionOverCount == 0 && mission.get_lifetime() < limit) {
     const std::int64_t before = runner.ticks();
     runner.frame(MissionRunner::TICK);
@@ -238,6 +239,7 @@ Outcome playLevel(const PlayOptions& options) {
   outcome.goldIncome = incomeGold.paid();
   outcome.missionSeconds = mission.get_lifetime();
   outcome.endWaitSeconds = endWait.until(outcome.missionSeconds);
+  outcome.gemsAtBoss = gemsAtBoss.gems();
   outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return outcome;
 }
@@ -245,7 +247,7 @@ Outcome playLevel(const PlayOptions& options) {
 std::string Outcome::header() {
   return "level\tmode\tplayer\tseed\tgold_scale\tresult\twaves\tenemies\tchampions\tbosses\tgems\ttowers"
          "\tupgrades\tgold_received\tgold_unspent\tgold_wave_median\tgold_wave_max\tgold_income\tmission_s"
-         "\twall_s\tend_wait_s";
+         "\twall_s\tend_wait_s\tgems_at_boss";
 }
 
 std::string Outcome::row() const {
@@ -257,19 +259,26 @@ std::string Outcome::row() const {
          std::to_string(towersBuilt) + "\t" + std::to_string(upgrades) + "\t" + fixed(goldReceived, 0) +
          "\t" + fixed(goldAtEnd, 0) + "\t" + fixed(goldAtWaveMedian, 0) + "\t" + fixed(goldAtWaveMax, 0) +
          "\t" + fixed(goldIncome, 0) + "\t" + fixed(missionSeconds, 1) + "\t" + fixed(wallSeconds, 2) + "\t" +
-         fixed(endWaitSeconds, 1);
+         fixed(endWaitSeconds, 1) + "\t" + (gemsAtBoss ? std::to_string(*gemsAtBoss) : std::string());
 }
 
 std::optional<Outcome> Outcome::parse(const std::string& row) {
+  // Every field, the last one also when empty.
   std::vector<std::string> fields;
-  std::stringstream in(row);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  constexpr std::size_t COLUMNS = 21;
-  // Tables written before end_wait_s have one column fewer, and those
-  // written before gold_income one fewer again.
-  const bool withEndWait = fields.size() == COLUMNS;
-  const bool withIncome = withEndWait || fields.size() == COLUMNS - 1;
-  if (!withIncome && fields.size() != COLUMNS - 2) return std::nullopt;
+  std::size_t start = 0;
+  for (std::size_t tab = row.find('\t'); tab != std::string::npos; tab = row.find('\t', start)) {
+    fields.push_back(row.substr(start, tab - start));
+    start = tab + 1;
+  }
+  fields.push_back(row.substr(start));
+  constexpr std::size_t COLUMNS = 22;
+  // Tables written before gems_at_boss have one column fewer, those written
+  // before end_wait_s one fewer again, and those written before gold_income
+  // one fewer still.
+  const bool withGemsAtBoss = fields.size() == COLUMNS;
+  const bool withEndWait = withGemsAtBoss || fields.size() == COLUMNS - 1;
+  const bool withIncome = withEndWait || fields.size() == COLUMNS - 2;
+  if (!withIncome && fields.size() != COLUMNS - 3) return std::nullopt;
   const std::size_t times = withIncome ? 18 : 17;
   const auto ofTotal = [](const std::string& text, int& part, int& whole) {
     return std::sscanf(text.c_str(), "%d/%d", &part, &whole) == 2;
@@ -298,6 +307,11 @@ std::optional<Outcome> Outcome::parse(const std::string& row) {
     outcome.missionSeconds = std::stod(fields[times]);
     outcome.wallSeconds = std::stod(fields[times + 1]);
     if (withEndWait) outcome.endWaitSeconds = std::stod(fields[times + 2]);
+    if (withGemsAtBoss && !fields[times + 3].empty()) {
+      outcome.gemsAtBoss = std::stoi(fields[times + 3]);
+    } else {
+      outcome.gemsAtBoss.reset();
+    }
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -385,18 +399,6 @@ std::optional<std::pair<double, double>> incomeOfSettings(const veltmark::xml::X
   return std::make_pair(*period, *gold);
 }
 
-std::optional<double> cheapestTowerPrice(const std::string& settingsText) {
-  pugi::xml_document document;
-  if (!document.load_string(settingsText.c_str())) return std::nullopt;
-  std::optional<double> cheapest;
-  for (pugi::xml_node tower : document.document_element().child("towerCosts").children("tower")) {
-    const pugi::xml_attribute cost = tower.attribute("cost");
-    if (!cost) return std::nullopt;
-    cheapest = std::min(cheapest.value_or(cost.as_double()), cost.as_double());
-  }
-  return cheapest;
-}
-
 bool heroStoppable(const Mission& mission) {
   using veltmark::tdengine::Unit;
   for (const auto& actor : mission.getActors("tower")) {
@@ -415,6 +417,18 @@ bool heroStoppable(const Mission& mission) {
 
 void EndWait::observe(double seconds, bool heroStoppable) {
   if (heroStoppable) m_lastStoppable = seconds;
+}
+
+GemsAtBoss::GemsAtBoss(Mission& mission) : m_mission(mission) {
+  m_mission.signalEnemyCreated.addSlot(this, &GemsAtBoss::onHeroCreated);
+}
+
+GemsAtBoss::~GemsAtBoss() { m_mission.signalEnemyCreated.removeSlot(this, &GemsAtBoss::onHeroCreated); }
+
+void GemsAtBoss::onHeroCreated(veltmark::tdengine::Unit* hero) {
+  if (m_gems >= 0 || hero == nullptr || !m_mission.isUnitBoss(*hero)) return;
+  const std::shared_ptr<MissionStats>& stats = m_mission.get_missionStats();
+  m_gems = stats ? counted(stats->gems) : 0;
 }
 
 double WaveGold::median() const { return autoplay::median(m_gold); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@
 
 namespace mission {
 class Mission;
+}
+namespace veltmark::tdengine {
+class Unit;
 }
 
 // The auto-player: one level of the campaign played headless by one of the
@@ -146,24 +150,44 @@ struct Outcome {
   // could still be stopped was gone; 0 in tables written before it was
   // counted.
   double endWaitSeconds = 0;
+  // GemsAtBoss: the gems not yet carried off when the first boss came onto
+  // the map, -1 when none came; none in tables written before it was
+  // counted.
+  std::optional<int> gemsAtBoss = -1;
 
   bool won() const { return result == "won"; }
   bool lost() const { return result == "lost"; }
   // The unspent share of the gold received (0 when none was received).
   double unspentShare() const { return goldReceived > 0 ? goldAtEnd / goldReceived : 0; }
   double gemsShare() const { return gemsTotal > 0 ? static_cast<double>(gemsKept) / gemsTotal : 0; }
+  // A boss was among the heroes the play met or would have met.
+  bool metBoss() const { return bossesTotal > 0; }
 
   // The table's columns, tab-separated, and one row of it.
   static std::string header();
   std::string row() const;
-  // A row as row() writes it, or as it was written before end_wait_s or
-  // before gold_income (which then read 0); nothing when it does not read.
+  // A row as row() writes it, or as it was written before gems_at_boss
+  // (which then reads none), before end_wait_s or before gold_income
+  // (which then read 0); nothing when it does not read.
   static std::optional<Outcome> parse(const std::string& row);
 };
 
 // The median of the values (the mean of the middle two for an even count);
 // 0 for none.
 double median(std::vector<double> values);
+
+// The levels whose plays meet a boss.
+std::set<int> bossLevels(const std::vector<Outcome>& rows);
+
+// Of plays, those not won and of them those that still held a gem when
+// the first boss came (a play that lost its last gem before the boss never
+// had one then); none when one of them comes from a table written before
+// that was counted.
+struct BossLosses {
+  int losses = 0;
+  std::optional<int> withGem = 0;
+};
+BossLosses bossLosses(const std::vector<const Outcome*>& plays);
 
 // A number with a fixed count of decimals, as the tables write it.
 std::string fixed(double value, int decimals);
@@ -231,6 +255,28 @@ class EndWait {
   double m_lastStoppable = 0;
 };
 
+// The gems the player still holds (not yet carried off the map) when the
+// first boss comes onto it: whether the heroes before it left him something
+// to defend. A boss is a
+// hero the mission's spawner definition counts as one by the kind he was
+// created as, as for his kill reward and the mission's count of bosses.
+class GemsAtBoss {
+ public:
+  // Listens to the heroes the mission creates; the mission outlives it.
+  explicit GemsAtBoss(mission::Mission& mission);
+  ~GemsAtBoss();
+  GemsAtBoss(const GemsAtBoss&) = delete;
+  GemsAtBoss& operator=(const GemsAtBoss&) = delete;
+  // -1 while no boss came.
+  int gems() const { return m_gems; }
+
+ private:
+  void onHeroCreated(veltmark::tdengine::Unit* hero);
+
+  mission::Mission& m_mission;
+  int m_gems = -1;
+};
+
 // Whether a tower's gun could fire at a hero now: its own search (the
 // map's area, its reach, the kinds it fires at, the heroes it may take:
 // alive, not escaped, seen, not invulnerable) finds one.
@@ -271,24 +317,32 @@ bool drawOutcomeChart(const std::vector<Outcome>& rows, const std::string& pngFi
 // cases' (a seed of each level and mode).
 struct BalanceTargets {
   // The casual player by day wins each of levels 1 to casualFirstLevels on
-  // this share of the seeds, each of levels 1 to casualLevels on
-  // casualWinShare, and its share of the seeds won falls by at most
-  // casualWinFall from a level to the next.
+  // this share of the seeds and every level on casualWinShare.
   int casualFirstLevels = 3;
   double casualFirstWinShare = 0.8;
-  int casualLevels = 12;
   double casualWinShare = 0.6;
-  double casualWinFall = 0.25;
-  // From this level on gold is a choice: the casual player's median gold in
-  // hand at a wave's start (over the seeds, of each play's median) is at
-  // most this many of the cheapest first-tier tower, and the median unspent
-  // share of the gold received is at most these.
-  int goldFrom = 2;
-  int goldTowersAtWave = 2;
+  // No boss level is all or nothing for the casual player: of the seeds it
+  // loses on a boss level (one whose plays meet a boss), on at least this
+  // share it still held a gem when the first boss came onto the map.
+  double casualBossLossesWithGem = 0.5;
+  // From this level on gold is a choice for the casual player: its median
+  // gold in hand at a wave's start (over the seeds, of each play's median)
+  // is at most goldAtWave, and its median unspent share of the gold
+  // received at most casualUnspentShare on a level without a boss and
+  // casualBossUnspentShare on a boss level.
+  int goldFrom = 1;
+  double goldAtWave = 300;
   double casualUnspentShare = 0.35;
+  double casualBossUnspentShare = 0.45;
+  constexpr double casualUnspentOn(bool bossLevel) const {
+    return bossLevel ? casualBossUnspentShare : casualUnspentShare;
+  }
+  // The simple player's median unspent share from simpleGoldFrom on.
+  int simpleGoldFrom = 2;
   double simpleUnspentShare = 0.3;
-  // The simple player wins each level on this share of the seeds, by day
-  // and by night, and ends with no gem on at most this share.
+  // The simple player (with the campaign's skills) wins each level on this
+  // share of the seeds, by day and by night, and ends with no gem on at
+  // most this share.
   double sureWinShare = 0.98;
   double noGemsShare = 0.02;
   // A level a player wins on this share of the seeds counts as won by it;
@@ -314,13 +368,13 @@ inline constexpr BalanceTargets BALANCE{};
 
 // What the campaign cases' table must show beyond each case's own end, on
 // the lowest seed of each player, level and mode: the simple player's
-// towers, the casual and the simple players' gold from BALANCE.goldFrom on
-// (the medians over those levels), the night against the day and the
-// weaker players' losses. The gold in hand is weighed against the cheapest
-// first-tier tower's price, when known. Without casualGold the casual
-// player's gold is not weighed. One line per target missed.
-std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows,
-                                              std::optional<double> firstTierPrice, bool casualGold = true);
+// towers, the casual player's gold from BALANCE.goldFrom on and the simple
+// player's from BALANCE.simpleGoldFrom on (the medians over those levels;
+// the casual player's unspent share over its boss levels and over the
+// others apart), the night against the day and the weaker players' losses.
+// Without casualGold the casual player's gold is not weighed. One line per
+// target missed.
+std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& rows, bool casualGold = true);
 
 // One balance target checked on a sweep's table.
 struct TargetCheck {
@@ -338,15 +392,10 @@ struct TargetCheck {
 // shipped economy: the targets of players and modes the table does not
 // hold, and counts over the whole campaign that its levels cannot settle,
 // are not measured; a target on each level is weighed on the levels
-// played. The casual player's gold in hand is measured against the
-// cheapest first-tier tower's price, when known.
-std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows,
-                                           std::optional<double> firstTierPrice);
+// played.
+std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows);
 // The lines of the checks, one each; whether one is missed.
 std::string targetLines(const std::vector<TargetCheck>& checks);
 bool anyMissed(const std::vector<TargetCheck>& checks);
-// The cheapest of the towers' prices (a first tier of each race) of
-// mission settings; none when the text or its prices do not read.
-std::optional<double> cheapestTowerPrice(const std::string& settingsText);
 
 }  // namespace autoplay

@@ -1,19 +1,20 @@
 # The campaign's cases (label "campaign"), one CTest case per level, mode and
 # player so that they run in parallel, each played by the "autoplay" program
 # on the built definition files:
-#   campaign_simple_<level>_<mode>  the simple player wins (seed 1), day and night;
+#   campaign_simple_<level>_<mode>  the simple player, with the skills a person holds
+#                                   by then, wins (seed 1), day and night;
 #   campaign_seed<n>_<level>        it wins by day with the seeds 2 to 6 too;
 #   campaign_margin_<level>         it also wins by day with seed 2 on 0.8 of the gold economy;
-#   campaign_noupgrade_<level>      the simple player that never upgrades, by day: it
-#                                   wins the first three levels;
+#   campaign_noupgrade_<level>      the simple player that never upgrades (no skill),
+#                                   by day: it wins the first three levels;
 #   campaign_random_<level>         the random player, by day: it wins the first two;
 #   campaign_idle_<level>           the idle player loses by day;
-#   campaign_<race>_<level>         the simple player with one race's towers only
+#   campaign_<race>_<level>         the simple player (skills as above) with one race's towers only
 #                                   (orc, undead, demon) wins by day (seed 1) on
 #                                   one level of each chapter where every race
 #                                   alone wins, so that no race falls behind;
 #   campaign_steady_<level>         the steady player (ten towers, its strongest
-#                                   upgraded first) wins those levels too;
+#                                   upgraded first, no skill) wins those levels too;
 #   campaign_casual_<level>         the casual player, who plays as a person new to
 #                                   the game with the skills he holds by then, by day
 #                                   on levels 1-6 and on a boss
@@ -24,9 +25,11 @@
 #                                   prints it and draws campaign_outcome.png;
 #   campaign_targets                checks the table against what the players'
 #                                   strengths and the economy must show (the simple
-#                                   player's towers, the casual and the simple
-#                                   players' gold, the night against the day, the
-#                                   weaker players' losses).
+#                                   player's towers, the casual player's gold at a
+#                                   wave's start and unspent, on its boss levels and
+#                                   on the others apart, the simple player's unspent
+#                                   gold, the night against the day, the weaker
+#                                   players' losses).
 # The sanitizer build plays levels 1, 12 and 24 by day with the simple and the
 # idle players, and the margin case on level 1 only, to stay within CI's time
 # on two cores (the margin's gold scale takes no other code path); the

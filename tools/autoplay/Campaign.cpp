@@ -70,28 +70,33 @@ const Outcome* find(const std::vector<Outcome>& rows, const std::string& player,
   return nullptr;
 }
 
-// The most of its gold a player may leave unspent, for the players that
-// have such a target.
-std::optional<double> unspentTarget(const std::string& player) {
+// The most of its gold a player may leave unspent on a level, for the
+// players that have such a target.
+std::optional<double> unspentTarget(const std::string& player, bool bossLevel) {
   if (player == PLAYER_SIMPLE) return BALANCE.simpleUnspentShare;
-  if (player == PLAYER_CASUAL) return BALANCE.casualUnspentShare;
+  if (player == PLAYER_CASUAL) return BALANCE.casualUnspentOn(bossLevel);
   return std::nullopt;
 }
 
 void drawPanel(platform::display::BitmapData& picture, const std::vector<Outcome>& rows,
-               const std::string& player, int top) {
+               const std::set<int>& bossLevels, const std::string& player, int top) {
   const int bottom = top + 24 + PLOT_HEIGHT;
-  const std::optional<double> unspent = unspentTarget(player);
-  write(picture, LEFT, top + 4,
-        "player " + player + (unspent ? " - unspent at most " + fixed(100 * *unspent, 0) + "%" : ""), INK);
+  const std::optional<double> unspent = unspentTarget(player, false);
+  const std::optional<double> bossUnspent = unspentTarget(player, true);
+  std::string title = "player " + player;
+  if (unspent) title += " - unspent at most " + fixed(100 * *unspent, 0) + "%";
+  if (unspent && *bossUnspent != *unspent)
+    title += " - " + fixed(100 * *bossUnspent, 0) + "% on a boss level";
+  write(picture, LEFT, top + 4, title, INK);
   for (int tenth = 0; tenth <= 4; ++tenth) {
     const int y = bottom - PLOT_HEIGHT * tenth / 4;
     box(picture, LEFT, y, LEVELS * SLOT, 1, tenth == 0 ? INK : GRID);
     write(picture, 8, y - 5, std::to_string(tenth * 25) + "%", INK);
   }
-  if (unspent) {
-    const int targetY = bottom - static_cast<int>(PLOT_HEIGHT * *unspent);
-    for (int x = LEFT; x < LEFT + LEVELS * SLOT; x += 8) box(picture, x, targetY, 4, 1, TARGET);
+  for (int x = LEFT; unspent && x < LEFT + LEVELS * SLOT; x += 8) {
+    const bool boss = bossLevels.count((x - LEFT) / SLOT + 1) > 0;
+    const int targetY = bottom - static_cast<int>(PLOT_HEIGHT * (boss ? *bossUnspent : *unspent));
+    box(picture, x, targetY, 4, 1, TARGET);
   }
   for (int level = 1; level <= LEVELS; ++level) {
     const int x = LEFT + (level - 1) * SLOT + 3;
@@ -141,8 +146,9 @@ bool drawOutcomeChart(const std::vector<Outcome>& table, const std::string& pngF
   platform::display::BitmapData picture(WIDTH, height, false, WHITE);
   drawLegend(picture);
   int top = TOP;
+  const std::set<int> bosses = bossLevels(rows);
   for (const std::string& player : players) {
-    drawPanel(picture, rows, player, top);
+    drawPanel(picture, rows, bosses, player, top);
     top += PANEL_HEIGHT;
   }
   return picture.savePng(pngFile);
@@ -172,10 +178,12 @@ std::string ofLevel(int level) { return " (level " + std::to_string(level) + ")"
 // The rows of the shipped economy by player, mode and level.
 class SweepTable {
  public:
-  explicit SweepTable(const std::vector<Outcome>& rows) {
+  explicit SweepTable(const std::vector<Outcome>& rows) : m_bossLevels(bossLevels(rows)) {
     for (const Outcome& row : rows)
       if (row.goldScale == 1.0) m_plays[row.player][row.mode][row.level].push_back(&row);
   }
+  // Whether the level's plays meet a boss.
+  bool bossLevel(int level) const { return m_bossLevels.count(level) > 0; }
   const Levels& levels(const std::string& player, const std::string& mode) const {
     static const Levels none;
     const auto byPlayer = m_plays.find(player);
@@ -192,6 +200,7 @@ class SweepTable {
   }
 
  private:
+  std::set<int> m_bossLevels;
   std::map<std::string, std::map<std::string, Levels>> m_plays;
 };
 
@@ -245,25 +254,31 @@ TargetCheck campaignCount(std::string target, int counted, int played, int least
 
 std::string levelsFrom(int level) { return "levels " + std::to_string(level) + "-" + std::to_string(LEVELS); }
 
-// The level of [from, to] played whose value is the highest (or the
-// lowest), checked against a limit: held when it is within it, missed when
-// it is not, not measured without such a level. A limit on each level is
-// weighed on the levels played: the figure counts them when some are not.
+// The level of [from, to] played (of those `which` takes, when given)
+// whose value is the highest (or the lowest), checked against a limit:
+// held when it is within it, missed when it is not, not measured without
+// such a level. A limit on each level is weighed on the levels played: the
+// figure counts them when some are not.
 TargetCheck eachLevel(std::string target, const Levels& levels, int from, int to, bool highest,
                       const std::function<double(const Plays&)>& value, double limit,
-                      const std::function<std::string(double)>& shown, const std::string& beside = "") {
+                      const std::function<std::string(double)>& shown,
+                      const std::function<bool(int)>& which = nullptr) {
   std::optional<Worst> worst;
   int played = 0;
   for (const auto& [level, plays] : levels) {
     if (level < from || level > to) continue;
     ++played;
+    if (which && !which(level)) continue;
     const double v = value(plays);
     if (!worst || (highest ? v > worst->value : v < worst->value)) worst = Worst{level, v};
   }
   const std::string range = from == to ? "level " + std::to_string(from)
                                        : "levels " + std::to_string(from) + "-" + std::to_string(to);
-  if (!worst) return notMeasured(std::move(target), range + " not played");
-  std::string figure = (highest ? "most " : "lowest ") + shown(worst->value) + ofLevel(worst->level) + beside;
+  if (played == 0) return notMeasured(std::move(target), range + " not played");
+  if (!worst)
+    return notMeasured(std::move(target),
+                       "no such level among the " + std::to_string(played) + " of " + range + " played");
+  std::string figure = (highest ? "most " : "lowest ") + shown(worst->value) + ofLevel(worst->level);
   if (played < to - from + 1) figure += "; " + std::to_string(played) + " of " + range + " played";
   return measured(std::move(target), std::move(figure),
                   highest ? worst->value <= limit + SLACK : worst->value >= limit - SLACK);
@@ -277,10 +292,45 @@ double medianGoldAtWave(const Plays& plays) {
   return medianOver(plays, [](const Outcome& p) { return p.goldAtWaveMedian; });
 }
 
+// No boss level is all or nothing: of the seeds lost there, enough still
+// held a gem when the boss came. A boss level without a loss holds; one
+// whose losses were not all counted is not weighed.
+TargetCheck bossLossesCheck(const SweepTable& table, const Levels& levels) {
+  std::string target =
+      "casual still holds a gem when the boss comes on >= " + asPercent(BALANCE.casualBossLossesWithGem) +
+      " of its losses on each boss level by day";
+  std::optional<Worst> worst;
+  BossLosses worstCount;
+  int withoutLoss = 0;
+  int uncounted = 0;
+  for (const auto& [level, plays] : levels) {
+    if (!table.bossLevel(level)) continue;
+    const BossLosses counted = bossLosses(plays);
+    if (!counted.withGem) {
+      ++uncounted;
+    } else if (counted.losses == 0) {
+      ++withoutLoss;
+    } else if (const double share = static_cast<double>(*counted.withGem) / counted.losses;
+               !worst || share < worst->value) {
+      worst = Worst{level, share};
+      worstCount = counted;
+    }
+  }
+  const std::string notCounted =
+      std::to_string(uncounted) + " boss levels with a loss from before gems_at_boss";
+  if (!worst && withoutLoss == 0)
+    return notMeasured(std::move(target), uncounted > 0 ? notCounted : "no boss level played by day");
+  std::string figure = !worst ? "no loss on the " + std::to_string(withoutLoss) + " boss levels"
+                              : "lowest " + std::to_string(*worstCount.withGem) + " of " +
+                                    std::to_string(worstCount.losses) + " losses" + ofLevel(worst->level);
+  if (uncounted > 0) figure += "; " + notCounted;
+  return measured(std::move(target), std::move(figure),
+                  !worst || worst->value >= BALANCE.casualBossLossesWithGem - SLACK);
+}
+
 // A person plays a level by day first: the casual player's targets are the
 // day's.
-void checkCasual(const SweepTable& table, std::optional<double> firstTierPrice,
-                 std::vector<TargetCheck>& checks) {
+void checkCasual(const SweepTable& table, std::vector<TargetCheck>& checks) {
   const Levels& levels = table.levels(PLAYER_CASUAL, DAY);
   if (levels.empty()) {
     checks.push_back(notMeasured("the casual player's wins and gold", "casual not played by day"));
@@ -292,45 +342,21 @@ void checkCasual(const SweepTable& table, std::optional<double> firstTierPrice,
                                levels, 1, last, false, wonShare, share, asPercent));
   };
   wins(BALANCE.casualFirstLevels, BALANCE.casualFirstWinShare);
-  wins(BALANCE.casualLevels, BALANCE.casualWinShare);
+  wins(LEVELS, BALANCE.casualWinShare);
+  checks.push_back(bossLossesCheck(table, levels));
 
-  const std::string fall =
-      "casual's share of the seeds won falls by <= " + fixed(100 * BALANCE.casualWinFall, 0) +
-      " points from a level to the next by day";
-  std::optional<Worst> steepest;
-  for (const auto& [level, plays] : levels) {
-    const auto next = levels.find(level + 1);
-    if (next == levels.end()) continue;
-    const double drop = wonShare(plays) - wonShare(next->second);
-    if (!steepest || drop > steepest->value) steepest = Worst{level, drop};
-  }
-  if (!steepest) {
-    checks.push_back(notMeasured(fall, "no two levels in a row played by day"));
-  } else if (steepest->value <= SLACK) {
-    checks.push_back(measured(fall, "no level below the one before", true));
-  } else {
-    checks.push_back(measured(fall,
-                              "most " + fixed(100 * steepest->value, 0) + " points (level " +
-                                  std::to_string(steepest->level) + " to " +
-                                  std::to_string(steepest->level + 1) + ")",
-                              steepest->value <= BALANCE.casualWinFall + SLACK));
-  }
-
-  const std::string atWave =
-      "casual's median gold at a wave's start <= " + std::to_string(BALANCE.goldTowersAtWave) +
-      " first-tier towers on " + levelsFrom(BALANCE.goldFrom) + " by day";
-  if (firstTierPrice) {
-    const double limit = BALANCE.goldTowersAtWave * *firstTierPrice;
-    checks.push_back(eachLevel(
-        atWave, levels, BALANCE.goldFrom, LEVELS, true, medianGoldAtWave, limit,
-        [](double gold) { return fixed(gold, 0); }, ", at most " + fixed(limit, 0)));
-  } else {
-    checks.push_back(notMeasured(atWave, "no tower price in the settings"));
-  }
-  checks.push_back(eachLevel("casual's median unspent share <= " + asPercent(BALANCE.casualUnspentShare) +
+  checks.push_back(eachLevel("casual's median gold at a wave's start <= " + fixed(BALANCE.goldAtWave, 0) +
                                  " on " + levelsFrom(BALANCE.goldFrom) + " by day",
-                             levels, BALANCE.goldFrom, LEVELS, true, medianUnspent,
-                             BALANCE.casualUnspentShare, asPercent));
+                             levels, BALANCE.goldFrom, LEVELS, true, medianGoldAtWave, BALANCE.goldAtWave,
+                             [](double gold) { return fixed(gold, 0); }));
+  for (const bool boss : {false, true}) {
+    const double limit = BALANCE.casualUnspentOn(boss);
+    checks.push_back(eachLevel("casual's median unspent share <= " + asPercent(limit) + " on each " +
+                                   (boss ? "boss level" : "level without a boss") + " of " +
+                                   levelsFrom(BALANCE.goldFrom) + " by day",
+                               levels, BALANCE.goldFrom, LEVELS, true, medianUnspent, limit, asPercent,
+                               [&](int level) { return table.bossLevel(level) == boss; }));
+  }
 }
 
 void checkSimple(const SweepTable& table, std::vector<TargetCheck>& checks) {
@@ -351,8 +377,8 @@ void checkSimple(const SweepTable& table, std::vector<TargetCheck>& checks) {
         },
         BALANCE.noGemsShare, asPercent));
     checks.push_back(eachLevel("simple's median unspent share <= " + asPercent(BALANCE.simpleUnspentShare) +
-                                   " on " + levelsFrom(BALANCE.goldFrom) + by,
-                               levels, BALANCE.goldFrom, LEVELS, true, medianUnspent,
+                                   " on " + levelsFrom(BALANCE.simpleGoldFrom) + by,
+                               levels, BALANCE.simpleGoldFrom, LEVELS, true, medianUnspent,
                                BALANCE.simpleUnspentShare, asPercent));
     checks.push_back(eachLevel(
         "simple builds <= " + std::to_string(BALANCE.mostTowers) + " towers on every play" + by, levels, 1,
@@ -488,10 +514,31 @@ void checkWeaker(const SweepTable& table, std::vector<TargetCheck>& checks) {
 
 }  // namespace
 
-std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
-                                              std::optional<double> firstTierPrice, bool casualGold) {
+std::set<int> bossLevels(const std::vector<Outcome>& rows) {
+  std::set<int> levels;
+  for (const Outcome& row : rows)
+    if (row.metBoss()) levels.insert(row.level);
+  return levels;
+}
+
+BossLosses bossLosses(const std::vector<const Outcome*>& plays) {
+  BossLosses counted;
+  for (const Outcome* play : plays) {
+    if (play->won()) continue;
+    ++counted.losses;
+    if (!play->gemsAtBoss) {
+      counted.withGem.reset();
+    } else if (counted.withGem && *play->gemsAtBoss > 0) {
+      ++*counted.withGem;
+    }
+  }
+  return counted;
+}
+
+std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table, bool casualGold) {
   std::vector<std::string> missed;
   const std::vector<Outcome> rows = firstSeeds(table);
+  const std::set<int> bosses = bossLevels(rows);
   Plays simple;
   Plays casualRows;
   std::map<std::string, Plays> byDay;
@@ -509,8 +556,10 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
          what + ": " + std::to_string(list.size()) + " rows of " + std::to_string(expected));
     return list.size() == expected;
   };
-  const std::string goldLevels =
-      " over levels " + std::to_string(BALANCE.goldFrom) + "-" + std::to_string(LEVELS);
+  const auto overLevels = [](int from) {
+    return " over levels " + std::to_string(from) + "-" + std::to_string(LEVELS);
+  };
+  const std::string goldLevels = overLevels(BALANCE.goldFrom);
 
   if (rowsOf(simple, 2 * LEVELS, "simple, day and night")) {
     for (const Outcome* row : simple)
@@ -522,11 +571,12 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
     for (const char* mode : {DAY, NIGHT}) {
       Plays frugal;
       for (const Outcome* row : simple)
-        if (row->mode == mode && row->level >= BALANCE.goldFrom) frugal.push_back(row);
+        if (row->mode == mode && row->level >= BALANCE.simpleGoldFrom) frugal.push_back(row);
       const double share = medianUnspent(frugal);
       need(share <= BALANCE.simpleUnspentShare + SLACK,
-           "simple leaves a median " + fixed(100 * share, 0) + " % of its gold unspent" + goldLevels +
-               " by " + mode + " (at most " + fixed(100 * BALANCE.simpleUnspentShare, 0) + " %)");
+           "simple leaves a median " + fixed(100 * share, 0) + " % of its gold unspent" +
+               overLevels(BALANCE.simpleGoldFrom) + " by " + mode + " (at most " +
+               fixed(100 * BALANCE.simpleUnspentShare, 0) + " %)");
     }
     for (const Outcome* row : simple) nightAbove += (row->mode == NIGHT ? 1 : -1) * row->gemsKept;
     nightAbove /= LEVELS;
@@ -540,18 +590,21 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
     missed.push_back("casual, by day: no row" + goldLevels);
   } else {
     const double gold = medianGoldAtWave(casualRows);
-    if (firstTierPrice) {
-      const double limit = BALANCE.goldTowersAtWave * *firstTierPrice;
-      need(gold <= limit + SLACK, "casual holds a median " + fixed(gold, 0) + " gold at a wave's start" +
-                                      goldLevels + " by day (at most " + fixed(limit, 0) + ", " +
-                                      std::to_string(BALANCE.goldTowersAtWave) + " first-tier towers)");
-    } else {
-      missed.push_back("casual's gold at a wave's start: no tower price in the settings");
+    need(gold <= BALANCE.goldAtWave + SLACK, "casual holds a median " + fixed(gold, 0) +
+                                                 " gold at a wave's start" + goldLevels +
+                                                 " by day (at most " + fixed(BALANCE.goldAtWave, 0) + ")");
+    for (const bool boss : {false, true}) {
+      Plays kind;
+      for (const Outcome* row : casualRows)
+        if ((bosses.count(row->level) > 0) == boss) kind.push_back(row);
+      if (kind.empty()) continue;
+      const double share = medianUnspent(kind);
+      const double limit = BALANCE.casualUnspentOn(boss);
+      need(share <= limit + SLACK, "casual leaves a median " + fixed(100 * share, 0) +
+                                       " % of its gold unspent on the " +
+                                       (boss ? "boss levels" : "levels without a boss") + goldLevels +
+                                       " by day (at most " + fixed(100 * limit, 0) + " %)");
     }
-    const double share = medianUnspent(casualRows);
-    need(share <= BALANCE.casualUnspentShare + SLACK,
-         "casual leaves a median " + fixed(100 * share, 0) + " % of its gold unspent" + goldLevels +
-             " by day (at most " + fixed(100 * BALANCE.casualUnspentShare, 0) + " %)");
   }
   const auto losses = [&](const char* player, int least) {
     const Plays& list = byDay[player];
@@ -593,14 +646,13 @@ std::string TargetCheck::line() const {
   return mark + target + ": " + figure;
 }
 
-std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows,
-                                           std::optional<double> firstTierPrice) {
+std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows) {
   const SweepTable table(rows);
   std::vector<TargetCheck> checks;
   const auto absent = [&](const std::string& player, const std::string& what) {
     if (table.modes(player).empty()) checks.push_back(notMeasured(what, player + " not played"));
   };
-  checkCasual(table, firstTierPrice, checks);
+  checkCasual(table, checks);
   absent(PLAYER_SIMPLE, "the simple player's wins, gems, gold and towers");
   checkSimple(table, checks);
   checkCurve(table, checks);

@@ -56,7 +56,7 @@ std::optional<Skills> parseSkills(const std::string& name) {
 }
 
 Skills defaultSkills(const std::string& player) {
-  return player == PLAYER_CASUAL ? Skills::CAMPAIGN : Skills::NONE;
+  return player == PLAYER_CASUAL || player == PLAYER_SIMPLE ? Skills::CAMPAIGN : Skills::NONE;
 }
 
 std::int32_t bareWinXp(int level, double skillBonus) {

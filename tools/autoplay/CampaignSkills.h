@@ -29,8 +29,10 @@ enum class Skills {
 const char* skillsName(Skills skills);
 std::optional<Skills> parseSkills(const std::string& name);
 // The casual player stands for a person and plays with the campaign's
-// skills; every other player plays with none, so that what it wins it wins
-// on the mission's own figures.
+// skills; so does the simple player (of any races), whose sure wins are
+// measured with the points a person holds by the level. Every other player
+// plays with none, so that what it wins it wins on the mission's own
+// figures.
 Skills defaultSkills(const std::string& player);
 
 // The experience that a bare win of the level (1 to 24) by day earns, with

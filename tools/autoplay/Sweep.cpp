@@ -36,8 +36,6 @@ namespace autoplay {
 namespace {
 
 constexpr int LEVELS_PER_CHAPTER = 3;
-// The built mission settings, beside the other definition files.
-const char* const SETTINGS_FILE = "MissionSettings.xml";
 
 std::string percent(double share) { return fixed(100 * share, 0) + "%"; }
 
@@ -155,17 +153,33 @@ double gemsLostShare(const std::vector<const Outcome*>& plays) {
 std::string upToTenths(double value) { return fixed(value, value == std::floor(value) ? 0 : 1); }
 
 // A level's cell of the summary: seeds won, median gems kept, gold at a
-// wave's start and unspent share, in columns.
+// wave's start and unspent share, in columns; with `boss`, on a boss level,
+// the losses that still held a gem when the boss came, of the losses ("?"
+// when some were not counted).
 constexpr std::size_t LEVEL_CELL_WIDTH = 28;
-std::string levelCell(const std::vector<const Outcome*>& plays) {
+constexpr std::size_t BOSS_CELL_WIDTH = 6;
+std::string levelCell(const std::vector<const Outcome*>& plays, bool boss, bool bossLevel) {
   if (plays.empty()) return "-";
   const auto won = std::count_if(plays.begin(), plays.end(), [](const Outcome* play) { return play->won(); });
-  return padded(std::to_string(won) + "/" + std::to_string(plays.size()), 5) +
-         padded(upToTenths(medianOf(plays, [](const Outcome& play) { return double(play.gemsKept); })) + "/" +
-                    std::to_string(plays.front()->gemsTotal),
-                5) +
-         padded(fixed(medianOf(plays, [](const Outcome& play) { return play.goldAtWaveMedian; }), 0), 5) +
-         percent(medianOf(plays, [](const Outcome& play) { return play.unspentShare(); }));
+  std::string cell =
+      padded(std::to_string(won) + "/" + std::to_string(plays.size()), 5) +
+      padded(upToTenths(medianOf(plays, [](const Outcome& play) { return double(play.gemsKept); })) + "/" +
+                 std::to_string(plays.front()->gemsTotal),
+             5) +
+      padded(fixed(medianOf(plays, [](const Outcome& play) { return play.goldAtWaveMedian; }), 0), 5) +
+      percent(medianOf(plays, [](const Outcome& play) { return play.unspentShare(); }));
+  if (!boss) return cell;
+  const BossLosses losses = bossLosses(plays);
+  return padded(cell, LEVEL_CELL_WIDTH - 1) +
+         (!bossLevel ? "-"
+                     : (losses.withGem ? std::to_string(*losses.withGem) : "?") + "/" +
+                           std::to_string(losses.losses));
+}
+
+// The casual player's cells tell its losses on the boss levels.
+bool withBossColumn(const std::string& player) {
+  const std::optional<PlayerSpec> spec = PlayerSpec::parse(player);
+  return spec && spec->player == PLAYER_CASUAL;
 }
 
 // ---- the chart ----------------------------------------------------------------
@@ -316,22 +330,13 @@ SweepResult runSweep(const SweepOptions& options) {
           << " at once\n";
   for (const std::string& failed : result.failed) summary << "failed: " << failed << "\n";
   summary << sweepSummary(result.rows);
-  const std::optional<double> price = firstTierPrice(options.assetDir);
-  const std::vector<TargetCheck> checks = checkSweepTargets(result.rows, price);
+  const std::vector<TargetCheck> checks = checkSweepTargets(result.rows);
   result.targetsMissed = anyMissed(checks);
   std::ofstream targets(result.targetsFile);
   targets << targetLines(checks);
   summary << "\nbalance targets\n" << targetLines(checks);
-  if (!drawSweepChart(result.rows, result.chartFile, price)) result.chartFile.clear();
+  if (!drawSweepChart(result.rows, result.chartFile)) result.chartFile.clear();
   return result;
-}
-
-std::optional<double> firstTierPrice(const std::string& assetDir) {
-  std::ifstream in(std::filesystem::path(assetDir) / SETTINGS_FILE);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return cheapestTowerPrice(text.str());
 }
 
 std::string sweepSummary(const std::vector<Outcome>& rows) {
@@ -385,28 +390,34 @@ std::string sweepSummary(const std::vector<Outcome>& rows) {
   }
   // Each player and mode side by side, a column each of what a level gave.
   text << "\nper level: seeds won/played, median gems kept/gems, median gold in hand at a wave's start,"
-          " median unspent share of the gold received\n";
+          " median unspent share of the gold received; the casual player's boss: on a boss level, the"
+          " losses that still held a gem when the boss came/losses\n";
   const auto cellWidth = [](const Group& group) {
-    return std::max(LEVEL_CELL_WIDTH, group.label().size() + 1);
+    const std::size_t width = LEVEL_CELL_WIDTH + (withBossColumn(group.player) ? BOSS_CELL_WIDTH : 0);
+    return std::max(width, group.label().size() + 1);
   };
   text << padded("", 5);
   for (const Group& group : groups) text << padded(group.label(), cellWidth(group) - 1);
   text << "\n" << padded("level", 5);
-  for (const Group& group : groups)
-    text << padded(padded("won", 5) + padded("gems", 5) + padded("gold", 5) + "unspent",
-                   cellWidth(group) - 1);
+  for (const Group& group : groups) {
+    std::string head = padded("won", 5) + padded("gems", 5) + padded("gold", 5) + "unspent";
+    if (withBossColumn(group.player)) head = padded(head, LEVEL_CELL_WIDTH - 1) + "boss";
+    text << padded(head, cellWidth(group) - 1);
+  }
   text << "\n";
+  const std::set<int> bosses = bossLevels(rows);
   for (int level : levels) {
     text << padded(std::to_string(level), 5);
     for (const Group& group : groups)
-      text << padded(levelCell(playsOf(rows, group, level)), cellWidth(group) - 1);
+      text << padded(
+          levelCell(playsOf(rows, group, level), withBossColumn(group.player), bosses.count(level) > 0),
+          cellWidth(group) - 1);
     text << "\n";
   }
   return text.str();
 }
 
-bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile,
-                    std::optional<double> firstTierPrice) {
+bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile) {
   using chart::box;
   using chart::write;
   std::vector<std::string> players;
@@ -443,9 +454,7 @@ bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile
       const int bottom = top + 20 + CHART_PLOT_HEIGHT;
       write(picture, CHART_LEFT, top + 4, std::string(metric.title) + " - by " + mode, CHART_INK);
       const std::optional<double> target =
-          &metric == &GOLD_AT_WAVE && firstTierPrice
-              ? std::optional<double>(BALANCE.goldTowersAtWave * *firstTierPrice)
-              : std::nullopt;
+          &metric == &GOLD_AT_WAVE ? std::optional<double>(BALANCE.goldAtWave) : std::nullopt;
       double scale = 1;
       if (!metric.share) {
         scale = std::max(metric.least, target.value_or(0));

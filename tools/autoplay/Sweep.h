@@ -71,21 +71,17 @@ SweepResult runSweep(const SweepOptions& options);
 // median towers and unspent share, and the gold in hand at a wave's start
 // (the median of the plays' medians and the most); then, per level, each
 // player and mode side by side: the seeds won, the median gems kept, the
-// median gold at a wave's start and the median unspent share.
+// median gold at a wave's start and the median unspent share, and for the
+// casual player on a boss level its losses that still held a gem when the
+// boss came.
 std::string sweepSummary(const std::vector<Outcome>& rows);
 
 // Per mode, five panels with the levels along x and a bar per player: the
 // share of seeds won, the median share of gems kept, the median towers
 // built, the median unspent share of the gold received and the median gold
-// in hand at a wave's start (with the casual player's most, in first-tier
-// towers of the price given, as a dashed line). False when the picture
-// cannot be written.
-bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile,
-                    std::optional<double> firstTierPrice = std::nullopt);
-
-// The cheapest first-tier tower's price in the built mission settings of
-// an asset folder; none when they do not read.
-std::optional<double> firstTierPrice(const std::string& assetDir);
+// in hand at a wave's start (with the casual player's most as a dashed
+// line). False when the picture cannot be written.
+bool drawSweepChart(const std::vector<Outcome>& rows, const std::string& pngFile);
 
 // "101-110", "1,3,5-7": the numbers in order, each once; none when the
 // list does not read or is empty.

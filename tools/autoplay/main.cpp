@@ -7,13 +7,13 @@
 //   --trace tells each build, upgrade and meteor of the simple player;
 //   --races keeps the player to the towers of those races (any of them);
 //   --skills plays with no skill or with those a person has bought when he
-//   reaches the level in the campaign (the casual player's own; every other
-//   player's own is none).
+//   reaches the level in the campaign (the simple and the casual players'
+//   own; every other player's own is none).
 // autoplay --sweep SEEDS [--levels LIST] [--modes day,night]
 //          [--players simple,steady,orc,simple:undead+demon,...] [--jobs N] [--out DIR]
 //   plays every level, mode, player and seed (lists as "101-110,120"; a bare
-//   race stands for the simple player of that race; "casual@none" or
-//   "simple@campaign" name the skills), N plays at once, and
+//   race stands for the simple player of that race; "simple@none" or
+//   "steady@campaign" name the skills), N plays at once, and
 //   writes sweep_outcome.tsv, sweep_summary.txt (with the processor time and
 //   the balance targets), sweep_targets.txt and sweep_chart.png into DIR (by
 //   default "sweep" in the build folder); prints the summary; 1 when a play
@@ -23,13 +23,11 @@
 //   PNG; 1 when a row is missing or the chart cannot be written.
 // autoplay --targets TABLE [--without-casual-gold]
 //   checks the whole campaign's table against the players' and the
-//   economy's targets (the towers' prices from the built mission settings),
-//   the casual player's gold left out on request; prints each one missed
-//   and answers 1 then.
-// autoplay --sweep-targets TABLE [--assets DIR]
-//   checks a sweep's table against the balance targets (the towers' prices
-//   from DIR's mission settings): a line per target, held, MISSED or not
-//   measured; 1 when one is missed.
+//   economy's targets, the casual player's gold left out on request; prints
+//   each one missed and answers 1 then.
+// autoplay --sweep-targets TABLE
+//   checks a sweep's table against the balance targets: a line per target,
+//   held, MISSED or not measured; 1 when one is missed.
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -56,7 +54,7 @@ const char* const USAGE =
     "                [--out DIR] [--assets DIR]\n"
     "       autoplay --join OUT [--chart PNG] ROW_FILE...\n"
     "       autoplay --targets TABLE [--without-casual-gold]\n"
-    "       autoplay --sweep-targets TABLE [--assets DIR]";
+    "       autoplay --sweep-targets TABLE";
 
 int usage() {
   std::cerr << USAGE << "\n";
@@ -104,20 +102,17 @@ int targets(int argc, char** argv) {
   if (argc != 3 && casualGold) return usage();
   const auto rows = readTableFile(argv[2]);
   if (!rows) return 1;
-  const std::vector<std::string> missed =
-      autoplay::checkCampaignTargets(*rows, autoplay::firstTierPrice(VELTMARK_ASSET_DIR), casualGold);
+  const std::vector<std::string> missed = autoplay::checkCampaignTargets(*rows, casualGold);
   for (const std::string& line : missed) std::cerr << "autoplay: target missed: " << line << "\n";
   if (missed.empty()) std::cout << "autoplay: every target of the campaign holds\n";
   return missed.empty() ? 0 : 1;
 }
 
 int sweepTargets(int argc, char** argv) {
-  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--assets")) return usage();
+  if (argc != 3) return usage();
   const auto rows = readTableFile(argv[2]);
   if (!rows) return 1;
-  const std::string assetDir = argc == 5 ? argv[4] : VELTMARK_ASSET_DIR;
-  const std::vector<autoplay::TargetCheck> checks =
-      autoplay::checkSweepTargets(*rows, autoplay::firstTierPrice(assetDir));
+  const std::vector<autoplay::TargetCheck> checks = autoplay::checkSweepTargets(*rows);
   std::cout << autoplay::targetLines(checks);
   return autoplay::anyMissed(checks) ? 1 : 0;
 }
