@@ -439,7 +439,8 @@ void CasualPlayer::upgradeBestKiller(Mission& mission) {
 bool CasualPlayer::sparesFor(Mission& mission, const char* subName) const {
   const std::int32_t price = mission.getTowerCost(mission.getTowerRace(subName));
   const veltmark::tdengine::Tower* waiting = bestKiller(mission);
-  const std::int32_t upgrade = waiting == nullptr ? 0 : mission.getTowerUpgradeCost(waiting->get_rank() + 1, *waiting);
+  const std::int32_t upgrade =
+      waiting == nullptr ? 0 : mission.getTowerUpgradeCost(waiting->get_rank() + 1, *waiting);
   return price >= 0 && mission.get_gold() >= price + std::max(0, upgrade);
 }
 
