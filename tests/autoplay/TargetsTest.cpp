@@ -37,6 +37,7 @@ Outcome play(const std::string& player, const std::string& mode, int level, std:
   outcome.goldReceived = 1000;
   outcome.goldAtEnd = 100;
   outcome.goldIncome = 200;
+  outcome.missionSeconds = 600;
   return outcome;
 }
 
@@ -132,9 +133,13 @@ std::vector<Outcome> handMadeTable() {
     rows.push_back(play("noupgrade", "day", level, 1, level > 11));
   }
   // Random wins level 10; the idle player loses level 1, building nothing:
-  // its whole play waits, and does not count for the wait.
+  // its whole play waits, and does not count for the wait. Nor does a
+  // random play whose towers never reached a hero.
   for (std::uint64_t seed : {1, 2}) {
     rows.push_back(play("random", "day", 10, seed, true));
+    Outcome astray = play("random", "day", 9, seed, false);
+    astray.endWaitSeconds = astray.missionSeconds = 211;
+    rows.push_back(astray);
     Outcome idle = play("nothing", "day", 1, seed, false);
     idle.towersBuilt = 0;
     idle.endWaitSeconds = 900;
@@ -180,7 +185,7 @@ TEST(BalanceTargets, ChecksASweepsTable) {
       // Day 5.5 gems lost on level 23, night 7.
       {"simple keeps <= 0.2 gems a level more by night than by day", State::HELD, "-1.50 over 1 levels"},
       {"random loses >= 16 of the 24 levels by day", State::NOT_MEASURED,
-       "0 of the 1 levels played; the 23 levels not played decide"},
+       "1 of the 2 levels played; the 22 levels not played decide"},
       {"noupgrade loses >= 12 of the 24 levels by day", State::MISSED, "11 of the 24 levels played"},
       {"nothing loses every level on every seed by day", State::HELD, "won 0 of 2 plays"},
       {"no play waits more than 60 s after the last hero a tower could stop", State::MISSED,

@@ -160,6 +160,9 @@ struct Outcome {
   // The unspent share of the gold received (0 when none was received).
   double unspentShare() const { return goldReceived > 0 ? goldAtEnd / goldReceived : 0; }
   double gemsShare() const { return gemsTotal > 0 ? static_cast<double>(gemsKept) / gemsTotal : 0; }
+  // Some hero could be stopped at some time: the wait is not the whole play
+  // (the table keeps a tenth of a second).
+  bool everStoppable() const { return endWaitSeconds + 0.05 < missionSeconds; }
   // A boss was among the heroes the play met or would have met.
   bool metBoss() const { return bossesTotal > 0; }
 

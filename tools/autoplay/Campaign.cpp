@@ -619,14 +619,17 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
   return missed;
 }
 
-// Plays without a tower are left out: no hero of theirs could ever be
-// stopped, so the whole play would count as waiting.
+// Plays in which no hero could ever be stopped are left out (without a
+// tower, or with towers that reach none of them): the whole play would
+// count as waiting, and what it shows is where the towers stand, not a
+// level that runs on with nothing left to decide.
 void checkEndWait(const std::vector<Outcome>& rows, std::vector<TargetCheck>& checks) {
   const std::string target = "no play waits more than " + fixed(BALANCE.mostEndWaitSeconds, 0) +
                              " s after the last hero a tower could stop";
   const Outcome* longest = nullptr;
   for (const Outcome& row : rows)
-    if (row.towersBuilt > 0 && (longest == nullptr || row.endWaitSeconds > longest->endWaitSeconds))
+    if (row.towersBuilt > 0 && row.everStoppable() &&
+        (longest == nullptr || row.endWaitSeconds > longest->endWaitSeconds))
       longest = &row;
   if (longest == nullptr) {
     checks.push_back(notMeasured(target, "no play with a tower"));
