@@ -140,6 +140,10 @@ std::vector<Outcome> handMadeTable() {
     Outcome astray = play("random", "day", 9, seed, false);
     astray.endWaitSeconds = astray.missionSeconds = 211;
     rows.push_back(astray);
+    // Nor its loss, whose last heroes walk on to the gems.
+    Outcome lost = play("random", "day", 9, seed + 2, false);
+    lost.endWaitSeconds = 72;
+    rows.push_back(lost);
     Outcome idle = play("nothing", "day", 1, seed, false);
     idle.towersBuilt = 0;
     idle.endWaitSeconds = 900;
@@ -177,8 +181,6 @@ TEST(BalanceTargets, ChecksASweepsTable) {
        "most 50% (level 23)"},
       {"simple's median unspent share <= 30% on levels 2-24 by night", State::HELD, "most 10% (level 23)"},
       {"simple builds <= 30 towers on every play by night", State::HELD, "most 20 (level 23)"},
-      {"simple's share of gems lost by day per chapter", State::NOT_MEASURED, "no two chapters two apart"},
-      {"chapter 8 is simple's hardest by day", State::HELD, "69%, the next 0% (chapter 1)"},
       {"simple:orc by day wins >= 15 of the 24 levels", State::HELD, "24 of the 24 levels played"},
       {"simple:undead by day wins >= 15 of the 24 levels", State::HELD, "20 of the 24 levels played"},
       {"simple:demon by day wins >= 15 of the 24 levels", State::MISSED, "10 of the 20 levels played"},
@@ -383,46 +385,6 @@ TEST(BalanceTargets, WeighsTheNightAgainstTheDayOnTheSameSeeds) {
       }
     }
     expectCheck(rows, "simple keeps <= 0.2 gems a level", test.state, test.figure);
-  }
-}
-
-// The simple player's share of gems lost by day per chapter, from one level
-// of each chapter with 10 gems: each chapter at least the one two before,
-// chapter 8 the hardest.
-TEST(BalanceTargets, WeighsTheCurveByChapter) {
-  struct Case {
-    const char* name;
-    std::vector<int> lostPerChapter;
-    State rising;
-    const char* risingFigure;
-    State hardest;
-  };
-  const std::vector<Case> cases = {
-      {"rising",
-       {0, 1, 1, 2, 2, 3, 3, 5},
-       State::HELD,
-       "1:0% 2:10% 3:10% 4:20% 5:20% 6:30% 7:30% 8:50%",
-       State::HELD},
-      {"two dips, chapter 8 below chapter 7",
-       {2, 1, 1, 2, 2, 0, 4, 3},
-       State::MISSED,
-       "8:30%; below the chapter two before: 3, 6",
-       State::MISSED},
-      {"chapter 8 level with chapter 7", {0, 0, 0, 0, 0, 0, 4, 4}, State::HELD, "7:40% 8:40%", State::HELD},
-      {"four chapters", {1, 0, 1, 0}, State::HELD, "1:10% 2:0% 3:10% 4:0%", State::NOT_MEASURED},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    std::vector<Outcome> rows;
-    for (std::size_t chapter = 0; chapter < test.lostPerChapter.size(); ++chapter) {
-      Outcome outcome = play("simple", "day", static_cast<int>(3 * chapter + 2), 1, true);
-      outcome.gemsTotal = 10;
-      outcome.gemsKept = 10 - test.lostPerChapter[chapter];
-      rows.push_back(outcome);
-    }
-    expectCheck(rows, "simple's share of gems lost by day per chapter", test.rising, test.risingFigure);
-    EXPECT_EQ(checkOf(autoplay::checkSweepTargets(rows), "chapter 8 is simple's hardest").state,
-              test.hardest);
   }
 }
 

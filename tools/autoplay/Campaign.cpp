@@ -164,7 +164,6 @@ namespace {
 
 const char* const DAY = "day";
 const char* const NIGHT = "night";
-constexpr int CHAPTER_LEVELS = 3;
 const std::array<const char*, 3> ONE_RACE_PLAYERS = {"simple:orc", "simple:undead", "simple:demon"};
 // Shares computed from counts meet a threshold equal to them.
 constexpr double SLACK = 1e-9;
@@ -434,53 +433,6 @@ void checkNight(const SweepTable& table, std::vector<TargetCheck>& checks) {
       above <= BALANCE.nightEasierGems + SLACK));
 }
 
-void checkCurve(const SweepTable& table, std::vector<TargetCheck>& checks) {
-  std::map<int, std::pair<double, double>> lostOfTotal;
-  for (const auto& [level, plays] : table.levels(PLAYER_SIMPLE, DAY)) {
-    auto& [lost, total] = lostOfTotal[(level - 1) / CHAPTER_LEVELS + 1];
-    for (const Outcome* play : plays) {
-      lost += play->gemsTotal - play->gemsKept;
-      total += play->gemsTotal;
-    }
-  }
-  std::map<int, double> share;
-  std::string shares;
-  for (const auto& [chapter, counted] : lostOfTotal) {
-    share[chapter] = counted.second > 0 ? counted.first / counted.second : 0;
-    shares += (shares.empty() ? "" : " ") + std::to_string(chapter) + ":" + asPercent(share[chapter]);
-  }
-  const std::string rising = "simple's share of gems lost by day per chapter >= the chapter two before's";
-  std::string falls;
-  bool compared = false;
-  for (const auto& [chapter, value] : share) {
-    const auto before = share.find(chapter - 2);
-    if (before == share.end()) continue;
-    compared = true;
-    if (value < before->second - SLACK) falls += (falls.empty() ? "" : ", ") + std::to_string(chapter);
-  }
-  if (compared) {
-    checks.push_back(measured(
-        rising, shares + (falls.empty() ? "" : "; below the chapter two before: " + falls), falls.empty()));
-  } else {
-    checks.push_back(notMeasured(rising, "no two chapters two apart played by day"));
-  }
-  const int lastChapter = LEVELS / CHAPTER_LEVELS;
-  const std::string hardest = "chapter " + std::to_string(lastChapter) + " is simple's hardest by day";
-  const auto last = share.find(lastChapter);
-  if (last != share.end() && share.size() > 1) {
-    int next = 0;
-    for (const auto& [chapter, value] : share)
-      if (chapter != lastChapter && (next == 0 || value > share[next])) next = chapter;
-    checks.push_back(measured(hardest,
-                              asPercent(last->second) + ", the next " + asPercent(share[next]) +
-                                  " (chapter " + std::to_string(next) + ")",
-                              last->second >= share[next] - SLACK));
-  } else {
-    checks.push_back(notMeasured(
-        hardest, "chapter " + std::to_string(lastChapter) + " and another not both played by day"));
-  }
-}
-
 void checkWeaker(const SweepTable& table, std::vector<TargetCheck>& checks) {
   const std::string lostWhen = " (won on < " + asPercent(BALANCE.lostShare) + " of the seeds)";
   const auto lostLevels = [](const Levels& levels) {
@@ -622,13 +574,15 @@ std::vector<std::string> checkCampaignTargets(const std::vector<Outcome>& table,
 // Plays in which no hero could ever be stopped are left out (without a
 // tower, or with towers that reach none of them): the whole play would
 // count as waiting, and what it shows is where the towers stand, not a
-// level that runs on with nothing left to decide.
+// level that runs on with nothing left to decide. So are lost plays: their
+// last heroes walk on to the gems while the player may still build in
+// their way, and the loss ends the walk.
 void checkEndWait(const std::vector<Outcome>& rows, std::vector<TargetCheck>& checks) {
   const std::string target = "no play waits more than " + fixed(BALANCE.mostEndWaitSeconds, 0) +
                              " s after the last hero a tower could stop";
   const Outcome* longest = nullptr;
   for (const Outcome& row : rows)
-    if (row.towersBuilt > 0 && row.everStoppable() &&
+    if (row.towersBuilt > 0 && row.everStoppable() && !row.lost() &&
         (longest == nullptr || row.endWaitSeconds > longest->endWaitSeconds))
       longest = &row;
   if (longest == nullptr) {
@@ -658,7 +612,6 @@ std::vector<TargetCheck> checkSweepTargets(const std::vector<Outcome>& rows) {
   checkCasual(table, checks);
   absent(PLAYER_SIMPLE, "the simple player's wins, gems, gold and towers");
   checkSimple(table, checks);
-  checkCurve(table, checks);
   checkRaces(table, checks);
   checkNight(table, checks);
   absent(PLAYER_RANDOM, "the random player's losses");
