@@ -6,7 +6,8 @@
 #   campaign_seed<n>_<level>        it wins by day with the seeds 2 to 6 too;
 #   campaign_margin_<level>         it also wins by day with seed 2 on 0.8 of the gold economy;
 #   campaign_noupgrade_<level>      the simple player that never upgrades (no skill),
-#                                   by day: it wins the first three levels;
+#                                   by day: it wins the first two levels (the
+#                                   first boss's armour wants upgraded towers);
 #   campaign_random_<level>         the random player, by day: it wins the first two;
 #   campaign_idle_<level>           the idle player loses by day;
 #   campaign_<race>_<level>         the simple player (skills as above) with one race's towers only
@@ -92,9 +93,10 @@ if(VELTMARK_CAMPAIGN)
         _campaign_case(campaign_seed${_seed}_${_level} won
           --level ${_level} --mode day --player simple --seed ${_seed})
       endforeach()
-      # The weaker players must win the first levels (noupgrade three,
-      # random two); later they only give rows.
-      foreach(_weaker noupgrade:3 random:2)
+      # The weaker players must win the first levels (two each: the General
+      # of level 3 is armoured against towers that are never upgraded);
+      # later they only give rows.
+      foreach(_weaker noupgrade:2 random:2)
         string(REPLACE ":" ";" _weaker "${_weaker}")
         list(GET _weaker 0 _player)
         list(GET _weaker 1 _wins)
