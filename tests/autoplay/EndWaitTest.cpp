@@ -26,7 +26,7 @@ TEST(EndWait, TheKingsWaveEndsByTheGameNotByTheTimeLimit) {
   options.levels = {24};
   options.modes = {"day"};
   options.players = {*PlayerSpec::parse("undead@none")};
-  options.seeds = {163};
+  options.seeds = {180};
   options.jobs = 1;
   options.program = AUTOPLAY_PROGRAM;
   options.assetDir = VELTMARK_ASSET_DIR;
