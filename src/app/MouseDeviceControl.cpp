@@ -24,6 +24,7 @@ MouseDeviceControl::MouseDeviceControl(std::shared_ptr<platform::display::Displa
   add(EventType::MOUSE_UP, &MouseDeviceControl::onMouseUp);
   add(EventType::MOUSE_DOWN, &MouseDeviceControl::onMouseDown);
   add(EventType::MOUSE_MOVE, &MouseDeviceControl::onMouseMove);
+  add(EventType::DEACTIVATE, &MouseDeviceControl::onDeactivate);
 }
 
 MouseDeviceControl::~MouseDeviceControl() { removeListeners(); }
@@ -62,6 +63,7 @@ bool MouseDeviceControl::record(Event& event, FlagTime& flag) {
   if (mouse == nullptr) return false;
   m_x = mouse->stageX;
   m_y = mouse->stageY;
+  m_buttonHeld = mouse->buttonDown;
   flag.invalidate = true;
   flag.x = m_x;
   flag.y = m_y;
@@ -71,6 +73,9 @@ bool MouseDeviceControl::record(Event& event, FlagTime& flag) {
 void MouseDeviceControl::onMouseDown(Event& event) { record(event, m_down); }
 
 void MouseDeviceControl::onMouseMove(Event& event) { record(event, m_move); }
+
+// A press held when the window lost the focus ends without a release.
+void MouseDeviceControl::onDeactivate(Event& /*event*/) { m_buttonHeld = false; }
 
 void MouseDeviceControl::onMouseUp(Event& event) {
   if (!record(event, m_up)) return;

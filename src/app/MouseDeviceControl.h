@@ -42,6 +42,7 @@ class MouseDeviceControl : public veltmark::core::VltBaseObject, public virtual 
   bool get_isPanChanged() const override { return m_isPanChanged; }
   bool get_isPanEnded() const override { return m_isPanEnded; }
   bool get_isDown() const override { return m_isDown; }
+  bool get_isButtonHeld() const override { return m_buttonHeld; }
   bool get_isPinchBegan() const override { return m_isPinchBegan; }
   bool get_isPinchChanged() const override { return m_isPinchChanged; }
   bool get_isPinchEnded() const override { return m_isPinchEnded; }
@@ -53,6 +54,7 @@ class MouseDeviceControl : public veltmark::core::VltBaseObject, public virtual 
   void onMouseDown(platform::display::Event& event);
   void onMouseUp(platform::display::Event& event);
   void onMouseMove(platform::display::Event& event);
+  void onDeactivate(platform::display::Event& event);
 
   platform::display::Stage* m_eventDispatcher = nullptr;
   std::shared_ptr<platform::display::DisplayObject> ref_root;
@@ -67,6 +69,8 @@ class MouseDeviceControl : public veltmark::core::VltBaseObject, public virtual 
   bool m_isPanChanged = false;
   bool m_isPanEnded = false;
   bool m_isDown = false;
+  // The button as the last mouse event found it; `reset` leaves it alone.
+  bool m_buttonHeld = false;
   bool m_isPinchBegan = false;
   bool m_isPinchChanged = false;
   bool m_isPinchEnded = false;

@@ -442,10 +442,7 @@ void ScreenMission::updateLetters(double dt) {
 }
 
 void ScreenMission::updateWindows(double /*dt*/) {
-  if (m_windows.empty()) return;
-  // A page that opened over a half-made build or upgrade would take the
-  // clicks aimed at its window: it waits until the window is closed.
-  if (const auto* control = missionControl(); control && control->hasOpenTileWindow()) return;
+  if (m_windows.empty() || !readyForPage()) return;
   const Window window = m_windows.front();
   m_windows.erase(m_windows.begin());
   signalGrimoralia.dispatch(window.code, false);
@@ -453,6 +450,19 @@ void ScreenMission::updateWindows(double /*dt*/) {
   const auto* control = missionControl();
   platform::trace(std::string(TRACE_SKIP_DEVICE) +
                   (control && control->get_skipDeviceProces() ? "true" : "false"));
+}
+
+bool ScreenMission::readyForPage() const {
+  // A page that opened under a held button would take its release, and the
+  // press would have been for nothing: the speed button stays off, the tower
+  // is not opened. The page waits for the release (a drag's end too), which
+  // the HUD has taken by the time the page is asked for in the same step.
+  if (m_devCtrl && m_devCtrl->get_isButtonHeld()) return false;
+  if (m_letterPanning >= 0) return false;
+  // One over a half-made build or upgrade would take the clicks aimed at its
+  // window: it waits until the window is closed.
+  const auto* control = missionControl();
+  return control == nullptr || !control->hasOpenTileWindow();
 }
 
 std::shared_ptr<Letter> ScreenMission::letterOf(const veltmark::graphic::VltViewObject* view) const {

@@ -141,6 +141,8 @@ class ScreenMission : public app::GameScreen {
   void resetHud();
   std::shared_ptr<Letter> letterOf(const veltmark::graphic::VltViewObject* view) const;
   void processLetterDrag();
+  // No click under way (button held, letter dragged) and no tile window open.
+  bool readyForPage() const;
 };
 
 }  // namespace gui

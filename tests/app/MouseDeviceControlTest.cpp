@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,36 @@ TEST(MouseDeviceControlOnStage, OnlyTheLeftButtonCountsAndDisposalLeavesTheStage
   control->dispose();
   stage->injectMouseButton(false, 0, 10, 10);
   EXPECT_FALSE(control->m_up.invalidate);
+}
+
+// What the game opens by itself waits for the button: held from the press,
+// through a drag and a reset of the gesture, to the release or to the
+// window's loss of the focus (which sends no release).
+TEST(MouseDeviceControlOnStage, TheButtonIsHeldFromPressToReleaseWhateverTheResets) {
+  platform::display::StageOptions options;
+  options.headless = true;
+  auto stage = platform::display::Stage::create(options);
+  auto control = veltmark::core::create<MouseDeviceControl>(stage->root());
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool held;
+  } steps[] = {
+      {"a right press", [&] { stage->injectMouseButton(true, 1, 10, 10); }, false},
+      {"the left press", [&] { stage->injectMouseButton(true, 0, 10, 10); }, true},
+      {"a drag", [&] { stage->injectMouseMove(60, 10); }, true},
+      {"a reset of the gesture", [&] { control->reset(); }, true},
+      {"the release", [&] { stage->injectMouseButton(false, 0, 60, 10); }, false},
+      {"a new press", [&] { stage->injectMouseButton(true, 0, 60, 10); }, true},
+      {"the focus lost", [&] { stage->injectFocus(false); }, false},
+      {"a move after it", [&] { stage->injectMouseMove(70, 10); }, false},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    control->process(MOUSE_STEP);
+    EXPECT_EQ(control->get_isButtonHeld(), s.held) << s.what;
+  }
+  control->dispose();
 }
 
 TEST_F(MouseDeviceControlTest, ResetForgetsThePressAndTheRecordsPoints) {

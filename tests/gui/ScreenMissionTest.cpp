@@ -13,6 +13,8 @@
 #include "app/MouseDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "gui/Letter.h"
+#include "gui/ScreenFlow.h"
+#include "gui/ScreenGrimoralia.h"
 #include "gui/ScreenInAppMessage.h"
 #include "gui/ScreenInAppPurchase.h"
 #include "gui/ScreenMap.h"
@@ -742,6 +744,70 @@ TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
   step();
   ASSERT_EQ(opened.size(), 1u) << "the page opens once the window is closed";
   EXPECT_EQ(opened.front(), "ba1");
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
+// The player presses just as the level asks for a page (level 2's "Forests,
+// Cut Down" came on a click on the speed button, level 3's "Grand Spells" on
+// one on a free spot): the page waits for the release, the click does what
+// it was aimed at, and the page opens once nothing is under way.
+TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  // The real encyclopedia page, which takes the pointer when it opens.
+  ScreenFlow::install();
+  hud::MissionControl& root = *mission->missionControl();
+  hud::WindowManager& manager = *root.m_winManager;
+  int menus = 0;
+  mission->signalMenu.removeAllSlots();
+  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
+      [&](ScreenMission::MissionAppPtr) { ++menus; }));
+  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
+  mission->m_windows.clear();
+  ASSERT_TRUE(openBuildWindowByClick(*mission, click));
+  const platform::display::Point spot{stage->get_mouseX(), stage->get_mouseY()};
+  root.resetHud();
+  step(3);
+  ASSERT_FALSE(manager.winBuild->isShowed());
+
+  const struct {
+    const char* what;
+    platform::display::Point at;
+    bool drag;
+    std::function<bool()> reached;
+  } clicks[] = {
+      {"the menu button", centre(root.m_menuButton), false, [&] { return menus == 1; }},
+      {"a free spot", spot, false, [&] { return manager.winBuild->isShowed(); }},
+      {"a press dragged off the menu button and back", centre(root.m_menuButton), true,
+       [&] { return menus == 2; }},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.what);
+    stage->injectMouseMove(c.at.x, c.at.y);
+    stage->injectMouseButton(true, 0, c.at.x, c.at.y);
+    step();
+    mission->showWindow("aa5");
+    if (c.drag) {
+      stage->injectMouseMove(c.at.x + 40, c.at.y);
+      step(3);
+      stage->injectMouseMove(c.at.x, c.at.y);
+    }
+    step(5);
+    EXPECT_EQ(topAs<ScreenGrimoralia>(), nullptr) << "no page while the button is held";
+    EXPECT_EQ(mission->m_windows.size(), 1u);
+    stage->injectMouseButton(false, 0, c.at.x, c.at.y);
+    step();
+    EXPECT_TRUE(c.reached()) << "the click did what it was aimed at";
+    root.resetHud();
+    ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 10))
+        << "the page opens once nothing is under way";
+    EXPECT_TRUE(mission->m_windows.empty());
+    topAs<ScreenGrimoralia>()->onClickInGameOk(nullptr, 0, 0, 0);
+    ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() == nullptr; }, 60)) << typeid(*top()).name();
+    step(3);
+  }
   game->dispose();
   game.reset();
   mouse->dispose();

@@ -24,6 +24,11 @@ class IDeviceControl : public virtual veltmark::core::IVltProcessable {
   // A device that keeps no such point answers the pointer's position.
   virtual double get_pressX() const { return get_x(); }
   virtual double get_pressY() const { return get_y(); }
+  // Whether the main button is held down now, from its press to its release
+  // (a drag included), whatever `reset` forgot of the gesture: what the game
+  // opens by itself waits for it, so that the release still reaches what
+  // was pressed. A device that cannot tell answers false.
+  virtual bool get_isButtonHeld() const { return false; }
   // Forgets a tap, pan or pinch in progress.
   virtual void reset() = 0;
 };
