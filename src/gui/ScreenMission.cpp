@@ -446,6 +446,10 @@ void ScreenMission::updateWindows(double /*dt*/) {
   const Window window = m_windows.front();
   m_windows.erase(m_windows.begin());
   signalGrimoralia.dispatch(window.code, false);
+  // A page once read stays read: the point of the schedule and the one-time
+  // help that brought it are kept now, not only when the mission ends (a
+  // mission restarted or left from the pause menu saves nothing).
+  if (ref_profile) progress::ProfileHelper::saveProfile(ref_profile);
   setSkipDeviceProces(true);
   const auto* control = missionControl();
   platform::trace(std::string(TRACE_SKIP_DEVICE) +

@@ -154,6 +154,13 @@ std::string Profile::checkLetterItem(std::string_view id) {
   return {};
 }
 
+void Profile::markOneTimeHelpShown() {
+  m_pickUpHelp = true;
+  m_srollItemHelp |= HELP_WINDOW_ITEM;
+  for (const LetterItem& item : LETTER_ITEMS) m_srollItemHelp |= item.bit;
+  nightLevelAppeared = true;
+}
+
 bool Profile::checkNightLevelAppeared() {
   if (nightLevelAppeared || !levelsStats) return false;
   if (!levelsStats->checkLevelIsAvailable(0, LevelsStat::MODE_NIGHT)) return false;

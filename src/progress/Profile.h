@@ -87,6 +87,9 @@ class Profile : public veltmark::core::VltDisposableObject, public veltmark::cor
   std::string checkWindowItem(std::string_view id);
   std::string checkLetterItem(std::string_view id);
   bool checkNightLevelAppeared();
+  // Every one-time help above marked as shown, as for a player who has met
+  // every drop, lost a gem and seen the night levels appear.
+  void markOneTimeHelpShown();
 
   // The badges held by the level results; null once disposed.
   std::shared_ptr<badges::Badges> get_badges() const;

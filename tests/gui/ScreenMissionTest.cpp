@@ -231,6 +231,23 @@ TEST_F(MissionFlow, TheFirstGemPickUpOfTheProfileOpensTheGemHelpOnce) {
   EXPECT_EQ(mission->m_windows.front().code, "aa12");
 }
 
+// The pause menu's Restart and Quit save nothing: a page once opened is
+// kept in the slot when it opens, so that it does not come back in the next
+// mission ("Mission Stars Ratings" came back so).
+TEST_F(MissionFlow, APageIsKeptInTheSlotWhenItOpens) {
+  ASSERT_NO_FATAL_FAILURE(openMission());
+  step(3);
+  mission->m_windows.clear();
+  mission->onPickUpGem();
+  step();
+  ASSERT_TRUE(mission->m_windows.empty());
+  const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_FALSE(saved->checkPickUpHelp()) << "the lost gem's page is not shown again";
+  EXPECT_FALSE(saved->levelsStats->checkIsNewMessage(1, 0)) << "nor level 1's first pages";
+  saved->dispose();
+}
+
 // Four letters waiting in their column keep to a narrow strip along the
 // field's left edge, each small, so that the roads there stay in view.
 TEST_F(MissionFlow, FourLettersKeepToANarrowStripAtTheLeftEdge) {

@@ -1,21 +1,18 @@
 // profilegen SLOT LEVELS [--night]: writes a profile into a slot of the
 // per-user folder (the game's own, or VELTMARK_USER_DIR) in which the first
 // LEVELS levels are won with three marks by day (and by night with
-// --night), with the experience of a player who won them. A test tool: it
-// opens the later levels to play them in a window as a person would.
+// --night), with the experience of a player who won them and every card the
+// game opens by itself already seen (WonProfile.h). A test tool: it opens
+// the later levels to play them in a window as a person would.
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "WonProfile.h"
 #include "ids/APPLICATION_ID.h"
 #include "platform/Storage.h"
-#include "progress/LevelData.h"
-#include "progress/LevelsStat.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
-#include "progress/XPConverter.h"
-#include "tutorial/TutorialManager.h"
-#include "veltmark/core/VltBaseObject.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -30,21 +27,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::setApplicationName(ids::APPLICATION_ID::FOLDER_NAME);
-  auto profile = veltmark::core::create<progress::Profile>(true);
+  const auto profile = profilegen::makeWonProfile(levels, night);
   profile->path = progress::ProfileHelper::SLOTS[slot - 1];
-  for (int index = 0; index < levels; ++index) {
-    for (const char* mode : {"day", "night"}) {
-      if (std::string(mode) == "night" && !night) continue;
-      profile->levelsStats->getLevelData(progress::LevelsStat::getKey(index, mode))->m_result = 3;
-      profile->levelsStats->saveLevelMetric(index, mode, 3);
-    }
-  }
-  profile->levelsStats->bestLevelIndex = levels;
-  profile->set_xp(progress::XPConverter::getXpByRank(levels));
-  profile->stopXPAnimation();
-  // A player this far has seen every tutorial.
-  for (const std::int32_t step : tutorial::TutorialManager::STEP_ORDER)
-    profile->tutorialManager->addShowed(step);
   const auto result = progress::ProfileHelper::saveProfile(profile);
   if (!result.ok) {
     std::cerr << "profilegen: " << result.reason << "\n";
