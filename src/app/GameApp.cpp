@@ -820,13 +820,31 @@ void GameApp::applyBadgeTxtData(const std::shared_ptr<veltmark::graphic::ITextFi
   if (ViewPtr view = viewOf(textField)) view->set_alpha(number(record, "alpha", 1));
 }
 
+bool GameApp::toastsHeldBack() const {
+  if (!screenManager) return false;
+  for (const ScreenPtr& screen : screenManager->m_screensPool)
+    if (screen && !screen->get_disposed() && screen->holdsBackToasts()) return true;
+  return false;
+}
+
 void GameApp::updateAchivement(double dt) {
   if (!m_spAchivement) return;
+  if (toastsHeldBack()) {
+    // A badge on show when such a screen opens is shown again, whole, once
+    // it is closed.
+    if (m_spAchivement->get_visible()) {
+      if (m_achivementOnShow) m_achivements.push_front(*m_achivementOnShow);
+      for (const ViewPtr& anim : {m_anAchivementBack, m_anAchivementRedFill, m_anAchivementFire}) stop(anim);
+      m_spAchivement->set_visible(false);
+    }
+    return;
+  }
   if (!m_spAchivement->get_visible()) {
     if (m_achivements.empty()) return;
     m_waitTime = c_waitTime;
     const Achivement badge = m_achivements.front();
     m_achivements.pop_front();
+    m_achivementOnShow = badge;
     gotoFrame(m_anAchivementBack, 1);
     play(m_anAchivementBack);
     gotoFrame(m_anIcon, badge.iconNum);

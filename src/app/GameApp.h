@@ -161,6 +161,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   void initAchivement();
   void createBadgesMessageBlock() { initAchivement(); }
   void updateAchivement(double dt);
+  // Whether a screen on the stack keeps the toasts off (the pause menu).
+  bool toastsHeldBack() const;
   void processBadgesMessageBlock(double dt) { updateAchivement(dt); }
   void applyBadgeTxtData(const std::shared_ptr<veltmark::graphic::ITextField>& textField,
                          const nlohmann::json& record);
@@ -312,6 +314,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   std::shared_ptr<veltmark::graphic::ITextField> m_txtAchivementXP;
   // Waiting to be shown, first in first out.
   std::deque<Achivement> m_achivements;
+  // The badge the pop-up shows or last showed.
+  std::optional<Achivement> m_achivementOnShow;
   double c_waitTime = 1.0;
   double m_waitTime = 0;
   double c_scaleSub = 0.1;

@@ -51,6 +51,9 @@ class GameScreen : public veltmark::core::VltBaseObject {
   virtual void onPressEsc() {}
   virtual void onPressSpace() {}
   virtual void resize() {}
+  // Whether the game's own toasts (the badge pop-up) keep off while the
+  // screen is on the stack, so that it stays clean to read: they wait.
+  virtual bool holdsBackToasts() const { return false; }
 
   std::shared_ptr<veltmark::graphic::IVltViewManager> get_viewManager() const;
 

@@ -74,6 +74,7 @@ class ScreenMissionMenu : public app::GameScreen {
   void initAfterLoading() override;
   void processScreen(double dt) override;
   void onPressEsc() override;
+  bool holdsBackToasts() const override { return true; }
 
   static std::string GetResolutionString(bool fullScreen, int width, int height);
   // Whether the list offers the entry: full screen, a window the desktop

@@ -27,6 +27,7 @@
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMessage.h"
 #include "gui/ScreenMission.h"
+#include "gui/ScreenMissionMenu.h"
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenTitle.h"
 #include "hud/HudCapture.h"
@@ -534,6 +535,38 @@ TEST_F(FrontEndCapture, LevelOneMissionResultsAndBackToTheMap) {
     return back && !app::StartScreen::m_gameApp->transitionOn;
   }));
   EXPECT_EQ(app::StartScreen::m_gameApp->screenManager->m_screensPool.size(), 1u);
+}
+
+// A badge unlocked while the pause menu is up (a rank reached by the
+// prize of another, a metric counted as the menu opens) waits: the menu
+// stays as it was, and the badge is shown whole once the game goes on.
+TEST_F(FrontEndCapture, ABadgeUnlockedUnderThePauseMenuWaitsForTheGame) {
+  std::shared_ptr<ScreenMission> mission;
+  intoLevelOneByDay(mission);
+  ASSERT_TRUE(mission);
+  app::GameApp& game = *app::StartScreen::m_gameApp;
+  stage->injectKey(false, 27);
+  ASSERT_TRUE(readyTop<ScreenMissionMenu>());
+  stage->runFrames(10, FRAME_MS);
+  const auto clean = keep("pause-menu-clean.png");
+  ASSERT_TRUE(clean);
+
+  game.m_achivements.push_back({"BADGE_1", "Defeat the first boss.", 100, 1});
+  // The frames in which the pop-up would stand at its fullest.
+  stage->runFrames(20, FRAME_MS);
+  const auto after = keep("pause-menu-badge-waits.png");
+  EXPECT_FALSE(game.m_spAchivement->get_visible()) << "no toast over the pause menu";
+  int changed = 0;
+  for (int y = 0; y < after->height(); y += 4)
+    for (int x = 0; x < after->width(); x += 4)
+      changed +=
+          hud::test::capture::nearRgb(after->getPixel32(x, y), clean->getPixel32(x, y) & 0xFFFFFF, 8) ? 0 : 1;
+  EXPECT_LT(changed, 20) << "the pause menu's picture stays as it was";
+
+  stage->injectKey(false, 27);
+  ASSERT_TRUE(runUntil([&] { return topAs<ScreenMission>() != nullptr; }, 120));
+  ASSERT_TRUE(runUntil([&] { return game.m_spAchivement->get_visible(); }, 60)) << "the badge comes after";
+  EXPECT_TRUE(game.m_achivements.empty());
 }
 
 }  // namespace

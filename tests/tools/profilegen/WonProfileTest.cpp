@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "WonProfile.h"
 #include <nlohmann/json.hpp>
+#include "WonProfile.h"
 
 #include "mission/stats/MissionStats.h"
 #include "progress/LevelData.h"
