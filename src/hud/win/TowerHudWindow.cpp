@@ -220,6 +220,9 @@ void TowerHudWindow::setSector(int sector) {
   }
   increaseButtonRectangle(up1);
   increaseButtonRectangle(up2);
+  // The sell icon and its price too: a hint docked by the upgrades alone
+  // lay over the price where the sell icon stands on the hint's side.
+  increaseButtonRectangle(butSell->image);
   keepButtonsInField({butSell->image, up1, up2});
 }
 
