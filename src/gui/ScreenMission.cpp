@@ -248,6 +248,7 @@ void ScreenMission::processScreen(double dt) {
   missionApp->process(dt);
   if (get_disposed()) return;
   updateLetters(dt);
+  notePointer(dt);
   updateWindows(dt);
   const hud::MissionControl* control = missionControl();
   if (const bool open = control != nullptr && control->hasOpenTileWindow(); open != m_tileWindowOpen) {
@@ -456,13 +457,22 @@ void ScreenMission::updateWindows(double /*dt*/) {
                   (control && control->get_skipDeviceProces() ? "true" : "false"));
 }
 
+void ScreenMission::notePointer(double dt) {
+  const app::IDeviceControl* device = m_devCtrl.get();
+  const bool busy =
+      device != nullptr && (device->get_isButtonHeld() || device->get_isDown() || device->get_isTap() ||
+                            device->get_isPanChanged() || device->get_isPanEnded());
+  m_pointerQuiet = busy ? 0 : m_pointerQuiet + dt;
+}
+
 bool ScreenMission::readyForPage() const {
   // A page that opened under a held button would take its release, and the
   // press would have been for nothing: the speed button stays off, the tower
   // is not opened. The page waits for the release (a drag's end too), which
-  // the HUD has taken by the time the page is asked for in the same step.
-  if (m_devCtrl && m_devCtrl->get_isButtonHeld()) return false;
-  if (m_letterPanning >= 0) return false;
+  // the HUD has taken by the time the page is asked for, and then for the
+  // pointer to rest a moment, so that the next click of a run (the confirm
+  // after a choice) is not the page's either.
+  if (m_pointerQuiet < PAGE_QUIET_TIME || m_letterPanning >= 0) return false;
   // One over a half-made build or upgrade would take the clicks aimed at its
   // window: it waits until the window is closed.
   const auto* control = missionControl();

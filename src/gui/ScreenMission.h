@@ -132,6 +132,13 @@ class ScreenMission : public app::GameScreen {
   bool m_skipLeftOver = false;
   // A tile window was open at the end of the last frame (the tutorial hears of each change).
   bool m_tileWindowOpen = false;
+  // A page waits for the pointer to rest this long after a press, a release
+  // or a drag: clicks in a row are one action, and the next one is often on
+  // its way when the last lands.
+  static constexpr double PAGE_QUIET_TIME = 0.8;
+  // How long the pointer has rested (no button held, no press, release or
+  // drag in a step); a mission starts rested.
+  double m_pointerQuiet = PAGE_QUIET_TIME;
 
  protected:
   void customDispose() override;
@@ -141,7 +148,10 @@ class ScreenMission : public app::GameScreen {
   void resetHud();
   std::shared_ptr<Letter> letterOf(const veltmark::graphic::VltViewObject* view) const;
   void processLetterDrag();
-  // No click under way (button held, letter dragged) and no tile window open.
+  // Counts the pointer's rest in this step.
+  void notePointer(double dt);
+  // No click under way (button held or just used, letter dragged) and no
+  // tile window open.
   bool readyForPage() const;
 };
 

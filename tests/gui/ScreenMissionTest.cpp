@@ -758,8 +758,8 @@ TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
   ASSERT_EQ(mission->m_windows.size(), 1u);
 
   mission->missionControl()->resetHud();
-  step();
-  ASSERT_EQ(opened.size(), 1u) << "the page opens once the window is closed";
+  ASSERT_TRUE(stepUntil([&] { return !opened.empty(); }, 30)) << "the page opens once the window is closed";
+  ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened.front(), "ba1");
   game->dispose();
   game.reset();
@@ -818,12 +818,56 @@ TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
     step();
     EXPECT_TRUE(c.reached()) << "the click did what it was aimed at";
     root.resetHud();
+    // The pointer rests a moment first: the next click of a run is on its way.
+    for (int i = 0; i < 20; ++i) {
+      step();
+      ASSERT_EQ(topAs<ScreenGrimoralia>(), nullptr) << "frame " << i << " after the release";
+    }
     ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 10))
         << "the page opens once nothing is under way";
     EXPECT_TRUE(mission->m_windows.empty());
     topAs<ScreenGrimoralia>()->onClickInGameOk(nullptr, 0, 0, 0);
     ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() == nullptr; }, 60)) << typeid(*top()).name();
     step(3);
+  }
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
+// A click on a letter at any moment of its slide in opens the letter's page
+// and reaches nothing on the map below it.
+TEST_F(MissionFlow, AClickOnALetterStillSlidingInNeverReachesTheMap) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  hud::MissionControl& root = *mission->missionControl();
+  std::vector<std::string> opened;
+  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool) { opened.push_back(code); }));
+  mission->m_windows.clear();
+  step(3);
+  for (int frames = 0; frames <= 16; ++frames) {
+    SCOPED_TRACE(frames);
+    opened.clear();
+    mission->showLetter("ba1");
+    const auto letter = mission->m_letters.back();
+    step(frames);
+    // Where the player sees it: the picture drawn in the last frame.
+    const auto bounds = letter->butLetter->getBounds(letter->butLetter.get());
+    const auto at =
+        letter->butLetter->localToGlobal({bounds.x + bounds.width * 0.08, bounds.y + bounds.height / 2});
+    stage->injectMouseMove(at.x, at.y);
+    stage->injectMouseButton(true, 0, at.x, at.y);
+    step();
+    bool windowOnPress = root.hasOpenTileWindow();
+    step(3);
+    windowOnPress = windowOnPress || root.hasOpenTileWindow();
+    stage->injectMouseButton(false, 0, at.x, at.y);
+    step();
+    EXPECT_FALSE(windowOnPress || root.hasOpenTileWindow()) << "a tile window opened under the letter";
+    EXPECT_EQ(opened.size(), 1u) << "the letter's page";
+    root.resetHud();
+    step(40);
   }
   game->dispose();
   game.reset();

@@ -25,7 +25,8 @@ std::shared_ptr<progress::Profile> makeWonProfile(int levels, bool night) {
   stats.bestLevelIndex = levels;
   profile->set_xp(progress::XPConverter::getXpByRank(levels));
   profile->stopXPAnimation();
-  for (const std::int32_t step : tutorial::TutorialManager::STEP_ORDER) profile->tutorialManager->addShowed(step);
+  for (const std::int32_t step : tutorial::TutorialManager::STEP_ORDER)
+    profile->tutorialManager->addShowed(step);
   // The schedule's pages and letters up to the last wave of the last level,
   // and the helps that the first drop, the first gem lost and the first
   // night level bring.
