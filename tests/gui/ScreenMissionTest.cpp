@@ -835,8 +835,9 @@ TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
   mouse->dispose();
 }
 
-// A click on a letter at any moment of its slide in opens the letter's page
-// and reaches nothing on the map below it.
+// A click on a letter at any moment of its slide in, at its left, middle or
+// right, opens the letter's page and reaches nothing on the map below it,
+// where the same click without the letter opens the build window.
 TEST_F(MissionFlow, AClickOnALetterStillSlidingInNeverReachesTheMap) {
   auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
   openMission("day", mouse);
@@ -846,28 +847,41 @@ TEST_F(MissionFlow, AClickOnALetterStillSlidingInNeverReachesTheMap) {
       [&](std::string code, bool) { opened.push_back(code); }));
   mission->m_windows.clear();
   step(3);
-  for (int frames = 0; frames <= 16; ++frames) {
-    SCOPED_TRACE(frames);
-    opened.clear();
-    mission->showLetter("ba1");
-    const auto letter = mission->m_letters.back();
-    step(frames);
-    // Where the player sees it: the picture drawn in the last frame.
-    const auto bounds = letter->butLetter->getBounds(letter->butLetter.get());
-    const auto at =
-        letter->butLetter->localToGlobal({bounds.x + bounds.width * 0.08, bounds.y + bounds.height / 2});
-    stage->injectMouseMove(at.x, at.y);
-    stage->injectMouseButton(true, 0, at.x, at.y);
-    step();
-    bool windowOnPress = root.hasOpenTileWindow();
-    step(3);
-    windowOnPress = windowOnPress || root.hasOpenTileWindow();
-    stage->injectMouseButton(false, 0, at.x, at.y);
-    step();
-    EXPECT_FALSE(windowOnPress || root.hasOpenTileWindow()) << "a tile window opened under the letter";
-    EXPECT_EQ(opened.size(), 1u) << "the letter's page";
-    root.resetHud();
-    step(40);
+  mission->showLetter("ba1");
+  step(30);
+  const auto rest = centre(mission->m_letters.back()->butLetter);
+  mission->m_letters.back()->hide();
+  step(40);
+  ASSERT_TRUE(mission->m_letters.empty());
+  clickAt(rest);
+  ASSERT_TRUE(root.hasOpenTileWindow()) << "the field under the letters takes a tower";
+  root.resetHud();
+  step(30);
+
+  for (const double across : {0.1, 0.5, 0.9}) {
+    for (int frames = 0; frames <= 16; ++frames) {
+      SCOPED_TRACE(testing::Message() << across << " across, " << frames << " frames in");
+      opened.clear();
+      mission->showLetter("ba1");
+      const auto letter = mission->m_letters.back();
+      step(frames);
+      // Where the player sees it: as drawn in the last frame.
+      const auto bounds = letter->butLetter->getBounds(letter->butLetter.get());
+      const auto at =
+          letter->butLetter->localToGlobal({bounds.x + bounds.width * across, bounds.y + bounds.height / 2});
+      stage->injectMouseMove(at.x, at.y);
+      stage->injectMouseButton(true, 0, at.x, at.y);
+      step();
+      bool reached = root.hasOpenTileWindow();
+      step(3);
+      reached = reached || root.hasOpenTileWindow();
+      stage->injectMouseButton(false, 0, at.x, at.y);
+      step();
+      EXPECT_FALSE(reached || root.hasOpenTileWindow()) << "a tile window opened under the letter";
+      EXPECT_EQ(opened.size(), 1u) << "the letter's page";
+      root.resetHud();
+      step(40);
+    }
   }
   game->dispose();
   game.reset();
