@@ -215,10 +215,20 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
     EXPECT_LE(picture->localToGlobal({box.x, box.bottom()}).y, price.y - 4)
         << card.name << "'s price clear of its picture";
   }
-  // A spell's price straddles its card's edge, over the panel's wood too:
-  // outlined, as the HUD's other amounts, so that it reads in red as in white.
+  // A spell's price is outlined, as the HUD's other amounts, so that it
+  // reads in red as in white.
   for (const char* spell : {"meteorSpell", "terrorSpell"})
     EXPECT_FALSE(icon(spell).text->textField()->get_filters().empty()) << spell << "'s price outlined";
+  // A spell's price is centred on its card (the label lays its sign and
+  // digits out about its origin; the card hangs from its top-left corner).
+  for (const char* spell : {"meteorSpell", "terrorSpell"}) {
+    auto& card = dynamic_cast<item::RPIcon&>(icon(spell));
+    const auto back =
+        std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(card.image)->getChildAt(0);
+    const auto local = back->getBounds(back.get());
+    const double left = back->localToGlobal({local.x, 0}).x, right = back->localToGlobal({local.right(), 0}).x;
+    EXPECT_NEAR(card.text->image->localToGlobal({0, 0}).x, (left + right) / 2, 1) << spell << "'s price";
+  }
   EXPECT_GT(capture::shareOfArt(
                 *frame, capture::boxAround(icon("templeTower").image->localToGlobal({26, 40}), 4), wood),
             0.7)
