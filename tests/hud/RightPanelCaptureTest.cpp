@@ -226,7 +226,8 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
     const auto back =
         std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(card.image)->getChildAt(0);
     const auto local = back->getBounds(back.get());
-    const double left = back->localToGlobal({local.x, 0}).x, right = back->localToGlobal({local.right(), 0}).x;
+    const double left = back->localToGlobal({local.x, 0}).x,
+                 right = back->localToGlobal({local.right(), 0}).x;
     EXPECT_NEAR(card.text->image->localToGlobal({0, 0}).x, (left + right) / 2, 1) << spell << "'s price";
   }
   EXPECT_GT(capture::shareOfArt(
