@@ -249,6 +249,7 @@ void ScreenMission::processScreen(double dt) {
   if (get_disposed()) return;
   updateLetters(dt);
   notePointer(dt);
+  stepLettersAside();
   updateWindows(dt);
   const hud::MissionControl* control = missionControl();
   if (const bool open = control != nullptr && control->hasOpenTileWindow(); open != m_tileWindowOpen) {
@@ -440,6 +441,23 @@ void ScreenMission::updateLetters(double dt) {
       m_letters[j]->moveUp(static_cast<double>(j) * c_letterIndentY + c_letterStartY);
     return;
   }
+}
+
+void ScreenMission::stepLettersAside() {
+  if (!m_spLetters) return;
+  const hud::MissionControl* control = missionControl();
+  const auto icons = control ? control->openTileWindowIcons() : std::nullopt;
+  bool clear = true;
+  for (const auto& letter : m_letters) {
+    if (!icons || !clear) break;
+    auto& envelope = *letter->butLetter;
+    const platform::display::Rectangle local = envelope.getBounds(&envelope);
+    const platform::display::Point from = envelope.localToGlobal({local.x, local.y});
+    const platform::display::Point to = envelope.localToGlobal({local.right(), local.bottom()});
+    clear = std::max(from.x, icons->x) >= std::min(to.x, icons->right()) ||
+            std::max(from.y, icons->y) >= std::min(to.y, icons->bottom());
+  }
+  if (m_spLetters->get_visible() != clear) m_spLetters->set_visible(clear);
 }
 
 void ScreenMission::updateWindows(double /*dt*/) {

@@ -91,6 +91,10 @@ class ScreenMission : public app::GameScreen {
   void showLetter(const std::string& code, std::int32_t missionNum = -1, double waveNum = -1);
   void showWindow(const std::string& code, std::int32_t missionNum = -1, double waveNum = -1);
   void updateLetters(double dt);
+  // While an open tile window's icons reach into the letters' column the
+  // letters step aside (hidden, taking no click) and come back once it
+  // closes: a click on an icon is meant for the window.
+  void stepLettersAside();
   void updateWindows(double dt);
   void onLetterPush(veltmark::graphic::VltViewObject* view, double x, double y, int button);
   void onLetterClick(veltmark::graphic::VltViewObject* view, double x, double y, int button);

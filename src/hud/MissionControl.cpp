@@ -1,5 +1,6 @@
 #include "hud/MissionControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/base/IDeviceControl.h"
@@ -10,6 +11,7 @@
 #include "hud/RightPanel.h"
 #include "hud/WindowManager.h"
 #include "hud/win/BaseHudWindow.h"
+#include "hud/win/RadiusView.h"
 #include "mission/Mission.h"
 #include "mission/mapview/MapView.h"
 #include "platform/display/Event.h"
@@ -311,6 +313,31 @@ void MissionControl::resetHud() {
 
 bool MissionControl::hasOpenTileWindow() const {
   return m_winManager && m_winManager->curWindow && m_winManager->curWindow->isShowed();
+}
+
+std::optional<platform::display::Rectangle> MissionControl::openTileWindowIcons() const {
+  if (!hasOpenTileWindow()) return std::nullopt;
+  const win::BaseHudWindow& window = *m_winManager->curWindow;
+  if (!window.image) return std::nullopt;
+  const ViewPtr circle = window.radiusView ? window.radiusView->get_image() : nullptr;
+  std::optional<platform::display::Rectangle> icons;
+  for (const ViewPtr& icon : window.image->children()) {
+    if (!icon || icon == circle || !icon->get_visible()) continue;
+    const platform::display::Rectangle local = icon->getBounds(icon.get());
+    if (local.width <= 0 || local.height <= 0) continue;
+    const platform::display::Point from = icon->localToGlobal({local.x, local.y});
+    const platform::display::Point to = icon->localToGlobal({local.right(), local.bottom()});
+    const platform::display::Rectangle box{std::min(from.x, to.x), std::min(from.y, to.y),
+                                           std::abs(to.x - from.x), std::abs(to.y - from.y)};
+    if (!icons) {
+      icons = box;
+      continue;
+    }
+    const double x0 = std::min(icons->x, box.x), y0 = std::min(icons->y, box.y);
+    icons = platform::display::Rectangle{x0, y0, std::max(icons->right(), box.right()) - x0,
+                                         std::max(icons->bottom(), box.bottom()) - y0};
+  }
+  return icons;
 }
 
 void MissionControl::callMenu() {

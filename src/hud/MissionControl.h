@@ -10,6 +10,7 @@
 #include "hud/IControlData.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionAppDataAccess.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/GlowFilter.h"
 
 namespace veltmark::graphic {
@@ -119,6 +120,9 @@ class MissionControl : public mission::MissionAppDataAccess,
   void callMenu();
   // A tile window (build, tower, building or forest) stands open on the map.
   bool hasOpenTileWindow() const;
+  // The stage box of the open tile window's icons (its range circle left
+  // out), or nothing while no window is open.
+  std::optional<platform::display::Rectangle> openTileWindowIcons() const;
   void UnselectUnit();
   void updateSelectedUnit() {}
   void syncView(bool smooth);

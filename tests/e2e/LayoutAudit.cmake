@@ -27,7 +27,7 @@ target_compile_definitions(layout_audit_tests PRIVATE VELTMARK_ASSET_DIR="${VELT
   VELTMARK_LAYOUT_AUDIT_KNOWN="${_audit_tests}/e2e/layout_audit_known.txt")
 add_dependencies(layout_audit_tests veltmark_assets)
 set(_audit_cases LayoutAuditMeasures.EachCheckFindsItsFault LayoutAuditMeasures.EachLayoutCheckFindsItsFault
-  LayoutAuditTileWindows.BuildTowerBuildingAndForest)
+  LayoutAuditTileWindows.BuildTowerBuildingAndForest LayoutAuditTileWindows.TowersOnTheLastRowOfAFullMap)
 if(NOT VELTMARK_SANITIZE)
   list(APPEND _audit_cases LayoutAudit.FrontEnd LayoutAudit.Mission)
 endif()

@@ -38,7 +38,9 @@
 //            goes brings the last and the first wholly into view, clear of
 //            any frame drawn over the clip's edge.
 //  under     (with covered) no button has a quarter of its face or more
-//            under a later picture: a window or the HUD over it.
+//            under a later picture: a window or the HUD over it. The
+//            caller's marks of the field (a tower built on the map's last
+//            row, an open tile window's icons) are held to it as buttons.
 //  figures   no two figures on a screen a hair apart, one with decimals
 //            (one quantity worked out two ways), and no counter a / b past
 //            its goal.
@@ -181,6 +183,10 @@ struct Scene {
   // What scrolls the screen's sheets: a clipped sheet whose lines run on
   // past its clip must be one of these, and scroll them all into view.
   std::vector<std::shared_ptr<gui::item::ScrollLimiter>> scrollers;
+  // Views of the field that the player must see whole (a tower built on the
+  // map, the icons of an open tile window): audited as buttons are, so that
+  // one lying under the HUD's bar or under a letter is found.
+  std::vector<const veltmark::graphic::VltViewObject*> marks;
 };
 
 // The scene of the game's visual manager: its listed layers in the order
@@ -383,7 +389,9 @@ class Walk {
       items.push_back(item);
       return;
     }
-    if (dynamic_cast<veltmark::gui::VltButton*>(&view) || (!button && container && isTouchIcon(*container))) {
+    const bool mark = std::find(m_scene.marks.begin(), m_scene.marks.end(), &view) != m_scene.marks.end();
+    if (dynamic_cast<veltmark::gui::VltButton*>(&view) ||
+        (!button && container && (mark || isTouchIcon(*container)))) {
       item.kind = Kind::Button;
       if (!button) button = &view;
     } else if (container) {
@@ -699,8 +707,10 @@ void lists(const Scene& scene, const Walk& walk, const BitmapData& frame, const 
     std::vector<std::pair<int, Rectangle>> shownEntries;
     for (const int entry : entries[parent]) {
       // An entry says something or takes clicks: the world's pieces are no
-      // list.
+      // list, nor are the caller's marks of the field among them (a
+      // tower's picture may reach past the field's edge).
       if (extentOf(items, boxes[entry], true).width <= 0) continue;
+      if (std::find(scene.marks.begin(), scene.marks.end(), boxes[entry].view) != scene.marks.end()) continue;
       const Rectangle extent = extentOf(items, boxes[entry]);
       const Rectangle seen = intersect(intersect(extent, boxes[entry].clip), screenRect);
       if (area(seen) > 0) shownEntries.push_back({entry, extent});

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "actorview/TowerView.h"
 #include "app/GameApp.h"
 #include "app/GameScreen.h"
 #include "app/ScreenManager.h"
@@ -53,6 +54,7 @@
 #include "gui/item/TextButton.h"
 #include "gui/item/WndYesNo.h"
 #include "hud/MapWindowsFixture.h"
+#include "hud/MissionControl.h"
 #include "hud/WindowManager.h"
 #include "hud/item/UpgradeButton.h"
 #include "hud/win/BuildHudWindow.h"
@@ -61,6 +63,7 @@
 #include "hud/win/TowerHudWindow.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/controller/MissionApp.h"
+#include "mission/mapview/MapView.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/steam/Steam.h"
@@ -217,6 +220,11 @@ class LayoutWalk : public test::GameCapture {
     }
     const auto frame = scene.redraw();
     findings.take(screen, audit::audit(screen, scene, *frame), *frame);
+  }
+
+  // The stage point of the layers' origin.
+  static platform::display::Point scene0() {
+    return {-app::ScreenConst::screen_window.x, -app::ScreenConst::screen_window.y};
   }
 
   void click(const std::shared_ptr<item::TextButton>& button) { GameCapture::click(button->get_image()); }
@@ -750,6 +758,25 @@ TEST_F(LayoutAudit, Mission) {
   stage->runFrames(30, FRAME_MS);
   ASSERT_TRUE(backTo(mission));
   auditHere("mission (letters)");
+  // A tower in the letters' column, its window open: its icons must not lie
+  // under the letters.
+  {
+    auto& app = *mission->missionApp;
+    mission->missionControl()->get_goldParameter()->set_value(100000);
+    const double side = mission::MapView::MAP_TILE_SIDE;
+    std::shared_ptr<veltmark::tdengine::Tower> tower;
+    for (int row = 8; row <= 12 && !tower; ++row)
+      for (int col = 1; col <= 3 && !tower; ++col)
+        if ((tower = app.mission->buildTower("templeTower", col, row)))
+          stage->runFrames(5, FRAME_MS), clickAt({app.mapView->getScreenX((col + 0.5) * side) + scene0().x,
+                                                  app.mapView->getScreenY((row + 0.5) * side) + scene0().y});
+    ASSERT_TRUE(tower) << "no free tile in the letters' column";
+    stage->runFrames(30, FRAME_MS);
+    ASSERT_TRUE(mission->missionControl()->hasOpenTileWindow());
+    auditHere("mission (letters, a tower's window open)");
+    stage->injectKey(false, KEY_ESCAPE);
+    ASSERT_TRUE(backTo(mission));
+  }
 
   ASSERT_TRUE(mission->processCommand("win", "3"));
   auto results = readyTop<ScreenStatistic>();
@@ -842,6 +869,33 @@ TEST(LayoutAuditTileWindows, BuildTowerBuildingAndForest) {
   open(hud::test::TOWER_COL, BOTTOM_ROW);
   ASSERT_TRUE(hud.manager().winTower->isShowed());
   auditHere("tower window (bottom row)");
+  findings.verdict();
+}
+
+// A campaign map that fills the map area to its last row (level 19, 28 x 23
+// tiles): dens (2 x 2 tiles) built on its last two rows, a tile apart, each
+// to be seen whole above the HUD's bar and its buttons.
+TEST(LayoutAuditTileWindows, TowersOnTheLastRowOfAFullMap) {
+  Findings findings("LastRow");
+  hud::test::HudMission hud{hud::test::HudMission::levelOptions(19)};
+  hud.manager().get_goldParameter()->set_value(100000);
+  hud.frame();
+  const int cols = hud.mapView().cols, row = hud.mapView().rows - 2;
+  ASSERT_EQ(hud.mapView().rows * mission::MapView::MAP_TILE_SIDE, 736) << "a map as tall as the map area";
+  int built = 0;
+  for (int col = 0; col < cols; ++col) {
+    if (!hud.mission().buildTower("denTower", col, row)) continue;
+    ++built;
+    col += 2;
+  }
+  EXPECT_GE(built, 4);
+  for (int i = 0; i < 30; ++i) hud.frame();
+  auto& views = *hud.runner().visualManager();
+  Scene scene = audit::sceneOf(views, hud.stage());
+  for (const auto& [tower, view] : hud.app().m_towerViews) scene.marks.push_back(view->get_image().get());
+  ASSERT_EQ(static_cast<int>(scene.marks.size()), built);
+  const auto frame = scene.redraw();
+  findings.take("dens on the last row", audit::audit("dens on the last row", scene, *frame), *frame);
   findings.verdict();
 }
 

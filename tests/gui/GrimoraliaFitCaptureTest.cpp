@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -125,6 +126,59 @@ TEST_F(GrimoraliaFitCapture, EveryTabsShelvesScrollToTheirLastEntryAboveTheBotto
     EXPECT_LE(lowest, stripTop) << "the last entry under the bottom strip";
     EXPECT_LE(lowest, window.bottom()) << "the last entry cut by the pane's window";
   }
+}
+
+// A shelf group's caption stands on its signboard: the wood just below its
+// letters is the board's, as light as the wood just above them, not the
+// shelf's shaded recess under the board (each later group's board lies
+// partly beneath the group above).
+TEST_F(GrimoraliaFitCapture, EveryShelfsCaptionStandsOnItsSignboard) {
+  const auto screen = openEncyclopedia();
+  ASSERT_TRUE(screen);
+  const Rect window = probe::clipOnStage(*screen->m_spScroll);
+  std::shared_ptr<platform::display::BitmapData> frame;
+  const auto brightness = [&](const Rect& band) {
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(band.y); y < static_cast<int>(band.bottom()); ++y)
+      for (int x = static_cast<int>(band.x); x < static_cast<int>(band.right()); ++x, ++n) {
+        const std::uint32_t p = frame->getPixel32(x, y);
+        sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+      }
+    return n > 0 ? sum / n : 0.0;
+  };
+  int captions = 0;
+  for (const auto& tab : {screen->m_tab3, screen->m_tab5}) {
+    click(tab->get_image());
+    stage->runFrames(3, FRAME_MS);
+    std::vector<std::shared_ptr<veltmark::graphic::VltTextFieldNME>> fields;
+    std::function<void(const veltmark::graphic::VltViewObjectContainer&)> collect =
+        [&](const veltmark::graphic::VltViewObjectContainer& box) {
+          for (const auto& child : box.children())
+            if (auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(child))
+              fields.push_back(field);
+            else if (auto inner = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(child))
+              collect(*inner);
+        };
+    collect(*screen->m_spScroll);
+    ASSERT_FALSE(fields.empty());
+    for (const auto& field : fields) {
+      if (field->get_text().empty()) continue;
+      SCOPED_TRACE(field->get_text());
+      // The caption brought to the pane's upper part.
+      screen->m_scrollerRight->MoveY(window.y + 80 - probe::textRect(*field).y);
+      stage->runFrames(3, FRAME_MS);
+      frame = keep("grimoralia-caption-" + field->get_text() + ".png");
+      ASSERT_TRUE(frame);
+      const Rect letters = inkIn(*frame, probe::textRect(*field), colourOf(*field));
+      ASSERT_GT(letters.width, 0);
+      const Rect above{letters.x, letters.y - 6, letters.width, 3};
+      const Rect below{letters.x, letters.bottom() + 3, letters.width, 3};
+      EXPECT_GT(brightness(below), 0.75 * brightness(above)) << "the board ends above the letters' foot";
+      ++captions;
+    }
+  }
+  EXPECT_EQ(captions, 5);
 }
 
 TEST_F(GrimoraliaFitCapture, TheGeneralsNewsPageScrollsToItsLastLineAboveTheWindowsBottom) {

@@ -23,6 +23,7 @@
 #include "mission/Mission.h"
 #include "platform/display/BitmapData.h"
 #include "purchases/PremiumCurrency.h"
+#include "render/RenderLayerNME.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/graphic/IVltAnimation.h"
@@ -215,10 +216,52 @@ TEST_F(PanelCapture, TheMeteorTargetedShowsItsCursorLitButtonRedPricesAndTheMark
     EXPECT_LE(picture->localToGlobal({box.x, box.bottom()}).y, price.y - 4)
         << card.name << "'s price clear of its picture";
   }
-  // A spell's price straddles its card's edge, over the panel's wood too:
-  // outlined, as the HUD's other amounts, so that it reads in red as in white.
+  // A spell's price is outlined, as the HUD's other amounts, so that it
+  // reads in red as in white.
   for (const char* spell : {"meteorSpell", "terrorSpell"})
     EXPECT_FALSE(icon(spell).text->textField()->get_filters().empty()) << spell << "'s price outlined";
+  // Every card's gem lies on the card clear of its rim: drawn again as the
+  // views stand without the gems, the 3 pixels inside each card's right
+  // edge are what they were.
+  const auto redraw = [&] {
+    auto& views = *hud.runner().visualManager();
+    for (const auto& layer : views.layers) layer->processRender(views);
+    return hud.stage().capture();
+  };
+  const char* const CARDS[] = {"denTower", "cryptTower", "templeTower", "meteorSpell", "terrorSpell"};
+  const auto withGems = redraw();
+  for (const char* name : CARDS) dynamic_cast<item::RPIcon&>(icon(name)).frameDiamond->set_visible(false);
+  const auto gemless = redraw();
+  for (const char* name : CARDS) dynamic_cast<item::RPIcon&>(icon(name)).frameDiamond->set_visible(true);
+  ASSERT_TRUE(withGems && gemless);
+  for (const char* name : CARDS) {
+    auto& card = dynamic_cast<item::RPIcon&>(icon(name));
+    const auto back =
+        std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(card.image)->getChildAt(0);
+    const auto local = back->getBounds(back.get());
+    const Point from = back->localToGlobal({local.x, local.y}),
+                to = back->localToGlobal({local.right(), local.bottom()});
+    int changed = 0, onCard = 0;
+    for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+      for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
+        const bool differs = withGems->getPixel32(x, y) != gemless->getPixel32(x, y);
+        onCard += differs;
+        if (x >= static_cast<int>(to.x) - 3) changed += differs;
+      }
+    EXPECT_GT(onCard, 0) << name << "'s gem shown";
+    EXPECT_EQ(changed, 0) << name << "'s gem on the card's rim";
+  }
+  // A spell's price is centred on its card (the label lays its sign and
+  // digits out about its origin; the card hangs from its top-left corner).
+  for (const char* spell : {"meteorSpell", "terrorSpell"}) {
+    auto& card = dynamic_cast<item::RPIcon&>(icon(spell));
+    const auto back =
+        std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(card.image)->getChildAt(0);
+    const auto local = back->getBounds(back.get());
+    const double left = back->localToGlobal({local.x, 0}).x,
+                 right = back->localToGlobal({local.right(), 0}).x;
+    EXPECT_NEAR(card.text->image->localToGlobal({0, 0}).x, (left + right) / 2, 1) << spell << "'s price";
+  }
   EXPECT_GT(capture::shareOfArt(
                 *frame, capture::boxAround(icon("templeTower").image->localToGlobal({26, 40}), 4), wood),
             0.7)

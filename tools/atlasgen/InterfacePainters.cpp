@@ -861,18 +861,20 @@ void paintJewel(cairo_t* cr, const PaintJob& job) {
 // A shelf of the encyclopedia: a dark recess between two posts with a plank
 // along its bottom that the entries stand on. "header=H" tops it with a
 // signboard H high for the group's caption; "end" closes the case with a
-// footboard.
+// footboard, "below=B" B under the plank, where the last row's entries
+// hang (they stand across the plank).
 void paintShelf(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const std::uint32_t seed = seedOf(job.entry.id);
   const double header = num(job, "header", 0), foot = job.recipe.flag("end") ? 14 : 0;
+  const double below = num(job, "below", 0);
   const double post = 9, plank = 14;
-  const double rowTop = header, rowBottom = h - foot;
+  const double rowTop = header, caseBottom = h - foot, rowBottom = caseBottom - below;
   // The recess.
-  drawMaterial(cr, 0, rowTop, w, rowBottom - rowTop, "darkwood", seed);
-  linearGradient(cr, 0, rowTop, 0, rowBottom,
+  drawMaterial(cr, 0, rowTop, w, caseBottom - rowTop, "darkwood", seed);
+  linearGradient(cr, 0, rowTop, 0, caseBottom,
                  {{0, rgb(0x000000, 0.55)}, {0.5, rgb(0x000000, 0.2)}, {1, rgb(0x000000, 0.45)}});
-  cairo_rectangle(cr, 0, rowTop, w, rowBottom - rowTop);
+  cairo_rectangle(cr, 0, rowTop, w, caseBottom - rowTop);
   cairo_fill(cr);
   // The plank, lit along its front edge, its shadow on the wall above.
   const double py = rowBottom - plank;
@@ -888,8 +890,8 @@ void paintShelf(cairo_t* cr, const PaintJob& job) {
   cairo_fill(cr);
   // The posts.
   for (double x : {0.0, w - post}) {
-    drawMaterial(cr, x, rowTop, post, rowBottom - rowTop, "wood", seed + 5, true);
-    cairo_rectangle(cr, x + 0.5, rowTop, post - 1, rowBottom - rowTop);
+    drawMaterial(cr, x, rowTop, post, caseBottom - rowTop, "wood", seed + 5, true);
+    cairo_rectangle(cr, x + 0.5, rowTop, post - 1, caseBottom - rowTop);
     setColour(cr, rgb(0x140A04));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -905,8 +907,8 @@ void paintShelf(cairo_t* cr, const PaintJob& job) {
     drawPanel(cr, 0, 0, w, header, board);
   }
   if (foot > 0) {
-    drawMaterial(cr, 0, rowBottom, w, foot, "darkwood", seed + 9);
-    cairo_rectangle(cr, 0.5, rowBottom + 0.5, w - 1, foot - 1);
+    drawMaterial(cr, 0, caseBottom, w, foot, "darkwood", seed + 9);
+    cairo_rectangle(cr, 0.5, caseBottom + 0.5, w - 1, foot - 1);
     setColour(cr, rgb(0x140A04));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);

@@ -18,13 +18,17 @@ RPSIcon::RPSIcon(const std::shared_ptr<ViewManager>& viewManager, const std::str
   icon = viewManager->createBitmap(getIconViewID(name));
   for (const ViewPtr& view : {emptyBack, icon, shadow, shadow2, sunlight}) image->addChild(view);
   const ViewPtr strip = viewManager->createBitmap("RIconShadowClass");
-  strip->set_scaleY(0.23);
+  strip->set_scaleY(0.4);
   text->image->addChildAt(strip, 0);
-  // The price straddles the card's edge, half over the panel's dark wood:
-  // the dark outline of the HUD's amounts keeps it legible there, in the
-  // warning red as in white.
+  // The price is centred on the card (the label lays its sign and digits
+  // out about its origin, the card's picture hangs from its top-left
+  // corner), on its dark strip across the card; the dark outline of the
+  // HUD's amounts keeps it legible in the warning red as in white.
   text->textField()->set_filters({TextFormatConst::getOutlineGlowFilter(*viewManager)});
   image->addChild(text->image);
+  strip->set_x(-0.5 * strip->get_width());
+  strip->set_y(-0.5 * strip->get_height() * strip->get_scaleY());
+  text->image->set_x(shadow->get_width() * 0.5);
   text->image->set_y(shadow->get_height() * 0.5 - text->image->get_height() * 0.5 + 1);
   lock = viewManager->createAnimation("RPIconLockClass");
   setLocked(false);
