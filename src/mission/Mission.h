@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "light/LightSource.h"
+#include "metagame/TowerFactors.h"
 #include "mission/MapTileSide.h"
 #include "mission/MissionDef.h"
 #include "mission/stats/MissionStats.h"
@@ -119,6 +120,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   double getDamageBonus(bool onHighGround) const;
   double getFireRateFactor() const;
   double getSearchRadiusFactor(bool onHighGround) const;
+  // The three factors together, as the screens that show a tower's figures take them.
+  metagame::TowerFactors getTowerFactors(bool onHighGround) const;
   bool tileIsHighGround(int col, int row) const;
   double getGroundZAt(int col, int row) const;
 

@@ -11,6 +11,7 @@
 #include "ids/ACTOR_TYPE_ID.h"
 #include "ids/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
+#include "metagame/TowerFactors.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
 #include "purchases/PremiumCurrency.h"
@@ -115,7 +116,6 @@ const char* const METEOR_SPELL = "meteorSpell";
 // Bonus slots.
 constexpr std::int32_t SLOT_TOWER_INCREMENT = 0;
 constexpr std::int32_t SLOT_GOLD_DROP = 1;
-constexpr std::int32_t SLOT_HIGH_GROUND_DAMAGE = 2;
 constexpr std::int32_t SLOT_CUT_OUT_PRICE = 4;
 constexpr std::int32_t SLOT_TOWER_XP = 6;
 constexpr std::int32_t SLOT_ORCS_UPGRADE = 7;
@@ -135,11 +135,7 @@ constexpr std::int32_t SLOT_METEOR_LIFETIME = 23;
 constexpr std::int32_t SLOT_METEOR_PRICE = 24;
 constexpr std::int32_t SLOT_DEMONS_UPGRADE = 27;
 constexpr std::int32_t SLOT_INFLAME = 29;
-constexpr std::int32_t SLOT_FIRE_RATE = 30;
-constexpr std::int32_t SLOT_SEARCH_RADIUS = 31;
-constexpr std::int32_t SLOT_DAMAGE = 32;
 
-constexpr double HIGH_GROUND_RADIUS_POINTS = 50;
 constexpr double REGULAR_XP_PERIOD = 1.0;
 
 // Toward zero, saturated to the 32-bit range; NaN reads as 0.
@@ -366,17 +362,14 @@ std::int32_t Mission::getTowerCounter(const std::string& race) const {
 
 // ---- Factors and high ground -----------------------------------------------------
 
-double Mission::getDamageBonus(bool onHighGround) const {
-  return (bonus(economy::SLOT_DAMAGE) + (onHighGround ? bonus(economy::SLOT_HIGH_GROUND_DAMAGE) : 0) + 100) /
-         100;
-}
+double Mission::getDamageBonus(bool onHighGround) const { return getTowerFactors(onHighGround).damage; }
 
-double Mission::getFireRateFactor() const { return bonusDiscount(economy::SLOT_FIRE_RATE); }
+double Mission::getFireRateFactor() const { return getTowerFactors(false).fireRate; }
 
-double Mission::getSearchRadiusFactor(bool onHighGround) const {
-  return (bonus(economy::SLOT_SEARCH_RADIUS) + (onHighGround ? economy::HIGH_GROUND_RADIUS_POINTS : 0) +
-          100) /
-         100;
+double Mission::getSearchRadiusFactor(bool onHighGround) const { return getTowerFactors(onHighGround).range; }
+
+metagame::TowerFactors Mission::getTowerFactors(bool onHighGround) const {
+  return metagame::TowerFactors::of(def ? def->playerBonuses.get() : nullptr, onHighGround);
 }
 
 bool Mission::tileIsHighGround(int col, int row) const {
