@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -630,12 +631,46 @@ void Mission::applyCritChanceSkill(Tower& tower) {
 void Mission::processStateBlock(double dt) {
   // The income runs with the wave timer; without a period (no settings) it never pays.
   if (!spawnTimerOn || !(m_resIncomeSpawn > 0)) return;
-  __incomeTime -= dt;
-  while (__incomeTime <= 0) {
-    __incomeTime += m_resIncomeSpawn;
-    if (m_gold) m_gold->set_value(m_gold->get_value() + m_goldIncome);
-    if (m_mana) m_mana->set_value(m_mana->get_value() + m_manaIncome);
+  const ResourceIncome paid = runIncome(__incomeTime, dt, m_gold.get(), m_mana.get());
+  m_incomePaid.gold += paid.gold;
+  m_incomePaid.mana += paid.mana;
+}
+
+ResourceIncome Mission::runIncome(double& incomeTime, double dt, Parameter* gold, Parameter* mana) const {
+  ResourceIncome paid;
+  const double goldBefore = gold ? gold->get_value() : 0;
+  const double manaBefore = mana ? mana->get_value() : 0;
+  incomeTime -= dt;
+  while (incomeTime <= 0) {
+    incomeTime += m_resIncomeSpawn;
+    if (gold) gold->set_value(gold->get_value() + m_goldIncome);
+    if (mana) mana->set_value(mana->get_value() + m_manaIncome);
   }
+  if (gold) paid.gold = gold->get_value() - goldBefore;
+  if (mana) paid.mana = mana->get_value() - manaBefore;
+  return paid;
+}
+
+ResourceIncome Mission::incomeUntilNextWave() const {
+  ResourceIncome total;
+  if (!(m_resIncomeSpawn > 0)) return total;
+  // The world's tick, as the mission steps it: the wave timer runs down
+  // first, and the income of the tick in which the wave comes is paid too.
+  const double tick = processPeriod;
+  if (!(tick > 0)) return total;
+  std::optional<Parameter> gold;
+  std::optional<Parameter> mana;
+  if (m_gold) gold.emplace(*m_gold);
+  if (m_mana) mana.emplace(*m_mana);
+  double incomeTime = __incomeTime;
+  double waveTimer = get_spawnTimer();
+  do {
+    waveTimer -= tick;
+    const ResourceIncome paid = runIncome(incomeTime, tick, gold ? &*gold : nullptr, mana ? &*mana : nullptr);
+    total.gold += paid.gold;
+    total.mana += paid.mana;
+  } while (waveTimer > 0);
+  return total;
 }
 
 }  // namespace mission
