@@ -1,5 +1,6 @@
 #include "grimoralia/TowerInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +8,8 @@
 
 #include "data/DATA_TYPE_ID.h"
 #include "grimoralia/StatEntry.h"
+#include "text/FormatStr.h"
+#include "veltmark/tdengine/actor/ContinuousGun.h"
 
 namespace grimoralia {
 
@@ -27,9 +30,26 @@ std::int32_t rankOf(const nlohmann::json& entry) {
   return 0;
 }
 
+constexpr const char* CONTINUOUS_FIRE = "ContinuousFire";
+
+double known(double value) { return std::isfinite(value) ? value : 0; }
+
 }  // namespace
 
 nlohmann::json TowerInfo::towerInfoClass;
+
+TowerFigures TowerInfo::figures(const metagame::TowerFactors& factors) const {
+  TowerFigures figures;
+  figures.damage = text::playerFigure(known(damage) * factors.damage);
+  figures.range = text::playerFigure(known(range) * factors.range);
+  const bool continuous = std::any_of(ability.begin(), ability.end(), [](const AbilityInfo& entry) {
+    return entry.subName == CONTINUOUS_FIRE;
+  });
+  figures.recharge = continuous && known(fireRate) == 0
+                         ? text::playerFigure(veltmark::tdengine::ContinuousGun::XP_TIME_SPAN)
+                         : text::playerFigure(known(fireRate) * factors.fireRate);
+  return figures;
+}
 
 TowerInfo::TowerInfo(const std::optional<std::string>& name)
     : damage(stat_entry::NOT_A_NUMBER),

@@ -6,9 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "metagame/TowerFactors.h"
 #include "text/AbilityInfo.h"
 
 namespace grimoralia {
+
+// A tower's damage, recharge time (seconds) and range (tiles) as a player
+// reads them wherever they are shown: after the player's factors, rounded
+// as text::playerFigure rounds, an unknown value as 0.
+struct TowerFigures {
+  double damage = 0;
+  double recharge = 0;
+  double range = 0;
+};
 
 // One tower's line of the encyclopedia's tower statistics, as typed fields:
 // what the mission's tower hint shows beside the tower's next level.
@@ -24,6 +34,12 @@ class TowerInfo {
 
   // Fills the record from the table's entry of subName; answers the record.
   TowerInfo& initTowerInfo(const std::string& subName);
+
+  // The figures the encyclopedia, the tower hints and the built tower's
+  // cells all show. A beam tower has no recharge in the table: it never
+  // pauses and strikes at every beat of its beam, so its recharge reads as
+  // the beat, which the recharge skill does not shorten.
+  TowerFigures figures(const metagame::TowerFactors& factors) const;
 
   std::string subName;
   double damage;

@@ -440,6 +440,7 @@ void ScreenGrimoralia::processScreen(double dt) {
   if (m_scrollerLeft) m_scrollerLeft->process(dt);
   if (m_scrollerRight) m_scrollerRight->process(dt);
   if (left_scroll_bar_) left_scroll_bar_->process(dt);
+  updateShelfName();
   if (right_scroll_bar_) right_scroll_bar_->process(dt);
   if (m_bExit && !m_tween) signalOk.dispatch(this);
 }
@@ -459,6 +460,7 @@ void ScreenGrimoralia::customDispose() {
   if (m_anSkull) m_anSkull->signalTouch.removeSlot(this, &ScreenGrimoralia::onSkullClick);
   ref_profile = nullptr;
   signalOk.dispose();
+  m_txtShelfName = nullptr;
   for (TabPtr* tab : {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5}) {
     if (*tab) (*tab)->dispose();
     *tab = nullptr;

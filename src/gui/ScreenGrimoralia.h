@@ -35,6 +35,7 @@ class RenderLayerNME;
 namespace veltmark::graphic {
 class VltViewObject;
 class VltViewObjectContainer;
+class VltTextFieldNME;
 }  // namespace veltmark::graphic
 
 namespace veltmark::gui {
@@ -197,6 +198,12 @@ class ScreenGrimoralia : public app::GameScreen {
   std::shared_ptr<app::IDeviceControl> m_devCtrl;
   // Null before the first tab opens.
   std::optional<std::vector<ButtonElem>> m_buttons;
+  // The name of the shelf entry under the pointer, over the shelves under
+  // its button: the buttons show pictures only.
+  std::shared_ptr<veltmark::graphic::VltTextFieldNME> m_txtShelfName;
+  void updateShelfName();
+  // The title of a shelf entry (a tower, unit, building, drop or tip).
+  static std::string entryTitle(const std::string& name);
   std::shared_ptr<item::ScrollBar> left_scroll_bar_, right_scroll_bar_;
   std::shared_ptr<metagame::MissionRestrictions> m_missionRestrictions;
   std::shared_ptr<render::RenderLayerNME> renderLayer2;

@@ -7,14 +7,20 @@
 #include <vector>
 
 #include "app/base/GlobalText.h"
+#include "grimoralia/TowerInfo.h"
 #include "gui/ScreenGrimoralia.h"
 #include "gui/Views.h"
 #include "gui/codes/SubtypeConverter.h"
 #include "gui/item/ScrollBar.h"
 #include "gui/item/ScrollLimiter.h"
+#include "metagame/PlayerBonuses.h"
+#include "metagame/SkillTreeSet.h"
+#include "metagame/TowerFactors.h"
 #include "platform/Trace.h"
+#include "progress/Profile.h"
 #include "render/KX5VisualManager.h"
 #include "text/AbilityInfo.h"
+#include "text/FormatStr.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/VltTextFieldAutoSize.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
@@ -229,9 +235,15 @@ void ScreenGrimoralia::fillTowerSheet(Container& sheet, const std::string& name,
   const Json* record = recordOf(*m_towersStats, name, "GRIMORALIA_TOWERS_STATS");
   Json rows = Json::array();
   if (record != nullptr) {
-    rows.push_back(statRow(text::TextRes::STAT_DAMAGE, valueText(record->value("damage", Json()))));
-    rows.push_back(statRow(text::TextRes::STAT_RECHARGE, valueText(record->value("fireRate", Json()))));
-    rows.push_back(statRow(text::TextRes::STAT_RANGE, valueText(record->value("range", Json()))));
+    // The figures the mission's hints and cells show: the player's skills
+    // applied and rounded the one way, a beam's recharge its beat.
+    metagame::PlayerBonuses bonuses;
+    if (ref_profile && ref_profile->skillTreeSet) ref_profile->skillTreeSet->applyBonuses(bonuses);
+    const grimoralia::TowerFigures figures =
+        grimoralia::TowerInfo(name).figures(metagame::TowerFactors::of(&bonuses, false));
+    rows.push_back(statRow(text::TextRes::STAT_DAMAGE, text::playerFigureText(figures.damage)));
+    rows.push_back(statRow(text::TextRes::STAT_RECHARGE, text::playerFigureText(figures.recharge)));
+    rows.push_back(statRow(text::TextRes::STAT_RANGE, text::playerFigureText(figures.range)));
   }
   const ContainerPtr block = createStats(rows);
   addBelow(sheet, block, views::sub(stats, "offset"));

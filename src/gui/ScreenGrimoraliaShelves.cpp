@@ -285,6 +285,49 @@ ScreenGrimoralia::ContainerPtr ScreenGrimoralia::placeDrops() {
   return root;
 }
 
+void ScreenGrimoralia::updateShelfName() {
+  if (!m_spScroll || m_spScroll->get_disposed()) return;
+  const ButtonElem* hovered = nullptr;
+  if (m_buttons) {
+    for (const ButtonElem& elem : *m_buttons) {
+      if (elem.btn && elem.btn->get_enable() && elem.btn->get_state() == veltmark::gui::VltButton::STATE_OVER)
+        hovered = &elem;
+    }
+  }
+  // A new shelf pane disposed the last tag with the shelves.
+  if (m_txtShelfName && (m_txtShelfName->get_disposed() || m_txtShelfName->get_parent() != m_spScroll.get()))
+    m_txtShelfName = nullptr;
+  if (!hovered) {
+    if (m_txtShelfName) m_txtShelfName->set_visible(false);
+    return;
+  }
+  if (!m_txtShelfName) {
+    m_txtShelfName = views::textField(views::sub(views::sub(*m_grimoralia, "screen"), "txtShelfName"), "",
+                                      *visual_manager_);
+    if (!m_txtShelfName) return;
+  }
+  // Above the shelves and their buttons: the last child of the pane.
+  const int count = m_spScroll->get_numChildren();
+  if (count == 0 || m_spScroll->getChildAt(count - 1) != m_txtShelfName) m_spScroll->addChild(m_txtShelfName);
+  m_txtShelfName->set_text(entryTitle(hovered->name));
+  const platform::display::Rectangle box = hovered->btn->getBounds(m_spScroll.get());
+  m_txtShelfName->set_x(box.x + (box.width - m_txtShelfName->get_width()) * 0.5);
+  m_txtShelfName->set_y(box.bottom() - m_txtShelfName->get_height() * 0.5);
+  m_txtShelfName->set_visible(true);
+}
+
+std::string ScreenGrimoralia::entryTitle(const std::string& name) {
+  // The entries' names never meet across the kinds: the first kind that
+  // knows the name names it.
+  for (const auto title :
+       {&text::TextRes::getTowerName, &text::TextRes::getUnitName, &text::TextRes::getBuildingName,
+        &text::TextRes::getDropName, &text::TextRes::getTipName}) {
+    std::string text = title(name);
+    if (!text.empty()) return text;
+  }
+  return {};
+}
+
 void ScreenGrimoralia::resetRight() {
   if (!m_spScroll) return;
   disposeChildren(*m_spScroll);

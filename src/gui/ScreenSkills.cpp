@@ -209,6 +209,11 @@ void ScreenSkills::initAfterLoading() {
   m_voSkillSelection = vm.createAnimation("SkillSelected");
   m_voSkillSelection->set_visible(false);
   renderLayer->addChild(m_voSkillSelection);
+  m_txtHoverName = views::textField(views::sub(*m_params, "txtHoverName"), "", vm);
+  if (m_txtHoverName) {
+    m_txtHoverName->set_visible(false);
+    renderLayer->addChild(m_txtHoverName);
+  }
 
   updateButtons();
   updateInfo();
@@ -646,10 +651,30 @@ void ScreenSkills::OnMove(double x, double y) {
     }
   };
   for (const RacePtr& race : races()) test(*race->icon, race->over);
+  IconPtr named;
   for (const auto* list : {&m_iconsOrc, &m_iconsUndead, &m_iconsDemon}) {
-    for (const IconPtr& icon : *list) test(*icon->root, icon->over);
+    for (const IconPtr& icon : *list) {
+      test(*icon->root, icon->over);
+      if (shown == icon->over) named = icon;
+    }
   }
+  showHoverName(named);
   if (hit) visual_manager_->SetCustomCursorType(2);
+}
+
+void ScreenSkills::showHoverName(const IconPtr& icon) {
+  if (!m_txtHoverName) return;
+  if (!icon || !icon->skill || !icon->root) {
+    m_txtHoverName->set_visible(false);
+    return;
+  }
+  m_txtHoverName->set_text(icon->skill->name);
+  // Centred under the icon, on the screen's layer above every icon.
+  const platform::display::Rectangle box = icon->root->getBounds(icon->root.get());
+  const platform::display::Point bottom = icon->root->localToGlobal({box.x + box.width * 0.5, box.bottom()});
+  m_txtHoverName->set_x(bottom.x - m_txtHoverName->get_width() * 0.5);
+  m_txtHoverName->set_y(bottom.y);
+  m_txtHoverName->set_visible(true);
 }
 
 void ScreenSkills::processScreen(double dt) {

@@ -111,6 +111,8 @@ class ScreenSkills : public app::GameScreen {
   void disposeIcon(SkillIconElem& icon);
   void disposeIcons();
   IconPtr getIconElem(const veltmark::graphic::VltViewObject* view) const;
+  // Shows the name of the hovered skill under its icon; null hides it.
+  void showHoverName(const IconPtr& icon);
   RacePtr getRaceIconElem(const veltmark::graphic::VltViewObject* view) const;
   void updateButtons();
   void updateInfo();
@@ -125,6 +127,9 @@ class ScreenSkills : public app::GameScreen {
   TextPtr m_txtFreePoints;
   ContainerPtr m_spWndInfo;
   TextPtr m_txtSkillName, m_txtRequiredPoints, m_txtSkillDescription, m_txtNextSkillDescription;
+  // The name of the skill under the pointer, under its icon: the icons carry
+  // no words of their own.
+  TextPtr m_txtHoverName;
   TextPtr m_txtOrcsBonusCounter, m_txtUndeadBonusCounter, m_txtDemonsBonusCounter;
   int m_raceBonusColor = 0xFFFFFF;
   int m_freePointsColor = 0xFFFFFF;

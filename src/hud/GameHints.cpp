@@ -21,7 +21,6 @@
 #include "veltmark/gui/hint/HintConnector.h"
 #include "veltmark/gui/hint/HintWindow.h"
 #include "veltmark/tdengine/actor/Building.h"
-#include "veltmark/tdengine/actor/ContinuousGun.h"
 
 namespace hud {
 
@@ -49,8 +48,6 @@ constexpr const char* FONT_END = "</font>";
 constexpr const char* BETTER = "<font color='#99ff65'>";
 constexpr const char* WORSE = "<font color='#ff9865'>";
 constexpr const char* STEP_HIGHLIGHT = "<font color='#ffff00'>";
-// The ability of the beam towers, which never pause to recharge.
-constexpr const char* CONTINUOUS_FIRE = "ContinuousFire";
 
 // An ability's unit after its value: "%" as it is, a unit word written for
 // the value ("1 second", "1.5 tiles").
@@ -78,8 +75,6 @@ double Y(double y) { return ScreenConst::applyYFactor(y); }
 double X(double x) { return ScreenConst::applyXFactor(x); }
 
 // A statistic that the table does not hold counts as 0.
-double known(double value) { return std::isfinite(value) ? value : 0; }
-
 }  // namespace
 
 GameHints::ViewPtr hintChild(const veltmark::gui::hint::HintLayer::WindowPtr& window,
@@ -246,26 +241,15 @@ void GameHints::scaleSeparators(const WindowPtr& window) {
   if (const ViewPtr line = childOf(hintChild(window, PARAM), PARAM_LINE)) line->set_scaleX(scale);
 }
 
-// Rounded up, a small damage bonus would promise a whole point more than the
-// built tower's cell shows: every figure is rounded the one way.
 double GameHints::getDamage(const grimoralia::TowerInfo& info) const {
-  return text::playerFigure(known(info.damage) * m_damageFactor);
+  return info.figures(factors()).damage;
 }
 
 double GameHints::getFireRate(const grimoralia::TowerInfo& info) const {
-  // A beam tower has no recharge in the table: it never pauses, and strikes
-  // at every beat of its beam, which is the figure its cell shows once built.
-  // The recharge skill does not shorten the beat.
-  const bool continuous =
-      std::any_of(info.ability.begin(), info.ability.end(),
-                  [](const AbilityInfo& ability) { return ability.subName == CONTINUOUS_FIRE; });
-  if (continuous && known(info.fireRate) == 0) return veltmark::tdengine::ContinuousGun::XP_TIME_SPAN;
-  return text::playerFigure(known(info.fireRate) * m_fireRateFactor);
+  return info.figures(factors()).recharge;
 }
 
-double GameHints::getRange(const grimoralia::TowerInfo& info) const {
-  return text::playerFigure(known(info.range) * m_rangeFactor);
-}
+double GameHints::getRange(const grimoralia::TowerInfo& info) const { return info.figures(factors()).range; }
 
 double GameHints::round(double value, int digits) {
   const double scale = std::pow(10.0, digits);
@@ -286,7 +270,8 @@ std::string GameHints::compareAndColored(double value, double reference, bool gr
 }
 
 void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName, bool,
-                                const std::string& compareSubName, const std::string& reason) {
+                                const std::string& compareSubName, const std::string& reason,
+                                const std::optional<metagame::TowerFactors>& placeFactors) {
   const WindowPtr window = getHintWindow(id);
   if (!window) return;
   window->setText(text::TextRes::getTowerText(towerSubName));
@@ -296,18 +281,20 @@ void GameHints::updateTowerHint(std::int32_t id, const std::string& towerSubName
   const double blockY = lowerBlockY(window, top);
 
   const grimoralia::TowerInfo info(towerSubName);
-  const double damage = getDamage(info);
-  const double fire = getFireRate(info);
-  const double range = getRange(info);
+  const metagame::TowerFactors place = placeFactors.value_or(factors());
+  const grimoralia::TowerFigures figures = info.figures(place);
+  const double damage = figures.damage;
+  const double fire = figures.recharge;
+  const double range = figures.range;
   std::string damageText = numberText(damage);
   std::string fireText = numberText(fire);
   std::string rangeText = numberText(range);
   if (!compareSubName.empty()) {
-    const grimoralia::TowerInfo other(compareSubName);
-    damageText = compareAndColored(damage, getDamage(other));
+    const grimoralia::TowerFigures other = grimoralia::TowerInfo(compareSubName).figures(place);
+    damageText = compareAndColored(damage, other.damage);
     // A shorter recharge is better.
-    fireText = compareAndColored(fire, getFireRate(other), false);
-    rangeText = compareAndColored(range, getRange(other));
+    fireText = compareAndColored(fire, other.recharge, false);
+    rangeText = compareAndColored(range, other.range);
   }
   const text::ITextRes& texts = text::TextRes::instance();
   const ViewPtr param = hintChild(window, PARAM);

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "grimoralia/TowerInfo.h"
+#include "metagame/TowerFactors.h"
 #include "mission/controller/MissionApp.h"
 #include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/gui/hint/HintLayer.h"
@@ -65,9 +68,12 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
   void dispose() override { HintLayer::dispose(); }
 
   // The third argument (the button's state) changes nothing. A reason, when
-  // given, says below the statistics why the tower cannot be had now.
+  // given, says below the statistics why the tower cannot be had now. The
+  // factors of the place the tower stands on (high ground sees farther),
+  // when given, take the place of the layer's own.
   void updateTowerHint(std::int32_t id, const std::string& towerSubName, bool enabled,
-                       const std::string& compareSubName = "", const std::string& reason = "");
+                       const std::string& compareSubName = "", const std::string& reason = "",
+                       const std::optional<metagame::TowerFactors>& factors = std::nullopt);
   void updateBuildingHint(std::int32_t id, const veltmark::tdengine::Building& building);
   static double textHeight(const WindowPtr& window);
   static double lowerBlockY(const WindowPtr& window, double top);
@@ -82,6 +88,7 @@ class GameHints : public veltmark::gui::hint::HintLayer, public mission::IMissio
   double getDamage(const grimoralia::TowerInfo& info) const;
   double getFireRate(const grimoralia::TowerInfo& info) const;
   double getRange(const grimoralia::TowerInfo& info) const;
+  metagame::TowerFactors factors() const { return {m_fireRateFactor, m_damageFactor, m_rangeFactor}; }
   // floor(value * 10^digits + 0.5), truncated, over 10^digits.
   static double round(double value, int digits = 0);
   // The value's text, green when it is better than the reference, orange

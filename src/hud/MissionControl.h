@@ -72,6 +72,8 @@ class MissionControl : public mission::MissionAppDataAccess,
   bool processCommand(const std::string& command, const std::string& parameter) override;
   void resize() override;
   std::shared_ptr<veltmark::graphic::VltViewObject> get_picture() const override;
+  std::optional<veltmark::math::Vector2D> get_counterPoint(
+      veltmark::tdengine::GameResource resource) const override;
 
   bool get_deviceLock() const override { return m_deviceLock; }
   bool set_deviceLock(bool value) override { return m_deviceLock = value; }

@@ -49,6 +49,8 @@ constexpr std::int32_t DISABLED_CAPTION = 0x999999;
 constexpr std::int32_t ATTACK_CAPTION = 0xF7BB62;
 constexpr double CAPTION_WIDTH = 110;
 constexpr double STATUS_CAPTION_WIDTH = 230.0;
+// How far above a resource counter a called wave's payment starts to rise.
+constexpr double COUNTER_MESSAGE_GAP = 14;
 
 IVltTextField* textFieldOf(const MissionControl::ViewPtr& view) {
   return dynamic_cast<IVltTextField*>(view.get());
@@ -242,6 +244,18 @@ void MissionControl::oCreateAttackButton() {
                                     text::TextRes::instance().BUTTON_ATTACK(), ATTACK_CAPTION, 13, -14);
   }
   place(m_attackButton, opt->attackButton);
+}
+
+std::optional<veltmark::math::Vector2D> MissionControl::get_counterPoint(
+    veltmark::tdengine::GameResource resource) const {
+  using veltmark::tdengine::GameResource;
+  const ViewPtr& counter = resource == GameResource::GOLD ? m_txtGold : m_txtMana;
+  if (resource == GameResource::PREMIUM || !counter || !counter->get_visible()) return std::nullopt;
+  // Above the middle of the counter's figure, on the stage: a message's icon
+  // and text stand about its point, and it rises from there.
+  const platform::display::Point top =
+      counter->localToGlobal({counter->get_width() * 0.5, -COUNTER_MESSAGE_GAP});
+  return veltmark::math::Vector2D(top.x, top.y);
 }
 
 MissionControl::ViewPtr MissionControl::createHintTextForSpeedButton(std::int32_t color) {

@@ -1,8 +1,11 @@
 #include "hud/RightPanel.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "app/base/GlobalText.h"
 #include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "data/HudOptions.h"
@@ -24,10 +27,12 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "text/SpellHintTexts.h"
+#include "text/TextRes.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/hint/UiSideType.h"
+#include "veltmark/xml/NumberScanner.h"
 
 namespace hud {
 
@@ -373,6 +378,42 @@ void RightPanel::customProcess(double dt) {
   }
   processDeviceControll();
   checkActivatePowerUp();
+  // The payment of a called wave shrinks as the wave timer runs down. Once
+  // the wave is called the hint steps aside, so that what it paid is seen
+  // rising over the counters beneath it, until the pointer comes back.
+  if (const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint())) {
+    if (hints->IsVisible(GameHints::TWO_PARTS_HINT) && hints->GetTwoPartsTitle() == caption("attackButton")) {
+      if (ref_missionApp->m_isNextAttackOn) {
+        hints->hideHint(GameHints::TWO_PARTS_HINT);
+        m_attackHintClosed = true;
+      } else {
+        const std::string body = attackHintBody();
+        if (body != m_attackHintBody) showAttackHint(body);
+      }
+    }
+  }
+}
+
+std::string RightPanel::attackHintBody() const {
+  std::string body = hotkey("attackButton");
+  const mission::ResourceIncome pays = ref_missionApp->forcedAttackPays();
+  if (!(pays.gold > 0) && !(pays.mana > 0)) return body;
+  // The figures as the floating messages show them when they are paid.
+  const auto figure = [](double amount) {
+    return "<font color='#ffff00'>+" + veltmark::xml::NumberScanner::toText(amount) + "</font>";
+  };
+  const std::optional<std::string> line = app::GlobalText::formatStr(
+      text::TextRes::instance().ATTACK_EARLY_PAYS(), figure(pays.gold), figure(pays.mana));
+  if (line && !line->empty()) body += "<br>" + *line;
+  return body;
+}
+
+void RightPanel::showAttackHint(const std::string& body) {
+  const auto hints = std::dynamic_pointer_cast<GameHints>(get_gameHint());
+  if (!hints || !m_root->m_attackButton) return;
+  hints->UpdateTwoPartsHint(caption("attackButton"), body);
+  hints->showHintAtObject(m_root->m_attackButton.get(), GameHints::TWO_PARTS_HINT);
+  m_attackHintBody = body;
 }
 
 void RightPanel::processDeviceControll() {
@@ -590,8 +631,13 @@ void RightPanel::OnMove(double x, double y) {
       hide = false;
     }
     if (hits(m_root->m_attackButton, x, y)) {
-      if (hints->GetTwoPartsTitle() != caption("attackButton")) show(m_root->m_attackButton, "attackButton");
+      const std::string body = attackHintBody();
+      if (!m_attackHintClosed &&
+          (!shown || hints->GetTwoPartsTitle() != caption("attackButton") || body != m_attackHintBody))
+        showAttackHint(body);
       hide = false;
+    } else {
+      m_attackHintClosed = false;
     }
     if (hits(m_root->m_speedButton, x, y)) {
       if (hints->GetTwoPartsTitle() != caption("speedButton")) show(m_root->m_speedButton, "speedButton");

@@ -124,6 +124,15 @@ class RightPanel : public ControlLayer, public IDeviceHolder {
   // from one button to the next refills it.
   std::string m_spellHintFor;
   std::string m_onePartHintFor;
+  // The body the next-wave button's hint shows now; what a called wave pays
+  // changes while the pointer rests on the button.
+  std::string m_attackHintBody;
+  // A called wave closed the hint; it opens again once the pointer has left
+  // the button.
+  bool m_attackHintClosed = false;
+  // The hotkeys, and what calling the next wave now pays.
+  std::string attackHintBody() const;
+  void showAttackHint(const std::string& body);
   MissionControl* m_root = nullptr;
   platform::display::Stage* m_stage = nullptr;
   int m_keyDownListener = -1;

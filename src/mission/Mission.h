@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "light/LightSource.h"
+#include "metagame/TowerFactors.h"
 #include "mission/MapTileSide.h"
 #include "mission/MissionDef.h"
+#include "mission/ResourceIncome.h"
 #include "mission/stats/MissionStats.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/math/Matrix.h"
@@ -102,6 +104,16 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   std::optional<std::int32_t> getGameResourceValue(GameResource resource) const;
   void addGameResource(GameResource resource, double amount);
 
+  // What the income pays while the wave timer runs down to the next wave:
+  // the timed income that a forced attack fast-forwards through. The step's
+  // own rule runs on copies of the timer and the two values, so the answer
+  // is what the step will pay (the mana maximum included); kill rewards of
+  // the skipped time are not foreseen.
+  ResourceIncome incomeUntilNextWave() const;
+  // Everything the income has paid since the mission began (after the
+  // bounds of gold and mana).
+  const ResourceIncome& get_incomePaid() const { return m_incomePaid; }
+
   // -1 for what is not available.
   std::int32_t getTowerCost(const std::string& race) const;
   // The race (RACE_ID) of the towers of a sub-name; empty for one that is
@@ -119,6 +131,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   double getDamageBonus(bool onHighGround) const;
   double getFireRateFactor() const;
   double getSearchRadiusFactor(bool onHighGround) const;
+  // The three factors together, as the screens that show a tower's figures take them.
+  metagame::TowerFactors getTowerFactors(bool onHighGround) const;
   bool tileIsHighGround(int col, int row) const;
   double getGroundZAt(int col, int row) const;
 
@@ -232,6 +246,10 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   void initTowerBlock();
   void processMetaBlock(double dt);
   void processStateBlock(double dt);
+  // The income rule: runs the income timer down by dt and pays every period
+  // it covers into gold and mana (either may be null); answers what the two
+  // values gained.
+  ResourceIncome runIncome(double& incomeTime, double dt, Parameter* gold, Parameter* mana) const;
   void disposeMetaBlock();
   void disposeStateBlock();
   void disposeTowerBlock();
@@ -265,6 +283,7 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   double m_goldIncome = 0;
   double m_manaIncome = 0;
   double __incomeTime = 0;
+  ResourceIncome m_incomePaid;
   std::int32_t __prevSituaton = -1;
 
   // The site under a tile for a tower footprint of w x h: the high-ground

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ids/ACTOR_TYPE_ID.h"
 #include "ids/RACE_ID.h"
 #include "metagame/PlayerBonuses.h"
+#include "metagame/TowerFactors.h"
 #include "mission/Mission.h"
 #include "platform/Trace.h"
 #include "purchases/PremiumCurrency.h"
@@ -115,7 +117,6 @@ const char* const METEOR_SPELL = "meteorSpell";
 // Bonus slots.
 constexpr std::int32_t SLOT_TOWER_INCREMENT = 0;
 constexpr std::int32_t SLOT_GOLD_DROP = 1;
-constexpr std::int32_t SLOT_HIGH_GROUND_DAMAGE = 2;
 constexpr std::int32_t SLOT_CUT_OUT_PRICE = 4;
 constexpr std::int32_t SLOT_TOWER_XP = 6;
 constexpr std::int32_t SLOT_ORCS_UPGRADE = 7;
@@ -135,11 +136,7 @@ constexpr std::int32_t SLOT_METEOR_LIFETIME = 23;
 constexpr std::int32_t SLOT_METEOR_PRICE = 24;
 constexpr std::int32_t SLOT_DEMONS_UPGRADE = 27;
 constexpr std::int32_t SLOT_INFLAME = 29;
-constexpr std::int32_t SLOT_FIRE_RATE = 30;
-constexpr std::int32_t SLOT_SEARCH_RADIUS = 31;
-constexpr std::int32_t SLOT_DAMAGE = 32;
 
-constexpr double HIGH_GROUND_RADIUS_POINTS = 50;
 constexpr double REGULAR_XP_PERIOD = 1.0;
 
 // Toward zero, saturated to the 32-bit range; NaN reads as 0.
@@ -366,17 +363,14 @@ std::int32_t Mission::getTowerCounter(const std::string& race) const {
 
 // ---- Factors and high ground -----------------------------------------------------
 
-double Mission::getDamageBonus(bool onHighGround) const {
-  return (bonus(economy::SLOT_DAMAGE) + (onHighGround ? bonus(economy::SLOT_HIGH_GROUND_DAMAGE) : 0) + 100) /
-         100;
-}
+double Mission::getDamageBonus(bool onHighGround) const { return getTowerFactors(onHighGround).damage; }
 
-double Mission::getFireRateFactor() const { return bonusDiscount(economy::SLOT_FIRE_RATE); }
+double Mission::getFireRateFactor() const { return getTowerFactors(false).fireRate; }
 
-double Mission::getSearchRadiusFactor(bool onHighGround) const {
-  return (bonus(economy::SLOT_SEARCH_RADIUS) + (onHighGround ? economy::HIGH_GROUND_RADIUS_POINTS : 0) +
-          100) /
-         100;
+double Mission::getSearchRadiusFactor(bool onHighGround) const { return getTowerFactors(onHighGround).range; }
+
+metagame::TowerFactors Mission::getTowerFactors(bool onHighGround) const {
+  return metagame::TowerFactors::of(def ? def->playerBonuses.get() : nullptr, onHighGround);
 }
 
 bool Mission::tileIsHighGround(int col, int row) const {
@@ -637,12 +631,46 @@ void Mission::applyCritChanceSkill(Tower& tower) {
 void Mission::processStateBlock(double dt) {
   // The income runs with the wave timer; without a period (no settings) it never pays.
   if (!spawnTimerOn || !(m_resIncomeSpawn > 0)) return;
-  __incomeTime -= dt;
-  while (__incomeTime <= 0) {
-    __incomeTime += m_resIncomeSpawn;
-    if (m_gold) m_gold->set_value(m_gold->get_value() + m_goldIncome);
-    if (m_mana) m_mana->set_value(m_mana->get_value() + m_manaIncome);
+  const ResourceIncome paid = runIncome(__incomeTime, dt, m_gold.get(), m_mana.get());
+  m_incomePaid.gold += paid.gold;
+  m_incomePaid.mana += paid.mana;
+}
+
+ResourceIncome Mission::runIncome(double& incomeTime, double dt, Parameter* gold, Parameter* mana) const {
+  ResourceIncome paid;
+  const double goldBefore = gold ? gold->get_value() : 0;
+  const double manaBefore = mana ? mana->get_value() : 0;
+  incomeTime -= dt;
+  while (incomeTime <= 0) {
+    incomeTime += m_resIncomeSpawn;
+    if (gold) gold->set_value(gold->get_value() + m_goldIncome);
+    if (mana) mana->set_value(mana->get_value() + m_manaIncome);
   }
+  if (gold) paid.gold = gold->get_value() - goldBefore;
+  if (mana) paid.mana = mana->get_value() - manaBefore;
+  return paid;
+}
+
+ResourceIncome Mission::incomeUntilNextWave() const {
+  ResourceIncome total;
+  if (!(m_resIncomeSpawn > 0)) return total;
+  // The world's tick, as the mission steps it: the wave timer runs down
+  // first, and the income of the tick in which the wave comes is paid too.
+  const double tick = processPeriod;
+  if (!(tick > 0)) return total;
+  std::optional<Parameter> gold;
+  std::optional<Parameter> mana;
+  if (m_gold) gold.emplace(*m_gold);
+  if (m_mana) mana.emplace(*m_mana);
+  double incomeTime = __incomeTime;
+  double waveTimer = get_spawnTimer();
+  do {
+    waveTimer -= tick;
+    const ResourceIncome paid = runIncome(incomeTime, tick, gold ? &*gold : nullptr, mana ? &*mana : nullptr);
+    total.gold += paid.gold;
+    total.mana += paid.mana;
+  } while (waveTimer > 0);
+  return total;
 }
 
 }  // namespace mission

@@ -492,7 +492,7 @@ TEST(LayoutTable, GroupsHoldTheListedNumberOfKeys) {
       {"ScrMessageSkullGift", "/iPhone/wnd", 7},
       {"ScrMessageNightLevel", "/iPad/wnd", 7},
       {"ScrMessageAdSafeGem", "/iPad/wnd", 7},
-      {"ScrSkills", "/iPad", 22},
+      {"ScrSkills", "/iPad", 23},
       {"ScrSkills", "/iPad/wndInfo", 12},
       {"ScrBadges", "/iPad", 15},
       {"ScrBadges", "/iPad/badge", 10},

@@ -7,6 +7,10 @@
 #include "GrimoraliaFixture.h"
 #include "gui/item/ScrollBar.h"
 #include "gui/item/ScrollLimiter.h"
+#include "metagame/Skill.h"
+#include "metagame/SkillTree.h"
+#include "metagame/SkillTreeSet.h"
+#include "progress/Profile.h"
 
 namespace gui {
 namespace {
@@ -56,6 +60,18 @@ TEST_F(Sheets, TowerSheetHoldsItsPartsInOrder) {
   EXPECT_EQ(rowTexts(childBox(abilities, 0)).front(), "50%") << "CriticalHit_50";
   EXPECT_TRUE(shows(childBox(abilities, 0)->getChildAt(1), "abilities_CriticalHit"));
   EXPECT_GT(abilities->get_y(), stats->get_y());
+}
+
+// A tower card shows the figures the mission's hints and the built tower's
+// cells show: a beam temple recharges at its beam's beat, and the player's
+// skills count (five demon points, 2.5 % more damage: the ballista's 13
+// reads 13.3).
+TEST_F(Sheets, TowerCardsShowTheFiguresTheMissionShows) {
+  profile->skillTreeSet->getSkillTree(2)->getSkill(0)->setPoints(5);
+  screen->changeTowerSheet("ballistaDenTower");
+  EXPECT_EQ(rowTexts(childBox(childBox(sheet(), 5), 0)), (std::vector<std::string>{"13.3", "DAMAGE"}));
+  screen->changeTowerSheet("templeTower");
+  EXPECT_EQ(rowTexts(childBox(childBox(sheet(), 5), 1)), (std::vector<std::string>{"0.5", "RECHARGE"}));
 }
 
 TEST_F(Sheets, AbilityRowsShowValueAndPrice) {

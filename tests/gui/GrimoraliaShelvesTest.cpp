@@ -182,6 +182,30 @@ TEST_F(Shelves, EntryButtonsHaveTheirFourFaces) {
   EXPECT_TRUE(shows(face(button, VltButton::STATE_DISABLED)->getChildAt(0), "ButtonBackQuestionMark"));
 }
 
+// The shelf buttons show pictures only: the one under the pointer (its
+// over face) has its entry's name written under it, above the shelves.
+TEST_F(Shelves, TheEntryUnderThePointerShowsItsName) {
+  open();
+  screen->m_tab2->onClick(screen->m_tab2->get_image().get(), 0, 0, 0);
+  ASSERT_TRUE(screen->m_buttons);
+  const ButtonElem& entry = screen->m_buttons->at(1);
+  ASSERT_TRUE(entry.btn->get_enable());
+  entry.btn->changeState(VltButton::STATE_OVER);
+  screen->updateShelfName();
+  const auto& name = screen->m_txtShelfName;
+  ASSERT_TRUE(name);
+  EXPECT_TRUE(name->get_visible());
+  EXPECT_EQ(name->get_text(), text::TextRes::getTowerName(entry.name));
+  EXPECT_EQ(screen->m_spScroll->getChildAt(screen->m_spScroll->get_numChildren() - 1), name)
+      << "above the shelves";
+  const auto box = entry.btn->getBounds(screen->m_spScroll.get());
+  EXPECT_NEAR(name->get_x() + name->get_width() * 0.5, box.x + box.width * 0.5, 1);
+  EXPECT_GT(name->get_y(), box.y) << "at the button's foot";
+  entry.btn->changeState(VltButton::STATE_UP);
+  screen->updateShelfName();
+  EXPECT_FALSE(name->get_visible());
+}
+
 TEST_F(Shelves, LockedEntriesShowTheirLockAndChangeNothing) {
   reach(0, 2);  // peasants have come, guards not yet
   open();

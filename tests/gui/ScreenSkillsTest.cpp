@@ -190,6 +190,27 @@ TEST_F(Skills, TheButtonsIconsAndPanelFollowTheProfile) {
   }
 }
 
+// The skill icons carry no words: the pointer on one shows the skill's name
+// under it, above every icon; off the icons the name goes.
+TEST_F(Skills, ASkillUnderThePointerShowsItsNameUnderItsIcon) {
+  open();
+  const auto skill = icon(1, 4);
+  const auto root = skill->root;
+  const auto box = root->getBounds(root.get());
+  const auto centre = root->localToGlobal({box.x + box.width * 0.5, box.y + box.height * 0.5});
+  screen->OnMove(centre.x, centre.y);
+  const auto& name = screen->m_txtHoverName;
+  ASSERT_TRUE(name);
+  EXPECT_TRUE(name->get_visible());
+  EXPECT_EQ(text(name), skill->skill->name);
+  EXPECT_NEAR(name->get_x() + name->get_width() * 0.5, centre.x, 1) << "centred under the icon";
+  EXPECT_GE(name->get_y(), centre.y) << "under it";
+  EXPECT_GT(screen->renderLayer->getChildIndex(name.get()), screen->renderLayer->getChildIndex(root.get()))
+      << "above the icons";
+  screen->OnMove(2, 2);
+  EXPECT_FALSE(name->get_visible());
+}
+
 TEST_F(Skills, ARaceShowsItsBonusNameAndHintAndTheTouchedBackClearsTheSelection) {
   rank(6);
   open();

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "actorview/BuildingViewBuilder.h"
+#include "hud/GameHints.h"
 #include "hud/MapWindowsFixture.h"
 #include "hud/item/HWCompleteIcon.h"
 #include "hud/item/HWConfirmIcon.h"
@@ -22,6 +23,7 @@
 #include "hud/win/CutForesHudWindow.h"
 #include "hud/win/TowerHudWindow.h"
 #include "metagame/MissionRestrictions.h"
+#include "text/FormatStr.h"
 #include "text/TextRes.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/actor/database/ActorReference.h"
@@ -233,6 +235,27 @@ TEST_F(MapWindows, ASelectedUpgradeShowsItsHintAndTheRadiusItWouldHave) {
   hud.frame();
   EXPECT_EQ(tower.get_radiusNext(), -1);
   EXPECT_FALSE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_L));
+}
+
+// A tower on high ground sees farther: its upgrade's hint reads the range
+// that the built tower's range cell shows (a temple's 4 tiles are 6 there),
+// not the range of the same tower on flat ground.
+TEST_F(MapWindows, AnUpgradeHintOnHighGroundReadsTheRangeOfTheTowerCell) {
+  ASSERT_TRUE(hud.mission().tileIsHighGround(20, 2));
+  Tower* target = build("templeTower", 20, 2);
+  ASSERT_EQ(target->getUpgrade(0)->subName, "templeTower2");
+  open(20, 2);
+  tower.butUpgrade1->set_selected(true);
+  hud.frame();
+  ASSERT_TRUE(hud.hints().IsVisible(GameHints::HUD_HINT_TOWER_L));
+  const auto window = hud.hints().getHintWindow(GameHints::HUD_HINT_TOWER_L);
+  auto* values =
+      dynamic_cast<veltmark::graphic::IVltTextField*>(childOf(hintChild(window, "param"), "tex1").get());
+  ASSERT_NE(values, nullptr);
+  const std::string range = text::playerFigureText(target->get_range());
+  EXPECT_EQ(range, "6");
+  EXPECT_NE(values->get_htmlText().find("<br>" + range + " <font color='#cccccc'>tiles"), std::string::npos)
+      << values->get_htmlText();
 }
 
 TEST_F(MapWindows, SelectingATowerIconClicksOnceAndUnselectsTheOthers) {

@@ -31,6 +31,7 @@
 #include "veltmark/gui/hint/HintWindow.h"
 #include "veltmark/signal/VltSlot.h"
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
+#include "veltmark/xml/NumberScanner.h"
 
 namespace hud::test {
 namespace {
@@ -467,6 +468,42 @@ TEST_F(Panel, HoverHintsFollowThePointerFromButtonToButton) {
   }
   move({10, 10});
   EXPECT_FALSE(hints.IsVisible(GameHints::ONE_PART_HINT));
+}
+
+// The next-wave button's hint says what calling the wave now pays, in the
+// figures the controller's forecast gives (the rule that pays it), and
+// steps aside once the wave is called, so that the payment is seen rising
+// over the counters beneath it; it comes back when the pointer does.
+TEST_F(Panel, TheAttackHintSaysWhatACalledWavePaysAndStepsAsideWhenItIsCalled) {
+  GameHints& hints = hud.hints();
+  // Room for the mana to come.
+  hud.manager().get_manaParameter()->set_value(0);
+  const Point attack = hud.root().m_attackButton->localToGlobal({-20, -20});
+  move(attack);
+  ASSERT_TRUE(hints.IsVisible(GameHints::TWO_PARTS_HINT));
+  EXPECT_EQ(hints.GetTwoPartsTitle(), "START NEXT ATTACK WAVE");
+  const auto window = hints.getHintWindow(GameHints::TWO_PARTS_HINT);
+  const mission::ResourceIncome pays = hud.app().forcedAttackPays();
+  ASSERT_GT(pays.gold, 0);
+  ASSERT_GT(pays.mana, 0);
+  const std::string body = window->get_text()->get_htmlText();
+  EXPECT_EQ(body.find("Hotkeys: T, Enter"), 0u) << body;
+  for (const double amount : {pays.gold, pays.mana})
+    EXPECT_NE(body.find(">+" + veltmark::xml::NumberScanner::toText(amount) + "<"), std::string::npos)
+        << body;
+
+  click(attack);
+  ASSERT_TRUE(hud.app().m_isNextAttackOn || hud.mission().get_attackInProgress());
+  hud.runner().frame();
+  EXPECT_FALSE(hints.IsVisible(GameHints::TWO_PARTS_HINT)) << "aside while the payment rises";
+  move({attack.x + 1, attack.y});
+  EXPECT_FALSE(hints.IsVisible(GameHints::TWO_PARTS_HINT)) << "the pointer has not left";
+  for (int frames = 0; hud.app().m_isNextAttackOn && frames < 100; ++frames) hud.runner().frame();
+  ASSERT_FALSE(hud.app().m_isNextAttackOn) << "the wave has come";
+  move({10, 10});
+  move(attack);
+  ASSERT_TRUE(hints.IsVisible(GameHints::TWO_PARTS_HINT));
+  EXPECT_EQ(window->get_text()->get_htmlText(), "Hotkeys: T, Enter") << "a wave on its way pays nothing more";
 }
 
 // ---- Attack line -------------------------------------------------------------

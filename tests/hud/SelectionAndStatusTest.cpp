@@ -443,6 +443,14 @@ TEST_F(StatusCell, AParameterShowsItsValueOrWhatIsLeftAgainstItsMaximum) {
   EXPECT_EQ(cell->get_text(), "80/100") << "the last text stays";
   cell->set_text("12");
   EXPECT_EQ(cell->get_text(), "12");
+
+  // A boss's health after a third of a hit, against a maximum that a factor
+  // left a hair under a whole number: one decimal at most, as every figure.
+  auto boss =
+      std::make_shared<Parameter>(std::make_shared<ParameterDef>("hp", 0, 1725.0 - 1e-10, 1725.0 - 1e-10));
+  boss->set_value(1487.0 + 1.0 / 3);
+  cell->showParameter(boss);
+  EXPECT_EQ(cell->get_text(), "1487.3/1725");
 }
 
 }  // namespace

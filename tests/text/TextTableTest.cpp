@@ -43,8 +43,8 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(TextTable, HoldsNineHundredFiftyTwoUniqueWellFormedIdentifiers) {
-  ASSERT_EQ(TEXT_INDEX.size(), 952u);
+TEST(TextTable, HoldsNineHundredFiftyThreeUniqueWellFormedIdentifiers) {
+  ASSERT_EQ(TEXT_INDEX.size(), 953u);
   std::set<std::string> seen;
   for (const auto& entry : TEXT_INDEX) {
     const std::string id = entry.id;
@@ -111,6 +111,7 @@ TEST(TextTable, GroupsStandInDeclarationOrder) {
       {"PROFILE_NOT_SAVED_TITLE", "SETTINGS_NOT_SAVED_DESCRIPTION", 11},
       {"LEVEL_NOT_LOADED_TITLE", "LEVEL_NOT_LOADED_DESCRIPTION", 2},
       {"QUIT_GAME_REQUEST", "UPGRADE_LOCKED", 6},
+      {"ATTACK_EARLY_PAYS", "ATTACK_EARLY_PAYS", 1},
   };
   std::size_t at = 0;
   for (const Group& g : groups) {
@@ -237,9 +238,9 @@ TEST(TextTable, CountsOfEmptySharedPlaceholderAndMultiLineTexts) {
       }
   }
   EXPECT_EQ(empty, 62u);
-  EXPECT_EQ(distinct.size(), 836u);
-  EXPECT_EQ(withFirst, 126u);
-  EXPECT_EQ(withSecond, 10u);
+  EXPECT_EQ(distinct.size(), 837u);
+  EXPECT_EQ(withFirst, 127u);
+  EXPECT_EQ(withSecond, 11u);
   EXPECT_EQ(withThird, 4u);
   EXPECT_EQ(multiLine, 26u);
   EXPECT_EQ(html, 1u);

@@ -5,6 +5,7 @@
 
 #include "grimoralia/UnitInfo.h"
 #include "hud/TextFormatConst.h"
+#include "text/FormatStr.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/graphic/IVltTextField.h"
@@ -79,7 +80,9 @@ void StatusIconAndText::showParameter(const ParameterPtr& parameter, bool remain
   image->set_visible(true);
   const double maxValue = parameter->def->maxValue;
   const double value = remaining ? maxValue - parameter->get_alignedValue() : parameter->get_alignedValue();
-  set_text(shortest(value) + "/" + shortest(maxValue));
+  // A boss's health is no whole number after a fraction of a hit: written
+  // as every figure a player reads, one decimal at most.
+  set_text(text::playerFigureText(value) + "/" + text::playerFigureText(maxValue));
 }
 
 std::string StatusIconAndText::get_text() const {

@@ -273,8 +273,12 @@ double BaseHudWindow::getTowerRadius(const std::string& subName, int col, int ro
       if (const auto parameter = gunDef->getParameterDef(SEARCH_RADIUS)) radius = parameter->defaultValue;
     }
   }
-  const bool high = col >= 0 && row >= 0 && mission.tileIsHighGround(col, row);
-  return mission.getSearchRadiusFactor(high) * radius;
+  return towerFactorsAt(col, row).range * radius;
+}
+
+metagame::TowerFactors BaseHudWindow::towerFactorsAt(int col, int row) const {
+  const mission::Mission& mission = *get_mission();
+  return mission.getTowerFactors(col >= 0 && row >= 0 && mission.tileIsHighGround(col, row));
 }
 
 double BaseHudWindow::get_radius() const { return radiusView->get_radius(); }

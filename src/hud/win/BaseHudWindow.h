@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hud/IStatusInfo.h"
+#include "metagame/TowerFactors.h"
 #include "mission/controller/MissionAppDataAccess.h"
 #include "platform/display/Geometry.h"
 
@@ -72,6 +73,8 @@ class BaseHudWindow : public mission::MissionAppDataAccess, public virtual IStat
   void onProcessTween(veltmark::tween::Tween* tween);
   // In tiles; 0 for a kind without a definition or without a gun.
   double getTowerRadius(const std::string& subName, int col = -1, int row = -1) const;
+  // The player's factors of a tower standing on the cell (high ground or not).
+  metagame::TowerFactors towerFactorsAt(int col, int row) const;
 
   double get_radius() const;
   double set_radius(double radius);

@@ -248,7 +248,8 @@ void BuildHudWindow::customProcess(double dt) {
         }
       }
       if (chosen != nullptr && !onScreen) {
-        hints->updateTowerHint(GameHints::HUD_HINT_TOWER_L, kind, (*chosen)->isEnable(), "");
+        hints->updateTowerHint(GameHints::HUD_HINT_TOWER_L, kind, (*chosen)->isEnable(), "", "",
+                               towerFactorsAt(col, row));
         showButtonHint(GameHints::HUD_HINT_TOWER_L);
         set_radius(getTowerRadius(kind, col, row));
       } else if (chosen == nullptr && onScreen) {

@@ -304,7 +304,8 @@ void TowerHudWindow::updateBranchHint(int branch, bool force) {
   const auto& button = branch == 0 ? butUpgrade1 : butUpgrade2;
   const std::int32_t hintId = branch == 0 ? GameHints::HUD_HINT_TOWER_L : GameHints::HUD_HINT_TOWER_R;
   const std::string ownKind = __refTower->get_def() ? __refTower->get_def()->subName : std::string();
-  hints->updateTowerHint(hintId, upgrade->subName, button->isEnable(), ownKind, shown);
+  hints->updateTowerHint(hintId, upgrade->subName, button->isEnable(), ownKind, shown,
+                         towerFactorsAt(static_cast<int>(__refTower->x), static_cast<int>(__refTower->y)));
   // A hint on screen takes its new size at its place.
   if (hintOnScreen(*hints, hintId)) showButtonHint(hintId);
 }

@@ -346,6 +346,7 @@ void MissionApp::processMissionBlock(double dt) {
   mission->process(step);
   if (get_disposed() || !mission || mission->get_disposed()) return;
   if (mission->get_attackInProgress()) {
+    if (m_isNextAttackOn) showForcedAttackPaid();
     m_isNextAttackOn = false;
     m_processTimeModifer = 1;
     processCallNum = m_gameSpeed;
@@ -425,6 +426,12 @@ void MissionApp::startForceAttack() {
   mission->spawnTimerOn = true;
   m_isNextAttackOn = true;
   m_processTimeModifer = FORCE_ATTACK_MODIFIER;
+  m_incomeBeforeForcedAttack = mission->get_incomePaid();
+}
+
+ResourceIncome MissionApp::forcedAttackPays() const {
+  if (!canNextAttack()) return {};
+  return mission->incomeUntilNextWave();
 }
 
 void MissionApp::stopForceAttack() {

@@ -12,6 +12,7 @@
 
 #include "light/LightSource.h"
 #include "mission/MissionAppDef.h"
+#include "mission/ResourceIncome.h"
 #include "mission/stats/MissionStats.h"
 #include "render/HoleData.h"
 #include "veltmark/core/VltBaseObject.h"
@@ -90,6 +91,12 @@ class IMissionHud {
   virtual void resize() = 0;
   virtual std::shared_ptr<veltmark::graphic::VltViewObject> get_picture() const = 0;
   virtual void dispose() = 0;
+  // The stage point just above the HUD's counter of a resource, where what
+  // a called wave paid of it rises; none when the HUD shows no such counter.
+  virtual std::optional<veltmark::math::Vector2D> get_counterPoint(
+      veltmark::tdengine::GameResource /*resource*/) const {
+    return std::nullopt;
+  }
 };
 
 // What the controller needs of the hint layer.
@@ -195,6 +202,9 @@ class MissionApp : public veltmark::core::VltBaseObject {
   // The gold pays for a tower of some race that has a price.
   bool canAffordTower() const;
   void startForceAttack();
+  // What calling the next wave now pays in timed income (nothing when it
+  // cannot be called): the hint of the next-wave button shows it.
+  ResourceIncome forcedAttackPays() const;
   void stopForceAttack();
   void onLockCommand(std::int32_t command, bool lock);
   // A tutorial's build site shown or taken away: the mission takes a click
@@ -228,6 +238,9 @@ class MissionApp : public veltmark::core::VltBaseObject {
   ViewPtr createResourceMessage(GameResource resource, const std::string& text);
   TweenPtr createSimpleMessage(const ViewPtr& picture, double x, double y);
   TweenPtr createSimpleMessageAnim(const ViewPtr& picture);
+  // The "+N" of the income a forced attack has just paid, each above its
+  // counter.
+  void showForcedAttackPaid();
   TweenPtr createMoveXTween(const ViewPtr& target, double to, double duration,
                             double (*easing)(double, double, double, double), bool disposeTarget = true);
   TweenPtr createMoveYTween(const ViewPtr& target, double to, double duration,
@@ -368,6 +381,8 @@ class MissionApp : public veltmark::core::VltBaseObject {
   std::int32_t m_processTimeModifer = 1;
   std::int32_t m_gameSpeed = 1;
   bool m_isNextAttackOn = false;
+  // The mission's income paid when the running forced attack began.
+  ResourceIncome m_incomeBeforeForcedAttack;
   veltmark::signal::VltSignal1<MissionStats*> signalMissionOver;
   veltmark::signal::VltSignal0 signalMenu;
   veltmark::signal::VltSignal0 signalPowerUpMenu;

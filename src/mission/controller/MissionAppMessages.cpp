@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
+#include "veltmark/xml/NumberScanner.h"
 
 // The floating messages over the map (a resource's icon and "+amount" rising
 // and fading out with a tween each) and the one-shot effect animations put on
@@ -104,6 +106,23 @@ void MissionApp::disposeMessageBlock() {
 void MissionApp::onResGeneratedAt(GameResource resource, std::string text, veltmark::math::Vector2D point) {
   const ViewPtr message = createResourceMessage(resource, text);
   createSimpleMessage(message, point.get_x(), point.get_y());
+}
+
+void MissionApp::showForcedAttackPaid() {
+  if (!mission || !mapView || !missionControl) return;
+  const ResourceIncome& now = mission->get_incomePaid();
+  const double gold = now.gold - m_incomeBeforeForcedAttack.gold;
+  const double mana = now.mana - m_incomeBeforeForcedAttack.mana;
+  for (const auto& [resource, amount] :
+       {std::pair{GameResource::GOLD, gold}, std::pair{GameResource::MANA, mana}}) {
+    const std::optional<veltmark::math::Vector2D> point = missionControl->get_counterPoint(resource);
+    if (!(amount > 0) || !point) continue;
+    // The map's message layer takes map pixels: the counter's point as the
+    // map under it stands now.
+    const ViewPtr message =
+        createResourceMessage(resource, "+" + veltmark::xml::NumberScanner::toText(amount));
+    createSimpleMessage(message, mapView->getMapX(point->get_x()), mapView->getMapY(point->get_y()));
+  }
 }
 
 MissionApp::ViewPtr MissionApp::createResourceMessage(GameResource resource, const std::string& text) {

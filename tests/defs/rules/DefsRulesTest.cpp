@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "badges/Badge.h"
+#include "badges/Badges.h"
 #include "data/InAppPurchaseConst.h"
 #include "data/grimoralia/UnitStats.h"
 #include "ids/ACTOR_SUBTYPE_ID.h"
@@ -23,6 +25,7 @@
 #include "mission/Mission.h"
 #include "mission/MissionFixture.h"
 #include "support/TestSupport.h"
+#include "text/TextRes.h"
 #include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/spawner/SpawnerDef.h"
@@ -117,6 +120,50 @@ TEST(DefsSpawnerRules, ChampionsAndBossesAreDistinctEncyclopediaUnits) {
         ids::ACTOR_SUBTYPE_ID::TheDwarfKingKingMine})
     EXPECT_TRUE(def.isBoss(form)) << form;
   EXPECT_TRUE(def.isUnitType(ids::ACTOR_SUBTYPE_ID::Peasant, 0));
+}
+
+// ---- Texts that tell the rules ---------------------------------------------
+
+// The first tip tells where towers stand: it names every ground the tower's
+// footprint takes, so that a player who believes it builds everywhere the
+// markers allow.
+TEST(DefsTexts, TheTipOnWhereTowersStandNamesEveryGroundATowerTakes) {
+  const std::shared_ptr<XmlDocument> document = loadDefs("MapDefinition.xml");
+  std::vector<std::string> grounds;
+  for (const XmlElement& object : document->root().firstChild("objects").children("object")) {
+    if (object.attributeText("id") != "towerPlot") continue;
+    for (const XmlElement& type :
+         object.firstChild("options").firstChild("eligibleTiles").children("tileType"))
+      grounds.push_back(type.attributeText("id"));
+  }
+  ASSERT_FALSE(grounds.empty());
+  const std::string tip = text::TextRes::instance().BASICS_TIPS_1_TXT_2();
+  for (const std::string& ground : grounds) EXPECT_NE(tip.find(ground), std::string::npos) << ground;
+  EXPECT_EQ(tip.find("only"), std::string::npos) << tip;
+}
+
+// A boss badge names the boss it asks for, never its place in the campaign.
+TEST(DefsTexts, EveryBossBadgeNamesItsBoss) {
+  const std::shared_ptr<XmlDocument> document = loadDefs("SpawnerDefs.xml");
+  std::vector<std::string> names;
+  for (const std::string& boss : listedSubNames(*document, "bosses", "boss")) {
+    // The last word of the name: "the Flagship" names the "Pirate Flagship".
+    const std::string name = text::TextRes::getUnitName(boss);
+    names.push_back(name.substr(name.find_last_of(' ') + 1));
+  }
+  const badges::Badges badges;
+  int bossBadges = 0;
+  for (const std::string& id : badges::Badges::BADGES_IDS) {
+    if (id.rfind("BADGE_BOSS_", 0) != 0) continue;
+    ++bossBadges;
+    const std::shared_ptr<badges::Badge> badge = badges.getBadge(id);
+    ASSERT_NE(badge, nullptr) << id;
+    EXPECT_TRUE(std::any_of(
+        names.begin(), names.end(),
+        [&badge](const std::string& name) { return badge->description.find(name) != std::string::npos; }))
+        << id << ": " << badge->description;
+  }
+  EXPECT_EQ(bossBadges, 8);
 }
 
 // ---- Mission settings ----------------------------------------------------

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -136,6 +137,13 @@ class RecordingHud : public IMissionHud {
     if (m_log) m_log->push_back("hud");
   }
   ViewPtr get_picture() const override { return m_picture; }
+  std::optional<veltmark::math::Vector2D> get_counterPoint(
+      veltmark::tdengine::GameResource resource) const override {
+    using veltmark::tdengine::GameResource;
+    return resource == GameResource::GOLD   ? goldPoint
+           : resource == GameResource::MANA ? manaPoint
+                                            : std::nullopt;
+  }
   void dispose() override {
     ++disposals;
     if (m_log) m_log->push_back("hud disposed");
@@ -150,6 +158,8 @@ class RecordingHud : public IMissionHud {
   bool signalsGoneAtDisposal = false;
   std::vector<std::array<bool, 3>> updatesSeen;
   std::vector<std::pair<std::string, std::string>> commands;
+  std::optional<veltmark::math::Vector2D> goldPoint;
+  std::optional<veltmark::math::Vector2D> manaPoint;
 
  private:
   MissionApp* m_app;

@@ -1,6 +1,7 @@
 // The controller's tick: mission steps, speed-up, the forced attack, the end
 // countdown, commands, power-ups, the meteor and the collecting of drops.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,14 @@
 #include "mission/controller/MissionAppFixture.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/TestHttpServer.h"
+#include "veltmark/graphic/IVltTextField.h"
+#include "veltmark/graphic/VltTextFormat.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
+#include "veltmark/math/Vector2D.h"
 #include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tween/Transition.h"
 #include "veltmark/tween/Tween.h"
+#include "veltmark/xml/NumberScanner.h"
 
 namespace mission::test {
 namespace {
@@ -140,6 +146,71 @@ TEST_F(TickTest, AForcedAttackBringsTheFirstWaveAtOnce) {
     EXPECT_FALSE(app.m_isNextAttackOn);
     EXPECT_EQ(app.m_processTimeModifer, 1);
     EXPECT_EQ(app.processCallNum, fast ? 4 : 1);
+    controller->dispose();
+  }
+}
+
+// What calling the next wave pays: the income of the time it skips (the
+// fixture pays 10 gold and 2 mana every 5 s, at most 100 mana from 50), as
+// the button's hint foretells it, then paid by the forced attack and shown
+// as a "+N" of each at the point the HUD names for its counter.
+TEST_F(TickTest, ACalledWavePaysTheIncomeItsHintForetoldAndShowsIt) {
+  const struct {
+    double timer;
+    double gold, mana;
+  } cases[] = {
+      // The first income falls in the first tick, then one every 5 s.
+      {12, 30, 6},
+      // Forty periods: the mana stops at its maximum.
+      {199, 400, 50},
+      // Less than a tick: the tick of the wave still pays.
+      {TICK / 2, 10, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timer);
+    MissionApp& app = build();
+    hud->goldPoint = veltmark::math::Vector2D(500, 700);
+    hud->manaPoint = veltmark::math::Vector2D(600, 700);
+    WaveTimer::set(*app.mission, c.timer);
+    const ResourceIncome foretold = app.forcedAttackPays();
+    EXPECT_DOUBLE_EQ(foretold.gold, c.gold);
+    EXPECT_DOUBLE_EQ(foretold.mana, c.mana);
+
+    const double gold = app.mission->get_gold();
+    const double mana = app.mission->get_mana();
+    const int shown = layer("message").get_numChildren();
+    app.startForceAttack();
+    EXPECT_DOUBLE_EQ(app.forcedAttackPays().gold, 0) << "nothing more to call while it runs";
+    for (int ticks = 0; !app.mission->get_attackInProgress() && ticks < 100; ++ticks) tick();
+    ASSERT_TRUE(app.mission->get_attackInProgress());
+    EXPECT_DOUBLE_EQ(app.mission->get_gold() - gold, c.gold);
+    EXPECT_DOUBLE_EQ(app.mission->get_mana() - mana, c.mana);
+
+    // The messages at the HUD's points (the map's buildings may have shown
+    // their own gains meanwhile), told apart by the colours of their texts:
+    // gold yellow, mana blue.
+    const struct {
+      double x;
+      std::uint32_t color;
+      double amount;
+    } expected[] = {{500, 0xFFFF00, c.gold}, {600, 0x00CCFF, c.mana}};
+    auto& messages = layer("message");
+    for (const auto& e : expected) {
+      std::vector<MissionApp::ViewPtr> paid;
+      for (int i = shown; i < messages.get_numChildren(); ++i) {
+        const auto message = messages.getChildAt(i);
+        if (message->get_x() == app.mapView->getMapX(e.x)) paid.push_back(message);
+      }
+      ASSERT_EQ(paid.size(), 1u) << e.x;
+      auto* sprite = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(paid[0].get());
+      ASSERT_NE(sprite, nullptr);
+      auto* text = dynamic_cast<veltmark::graphic::IVltTextField*>(sprite->getChildAt(1).get());
+      ASSERT_NE(text, nullptr);
+      ASSERT_TRUE(text->get_textFormat());
+      EXPECT_EQ(text->get_textFormat()->color, e.color);
+      EXPECT_EQ(text->get_text(), "+" + veltmark::xml::NumberScanner::toText(e.amount));
+      EXPECT_LE(paid[0]->get_y(), app.mapView->getMapY(700)) << "rising from the counter";
+    }
     controller->dispose();
   }
 }
