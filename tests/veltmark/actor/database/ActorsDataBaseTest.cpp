@@ -405,6 +405,13 @@ TEST(ActorsDataBase, NumbersAreReadWholeAndDefaultsWithinTheirRange) {
                  property("<modify opName=\"m\" parameterName=\"hp\" operator=\"sub\" critChance=\".\"/>"),
                  "", "", ""),
        "modify attribute critChance is not a number: \".\" (in Actors.xml)"},
+      {"a reference's number, read where it is used",
+       actorFile(
+           "", "",
+           "<actor name=\"a\"><actorReferences><drop><actorReference name=\"item\" dropChance=\"0.5x\"/>"
+           "</drop></actorReferences></actor>",
+           "", ""),
+       "actorReference attribute dropChance is not a number: \"0.5x\" (in Actors.xml)"},
   };
   expectFaults(cases, "Actors.xml");
   ActorsDataBase db;
@@ -414,10 +421,12 @@ TEST(ActorsDataBase, NumbersAreReadWholeAndDefaultsWithinTheirRange) {
           "<property name=\"q\"><passive duration=\"infinite\"/></property>",
       actor("<parameter parameterName=\"hp\" defaultValue=\"1000000\"/>") +
           "<actor name=\"b\"><parameters><parameter parameterName=\"hp\" "
-          "defaultValue=\"-1\"/></parameters></actor>",
+          "defaultValue=\"-1\"/></parameters></actor>" +
+          "<actor name=\"c\"><actorReferences><drop><actorReference name=\"item\" dropChance=\" 0.5\" "
+          "kind=\"gold\"/></drop></actorReferences></actor>",
       "", ""))))
       << "an amount out of the range, a default at the top of the range, one below it that says there is "
-         "none";
+         "none, a reference's number and its words";
 }
 
 TEST(ActorsDataBase, EmptyRulesLoadAndWhatWasReadBeforeAFailureStays) {
