@@ -1,9 +1,11 @@
 // Ashen TD2: the game. Its options are those of USAGE below.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,21 @@ platform::DataFolderSearch searchDataFolder(const char* option) {
   return platform::findDataFolder(places);
 }
 
+// A count given on the command line, read whole: decimal digits only, from
+// 1 to `largest`. "1x", "-5", "0" and a number past the largest are no count.
+std::optional<long> wholeCount(const char* text, long largest) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  long value = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return std::nullopt;
+    const int digit = *c - '0';
+    if (value > (largest - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  if (value < 1) return std::nullopt;
+  return value;
+}
+
 // A refusal to start: shown in a box (the game may have been started
 // without a terminal) and logged; the caller ends with its code.
 int refuse(const std::string& line, int code) {
@@ -101,24 +118,43 @@ int main(int argc, char** argv) {
   app::ApplicationEntry::Options options;
   bool verbose = false;
   const char* dataOption = nullptr;
+  // The first option that cannot be taken as written; told once every option
+  // is read, so that a --headless after it keeps the box away.
+  std::string badOption;
+  const auto refuseOption = [&badOption](std::string line) {
+    if (badOption.empty()) badOption = std::move(line);
+  };
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
+    const auto needsValue = [&](const char* what) {
+      if (hasValue) return true;
+      refuseOption(std::string(argv[i]) + " needs " + what + "; see --help");
+      return false;
+    };
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(USAGE, stdout);
       return 0;
-    } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
-      dataOption = argv[++i];
+    } else if (std::strcmp(argv[i], "--data") == 0) {
+      if (needsValue("a folder")) dataOption = argv[++i];
     } else if (std::strcmp(argv[i], "--headless") == 0) {
       options.headless = true;
       platform::display::setRefusalBoxesShown(false);
-    } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
-      options.frames = std::strtol(argv[++i], nullptr, 10);
-    } else if (std::strcmp(argv[i], "--analytics-endpoint") == 0 && hasValue) {
-      platform::analytics::AnalyticsClient::setEndpoint(argv[++i]);
+    } else if (std::strcmp(argv[i], "--frames") == 0) {
+      if (!needsValue("a number of frames")) continue;
+      const char* text = argv[++i];
+      if (const std::optional<long> frames = wholeCount(text, INT_MAX)) {
+        options.frames = *frames;
+      } else {
+        refuseOption(std::string("--frames ") + text + ": not a whole number of frames from 1 to " +
+                     std::to_string(INT_MAX));
+      }
+    } else if (std::strcmp(argv[i], "--analytics-endpoint") == 0) {
+      if (needsValue("a URL")) platform::analytics::AnalyticsClient::setEndpoint(argv[++i]);
     } else if (std::strcmp(argv[i], "--verbose") == 0) {
       verbose = true;
     }
   }
+  if (!badOption.empty()) return refuse(badOption, 1);
   // Without its data the game could show nothing; it says where it looked
   // before it takes the lock or opens a window.
   const platform::DataFolderSearch data = searchDataFolder(dataOption);

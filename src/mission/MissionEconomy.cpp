@@ -160,7 +160,9 @@ std::int32_t requireWhole(const XmlElement& element, const char* attributeName) 
 
 std::shared_ptr<Mission::Parameter> readParameter(const XmlElement& initial, const char* name) {
   auto definition = std::make_shared<ParameterDef>();
-  definition->parseXml(XmlReader::requireChild(initial, name));
+  const XmlElement element = XmlReader::requireChild(initial, name);
+  definition->parseXml(element);
+  definition->requireDefaultInRange(element);
   return std::make_shared<Mission::Parameter>(definition);
 }
 

@@ -1,11 +1,14 @@
 #include "platform/InstanceLock.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -19,6 +22,43 @@ int lockExclusive(int fd) {
     result = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   return result == 0 ? 0 : errno;
+}
+
+// The descriptors that hold a lock in this process. A child made by fork
+// without exec shares them, and with them the lock: SDL shows its message
+// box from such a child on X11, and a box left up after the game was killed
+// (a desktop's force-quit) would keep every later start out until it was
+// closed. Close-on-exec does not reach a child that does not exec, so each
+// child closes its copies as it starts. Closing (never unlocking) leaves the
+// parent's lock as it was: the lock goes only when its last descriptor does.
+constexpr int HELD_SLOTS = 16;
+std::atomic<int> heldDescriptors[HELD_SLOTS];
+
+void closeHeldInChild() {
+  for (std::atomic<int>& slot : heldDescriptors) {
+    const int fd = slot.load();
+    if (fd >= 0) ::close(fd);
+    slot.store(-1);
+  }
+}
+
+void rememberHeld(int fd) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (std::atomic<int>& slot : heldDescriptors) slot.store(-1);
+    ::pthread_atfork(nullptr, nullptr, &closeHeldInChild);
+  });
+  for (std::atomic<int>& slot : heldDescriptors) {
+    int empty = -1;
+    if (slot.compare_exchange_strong(empty, fd)) return;
+  }
+}
+
+void forgetHeld(int fd) {
+  for (std::atomic<int>& slot : heldDescriptors) {
+    int expected = fd;
+    if (slot.compare_exchange_strong(expected, -1)) return;
+  }
 }
 
 }  // namespace
@@ -45,6 +85,7 @@ bool InstanceLock::acquire(const std::filesystem::path& folder) {
     const int failed = lockExclusive(fd);
     if (failed == 0) {
       *held = fd;
+      rememberHeld(fd);
       continue;
     }
     ::close(fd);
@@ -71,6 +112,7 @@ bool InstanceLock::acquire(const std::filesystem::path& folder) {
 void InstanceLock::release() {
   for (int* fd : {&m_fileFd, &m_folderFd}) {
     if (*fd < 0) continue;
+    forgetHeld(*fd);
     ::flock(*fd, LOCK_UN);
     ::close(*fd);
     *fd = -1;

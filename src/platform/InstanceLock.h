@@ -10,7 +10,9 @@ namespace platform {
 // the later write would put back the other copy's older state. The lock is
 // an advisory lock on a file in the folder and on the folder itself, held
 // through open descriptors, so the system drops it when the holder ends,
-// however it ends: a copy that crashed leaves no stale lock behind. A
+// however it ends: a copy that crashed leaves no stale lock behind, and a
+// child it made (the message box SDL shows from a forked process) holds none
+// of the lock's descriptors, so a box left up does not keep the lock. A
 // descriptor opened for reading takes the lock as well as one opened for
 // writing, so the lock holds wherever the folder can be read (a folder made
 // read-only, a lock file left by another user).

@@ -145,6 +145,12 @@ const SeededFault SEEDED_FAULTS[] = {
      "\"startSpawnDelay\""},
     {"unpricedSpell", "MissionSettings.xml: spellCosts: the grand spell \"meteorSpell\" has no price"},
     {"incomePeriodZero", "MissionSettings.xml: resIncomeTimer attribute value must be greater than 0"},
+    // Numbers are read whole, and a parameter's default lies within its range.
+    {"goldNotWhole", "MissionSettings.xml: gold attribute defaultValue is not a number: \"42x0\""},
+    {"incomePeriodNotWhole", "MissionSettings.xml: resIncomeTimer attribute value is not a number: \"5s\""},
+    {"hpOverItsRange",
+     "Actors.xml: parameter attribute defaultValue is not from 0 to 30: \"99999999999999999999\""},
+    {"durationNotWhole", "Actors.xml: active attribute duration is not a number: \"1.5.0\""},
     {"itemWithoutActive",
      "Actors.xml: Actor type \"item\" subtype \"goldCoin\": missing parameter \"active\""},
     {"towerRangeDiffers",

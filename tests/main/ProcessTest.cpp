@@ -283,8 +283,18 @@ TEST(GameProcess, EveryRefusedStartIsShownInAWindowWithTheRightAdvice) {
        "/proc/veltmark-cannot-make/user",
        {},
        {"cannot make the folder for saved games", "make /proc writable"}},
+      {"--data without its folder", ok, {"--data"}, {"--data needs a folder"}},
+      {"--frames without its number", ok, {"--frames"}, {"--frames needs a number of frames"}},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // A count is read whole: no leading part of it, nothing below 1, nothing
+  // the counter cannot hold.
+  for (const char* frames : {"abc", "0", "-5", "99999999999999", "1x", " 7", ""})
+    all.push_back({frames,
+                   ok,
+                   {"--frames", frames},
+                   {"--frames " + std::string(frames) + ": not a whole number of frames from 1 to "}});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     const fs::path record = root / "refusals.txt";
     fs::remove(record);

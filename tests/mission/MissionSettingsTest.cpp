@@ -188,8 +188,16 @@ const std::vector<MissingCase>& missingCases() {
        "resIncomeTimer attribute value must be greater than 0"},
       {R"(<resIncomeTimer value="5"/>)", R"(<resIncomeTimer value="-2"/>)",
        "resIncomeTimer attribute value must be greater than 0"},
+      // A number is the attribute's whole text; the starting gold "42x0" is not 42.
       {R"(<resIncomeTimer value="5"/>)", R"(<resIncomeTimer value="soon"/>)",
-       "resIncomeTimer attribute value must be greater than 0"},
+       "resIncomeTimer attribute value is not a number: \"soon\""},
+      {R"(<gold parameterName="gold" minValue="0" maxValue="100000" defaultValue="200"/>)",
+       R"(<gold parameterName="gold" minValue="0" maxValue="100000" defaultValue="42x0"/>)",
+       "gold attribute defaultValue is not a number: \"42x0\""},
+      // A starting value beyond its declared range is refused, not cut to it.
+      {R"(<gold parameterName="gold" minValue="0" maxValue="100000" defaultValue="200"/>)",
+       R"(<gold parameterName="gold" minValue="0" maxValue="100000" defaultValue="99999999999999999999"/>)",
+       "gold attribute defaultValue is not from 0 to 100000: \"99999999999999999999\""},
   };
   return cases;
 }

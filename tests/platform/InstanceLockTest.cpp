@@ -86,6 +86,40 @@ TEST_F(InstanceLockTest, AHolderThatIsKilledLeavesNoLockBehind) {
   EXPECT_TRUE(mine.acquire(folder));
 }
 
+// A child made without exec (SDL's message box on X11 is one) holds no lock:
+// while the game lives its lock stands, and once the game is killed with
+// the box still up the next start takes the lock over.
+TEST_F(InstanceLockTest, AChildOfTheHolderKeepsNoLockAfterTheHolderIsKilled) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t game = ::fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    InstanceLock held;
+    const pid_t box = held.acquire(folder) ? ::fork() : -1;
+    // The box tells its id (for the test to end it) once it runs.
+    if (box <= 0) {
+      const pid_t self = box == 0 ? ::getpid() : -1;
+      (void)!::write(ready[1], &self, sizeof self);
+    }
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  pid_t box = -1;
+  ASSERT_EQ(::read(ready[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+  ::close(ready[0]);
+  ASSERT_GT(box, 0);
+
+  InstanceLock mine;
+  EXPECT_FALSE(mine.acquire(folder));
+  ::kill(game, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(game, &status, 0), game);
+  EXPECT_EQ(::kill(box, 0), 0) << "the box outlives the game";
+  EXPECT_TRUE(mine.acquire(folder)) << mine.refusal();
+  ::kill(box, SIGKILL);
+}
+
 // Nothing in the way of the lock can be opened: the start is refused with a
 // line that names the folder, never taken for a lock.
 TEST_F(InstanceLockTest, AFolderWhereNothingCanBeOpenedRefusesTheStart) {

@@ -50,12 +50,49 @@ bool driverAskedFor() {
   return asked != nullptr && *asked != '\0';
 }
 
-std::string noDisplayText() {
+// `sdlSaid`: what SDL answered, told after the display's name.
+std::string noDisplayText(const std::string& sdlSaid) {
   const char* display = std::getenv("DISPLAY");
   const std::string which = display == nullptr || *display == '\0'
                                 ? std::string("DISPLAY is not set")
                                 : "the display \"" + std::string(display) + "\" cannot be opened";
-  return NO_DISPLAY + which + NO_DISPLAY_HINT;
+  return NO_DISPLAY + which + (sdlSaid.empty() ? "" : "; " + sdlSaid) + NO_DISPLAY_HINT;
+}
+
+// A display that is slow to answer (a busy machine, a display server still
+// starting) makes SDL pass over its driver and fall back to one that draws
+// nowhere; a second try a moment later finds it.
+constexpr int VIDEO_START_TRIES = 2;
+constexpr Uint32 VIDEO_RETRY_PAUSE_MS = 1000;
+
+// Starts SDL's video on a driver that shows something, trying again once
+// when SDL found none. Answers the empty text with the video subsystem
+// started, else the refusal with it stopped, naming what SDL said.
+// Unless a driver is asked for by name: that one is taken as it is.
+std::string startVideoOnADisplay() {
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+  };
+  // Where no display is named there is none to wait for.
+  const int tries = named("DISPLAY") || named("WAYLAND_DISPLAY") ? VIDEO_START_TRIES : 1;
+  std::string sdlSaid;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    if (attempt > 0) SDL_Delay(VIDEO_RETRY_PAUSE_MS);
+    SDL_ClearError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      sdlSaid = std::string("SDL said \"") + SDL_GetError() + "\"";
+      if (driverAskedFor()) return sdlSaid;
+      continue;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driverAskedFor() || !drawsNowhere(driver)) return {};
+    // SDL_GetError holds whatever failed last anywhere in SDL, not why the
+    // display's driver was passed over: the driver SDL settled on is its word.
+    sdlSaid = "SDL found no video driver but its \"" + std::string(driver) + "\" one, which shows nothing";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return noDisplayText(sdlSaid);
 }
 
 // SDL's surfaces and the software renderer's textures (a page of an atlas
@@ -147,15 +184,14 @@ std::string Stage::noDisplayReason() {
   const int terminal = ::dup(STDERR_FILENO);
   const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (terminal >= 0 && quiet >= 0) ::dup2(quiet, STDERR_FILENO);
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  const bool nowhere = !started || drawsNowhere(SDL_GetCurrentVideoDriver());
-  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const std::string reason = startVideoOnADisplay();
+  if (reason.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (terminal >= 0) {
     ::dup2(terminal, STDERR_FILENO);
     ::close(terminal);
   }
   if (quiet >= 0) ::close(quiet);
-  return nowhere ? noDisplayText() : std::string();
+  return reason;
 }
 
 Stage::Stage(const StageOptions& options)
@@ -180,14 +216,14 @@ Stage::Stage(const StageOptions& options)
     setenv("SDL_VIDEO_X11_WMCLASS", m_options.desktopName.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", m_options.desktopName.c_str(), 0);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const std::runtime_error error = sdlError("cannot start the video subsystem");
-    if (m_options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    throw error;
-  }
-  if (!m_options.headless && !driverAskedFor() && drawsNowhere(SDL_GetCurrentVideoDriver())) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("Stage: " + noDisplayText());
+  if (m_options.headless) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      const std::runtime_error error = sdlError("cannot start the video subsystem");
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+      throw error;
+    }
+  } else if (const std::string refusal = startVideoOnADisplay(); !refusal.empty()) {
+    throw std::runtime_error("Stage: " + refusal);
   }
   if (!m_options.headless) {
     Uint32 flags = SDL_WINDOW_SHOWN;

@@ -84,6 +84,8 @@ class Stage {
   // Why no window can be opened, or empty when a display is there. SDL would
   // otherwise fall back to its offscreen driver and run the game where no one
   // sees it; a driver asked for by name (SDL_VIDEODRIVER) is taken as asked.
+  // It and the stage decide alike: a display that does not answer at once
+  // is asked again a second later, and a refusal tells what SDL said.
   static std::string noDisplayReason();
   ~Stage();
   Stage(const Stage&) = delete;

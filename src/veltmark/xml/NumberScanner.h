@@ -5,10 +5,11 @@
 
 namespace veltmark::xml {
 
-// Reads numbers out of data-file text the lenient way the game data expects:
-// the longest leading part of the text that forms a decimal number counts and
-// the rest is ignored ("12px" is 12, "1.5.3" is 1.5, "2e" is 2); text without
-// such a part gives NaN. Leading white space is skipped. Only plain decimal
+// Reads the number at the start of a text: the longest leading part that
+// forms a decimal number counts and the rest is ignored ("12px" is 12,
+// "1.5.3" is 1.5, "2e" is 2); text without such a part gives NaN. A
+// definition file's number is its whole text (XmlReader::readWholeNumber,
+// which asks prefixLength whether the part is all of it). Leading white space is skipped. Only plain decimal
 // notation is accepted: no "inf", "nan" or hexadecimal, and the decimal point
 // is always '.', whatever the process locale.
 class NumberScanner {

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "veltmark/xml/NumberScanner.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::xml {
 namespace {
@@ -40,9 +40,7 @@ std::string XmlElement::attributeText(const char* attributeName, const std::stri
 }
 
 std::optional<double> XmlElement::attributeNumber(const char* attributeName) const {
-  const pugi::xml_attribute found = pugi::xml_node(m_node).attribute(attributeName);
-  if (!found) return std::nullopt;
-  return NumberScanner::scan(found.value());
+  return XmlReader::optionalNumber(*this, attributeName);
 }
 
 std::vector<std::string> XmlElement::attributeNames() const {

@@ -31,8 +31,8 @@ class XmlElement {
   // The attribute's text, or nothing when the attribute is absent.
   std::optional<std::string> attribute(const char* attributeName) const;
   std::string attributeText(const char* attributeName, const std::string& fallback = {}) const;
-  // The attribute read as a number (NumberScanner: the longest numeric
-  // prefix, NaN when there is none), or nothing when it is absent.
+  // The attribute read as a number, or nothing when it is absent; a text
+  // that is not a whole number throws as XmlReader::requireNumber does.
   std::optional<double> attributeNumber(const char* attributeName) const;
   // The names of every attribute, in document order.
   std::vector<std::string> attributeNames() const;

@@ -1,6 +1,7 @@
 #include "veltmark/xml/XmlReader.h"
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -15,16 +16,9 @@ const char* const MISSING_ELEMENT = " is missing element ";
 const char* const MISSING_ATTRIBUTE = " is missing attribute ";
 const char* const ATTRIBUTE = " attribute ";
 const char* const NOT_INTEGER = " is not an integer: \"";
+const char* const NOT_NUMBER = " is not a number: \"";
 const char* const IN_FILE = " (in ";
 const char* const IN_FILE_END = ")";
-
-// The reader's text, then the file the element belongs to when the document
-// has a name: a player's damaged file is then found among dozens.
-std::string withFile(std::string text, const XmlElement& element) {
-  const std::string file = XmlDocument::nameOf(element);
-  if (!file.empty()) text += IN_FILE + file + IN_FILE_END;
-  return text;
-}
 
 bool isXmlSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -49,6 +43,19 @@ std::string XmlReader::missingAttributeText(const std::string& elementName, cons
 std::string XmlReader::notIntegerText(const std::string& elementName, const char* attributeName,
                                       std::string_view text) {
   return elementName + ATTRIBUTE + attributeName + NOT_INTEGER + std::string(text) + "\"";
+}
+
+std::string XmlReader::notNumberText(const std::string& elementName, const char* attributeName,
+                                     std::string_view text) {
+  return elementName + ATTRIBUTE + attributeName + NOT_NUMBER + std::string(text) + "\"";
+}
+
+// The reader's text, then the file the element belongs to when the document
+// has a name: a player's damaged file is then found among dozens.
+std::string XmlReader::withFile(std::string text, const XmlElement& element) {
+  const std::string file = XmlDocument::nameOf(element);
+  if (!file.empty()) text += IN_FILE + file + IN_FILE_END;
+  return text;
 }
 
 XmlElement XmlReader::requireChild(const XmlElement& parent, const char* childName) {
@@ -82,7 +89,15 @@ long long XmlReader::requireInteger(const XmlElement& element, const char* attri
 }
 
 double XmlReader::requireNumber(const XmlElement& element, const char* attributeName) {
-  return readNumber(requireAttribute(element, attributeName));
+  const std::string text = requireAttribute(element, attributeName);
+  const std::optional<double> value = readWholeNumber(text);
+  if (!value) throw std::runtime_error(withFile(notNumberText(element.name(), attributeName, text), element));
+  return *value;
+}
+
+std::optional<double> XmlReader::optionalNumber(const XmlElement& element, const char* attributeName) {
+  if (!element.attribute(attributeName)) return std::nullopt;
+  return requireNumber(element, attributeName);
 }
 
 std::optional<long long> XmlReader::optionalInteger(const XmlElement& element, const char* attributeName) {
@@ -118,6 +133,16 @@ std::optional<long long> XmlReader::readInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
-double XmlReader::readNumber(std::string_view text) { return NumberScanner::scan(text); }
+std::optional<double> XmlReader::readWholeNumber(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && isXmlSpace(text[end - 1])) --end;
+  text = text.substr(0, end);
+  std::size_t skipped = 0;
+  const std::size_t length = NumberScanner::prefixLength(text, &skipped);
+  if (length == 0 || skipped + length != text.size()) return std::nullopt;
+  const double value = NumberScanner::scan(text);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 }  // namespace veltmark::xml

@@ -30,8 +30,13 @@ class XmlReader {
   // not one fails with "<element> attribute <name> is not an integer: "<text>""
   // and the file, as a missing one does.
   static long long requireInteger(const XmlElement& element, const char* attributeName);
-  // A required attribute read as a number (NaN when it is not one).
+  // A required attribute read as a number (readWholeNumber); a text that is
+  // not one fails with "<element> attribute <name> is not a number: "<text>""
+  // and the file.
   static double requireNumber(const XmlElement& element, const char* attributeName);
+  // An optional attribute read as a number: nothing when absent; present,
+  // as requireNumber.
+  static std::optional<double> optionalNumber(const XmlElement& element, const char* attributeName);
   // An optional attribute read as an integer: nothing when absent; present,
   // as requireInteger.
   static std::optional<long long> optionalInteger(const XmlElement& element, const char* attributeName);
@@ -40,13 +45,19 @@ class XmlReader {
   // sign), or a hexadecimal one after "0x"/"0X"; nothing when the whole text
   // is not one ("1e3", "12px", "1.9", "0x") or it does not fit.
   static std::optional<long long> readInteger(std::string_view text);
-  // The leading decimal number of the text, NaN when there is none.
-  static double readNumber(std::string_view text);
+  // The text as a finite decimal number (optional white space around it),
+  // or nothing when the whole text is not one: "42x0" is not 42, "1e999"
+  // not the largest number, "" and "NaN" no number at all.
+  static std::optional<double> readWholeNumber(std::string_view text);
 
   static std::string missingElementText(const std::string& parentName, const char* childName);
   static std::string missingAttributeText(const std::string& elementName, const char* attributeName);
   static std::string notIntegerText(const std::string& elementName, const char* attributeName,
                                     std::string_view text);
+  static std::string notNumberText(const std::string& elementName, const char* attributeName,
+                                   std::string_view text);
+  // The text and the element's file, as the readers' own faults end.
+  static std::string withFile(std::string text, const XmlElement& element);
 
   XmlReader() = delete;
 };

@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +22,10 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -620,6 +624,152 @@ TEST_F(WindowSystem, OnASmallScreenTheWindowFitsAndShowsTheWholeDesignArea) {
     screen.reset();
     stop(wm);
     wm = 0;
+  }
+}
+
+// A display that does not answer its first callers, as one on a busy
+// machine: a socket of its own in front of a real display that closes the
+// first `refused` connections at once and passes the others through.
+class SlowDisplay {
+ public:
+  SlowDisplay(const std::string& real, int refused) : m_real(real.substr(1)), m_refused(refused) {
+    for (int number = 600 + ::getpid() % 300; m_listen < 0 && number < 1000; ++number) {
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (std::filesystem::exists(path)) continue;
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+      if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 8) == 0) {
+        m_listen = fd;
+        m_path = path;
+        m_name = ":" + std::to_string(number);
+      } else {
+        ::close(fd);
+      }
+    }
+    if (m_listen >= 0) m_thread = std::thread([this] { serve(); });
+  }
+  ~SlowDisplay() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    for (const auto& [a, b] : m_pairs) {
+      ::close(a);
+      ::close(b);
+    }
+    if (m_listen >= 0) ::close(m_listen);
+    if (!m_path.empty()) ::unlink(m_path.c_str());
+  }
+  SlowDisplay(const SlowDisplay&) = delete;
+  SlowDisplay& operator=(const SlowDisplay&) = delete;
+
+  const std::string& name() const { return m_name; }
+  int turnedAway() const { return m_turnedAway; }
+
+ private:
+  int connectReal() const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", m_real.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    return -1;
+  }
+  void serve() {
+    while (!m_stop) {
+      std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+      for (const auto& [a, b] : m_pairs) {
+        fds.push_back({a, POLLIN, 0});
+        fds.push_back({b, POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+      if (fds[0].revents & POLLIN) {
+        const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0 && m_turnedAway < m_refused) {
+          ++m_turnedAway;
+          ::close(client);
+        } else if (client >= 0) {
+          const int server = connectReal();
+          if (server >= 0) m_pairs.emplace_back(client, server);
+          if (server < 0) ::close(client);
+        }
+      }
+      for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        const auto& pair = m_pairs[(i - 1) / 2];
+        const int to = fds[i].fd == pair.first ? pair.second : pair.first;
+        char buffer[65536];
+        const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+        for (ssize_t sent = 0; got > 0 && sent < got;) {
+          const ssize_t n = ::write(to, buffer + sent, got - sent);
+          if (n <= 0) break;
+          sent += n;
+        }
+        if (got <= 0) ::shutdown(to, SHUT_WR);
+      }
+    }
+  }
+
+  std::string m_real;
+  int m_refused;
+  int m_listen = -1;
+  std::string m_path;
+  std::string m_name;
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_turnedAway{0};
+  std::vector<std::pair<int, int>> m_pairs;
+  std::thread m_thread;
+};
+
+// A display that answers only a moment later is used: the check before the
+// lock and the window agree, each trying once more before it calls the
+// display gone; one that never answers is refused, naming what SDL said.
+TEST(SlowDisplayTest, ADisplayThatAnswersLateIsUsedAndOneThatNeverDoesIsRefused) {
+  VirtualDisplay real;
+  if (real.name().empty()) GTEST_SKIP() << "no Xvfb to open a real window on";
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    ::unsetenv(name);
+  }
+  {
+    SlowDisplay late(real.name(), 1);
+    ASSERT_FALSE(late.name().empty()) << "no socket for the slow display";
+    ::setenv("DISPLAY", late.name().c_str(), 1);
+    EXPECT_EQ(Stage::noDisplayReason(), "");
+    EXPECT_EQ(late.turnedAway(), 1);
+  }
+  {
+    SlowDisplay late(real.name(), 1);
+    ::setenv("DISPLAY", late.name().c_str(), 1);
+    StageOptions options;
+    options.vsync = false;
+    std::unique_ptr<Stage> stage;
+    EXPECT_NO_THROW(stage = Stage::create(options));
+    EXPECT_EQ(late.turnedAway(), 1);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  }
+  {
+    SlowDisplay never(real.name(), 1000);
+    ::setenv("DISPLAY", never.name().c_str(), 1);
+    const std::string reason = Stage::noDisplayReason();
+    EXPECT_NE(reason.find("the display \"" + never.name() + "\" cannot be opened; SDL "), std::string::npos)
+        << reason;
+    try {
+      Stage::create(StageOptions{});
+      ADD_FAILURE() << "a window on a display that never answers";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), "Stage: " + reason);
+    }
+  }
+  for (const auto& [name, value] : saved) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
   }
 }
 

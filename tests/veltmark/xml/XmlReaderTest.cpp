@@ -48,8 +48,25 @@ TEST(XmlReader, ReadsTheWholeIntegerOrNothing) {
       {"0x8000000000000000", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(XmlReader::readInteger(c.text), c.expected) << '"' << c.text << '"';
-  EXPECT_TRUE(std::isnan(XmlReader::readNumber("abc")));
-  EXPECT_EQ(XmlReader::readNumber("3.7"), 3.7);
+}
+
+// A number in a definition file is its whole text: a leading part of it
+// ("42x0" as 42) would start a level with a value no one wrote.
+TEST(XmlReader, NumbersAreTheirWholeText) {
+  struct Case {
+    const char* text;
+    std::optional<double> expected;
+  };
+  const Case cases[] = {
+      {"3.7", 3.7},  {" -2 ", -2},  {"+5.", 5},
+      {".5", 0.5},   {"1e3", 1000}, {"99999999999999999999", 1e20},
+      {"42x0", {}},  {"1.5.3", {}}, {"2e", {}},
+      {"12px", {}},  {"abc", {}},   {"", {}},
+      {"  ", {}},    {"NaN", {}},   {"Infinity", {}},
+      {"1e999", {}}, {"0x10", {}},  {"1 2", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(XmlReader::readWholeNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
 // A document read from a file names it after the reader's text: the same
@@ -57,7 +74,7 @@ TEST(XmlReader, ReadsTheWholeIntegerOrNothing) {
 TEST(XmlReader, MissingItemsNameTheirParentAndTheFile) {
   for (const std::string file : {"", "maps/Enemies_3.xml"}) {
     SCOPED_TRACE(file);
-    const auto document = XmlDocument::parse("<map><size cols='x'/><empty/></map>");
+    const auto document = XmlDocument::parse("<map><size cols='x' width='4x0'/><empty/></map>");
     ASSERT_NE(document, nullptr);
     document->set_name(file);
     const std::string suffix = file.empty() ? "" : " (in " + file + ")";
@@ -76,6 +93,9 @@ TEST(XmlReader, MissingItemsNameTheirParentAndTheFile) {
          "empty is missing attribute x"},
         {[&] { XmlReader::requireInteger(size, "cols"); }, "size attribute cols is not an integer: \"x\""},
         {[&] { XmlReader::optionalInteger(size, "cols"); }, "size attribute cols is not an integer: \"x\""},
+        {[&] { XmlReader::requireNumber(size, "width"); }, "size attribute width is not a number: \"4x0\""},
+        {[&] { XmlReader::optionalNumber(size, "width"); }, "size attribute width is not a number: \"4x0\""},
+        {[&] { size.attributeNumber("width"); }, "size attribute width is not a number: \"4x0\""},
     };
     EXPECT_EQ(XmlReader::missingElementText("", "map"), "Document is missing element map");
     for (const Case& c : cases) {

@@ -64,7 +64,7 @@ TEST(XmlDocument, DamagedTextAnswersNullWithAReason) {
 
 TEST(XmlElement, ReadsAttributesChildrenAndText) {
   const auto document = XmlDocument::parse(
-      "<root a='x' n='2.5kg' empty=''><!-- note --><item id='1'/>text<other/><item "
+      "<root a='x' n=' 2.5 ' kg='2.5kg' empty=''><!-- note --><item id='1'/>text<other/><item "
       "id='2'>in<![CDATA[side]]></item>"
       "</root>");
   ASSERT_NE(document, nullptr);
@@ -75,7 +75,8 @@ TEST(XmlElement, ReadsAttributesChildrenAndText) {
   EXPECT_EQ(root.attribute("missing"), std::nullopt);
   EXPECT_EQ(root.attributeText("missing", "fallback"), "fallback");
   EXPECT_EQ(root.attributeNumber("n"), std::optional<double>(2.5));
-  EXPECT_TRUE(std::isnan(*root.attributeNumber("a")));
+  EXPECT_THROW(root.attributeNumber("a"), std::runtime_error);
+  EXPECT_THROW(root.attributeNumber("kg"), std::runtime_error);
   EXPECT_EQ(root.attributeNumber("missing"), std::nullopt);
   EXPECT_EQ(root.text(), "text");
 

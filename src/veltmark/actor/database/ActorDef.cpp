@@ -38,6 +38,7 @@ void ActorDef::parseXml(const xml::XmlElement& element, ActorsDataBase& db) {
       if (!def) def = db.getParamDefCopy(parameterName);
       if (!def) def = std::make_shared<ParameterDef>();
       def->parseXml(parameter);
+      def->requireDefaultInRange(parameter);
       m_inherittedParams.erase(parameterName);
       if (!owned) m_parameters[def->name] = def;
     }

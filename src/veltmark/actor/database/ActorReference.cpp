@@ -1,8 +1,12 @@
 #include "veltmark/actor/database/ActorReference.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/xml/NumberScanner.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::actor::database {
 namespace {
@@ -23,7 +27,15 @@ void ActorReference::parseXml(const xml::XmlElement& element) {
   if (std::optional<std::string> subText = element.attribute("subName")) subName = std::move(*subText);
   for (const std::string& attributeName : element.attributeNames()) {
     if (attributeName == "name" || attributeName == "subName") continue;
-    attributes[attributeName] = element.attributeText(attributeName.c_str());
+    std::string text = element.attributeText(attributeName.c_str());
+    // The attributes are read as numbers where they are used, long after the
+    // file: a text that begins as a number and goes on ("42x0") is refused
+    // here, where the file and the attribute can still be named.
+    if (xml::NumberScanner::prefixLength(text) > 0 && !xml::XmlReader::readWholeNumber(text)) {
+      throw std::runtime_error(xml::XmlReader::withFile(
+          xml::XmlReader::notNumberText(element.name(), attributeName.c_str(), text), element));
+    }
+    attributes[attributeName] = std::move(text);
   }
 }
 

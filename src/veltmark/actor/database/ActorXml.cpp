@@ -3,7 +3,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "veltmark/xml/NumberScanner.h"
 #include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::actor::database {
@@ -33,9 +32,11 @@ std::optional<long long> ActorXml::readInteger(std::string_view text) {
   return xml::XmlReader::readInteger(text);
 }
 
-double ActorXml::readNumber(std::string_view text, bool allowInfinite) {
-  if (allowInfinite && text == INFINITE_TEXT) return std::numeric_limits<double>::infinity();
-  return xml::NumberScanner::scan(text);
+std::optional<double> ActorXml::optionalNumber(const xml::XmlElement& element, const char* attributeName,
+                                               bool allowInfinite) {
+  if (allowInfinite && element.attribute(attributeName) == INFINITE_TEXT)
+    return std::numeric_limits<double>::infinity();
+  return xml::XmlReader::optionalNumber(element, attributeName);
 }
 
 }  // namespace veltmark::actor::database

@@ -33,6 +33,7 @@ void ActorsDataBase::parseXml(const xml::XmlDocument& document) {
        ActorXml::requireChild(prototypes, "parameters").children("parameter")) {
     auto def = std::make_shared<ParameterDef>();
     def->parseXml(element);
+    def->requireDefaultInRange(element);
     addParamDef(def);
   }
   for (const xml::XmlElement& element :

@@ -50,9 +50,9 @@ void ModifyOperationDef::parseXml(const xml::XmlElement& element, ActorsDataBase
     if (!parameterDef) parameterDef = std::make_shared<ParameterDef>();
   }
   parameterDef->parseXml(element);
-  if (std::optional<std::string> text = element.attribute("critChance"))
-    critChance = ActorXml::readNumber(*text);
-  if (std::optional<std::string> text = element.attribute("critMod")) critMod = ActorXml::readNumber(*text);
+  if (const std::optional<double> value = ActorXml::optionalNumber(element, "critChance"))
+    critChance = *value;
+  if (const std::optional<double> value = ActorXml::optionalNumber(element, "critMod")) critMod = *value;
   if (std::optional<std::string> text = element.attribute("modifyPercentage")) {
     const std::optional<long long> value = ActorXml::readInteger(*text);
     modifyPercentage = !(value && *value == 0);

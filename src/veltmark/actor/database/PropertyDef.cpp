@@ -50,15 +50,15 @@ void PropertyDef::parseXml(const xml::XmlElement& element, ActorsDataBase& db) {
     initialState = PropertyState::getStateByName(*state);
   }
   if (xml::XmlElement passive = element.firstChild("passive")) {
-    if (auto text = passive.attribute("duration")) durationPassive = ActorXml::readNumber(*text, true);
+    if (auto value = ActorXml::optionalNumber(passive, "duration", true)) durationPassive = *value;
   }
   if (xml::XmlElement active = element.firstChild("active")) {
-    if (auto text = active.attribute("duration")) durationActive = ActorXml::readNumber(*text, true);
-    if (auto text = active.attribute("triggerPeriod")) triggerPeriod = ActorXml::readNumber(*text, true);
-    if (auto text = active.attribute("triggerDelay")) triggerDelay = ActorXml::readNumber(*text);
+    if (auto value = ActorXml::optionalNumber(active, "duration", true)) durationActive = *value;
+    if (auto value = ActorXml::optionalNumber(active, "triggerPeriod", true)) triggerPeriod = *value;
+    if (auto value = ActorXml::optionalNumber(active, "triggerDelay")) triggerDelay = *value;
   }
   if (xml::XmlElement chances = element.firstChild("chances")) {
-    if (auto text = chances.attribute("passiveToActive")) chancePassiveToActive = ActorXml::readNumber(*text);
+    if (auto value = ActorXml::optionalNumber(chances, "passiveToActive")) chancePassiveToActive = *value;
   }
   if (xml::XmlElement operations = element.firstChild("operations")) {
     if (xml::XmlElement list = operations.firstChild("onAdd"))

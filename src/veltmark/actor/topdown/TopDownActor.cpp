@@ -7,7 +7,7 @@
 
 #include "veltmark/actor/topdown/TopDownActorsManager.h"
 #include "veltmark/math/MathUtils.h"
-#include "veltmark/xml/NumberScanner.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::actor::topdown {
 namespace {
@@ -32,7 +32,8 @@ int codeOf(const core::parameter::Parameter& parameter) {
 
 double attributeNumber(const Actor::Attributes& attributes, const char* key) {
   const auto it = attributes.find(key);
-  return it == attributes.end() ? 0 : xml::NumberScanner::scan(it->second);
+  if (it == attributes.end()) return 0;
+  return xml::XmlReader::readWholeNumber(it->second).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "veltmark/xml/NumberScanner.h"
 #include "veltmark/xml/XmlElement.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::core::parameter {
 namespace {
@@ -37,6 +40,18 @@ void ParameterDef::parseXml(const xml::XmlElement& element) {
   if (auto v = element.attribute("alignMode")) alignMode = std::move(*v);
   if (auto v = element.attributeNumber("defaultValue")) defaultValue = *v;
   if (auto v = element.attributeNumber("defaultPercentage")) defaultPercentage = *v;
+}
+
+void ParameterDef::requireDefaultInRange(const xml::XmlElement& element) const {
+  const std::optional<std::string> text = element.attribute("defaultValue");
+  // One below minValue is how a definition says it has no default value
+  // (the parameter starts at its defaultPercentage instead).
+  const bool noDefault = defaultValue == minValue - 1;
+  if (!text || noDefault || (defaultValue >= minValue && defaultValue <= maxValue)) return;
+  throw std::runtime_error(xml::XmlReader::withFile(
+      element.name() + " attribute defaultValue is not from " + xml::NumberScanner::toText(minValue) +
+          " to " + xml::NumberScanner::toText(maxValue) + ": \"" + *text + "\"",
+      element));
 }
 
 std::shared_ptr<ParameterDef> ParameterDef::clone() const {

@@ -27,8 +27,15 @@ class ParameterDef {
 
   // Reads the attributes of a parameter element; an absent attribute leaves
   // its field as it was. Throws std::runtime_error when the element has no
-  // parameterName and this definition has no name yet.
+  // parameterName and this definition has no name yet, and when a number
+  // attribute is not a whole number ("42x0"), naming file, element and
+  // attribute.
   void parseXml(const xml::XmlElement& element);
+  // A definition file's parameter whose element gives a default: the default
+  // within minValue..maxValue (or minValue - 1, which says there is none),
+  // else a failure that names the file, the element and the attribute. A modify operation's element is not
+  // one: its defaultValue is an amount, not a value of the parameter.
+  void requireDefaultInRange(const xml::XmlElement& element) const;
 
   std::shared_ptr<ParameterDef> clone() const;
   void copyTo(ParameterDef& other) const;

@@ -1,6 +1,7 @@
 #include "veltmark/tdengine/actor/Kx5Actor.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -10,7 +11,7 @@
 #include "veltmark/math/RandomSource.h"
 #include "veltmark/math/Vector2D.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
-#include "veltmark/xml/NumberScanner.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -35,7 +36,8 @@ using actor::database::ActorReference;
 // The attribute as a number; absent gives the fallback.
 double attributeNumber(const ActorReference& reference, const char* name, double fallback) {
   const auto it = reference.attributes.find(name);
-  return it == reference.attributes.end() ? fallback : xml::NumberScanner::scan(it->second);
+  if (it == reference.attributes.end()) return fallback;
+  return xml::XmlReader::readWholeNumber(it->second).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool hasAttribute(const ActorReference& reference, const char* name) {

@@ -1,6 +1,7 @@
 #include "veltmark/tdengine/actor/Projectile.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -12,7 +13,7 @@
 #include "veltmark/math/Vector2D.h"
 #include "veltmark/tdengine/actor/TargetParameters.h"
 #include "veltmark/tdengine/actor/Unit.h"
-#include "veltmark/xml/NumberScanner.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -34,7 +35,7 @@ const char* const DISABLE_ACT = "disableAct";
 std::optional<double> attributeNumber(const actor::database::ActorReference& reference, const char* name) {
   const auto it = reference.attributes.find(name);
   if (it == reference.attributes.end()) return std::nullopt;
-  return xml::NumberScanner::scan(it->second);
+  return xml::XmlReader::readWholeNumber(it->second).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 // A height or coordinate of a target that is not a number counts as 0.

@@ -123,6 +123,7 @@ void XmlMapConvertor::setData(const xml::XmlDocument& document, ITDMap& map) con
     for (const XmlElement& parameter : element.children("parameter")) {
       auto parameterDef = std::make_shared<core::parameter::ParameterDef>();
       parameterDef->parseXml(parameter);
+      parameterDef->requireDefaultInRange(parameter);
       object->addParameter(parameterDef);
     }
     map.addObject(object);

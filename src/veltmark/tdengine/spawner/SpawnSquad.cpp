@@ -18,12 +18,12 @@ void SpawnSquad::parseSquadXml(const xml::XmlElement& element) {
   std::string subName = XmlReader::requireAttribute(element, "actorSubName");
   unit = std::make_shared<actor::database::ActorReference>(std::move(name), std::move(subName));
   level = 0;
-  const std::optional<std::string> col = element.attribute("entranceCol");
-  const std::optional<std::string> row = element.attribute("entranceRow");
+  const std::optional<double> col = XmlReader::optionalNumber(element, "entranceCol");
+  const std::optional<double> row = XmlReader::optionalNumber(element, "entranceRow");
   hasSpecificEntrance = col && row;
   if (hasSpecificEntrance) {
-    entranceCol = XmlReader::readNumber(*col);
-    entranceRow = XmlReader::readNumber(*row);
+    entranceCol = *col;
+    entranceRow = *row;
   }
 }
 

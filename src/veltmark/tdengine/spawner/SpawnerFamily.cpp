@@ -13,9 +13,8 @@ using xml::XmlReader;
 
 void SpawnerFamily::getData(const xml::XmlElement& element) {
   for (const xml::XmlElement& tier : element.children("tier")) {
-    const std::optional<std::string> threshold = tier.attribute("obsoleteAfterDifficulty");
-    const double obsolete =
-        threshold ? XmlReader::readNumber(*threshold) : std::numeric_limits<double>::infinity();
+    const double obsolete = XmlReader::optionalNumber(tier, "obsoleteAfterDifficulty")
+                                .value_or(std::numeric_limits<double>::infinity());
     ActorRefs units;
     for (const xml::XmlElement& unit : tier.children("unit")) {
       std::string name = XmlReader::requireAttribute(unit, "actorName");

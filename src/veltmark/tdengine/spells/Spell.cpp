@@ -31,8 +31,7 @@ void Spell::parseXml(const XmlElement& element) {
 
   const XmlElement area = XmlReader::requireChild(element, "area");
   if (std::optional<std::string> id = area.attribute("id")) m_area = std::move(*id);
-  if (const std::optional<std::string> radius = area.attribute("radius"))
-    m_radius = XmlReader::readNumber(*radius);
+  if (const std::optional<double> radius = XmlReader::optionalNumber(area, "radius")) m_radius = *radius;
   if (area.hasAttribute("width")) m_width = readSize(area, "width");
   if (area.hasAttribute("height")) m_height = readSize(area, "height");
 

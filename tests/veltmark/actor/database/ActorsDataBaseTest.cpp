@@ -123,9 +123,9 @@ TEST_F(FixtureDataBase, OperationsOfEveryKindAreRead) {
   EXPECT_EQ(rankUp->actorRef->attributes.count("opName"), 1u);
 }
 
-TEST_F(FixtureDataBase, LenientTimesAndChances) {
+TEST_F(FixtureDataBase, TimesAndChances) {
   const std::shared_ptr<PropertyDef> burning = db.getPropertyDef("burning");
-  EXPECT_EQ(burning->durationActive, 2.5);  // written "2.5s"
+  EXPECT_EQ(burning->durationActive, 2.5);
   EXPECT_EQ(burning->durationPassive, std::numeric_limits<double>::infinity());
   EXPECT_EQ(burning->chancePassiveToActive, 0.25);
   EXPECT_EQ(db.getPropertyDef("poison")->triggerPeriod, std::numeric_limits<double>::infinity());
@@ -216,8 +216,6 @@ TEST(ActorXml, IntegersAreWholeDecimalsOrHexadecimals) {
                         {"0x", std::nullopt},
                         {"x1", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ActorXml::readInteger(c.text), c.value) << c.text;
-  EXPECT_TRUE(std::isnan(ActorXml::readNumber("Infinite", true)));
-  EXPECT_TRUE(std::isnan(ActorXml::readNumber("infinite")));
 }
 
 // --- faulty files ---
@@ -245,6 +243,22 @@ struct FaultyFile {
   std::string message;  // exact, or the start of the reader's own error when `prefix`
   bool prefix = false;
 };
+
+// Each file fails to load with its message; `fileName` names the document.
+template <std::size_t N>
+void expectFaults(const FaultyFile (&cases)[N], const char* fileName) {
+  for (const FaultyFile& c : cases) {
+    ActorsDataBase db;
+    const std::shared_ptr<xml::XmlDocument> document = parseDocument(c.text);
+    document->set_name(fileName);
+    try {
+      db.parseXml(*document);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.what;
+    }
+  }
+}
 
 TEST(ActorsDataBase, FaultyFilesFailWithTheirMessage) {
   const std::string readerError = "XML element '";
@@ -348,16 +362,71 @@ TEST(ActorsDataBase, FaultyFilesFailWithTheirMessage) {
                       "<properties><any state=\"active\" newState=\"on\"/></properties>")),
        "VeltFramework. PropertyRule.parseXml(): undefined newState 'on'"},
   };
-  for (const FaultyFile& c : cases) {
-    ActorsDataBase db;
-    const std::shared_ptr<xml::XmlDocument> document = parseDocument(c.text);
-    try {
-      db.parseXml(*document);
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()), c.message) << c.what;
-    }
-  }
+  expectFaults(cases, "");
+}
+
+// Every number of the file is its whole text, and a parameter's default lies
+// within its range; a fault names the file, the element and the attribute.
+// A modify operation's defaultValue is an amount, not a value of the
+// parameter: it may lie outside the range.
+TEST(ActorsDataBase, NumbersAreReadWholeAndDefaultsWithinTheirRange) {
+  const std::string hp = "<parameter parameterName=\"hp\" minValue=\"0\" maxValue=\"1000000\"/>";
+  const auto actor = [](const std::string& parameter) {
+    return "<actor name=\"a\"><parameters>" + parameter + "</parameters></actor>";
+  };
+  const FaultyFile cases[] = {
+      {"a prototype's bound",
+       actorFile("<parameter parameterName=\"hp\" maxValue=\"1e6x\"/>", "", "", "", ""),
+       "parameter attribute maxValue is not a number: \"1e6x\" (in Actors.xml)"},
+      {"an actor's default",
+       actorFile(hp, "", actor("<parameter parameterName=\"hp\" defaultValue=\"42x0\"/>"), "", ""),
+       "parameter attribute defaultValue is not a number: \"42x0\" (in Actors.xml)"},
+      {"a default over the prototype's maxValue",
+       actorFile(hp, "", actor("<parameter parameterName=\"hp\" defaultValue=\"99999999999999999999\"/>"), "",
+                 ""),
+       "parameter attribute defaultValue is not from 0 to 1000000: \"99999999999999999999\" (in Actors.xml)"},
+      {"a prototype's default under its minValue",
+       actorFile("<parameter parameterName=\"hp\" minValue=\"1\" maxValue=\"5\" defaultValue=\"-3\"/>", "",
+                 "", "", ""),
+       "parameter attribute defaultValue is not from 1 to 5: \"-3\" (in Actors.xml)"},
+      {"a property's duration",
+       actorFile("", "<property name=\"p\"><passive duration=\"2s\"/></property>", "", "", ""),
+       "passive attribute duration is not a number: \"2s\" (in Actors.xml)"},
+      {"a property's chance",
+       actorFile("", "<property name=\"p\"><chances passiveToActive=\"0.5.1\"/></property>", "", "", ""),
+       "chances attribute passiveToActive is not a number: \"0.5.1\" (in Actors.xml)"},
+      {"a modify operation's amount",
+       actorFile(hp,
+                 property("<modify opName=\"m\" parameterName=\"hp\" operator=\"sub\" defaultValue=\"5x\"/>"),
+                 "", "", ""),
+       "modify attribute defaultValue is not a number: \"5x\" (in Actors.xml)"},
+      {"a modify operation's critChance",
+       actorFile(hp,
+                 property("<modify opName=\"m\" parameterName=\"hp\" operator=\"sub\" critChance=\".\"/>"),
+                 "", "", ""),
+       "modify attribute critChance is not a number: \".\" (in Actors.xml)"},
+      {"a reference's number, read where it is used",
+       actorFile(
+           "", "",
+           "<actor name=\"a\"><actorReferences><drop><actorReference name=\"item\" dropChance=\"0.5x\"/>"
+           "</drop></actorReferences></actor>",
+           "", ""),
+       "actorReference attribute dropChance is not a number: \"0.5x\" (in Actors.xml)"},
+  };
+  expectFaults(cases, "Actors.xml");
+  ActorsDataBase db;
+  EXPECT_NO_THROW(db.parseXml(*parseDocument(actorFile(
+      hp,
+      property("<modify opName=\"m\" parameterName=\"hp\" operator=\"sub\" defaultValue=\"-5000000\"/>") +
+          "<property name=\"q\"><passive duration=\"infinite\"/></property>",
+      actor("<parameter parameterName=\"hp\" defaultValue=\"1000000\"/>") +
+          "<actor name=\"b\"><parameters><parameter parameterName=\"hp\" "
+          "defaultValue=\"-1\"/></parameters></actor>" +
+          "<actor name=\"c\"><actorReferences><drop><actorReference name=\"item\" dropChance=\" 0.5\" "
+          "kind=\"gold\"/></drop></actorReferences></actor>",
+      "", ""))))
+      << "an amount out of the range, a default at the top of the range, one below it that says there is "
+         "none, a reference's number and its words";
 }
 
 TEST(ActorsDataBase, EmptyRulesLoadAndWhatWasReadBeforeAFailureStays) {

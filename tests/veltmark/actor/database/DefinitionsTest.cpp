@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "veltmark/actor/ActorTestSupport.h"
@@ -48,18 +49,23 @@ TEST(PropertyDef, TimeCumulativeIsAPositiveWholeInteger) {
   }
 }
 
+// "infinite" is a duration or a period, written exactly so; any other word
+// (a capital, a delay that never comes) is refused, not read as NaN.
 TEST(PropertyDef, InfiniteIsExactAndNotADelay) {
   ActorsDataBase db;
   const PropertyDef def = readProperty(
-      "<property name=\"p\" state=\"Active\"><passive duration=\"Infinite\"/>"
-      "<active duration=\"infinite\" triggerDelay=\"infinite\"/></property>",
+      "<property name=\"p\" state=\"Active\"><active duration=\"infinite\" triggerPeriod=\"infinite\"/>"
+      "</property>",
       db);
-  EXPECT_TRUE(std::isnan(def.durationPassive));
   EXPECT_TRUE(std::isinf(def.durationActive));
-  EXPECT_TRUE(std::isnan(def.triggerDelay));
+  EXPECT_TRUE(std::isinf(def.triggerPeriod));
   // An unknown state is no error; every copy starts passive.
   EXPECT_EQ(def.initialState, nullptr);
   EXPECT_EQ(def.clone()->initialState, &PropertyState::PASSIVE);
+  for (const char* text : {"<property name=\"p\"><passive duration=\"Infinite\"/></property>",
+                           "<property name=\"p\"><active triggerDelay=\"infinite\"/></property>"}) {
+    EXPECT_THROW(readProperty(text, db), std::runtime_error) << text;
+  }
 }
 
 TEST(PropertyDef, OperationsOfOneNameReadIntoOneDefinition) {

@@ -66,15 +66,34 @@ TEST(ParameterDef, ParseXmlReadsEveryAttribute) {
   EXPECT_EQ(def->toString(), "Name=hp, min=1, max=250.5, defaultValue=100, step=0.5, alignMode=round");
 }
 
-TEST(ParameterDef, ParseXmlKeepsAbsentFieldsAndReadsNumbersLeniently) {
-  const auto def = parsed("<param parameterName='speed' maxValue='12px' step='fast' alignMode='sideways'/>");
+TEST(ParameterDef, ParseXmlKeepsAbsentFieldsAndReadsNumbersWhole) {
+  const auto def = parsed("<param parameterName='speed' maxValue=' 12 ' step='0.5' alignMode='sideways'/>");
   EXPECT_EQ(def->minValue, -4000000);  // absent: unchanged
-  EXPECT_EQ(def->maxValue, 12);        // numeric prefix
-  EXPECT_TRUE(std::isnan(def->step));  // no numeric prefix
+  EXPECT_EQ(def->maxValue, 12);
+  EXPECT_EQ(def->step, 0.5);
   EXPECT_EQ(def->alignMode, "sideways");
   EXPECT_FALSE(def->hasDefaultValue());
-  // A default value outside the bounds is kept as read.
-  EXPECT_EQ(parsed("<param parameterName='a' minValue='0' maxValue='5' defaultValue='9'/>")->defaultValue, 9);
+  // A leading part of the text is no number: "12px" is not 12.
+  for (const char* text :
+       {"<param parameterName='a' maxValue='12px'/>", "<param parameterName='a' step='fast'/>",
+        "<param parameterName='a' defaultValue='42x0'/>"}) {
+    EXPECT_THROW(parsed(text), std::runtime_error) << text;
+  }
+  // The reader keeps a default outside the bounds as read (a modify
+  // operation's amount is one); a definition file's parameter refuses it.
+  const char* const outside = "<param parameterName='a' minValue='0' maxValue='5' defaultValue='9'/>";
+  EXPECT_EQ(parsed(outside)->defaultValue, 9);
+  const auto document = xml::XmlDocument::parse(outside);
+  document->set_name("MissionSettings.xml");
+  try {
+    parsed(outside)->requireDefaultInRange(document->root());
+    ADD_FAILURE() << "a default outside its range passed";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "param attribute defaultValue is not from 0 to 5: \"9\" (in MissionSettings.xml)");
+  }
+  const char* const edge = "<param parameterName='a' minValue='0' maxValue='5' defaultValue='5'/>";
+  EXPECT_NO_THROW(parsed(edge)->requireDefaultInRange(xml::XmlDocument::parse(edge)->root()));
 }
 
 TEST(ParameterDef, ParseXmlWithoutNameFailsOnlyForANamelessDefinition) {

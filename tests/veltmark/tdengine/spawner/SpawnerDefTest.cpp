@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "veltmark/tdengine/spawner/SpawnerTestSupport.h"
@@ -185,16 +186,18 @@ TEST(SpawnerDefReading, LaterDefinitionOfTheSameNameReplacesTheFamilies) {
   EXPECT_EQ((*generation)[0]->subName, "new");
 }
 
-TEST(SpawnerDefReading, ThresholdThatIsNotANumberMakesItsTierObsolete) {
+TEST(SpawnerDefReading, AThresholdThatIsNotANumberIsRefused) {
   const std::shared_ptr<xml::XmlDocument> document = parse(
       definitions("<spawnerDef name='a'><families><main><tier obsoleteAfterDifficulty='soon'/><tier/></main>"
                   "<support/><champion/><boss/></families></spawnerDef>"));
   ASSERT_TRUE(document);
   SpawnerDef def;
-  def.getData(*document);
-  const std::shared_ptr<SpawnerFamily> main = def.getMainFamily("a");
-  EXPECT_TRUE(std::isnan(main->m_obsoleteTiers[0]));
-  EXPECT_EQ(main->getGeneration(0), &main->m_generations[1]);
+  try {
+    def.getData(*document);
+    ADD_FAILURE() << "a threshold that is not a number passed";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "tier attribute obsoleteAfterDifficulty is not a number: \"soon\"");
+  }
 }
 
 }  // namespace

@@ -151,8 +151,6 @@ TEST(WaveGenerator, WavesFollowTheBossChampionSupportAndBudgetRules) {
        }),
        1, "wisp x64000"},
       {"unit of cost 0", levelWith([](Level& l) { l.def = "free", l.initial = "1000"; }), 1, "ghost x1"},
-      {"difficulty that is not a number finds no tier", levelWith([](Level& l) { l.initial = "many"; }), 1,
-       "-"},
       {"periodic boss", levelWith([](Level& l) { l.firstBoss = "10", l.bossPeriod = "10", l.limit = "20"; }),
        20, "dragon x1"},
       {"before the first boss", levelWith([](Level& l) { l.firstBoss = "10", l.bossPeriod = "10"; }), 5,
@@ -461,6 +459,18 @@ TEST(WaveGeneratorReading, IntegersAreReadWholeOrRefused) {
   UnitSpawner refused(definitions());
   EXPECT_EQ(errorOf([&] { refused.setData(*document); }),
             "randomSeeds attribute champion is not an integer: \"12px\" (in maps/Enemies_7.xml)");
+}
+
+// So are its numbers: a difficulty that is not one is refused, not read as
+// NaN (a level with no tier to draw from).
+TEST(WaveGeneratorReading, NumbersAreReadWholeOrRefused) {
+  const std::shared_ptr<xml::XmlDocument> document =
+      parse(levelWith([](Level& l) { l.initial = "many"; }).xml());
+  ASSERT_TRUE(document);
+  document->set_name("maps/Enemies_7.xml");
+  UnitSpawner refused(definitions());
+  EXPECT_EQ(errorOf([&] { refused.setData(*document); }),
+            "difficulty attribute initial is not a number: \"many\" (in maps/Enemies_7.xml)");
 }
 
 }  // namespace

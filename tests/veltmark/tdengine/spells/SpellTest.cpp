@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,12 @@ TEST(SpellReading, AreaKeepsItsDefaultsAndReadsWhatIsGiven) {
   const struct {
     const char* area;
     const char* kind;
-    double radius;  // NaN: not a number expected
+    double radius;
     int width;
     int height;
   } cases[] = {
       {"<area/>", "no area", 0, 0, 0},
       {"<area id='radius' radius='2.5'/>", "radius", 2.5, 0, 0},
-      {"<area id='radius' radius='wide'/>", "radius", std::nan(""), 0, 0},
       {"<area id='cells' width='3'/>", "cells", 0, 3, 0},
       {"<area id='anything' width='0x10' height='-2'/>", "anything", 0, 16, -2},
   };
@@ -45,14 +45,19 @@ TEST(SpellReading, AreaKeepsItsDefaultsAndReadsWhatIsGiven) {
     const std::shared_ptr<Spell> spell =
         spellFrom(std::string("<s name='x'>") + c.area + "<actorReferences/></s>");
     EXPECT_EQ(spell->get_area(), c.kind) << c.area;
-    if (std::isnan(c.radius)) {
-      EXPECT_TRUE(std::isnan(spell->get_radius())) << c.area;
-    } else {
-      EXPECT_EQ(spell->get_radius(), c.radius) << c.area;
-    }
+    EXPECT_EQ(spell->get_radius(), c.radius) << c.area;
     EXPECT_EQ(spell->get_width(), c.width) << c.area;
     EXPECT_EQ(spell->get_height(), c.height) << c.area;
     EXPECT_EQ(spell->get_duration(), 0) << c.area;
+  }
+}
+
+TEST(SpellReading, ARadiusThatIsNotANumberIsRefused) {
+  for (const char* radius : {"wide", "2.5m"}) {
+    EXPECT_THROW(spellFrom(std::string("<s name='x'><area id='radius' radius='") + radius +
+                           "'/><actorReferences/></s>"),
+                 std::runtime_error)
+        << radius;
   }
 }
 
