@@ -410,6 +410,33 @@ TEST(ArtContactSheets, FireBurnsOrange) {
   EXPECT_GE(fires, 12);
 }
 
+// The capture icons under a building: a step still to take is a coin or a
+// mana drop, filled and lit, a step taken an empty dark socket; the beacon
+// of a building that can be seized now shows that coin or drop, not a ring
+// round nothing, in every frame.
+TEST(ArtContactSheets, CaptureIconsAreCoinsAndDropsAndTheBeaconShowsOne) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  int icons = 0;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) {
+    if (!entry.id.starts_with("StructureIcon")) continue;
+    const std::vector<Canvas> frames = framesOf(entry);
+    const auto lit = [](const Canvas& c) {
+      const Rgba p = c.pixel(c.width() / 2, c.height() / 2);
+      return p.a > 200 && p.r + p.g + p.b > 300;
+    };
+    if (entry.id.find("Blink") != std::string::npos) {
+      for (std::size_t f = 0; f < frames.size(); ++f)
+        EXPECT_TRUE(lit(frames[f])) << entry.id << " frame " << f + 1;
+    } else {
+      ASSERT_EQ(frames.size(), 2u) << entry.id;
+      EXPECT_FALSE(lit(frames[0])) << entry.id << ": a step taken";
+      EXPECT_TRUE(lit(frames[1])) << entry.id << ": a step to take";
+    }
+    ++icons;
+  }
+  EXPECT_EQ(icons, 4) << "gold and mana, icon and beacon";
+}
+
 // An impact reads as far as a hero does: at its brightest its flash spans
 // 20 to 32 pixels at play size (as drawn, before a view scales it), and it
 // stays no smaller than 20 through four frames (a tick each at play speed).
