@@ -122,6 +122,9 @@ void ScreenMissionMenu::initAfterLoading() {
       {m_btnQuitGame, "btnQuitGame", texts.BUTTON_QUIT_GAME(), {this, &ScreenMissionMenu::onClickQuitGame}}};
   for (Big& big : bigs) {
     big.button = createButtonFromDynamic(views::sub(wnd, big.key), big.caption, big.slot);
+    // The row of big buttons is set in capitals, as "QUIT" and "QUIT GAME"
+    // are written, so that its captions share one case and one height.
+    big.button->set_capitals(true);
     big.button->get_image()->set_y(big.button->get_image()->get_y() - offset);
   }
   if (m_missionApp) {

@@ -322,8 +322,8 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
   EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 2) << "three lines";
   const Point spellSpot = backSpot(*panel(11));
   EXPECT_GT(spellSpot.x, 400) << "right of the centre";
-  // Its pointer reaches out right of the paper at the height of the meteor's
-  // card, towards it; the instructions stand on black lacquer.
+  // Its pointer reaches out right of the board at the height of the meteor's
+  // card, towards it; the instructions stand on near-black wood.
   const auto meteorCard = hud->rightPanel->getIcon("meteorSpell")->image;
   auto& spellView = *panel(11)->imageTutorView;
   const auto spellArt = spellView.getChildAt(0);
@@ -352,6 +352,16 @@ TEST_F(TutorialGame, TheTenStepsFromANewSlot) {
                    static_cast<int>(infoTo.x), static_cast<int>(infoTo.y));
   EXPECT_GE(contrast(static_cast<std::uint32_t>(infoField->get_textFormat()->color) & 0xFFFFFF, behind), 5.5)
       << "the tan instructions on near black";
+  // The title and the instructions share one dark board: no pale paper
+  // shows round the dark, which read as a black box pasted into a white
+  // bubble.
+  const Point cornerFrom = onStage(spellView.localToGlobal({artBounds.x + 20, artBounds.y + 12}));
+  const Point cornerTo = onStage(spellView.localToGlobal({artBounds.x + 70, artBounds.y + 30}));
+  const std::uint32_t corner =
+      medianColour(*spellShot, static_cast<int>(cornerFrom.x), static_cast<int>(cornerFrom.y),
+                   static_cast<int>(cornerTo.x), static_cast<int>(cornerTo.y));
+  EXPECT_LT(contrast(corner, behind), 1.5)
+      << std::hex << "the bubble's corner #" << corner << " round instructions on #" << behind;
   checkWide(11, {102.5, 0}, "e2e-tutorial-04-new-spell-1280.png");
   closeOverlays(mission);
   const auto meteor = hud->rightPanel->getIcon("meteorSpell");

@@ -159,6 +159,33 @@ TEST_F(WholeGame, PlayLevelOneAndSave) {
       EXPECT_EQ(menu->m_btnResume->get_text(), "Resume");
       EXPECT_EQ(menu->m_btnRestart->get_text(), "Restart");
       EXPECT_EQ(menu->m_btnQuit->get_text(), "QUIT");
+      // The three captions are set in one case: capitals reach the top band
+      // of a caption's ink all along the word, where lower-case letters would
+      // leave all but the first short of it.
+      for (const auto& button : {menu->m_btnResume, menu->m_btnRestart, menu->m_btnQuit}) {
+        const auto field = button->txtFaceUp;
+        const auto box = field->getBounds(field.get());
+        const Point from = textOnStage(field->localToGlobal({box.x, box.y}));
+        const Point to = textOnStage(field->localToGlobal({box.x + box.width, box.y + box.height}));
+        const std::uint32_t ink = static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF;
+        const auto inked = [&](int x, int y) {
+          return hud::test::capture::nearRgb(pauseShot->getPixel32(x, y), ink, 24);
+        };
+        int top = static_cast<int>(to.y), bottom = static_cast<int>(from.y);
+        for (int y = static_cast<int>(from.y); y < to.y; ++y)
+          for (int x = static_cast<int>(from.x); x < to.x; ++x)
+            if (inked(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_LT(top, bottom) << button->get_text() << ": no ink";
+        int columns = 0, tall = 0;
+        for (int x = static_cast<int>(from.x); x < to.x; ++x) {
+          bool any = false, high = false;
+          for (int y = top; y <= bottom; ++y)
+            if (inked(x, y)) any = true, high = high || y < top + (bottom - top) / 4;
+          columns += any, tall += high;
+        }
+        EXPECT_GT(tall, columns / 2) << button->get_text() << ": " << tall << " of " << columns
+                                     << " columns of ink reach the capitals' height";
+      }
       stage->injectKey(false, KEY_ESCAPE);
       ASSERT_TRUE(runUntil([&] { return top() == mission; }, 60)) << "Escape resumes";
       EXPECT_TRUE(menu->get_disposed());

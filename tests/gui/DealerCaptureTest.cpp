@@ -77,6 +77,21 @@ TEST_F(DealerCapture, EachCaptionStandsClearOfTheQuitButtonAndTheChosenPowerUpSh
     ASSERT_GT(ink.width, 0) << "the caption is drawn";
     EXPECT_LE(ink.right() + 4, quit.x)
         << "the caption " << probe::str(ink) << " runs under the quit button " << probe::str(quit);
+    // The caption has the cloud's paper round it: past its dark glow, out
+    // to the cloud's wooden rim, a margin on either side (the longest
+    // caption, BUCKETFUL OF MANA, ran from rim to rim).
+    const int row = static_cast<int>(ink.y + ink.height / 2);
+    constexpr int GLOW = 6;
+    const auto paperTo = [&](int x, int step) {
+      int run = GLOW;
+      for (x += step * GLOW; x > 0 && x < shot->width() - 1; x += step, ++run) {
+        const std::uint32_t p = shot->getPixel32(x, row);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) break;
+      }
+      return run;
+    };
+    EXPECT_GE(paperTo(static_cast<int>(ink.x) - 1, -1), 20) << "paper left of the caption";
+    EXPECT_GE(paperTo(static_cast<int>(ink.right()), 1), 20) << "paper right of the caption";
     // The confirm face: no flat disc, but a mark drawn on it, in shades
     // of its own.
     const Rect face = probe::stageBounds(powerUp.button->icConfirm->image);

@@ -102,6 +102,21 @@ class FrontEndCapture : public test::GameCapture {
 
 bool isDark(std::uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 60; }
 
+// The gold pixels (lit or shaded, deeper in hue than the tan of a lit
+// wall) where the black plaque under a text ends, walking from (x, y)
+// beside the text's ink by step past the plaque's own wall: a plaque set
+// in a gilt bezel shows them, a bare black box ends in its rim.
+int bezelGold(const platform::display::BitmapData& shot, int x, int y, int step) {
+  while (x > 0 && x < shot.width() - 1 && isDark(shot.getPixel32(x, y))) x += step;
+  int gold = 0;
+  for (int i = 0; i < 16 && x > 0 && x < shot.width() - 1; ++i, x += step) {
+    const std::uint32_t p = shot.getPixel32(x, y);
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    gold += r > 90 && g > 60 && (r - b) * 2 > r;
+  }
+  return gold;
+}
+
 TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
   stage = &app::ApplicationEntry::main(options);
   ASSERT_TRUE(runUntil([&] {
@@ -156,6 +171,13 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
   };
   EXPECT_LT(brightness(level->getPixel32(50, 700)), brightness(first->getPixel32(50, 700)));
   EXPECT_EQ(map->m_txtHeader->get_text().substr(0, 3), "1. ");
+  {
+    // The description's black plaque is set in a gilt bezel.
+    const auto ink = test::inkRect(*level, map->m_txtInfo);
+    ASSERT_GT(ink.width, 0) << "the description is drawn";
+    EXPECT_GE(bezelGold(*level, static_cast<int>(ink.x) - 3, static_cast<int>(ink.y + 6), -1), 2)
+        << "gold left of the description's plaque";
+  }
   EXPECT_FALSE(map->m_btnStartNight->get_image()->get_enable());
   EXPECT_EQ(map->m_txtNightComplete->get_text(), "COMPLETE\nMISSION 3\nTO UNLOCK");
   // The night lock's text stands on the parchment, clear of the description's
@@ -200,6 +222,10 @@ TEST_F(FrontEndCapture, TitleSlotsNewGameMapLevelWindowAndNightMessage) {
     const auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(view);
     if (!field || !field->get_multiline() || field->get_text().empty()) continue;
     EXPECT_GE(test::contrastBehind(*night, field), 4.5) << field->get_text();
+    // The black it reads on is a plaque in a gilt bezel.
+    const auto ink = test::inkRect(*night, field);
+    EXPECT_GE(bezelGold(*night, static_cast<int>(ink.right()) + 3, static_cast<int>(ink.y + 6), 1), 2)
+        << "gold right of the message's plaque";
     ++texts;
   }
   EXPECT_EQ(texts, 1) << "the message";

@@ -4,7 +4,8 @@
 // intro at its cue frames. The checks hold what a look would also see:
 // every recipe but a hit area's draws something, the four faces of a button differ, the
 // intro comes out of black, shows the name from its second part on and
-// dims under the profile window. The battlefield's effects, frame by frame:
+// dims under the profile window, its sky has no cut edge and the figure's
+// legs no outline. The battlefield's effects, frame by frame:
 // every frame draws, an animation moves from frame to frame (a mark on the
 // ground may lie still through its hold), a one-shot
 // burst fades by its last frame, a parts animation shows its own frames
@@ -219,6 +220,47 @@ TEST(ArtContactSheets, TitleCueFrames) {
   EXPECT_GT(band(270), band(315)) << "the flash of the second part";
   EXPECT_LT(meanBrightness(shots.at(340), 0, h / 2, w, h), meanBrightness(shots.at(315), 0, h / 2, w, h))
       << "the window opening dims the scene";
+
+  // The smoke over the horizon thins out into the sky: between the stars
+  // and the far ranges no row of the sky breaks off from the row above (a
+  // band cut off shows as a line of steps along its edge).
+  const Canvas sky = sceneFrame(*title, scene, 197, 0.5);
+  const int sw = sky.width(), sh = sky.height();
+  // A row's grain: how much its pixels differ from their left neighbours
+  // (a star's few pixels count little). Where a band of smoke is cut off,
+  // the grain starts from one row to the next.
+  const auto grain = [&](int y) {
+    double sum = 0;
+    for (int x = sw / 20 + 1; x < sw * 3 / 5; ++x) {
+      const Rgba p = sky.pixel(x, y), q = sky.pixel(x - 1, y);
+      sum += std::min(4.0, std::abs((p.r + p.g + p.b) - (q.r + q.g + q.b)) / 3.0);
+    }
+    return sum / (sw * 3 / 5 - sw / 20 - 1);
+  };
+  double step = 0;
+  int stepAt = 0;
+  for (int y = sh / 4 + 1; y < sh * 2 / 5; ++y) {
+    const double change = std::abs(grain(y) - grain(y - 1));
+    if (change > step) step = change, stepAt = y;
+  }
+  EXPECT_LT(step, 0.15) << "the sky breaks off at row " << stepAt << " of " << sh;
+
+  // The figure's legs below the cloak's hem are dark silhouettes: the
+  // moonlit rim belongs to the cloak, no outline runs round the legs.
+  int walkers = 0;
+  for (const SceneLayer& layer : scene.layers) {
+    const Canvas& figure = layer.picture;
+    if (figure.width() != 100 || figure.height() != 160) continue;
+    ++walkers;
+    int rim = 0;
+    for (int y = 140; y < 158; ++y)
+      for (int x = 0; x < figure.width(); ++x) {
+        const Rgba p = figure.pixel(x, y);
+        rim += p.a > 60 && p.r > 45 && p.r > p.g + 20 ? 1 : 0;
+      }
+    EXPECT_EQ(rim, 0) << "rim-lit pixels round the legs of walker " << walkers;
+  }
+  EXPECT_EQ(walkers, 3) << "two strides and the standing pose";
 }
 
 // The pictures of the effect painters: what the effects sheet shows.
@@ -366,6 +408,33 @@ TEST(ArtContactSheets, FireBurnsOrange) {
     ++fires;
   }
   EXPECT_GE(fires, 12);
+}
+
+// The capture icons under a building: a step still to take is a coin or a
+// mana drop, filled and lit, a step taken an empty dark socket; the beacon
+// of a building that can be seized now shows that coin or drop, not a ring
+// round nothing, in every frame.
+TEST(ArtContactSheets, CaptureIconsAreCoinsAndDropsAndTheBeaconShowsOne) {
+  const ArtCatalogue catalogue = view_art::artCatalogue();
+  int icons = 0;
+  for (const auto& entry : catalogue.findAtlas("object")->entries) {
+    if (!entry.id.starts_with("StructureIcon")) continue;
+    const std::vector<Canvas> frames = framesOf(entry);
+    const auto lit = [](const Canvas& c) {
+      const Rgba p = c.pixel(c.width() / 2, c.height() / 2);
+      return p.a > 200 && p.r + p.g + p.b > 300;
+    };
+    if (entry.id.find("Blink") != std::string::npos) {
+      for (std::size_t f = 0; f < frames.size(); ++f)
+        EXPECT_TRUE(lit(frames[f])) << entry.id << " frame " << f + 1;
+    } else {
+      ASSERT_EQ(frames.size(), 2u) << entry.id;
+      EXPECT_FALSE(lit(frames[0])) << entry.id << ": a step taken";
+      EXPECT_TRUE(lit(frames[1])) << entry.id << ": a step to take";
+    }
+    ++icons;
+  }
+  EXPECT_EQ(icons, 4) << "gold and mana, icon and beacon";
 }
 
 // An impact reads as far as a hero does: at its brightest its flash spans

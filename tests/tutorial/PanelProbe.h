@@ -35,13 +35,15 @@ inline Point toPixels(const Point& onStage) {
 }
 
 // The capture's pixels of the picture's lower corners, and of the same
-// corners higher up, past a pointer at the lower side.
+// corners higher up, past a pointer at the lower side; inward of the
+// picture's sides by more than a side's pointer reaches, so that a spot
+// beside the pointer does not read the ground as a dark panel.
 inline std::vector<Point> spots(const TutorialView& view, const ToStage& toStage) {
   const auto art = view.imageTutorView->getChildAt(0);
   const auto bounds = art->getBounds(view.imageTutorView.get());
   std::vector<Point> found;
   for (double up : {8.0, 36.0})
-    for (double along : {10.0, bounds.width - 10})
+    for (double along : {30.0, bounds.width - 30})
       found.push_back(toPixels(
           toStage(view.imageTutorView->localToGlobal({bounds.x + along, bounds.y + bounds.height - up}))));
   return found;

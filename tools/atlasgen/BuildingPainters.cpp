@@ -871,43 +871,90 @@ void paintBuilding(cairo_t* cr, const PaintJob& job) {
 
 // The capture icon under a building: a coin (gold) or a drop (mana), bright
 // for a step taken (frame 1), a hollow ring for a step to take (frame 2).
-void paintCaptureIcon(cairo_t* cr, const PaintJob& job) {
-  const bool taken = job.frame <= 1;
-  const Colour tint = rgb(job.entry.colour);
-  const bool mana = job.entry.id.find("Mana") != std::string_view::npos;
-  const double cx = job.width / 2, cy = job.height / 2, r = job.width / 2 - 1;
+// The outline of a capture icon: a coin, or a drop for mana.
+void captureShape(cairo_t* cr, bool mana, double cx, double cy, double r) {
+  cairo_new_sub_path(cr);
   if (mana) {
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, cx, cy - r);
-    cairo_curve_to(cr, cx + r, cy, cx + r, cy + r, cx, cy + r);
-    cairo_curve_to(cr, cx - r, cy + r, cx - r, cy, cx, cy - r);
+    cairo_move_to(cr, cx, cy - r * 1.05);
+    cairo_curve_to(cr, cx + r * 0.35, cy - r * 0.45, cx + r * 0.95, cy + r * 0.05, cx + r * 0.85,
+                   cy + r * 0.45);
+    cairo_curve_to(cr, cx + r * 0.75, cy + r * 1.0, cx - r * 0.75, cy + r * 1.0, cx - r * 0.85,
+                   cy + r * 0.45);
+    cairo_curve_to(cr, cx - r * 0.95, cy + r * 0.05, cx - r * 0.35, cy - r * 0.45, cx, cy - r * 1.05);
     cairo_close_path(cr);
   } else {
     disc(cr, cx, cy, r);
   }
-  if (taken) {
-    fillAndOutline(cr, tint, darker(tint, 0.65), 0.8);
-  } else {
-    setColour(cr, rgb(0x101010, 0.55));
-    cairo_fill_preserve(cr);
-    setColour(cr, tint);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-  }
 }
 
-// The blinking highlighter beside a capture icon: a ring that swells and fades.
+// A capture icon under a building: frame 2 a step still to take, a bright
+// coin or mana drop lit from the upper left; frame 1 a step taken, an empty
+// dark socket of the same shape, so a row reads as what seizing still pays.
+void paintCaptureIcon(cairo_t* cr, const PaintJob& job) {
+  const bool taken = job.frame <= 1;
+  const Colour tint = rgb(job.entry.colour);
+  const bool mana = job.entry.id.find("Mana") != std::string_view::npos;
+  const double cx = job.width / 2, cy = job.height / 2, r = job.width / 2 - 0.8;
+  captureShape(cr, mana, cx, cy, r);
+  if (taken) {
+    fillAndOutline(cr, rgb(0x1A1410, 0.75), rgb(0x0A0806, 0.9), 0.8);
+    return;
+  }
+  cairo_path_t* shape = cairo_copy_path(cr);
+  radialGradient(cr, cx - r * 0.35, cy - r * 0.4, 0, r * 1.5,
+                 {{0, lighter(tint, 0.65)}, {0.5, tint}, {1, darker(tint, 0.4)}});
+  cairo_fill(cr);
+  if (!mana) {
+    // The coin's raised rim.
+    disc(cr, cx, cy, r * 0.62);
+    setColour(cr, withAlpha(darker(tint, 0.45), 0.8));
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
+  }
+  cairo_append_path(cr, shape);
+  cairo_path_destroy(shape);
+  setColour(cr, darker(tint, 0.7));
+  cairo_set_line_width(cr, 0.9);
+  cairo_stroke(cr);
+  // A glint on the upper left.
+  disc(cr, cx - r * 0.35, cy - r * 0.3, r * 0.22);
+  setColour(cr, rgb(0xFFFFFF, 0.8));
+  cairo_fill(cr);
+}
+
+// The beacon of a building that can be seized now: its coin (or mana drop)
+// pulsing in a soft glow over the building's corner, so it reads as "take
+// me" in the same picture as the row under the building.
 void paintCaptureBlink(cairo_t* cr, const PaintJob& job) {
   const Colour tint = rgb(job.entry.colour);
+  const bool mana = job.entry.id.find("Mana") != std::string_view::npos;
   const double t = job.progress();
+  const double pulse = 0.5 - 0.5 * std::cos(t * 2 * M_PI);  // 0 to 1 and back over the frames
   const double cx = job.width / 2, cy = job.height / 2;
-  const double r = 4 + t * (job.width / 2 - 5);
-  radialGradient(cr, cx, cy, 0, r + 2, {{0, withAlpha(tint, 0.5 * (1 - t))}, {1, withAlpha(tint, 0)}});
+  radialGradient(cr, cx, cy, 0, job.width / 2,
+                 {{0, withAlpha(lighter(tint, 0.4), 0.35 + 0.45 * pulse)},
+                  {0.55, withAlpha(tint, 0.25 * pulse)},
+                  {1, withAlpha(tint, 0)}});
   cairo_paint(cr);
-  disc(cr, cx, cy, r);
-  setColour(cr, withAlpha(lighter(tint, 0.3), 1 - t * 0.8));
-  cairo_set_line_width(cr, 1.5);
+  const double r = job.width * (0.2 + 0.04 * pulse);
+  softShadow(
+      cr, [&](cairo_t* c) { captureShape(c, mana, cx, cy, r); }, 0.8, 1, 1, 0.5);
+  captureShape(cr, mana, cx, cy, r);
+  radialGradient(cr, cx - r * 0.35, cy - r * 0.4, 0, r * 1.5,
+                 {{0, lighter(tint, 0.7)}, {0.5, lighter(tint, 0.15 * pulse)}, {1, darker(tint, 0.35)}});
+  cairo_fill_preserve(cr);
+  setColour(cr, darker(tint, 0.7));
+  cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
+  if (!mana) {
+    disc(cr, cx, cy, r * 0.6);
+    setColour(cr, withAlpha(darker(tint, 0.45), 0.8));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+  }
+  disc(cr, cx - r * 0.35, cy - r * 0.3, r * 0.22);
+  setColour(cr, rgb(0xFFFFFF, 0.85));
+  cairo_fill(cr);
 }
 
 // A wall (stone) or a barricade (the "2": sharpened stakes) on an obstacle

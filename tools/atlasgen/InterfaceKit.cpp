@@ -110,11 +110,54 @@ void drawWell(cairo_t* cr, double x, double y, double w, double h, std::string_v
   }
   cairo_restore(cr);
   if (material == "carvedink") {
-    // The cut's dark rim on the sheet around it.
-    roundedRect(cr, x - 2, y - 2, w + 4, h + 4, r + 2);
-    setColour(cr, rgb(0x2A1A0C, 0.85));
-    cairo_set_line_width(cr, 3);
+    // A lacquered plaque set in the sheet: the black stays whole under the
+    // text (the warm body texts read on nothing lighter), and a gilt bezel,
+    // lit from the upper left, with a leaf at each corner frames it, so the
+    // well reads as a made thing rather than a hole.
+    const Palette& gold = palette("gold");
+    const double bezel = std::clamp(std::min(w, h) / 40, 4.0, 6.0);
+    const double bx = x - bezel, by = y - bezel, bw = w + 2 * bezel, bh = h + 2 * bezel;
+    cairo_save(cr);
+    roundedRect(cr, bx, by, bw, bh, r + bezel);
+    roundedRect(cr, x, y, w, h, r);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    linearGradient(cr, bx, by, bx + bw * 0.35, by + bh,
+                   {{0, gold.light}, {0.4, gold.base}, {1, darker(gold.base, 0.45)}});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    roundedRect(cr, bx, by, bw, bh, r + bezel);
+    setColour(cr, rgb(0x2A1A0C, 0.9));
+    cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
+    // A fine engraved line along the bezel's middle.
+    roundedRect(cr, x - bezel / 2, y - bezel / 2, w + bezel, h + bezel, r + bezel / 2);
+    setColour(cr, withAlpha(darker(gold.base, 0.5), 0.6));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+    // Leaves at the corners, on the bezel and the sheet, clear of the text.
+    const double leaf = bezel * 2.4;
+    for (int corner = 0; corner < 4; ++corner) {
+      const double sx = corner % 2 == 0 ? -1 : 1, sy = corner < 2 ? -1 : 1;
+      const double cx = sx < 0 ? bx + bezel / 2 : bx + bw - bezel / 2;
+      const double cy = sy < 0 ? by + bezel / 2 : by + bh - bezel / 2;
+      cairo_move_to(cr, cx + sx * leaf, cy);
+      cairo_curve_to(cr, cx + sx * leaf * 0.4, cy - sy * leaf * 0.45, cx - sx * leaf * 0.2,
+                     cy - sy * leaf * 0.2, cx, cy - sy * leaf * 0.05);
+      cairo_curve_to(cr, cx - sx * leaf * 0.2, cy - sy * leaf * 0.2, cx - sx * leaf * 0.45,
+                     cy + sy * leaf * 0.4, cx, cy + sy * leaf);
+      cairo_curve_to(cr, cx + sx * leaf * 0.2, cy + sy * leaf * 0.35, cx + sx * leaf * 0.35,
+                     cy + sy * leaf * 0.2, cx + sx * leaf, cy);
+      cairo_close_path(cr);
+      linearGradient(cr, cx - leaf, cy - leaf, cx + leaf, cy + leaf, {{0, gold.glow}, {1, gold.base}});
+      cairo_fill_preserve(cr);
+      setColour(cr, rgb(0x2A1A0C, 0.9));
+      cairo_set_line_width(cr, 0.9);
+      cairo_stroke(cr);
+      cairo_arc(cr, cx, cy, bezel * 0.45, 0, 2 * M_PI);
+      radialGradient(cr, cx - bezel * 0.15, cy - bezel * 0.15, 0, bezel * 0.5,
+                     {{0, gold.glow}, {1, darker(gold.base, 0.35)}});
+      cairo_fill(cr);
+    }
   }
   roundedRect(cr, x, y, w, h, r);
   setColour(cr, rgb(0x1A0E06));

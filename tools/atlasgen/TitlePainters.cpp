@@ -35,12 +35,18 @@ void drawLandscape(cairo_t* cr, double w, double h, std::uint32_t seed) {
     setColour(cr, rgb(0xE8E0F0, 0.25 + 0.6 * unit(i, seed, 4) * (1 - y / (h * 0.5))));
     cairo_fill(cr);
   }
-  // Smoke drifting over the horizon.
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, h * 0.35, w, h * 0.4);
-  cairo_clip(cr);
-  noise(cr, 0, h * 0.35, w, h * 0.4, rgb(0x6A3A34), 0.35, w / 8, seed + 9);
-  cairo_restore(cr);
+  // Smoke drifting over the horizon: a band that thins out above and below,
+  // so the sky shows no edge where it ends.
+  cairo_push_group(cr);
+  noise(cr, 0, h * 0.3, w, h * 0.5, rgb(0x6A3A34), 0.35, w / 8, seed + 9);
+  cairo_pop_group_to_source(cr);
+  cairo_pattern_t* feather = cairo_pattern_create_linear(0, h * 0.3, 0, h * 0.8);
+  cairo_pattern_add_color_stop_rgba(feather, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(feather, 0.35, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(feather, 0.7, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(feather, 1, 0, 0, 0, 0);
+  cairo_mask(cr, feather);
+  cairo_pattern_destroy(feather);
   // Two mountain ranges, the far one paler.
   for (int range = 0; range < 2; ++range) {
     const double base = h * (range == 0 ? 0.62 : 0.7), height = h * (range == 0 ? 0.2 : 0.16);
@@ -130,16 +136,23 @@ void drawMoon(cairo_t* cr, double size) {
 // The hooded figure with his staff; `stride` -1 to 1 swings the legs.
 void drawWalker(cairo_t* cr, double w, double h, double stride) {
   const double cx = w / 2;
+  // Legs in the cloak's shadow: tapering shins into boots, the soles
+  // turned forward; dark shapes without a rim, since the moonlight falls
+  // on the cloak, not under it.
+  for (int side = -1; side <= 1; side += 2) {
+    const double swing = side * stride * w * 0.14;
+    const double hip = cx + side * w * 0.06, foot = cx + swing;
+    cairo_move_to(cr, hip - w * 0.06, h * 0.7);
+    cairo_curve_to(cr, hip - w * 0.06, h * 0.8, foot - w * 0.05, h * 0.86, foot - w * 0.045, h * 0.93);
+    cairo_curve_to(cr, foot - w * 0.05, h * 0.965, foot - w * 0.03, h * 0.985, foot, h * 0.985);
+    cairo_line_to(cr, foot + w * 0.07, h * 0.985);
+    cairo_curve_to(cr, foot + w * 0.1, h * 0.985, foot + w * 0.09, h * 0.95, foot + w * 0.035, h * 0.93);
+    cairo_curve_to(cr, foot + w * 0.04, h * 0.86, hip + w * 0.06, h * 0.8, hip + w * 0.06, h * 0.7);
+    cairo_close_path(cr);
+    setColour(cr, rgb(side < 0 ? 0x0E0709 : 0x060304));
+    cairo_fill(cr);
+  }
   auto body = [&](cairo_t* c) {
-    // Legs under the cloak.
-    for (int side = -1; side <= 1; side += 2) {
-      const double swing = side * stride * w * 0.14;
-      cairo_move_to(c, cx - w * 0.06 + side * w * 0.04, h * 0.7);
-      cairo_line_to(c, cx + swing - w * 0.05, h * 0.98);
-      cairo_line_to(c, cx + swing + w * 0.07, h * 0.98);
-      cairo_line_to(c, cx + w * 0.06 + side * w * 0.04, h * 0.7);
-      cairo_close_path(c);
-    }
     // Cloak and hood.
     cairo_move_to(c, cx, h * 0.06);
     cairo_curve_to(c, cx + w * 0.2, h * 0.06, cx + w * 0.22, h * 0.22, cx + w * 0.18, h * 0.3);

@@ -1,5 +1,7 @@
 #include "gui/item/TextButton.h"
 
+#include <cctype>
+
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/VltViewObject.h"
@@ -78,11 +80,24 @@ std::vector<std::shared_ptr<VltViewObjectContainer>> TextButton::holders() const
 }
 
 std::string TextButton::set_text(const std::string& text) {
-  for (const auto& field : captions()) field->set_text(text);
+  m_text = text;
+  std::string shown = text;
+  if (m_capitals)
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& field : captions()) field->set_text(shown);
   return text;
 }
 
-std::string TextButton::get_text() const { return txtFaceUp ? txtFaceUp->get_text() : std::string(); }
+std::string TextButton::get_text() const {
+  if (m_capitals) return m_text;
+  return txtFaceUp ? txtFaceUp->get_text() : std::string();
+}
+
+void TextButton::set_capitals(bool capitals) {
+  if (m_capitals == capitals) return;
+  m_capitals = capitals;
+  set_text(m_text);
+}
 
 double TextButton::set_textWidth(double value) {
   for (const auto& field : captions()) field->set_width(value);

@@ -50,6 +50,9 @@ class TextButton : public veltmark::core::VltBaseObject {
 
   std::string set_text(const std::string& text);
   std::string get_text() const;
+  // A style: the caption shows in capitals, while get_text still answers
+  // the text as it was set.
+  void set_capitals(bool capitals);
   double set_textWidth(double value);
   double get_textWidth() const;
   double set_textHeight(double value);
@@ -84,6 +87,8 @@ class TextButton : public veltmark::core::VltBaseObject {
   std::shared_ptr<veltmark::gui::VltButton> m_but;
   double m_textX = 0;
   double m_textY = 0;
+  bool m_capitals = false;
+  std::string m_text;
 };
 
 }  // namespace gui::item

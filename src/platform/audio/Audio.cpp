@@ -57,9 +57,10 @@ std::string whyNoSound(const std::filesystem::path& file) {
 std::shared_ptr<AudioBackend> Audio::backend() {
   AudioState& s = state();
   if (!s.backend) {
-    s.backend = SdlAudioBackend::open();
+    std::string whyNot;
+    s.backend = SdlAudioBackend::open(&whyNot);
     if (!s.backend) {
-      trace("Audio: no audio device, sounds play silently");
+      trace("Audio: no sound device (" + whyNot + "), sounds play silently");
       s.backend = std::make_shared<FakeAudioBackend>();
     }
   }

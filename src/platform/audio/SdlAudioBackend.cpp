@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,8 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
-
-#include "platform/Trace.h"
+#include <utility>
 
 namespace platform {
 namespace {
@@ -51,6 +51,26 @@ class SdlStream : public AudioData {
 Uint8 panLevel(double side) { return static_cast<Uint8>(std::lround(255.0 * std::clamp(side, 0.0, 1.0))); }
 
 int mixerLoops(int loops) { return loops >= AudioBackend::LOOP_FOREVER ? -1 : loops; }
+
+// ALSA writes every step of a failed device search to standard error (eight
+// lines on a machine without a sound card); the game says once in its log
+// that it has no sound device instead. SDL loads ALSA at run time, so the
+// library is loaded here first, kept loaded, and its error report silenced:
+// SDL's own load then finds the same library, handler and all.
+extern "C" void alsaErrorsUnsaid(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                                 const char* /*format*/, ...) {}
+
+void quietAlsa() {
+  static const bool done = [] {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return false;  // no ALSA: SDL will not use it either
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(&alsaErrorsUnsaid);
+    return true;
+  }();
+  (void)done;
+}
 
 }  // namespace
 
@@ -145,21 +165,20 @@ int SdlAudioBackend::mixerVolume(double volume) {
 
 SdlAudioBackend::SdlAudioBackend() : m_impl(std::make_unique<Impl>()) {}
 
-std::shared_ptr<SdlAudioBackend> SdlAudioBackend::open() {
-  if (Impl::active.load() != nullptr) {
-    trace("Audio: the SDL_mixer device is already open");
+std::shared_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* whyNot) {
+  auto refuse = [whyNot](std::string why) {
+    if (whyNot != nullptr) *whyNot = std::move(why);
     return nullptr;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    trace(std::string("Audio: SDL audio: ") + SDL_GetError());
-    return nullptr;
-  }
+  };
+  if (Impl::active.load() != nullptr) return refuse("the SDL_mixer device is already open");
+  quietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return refuse(std::string("SDL audio: ") + SDL_GetError());
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    trace(std::string("Audio: SDL_mixer: ") + Mix_GetError());
+    const std::string why = std::string("SDL_mixer: ") + Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return refuse(why);
   }
   Mix_AllocateChannels(CHANNELS);
   std::shared_ptr<SdlAudioBackend> backend(new SdlAudioBackend());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -16,9 +17,10 @@ class SdlAudioBackend : public AudioBackend {
   // The mixer's channels: how many samples can sound at once.
   static constexpr int CHANNELS = 32;
 
-  // Opens the default audio device; null (with a trace line) when there is
-  // none or one is already open.
-  static std::shared_ptr<SdlAudioBackend> open();
+  // Opens the default audio device; null when there is none or one is
+  // already open, with the reason in whyNot when given. The search for a
+  // device prints nothing.
+  static std::shared_ptr<SdlAudioBackend> open(std::string* whyNot = nullptr);
   ~SdlAudioBackend() override;
   SdlAudioBackend(const SdlAudioBackend&) = delete;
   SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

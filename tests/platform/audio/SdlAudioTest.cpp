@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "platform/Trace.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/Sound.h"
@@ -83,6 +91,57 @@ TEST(SdlAudioBackend, PlaysAGeneratedSoundToCompletionOnTheDummyDriver) {
   music.reset();
   track.reset();
   EXPECT_NE(SdlAudioBackend::open(), nullptr);
+}
+
+// What the process writes to standard error while `run` runs.
+template <class Run>
+std::string standardErrorOf(const Run& run) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "veltmark_audio_stderr.txt";
+  const int saved = dup(2);
+  const int into = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(into, 2);
+  close(into);
+  run();
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  return text;
+}
+
+// A machine without a sound card: ALSA's default device names a card that
+// is not there. The search prints nothing on the terminal, and the log says
+// once that there is no sound device; the game plays on silently.
+TEST(SdlAudioBackend, AMissingSoundCardIsOneLogLineAndNothingOnTheTerminal) {
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / "veltmark_no_card_asound.conf";
+  // The lookup of the card by number is where ALSA starts to complain.
+  std::ofstream(config) << "pcm.!default { type hw card { @func card_inum card \"99\" } }\n";
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string previousDriver = driver != nullptr ? driver : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+
+  Audio::setBackend(nullptr);
+  TraceCapture log;
+  std::shared_ptr<AudioBackend> backend;
+  const std::string terminal = standardErrorOf([&] { backend = Audio::backend(); });
+  ASSERT_NE(backend, nullptr);
+  EXPECT_STRNE(backend->name(), "SDL_mixer");
+  EXPECT_EQ(terminal, "");
+  EXPECT_EQ(log.lines(), 1) << log.text();
+  EXPECT_NE(log.text().find("no sound device"), std::string::npos) << log.text();
+
+  Audio::setBackend(nullptr);
+  unsetenv("ALSA_CONFIG_PATH");
+  if (driver != nullptr) {
+    setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  std::filesystem::remove(config);
 }
 
 }  // namespace
