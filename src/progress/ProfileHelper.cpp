@@ -342,9 +342,15 @@ std::vector<std::shared_ptr<Profile>> ProfileHelper::loadProfiles() {
 }
 
 std::string ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result) {
+  if (!store.fileExists(slot)) return {};
   // A link to nothing holds nothing to keep: a save is written through it,
-  // where the player has it lead.
-  if (!store.fileExists(slot) || !store.missingLinkTarget(slot).empty()) return {};
+  // where the player has it lead, while that folder is there; a link into a
+  // folder that is not (a drive not mounted) is kept aside as a file that
+  // cannot be read is, for the new game the player chose in the slot.
+  if (const std::string target = store.missingLinkTarget(slot); !target.empty()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(target).parent_path(), error)) return {};
+  }
   // Every file that did not load gets a name of its own: a slot damaged
   // again after the player replaced it never loses the earlier copy.
   const auto taken = [&](const std::string& name) { return store.fileExists(name); };

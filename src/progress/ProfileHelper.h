@@ -110,11 +110,13 @@ class ProfileHelper {
   // of it; an empty, damaged or unknown slot is left as it is, whatever a
   // save of another slot writes. The profile's path becomes the slot
   // whether or not the write succeeds, so that the next save tries the same
-  // slot again. A slot file
-  // that does not load is first kept beside it under a name of its own
-  // ("<slot>.unreadable", then "<slot>.unreadable.2", ...; never one already
-  // there): copied when it can be read, moved when it cannot; when neither
-  // works the slot is left as it is and the save fails.
+  // slot again. A slot file that does not load is first kept beside it
+  // under a name of its own ("<slot>.unreadable", then
+  // "<slot>.unreadable.2", ...; never one already there): copied when it
+  // can be read, moved when it cannot; when neither works the slot is left
+  // as it is and the save fails. A link to a place where nothing is is
+  // written through while the place's folder is there, and moved aside when
+  // it is not.
   static SaveResult _saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot);
   static SaveResult saveProfile(const std::shared_ptr<Profile>& profile);
   // Entry i into slot i + 1; missing or null entries delete their slot.

@@ -645,6 +645,17 @@ TEST_F(ProfileHelperTest, ALinkToNothingIsToldAndLeftAsItIs) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->get_xp(), 10);
   EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile1"));
+
+  // A new game chosen in a slot whose link leads into a folder that is not
+  // there: the link is kept aside, the game saved in its place.
+  const fs::path away = folder / "drive not mounted" / "kx5_profile3";
+  fs::create_symlink(away, file("kx5_profile3"));
+  ASSERT_TRUE(ProfileHelper::_saveProfile(profile(30), "kx5_profile3"));
+  ASSERT_TRUE(fs::is_symlink(file("kx5_profile3.unreadable")));
+  EXPECT_EQ(fs::read_symlink(file("kx5_profile3.unreadable")), away);
+  const auto chosen = keep(ProfileHelper::loadProfile("kx5_profile3"));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->get_xp(), 30);
 }
 
 // A slot's file is deleted for one reason only: the player deleted the
