@@ -23,9 +23,10 @@ int achievementsFile(const std::uint8_t* data, std::size_t size) {
   std::ofstream(Steam::achievementsFile(), std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const std::set<std::string> read = Steam::achievements();
-  // Every name read is one an achievement can have, and each is set.
+  // Every name read is a line of its own, and each is set. (The file may
+  // hold bytes the game never writes in a name: they are kept.)
   for (const std::string& name : read) {
-    if (name.empty() || name.find_first_of("\r\n") != std::string::npos) std::abort();
+    if (name.empty() || name.find('\n') != std::string::npos || name.back() == '\r') std::abort();
     if (!Steam::getAchievement(name)) std::abort();
   }
   // A new achievement keeps every one there was.

@@ -46,7 +46,9 @@ std::set<std::string> parseAchievements(const std::vector<std::uint8_t>& bytes) 
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Line ends written on another system; a name never ends in one, so
+    // that what is read is written back and read again the same.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty()) names.emplace(line);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
