@@ -647,13 +647,30 @@ void GameApp::onProfileDamaged(const progress::DamagedSlot& damage) {
   const auto index = std::find(slots.begin(), slots.end(), damage.slot) - slots.begin() + 1;
   const std::string slot = std::to_string(index);
   const bool kept = !damage.copy.empty();
-  const std::string description =
-      kept ? GlobalText::formatStr(texts.PROFILE_SLOT_DAMAGED_DESCRIPTION(), slot, damage.copy, damage.folder)
-                 .value_or(std::string())
-           : GlobalText::formatStr(texts.PROFILE_SLOT_DAMAGED_NOT_KEPT_DESCRIPTION(), slot, damage.folder,
-                                   damage.reason)
-                 .value_or(std::string());
-  PlayerNotices::post({texts.PROFILE_SLOT_DAMAGED_TITLE(), description});
+  using Kind = progress::DamagedSlot::Kind;
+  const auto format = [](const std::string& text, const auto&... values) {
+    return GlobalText::formatStr(text, values...).value_or(std::string());
+  };
+  switch (damage.kind) {
+    case Kind::LINK_TO_NOTHING:
+      PlayerNotices::post(
+          {texts.PROFILE_SLOT_LINK_TO_NOTHING_TITLE(),
+           format(texts.PROFILE_SLOT_LINK_TO_NOTHING_DESCRIPTION(), slot, damage.linkTarget)});
+      return;
+    case Kind::OUT_OF_RANGE:
+      PlayerNotices::post(
+          {texts.PROFILE_SLOT_CLAMPED_TITLE(),
+           kept ? format(texts.PROFILE_SLOT_CLAMPED_DESCRIPTION(), slot, damage.copy, damage.folder)
+                : format(texts.PROFILE_SLOT_CLAMPED_NOT_KEPT_DESCRIPTION(), slot, damage.folder,
+                         damage.reason)});
+      return;
+    case Kind::UNREADABLE:
+      break;
+  }
+  PlayerNotices::post(
+      {texts.PROFILE_SLOT_DAMAGED_TITLE(),
+       kept ? format(texts.PROFILE_SLOT_DAMAGED_DESCRIPTION(), slot, damage.copy, damage.folder)
+            : format(texts.PROFILE_SLOT_DAMAGED_NOT_KEPT_DESCRIPTION(), slot, damage.folder, damage.reason)});
 }
 
 void GameApp::customDispose() {

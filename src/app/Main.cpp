@@ -37,7 +37,7 @@ constexpr const char* TRACE_SIZE_REFUSED_USE = "), use default 1024 x 768";
 constexpr const char* TRACE_NO_FOLDER = "Config not saved: ";
 constexpr const char* TRACE_UNREADABLE = "Config ";
 constexpr const char* TRACE_UNREADABLE_WHY = " cannot be read (";
-constexpr const char* TRACE_UNREADABLE_USE = "): the defaults are used and the file is left as it is";
+constexpr const char* TRACE_UNREADABLE_USE = "): the defaults are used";
 constexpr const char* TRACE_KEPT = "Config that the game cannot use kept as ";
 
 std::string configPath(const std::filesystem::path& folder) { return folder.string() + Main::CONFIG_NAME; }
@@ -162,12 +162,19 @@ void Main::LoadConfig() {
     platform::trace(std::string(TRACE_LOAD) + " " + path);
     bytes = readConfig(folder);
   } catch (const std::exception& error) {
-    // A file that is there but cannot be read counts as no file for this
-    // run; it is not replaced with the defaults (the first save keeps it
-    // aside).
+    // A file that is there but cannot be read (a folder, a link to nothing,
+    // a file the user may not read) counts as no file for this run; it is
+    // the player's still, and goes aside at once as one that does not
+    // parse does, told once. When it cannot go aside the first save tries
+    // again rather than write over it.
     platform::warn(std::string(TRACE_UNREADABLE) + path + TRACE_UNREADABLE_WHY + error.what() +
                    TRACE_UNREADABLE_USE);
     bytes.reset();
+    try {
+      keepUnusableConfig(folder);
+    } catch (const std::exception& keepError) {
+      platform::warn(std::string(TRACE_SAVE_ERROR) + ": " + keepError.what());
+    }
   }
   if (!bytes) {
     first_launch = true;
@@ -237,8 +244,8 @@ void Main::start() {
   startScreen = nullptr;
   LoadConfig();
   // The first start writes the configuration, so that the next one is not
-  // a first launch again; a file that is there but cannot be read is left
-  // as it is until the player picks a resolution.
+  // a first launch again; a file still there (one that could not be kept
+  // aside) is not written over until the player picks a resolution.
   std::error_code error;
   const std::filesystem::path folder = platform::userStorageFolder();
   if (first_launch && !folder.empty() &&
@@ -250,6 +257,13 @@ void Main::start() {
     m_enterFrameId = m_stage->addEventListener(platform::display::EventType::ENTER_FRAME,
                                                [this](platform::display::Event& e) { onStartEnterFrame(e); });
   }
+  // An achievements file the game cannot read is kept aside as the
+  // configuration is, and told the same way.
+  platform::steam::Steam::setKeptAsideListener(
+      [](const std::filesystem::path& file, const std::filesystem::path& copy) {
+        PlayerNotices::postUnusable(file.filename().string(), file.parent_path().string(),
+                                    copy.filename().string(), PlayerNotices::Holding::ACHIEVEMENTS);
+      });
   platform::steam::Steam::init(STEAM_APP_ID);
 }
 

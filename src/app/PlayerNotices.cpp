@@ -30,11 +30,14 @@ void PlayerNotices::postSaveFailure(const std::string& file, PlayerNotice notice
 
 void PlayerNotices::saved(const std::string& file) { failing().erase(file); }
 
-void PlayerNotices::postUnusable(const std::string& file, const std::string& folder,
-                                 const std::string& copy) {
+void PlayerNotices::postUnusable(const std::string& file, const std::string& folder, const std::string& copy,
+                                 Holding holding) {
   const auto& texts = text::TextRes::instance();
-  post({texts.SETTINGS_DAMAGED_TITLE(),
-        GlobalText::formatStr(texts.SETTINGS_DAMAGED_DESCRIPTION(), file, copy, folder)
+  const bool achievements = holding == Holding::ACHIEVEMENTS;
+  post({achievements ? texts.ACHIEVEMENTS_DAMAGED_TITLE() : texts.SETTINGS_DAMAGED_TITLE(),
+        GlobalText::formatStr(
+            achievements ? texts.ACHIEVEMENTS_DAMAGED_DESCRIPTION() : texts.SETTINGS_DAMAGED_DESCRIPTION(),
+            file, copy, folder)
             .value_or(std::string())});
 }
 

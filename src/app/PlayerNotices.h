@@ -26,9 +26,12 @@ class PlayerNotices {
   // for the first failure of a streak; saved ends the streak.
   static void postSaveFailure(const std::string& file, PlayerNotice notice);
   static void saved(const std::string& file);
-  // The notice of a settings file (file, in folder) that the game could not
-  // use, kept beside it as copy.
-  static void postUnusable(const std::string& file, const std::string& folder, const std::string& copy);
+  // What an unusable file held, for the words of its notice.
+  enum class Holding { SETTINGS, ACHIEVEMENTS };
+  // The notice of a file of settings (file, in folder) that the game could
+  // not use, kept beside it as copy.
+  static void postUnusable(const std::string& file, const std::string& folder, const std::string& copy,
+                           Holding holding = Holding::SETTINGS);
   // The notice of a settings file (file, in folder) that could not be saved
   // for the reason, once a streak.
   static void postNotSaved(const std::string& file, const std::string& folder, const std::string& reason);

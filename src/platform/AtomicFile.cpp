@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/Trace.h"
+
 namespace platform {
 namespace {
 
@@ -42,6 +44,8 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 constexpr const char* TEMPORARY_SUFFIX = ".saving";
+constexpr const char* REMOVED = "removed ";
+constexpr const char* REMOVAL_FAILED = "cannot remove ";
 constexpr std::size_t TEMPORARY_RANDOM = 6;
 // Links followed before a path counts as a loop, as the system counts them.
 constexpr int MAX_LINKS = 40;
@@ -117,7 +121,11 @@ std::vector<std::filesystem::path> removeStaleTemporaries(const std::vector<std:
         if (!isTemporaryFor(it->path().filename().string(), name)) continue;
         std::error_code kind;
         if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), kind))) continue;
-        if (std::filesystem::remove(it->path(), kind)) removed.push_back(it->path());
+        try {
+          if (removePlayerFile(it->path(), RemovalReason::STALE_TEMPORARY)) removed.push_back(it->path());
+        } catch (const std::exception&) {
+          // Left for the next start; the trace says why.
+        }
       }
     }
   }
@@ -153,6 +161,39 @@ std::filesystem::path keepAside(const std::filesystem::path& path) {
   const std::filesystem::path aside = folder / name;
   if (::rename(path.c_str(), aside.c_str()) != 0) throw failure("Cannot keep aside", path, errno);
   return aside;
+}
+
+const char* removalReasonText(RemovalReason reason) {
+  switch (reason) {
+    case RemovalReason::PLAYER_DELETED_SLOT:
+      return "the player deleted the profile of its slot";
+    case RemovalReason::STALE_TEMPORARY:
+      return "left by a write that was ended";
+  }
+  return "unknown reason";
+}
+
+bool removePlayerFile(const std::filesystem::path& path, RemovalReason reason) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (!std::filesystem::exists(status)) return false;
+  if (std::filesystem::is_directory(status)) throw failure("Cannot delete", path, EISDIR);
+  if (::unlink(path.c_str()) != 0) {
+    const int cause = errno;
+    trace(std::string(REMOVAL_FAILED) + path.string() + " (" + removalReasonText(reason) +
+          "): " + std::strerror(cause));
+    throw failure("Cannot delete", path, cause);
+  }
+  trace(std::string(REMOVED) + path.string() + " (" + removalReasonText(reason) + ")");
+  return true;
+}
+
+std::filesystem::path missingLinkTarget(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return {};
+  if (std::filesystem::exists(std::filesystem::status(path, error))) return {};
+  // A loop leads nowhere either; its last step is named.
+  return linkTarget(path);
 }
 
 void writeFileAtomically(const std::filesystem::path& link, std::span<const std::uint8_t> bytes) {
@@ -192,8 +233,14 @@ void checkReplaceable(const std::filesystem::path& target) {
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    if (errno == ENOENT) return std::nullopt;
-    throw failure("Cannot open", path, errno);
+    const int cause = errno;
+    // A link that leads nowhere is the player's still (a file kept on a
+    // drive not mounted): no missing file, which a save would replace.
+    if (const std::filesystem::path target = missingLinkTarget(path); !target.empty())
+      throw std::runtime_error("Cannot open '" + path.string() + "': it is a link to '" + target.string() +
+                               "', where nothing is");
+    if (cause == ENOENT) return std::nullopt;
+    throw failure("Cannot open", path, cause);
   }
   // A folder opens for reading and then fails every read with a bare I/O
   // error: the message says what stands there instead.

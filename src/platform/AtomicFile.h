@@ -53,12 +53,38 @@ std::string keptAsideName(const std::string& name, const std::function<bool(cons
 // std::runtime_error when it cannot.
 std::filesystem::path keepAside(const std::filesystem::path& path);
 
+// Every reason the game has to delete a file of the player's (a profile
+// slot, the settings, the configuration, the achievements, a copy kept
+// aside, and what writes of them leave): nothing else deletes one. The file
+// a write made itself a moment before and could not finish is no player's
+// file.
+enum class RemovalReason {
+  // The player confirmed in the slot that its profile be deleted.
+  PLAYER_DELETED_SLOT,
+  // A temporary file that a write ended by a kill left beside its file,
+  // removed at start by the one running copy of the game.
+  STALE_TEMPORARY,
+};
+// The words of the reason in the trace line of a removal.
+const char* removalReasonText(RemovalReason reason);
+// Removes the file at path for the reason, with a trace line naming both. A
+// symbolic link is removed itself, never what it leads to; a folder is
+// refused. Answers whether something was removed (false: nothing there);
+// throws std::runtime_error when something stays.
+bool removePlayerFile(const std::filesystem::path& path, RemovalReason reason);
+
+// Where a symbolic link leads when nothing is there (a file kept on a drive
+// that is not mounted): the place it names. Empty for anything else,
+// including a path that is no link or a link whose file is there.
+std::filesystem::path missingLinkTarget(const std::filesystem::path& path);
+
 // A failure's reason as the player reads it beside the folder named apart:
 // the file names in it without that folder.
 std::string withoutFolder(std::string reason, const std::string& folder);
 
 // The whole content of a file; nullopt when there is no such file. Throws
-// std::runtime_error when the file exists but cannot be read.
+// std::runtime_error when something is there that cannot be read: a file
+// the user may not read, a folder, or a link to a place where nothing is.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -78,11 +78,11 @@ class FolderStore final : public IProfileStore {
     if (error) throw std::runtime_error("Cannot create the folder: " + error.message());
     platform::writeFileAtomically(path(name), bytes);
   }
+  // A slot is deleted for one reason only: ProfileHelper::write deletes
+  // only a profile the player saw.
   void fileDelete(const std::string& name) override {
     if (folder().empty()) return;
-    std::error_code error;
-    std::filesystem::remove(path(name), error);
-    if (error) fail("Cannot delete", path(name), error.message());
+    platform::removePlayerFile(path(name), platform::RemovalReason::PLAYER_DELETED_SLOT);
   }
   void fileMove(const std::string& from, const std::string& to) override {
     if (folder().empty()) throw std::runtime_error(platform::userStorageProblem());
@@ -91,6 +91,10 @@ class FolderStore final : public IProfileStore {
     if (error) fail("Cannot rename", path(from), error.message());
   }
   std::string location() const override { return folder().string(); }
+  std::string missingLinkTarget(const std::string& name) override {
+    if (!validName(name) || folder().empty()) return {};
+    return platform::missingLinkTarget(path(name)).string();
+  }
 
  private:
   static std::filesystem::path folder() { return platform::steam::Steam::remoteFolder(); }
@@ -122,7 +126,14 @@ ProfileHelper::DamageListener& damageListener() {
   return listener;
 }
 
-// The damaged files told of this run, as slot and copy.
+// The slots holding a profile the player saw this run (loaded or saved):
+// the only ones a null entry deletes.
+std::set<std::string>& heldSlots() {
+  static std::set<std::string> slots;
+  return slots;
+}
+
+// The damaged files told of this run, as slot and copy (or link target).
 std::set<std::pair<std::string, std::string>>& toldDamage() {
   static std::set<std::pair<std::string, std::string>> told;
   return told;
@@ -165,12 +176,23 @@ std::shared_ptr<Profile> profileOf(const nlohmann::json& map, const std::string&
   return profile;
 }
 
-// The file's original is kept beside it, once for each content.
+// Tells the listener of a damage not told yet this run (key: the copy, or
+// what else tells this damage from another of the slot).
+void tellDamage(const DamagedSlot& damage, const std::string& key) {
+  if (!toldDamage().emplace(damage.slot, key).second || !damageListener()) return;
+  // A copy: the listener may replace itself.
+  const ProfileHelper::DamageListener listener = damageListener();
+  listener(damage);
+}
+
+// The file's original is kept beside it, once for each content, and the
+// player told when it is.
 void keepOriginal(IProfileStore& store, const std::string& slot, const std::vector<std::uint8_t>& bytes,
                   const std::vector<std::string>& changes) {
   std::string notes;
   for (const std::string& change : changes) notes += (notes.empty() ? "" : "; ") + change;
   platform::warn(std::string(UNREADABLE_KEPT) + slot + OUT_OF_RANGE + notes);
+  DamagedSlot damage{slot, {}, store.location(), notes, DamagedSlot::Kind::OUT_OF_RANGE, {}};
   try {
     bool keptAlready = false;
     const std::string copy = platform::keptAsideName(
@@ -181,13 +203,17 @@ void keepOriginal(IProfileStore& store, const std::string& slot, const std::vect
           return true;
         },
         ORIGINAL_SUFFIX);
+    // Kept and told at an earlier load.
     if (keptAlready) return;
     store.fileWrite(copy, bytes);
     platform::warn(std::string(UNREADABLE_KEPT) + slot + ORIGINAL_KEPT_AS + copy + "'");
+    damage.copy = copy;
   } catch (const std::exception& error) {
-    platform::warn(std::string(UNREADABLE_KEPT) + slot + ORIGINAL_NOT_KEPT +
-                   platform::withoutFolder(error.what(), store.location()));
+    damage.reason = platform::withoutFolder(error.what(), store.location());
+    platform::warn(std::string(UNREADABLE_KEPT) + slot + ORIGINAL_NOT_KEPT + damage.reason);
   }
+  // The same name may be taken again once the player removed the copy.
+  tellDamage(damage, (damage.copy.empty() ? ORIGINAL_SUFFIX : damage.copy) + ": " + notes);
 }
 
 }  // namespace
@@ -196,6 +222,7 @@ void ProfileHelper::setStore(std::shared_ptr<IProfileStore> store) {
   storeOverride() = std::move(store);
   unsaved().clear();
   damagedSlots().clear();
+  heldSlots().clear();
   toldDamage().clear();
   failing() = false;
 }
@@ -245,8 +272,10 @@ std::shared_ptr<Profile> ProfileHelper::loadProfile(const std::string& slot) {
   IProfileStore* store = currentStore();
   if (store == nullptr) return nullptr;
   try {
+    heldSlots().erase(slot);
     if (const auto found = unsaved().find(slot); found != unsaved().end()) {
       platform::trace(std::string(LOAD_FAILED) + slot + LOAD_UNSAVED);
+      heldSlots().insert(slot);
       return profileOf(found->second, slot);
     }
     std::optional<std::vector<std::uint8_t>> bytes;
@@ -270,7 +299,9 @@ std::shared_ptr<Profile> ProfileHelper::loadProfile(const std::string& slot) {
     damagedSlots().erase(slot);
     if (const std::vector<std::string> changes = Profile::clampToRanges(map); !changes.empty())
       keepOriginal(*store, slot, *bytes, changes);
-    return profileOf(map, slot);
+    std::shared_ptr<Profile> profile = profileOf(map, slot);
+    heldSlots().insert(slot);
+    return profile;
   } catch (const std::exception& error) {
     platform::trace(std::string(LOAD_FAILED) + slot + EXCEPTION + error.what());
     return nullptr;
@@ -278,7 +309,21 @@ std::shared_ptr<Profile> ProfileHelper::loadProfile(const std::string& slot) {
 }
 
 void ProfileHelper::keepDamaged(IProfileStore& store, const std::string& slot, const std::string& reason) {
-  DamagedSlot damage{slot, {}, store.location(), platform::withoutFolder(reason, store.location())};
+  DamagedSlot damage{slot,
+                     {},
+                     store.location(),
+                     platform::withoutFolder(reason, store.location()),
+                     DamagedSlot::Kind::UNREADABLE,
+                     {}};
+  // Its file may come back (a drive mounted again): nothing is moved until
+  // the player chooses a new game in the slot.
+  if (std::string target = store.missingLinkTarget(slot); !target.empty()) {
+    damage.kind = DamagedSlot::Kind::LINK_TO_NOTHING;
+    damage.linkTarget = std::move(target);
+    damagedSlots()[slot] = {};
+    tellDamage(damage, damage.linkTarget);
+    return;
+  }
   SaveResult unused;
   try {
     damage.copy = keepUnreadable(store, slot, unused);
@@ -287,10 +332,7 @@ void ProfileHelper::keepDamaged(IProfileStore& store, const std::string& slot, c
     platform::warn(std::string(UNREADABLE_KEPT) + slot + UNREADABLE_NOT_KEPT + damage.reason);
   }
   damagedSlots()[slot] = damage.copy;
-  if (!toldDamage().emplace(slot, damage.copy).second || !damageListener()) return;
-  // A copy: the listener may replace itself.
-  const DamageListener listener = damageListener();
-  listener(damage);
+  tellDamage(damage, damage.copy);
 }
 
 std::vector<std::shared_ptr<Profile>> ProfileHelper::loadProfiles() {
@@ -301,6 +343,14 @@ std::vector<std::shared_ptr<Profile>> ProfileHelper::loadProfiles() {
 
 std::string ProfileHelper::keepUnreadable(IProfileStore& store, const std::string& slot, SaveResult& result) {
   if (!store.fileExists(slot)) return {};
+  // A link to nothing holds nothing to keep: a save is written through it,
+  // where the player has it lead, while that folder is there; a link into a
+  // folder that is not (a drive not mounted) is kept aside as a file that
+  // cannot be read is, for the new game the player chose in the slot.
+  if (const std::string target = store.missingLinkTarget(slot); !target.empty()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(target).parent_path(), error)) return {};
+  }
   // Every file that did not load gets a name of its own: a slot damaged
   // again after the player replaced it never loses the earlier copy.
   const auto taken = [&](const std::string& name) { return store.fileExists(name); };
@@ -352,17 +402,22 @@ SaveResult ProfileHelper::write(const std::shared_ptr<Profile>& profile, const s
   try {
     if (slot.empty()) throw std::runtime_error(ERROR_NO_SLOT);
     if (!profile) {
-      // The player asked the slot gone: no unsaved copy brings it back.
+      // Only a profile the player saw can be what he asked gone; any other
+      // file there is his still, whatever a save of another slot writes.
+      if (!heldSlots().contains(slot)) return result;
+      // No unsaved copy brings it back.
       unsaved().erase(slot);
       keepUnreadable(*store, slot, result);
       if (store->fileExists(slot)) store->fileDelete(slot);
       damagedSlots().erase(slot);
+      heldSlots().erase(slot);
       return result;
     }
     keepUnreadable(*store, slot, result);
     store->fileWrite(slot, encode(map));
     unsaved().erase(slot);
     damagedSlots().erase(slot);
+    heldSlots().insert(slot);
   } catch (const std::exception& error) {
     result.ok = false;
     result.slot = slot;
@@ -371,7 +426,10 @@ SaveResult ProfileHelper::write(const std::shared_ptr<Profile>& profile, const s
     platform::trace(std::string(SAVE_FAILED) + slot + EXCEPTION + result.reason);
     // A profile refused by its slot is no progress of that slot.
     result.kept = profile && !slot.empty() && result.refusedSlots.empty();
-    if (result.kept) unsaved()[slot] = std::move(map);
+    if (result.kept) {
+      unsaved()[slot] = std::move(map);
+      heldSlots().insert(slot);
+    }
   }
   return result;
 }

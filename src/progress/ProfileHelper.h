@@ -35,6 +35,9 @@ class IProfileStore {
   virtual void fileMove(const std::string& from, const std::string& to) = 0;
   // Where the files are kept, as the player can find them.
   virtual std::string location() const = 0;
+  // Where the file should be when the name is a link to a place where
+  // nothing is (a drive not mounted); empty otherwise.
+  virtual std::string missingLinkTarget(const std::string& /*name*/) { return {}; }
 };
 
 // The outcome of a save, for its caller and for the player.
@@ -55,13 +58,24 @@ struct SaveResult {
   explicit operator bool() const { return ok; }
 };
 
-// A slot file that a load found but could not use, kept beside the slot
-// under copy; copy is empty when it could not be kept, and reason says why.
+// A slot file that a load found but could not use as it is.
 struct DamagedSlot {
+  enum class Kind {
+    // It does not load: kept beside the slot under copy; copy is empty when
+    // it could not be kept, and reason says why.
+    UNREADABLE,
+    // A link to linkTarget, where nothing is: left as it is.
+    LINK_TO_NOTHING,
+    // It held values no play reaches, set to their bounds (reason lists
+    // them); the file as it was is kept as copy (empty: it could not be).
+    OUT_OF_RANGE,
+  };
   std::string slot;
   std::string copy;
   std::string folder;
   std::string reason;
+  Kind kind = Kind::UNREADABLE;
+  std::string linkTarget;
 };
 
 // Loads and saves the player's three profile slots. A slot file holds the
@@ -82,19 +96,27 @@ class ProfileHelper {
 
   // The profile in the slot; null when storage is off, the slot is empty or
   // its file does not load (traced). A file that does not load is kept
-  // aside at once (as a save keeps it) and the slot counts as damaged. A
-  // file holding values outside their ranges loads with them set to their
-  // bounds (Profile::clampToRanges), its original kept as
-  // "<slot>.original" (numbered like the unreadable copies).
+  // aside at once (as a save keeps it) and the slot counts as damaged; a
+  // link to a place where nothing is counts as damaged too but stays as it
+  // is (its file may come back). A file holding values outside their ranges
+  // loads with them set to their bounds (Profile::clampToRanges), its
+  // original kept as "<slot>.original" (numbered like the unreadable
+  // copies). Each is told to the damage listener.
   static std::shared_ptr<Profile> loadProfile(const std::string& slot);
   static std::vector<std::shared_ptr<Profile>> loadProfiles();
   // Writes the profile into the slot, or deletes the slot's file for a null
-  // profile. The profile's path becomes the slot whether or not the write
-  // succeeds, so that the next save tries the same slot again. A slot file
-  // that does not load is first kept beside it under a name of its own
-  // ("<slot>.unreadable", then "<slot>.unreadable.2", ...; never one already
-  // there): copied when it can be read, moved when it cannot; when neither
-  // works the slot is left as it is and the save fails.
+  // profile: only when the slot held a profile that the player saw (loaded
+  // or saved this run), for a null entry stands for the player's deletion
+  // of it; an empty, damaged or unknown slot is left as it is, whatever a
+  // save of another slot writes. The profile's path becomes the slot
+  // whether or not the write succeeds, so that the next save tries the same
+  // slot again. A slot file that does not load is first kept beside it
+  // under a name of its own ("<slot>.unreadable", then
+  // "<slot>.unreadable.2", ...; never one already there): copied when it
+  // can be read, moved when it cannot; when neither works the slot is left
+  // as it is and the save fails. A link to a place where nothing is is
+  // written through while the place's folder is there, and moved aside when
+  // it is not.
   static SaveResult _saveProfile(const std::shared_ptr<Profile>& profile, const std::string& slot);
   static SaveResult saveProfile(const std::shared_ptr<Profile>& profile);
   // Entry i into slot i + 1; missing or null entries delete their slot.

@@ -186,56 +186,77 @@ TEST_F(MainConfigTest, WindowSizesThatDoNotFitTheDisplayAreReplacedByTheDefault)
 }
 
 // A configuration that is there but cannot be read (a folder in its place;
-// a file the player cannot read, as another user's would be) is not taken
-// for a first launch's missing file: the start uses the defaults and leaves
-// it as it is; the player's next pick of a resolution keeps it aside under
-// a name of its own and writes the new file.
-TEST_F(MainConfigTest, AnUnreadableConfigurationIsLeftAloneThenKeptAside) {
+// a link to a place where nothing is, as a file kept on a drive not mounted
+// is; a file the player cannot read, as another user's would be) is the
+// player's still: the start uses the defaults, keeps it aside under a name
+// of its own and tells the player once, and writes the defaults, so that the
+// next start is no first launch again.
+TEST_F(MainConfigTest, AnUnreadableConfigurationIsKeptAsideAtOnceAndToldOnce) {
+  enum class Kind { FOLDER, LINK_TO_NOTHING, NOT_READABLE };
   struct Case {
     const char* name;
-    bool folderInPlace;
+    Kind kind;
   };
-  const Case cases[] = {{"a folder in its place", true}, {"a file the player cannot read", false}};
+  const Case cases[] = {{"a folder in its place", Kind::FOLDER},
+                        {"a link to nothing", Kind::LINK_TO_NOTHING},
+                        {"a file the player cannot read", Kind::NOT_READABLE}};
+  const std::filesystem::path copy = folder.path() / "kx5-config.sav.unreadable";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
       std::filesystem::remove_all(entry.path());
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-    if (c.folderInPlace) {
-      std::filesystem::create_directories(file() / "inside");
-    } else {
-      write(R"({"width":1280,"height":800,"mine":1})");
-      std::filesystem::permissions(file(), std::filesystem::perms::none,
-                                   std::filesystem::perm_options::replace);
+    switch (c.kind) {
+      case Kind::FOLDER:
+        std::filesystem::create_directories(file() / "inside");
+        break;
+      case Kind::LINK_TO_NOTHING:
+        std::filesystem::create_symlink(folder.path() / "drive" / "kx5-config.sav", file());
+        break;
+      case Kind::NOT_READABLE:
+        write(R"({"width":1280,"height":800,"mine":1})");
+        std::filesystem::permissions(file(), std::filesystem::perms::none,
+                                     std::filesystem::perm_options::replace);
+        break;
     }
     // In a process of its own: the file-permission case runs as a user that
     // the permissions bind.
     const int code = veltmark::testing::asAnotherUser([&] {
+      PlayerNotices::clear();
       platform::TraceCapture trace;
       Main::config = Main::defaultConfig();
       { DocumentClass document; }
-      if (Main::config["width"] != 1024) return 1;
+      if (Main::config["width"] != 1024 || !Main::first_launch) return 1;
       if (trace.text().find("cannot be read") == std::string::npos) return 2;
       if (trace.text().find(file().string()) == std::string::npos) return 3;
-      if (std::filesystem::exists(folder.path() / "kx5-config.sav.unreadable")) return 4;
-      // The pause menu's order: the pick, the save, the window.
-      Main::config["width"] = 1280;
-      Main::config["height"] = 800;
-      Main::SaveConfig();
-      if (std::filesystem::symlink_status(folder.path() / "kx5-config.sav.unreadable").type() ==
-          std::filesystem::file_type::not_found)
+      if (std::filesystem::symlink_status(copy).type() == std::filesystem::file_type::not_found) return 4;
+      const auto notice = PlayerNotices::take();
+      if (!notice || notice->title != text::TextRes::instance().SETTINGS_DAMAGED_TITLE() ||
+          notice->description.find("kx5-config.sav.unreadable") == std::string::npos)
         return 5;
-      return nlohmann::json::parse(read())["width"] == 1280 ? 0 : 6;
+      if (nlohmann::json::parse(read()) != Main::defaultConfig()) return 6;
+      // The next start reads what the first wrote, and tells nothing.
+      Main::first_launch = false;
+      { DocumentClass document; }
+      if (Main::first_launch || PlayerNotices::take()) return 7;
+      return 0;
     });
     EXPECT_EQ(code, 0);
-    if (c.folderInPlace) {
-      EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "kx5-config.sav.unreadable" / "inside"));
-    } else {
-      std::filesystem::permissions(folder.path() / "kx5-config.sav.unreadable",
-                                   std::filesystem::perms::owner_read);
-      std::ifstream in(folder.path() / "kx5-config.sav.unreadable");
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-                R"({"width":1280,"height":800,"mine":1})");
+    switch (c.kind) {
+      case Kind::FOLDER:
+        EXPECT_TRUE(std::filesystem::is_directory(copy / "inside"));
+        break;
+      case Kind::LINK_TO_NOTHING:
+        ASSERT_TRUE(std::filesystem::is_symlink(copy));
+        EXPECT_EQ(std::filesystem::read_symlink(copy), folder.path() / "drive" / "kx5-config.sav");
+        break;
+      case Kind::NOT_READABLE: {
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
+        std::ifstream in(copy);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  R"({"width":1280,"height":800,"mine":1})");
+        break;
+      }
     }
   }
 }

@@ -26,6 +26,7 @@ constexpr Target TARGETS[] = {
     {"sound_recipes", soundRecipes},   {"definition", definition},
     {"asset_manifest", assetManifest}, {"profile_slot", profileSlot},
     {"window_config", windowConfig},   {"atlas_description", atlasDescription},
+    {"settings_store", settingsStore}, {"achievements_file", achievementsFile},
 };
 
 class FuzzCorpus : public testing::TestWithParam<Target> {};

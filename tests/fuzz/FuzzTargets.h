@@ -42,6 +42,14 @@ int profileSlot(const std::uint8_t* data, std::size_t size);
 // The window configuration file read at start.
 int windowConfig(const std::uint8_t* data, std::size_t size);
 
+// The settings file read at start; what it gives saves and loads back the
+// same, and a file that gives nothing is kept aside whole.
+int settingsStore(const std::uint8_t* data, std::size_t size);
+
+// The achievements file read, then an achievement set and cleared: none of
+// those read is lost.
+int achievementsFile(const std::uint8_t* data, std::size_t size);
+
 // An atlas description: the frame list (.json), a NUL byte, then the
 // resource description (_data.bin), loaded as the atlas manager loads them.
 int atlasDescription(const std::uint8_t* data, std::size_t size);

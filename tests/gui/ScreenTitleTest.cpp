@@ -306,10 +306,14 @@ TEST_F(Title, QuitAsksAndOnlyYesEndsTheGame) {
 
 // --- the slots ----------------------------------------------------------------
 
-TEST_F(Title, NewGameInTheSecondOfThreeEmptySlotsWritesItsFileAndDeletesTheOthers) {
-  // Files that do not load read as empty slots that say so, each told.
+// Files that do not load read as empty slots that say so, each told; a new
+// game in another slot leaves them as they are: a file that does not load,
+// and a link to a place where nothing is (a save kept on a drive not
+// mounted).
+TEST_F(Title, NewGameInTheSecondOfThreeSlotsWritesItsFileAndLeavesTheUnreadableOthers) {
   std::ofstream(slotFile(1)) << "not a profile";
-  std::ofstream(slotFile(3)) << "neither";
+  const std::filesystem::path drive = slotFile(3).parent_path() / "drive not mounted" / "kx5_profile3";
+  std::filesystem::create_symlink(drive, slotFile(3));
   startTitle();
   EXPECT_EQ(closeMessages(), 2);
   toMenu();
@@ -328,8 +332,10 @@ TEST_F(Title, NewGameInTheSecondOfThreeEmptySlotsWritesItsFileAndDeletesTheOther
   EXPECT_EQ(started, title->m_profiles[1]);
   EXPECT_EQ(game->profile, started) << "the application holds the chosen profile";
   EXPECT_TRUE(std::filesystem::exists(slotFile(2)));
-  EXPECT_FALSE(std::filesystem::exists(slotFile(1)));
-  EXPECT_FALSE(std::filesystem::exists(slotFile(3)));
+  std::ifstream first(slotFile(1));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "not a profile");
+  ASSERT_TRUE(std::filesystem::is_symlink(slotFile(3)));
+  EXPECT_EQ(std::filesystem::read_symlink(slotFile(3)), drive);
   ASSERT_TRUE(stepUntil([&] { return topAs<ScreenMap>() && !game->transitionOn; }));
   EXPECT_TRUE(title->get_disposed());
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Trace.h"
+
 namespace platform {
 namespace {
 
@@ -150,7 +152,14 @@ TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsRemovedAndNothingElse) {
 
   const std::vector<fs::path> files = {remote / "kx5_profile1", remote / "kx5_profile2",
                                        remote / "kx5_profile3", user / "kx5-config.sav"};
+  platform::TraceCapture trace;
   const std::vector<fs::path> removed = removeStaleTemporaries(files);
+  // Each removal says what went and why.
+  EXPECT_EQ(trace.lines(), 3) << trace.text();
+  EXPECT_NE(trace.text().find("removed " + (user / ".kx5-config.sav.a1b2c3.saving").string() + " (" +
+                              removalReasonText(RemovalReason::STALE_TEMPORARY) + ")"),
+            std::string::npos)
+      << trace.text();
   EXPECT_EQ(std::set<fs::path>(removed.begin(), removed.end()),
             (std::set<fs::path>{remote / leftover, folder / "synced" / ".real.Abc123.saving",
                                 user / ".kx5-config.sav.a1b2c3.saving"}));
@@ -202,6 +211,8 @@ TEST(ReadWholeFile, AnswersTheContentNothingOrAFailureNamingThePathAndWhy) {
   fs::remove_all(folder);
   fs::create_directories(folder / "slot1.sav");
   std::ofstream(folder / "kx5-config.sav") << "{}";
+  // A save kept on a drive that is not mounted.
+  fs::create_symlink(folder / "drive" / "achievements.txt", folder / "achievements.txt");
   struct Case {
     const char* name;
     std::optional<std::string> content;
@@ -211,6 +222,7 @@ TEST(ReadWholeFile, AnswersTheContentNothingOrAFailureNamingThePathAndWhy) {
       {"kx5-config.sav", std::string("{}"), nullptr},
       {"absent.sav", std::nullopt, nullptr},
       {"slot1.sav", std::nullopt, "Is a directory"},
+      {"achievements.txt", std::nullopt, "drive/achievements.txt', where nothing is"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,6 +241,47 @@ TEST(ReadWholeFile, AnswersTheContentNothingOrAFailureNamingThePathAndWhy) {
       EXPECT_NE(message.find(c.failure), std::string::npos) << message;
     }
   }
+  fs::remove_all(folder);
+}
+
+// Every deletion of a player's file goes through removePlayerFile with its
+// reason: a file or a link goes (a link itself, never what it leads to),
+// with a trace line naming the reason; a folder is refused; nothing there
+// answers false.
+TEST(RemovePlayerFile, RemovesAFileOrALinkItselfWithItsReasonAndRefusesAFolder) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "remove_player_file";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "synced");
+  std::ofstream(folder / "kx5_profile1") << "profile";
+  std::ofstream(folder / "synced" / "profile") << "linked";
+  fs::create_symlink(folder / "synced" / "profile", folder / "kx5_profile2");
+  fs::create_symlink(folder / "nowhere", folder / "kx5_profile3");
+  fs::create_directories(folder / "kx5-config.sav");
+  struct Case {
+    const char* name;
+    bool removed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"kx5_profile1", true, false}, {"kx5_profile2", true, false},   {"kx5_profile3", true, false},
+      {"absent", false, false},      {"kx5-config.sav", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TraceCapture trace;
+    const fs::path path = folder / c.name;
+    if (c.refused) {
+      EXPECT_THROW(removePlayerFile(path, RemovalReason::PLAYER_DELETED_SLOT), std::runtime_error);
+      EXPECT_TRUE(fs::is_directory(path));
+      continue;
+    }
+    EXPECT_EQ(removePlayerFile(path, RemovalReason::PLAYER_DELETED_SLOT), c.removed);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    EXPECT_EQ(
+        trace.text(),
+        c.removed ? "removed " + path.string() + " (the player deleted the profile of its slot)\n" : "");
+  }
+  EXPECT_TRUE(fs::is_regular_file(folder / "synced" / "profile"));
   fs::remove_all(folder);
 }
 

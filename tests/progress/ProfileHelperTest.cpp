@@ -322,11 +322,11 @@ TEST_F(ProfileHelperTest, UnreadableSlotIsKeptBeforeItIsReplaced) {
   writeRaw("kx5_profile2", corrupt);
   writeRaw("kx5_profile3", corrupt);
   platform::TraceCapture trace;
-  // A new profile in slot 2; slot 3 deleted.
+  // A new profile in slot 2; slot 3, which held no profile the player saw,
+  // is left as it is.
   ProfileHelper::saveProfiles({profile(1), profile(2)});
   EXPECT_EQ(content("kx5_profile2.unreadable"), "damaged profile");
-  EXPECT_EQ(content("kx5_profile3.unreadable"), "damaged profile");
-  EXPECT_FALSE(fs::exists(file("kx5_profile3")));
+  EXPECT_EQ(content("kx5_profile3"), "damaged profile");
   EXPECT_NE(trace.text().find("kx5_profile2.unreadable"), std::string::npos);
   auto loaded = keep(ProfileHelper::loadProfile("kx5_profile2"));
   ASSERT_NE(loaded, nullptr);
@@ -367,18 +367,21 @@ TEST_F(ProfileHelperTest, SlotThatCanNeitherBeReadNorKeptRefuses) {
   spy->refuse = true;
   ProfileHelper::setStore(spy);
   FailureSpy player;
-  for (const bool remove : {false, true}) {
-    const SaveResult result = remove ? ProfileHelper::_saveProfile(nullptr, "kx5_profile2")
-                                     : ProfileHelper::_saveProfile(profile(9), "kx5_profile2");
-    EXPECT_FALSE(result) << remove;
-    EXPECT_EQ(result.refusedSlots, std::vector<std::string>{"kx5_profile2"}) << remove;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const SaveResult result = ProfileHelper::_saveProfile(profile(9), "kx5_profile2");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.refusedSlots, std::vector<std::string>{"kx5_profile2"});
     EXPECT_NE(result.reason.find("could not be kept aside"), std::string::npos) << result.reason;
-    EXPECT_EQ(content("kx5_profile2"), "someone's profile") << remove;
-    EXPECT_FALSE(fs::exists(file("kx5_profile2.unreadable"))) << remove;
-    EXPECT_EQ(keep(ProfileHelper::loadProfile("kx5_profile2")), nullptr) << remove;
+    EXPECT_EQ(content("kx5_profile2"), "someone's profile");
+    EXPECT_FALSE(fs::exists(file("kx5_profile2.unreadable")));
+    EXPECT_EQ(keep(ProfileHelper::loadProfile("kx5_profile2")), nullptr);
     EXPECT_FALSE(result.kept) << "nothing of a refused save is kept";
   }
   EXPECT_EQ(player.shown.size(), 1u) << "one failure streak";
+  // Emptying the slot is no deletion of a profile the player saw: the file
+  // stays, and nothing fails.
+  EXPECT_TRUE(ProfileHelper::_saveProfile(nullptr, "kx5_profile2"));
+  EXPECT_EQ(content("kx5_profile2"), "someone's profile");
 }
 
 // A slot damaged again after the player replaced it: each file that did not
@@ -592,7 +595,7 @@ TEST_F(ProfileHelperTest, DamagedSlotIsKeptAsideAtLoadAndToldOnce) {
   ASSERT_EQ(player.shown.size(), 2u) << "a new damage is told again";
   EXPECT_EQ(player.shown[1].copy, "kx5_profile2.unreadable.2");
   ASSERT_TRUE(ProfileHelper::_saveProfile(nullptr, "kx5_profile2"));
-  EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile2"));
+  EXPECT_TRUE(ProfileHelper::isDamaged("kx5_profile2")) << "a save of another slot leaves it";
 
   // A file that can neither be read nor kept aside: told without a copy,
   // with the reason.
@@ -609,8 +612,103 @@ TEST_F(ProfileHelperTest, DamagedSlotIsKeptAsideAtLoadAndToldOnce) {
   EXPECT_EQ(content("kx5_profile3"), "locked");
 }
 
+// A slot whose file is a link to a place where nothing is (a save kept on a
+// drive that is not mounted) is no empty slot: it reads as damaged, the
+// player is told once where its file should be, and it is left as it is by
+// the loads and by the saves of the other slots, so that it loads again
+// once its file is back.
+TEST_F(ProfileHelperTest, ALinkToNothingIsToldAndLeftAsItIs) {
+  const fs::path drive = folder / "drive";
+  fs::create_directories(Steam::remoteFolder());
+  fs::create_symlink(drive / "kx5_profile1", file("kx5_profile1"));
+  DamageSpy player;
+  for (int start = 0; start < 2; ++start) {
+    const auto loaded = keep(ProfileHelper::loadProfiles());
+    EXPECT_EQ(loaded[0], nullptr);
+    EXPECT_TRUE(ProfileHelper::isDamaged("kx5_profile1"));
+    // A new game in slot 2, as the title screen saves it.
+    ASSERT_TRUE(ProfileHelper::saveProfiles({nullptr, profile(20)}));
+    ASSERT_TRUE(fs::is_symlink(file("kx5_profile1")));
+    EXPECT_EQ(fs::read_symlink(file("kx5_profile1")), drive / "kx5_profile1");
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(file("kx5_profile1.unreadable"))));
+  ASSERT_EQ(player.shown.size(), 1u) << "told once";
+  EXPECT_EQ(player.shown[0].kind, DamagedSlot::Kind::LINK_TO_NOTHING);
+  EXPECT_EQ(player.shown[0].linkTarget, (drive / "kx5_profile1").string());
+
+  // The drive comes back.
+  fs::create_directories(drive);
+  const Bytes saved = ProfileHelper::encode(profile(10)->serializeMap());
+  std::ofstream(drive / "kx5_profile1", std::ios::binary)
+      .write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+  const auto back = keep(ProfileHelper::loadProfile("kx5_profile1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->get_xp(), 10);
+  EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile1"));
+
+  // A new game chosen in a slot whose link leads into a folder that is not
+  // there: the link is kept aside, the game saved in its place.
+  const fs::path away = folder / "drive not mounted" / "kx5_profile3";
+  fs::create_symlink(away, file("kx5_profile3"));
+  ASSERT_TRUE(ProfileHelper::_saveProfile(profile(30), "kx5_profile3"));
+  ASSERT_TRUE(fs::is_symlink(file("kx5_profile3.unreadable")));
+  EXPECT_EQ(fs::read_symlink(file("kx5_profile3.unreadable")), away);
+  const auto chosen = keep(ProfileHelper::loadProfile("kx5_profile3"));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->get_xp(), 30);
+}
+
+// A slot's file is deleted for one reason only: the player deleted the
+// profile he saw in it (RemovalReason::PLAYER_DELETED_SLOT). A null entry
+// of a save deletes nothing else; a link is removed itself, never the file
+// it leads to.
+TEST_F(ProfileHelperTest, ASlotIsDeletedOnlyForThePlayersDeletionOfItsProfile) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool seen;     // loaded as a profile before the save of nothing
+    bool deleted;  // the slot's file gone after it
+  };
+  const fs::path synced = folder / "synced";
+  const auto savedBytes = [this] { return ProfileHelper::encode(profile(5)->serializeMap()); };
+  const std::vector<Case> cases = {
+      {"a profile the player saw", [&] { writeRaw("kx5_profile2", savedBytes()); }, true, true},
+      {"a link to a profile the player saw",
+       [&] {
+         fs::create_directories(synced);
+         const Bytes bytes = savedBytes();
+         std::ofstream(synced / "profile") << std::string(bytes.begin(), bytes.end());
+         fs::create_symlink(synced / "profile", file("kx5_profile2"));
+       },
+       true, true},
+      {"a profile put there after the slots were read", [&] { writeRaw("kx5_profile2", savedBytes()); },
+       false, false},
+      {"a file that does not load", [&] { writeRaw("kx5_profile2", asBytes("x")); }, true, false},
+      {"a link to nothing", [&] { fs::create_symlink(folder / "nowhere", file("kx5_profile2")); }, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProfileHelper::setStore(nullptr);
+    fs::remove_all(folder);
+    fs::create_directories(Steam::remoteFolder());
+    if (!c.seen) keep(ProfileHelper::loadProfiles());
+    c.make();
+    if (c.seen) keep(ProfileHelper::loadProfiles());
+    platform::TraceCapture trace;
+    ASSERT_TRUE(ProfileHelper::saveProfiles({profile(1)}));
+    EXPECT_EQ(fs::exists(fs::symlink_status(file("kx5_profile2"))), !c.deleted);
+    EXPECT_EQ(trace.text().find("the player deleted the profile of its slot") != std::string::npos, c.deleted)
+        << trace.text();
+    if (fs::exists(synced)) {
+      EXPECT_TRUE(fs::is_regular_file(synced / "profile")) << "what a link leads to stays";
+    }
+    fs::remove_all(synced);
+  }
+}
+
 // Values no play reaches are set to their bounds when the slot loads, and
-// the file as it was is kept beside the slot, once.
+// the file as it was is kept beside the slot, once, and told once.
 TEST_F(ProfileHelperTest, ValuesOutOfRangeAreClampedAndTheOriginalKept) {
   struct Case {
     const char* what;
@@ -676,6 +774,7 @@ TEST_F(ProfileHelperTest, ValuesOutOfRangeAreClampedAndTheOriginalKept) {
     const Bytes original = ProfileHelper::encode(map);
     writeRaw("kx5_profile1", original);
     platform::TraceCapture trace;
+    DamageSpy player;
     auto loaded = keep(ProfileHelper::loadProfile("kx5_profile1"));
     ASSERT_NE(loaded, nullptr);
     c.check(*loaded);
@@ -683,6 +782,11 @@ TEST_F(ProfileHelperTest, ValuesOutOfRangeAreClampedAndTheOriginalKept) {
     EXPECT_NE(trace.text().find("kx5_profile1.original"), std::string::npos) << trace.text();
     keep(ProfileHelper::loadProfile("kx5_profile1"));
     EXPECT_FALSE(fs::exists(file("kx5_profile1.original.2"))) << "the same original is kept once";
+    // The player is told once, of the original kept.
+    ASSERT_EQ(player.shown.size(), 1u);
+    EXPECT_EQ(player.shown[0].kind, DamagedSlot::Kind::OUT_OF_RANGE);
+    EXPECT_EQ(player.shown[0].copy, "kx5_profile1.original");
+    EXPECT_FALSE(ProfileHelper::isDamaged("kx5_profile1")) << "the slot loads";
     // What loaded saves and loads again unchanged, with nothing more kept.
     ASSERT_TRUE(ProfileHelper::saveProfile(loaded));
     const json saved = loaded->serializeMap();

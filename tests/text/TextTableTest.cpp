@@ -43,8 +43,8 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(TextTable, HoldsNineHundredFiftyThreeUniqueWellFormedIdentifiers) {
-  ASSERT_EQ(TEXT_INDEX.size(), 953u);
+TEST(TextTable, HoldsNineHundredSixtyUniqueWellFormedIdentifiers) {
+  ASSERT_EQ(TEXT_INDEX.size(), 960u);
   std::set<std::string> seen;
   for (const auto& entry : TEXT_INDEX) {
     const std::string id = entry.id;
@@ -108,7 +108,7 @@ TEST(TextTable, GroupsStandInDeclarationOrder) {
       {"BADGE_NAME_1", "BADGE_DSCR_62", 106},
       {"TUTORIAL_START_HERE_TITLE", "TUTORIAL_NEW_SPELL_TERROR_TITLE", 13},
       {"WIN_MASSAGE_SKULL_GIFT_TITLE", "WIN_MASSAGE_AD_SAFE_GEM_DESCRIPTION", 6},
-      {"PROFILE_NOT_SAVED_TITLE", "SETTINGS_NOT_SAVED_DESCRIPTION", 11},
+      {"PROFILE_NOT_SAVED_TITLE", "SETTINGS_NOT_SAVED_DESCRIPTION", 18},
       {"LEVEL_NOT_LOADED_TITLE", "LEVEL_NOT_LOADED_DESCRIPTION", 2},
       {"QUIT_GAME_REQUEST", "UPGRADE_LOCKED", 6},
       {"ATTACK_EARLY_PAYS", "ATTACK_EARLY_PAYS", 1},
@@ -238,11 +238,11 @@ TEST(TextTable, CountsOfEmptySharedPlaceholderAndMultiLineTexts) {
       }
   }
   EXPECT_EQ(empty, 62u);
-  EXPECT_EQ(distinct.size(), 837u);
-  EXPECT_EQ(withFirst, 127u);
-  EXPECT_EQ(withSecond, 11u);
-  EXPECT_EQ(withThird, 4u);
-  EXPECT_EQ(multiLine, 26u);
+  EXPECT_EQ(distinct.size(), 844u);
+  EXPECT_EQ(withFirst, 131u);
+  EXPECT_EQ(withSecond, 15u);
+  EXPECT_EQ(withThird, 7u);
+  EXPECT_EQ(multiLine, 30u);
   EXPECT_EQ(html, 1u);
   EXPECT_EQ(longest, 247u);
   ASSERT_EQ(nonAscii, std::vector<std::string>{"TEXT_LIGHTHOUSE"});

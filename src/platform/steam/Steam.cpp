@@ -34,26 +34,49 @@ bool validAchievement(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
-std::set<std::string> readAchievements() {
+constexpr const char* KEPT_ASIDE = "Steam: achievements that cannot be read kept as ";
+constexpr const char* NOT_KEPT =
+    "Steam: achievements that cannot be read cannot be kept aside, nor written: ";
+
+Steam::KeptAsideListener g_keptAsideListener;
+
+std::set<std::string> parseAchievements(const std::vector<std::uint8_t>& bytes) {
   std::set<std::string> names;
-  std::optional<std::vector<std::uint8_t>> bytes;
-  if (Steam::achievementsFile().empty()) return names;
-  try {
-    bytes = readWholeFile(Steam::achievementsFile());
-  } catch (const std::exception& error) {
-    platform::trace(std::string(READ_FAILED) + error.what());
-  }
-  if (!bytes) return names;
-  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Line ends written on another system; a name never ends in one, so
+    // that what is read is written back and read again the same.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty()) names.emplace(line);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
   return names;
+}
+
+// The achievements stored; nothing when the file cannot be read and could
+// not be kept aside (it must not be written over then).
+std::optional<std::set<std::string>> readAchievements() {
+  const std::filesystem::path file = Steam::achievementsFile();
+  if (file.empty()) return std::set<std::string>();
+  try {
+    const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(file);
+    return bytes ? parseAchievements(*bytes) : std::set<std::string>();
+  } catch (const std::exception& error) {
+    platform::trace(std::string(READ_FAILED) + error.what());
+  }
+  try {
+    const std::filesystem::path copy = keepAside(file);
+    platform::warn(std::string(KEPT_ASIDE) + copy.string());
+    // Called with the achievements locked: the listener only posts.
+    if (g_keptAsideListener) g_keptAsideListener(file, copy);
+    return std::set<std::string>();
+  } catch (const std::exception& error) {
+    platform::trace(std::string(NOT_KEPT) + error.what());
+    return std::nullopt;
+  }
 }
 
 bool writeAchievements(const std::set<std::string>& names) {
@@ -79,7 +102,14 @@ bool writeAchievements(const std::set<std::string>& names) {
 bool Steam::init(std::uint32_t appId) {
   if (!isActive()) return false;
   platform::trace(INIT_LINE + std::to_string(appId));
+  std::lock_guard lock(g_achievementsMutex);
+  readAchievements();
   return true;
+}
+
+void Steam::setKeptAsideListener(KeptAsideListener listener) {
+  std::lock_guard lock(g_achievementsMutex);
+  g_keptAsideListener = std::move(listener);
 }
 
 bool Steam::isActive() { return g_active; }
@@ -101,29 +131,32 @@ std::filesystem::path Steam::achievementsFile() {
 bool Steam::setAchievement(const std::string& name) {
   if (!isActive() || !validAchievement(name)) return false;
   std::lock_guard lock(g_achievementsMutex);
-  std::set<std::string> names = readAchievements();
-  if (!names.insert(name).second) return true;
-  return writeAchievements(names);
+  std::optional<std::set<std::string>> names = readAchievements();
+  if (!names) return false;
+  if (!names->insert(name).second) return true;
+  return writeAchievements(*names);
 }
 
 bool Steam::getAchievement(const std::string& name) {
   if (!isActive()) return false;
   std::lock_guard lock(g_achievementsMutex);
-  return readAchievements().count(name) != 0;
+  const std::optional<std::set<std::string>> names = readAchievements();
+  return names && names->contains(name);
 }
 
 bool Steam::clearAchievement(const std::string& name) {
   if (!isActive() || !validAchievement(name)) return false;
   std::lock_guard lock(g_achievementsMutex);
-  std::set<std::string> names = readAchievements();
-  if (names.erase(name) == 0) return true;
-  return writeAchievements(names);
+  std::optional<std::set<std::string>> names = readAchievements();
+  if (!names) return false;
+  if (names->erase(name) == 0) return true;
+  return writeAchievements(*names);
 }
 
 std::set<std::string> Steam::achievements() {
   if (!isActive()) return {};
   std::lock_guard lock(g_achievementsMutex);
-  return readAchievements();
+  return readAchievements().value_or(std::set<std::string>());
 }
 
 bool Steam::fileExists(const std::string& name) {
@@ -160,13 +193,12 @@ bool Steam::fileWrite(const std::string& name, const std::vector<std::uint8_t>& 
 
 bool Steam::fileDelete(const std::string& name) {
   if (!isActive() || !validName(name) || remoteFolder().empty()) return false;
-  std::error_code error;
-  const bool removed = std::filesystem::remove(remoteFolder() / name, error);
-  if (error) {
-    platform::trace(DELETE_FAILED + (remoteFolder() / name).string() + ": " + error.message());
+  try {
+    return removePlayerFile(remoteFolder() / name, RemovalReason::PLAYER_DELETED_SLOT);
+  } catch (const std::exception& error) {
+    platform::trace(std::string(DELETE_FAILED) + error.what());
     return false;
   }
-  return removed;
 }
 
 }  // namespace platform::steam

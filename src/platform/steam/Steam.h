@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,7 +23,8 @@ class Steam {
 
   Steam() = delete;
 
-  // Starts the API for the application id; answers whether it is active.
+  // Starts the API for the application id, looking at the achievements file
+  // once (see setKeptAsideListener); answers whether it is active.
   static bool init(std::uint32_t appId);
   static bool isActive();
   // The test switch: inactive, every operation answers false or nothing.
@@ -35,6 +37,18 @@ class Steam {
   static bool clearAchievement(const std::string& name);
   static std::set<std::string> achievements();
 
+  // An achievements file that cannot be read (a folder, a link to nothing, a
+  // file the user may not read) is the player's still: the first read of
+  // the run that finds it, init's at the start, renames it to its first free
+  // kept-aside name and tells the listener, once for each file kept; the
+  // game shows it to the player. Achievements are then kept in a new file.
+  // One that cannot be kept aside is never written over: setting and
+  // clearing fail (traced). The listener must not call Steam. Null removes
+  // it.
+  using KeptAsideListener =
+      std::function<void(const std::filesystem::path& file, const std::filesystem::path& copy)>;
+  static void setKeptAsideListener(KeptAsideListener listener);
+
   // Remote-storage files by name. A name is one plain file name: empty
   // names, "." and "..", and names with a path separator are refused.
   static bool fileExists(const std::string& name);
@@ -43,6 +57,8 @@ class Steam {
   // Replaces the file atomically: after a crash at any point it holds either
   // the old or the new content. Answers false (traced) when it cannot.
   static bool fileWrite(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  // Deletes the file as the player's deletion of a profile slot, the only
+  // reason a remote file is deleted for.
   static bool fileDelete(const std::string& name);
 
   static std::filesystem::path remoteFolder();

@@ -13,6 +13,7 @@
 
 #include "platform/Storage.h"
 #include "platform/Trace.h"
+#include "support/AsAnotherUser.h"
 
 namespace platform::steam {
 namespace {
@@ -116,6 +117,95 @@ TEST_F(SteamTest, ARemoteFileSurvivesACrashMidWrite) {
   // What the crash left beside it does not stop the next write.
   ASSERT_TRUE(Steam::fileWrite("kx5_profile3", bytesOf("after")));
   EXPECT_EQ(Steam::fileRead("kx5_profile3"), bytesOf("after"));
+}
+
+// An achievements file that cannot be read (a folder in its place, a link
+// to a place where nothing is, a file the player may not read) is kept
+// aside at the start and told once; the achievements then go to a new file.
+// One that cannot be kept aside is never written over.
+TEST_F(SteamTest, AnUnreadableAchievementsFileIsKeptAsideAtStartAndToldOnce) {
+  enum class Kind { FOLDER, LINK_TO_NOTHING, NOT_READABLE, CANNOT_BE_KEPT };
+  struct Case {
+    const char* name;
+    Kind kind;
+  };
+  const Case cases[] = {{"a folder in its place", Kind::FOLDER},
+                        {"a link to nothing", Kind::LINK_TO_NOTHING},
+                        {"a file the player cannot read", Kind::NOT_READABLE},
+                        {"a folder in a folder the player cannot change", Kind::CANNOT_BE_KEPT}};
+  const fs::path steam = folder / "steam";
+  const fs::path file = steam / "achievements.txt";
+  const fs::path copy = steam / "achievements.txt.unreadable";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(steam);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(steam, fs::perms::all);
+    switch (c.kind) {
+      case Kind::FOLDER:
+      case Kind::CANNOT_BE_KEPT:
+        fs::create_directories(file / "inside");
+        break;
+      case Kind::LINK_TO_NOTHING:
+        fs::create_symlink(folder / "drive" / "achievements.txt", file);
+        break;
+      case Kind::NOT_READABLE:
+        std::ofstream(file) << "badge_first_blood\n";
+        fs::permissions(file, fs::perms::none, fs::perm_options::replace);
+        break;
+    }
+    if (c.kind == Kind::CANNOT_BE_KEPT)
+      fs::permissions(steam, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const bool kept = c.kind != Kind::CANNOT_BE_KEPT;
+    // In a process of its own: the permission cases run as a user that the
+    // permissions bind.
+    const int code = veltmark::testing::asAnotherUser([&] {
+      int told = 0;
+      Steam::setKeptAsideListener(
+          [&](const fs::path& from, const fs::path& to) { told += from == file && to == copy ? 1 : 100; });
+      platform::TraceCapture trace;
+      if (!Steam::init(480)) return 1;
+      if (told != (kept ? 1 : 0)) return 2;
+      if (Steam::setAchievement("badge_rich") != kept) return 3;
+      if (Steam::init(480) && told != (kept ? 1 : 0)) return 4;
+      if (kept && Steam::achievements() != std::set<std::string>{"badge_rich"}) return 5;
+      Steam::setKeptAsideListener(nullptr);
+      return 0;
+    });
+    EXPECT_EQ(code, 0);
+    fs::permissions(steam, fs::perms::all);
+    switch (c.kind) {
+      case Kind::FOLDER:
+        EXPECT_TRUE(fs::is_directory(copy / "inside"));
+        break;
+      case Kind::LINK_TO_NOTHING:
+        ASSERT_TRUE(fs::is_symlink(copy));
+        EXPECT_EQ(fs::read_symlink(copy), folder / "drive" / "achievements.txt");
+        break;
+      case Kind::NOT_READABLE: {
+        fs::permissions(copy, fs::perms::owner_read);
+        std::ifstream in(copy);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "badge_first_blood\n");
+        break;
+      }
+      case Kind::CANNOT_BE_KEPT:
+        EXPECT_TRUE(fs::is_directory(file / "inside")) << "never written over";
+        EXPECT_FALSE(fs::exists(copy));
+        break;
+    }
+  }
+}
+
+// The only deletion of a remote file is the player's deletion of a slot's
+// profile: it goes through the one removal, traced with that reason.
+TEST_F(SteamTest, ARemoteFileIsDeletedAsThePlayersDeletionOfASlot) {
+  ASSERT_TRUE(Steam::fileWrite("kx5_profile1", bytesOf("abc")));
+  platform::TraceCapture trace;
+  EXPECT_TRUE(Steam::fileDelete("kx5_profile1"));
+  EXPECT_NE(trace.text().find("the player deleted the profile of its slot"), std::string::npos)
+      << trace.text();
 }
 
 }  // namespace
