@@ -827,7 +827,8 @@ TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
         << "the page opens once nothing is under way";
     EXPECT_TRUE(mission->m_windows.empty());
     topAs<ScreenGrimoralia>()->onClickInGameOk(nullptr, 0, 0, 0);
-    ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() == nullptr; }, 60)) << typeid(*top()).name();
+    ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() == nullptr; }, 60))
+        << "the page closes on OK";
     step(3);
   }
   game->dispose();
