@@ -770,6 +770,36 @@ TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
 // Cut Down" came on a click on the speed button, level 3's "Grand Spells" on
 // one on a free spot): the page waits for the release, the click does what
 // it was aimed at, and the page opens once nothing is under way.
+// A click whose press and release both land between two steps leaves no
+// held button behind, and the map that takes it resets the pointer's tap:
+// the page due at that moment still waits, and the build window the click
+// opened stays.
+TEST_F(MissionFlow, APageDueWhenAQuickClickLandsWaitsAndTheClickOpensItsWindow) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  ScreenFlow::install();
+  hud::MissionControl& root = *mission->missionControl();
+  hud::WindowManager& manager = *root.m_winManager;
+  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
+  mission->m_windows.clear();
+  ASSERT_TRUE(openBuildWindowByClick(*mission, click));
+  const platform::display::Point spot{stage->get_mouseX(), stage->get_mouseY()};
+  root.resetHud();
+  step(40);  // the pointer has rested: a page may open now
+  ASSERT_FALSE(manager.winBuild->isShowed());
+  mission->showWindow("aa5");
+  stage->injectMouseButton(true, 0, spot.x, spot.y);
+  stage->injectMouseButton(false, 0, spot.x, spot.y);
+  step();
+  EXPECT_EQ(topAs<ScreenGrimoralia>(), nullptr) << "the page waits for the click to be done with";
+  step(3);
+  EXPECT_TRUE(manager.winBuild->isShowed()) << "the click opened the build window";
+  EXPECT_EQ(topAs<ScreenGrimoralia>(), nullptr) << "and the page waits for it to close";
+  root.resetHud();
+  ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 60))
+      << "the page opens once nothing is under way";
+}
+
 TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
   auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
   openMission("day", mouse);
