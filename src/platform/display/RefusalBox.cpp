@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/BoundChildren.h"
 #include "platform/display/Stage.h"
 
 namespace platform::display {
@@ -64,6 +65,9 @@ void showRefusal(const std::string& title, const std::string& text) {
   if (stage != nullptr && stage->headless()) return;
   SDL_Window* parent = stage != nullptr ? stage->window() : nullptr;
   // Without a display no box can be shown; the line above is what is told.
+  // The box goes with the game: a box left up after a force-quit would keep
+  // telling of a game that is no longer there.
+  const BoundChildren bound;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), refusalBoxText(text).c_str(), parent);
 }
 
