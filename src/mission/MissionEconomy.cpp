@@ -19,6 +19,7 @@
 #include "veltmark/actor/Property.h"
 #include "veltmark/actor/database/ModifyOperationDef.h"
 #include "veltmark/actor/database/PropertyDef.h"
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/actor/operation/ModifyOperation.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
@@ -84,8 +85,8 @@ const char* const UNIT_PROTOTYPE = ids::ACTOR_TYPE_ID::Unit.c_str();
 const char* const DROP = "drop";
 const char* const GOLD_COIN = ids::ACTOR_SUBTYPE_ID::GoldCoin.c_str();
 const char* const MANA_POTION = ids::ACTOR_SUBTYPE_ID::ManaPotion.c_str();
-const char* const ADD_ITEMS_CHANCE = "addItemsChance";
-const char* const ADD_ITEMS = "addItems";
+const char* const ADD_ITEMS_CHANCE = veltmark::actor::database::ReferenceNumbers::ADD_ITEMS_CHANCE;
+const char* const ADD_ITEMS = veltmark::actor::database::ReferenceNumbers::ADD_ITEMS;
 const char* const PROJECTILE_TYPE = ids::ACTOR_TYPE_ID::Projectile.c_str();
 const char* const METEOR = ids::ACTOR_SUBTYPE_ID::Meteor.c_str();
 const char* const SPAWNS = "spawns";

@@ -151,6 +151,13 @@ const SeededFault SEEDED_FAULTS[] = {
     {"hpOverItsRange",
      "Actors.xml: parameter attribute defaultValue is not from 0 to 30: \"99999999999999999999\""},
     {"durationNotWhole", "Actors.xml: active attribute duration is not a number: \"1.5.0\""},
+    {"dropChanceWord", "Actors.xml: actorReference attribute dropChance is not a number: \"abc\""},
+    {"scatterChanceNotWhole",
+     "MapViewSettings.xml: MapViewSettings.xml, setting \"default\": scatter: item \"MapScatterTuft1\" has "
+     "no number for its chance: \"0.1x\""},
+    {"wallVariantsNotWhole",
+     "MapViewSettings.xml: MapViewSettings.xml, setting \"default\": south has no count of 1 to 9 in its "
+     "variants: \"3x\""},
     {"itemWithoutActive",
      "Actors.xml: Actor type \"item\" subtype \"goldCoin\": missing parameter \"active\""},
     {"towerRangeDiffers",

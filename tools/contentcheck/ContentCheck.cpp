@@ -675,7 +675,14 @@ class Checker {
       return;
     }
     for (const XmlElement& setting : settings.root().children("setting")) {
-      for (const mission::MapView::SettingArt& art : mission::MapView::getSettingArt(setting)) {
+      std::vector<mission::MapView::SettingArt> settingArt;
+      try {
+        settingArt = mission::MapView::getSettingArt(setting);
+      } catch (const std::exception& error) {
+        fault(MAP_VIEW_SETTINGS, "", error.what());  // the message names the setting
+        continue;
+      }
+      for (const mission::MapView::SettingArt& art : settingArt) {
         const std::string where = "setting " + quote(setting.attributeText("name")) + " " + art.path;
         const auto found = kinds.find(art.id);
         if (found == kinds.end()) {

@@ -19,8 +19,8 @@
 #include "mission/MissionDef.h"
 #include "purchases/PremiumCurrency.h"
 #include "veltmark/actor/database/ActorDef.h"
-#include "veltmark/actor/database/ActorReference.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/core/parameter/ParameterDef.h"
 #include "veltmark/tdengine/MapWorld.h"
@@ -34,6 +34,7 @@
 #include "veltmark/tdengine/spawner/UnitSpawner.h"
 #include "veltmark/xml/XmlDocument.h"
 #include "veltmark/xml/XmlElement.h"
+#include "veltmark/xml/XmlReader.h"
 
 namespace contentcheck {
 
@@ -44,10 +45,12 @@ namespace {
 namespace fs = std::filesystem;
 using veltmark::actor::database::ActorDef;
 using veltmark::actor::database::ActorsDataBase;
+using veltmark::actor::database::ReferenceNumbers;
 using veltmark::tdengine::TowerDefenseWorld;
 using veltmark::tdengine::map::TDMap;
 using veltmark::xml::XmlDocument;
 using veltmark::xml::XmlElement;
+using veltmark::xml::XmlReader;
 
 constexpr std::array<int, LEVEL_COUNT> WAVE_COUNTS = {8,  12, 15, 15, 15, 25, 20, 20, 25, 20, 20, 25,
                                                       20, 20, 35, 20, 20, 30, 20, 20, 25, 20, 20, 25};
@@ -819,7 +822,8 @@ class LevelChecker {
         const ActorDef::ActorRefs* drops = def ? def->getActorsRefs("drop") : nullptr;
         if (drops == nullptr) continue;
         for (const auto& drop : *drops) {
-          const std::optional<double> radius = drop ? dropRadius(*drop) : std::nullopt;
+          const std::optional<double> radius =
+              drop ? ReferenceNumbers::read(*drop, ReferenceNumbers::DROP_RADIUS) : std::nullopt;
           if (!radius || !(*radius > 0) || passableWithin(base, cx, cy, *radius)) continue;
           fault(file, "",
                 at + ": no tile passable on base lies within the drop radius " + number(*radius) + " of " +
@@ -861,14 +865,13 @@ class LevelChecker {
     const auto& bounds = map.get_bounds();
     for (const XmlElement& element : objects.children("object")) {
       if (element.attributeText("objectId") != FOREST) continue;
-      int col = 0;
-      int row = 0;
-      try {
-        col = std::stoi(element.attributeText("col"));
-        row = std::stoi(element.attributeText("row"));
-      } catch (const std::exception&) {
-        continue;  // the map's reader says so
-      }
+      const std::optional<long long> readCol = XmlReader::readInteger(element.attributeText("col"));
+      const std::optional<long long> readRow = XmlReader::readInteger(element.attributeText("row"));
+      if (!readCol || !readRow) continue;  // the map's reader says so
+      // Off every map, and far from the end of an int.
+      constexpr long long FAR_OFF = 1LL << 20;
+      const int col = static_cast<int>(std::clamp(*readCol, -FAR_OFF, FAR_OFF));
+      const int row = static_cast<int>(std::clamp(*readRow, -FAR_OFF, FAR_OFF));
       const std::string at = "the forest at " + tileText(col, row);
       const auto covers = [&](int c, int r) {
         return c >= col && c < col + forest->width && r >= row && r < row + forest->height;
@@ -903,16 +906,6 @@ class LevelChecker {
         if (covers(x - 1, y - 1) || covers(x, y - 1) || covers(x - 1, y) || covers(x, y))
           fault(file, "", at + " covers the tutorial spot " + tileText(x, y));
       }
-    }
-  }
-
-  static std::optional<double> dropRadius(const veltmark::actor::database::ActorReference& drop) {
-    const auto found = drop.attributes.find("dropRadius");
-    if (found == drop.attributes.end()) return std::nullopt;
-    try {
-      return std::stod(found->second);
-    } catch (const std::exception&) {
-      return std::nullopt;
     }
   }
 

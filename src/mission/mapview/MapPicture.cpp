@@ -67,6 +67,7 @@ const char* const WATER_SHEET = "water";
 // tile kind it lies on and its chance per tile.
 const char* const SCATTER = "scatter";
 const char* const SCATTER_ITEM = "item";  // quoted-names: an element of the map file
+const char* const SCATTER_CHANCE = "chance";
 // Scatter keeps this far from its tile's edges, where the walls, strips and
 // shores of the neighbours lie.
 constexpr double SCATTER_MARGIN = 10;
@@ -196,17 +197,20 @@ std::map<std::string, int> s_variantCounts;
 int variantCountOf(const XmlElement& setting, const XmlElement& element) {
   const std::optional<std::string> text = element.attribute(VARIANTS);
   if (!text) return 1;
-  int count = 0;
-  try {
-    count = std::stoi(*text);
-  } catch (const std::exception&) {
-    count = 0;
-  }
-  if (count < 1 || count > 9) {
+  const std::optional<long long> count = veltmark::xml::XmlReader::readInteger(*text);
+  if (!count || *count < 1 || *count > 9) {
     throw std::runtime_error(settingPrefix(setting) + element.name() + " has no count of 1 to 9 in its " +
                              VARIANTS + ": \"" + *text + "\"");
   }
-  return count;
+  return static_cast<int>(*count);
+}
+
+// The chance per tile of a scatter item, read whole: "0.05x" is no chance.
+double scatterChanceOf(const XmlElement& setting, const XmlElement& item) {
+  const std::string text = item.attributeText(SCATTER_CHANCE);
+  if (const std::optional<double> chance = veltmark::xml::XmlReader::readWholeNumber(text)) return *chance;
+  throw std::runtime_error(settingPrefix(setting) + "scatter: item \"" + item.attributeText(IMAGE_ID) +
+                           "\" has no number for its " + SCATTER_CHANCE + ": \"" + text + "\"");
 }
 
 // The art id of variant `index` of a piece.
@@ -225,21 +229,25 @@ std::optional<std::string> lookUp(const std::map<std::string, std::string>& tabl
 template <class Keys>
 void fillRow(const XmlElement& setting, const XmlElement& parent, const std::string& path, const Keys& keys,
              std::map<std::string, std::string>& table, std::map<std::string, std::string>& missing) {
+  std::string id;
   try {
-    const std::string id = imageIdAt(setting, parent, path);
-    XmlElement element = parent;
-    for (std::size_t start = 0; start <= path.size();) {
-      const std::size_t slash = path.find('/', start);
-      element =
-          element.firstChild(path.substr(start, slash == std::string::npos ? slash : slash - start).c_str());
-      if (slash == std::string::npos) break;
-      start = slash + 1;
-    }
-    s_variantCounts[id] = variantCountOf(setting, element);
-    for (const std::string& key : keys) table[key] = id;
+    id = imageIdAt(setting, parent, path);
   } catch (const std::runtime_error& error) {
     for (const std::string& key : keys) missing[key] = error.what();
+    return;
   }
+  XmlElement element = parent;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t slash = path.find('/', start);
+    element =
+        element.firstChild(path.substr(start, slash == std::string::npos ? slash : slash - start).c_str());
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  // A piece that is missing matters only to a map that needs it; a count that
+  // is no count is a fault of the file whatever the map.
+  s_variantCounts[id] = variantCountOf(setting, element);
+  for (const std::string& key : keys) table[key] = id;
 }
 
 // ---- Views ---------------------------------------------------------------------
@@ -282,23 +290,17 @@ struct BuildSettingScope {
 
 namespace {
 
-void collectSettingArt(const MapView::XmlElement& element, const std::string& path,
+void collectSettingArt(const XmlElement& setting, const XmlElement& element, const std::string& path,
                        std::vector<MapView::SettingArt>& out) {
   for (const MapView::XmlElement& child : element.children()) {
     const std::string childPath = path.empty() ? child.name() : path + "/" + child.name();
+    if (childPath == std::string(SCATTER) + "/" + SCATTER_ITEM) scatterChanceOf(setting, child);
     if (const auto id = child.attribute(IMAGE_ID)) {
       const bool animation = childPath == "basisTiles/hole1" || childPath.starts_with("borders/holes/") ||
                              childPath == "highGround";
       if (animation || childPath.starts_with("borders/") || childPath.starts_with("basisTilesTransitions/")) {
         // A piece in several shapes names them all.
-        int count = 1;
-        if (const auto variants = child.attribute(VARIANTS)) {
-          try {
-            count = std::clamp(std::stoi(*variants), 1, 9);
-          } catch (const std::exception&) {
-            count = 1;
-          }
-        }
+        const int count = variantCountOf(setting, child);
         for (int index = 0; index < count; ++index)
           out.push_back({variantId(*id, index), animation, childPath});
       } else if (childPath.starts_with("basisTiles/")) {
@@ -313,7 +315,7 @@ void collectSettingArt(const MapView::XmlElement& element, const std::string& pa
         out.push_back({*id, false, childPath});
       }
     }
-    collectSettingArt(child, childPath, out);
+    collectSettingArt(setting, child, childPath, out);
   }
 }
 
@@ -321,7 +323,7 @@ void collectSettingArt(const MapView::XmlElement& element, const std::string& pa
 
 std::vector<MapView::SettingArt> MapView::getSettingArt(const XmlElement& setting) {
   std::vector<SettingArt> art;
-  collectSettingArt(setting, "", art);
+  collectSettingArt(setting, setting, "", art);
   return art;
 }
 
@@ -487,14 +489,8 @@ void MapView::createScatter(const TDMap& map, const XmlElement& setting) {
   };
   std::vector<Item> items;
   for (const XmlElement& element : scatter.children(SCATTER_ITEM)) {
-    Item item{requireImageId(setting, element), element.attributeText("on"), 0};
-    try {
-      item.chance = std::stod(element.attributeText("chance"));
-    } catch (const std::exception&) {
-      throw std::runtime_error(settingPrefix(setting) + "scatter: item \"" + item.id +
-                               "\" has no number for its chance");
-    }
-    items.push_back(std::move(item));
+    items.push_back(
+        {requireImageId(setting, element), element.attributeText("on"), scatterChanceOf(setting, element)});
   }
   // Where a piece lies comes from the map itself (its size, setting and
   // tiles) and the tile's place: the same map always gets the same scatter.

@@ -117,7 +117,9 @@ class MapView {
     std::string path;
   };
   // Every art id of one `setting` element in document order, the Wang base
-  // of each basis tile expanded to its sixteen pieces ("_00" to "_33").
+  // of each basis tile expanded to its sixteen pieces ("_00" to "_33"). A
+  // number of the setting the picture's build would refuse (a piece's
+  // variants, a scatter item's chance) throws here with the build's message.
   static std::vector<SettingArt> getSettingArt(const XmlElement& setting);
   void updateHolyPlaceView(const TDMap& map, const ViewPtr& container);
   void onMapObjectRemoved(std::shared_ptr<MapObject> object);

@@ -448,22 +448,48 @@ TEST_F(MapPicture, PiecesInSeveralShapesMixThemAlongABorderTheSameInEveryBuild) 
   EXPECT_EQ(alongTheBorder(again), first);
 }
 
-// A count of shapes that is no number from 1 to 9 is a fault of the file.
-TEST_F(MapPicture, AVariantsCountOutsideOneToNineNamesTheSettingAndTheElement) {
-  for (const char* count : {"0", "ten", "12"}) {
-    SCOPED_TRACE(count);
-    const auto settings =
-        settingsWith("<south imageId=\"MapWallSideSouth\"/>",
-                     std::string("<south imageId=\"MapWallSideSouth\" variants=\"") + count + "\"/>");
-    map = buildMapViewTestMap({"G", "."});
+// A number of the setting that is not read whole (a word, a number with
+// something after it, one out of range) is a fault of the file, told with the
+// setting, the element and the text whether or not the map needs the piece;
+// the list of the setting's art (the content checker's) refuses it alike.
+TEST_F(MapPicture, ANumberOfTheSettingNotReadWholeNamesTheSettingAndTheElement) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* error;
+  };
+  const char* const SOUTH = R"(<south imageId="MapWallSideSouth"/>)";
+  const char* const GROUND = R"(<groundTile imageId="MapGround"/>)";
+  const char* const VARIANTS_FAULT =
+      R"(MapViewSettings.xml, setting "default": south has no count of 1 to 9 in its variants: )";
+  const std::vector<Case> cases = {
+      {SOUTH, R"(<south imageId="MapWallSideSouth" variants="0"/>)", VARIANTS_FAULT},
+      {SOUTH, R"(<south imageId="MapWallSideSouth" variants="ten"/>)", VARIANTS_FAULT},
+      {SOUTH, R"(<south imageId="MapWallSideSouth" variants="3x"/>)", VARIANTS_FAULT},
+      {SOUTH, R"(<south imageId="MapWallSideSouth" variants="99999999999999999999"/>)", VARIANTS_FAULT},
+      {GROUND,
+       R"(<groundTile imageId="MapGround"/><scatter><item imageId="MapScatterTuft1" on="grass" chance="abc"/>)"
+       "</scatter>",
+       R"(MapViewSettings.xml, setting "default": scatter: item "MapScatterTuft1" has no number for its chance: "abc")"},
+      {GROUND,
+       R"(<groundTile imageId="MapGround"/><scatter><item imageId="MapScatterTuft1" on="grass" chance="0.1x"/>)"
+       "</scatter>",
+       R"(setting "default": scatter: item "MapScatterTuft1" has no number for its chance: "0.1x")"},
+      {GROUND,
+       R"(<groundTile imageId="MapGround"/><scatter><item imageId="MapScatterTuft1" on="grass" chance="1e999"/>)"
+       "</scatter>",
+       R"(setting "default": scatter: item "MapScatterTuft1" has no number for its chance: "1e999")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    const auto settings = settingsWith(c.from, c.to);
+    // Upland only: the picture needs no wall.
+    map = buildMapViewTestMap({"..", ".."});
     mapView = std::make_unique<MapView>(manager);
-    try {
-      mapView->buildMapView(*settings, *map, mapView->image);
-      ADD_FAILURE() << "built";
-    } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find("setting \"default\""), std::string::npos) << error.what();
-      EXPECT_NE(std::string(error.what()).find("south"), std::string::npos) << error.what();
-    }
+    const std::string built = errorOf([&] { mapView->buildMapView(*settings, *map, mapView->image); });
+    EXPECT_THAT(built, ::testing::HasSubstr(c.error));
+    const MapView::XmlElement setting = settings->root().firstChild("setting");
+    EXPECT_EQ(errorOf([&] { MapView::getSettingArt(setting); }), built);
     mapView->dispose();
     map->dispose();
     mapView.reset();

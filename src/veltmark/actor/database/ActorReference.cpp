@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/xml/NumberScanner.h"
 #include "veltmark/xml/XmlReader.h"
 
@@ -28,10 +29,11 @@ void ActorReference::parseXml(const xml::XmlElement& element) {
   for (const std::string& attributeName : element.attributeNames()) {
     if (attributeName == "name" || attributeName == "subName") continue;
     std::string text = element.attributeText(attributeName.c_str());
-    // The attributes are read as numbers where they are used, long after the
-    // file: a text that begins as a number and goes on ("42x0") is refused
-    // here, where the file and the attribute can still be named.
-    if (xml::NumberScanner::prefixLength(text) > 0 && !xml::XmlReader::readWholeNumber(text)) {
+    // A word that begins as a number ("42x0") is as doubtful as a number
+    // attribute that holds a word: both are refused here, where the file and
+    // the attribute can still be named.
+    const bool number = ReferenceNumbers::holds(attributeName) || xml::NumberScanner::prefixLength(text) > 0;
+    if (number && !xml::XmlReader::readWholeNumber(text)) {
       throw std::runtime_error(xml::XmlReader::withFile(
           xml::XmlReader::notNumberText(element.name(), attributeName.c_str(), text), element));
     }

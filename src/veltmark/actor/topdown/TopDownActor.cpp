@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/actor/topdown/TopDownActorsManager.h"
 #include "veltmark/math/MathUtils.h"
-#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::actor::topdown {
 namespace {
@@ -31,9 +31,7 @@ int codeOf(const core::parameter::Parameter& parameter) {
 }
 
 double attributeNumber(const Actor::Attributes& attributes, const char* key) {
-  const auto it = attributes.find(key);
-  if (it == attributes.end()) return 0;
-  return xml::XmlReader::readWholeNumber(it->second).value_or(std::numeric_limits<double>::quiet_NaN());
+  return database::ReferenceNumbers::read(attributes, key).value_or(0);
 }
 
 }  // namespace
@@ -237,9 +235,12 @@ void TopDownActor::addChildActor(const std::shared_ptr<Actor>& child, const Attr
   if (topDown == nullptr) return;
   const Attributes none;
   const Attributes& placement = attributes != nullptr ? *attributes : none;
-  topDown->setPosition(attributeNumber(placement, "x"), attributeNumber(placement, "y"),
-                       attributeNumber(placement, "z"));
-  if (placement.contains("angle")) topDown->set_angle(attributeNumber(placement, "angle"));
+  using database::ReferenceNumbers;
+  topDown->setPosition(attributeNumber(placement, ReferenceNumbers::X),
+                       attributeNumber(placement, ReferenceNumbers::Y),
+                       attributeNumber(placement, ReferenceNumbers::Z));
+  if (placement.contains(ReferenceNumbers::ANGLE))
+    topDown->set_angle(attributeNumber(placement, ReferenceNumbers::ANGLE));
 }
 
 void TopDownActor::onAddedToParentActor() {

@@ -1,17 +1,16 @@
 #include "veltmark/tdengine/actor/Kx5Actor.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/Trace.h"
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/math/RandomSource.h"
 #include "veltmark/math/Vector2D.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
-#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -26,18 +25,13 @@ const char* const KX5_CAN_SKULL_DROP = "canSkullDrop";
 const char* const KX5_DROP = "drop";
 const char* const SKULL = "skull";
 const char* const KX5_GROUP = "group";
-const char* const DROP_CHANCE = "dropChance";
-const char* const ADD_ITEMS_CHANCE = "addItemsChance";
-const char* const ADD_ITEMS = "addItems";
-const char* const DROP_RADIUS = "dropRadius";
 
 using actor::database::ActorReference;
+using actor::database::ReferenceNumbers;
 
 // The attribute as a number; absent gives the fallback.
 double attributeNumber(const ActorReference& reference, const char* name, double fallback) {
-  const auto it = reference.attributes.find(name);
-  if (it == reference.attributes.end()) return fallback;
-  return xml::XmlReader::readWholeNumber(it->second).value_or(std::numeric_limits<double>::quiet_NaN());
+  return ReferenceNumbers::read(reference, name).value_or(fallback);
 }
 
 bool hasAttribute(const ActorReference& reference, const char* name) {
@@ -185,7 +179,7 @@ void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::s
     const double roll = math::RandomSource::next();
     double sum = 0;
     for (const std::shared_ptr<ActorReference>& reference : members) {
-      sum += attributeNumber(*reference, DROP_CHANCE, 1.0);
+      sum += attributeNumber(*reference, ReferenceNumbers::DROP_CHANCE, 1.0);
       if (reference->subName == SKULL) {
         const core::parameter::Parameter* canSkullDrop = findParameter(KX5_CAN_SKULL_DROP);
         if (canSkullDrop == nullptr) {
@@ -196,10 +190,11 @@ void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::s
       }
       if (roll < sum) {
         int count = 1;
-        if (hasAttribute(*reference, ADD_ITEMS) &&
-            (!hasAttribute(*reference, ADD_ITEMS_CHANCE) ||
-             math::RandomSource::next() < attributeNumber(*reference, ADD_ITEMS_CHANCE, 0))) {
-          const double extra = std::trunc(attributeNumber(*reference, ADD_ITEMS, 0));
+        if (hasAttribute(*reference, ReferenceNumbers::ADD_ITEMS) &&
+            (!hasAttribute(*reference, ReferenceNumbers::ADD_ITEMS_CHANCE) ||
+             math::RandomSource::next() <
+                 attributeNumber(*reference, ReferenceNumbers::ADD_ITEMS_CHANCE, 0))) {
+          const double extra = std::trunc(attributeNumber(*reference, ReferenceNumbers::ADD_ITEMS, 0));
           if (extra > 0 && extra < 1e6) count += static_cast<int>(extra);
         }
         chosen.emplace_back(reference, count);
@@ -228,7 +223,8 @@ void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::s
       if (!created) continue;
       const std::shared_ptr<TopDownActor> item = std::dynamic_pointer_cast<TopDownActor>(created);
       if (!item) throw std::runtime_error(DROP_NOT_ON_MAP + reference->toString());
-      setDropPosition(*item, dropX, dropY, dropZ, attributeNumber(*reference, DROP_RADIUS, 0), layerId);
+      setDropPosition(*item, dropX, dropY, dropZ,
+                      attributeNumber(*reference, ReferenceNumbers::DROP_RADIUS, 0), layerId);
     }
   }
 }

@@ -1,19 +1,18 @@
 #include "veltmark/tdengine/actor/Projectile.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <optional>
 #include <utility>
 
 #include "platform/Trace.h"
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/actor/topdown/TopDownActorsManager.h"
 #include "veltmark/actor/topdown/Vector2DTarget.h"
 #include "veltmark/math/RandomSource.h"
 #include "veltmark/math/Vector2D.h"
 #include "veltmark/tdengine/actor/TargetParameters.h"
 #include "veltmark/tdengine/actor/Unit.h"
-#include "veltmark/xml/XmlReader.h"
 
 namespace veltmark::tdengine {
 namespace {
@@ -24,19 +23,7 @@ const std::string HIT = "hit";
 const std::string SPAWNS_ACTION = "spawns";
 const std::string SPAWNS = "spawns";
 
-const char* const ORIGINAL_TARGET_IS_ILLEGAL = "originalTargetIsIllegal";
-const char* const TARGET_X = "targetX";
-const char* const TARGET_Y = "targetY";
-const char* const TARGET_Z = "targetZ";
-const char* const RANDOM_TARGET_RADIUS = "randomTargetRadius";
-const char* const DISABLE_ACT = "disableAct";
-
-// The attribute as a number (NaN when it is not one), or null when absent.
-std::optional<double> attributeNumber(const actor::database::ActorReference& reference, const char* name) {
-  const auto it = reference.attributes.find(name);
-  if (it == reference.attributes.end()) return std::nullopt;
-  return xml::XmlReader::readWholeNumber(it->second).value_or(std::numeric_limits<double>::quiet_NaN());
-}
+using actor::database::ReferenceNumbers;
 
 // A height or coordinate of a target that is not a number counts as 0.
 double coordinate(double value) { return std::isnan(value) ? 0 : value; }
@@ -159,7 +146,7 @@ void Projectile::spawnActors(ITarget* target) {
     }
     spawned->setPosition(xGlobal, yGlobal, zGlobal);
 
-    if (attributeNumber(*reference, ORIGINAL_TARGET_IS_ILLEGAL) == 1.0) {
+    if (ReferenceNumbers::read(*reference, ReferenceNumbers::ORIGINAL_TARGET_IS_ILLEGAL) == 1.0) {
       // A ground point is no actor that could be taken again.
       if (TopDownActor::castTargetToDisposable(target) != nullptr) spawned->addIllegalTarget(target);
       for (const auto& [illegal, disposable] : get_illegalTargets()) {
@@ -170,19 +157,20 @@ void Projectile::spawnActors(ITarget* target) {
 
     Vector2DTarget point(xGlobal, yGlobal, zGlobal);
     bool pointGiven = false;
-    if (const std::optional<double> x = attributeNumber(*reference, TARGET_X)) {
+    if (const std::optional<double> x = ReferenceNumbers::read(*reference, ReferenceNumbers::TARGET_X)) {
       point.set_x(*x);
       pointGiven = true;
     }
-    if (const std::optional<double> y = attributeNumber(*reference, TARGET_Y)) {
+    if (const std::optional<double> y = ReferenceNumbers::read(*reference, ReferenceNumbers::TARGET_Y)) {
       point.set_y(*y);
       pointGiven = true;
     }
-    if (const std::optional<double> z = attributeNumber(*reference, TARGET_Z)) {
+    if (const std::optional<double> z = ReferenceNumbers::read(*reference, ReferenceNumbers::TARGET_Z)) {
       point.set_z(*z);
       pointGiven = true;
     }
-    if (const std::optional<double> radius = attributeNumber(*reference, RANDOM_TARGET_RADIUS)) {
+    if (const std::optional<double> radius =
+            ReferenceNumbers::read(*reference, ReferenceNumbers::RANDOM_TARGET_RADIUS)) {
       math::Vector2D offset(std::isfinite(*radius) ? *radius : 0, 0);
       offset.rotate(2 * std::numbers::pi * math::RandomSource::next());
       point.set_x(point.get_x() + offset.get_x());
@@ -191,7 +179,7 @@ void Projectile::spawnActors(ITarget* target) {
     }
     if (pointGiven) spawned->setTarget(std::make_shared<Vector2DTarget>(point));
 
-    if (attributeNumber(*reference, DISABLE_ACT) != 1.0 && !spawned->get_disposed())
+    if (ReferenceNumbers::read(*reference, ReferenceNumbers::DISABLE_ACT) != 1.0 && !spawned->get_disposed())
       act(SPAWNS_ACTION, spawned.get());
   }
 }

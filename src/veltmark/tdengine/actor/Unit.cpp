@@ -8,6 +8,7 @@
 
 #include "platform/Trace.h"
 #include "veltmark/actor/database/ModifyOperationDef.h"
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/actor/operation/ModifyOperation.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/fsm/FSMState.h"
@@ -65,8 +66,7 @@ const char* const EGGS_GROUP = "eggs";
 const char* const UNIT_UNITS_TO_SPAWN = "unitsToSpawn";
 const char* const UNITS_TO_SPAWN_NEAR = "unitsToSpawnNear";
 const char* const PROJECTILES_TO_SHOT = "projectilesToShot";
-const char* const DISTANCE = "distance";
-const char* const SUSPEND_TIME = "suspendTime";
+constexpr double MAX_THROW_STEPS = 10000;
 constexpr std::string_view UNIT_UNIT_TO_SPAWN_NUMBER = "unitToSpawnNumber";
 constexpr std::string_view CAN_SHOT_PROJECTILES_ON_DEATH = "canShotProjectilesOnDeath";
 const char* const START_Z_CHANGE_MODE = "startZChangeMode";
@@ -106,29 +106,18 @@ bool aimsAtHitPoints(const actor::database::PropertyDef& damage) {
              damage.getTriggerOperation(Unit::SUB_ACTOR_HP)) != nullptr;
 }
 
-// The integer of a reference attribute; the fallback when it is absent or no number.
-int intAttribute(const actor::database::ActorReference& reference, const char* name, int fallback) {
-  const auto found = reference.attributes.find(name);
-  if (found == reference.attributes.end()) return fallback;
-  try {
-    return static_cast<int>(std::stod(found->second));
-  } catch (const std::exception&) {
-    return fallback;
-  }
-}
-
-std::optional<double> numberAttribute(const actor::database::ActorReference& reference, const char* name) {
-  const auto found = reference.attributes.find(name);
-  if (found == reference.attributes.end()) return std::nullopt;
-  try {
-    return std::stod(found->second);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+// The steps along the path a thrown projectile lands ahead: the whole part of
+// the reference's distance, none when it has none or it is no usable count.
+// No path is longer than MAX_THROW_STEPS; more steps would only stand at the exit.
+int throwSteps(const actor::database::ActorReference& reference) {
+  using actor::database::ReferenceNumbers;
+  const double steps = std::trunc(ReferenceNumbers::read(reference, ReferenceNumbers::DISTANCE).value_or(0));
+  return steps >= 0 ? static_cast<int>(std::min(steps, MAX_THROW_STEPS)) : 0;
 }
 
 }  // namespace
 
+using actor::database::ReferenceNumbers;
 using actor::topdown::ITarget;
 using actor::topdown::Vector2DTarget;
 using core::parameter::Parameter;
@@ -754,7 +743,7 @@ void Unit::shotProjectiles() {
     // After a step along the path the point is a tile's corner, not its centre.
     double px = x;
     double py = y;
-    const int distance = intAttribute(*kind, DISTANCE, 0);
+    const int distance = throwSteps(*kind);
     for (int i = 0; i < distance; ++i) {
       const std::optional<tilemap::TilePoint> next = getNextTo(m_mapLayerId, px, py);
       if (!next) continue;
@@ -768,7 +757,7 @@ void Unit::shotProjectiles() {
     const std::shared_ptr<Parameter> startHeight = projectile->getParameter(START_Z_CHANGE_MODE);
     projectile->setPosition(x, y, startHeight ? startHeight->get_value() : DEFAULT_THROW_HEIGHT);
     projectile->setTarget(std::make_shared<Vector2DTarget>(px, py));
-    if (const std::optional<double> wait = numberAttribute(*kind, SUSPEND_TIME))
+    if (const std::optional<double> wait = ReferenceNumbers::read(*kind, ReferenceNumbers::SUSPEND_TIME))
       projectile->setSuspended(*wait);
   }
 }

@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "veltmark/actor/ActorTestSupport.h"
 #include "veltmark/actor/database/ActorXml.h"
 #include "veltmark/actor/database/ModifyOperationDef.h"
+#include "veltmark/actor/database/ReferenceNumbers.h"
 #include "veltmark/actor/database/RemoveOperationDef.h"
 #include "veltmark/actor/database/TransformOperationDef.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 using testing::loadFixtureInto;
 using testing::parseDocument;
+using veltmark::testing::errorOf;
 
 class FixtureDataBase : public ::testing::Test {
  protected:
@@ -427,6 +431,53 @@ TEST(ActorsDataBase, NumbersAreReadWholeAndDefaultsWithinTheirRange) {
       "", ""))))
       << "an amount out of the range, a default at the top of the range, one below it that says there is "
          "none, a reference's number and its words";
+}
+
+// A reference's number attribute is read where it is used, long after the
+// file: a word, a number with something after it or one beyond every double
+// refuses the file there and then, naming the attribute; a word attribute
+// keeps any word.
+TEST(ActorsDataBase, AReferenceNumberNotReadWholeRefusesTheFile) {
+  struct Bad {
+    const char* attribute;
+    const char* text;
+  };
+  const Bad bad[] = {
+      {"dropChance", "abc"},
+      {"dropChance", ""},
+      {"dropRadius", "2 tiles"},
+      {"addItems", "1e999"},
+      {"distance", "two"},
+      {"suspendTime", "0.5s"},
+      {"x", "-"},
+      {"disableAct", "true"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.attribute + std::string("=") + b.text);
+    const std::string file = actorFile("", "",
+                                       std::string("<actor name=\"a\"><actorReferences><drop>") +
+                                           "<actorReference name=\"item\" " + b.attribute + "=\"" + b.text +
+                                           "\"/></drop></actorReferences></actor>",
+                                       "", "");
+    const std::shared_ptr<xml::XmlDocument> document = parseDocument(file);
+    document->set_name("Actors.xml");
+    ActorsDataBase db;
+    EXPECT_EQ(errorOf([&] { db.parseXml(*document); }), std::string("actorReference attribute ") +
+                                                            b.attribute + " is not a number: \"" + b.text +
+                                                            "\" (in Actors.xml)");
+  }
+  ActorsDataBase db;
+  db.parseXml(*parseDocument(actorFile(
+      "", "",
+      "<actor name=\"a\"><actorReferences><drop><actorReference name=\"item\" group=\"abc\" target=\"self\" "
+      "dropChance=\" 0.25 \" z=\"-1e3\"/></drop></actorReferences></actor>",
+      "", "")));
+  const auto& reference = db.getActorDef("a")->getActorsRefs("drop")->front();
+  EXPECT_EQ(ReferenceNumbers::read(*reference, ReferenceNumbers::DROP_CHANCE), 0.25);
+  EXPECT_EQ(ReferenceNumbers::read(*reference, ReferenceNumbers::Z), -1000);
+  EXPECT_EQ(ReferenceNumbers::read(*reference, ReferenceNumbers::DROP_RADIUS), std::nullopt);
+  EXPECT_THROW(ReferenceNumbers::read(*reference, "group"), std::logic_error)
+      << "a word read as a number escapes the file's check";
 }
 
 TEST(ActorsDataBase, EmptyRulesLoadAndWhatWasReadBeforeAFailureStays) {
