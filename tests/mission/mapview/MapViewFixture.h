@@ -29,7 +29,12 @@
 namespace mission::testing {
 
 inline std::string mapViewFixturePath(const std::string& name) {
-  return std::string(VELTMARK_MAPVIEW_FIXTURES) + "/" + name;
+  // Appended in place: GCC 12 takes the chain of + over a folder name of some
+  // lengths for a copy out of bounds (-Warray-bounds) and stops the build.
+  std::string path = VELTMARK_MAPVIEW_FIXTURES;
+  path += '/';
+  path += name;
+  return path;
 }
 
 inline std::shared_ptr<veltmark::xml::XmlDocument> loadMapViewDocument(const std::string& name) {
