@@ -23,7 +23,12 @@
 namespace mission::test {
 
 inline std::string fixturePath(const std::string& relative) {
-  return std::string(VELTMARK_MISSION_FIXTURES) + "/" + relative;
+  // Appended in place: GCC 12 takes the chain of + over a folder name of some
+  // lengths for a copy out of bounds (-Warray-bounds) and stops the build.
+  std::string path = VELTMARK_MISSION_FIXTURES;
+  path += '/';
+  path += relative;
+  return path;
 }
 
 // The parsed fixture file; a missing or malformed one fails the test at once.

@@ -38,7 +38,11 @@ using veltmark::tdengine::TowerDefenseWorld;
 using veltmark::tdengine::Unit;
 
 inline std::string spellsText() {
-  std::ifstream file(std::string(VELTMARK_SPELL_FIXTURES) + "/Spells.xml");
+  // Appended in place: GCC 12 takes the chain of + over a folder name of some
+  // lengths for a copy out of bounds (-Warray-bounds) and stops the build.
+  std::string path = VELTMARK_SPELL_FIXTURES;
+  path += "/Spells.xml";
+  std::ifstream file(path);
   if (!file) throw std::runtime_error("missing fixture Spells.xml");
   std::ostringstream text;
   text << file.rdbuf();

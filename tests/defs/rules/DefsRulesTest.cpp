@@ -41,7 +41,14 @@ using veltmark::tdengine::spawner::SpawnerDef;
 using veltmark::xml::XmlDocument;
 using veltmark::xml::XmlElement;
 
-std::string defsPath(const std::string& file) { return std::string(VELTMARK_DEFS_DIR) + "/" + file; }
+std::string defsPath(const std::string& file) {
+  // Appended in place: GCC 12 takes the chain of + over a folder name of some
+  // lengths for a copy out of bounds (-Warray-bounds) and stops the build.
+  std::string path = VELTMARK_DEFS_DIR;
+  path += '/';
+  path += file;
+  return path;
+}
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

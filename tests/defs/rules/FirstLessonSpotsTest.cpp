@@ -22,7 +22,11 @@ namespace defs::first_lesson_test {
 namespace {
 
 std::shared_ptr<veltmark::xml::XmlDocument> loadShipped(const std::string& file) {
-  const std::string path = std::string(VELTMARK_DEFS_DIR) + "/" + file;
+  // Appended in place: GCC 12 takes the chain of + over a folder name of some
+  // lengths for a copy out of bounds (-Warray-bounds) and stops the build.
+  std::string path = VELTMARK_DEFS_DIR;
+  path += '/';
+  path += file;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream text;
