@@ -138,9 +138,7 @@ TEST(BoundChildren, TheProcessGetsItsHandlersBack) {
   ASSERT_EQ(::sigaction(SIGTERM, &handler, &before), 0);
   {
     const BoundChildren outer;
-    {
-      const BoundChildren inner;
-    }
+    { const BoundChildren inner; }
     struct sigaction during {};
     ::sigaction(SIGTERM, nullptr, &during);
     EXPECT_EQ(during.sa_handler, SIG_DFL) << "an inner scope's end gave the handler back too early";

@@ -37,7 +37,8 @@ constexpr std::array<std::string_view, 16> NUMBER_ATTRIBUTES = {
 }  // namespace
 
 bool ReferenceNumbers::holds(std::string_view attributeName) {
-  return std::find(NUMBER_ATTRIBUTES.begin(), NUMBER_ATTRIBUTES.end(), attributeName) != NUMBER_ATTRIBUTES.end();
+  return std::find(NUMBER_ATTRIBUTES.begin(), NUMBER_ATTRIBUTES.end(), attributeName) !=
+         NUMBER_ATTRIBUTES.end();
 }
 
 std::optional<double> ReferenceNumbers::read(const Attributes& attributes, const char* attributeName) {
