@@ -231,6 +231,18 @@ void placeAt(const MissionApp::ViewPtr& picture, double x, double y) {
 
 double side() { return MapView::MAP_TILE_SIDE; }
 
+// The streak of the step a shot flew from (fromX, fromY), laid behind the
+// shot's picture: the streaks of one shot join behind it, and the picture
+// (which holds the start of its own streak) stays clear over the ground.
+void addTrailBehind(MissionApp& app, veltmark::graphic::VltViewObject& shot, double fromX, double fromY) {
+  const veltmark::math::Vector2D step(shot.get_x() - fromX, shot.get_y() - fromY);
+  const double length = step.getLength();
+  if (length <= 0) return;
+  const double backX = step.get_x() / length * shot.get_width(),
+               backY = step.get_y() / length * shot.get_width();
+  app.addShotTrail(fromX - backX, fromY - backY, shot.get_x() - backX, shot.get_y() - backY);
+}
+
 }  // namespace
 
 std::shared_ptr<actorview::UnitView> MissionApp::unitViewOf(const Unit* unit) const {
@@ -687,7 +699,7 @@ void MissionApp::processProjectileBlock(double /*dt*/) {
     const double fromX = view->get_x(), fromY = view->get_y();
     placeAt(view, side() * projectile->x, side() * (projectile->y - projectile->z));
     if (projectile->get_launched() && TopDownActorViewBuilder::leavesTrail(projectile))
-      addShotTrail(fromX, fromY, view->get_x(), view->get_y());
+      addTrailBehind(*this, *view, fromX, fromY);
     const auto smoke = projectile->getParameter("smoke");
     if (smoke && smoke->get_value() > 0) addSmokeParticle(view->get_x(), view->get_y());
     const std::string& subName = subNameOf(*projectile);
@@ -716,10 +728,9 @@ void MissionApp::addShotTrail(double fromX, double fromY, double toX, double toY
   if (length < 1 || length > SHOT_TRAIL_MAX_STEP || !def) return;
   const ViewPtr streak = def->visualManager->createAnimation(SHOT_TRAIL, true);
   placeAt(streak, toX, toY);
-  // Stretched back to where the shot was: the streaks of one shot join.
+  // Stretched back over the step: the streaks of one shot join.
   if (const double drawn = streak->get_width(); drawn > 0) streak->set_scaleX(length / drawn);
   streak->set_rotation(step.getAngle());
-  // Under the shots, so that the streak runs out from under the shaft.
   if (VltViewObjectContainer* layer = layerOf(*this, PROJECTILES)) layer->addChildAt(streak, 0);
 }
 
