@@ -28,7 +28,7 @@ namespace {
 constexpr std::array<std::uint32_t, 4> GLOW_COLORS = {0xFFE6A8, 0xFFB860, 0xF08A38, 0xE06A20};
 constexpr std::array<double, 4> GLOW_ALPHAS = {1.0, 0.75, 0.3, 0.0};
 constexpr std::array<double, 4> GLOW_RATIOS = {0, 90, 190, 255};
-constexpr double GLOW_PEAK = 0.55;
+constexpr double GLOW_PEAK = 0.5;
 constexpr double GLOW_WIDE_PEAK = 0.2;
 // Radii (picture pixels) up to which a glow is at its peak, and from which
 // it is at its wide peak; between them it fades evenly.
