@@ -1,5 +1,9 @@
 #include "render/RenderLayerNME.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "app/base/ScreenConst.h"
 #include "app/global/Global.h"
 #include "platform/Trace.h"
@@ -16,6 +20,42 @@ using platform::display::BitmapData;
 using platform::display::Sprite;
 
 namespace {
+
+// The warm light each hole lets through: golden at its heart and amber
+// toward its rim, strongest for a small light (a torch, a tower's fire) and
+// fainter for a wide one (a cave), so that a tower's pool still shows inside
+// a cave's.
+constexpr std::array<std::uint32_t, 4> GLOW_COLORS = {0xFFE6A8, 0xFFB860, 0xF08A38, 0xE06A20};
+constexpr std::array<double, 4> GLOW_ALPHAS = {1.0, 0.75, 0.3, 0.0};
+constexpr std::array<double, 4> GLOW_RATIOS = {0, 90, 190, 255};
+constexpr double GLOW_PEAK = 0.5;
+constexpr double GLOW_WIDE_PEAK = 0.2;
+// Radii (picture pixels) up to which a glow is at its peak, and from which
+// it is at its wide peak; between them it fades evenly.
+constexpr double GLOW_NARROW = 128.0;
+constexpr double GLOW_WIDE = 320.0;
+
+double glowStrength(double radius) {
+  const double wide = std::clamp((radius - GLOW_NARROW) / (GLOW_WIDE - GLOW_NARROW), 0.0, 1.0);
+  return GLOW_PEAK + (GLOW_WIDE_PEAK - GLOW_PEAK) * wide;
+}
+
+// The glow's colour (0xAARRGGBB) at a distance from its centre, in parts of
+// its radius.
+std::uint32_t glowColourAt(double distance, double strength) {
+  const double at = std::clamp(distance, 0.0, 1.0) * 255.0;
+  std::size_t stop = 1;
+  while (stop + 1 < GLOW_RATIOS.size() && at > GLOW_RATIOS[stop]) ++stop;
+  const double from = GLOW_RATIOS[stop - 1], to = GLOW_RATIOS[stop];
+  const double f = to > from ? std::clamp((at - from) / (to - from), 0.0, 1.0) : 1.0;
+  const auto channel = [&](int shift) {
+    const double a = (GLOW_COLORS[stop - 1] >> shift) & 0xFF, b = (GLOW_COLORS[stop] >> shift) & 0xFF;
+    return static_cast<std::uint32_t>(std::lround(a + (b - a) * f));
+  };
+  const double alpha = (GLOW_ALPHAS[stop - 1] + (GLOW_ALPHAS[stop] - GLOW_ALPHAS[stop - 1]) * f) * strength;
+  const auto a = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+  return (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
 
 void removeFromParent(const std::shared_ptr<platform::display::DisplayObject>& object) {
   if (object && object->parent() != nullptr) object->parent()->removeChild(object.get());
@@ -122,6 +162,8 @@ void RenderLayerNME::initSpotLayer(int width, int height, std::uint32_t argb) {
   spotHeight = height;
   spotARGB = argb;
   data->fillRect(data->rect(), argb);
+  glowBitmap = std::make_shared<Bitmap>(std::make_shared<BitmapData>(w, height, true, 0), true);
+  image->addChild(glowBitmap);
   spotBitmap = std::make_shared<Bitmap>(data, true);
   image->addChild(spotBitmap);
 }
@@ -132,6 +174,12 @@ void RenderLayerNME::updateSpotLayerView(double x, double y, double scaleX, doub
   spotBitmap->set_y(y);
   spotBitmap->set_scaleX(scaleX);
   spotBitmap->set_scaleY(scaleY);
+  if (glowBitmap) {
+    glowBitmap->set_x(spotBitmap->get_x());
+    glowBitmap->set_y(y);
+    glowBitmap->set_scaleX(scaleX);
+    glowBitmap->set_scaleY(scaleY);
+  }
 }
 
 std::shared_ptr<Sprite> RenderLayerNME::createSpotSprite(double radius) {
@@ -151,6 +199,27 @@ std::shared_ptr<Sprite> RenderLayerNME::createSpot(double radius) {
   return __spot;
 }
 
+void RenderLayerNME::drawGlow(double x, double y, double radius) {
+  if (!glowBitmap || !glowBitmap->get_bitmapData() || radius <= 0) return;
+  BitmapData& data = *glowBitmap->get_bitmapData();
+  const int width = data.width(), height = data.height();
+  const int x0 = std::max(0, static_cast<int>(std::floor(x - radius)));
+  const int x1 = std::min(width, static_cast<int>(std::ceil(x + radius)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(y - radius)));
+  const int y1 = std::min(height, static_cast<int>(std::ceil(y + radius)));
+  if (x0 >= x1 || y0 >= y1) return;
+  const double strength = glowStrength(radius);
+  std::vector<std::uint32_t>& pixels = data.mutablePixels();
+  for (int py = y0; py < y1; ++py)
+    for (int px = x0; px < x1; ++px) {
+      const double distance = std::hypot(px + 0.5 - x, py + 0.5 - y) / radius;
+      if (distance >= 1) continue;
+      const std::uint32_t glow = glowColourAt(distance, strength);
+      std::uint32_t& pixel = pixels[static_cast<std::size_t>(py) * width + px];
+      if ((glow >> 24) > (pixel >> 24)) pixel = glow;
+    }
+}
+
 void RenderLayerNME::drawHole(const HoleData& hole) {
   // Holes need a mask; without one there is nothing to erase.
   if (!spotBitmap || !spotBitmap->get_bitmapData()) return;
@@ -159,6 +228,7 @@ void RenderLayerNME::drawHole(const HoleData& hole) {
   matrix.tx += hole.x + spotDX / app::ScreenConst::level_scale;
   matrix.ty += hole.y;
   spotBitmap->get_bitmapData()->draw(*spot, matrix, platform::display::BlendMode::ERASE, true);
+  drawGlow(matrix.tx, matrix.ty, hole.radius);
 }
 
 HoleData RenderLayerNME::ctreateHole(double x, double y, double radius) {
@@ -170,6 +240,8 @@ HoleData RenderLayerNME::ctreateHole(double x, double y, double radius) {
 void RenderLayerNME::updateHoles(const std::vector<HoleData>& holes) {
   if (!spotBitmap || !spotBitmap->get_bitmapData()) return;
   spotBitmap->get_bitmapData()->fillRect({0, 0, spotWidth, spotHeight}, spotARGB);
+  if (glowBitmap && glowBitmap->get_bitmapData())
+    glowBitmap->get_bitmapData()->fillRect({0, 0, spotWidth, spotHeight}, 0);
   for (const HoleData& hole : holes) drawHole(hole);
 }
 
@@ -177,6 +249,10 @@ void RenderLayerNME::destroySpotBitmap() {
   if (spotBitmap) {
     app::Global::destroyBitmap(*spotBitmap);
     spotBitmap.reset();
+  }
+  if (glowBitmap) {
+    app::Global::destroyBitmap(*glowBitmap);
+    glowBitmap.reset();
   }
   if (__spot) {
     removeFromParent(__spot);

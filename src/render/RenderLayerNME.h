@@ -67,6 +67,10 @@ class RenderLayerNME : public veltmark::graphic::VltSpriteNME, public virtual IR
   void drawHole(const HoleData& hole);
   std::shared_ptr<platform::display::Sprite> createSpot(double radius);
   static std::shared_ptr<platform::display::Sprite> createSpotSprite(double radius);
+  // Lays a hole's warm glow into the glow bitmap, under the darkness: where
+  // glows overlap the stronger one stays, so that lights join without
+  // piling up into white.
+  void drawGlow(double x, double y, double radius);
   void destroySpotBitmap();
 
   std::shared_ptr<platform::display::Sprite> image;
@@ -83,6 +87,8 @@ class RenderLayerNME : public veltmark::graphic::VltSpriteNME, public virtual IR
   std::uint32_t spotARGB = 0;
   int spotDX = 0;
   std::shared_ptr<platform::display::Sprite> __spot;
+  // The light under the darkness: as wide as the mask and moved with it.
+  std::shared_ptr<platform::display::Bitmap> glowBitmap;
 
  protected:
   void customDispose() override;

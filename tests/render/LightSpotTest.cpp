@@ -45,5 +45,45 @@ TEST(LightSpot, HolesEraseAroundTheirShiftedCentreAndUpdateHolesRedrawsThem) {
   EXPECT_FALSE(layer->spotBitmap);
 }
 
+// The light a hole lets through is warm and soft: a glow under the
+// darkness, golden at its heart and fading to nothing at the rim; a small
+// light's glow is stronger than a cave's; overlapping glows do not pile up
+// into a white disc; a removed light takes its glow with it.
+TEST(LightSpot, EachHoleLaysAWarmSoftGlowUnderTheDarkness) {
+  auto layer = veltmark::core::create<RenderLayerNME>(std::vector<std::string>{});
+  layer->initSpotLayer(1000, 700, 0xCC000000);
+  ASSERT_TRUE(layer->glowBitmap);
+  EXPECT_EQ(layer->image->getChildAt(layer->image->numChildren() - 2), layer->glowBitmap)
+      << "the glow lies just under the darkness";
+  const auto glowAt = [&](int x, int y) { return layer->glowBitmap->get_bitmapData()->getPixel32(x, y); };
+  EXPECT_EQ(glowAt(500, 200), 0u) << "no glow before a light";
+
+  const HoleData torch = layer->ctreateHole(100, 200, 96);
+  const std::uint32_t heart = glowAt(500, 200);
+  const auto red = (heart >> 16) & 0xFF, blue = heart & 0xFF;
+  EXPECT_GT(red, blue + 40) << "warm, not white";
+  EXPECT_GT(heart >> 24, 0x50u) << "a torch lights its ground";
+  // Soft: it thins steadily out to the rim and is gone past it.
+  const std::uint32_t half = glowAt(500 + 48, 200) >> 24, outer = glowAt(500 + 85, 200) >> 24;
+  EXPECT_LT(half, heart >> 24);
+  EXPECT_LT(outer, half);
+  EXPECT_GT(half, 0u);
+  EXPECT_EQ(glowAt(500 + 100, 200) >> 24, 0u);
+
+  // A second light over the first: their glows join, never brighter than one.
+  layer->ctreateHole(140, 200, 96);
+  EXPECT_LE(glowAt(520, 200) >> 24, heart >> 24);
+  // A cave's wide light glows more faintly than a torch at its heart.
+  layer->ctreateHole(700, 400, 384);
+  EXPECT_LT(glowAt(1100, 400) >> 24, heart >> 24);
+  EXPECT_GT(glowAt(1100, 400) >> 24, 0u);
+
+  layer->updateHoles({torch});
+  EXPECT_EQ(glowAt(1100, 400), 0u) << "a removed light leaves no glow";
+  EXPECT_EQ(glowAt(500, 200), heart);
+  layer->dispose();
+  EXPECT_FALSE(layer->glowBitmap);
+}
+
 }  // namespace
 }  // namespace render

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "actorview/BuildingView.h"
@@ -30,10 +31,12 @@
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
 #include "mission/mapview/MapView.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
+#include "render/RenderLayerNME.h"
 #include "veltmark/actor/topdown/TopDownActor.h"
 #include "veltmark/graphic/IVltAnimation.h"
 #include "veltmark/graphic/VltAnimationNME.h"
@@ -728,6 +731,250 @@ INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
                          [](const ::testing::TestParamInfo<BattleCase>& info) {
                            return "Level" + std::to_string(info.param.level) +
                                   (std::string(info.param.regim) == "day" ? "ByDay" : "ByNight");
+                         });
+
+// ---- Particles: a shot's trail and the meteor's smoke ------------------------
+
+// What a layer draws inside a box of the stage: the pixels that change by
+// more than `contrast` when the layer is hidden.
+int drawnByLayerIn(Battle& battle, const char* layerName, const Rectangle& box, int contrast) {
+  const ViewPtr layer = battle.app().mapView->getLayer(layerName);
+  const auto with = battle.redraw();
+  layer->set_visible(false);
+  const auto without = battle.redraw();
+  layer->set_visible(true);
+  int drawn = 0;
+  for (int y = std::max(0, static_cast<int>(box.y));
+       y < std::min(with->height(), static_cast<int>(box.bottom())); ++y)
+    for (int x = std::max(0, static_cast<int>(box.x));
+         x < std::min(with->width(), static_cast<int>(box.right())); ++x) {
+      const std::uint32_t p = with->getPixel32(x, y), q = without->getPixel32(x, y);
+      int difference = 0;
+      for (int shift : {16, 8, 0})
+        difference += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+      drawn += difference > contrast;
+    }
+  return drawn;
+}
+
+// An arrow some ticks into its flight leaves a streak of air behind it,
+// past the end of its own picture (24 units long, hung from its head): the
+// shots' layer draws along the line behind the shaft, 28 to 44 units back.
+TEST(BattleCapture, AnArrowInFlightLeavesATrailBehindItsShaft) {
+  Battle battle(5, "day", 7);
+  MissionApp& app = battle.app();
+  ASSERT_TRUE(app.processCommand("gold", "100000"));
+  const auto site = siteFor(app, "denTower");
+  ASSERT_TRUE(site);
+  ASSERT_TRUE(battle.mission().buildTower("denTower", site->first, site->second));
+  std::map<const veltmark::tdengine::Projectile*, int> flying;
+  ViewPtr arrow;
+  for (int frame = 0; frame < 30 * 180 && !arrow; ++frame) {
+    battle.runner->forceAttackIfAllowed();
+    battle.runner->frame();
+    std::map<const veltmark::tdengine::Projectile*, int> now;
+    for (const auto& [projectile, view] : app.projectilesViews) {
+      if (!projectile->get_launched() || subNameOf(*projectile) != "denArrow") continue;
+      const int ticks = now[projectile] = flying[projectile] + 1;
+      if (ticks >= 6 && view->get_visible()) arrow = view;
+    }
+    flying = std::move(now);
+  }
+  ASSERT_TRUE(arrow) << "no arrow flew six ticks";
+  const auto frame = battle.capture();
+  battle.keep(*frame, "battle_level5_day_arrow.png");
+  // Behind the head along the shaft, in map units (the picture's own units
+  // may be finer, at its atlas's render scale).
+  const Point head = arrow->localToGlobal({0, 0}), tail = arrow->localToGlobal({-10, 0});
+  const double along = std::hypot(tail.x - head.x, tail.y - head.y);
+  ASSERT_GT(along, 0);
+  const double side = MapView::MAP_TILE_SIDE;
+  const double scale = (app.mapView->getScreenX(side) - app.mapView->getScreenX(0)) / side;
+  int behind = 0, samples = 0;
+  for (double back = 28; back <= 44; back += 2) {
+    const double reach = back * scale / along;
+    const Point at{head.x + (tail.x - head.x) * reach, head.y + (tail.y - head.y) * reach};
+    ++samples;
+    behind += drawnByLayerIn(battle, "projectiles", {at.x - 1, at.y - 1, 3, 3}, 24) > 0;
+  }
+  std::cout << "the arrow's trail shows at " << behind << " of " << samples << " points behind it\n";
+  EXPECT_GE(behind, samples * 2 / 3) << "a trail behind the arrow";
+}
+
+// The meteor at play speed: it shows over its point for at least 30 frames
+// (its fall takes the spell's 0.7 s, 21 of them), and a column of smoke
+// still rises above the point a second after the hit.
+constexpr int METEOR_FALL_FRAMES = 21;
+constexpr int METEOR_MIN_SHOWN = 30;
+constexpr int METEOR_SMOKE_AFTER = METEOR_FALL_FRAMES + 30;
+
+TEST(BattleCapture, TheMeteorShowsThirtyFramesAndLeavesAColumnOfSmoke) {
+  Battle battle(6, "day");
+  MissionApp& app = battle.app();
+  ASSERT_TRUE(app.processCommand("mana", "100000"));
+  ASSERT_TRUE(battle.mission().activateSpell("meteorSpell", 12, 19));
+  const double side = MapView::MAP_TILE_SIDE;
+  const double x = app.mapView->getScreenX(side * 12), y = app.mapView->getScreenY(side * 19);
+  // Its whole fall and burst come down into this box, and the smoke rises
+  // in its upper half.
+  const Rectangle around{x - 110, y - 130, 220, 190};
+  const Rectangle above{x - 40, y - 110, 80, 100};
+  int shown = 0;
+  int smokeLate = 0;
+  for (int frame = 1; frame <= METEOR_SMOKE_AFTER + 5; ++frame) {
+    battle.runner->frame();
+    const bool drawn = drawnByLayerIn(battle, "blasts", around, 48) > 150;
+    if (drawn && shown == frame - 1) shown = frame;
+    // The fall, the burst and the smoke, kept to look at.
+    if (frame % 6 == 4 || frame == METEOR_SMOKE_AFTER)
+      battle.keep(*battle.redraw(), "battle_level6_meteor_" + std::to_string(frame) + ".png");
+    if (frame >= METEOR_SMOKE_AFTER) smokeLate += drawnByLayerIn(battle, "blasts", above, 24) > 60;
+  }
+  std::cout << "the meteor shows for " << shown << " frames; smoke in " << smokeLate << " late frames\n";
+  EXPECT_GE(shown, METEOR_MIN_SHOWN) << "the meteor's frames";
+  EXPECT_GE(smokeLate, 4) << "smoke a second after the hit";
+}
+
+// ---- The night lit by its fires ---------------------------------------------
+
+double luminance(std::uint32_t p) {
+  return 0.2126 * ((p >> 16) & 0xFF) + 0.7152 * ((p >> 8) & 0xFF) + 0.0722 * (p & 0xFF);
+}
+
+// A tower's first-tier fire by night: the ground about it, where the
+// darkness is wholly cut away, is warmer than open ground of its kind that
+// the darkness also leaves (lit by a cave, far from any tower), and brighter
+// by a measured margin where that ground is darker than firelight; and the
+// night is darker than the day over the map.
+constexpr double TOWER_POOL_MARGIN = 10;
+constexpr double TOWER_POOL_WARMER = 15;
+constexpr double TOWER_POOL_NOISE = 8;
+// The luminance of the glow's heart (0xFFE6A8): ground within this much of
+// it (snow) can take its colour but hardly more light.
+constexpr double FIRELIGHT_BRIGHTNESS = 231;
+constexpr double FIRELIGHT_LIFTS = 40;
+constexpr double NIGHT_DARKER_BY = 20;
+
+class NightLight : public ::testing::TestWithParam<int> {};
+
+TEST_P(NightLight, ATowersFireLightsAWarmPoolAndTheNightStaysDarkerThanTheDay) {
+  const int level = GetParam();
+  double meanOf[2] = {0, 0};
+  for (const char* regim : {"day", "night"}) {
+    const bool night = std::string(regim) == "night";
+    Battle battle(level, regim, BATTLE_SEED);
+    MissionApp& app = battle.app();
+    ASSERT_TRUE(app.processCommand("gold", "100000"));
+    const auto site = siteFor(app, "denTower");
+    ASSERT_TRUE(site) << regim;
+    const auto tower = battle.mission().buildTower("denTower", site->first, site->second);
+    ASSERT_TRUE(tower) << regim;
+    // The tower stands once its building dust has settled.
+    for (int i = 0; i < 30; ++i) battle.runner->frame();
+    const auto frame = battle.capture();
+    battle.keep(*frame, "night_level" + std::to_string(level) + "_" + regim + ".png");
+    const MapView& view = *app.mapView;
+    const Rectangle screen = view.viewport ? *view.viewport : Rectangle{0, 0, 1024, 768};
+    double sum = 0;
+    int count = 0;
+    for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.bottom()); y += 4)
+      for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.right()); x += 4) {
+        sum += luminance(frame->getPixel32(x, y));
+        ++count;
+      }
+    meanOf[night] = count ? sum / count : 0;
+    if (!night) continue;
+
+    const auto layer = std::dynamic_pointer_cast<render::RenderLayerNME>(app.get_image());
+    ASSERT_TRUE(layer && layer->spotBitmap) << "the darkness";
+    const auto& mask = *layer->spotBitmap->get_bitmapData();
+    const double side = MapView::MAP_TILE_SIDE;
+    const auto& map = *battle.mission().get_map();
+    // The kind and mean brightness of an upland tile on screen that the
+    // darkness leaves wholly, or nothing.
+    struct Lit {
+      std::string kind;
+      double brightness = 0;
+      double warmth = 0;
+    };
+    auto litTile = [&](int col, int row) -> std::optional<Lit> {
+      const auto tile = map.getTile(col, row);
+      if (!tile || !tile->basisType) return std::nullopt;
+      const std::string& kind = tile->basisType->id;
+      if (kind != "grass" && kind != "rock" && kind != "snow") return std::nullopt;
+      for (const auto& [dx, dy] : {std::pair{0.2, 0.2}, {0.8, 0.2}, {0.2, 0.8}, {0.8, 0.8}, {0.5, 0.5}}) {
+        const int mx = static_cast<int>((col + dx) * side) + layer->spotDX,
+                  my = static_cast<int>((row + dy) * side);
+        if (mx < 0 || my < 0 || mx >= mask.width() || my >= mask.height() ||
+            (mask.getPixel32(mx, my) >> 24) > 4)
+          return std::nullopt;
+      }
+      const Rectangle box{view.getScreenX(col * side), view.getScreenY(row * side), side, side};
+      if (!inside(box, screen)) return std::nullopt;
+      double total = 0, warm = 0;
+      int n = 0;
+      for (int py = 4; py < 28; py += 4)
+        for (int px = 4; px < 28; px += 4) {
+          const std::uint32_t p =
+              frame->getPixel32(static_cast<int>(box.x) + px, static_cast<int>(box.y) + py);
+          total += luminance(p);
+          warm += static_cast<double>((p >> 16) & 0xFF) - static_cast<double>(p & 0xFF);
+          ++n;
+        }
+      return Lit{kind, total / n, warm / n};
+    };
+    // Per kind of ground: the pool's tiles and the open ones.
+    struct Tiles {
+      double brightness = 0;
+      double warmth = 0;
+      int count = 0;
+      void add(const Lit& lit) {
+        brightness += lit.brightness;
+        warmth += lit.warmth;
+        ++count;
+      }
+    };
+    std::map<std::string, std::pair<Tiles, Tiles>> byKind;
+    for (int row = 0; row < view.rows; ++row)
+      for (int col = 0; col < view.cols; ++col) {
+        const double dx = col + 0.5 - tower->x, dy = row + 0.5 - tower->y;
+        const double distance = std::hypot(dx, dy);
+        const auto lit = litTile(col, row);
+        if (!lit) continue;
+        auto& [poolSum, openSum] = byKind[lit->kind];
+        // Beside and below the tower, clear of its picture and of the
+        // shadow it casts to the lower right; open ground lies well past
+        // its light.
+        if (distance >= 1.2 && distance <= 2.8 && dy > -0.5 && !(dx > 0.5 && dy > 0.5))
+          poolSum.add(*lit);
+        else if (distance >= 9)
+          openSum.add(*lit);
+      }
+    // The kind of ground most of the pool lies on, seen in the open too.
+    Tiles pool, open;
+    for (const auto& [kind, tiles] : byKind)
+      if (tiles.first.count > pool.count && tiles.second.count > 0) std::tie(pool, open) = tiles;
+    ASSERT_GT(pool.count, 0) << "no lit ground about the tower seen in the open too";
+    const double brighter = pool.brightness / pool.count - open.brightness / open.count;
+    const double warmer = pool.warmth / pool.count - open.warmth / open.count;
+    std::cout << "level " << level << " by night: the tower's pool over " << pool.count << " tiles against "
+              << open.count << " open ones: brighter by " << brighter << ", warmer by " << warmer << "\n";
+    // Firelight is warm on any ground; it brightens ground darker than
+    // itself, while snow, brighter already, only takes its colour.
+    EXPECT_GE(warmer, TOWER_POOL_WARMER) << "the tower's fire colours its ground";
+    if (open.brightness / open.count < FIRELIGHT_BRIGHTNESS - FIRELIGHT_LIFTS)
+      EXPECT_GE(brighter, TOWER_POOL_MARGIN) << "the tower's fire lights its ground";
+    else
+      EXPECT_GE(brighter, -TOWER_POOL_NOISE) << "the tower's fire never darkens its ground";
+  }
+  std::cout << "level " << level << ": mean brightness by day " << meanOf[0] << ", by night " << meanOf[1]
+            << "\n";
+  EXPECT_LE(meanOf[1], meanOf[0] - NIGHT_DARKER_BY) << "the night is darker than the day";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NightLight, ::testing::Values(8, 15),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
                          });
 
 }  // namespace

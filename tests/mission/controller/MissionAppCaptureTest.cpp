@@ -63,6 +63,21 @@ std::uint32_t undarkened(std::uint32_t pixel, std::uint32_t alpha) {
   return result;
 }
 
+// The colour a pixel had before a glow (0xAARRGGBB) lay over it.
+std::uint32_t unglowed(std::uint32_t pixel, std::uint32_t glow) {
+  const double alpha = (glow >> 24) / 255.0;
+  if (alpha <= 0) return pixel & 0xFFFFFF;
+  if (alpha >= 1) return 0;
+  std::uint32_t result = 0;
+  for (int shift : {16, 8, 0}) {
+    const double seen = (pixel >> shift) & 0xFF, light = (glow >> shift) & 0xFF;
+    result |=
+        static_cast<std::uint32_t>(std::clamp(std::lround((seen - alpha * light) / (1 - alpha)), 0L, 255L))
+        << shift;
+  }
+  return result;
+}
+
 TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
   MissionRunnerOptions options;
   options.levelIndex = 21;
@@ -148,13 +163,20 @@ TEST(MissionAppCapture, TheNightFrameShowsDarknessLightAMessageAndAMeteor) {
       for (int shift : {16, 8, 0})
         brightest = std::max(brightest, static_cast<int>((pixel(x, y) >> shift) & 0xFF));
   EXPECT_LE(brightest, 0xFF - 0xCC + 4) << "darkness";
-  // The cave's light: its centre (19, 11) is fully lit, its floor shows unshaded.
+  // The cave's light: its centre (19, 11) is fully lit, its floor shows
+  // unshaded under the warm glow the light lays on it.
   EXPECT_EQ(maskAlpha(19 * 32, 11 * 32), 0u);
+  const auto glow = runner.image()->glowBitmap;
+  ASSERT_TRUE(glow) << "the lights' glow";
+  auto glowAt = [&](double x, double y) {
+    return glow->get_bitmapData()->getPixel32(static_cast<int>(x) + spotDX, static_cast<int>(y));
+  };
+  EXPECT_GT(glowAt(19 * 32, 11 * 32) >> 24, 0u) << "the cave's light is warm";
   const auto caveFloor = hud::test::capture::artPalette(artEntry("MapCaveBase"));
   int floorShown = 0;
   for (int y = 11 * 32 - 6; y < 11 * 32 + 2; ++y)
     for (int x = 19 * 32 + 8; x < 19 * 32 + 16; ++x)
-      floorShown += hud::test::capture::inPalette(pixel(x, y), caveFloor);
+      floorShown += hud::test::capture::inPalette(unglowed(pixel(x, y), glowAt(x, y)), caveFloor);
   EXPECT_GT(floorShown, 48) << "cave floor";
 
   // The gold message's icon, above the spot of the kill.
