@@ -66,7 +66,7 @@ double median(std::vector<double> v) {
 // plays it, red when it is heard as more than a bar line.
 bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Measured>& files,
                const std::vector<std::pair<std::string, test::LoopSeam>>& seams) {
-  constexpr int W = 1400, H = 760, LEFT = 70, RIGHT = 20, TOP = 60, BOTTOM = 110, SEAM_LINE = 20;
+  constexpr int W = 1400, H = 776, LEFT = 70, RIGHT = 20, TOP = 76, BOTTOM = 110, SEAM_LINE = 20;
   const int imageHeight = H + SEAM_LINE * (static_cast<int>(seams.size()) + 2);
   constexpr double LOW = -50, HIGH = -5;
   const auto& groups = plan.groups();
@@ -96,14 +96,17 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
   cairo_show_text(
       cr,
       "Loudness in the game by group: LUFS at the mixer's volume, the table's capped at full (events: "
-      "loudest stretch of their own length, 100 to 400 ms; loops and music: integrated)");
+      "loudest stretch of their length, 100-400 ms)");
   cairo_set_font_size(cr, 13);
   cairo_move_to(cr, LEFT, 42);
   cairo_show_text(
       cr,
       "Green bands: the group's target +-3 LU (music: -24 to -20); line: the target; a mark per file, "
-      "red when outside its band, blue: ButtonClick, orange: the result fanfares; dashed: the rare cues "
-      "(spells and results), grey: 3 to 5 LU under them, where every hit and the shots sit");
+      "red when outside its band, blue: ButtonClick, orange: the result fanfares");
+  cairo_move_to(cr, LEFT, 58);
+  cairo_show_text(cr,
+                  "Dashed: the rare cues (spells and results, median); grey: 3 to 5 LU under them, where the "
+                  "sounds of every hit and the shots sit; loops and music: integrated loudness");
   // The rare cues' level across the chart, and the band under it that the
   // sounds of every hit and the shots keep to.
   std::vector<double> rare;
@@ -159,7 +162,7 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
     cairo_move_to(cr, x0 + 6, H - BOTTOM + 22);
     cairo_show_text(cr, groups[g].title.c_str());
     char line[80];
-    std::snprintf(line, sizeof line, "target %.0f", groups[g].target);
+    std::snprintf(line, sizeof line, "target %g", groups[g].target);
     cairo_move_to(cr, x0 + 6, H - BOTTOM + 42);
     cairo_show_text(cr, line);
     if (!levels.empty()) {

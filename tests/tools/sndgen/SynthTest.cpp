@@ -11,6 +11,7 @@
 #include "MixPlan.h"
 #include "Recipe.h"
 #include "Score.h"
+#include "SoundFile.h"
 
 namespace sndgen {
 namespace {
@@ -94,6 +95,29 @@ TEST(Recipe, TakesOfOneRecipeDifferAndTheSameTakeRepeats) {
   EXPECT_EQ(a.samples, again.samples);
   EXPECT_NE(a.samples, b.samples);
   EXPECT_NEAR(eventLoudness(a), -20.0, 0.2);
+}
+
+// The whole sound's filters: a high shelf lowers its top by its gain and
+// leaves the rest, a high-pass takes its sub and keeps what is over it.
+TEST(Recipe, AWholeSoundsShelfLowersItsTopAndItsHighPassTakesItsSub) {
+  const auto tone = [](double hz) {
+    return json{{"type", "osc"}, {"freq", hz}, {"length", 0.5}, {"attack", 0.01}, {"release", 0.01}};
+  };
+  const json recipes = {
+      {"families", {{"f", {{"layers", json::array()}}}}},
+      {"sounds",
+       {{"Bright", {{"family", "f"}, {"extra", {tone(500), tone(8000)}}}},
+        {"Shelved", {{"family", "f"}, {"extra", {tone(500), tone(8000)}}, {"shelf", {5000, -3.5}}}},
+        {"Deep", {{"family", "f"}, {"extra", {tone(30), tone(500)}}}},
+        {"Cut", {{"family", "f"}, {"extra", {tone(30), tone(500)}}, {"highpass", 60}}}}}};
+  const LevelGoal goal{-20, true};
+  // dB of the energy over 5 kHz (or under 60 Hz) against the energy at 500 Hz.
+  const auto balance = [&](const char* name, double lo, double hi) {
+    const Audio a = renderSound(recipes, name, nullptr, goal);
+    return 10 * std::log10(test::energyShare(a, lo, hi) / test::energyShare(a, 400, 600));
+  };
+  EXPECT_NEAR(balance("Shelved", 5000, 20000) - balance("Bright", 5000, 20000), -3.5, 0.5);
+  EXPECT_LT(balance("Cut", 20, 45) - balance("Deep", 20, 45), -20.0);
 }
 
 // A shared layer renders as if written in place, keys written beside "use"
