@@ -74,7 +74,8 @@ bool render(const std::vector<std::vector<Cue>>& scenes, const fs::path& file, s
     std::sort(scene.begin(), scene.end(), [](const Cue& a, const Cue& b) { return a.at < b.at; });
     const Clock::time_point start = Clock::now();
     for (const Cue& cue : scene) {
-      std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<std::int64_t>(cue.at * 1e6)));
+      std::this_thread::sleep_until(start +
+                                    std::chrono::microseconds(static_cast<std::int64_t>(cue.at * 1e6)));
       platform::Audio::deliverEvents();
       EXPECT_GE(manager->play(cue.id), 0) << "the sound " << cue.id << " did not start";
     }
@@ -110,7 +111,8 @@ std::vector<Audio> scenesOf(const fs::path& file) {
       Audio scene;
       scene.channels = 2;
       for (std::size_t f = start; f < i; ++f)
-        for (int c = 0; c < 2; ++c) scene.samples.push_back(static_cast<float>(raw[2 * f + static_cast<std::size_t>(c)] / 32768.0));
+        for (int c = 0; c < 2; ++c)
+          scene.samples.push_back(static_cast<float>(raw[2 * f + static_cast<std::size_t>(c)] / 32768.0));
       scenes.push_back(std::move(scene));
       inside = false;
     }
@@ -141,8 +143,9 @@ TEST(GameMix, ABusyWaveThroughTheGamesMixerStacksNoHitOverAnExplosion) {
   if (!render(played, file, whyNot)) GTEST_SKIP() << "no disk audio device: " << whyNot;
   const std::vector<Audio> heard = scenesOf(file);
   ASSERT_EQ(heard.size(), scenes.size()) << "the scenes are not parted by silence in " << file;
-  const char* names[] = {"an arrow's hit on a man", "a volley of twelve", "a busy wave", "the arrow shot",
-                         "a heal", "the general's call", "the victory fanfare", "an explosion"};
+  const char* names[] = {
+      "an arrow's hit on a man", "a volley of twelve",  "a busy wave", "the arrow shot", "a heal",
+      "the general's call",      "the victory fanfare", "an explosion"};
   std::vector<double> level;
   for (std::size_t s = 0; s < heard.size(); ++s) {
     level.push_back(eventLoudness(heard[s]));
@@ -152,7 +155,8 @@ TEST(GameMix, ABusyWaveThroughTheGamesMixerStacksNoHitOverAnExplosion) {
   const double explosion = test::MeasuredMix::get().plan.group("explosions").target;
   for (std::size_t s : {0u, 1u})
     EXPECT_LE(level[s], explosion) << names[s] << " plays as loud as an explosion";
-  EXPECT_LE(measureLoudness(heard[2]).momentaryMax, explosion) << "a busy wave's hits stack over an explosion";
+  EXPECT_LE(measureLoudness(heard[2]).momentaryMax, explosion)
+      << "a busy wave's hits stack over an explosion";
   std::vector<double> rare = {level[4], level[5], level[6]};
   std::sort(rare.begin(), rare.end());
   EXPECT_LE(level[3], rare[1] - 3.0) << "the arrow shot is not under the rare cues";
