@@ -16,7 +16,9 @@ int SoundManagerKX5::play(int id, int loop) {
 void SoundManagerKX5::loadSoundNew(std::int32_t id) {
   const SoundTableEntry* entry = SoundTable::get().findSound(id);
   if (entry == nullptr) return;
-  loadSound(id, loadAssetSound(SoundTable::sndPath(entry->name)), 0, entry->volume);
+  std::shared_ptr<platform::Sound> sound = loadAssetSound(SoundTable::sndPath(entry->name));
+  if (sound) sound->set_voiceLimit(SoundTable::get().voiceLimit(*entry));
+  loadSound(id, std::move(sound), 0, entry->volume);
 }
 
 void SoundManagerKX5::loadSound(std::int32_t id, std::shared_ptr<platform::Sound> sound, double start_time,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/SoundTable.h"
 #include "platform/Clock.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/FakeAudioBackend.h"
@@ -76,6 +77,29 @@ TEST_F(SoundManagerKX5Test, LoadSoundIgnoresNullAndReadsAnyNonZeroLoop) {
   EXPECT_FALSE(manager->hasSound(5));
   manager->loadSound(5, std::make_shared<platform::Sound>(fake, fake->makeData(10), "x"), 0, 1, 0, -1);
   EXPECT_TRUE(manager->getSoundEntry(5)->loop);
+}
+
+// The mixer hears at most its copies of one sound (the mix's limit, read
+// with the table); a play over it silences the oldest. The manager's rules
+// hold all the same: every play is a channel of its own, and the silenced
+// one plays on to its end.
+TEST_F(SoundManagerKX5Test, CopiesOverTheMixersLimitAreSilencedAndKeepTheirChannels) {
+  fake->addFile("snd/Hit_Arrow.ogg", 300);
+  const SoundTableEntry* arrowHit = SoundTable::get().findSound(607);
+  ASSERT_NE(arrowHit, nullptr);
+  const platform::VoiceLimit limit = SoundTable::get().voiceLimit(*arrowHit);
+  ASSERT_GT(limit.copies, 1);
+  ASSERT_GT(limit.groupVoices, limit.copies) << "the copies are the tighter limit here";
+  for (int k = 0; k <= limit.copies; ++k) {
+    platform::advanceTimer(platform::VoiceLimit::COPY_APART_MS);  // one by one, not in step
+    EXPECT_EQ(manager->play(607), k);
+  }
+  const int newest = fake->lastVoice(), oldest = newest - limit.copies;
+  EXPECT_EQ(fake->voiceTransform(oldest).volume, 0.0) << "the oldest copy is still heard";
+  for (int voice = oldest + 1; voice <= newest; ++voice) EXPECT_GT(fake->voiceTransform(voice).volume, 0.0);
+  for (int k = 0; k <= limit.copies; ++k) EXPECT_TRUE(manager->HasInstance(k)) << k;
+  EXPECT_TRUE(fake->hasVoice(oldest));
+  EXPECT_EQ(fake->playingVoices(), static_cast<std::size_t>(limit.copies + 1));
 }
 
 }  // namespace

@@ -115,6 +115,12 @@ Loudness measureLoudness(const Audio& audio) {
   return out;
 }
 
+double loudestStretch(const Audio& audio, double seconds) {
+  if (audio.frames() == 0) return SILENT_LUFS;
+  const auto width = std::max<std::size_t>(1, static_cast<std::size_t>(seconds * RATE));
+  return lufsOfEnergy(loudestWindow(prefixSums(audio), width));
+}
+
 double integratedLoudness(const Audio& audio, std::size_t from, std::size_t count) {
   from = std::min(from, audio.frames());
   count = std::min(count, audio.frames() - from);

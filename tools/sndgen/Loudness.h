@@ -30,6 +30,9 @@ std::vector<double> kWeightedEnergy(const Audio& audio);
 // spread over 400 ms), as a meter reading it in a quiet room would.
 Loudness measureLoudness(const Audio& audio);
 
+// The loudest stretch of `seconds` of a sound, silence assumed around it.
+double loudestStretch(const Audio& audio, double seconds);
+
 // The gated integrated loudness of frames [from, from + count) only.
 double integratedLoudness(const Audio& audio, std::size_t from, std::size_t count);
 

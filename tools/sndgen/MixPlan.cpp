@@ -18,20 +18,6 @@ const double BOTH_SPEAKERS_DB = 10.0 * std::log10(2.0);
 // How far the limiter may hold a sound's peaks down to bring it to its level.
 constexpr double MAX_LIMIT_DB = 4.0;
 
-// The group of a file: its name listed, else the first prefix of its name,
-// else its recipe's family.
-std::string groupOf(const json& groups, const std::string& name, const std::string& family) {
-  if (const auto names = groups.find("names"); names != groups.end() && names->contains(name))
-    return names->at(name).get<std::string>();
-  for (const auto& rule : groups.value("prefixes", json::array())) {
-    const std::string prefix = rule.at(0).get<std::string>();
-    if (name.compare(0, prefix.size(), prefix) == 0) return rule.at(1).get<std::string>();
-  }
-  if (const auto families = groups.find("families"); families != groups.end() && families->contains(family))
-    return families->at(family).get<std::string>();
-  throw std::runtime_error("the mix puts the sound " + name + " (family " + family + ") in no group");
-}
-
 }  // namespace
 
 MixPlan::MixPlan(const json& groups, const json& table, const json& recipes) {
@@ -55,7 +41,9 @@ MixPlan::MixPlan(const json& groups, const json& table, const json& recipes) {
     const std::string name = s.at("name").get<std::string>();
     const auto& sounds = recipes.at("sounds");
     if (!sounds.contains(name)) throw std::runtime_error("sound " + name + " has no recipe");
-    add(name, groupOf(groups, name, sounds.at(name).at("family").get<std::string>()), s.value("volume", 1.0));
+    if (!s.contains("group"))
+      throw std::runtime_error("the table puts the sound " + name + " in no group of the mix");
+    add(name, s.at("group").get<std::string>(), s.value("volume", 1.0));
   }
   const std::string music = groups.at("music").get<std::string>();
   for (const auto& s : table.at("music")) add(s.at("name").get<std::string>(), music, s.value("volume", 1.0));
@@ -87,9 +75,14 @@ const MixEntry& MixPlan::entry(const std::string& name) const {
   return m_entries[it->second];
 }
 
+double eventWindowSeconds(const Audio& audio) {
+  return std::clamp(static_cast<double>(audio.frames()) / RATE, 0.1, 0.4);
+}
+
+double eventLoudness(const Audio& audio) { return loudestStretch(audio, eventWindowSeconds(audio)); }
+
 double MixPlan::fileLoudness(const MixEntry& entry, const Audio& audio) const {
-  const Loudness l = measureLoudness(audio);
-  return group(entry.group).momentary ? l.momentaryMax : l.integrated;
+  return group(entry.group).momentary ? eventLoudness(audio) : measureLoudness(audio).integrated;
 }
 
 double MixPlan::inGameLoudness(const MixEntry& entry, const Audio& audio) const {
@@ -99,10 +92,7 @@ double MixPlan::inGameLoudness(const MixEntry& entry, const Audio& audio) const 
 }
 
 double levelTo(Audio& audio, double target, bool momentary, double ceiling) {
-  auto measure = [&] {
-    const Loudness l = measureLoudness(audio);
-    return momentary ? l.momentaryMax : l.integrated;
-  };
+  auto measure = [&] { return momentary ? eventLoudness(audio) : measureLoudness(audio).integrated; };
   double now = measure();
   const double top = peak(audio);
   if (now <= SILENT_LUFS || top <= 0) return 0;

@@ -2,9 +2,9 @@
 // How loud each file sounds in the game: every sound file and music track
 // belongs to a group of the mix (hits, voices, shots, ...), and each group has
 // a target loudness as the player hears it, that is the file's loudness times
-// the volume the sound table plays it at. The groups, their targets, the
-// rules that put a file in a group and the few files ranked over or under
-// the rest of their group are data (data/sound/MixGroups.json).
+// the volume the sound table plays it at. The groups, their targets and the
+// few files ranked over or under the rest of their group are data
+// (data/sound/MixGroups.json); the sound table names each file's group.
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -18,7 +18,7 @@ struct MixGroup {
   std::string name;
   std::string title;
   double target = 0;  // LUFS in the game
-  // Short events are heard by their loudest 400 ms (momentary maximum); loops
+  // Events are heard by their loudest stretch (eventWindowSeconds); loops
   // and music by their gated loudness over the whole file.
   bool momentary = true;
 };
@@ -37,7 +37,7 @@ struct MixEntry {
 class MixPlan {
  public:
   // Reads the groups file and the sound table; throws std::runtime_error when
-  // a file of the table falls in no group or a group is unknown.
+  // a file of the table names no group or one the groups file has not.
   MixPlan(const nlohmann::json& groups, const nlohmann::json& table, const nlohmann::json& recipes);
 
   const std::vector<MixGroup>& groups() const { return m_groups; }
@@ -58,7 +58,17 @@ class MixPlan {
   std::map<std::string, std::size_t> m_byName;
 };
 
-// Brings a file to `target` LUFS (momentary maximum or integrated) while no
+// The stretch an event is heard by: as long as the sound, at least 100 ms
+// and at most 400 ms (a meter's momentary block). A short sound read over
+// 400 ms has its energy spread over silence and would be levelled several
+// decibels hotter than it is heard; read over its own length it is heard as
+// loud as a long sound at the same figure.
+double eventWindowSeconds(const Audio& audio);
+
+// An event's loudness over its stretch (eventWindowSeconds).
+double eventLoudness(const Audio& audio);
+
+// Brings a file to `target` LUFS (an event's loudness or integrated) while no
 // sample passes `ceiling`; the limiter takes what the ceiling cannot hold.
 // Returns by how much the file stays under its target (0 when it meets it).
 double levelTo(Audio& audio, double target, bool momentary, double ceiling);

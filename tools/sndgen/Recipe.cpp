@@ -70,13 +70,22 @@ class Contour {
   std::vector<double> m_points;
 };
 
-// A biquad (the usual audio-cookbook forms) whose cut-off may move.
+// A biquad (the usual audio-cookbook forms) whose cut-off may move; a high
+// shelf lifts (or, with a gain under 0 dB, lowers) everything over its corner.
 class Biquad {
  public:
-  Biquad(std::string type, double q) : m_type(std::move(type)), m_q(q) {}
+  Biquad(std::string type, double q, double gainDb = 0) : m_type(std::move(type)), m_q(q), m_gainDb(gainDb) {}
   void tune(double hz) {
     hz = std::clamp(hz, 20.0, 0.45 * RATE);
     const double w = 2 * PI * hz / RATE, c = std::cos(w), alpha = std::sin(w) / (2 * m_q);
+    if (m_type == "highshelf") {
+      const double a = std::pow(10.0, m_gainDb / 40.0), root = 2 * std::sqrt(a) * alpha;
+      const double a0 = (a + 1) - (a - 1) * c + root;
+      m_b0 = a * ((a + 1) + (a - 1) * c + root) / a0, m_b1 = -2 * a * ((a - 1) + (a + 1) * c) / a0,
+      m_b2 = a * ((a + 1) + (a - 1) * c - root) / a0, m_a1 = 2 * ((a - 1) - (a + 1) * c) / a0,
+      m_a2 = ((a + 1) - (a - 1) * c - root) / a0;
+      return;
+    }
     double b0, b1, b2;
     if (m_type == "highpass") {
       b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;
@@ -96,7 +105,7 @@ class Biquad {
 
  private:
   std::string m_type;
-  double m_q;
+  double m_q, m_gainDb;
   double m_b0 = 1, m_b1 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0, m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
 };
 
@@ -363,6 +372,26 @@ void echo(const json& e, const Mods& m, std::vector<double>& x) {
   }
 }
 
+// The whole sound's filters: a steep high-pass ("highpass": its corner in
+// Hz, fourth order) takes out a sub that small speakers drop and that only
+// muddies a stack of hits, and a high shelf ("shelf": [corner Hz, gain dB])
+// tames a bright top.
+void shapeWhole(const json& highpass, const json& shelf, std::vector<double>& x) {
+  if (!highpass.is_null()) {
+    const double hz = checkedNumber(highpass, "highpass", 20, 2000);
+    for (const double q : {0.5412, 1.3066}) {  // two stages of a Butterworth
+      Biquad cut("highpass", q);
+      cut.tune(hz);
+      for (double& v : x) v = cut.run(v);
+    }
+  }
+  if (!shelf.is_null()) {
+    Biquad top("highshelf", 0.7071, checkedNumber(shelf.at(1), "shelf gain", -24, 24));
+    top.tune(checkedNumber(shelf.at(0), "shelf", 20, 20000));
+    for (double& v : x) v = top.run(v);
+  }
+}
+
 // The encoder lifts the peaks of sharp attacks by up to half a decibel: the
 // events' peaks are held under -2 dBFS, so that none reaches -1 dBFS decoded.
 constexpr double EVENT_CEILING = 0.79;
@@ -483,6 +512,8 @@ Audio renderSound(const json& recipes, const std::string& name, FluidRender* flu
       renderLayer(resolveLayer(recipes, layer), m, ++layerSeed * 31, fluid, mix, rendered);
     if (sound.contains("echo") || family.contains("echo"))
       echo(sound.contains("echo") ? sound.at("echo") : family.at("echo"), m, mix);
+    shapeWhole(sound.contains("highpass") ? sound.at("highpass") : family.value("highpass", json()),
+               sound.contains("shelf") ? sound.at("shelf") : family.value("shelf", json()), mix);
 
     // Sub-bass drift and offsets carry no sound but take headroom and move the speaker.
     removeOffset(mix);

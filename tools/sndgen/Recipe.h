@@ -14,7 +14,8 @@ namespace sndgen {
 class FluidRender;
 
 // The loudness a sound is brought to, in LUFS of the file: by its loudest
-// 400 ms (events) or over the whole of it (loops heard as a bed).
+// stretch (events, eventWindowSeconds) or over the whole of it (loops heard
+// as a bed).
 struct LevelGoal {
   double lufs = -20;
   bool momentary = true;

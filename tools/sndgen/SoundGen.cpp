@@ -110,9 +110,9 @@ int run(const fs::path& tablePath, const fs::path& recipesPath, const fs::path& 
           if (!notes) notes = std::make_unique<sndgen::FluidRender>(soundFont, false);
           audio = sndgen::renderSound(recipes, job.name, notes.get(), goal);
         }
-        const sndgen::Loudness heard = sndgen::measureLoudness(audio);
-        if (const double under = goal.lufs - (goal.momentary ? heard.momentaryMax : heard.integrated);
-            under > 0.5) {
+        const double heard =
+            goal.momentary ? sndgen::eventLoudness(audio) : sndgen::measureLoudness(audio).integrated;
+        if (const double under = goal.lufs - heard; under > 0.5) {
           char line[160];
           std::snprintf(line, sizeof line, "%s %.1f LU under its level (its peaks would pass the ceiling)",
                         job.name.c_str(), under);

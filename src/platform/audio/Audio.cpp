@@ -1,5 +1,8 @@
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -7,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Trace.h"
 #include "platform/audio/FakeAudioBackend.h"
@@ -27,6 +31,14 @@ struct AudioState {
   // Sound files already reported as missing or broken: a sound asked for on
   // every shot is told about once.
   std::set<std::filesystem::path> reported;
+  // The playbacks heard under a voice limit, oldest first.
+  struct Heard {
+    const AudioData* data;
+    std::string group;
+    std::int64_t startMs;
+    std::weak_ptr<SoundChannel> channel;
+  };
+  std::vector<Heard> heard;
 };
 
 AudioState& state() {
@@ -120,5 +132,48 @@ void Audio::track(const AudioBackend* backend, const std::shared_ptr<SoundChanne
 }
 
 void Audio::untrack(const AudioBackend* backend, int voice) { state().channels.erase({backend, voice}); }
+
+void Audio::admit(const AudioData* data, const VoiceLimit& limit,
+                  const std::shared_ptr<SoundChannel>& channel) {
+  auto& heard = state().heard;
+  std::erase_if(heard, [](const AudioState::Heard& h) {
+    const std::shared_ptr<SoundChannel> c = h.channel.lock();
+    return !c || !c->isPlaying() || c->isSilenced();
+  });
+  const std::int64_t now = getTimer();
+  const auto sameSound = [data](const AudioState::Heard& h) { return h.data == data; };
+  const auto sameGroup = [&limit](const AudioState::Heard& h) {
+    return !limit.group.empty() && h.group == limit.group;
+  };
+  if (limit.copies > 0 && std::any_of(heard.begin(), heard.end(), [&](const AudioState::Heard& h) {
+        return sameSound(h) && now - h.startMs < VoiceLimit::COPY_APART_MS;
+      })) {
+    channel->silence();
+    return;
+  }
+  heard.push_back({data, limit.group, now, channel});
+  // Silences the oldest heard playbacks that `same` picks while more than `most` are heard.
+  const auto keep = [&heard](int most, const auto& same) {
+    if (most <= 0) return;
+    auto count = std::count_if(heard.begin(), heard.end(), same);
+    for (auto it = heard.begin(); count > most && it != heard.end();) {
+      if (!same(*it)) {
+        ++it;
+        continue;
+      }
+      if (const std::shared_ptr<SoundChannel> c = it->channel.lock()) c->silence();
+      it = heard.erase(it);
+      --count;
+    }
+  };
+  keep(limit.copies, sameSound);
+  keep(limit.groupVoices, sameGroup);
+  if (limit.fullVoices <= 0 || limit.group.empty()) return;
+  const auto voices = static_cast<double>(std::count_if(heard.begin(), heard.end(), sameGroup));
+  const double share = voices > limit.fullVoices ? std::sqrt(limit.fullVoices / voices) : 1.0;
+  for (const AudioState::Heard& h : heard)
+    if (sameGroup(h))
+      if (const std::shared_ptr<SoundChannel> c = h.channel.lock()) c->set_groupShare(share);
+}
 
 }  // namespace platform

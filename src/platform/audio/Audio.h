@@ -11,6 +11,7 @@ namespace platform {
 
 class Sound;
 class SoundChannel;
+struct VoiceLimit;
 
 // The process's audio output. On first use it opens the SDL_mixer device and,
 // when there is none (headless machines), falls back to a back end without a
@@ -42,6 +43,10 @@ class Audio {
   friend class SoundChannel;
   static void track(const AudioBackend* backend, const std::shared_ptr<SoundChannel>& channel);
   static void untrack(const AudioBackend* backend, int voice);
+  // A new playback of `data` under `limit`: the oldest heard playbacks over
+  // the limits are silenced.
+  static void admit(const AudioData* data, const VoiceLimit& limit,
+                    const std::shared_ptr<SoundChannel>& channel);
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const Sou
   if (voice == 0) return nullptr;
   auto channel = std::make_shared<SoundChannel>(m_backend, voice, transform);
   Audio::track(m_backend.get(), channel);
+  if (loops == 0) Audio::admit(m_data.get(), m_voiceLimit, channel);
   return channel;
 }
 

@@ -27,7 +27,25 @@ void SoundChannel::stop() {
 
 void SoundChannel::set_soundTransform(const SoundTransform& transform) {
   m_transform = transform;
-  if (!m_ended) m_backend->setVoiceTransform(m_voice, transform);
+  sendTransform();
+}
+
+void SoundChannel::silence() {
+  if (m_silenced) return;
+  m_silenced = true;
+  sendTransform();
+}
+
+void SoundChannel::set_groupShare(double share) {
+  if (share == m_groupShare) return;
+  m_groupShare = share;
+  sendTransform();
+}
+
+void SoundChannel::sendTransform() {
+  if (m_ended) return;
+  m_backend->setVoiceTransform(m_voice,
+                               {m_silenced ? 0.0 : m_transform.volume * m_groupShare, m_transform.pan});
 }
 
 void SoundChannel::finish(double positionMs) {

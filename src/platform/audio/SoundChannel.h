@@ -34,6 +34,15 @@ class SoundChannel {
   // The back end's voice, for tests that drive a fake device.
   int get_voice() const { return m_voice; }
 
+  // The mixer took this playback's voice for a newer one (VoiceLimit): it
+  // plays on at volume 0, whatever transform it is given later.
+  void silence();
+  bool isSilenced() const { return m_silenced; }
+  // The share of its group's loudness the mixer gives it (VoiceLimit), a
+  // factor of its transform's volume: 1 alone.
+  void set_groupShare(double share);
+  double get_groupShare() const { return m_groupShare; }
+
   // The one listener of the end of the playback; another call replaces it,
   // an empty function removes it. It may be replaced or removed while it runs.
   void setCompleteListener(CompleteListener listener) { m_completeListener = std::move(listener); }
@@ -43,11 +52,15 @@ class SoundChannel {
   // The back end reported the end of the playback at positionMs; then the
   // listener is told.
   void finish(double positionMs);
+  // What the back end plays: the transform as the mixer lets it be heard.
+  void sendTransform();
 
   std::shared_ptr<AudioBackend> m_backend;
   int m_voice;
   SoundTransform m_transform;
   bool m_ended = false;
+  bool m_silenced = false;
+  double m_groupShare = 1.0;
   double m_endPosition = 0;
   CompleteListener m_completeListener;
 };

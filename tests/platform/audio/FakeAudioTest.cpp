@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -204,6 +205,76 @@ TEST_F(FakeAudio, ASoundFileThatGivesNoSoundIsToldOnceWithItsFile) {
   }
   Audio::set_assetRoot({});
   std::filesystem::remove_all(folder);
+}
+
+// Over a limit the oldest heard playback is silenced, not stopped: it plays
+// on unheard to its end and completes as before; a volume set later keeps it
+// silent. Loops are neither counted nor silenced.
+TEST_F(FakeAudio, AVoiceLimitSilencesTheOldestHeardPlaybackAndLetsItPlayOn) {
+  auto arrow = sound(1000), flesh = sound(1000), other = sound(1000), beam = sound(1000);
+  for (auto* s : {&arrow, &flesh, &beam}) (*s)->set_voiceLimit({"hits", 3, 2, 0});
+  other->set_voiceLimit({"spells", 3, 2, 0});
+  const auto heard = [&](const std::shared_ptr<SoundChannel>& c) {
+    return fake->voiceTransform(c->get_voice()).volume > 0;
+  };
+  const auto play = [](const std::shared_ptr<Sound>& s) {
+    advanceTimer(VoiceLimit::COPY_APART_MS);
+    return s->play(0, 0, {0.5, 0.25});
+  };
+  const auto loop = beam->play(0, AudioBackend::LOOP_FOREVER, {0.5, 0});
+  const auto a1 = play(arrow), a2 = play(arrow), a3 = play(arrow);
+  // Two copies at most: the first arrow goes quiet and keeps its pan.
+  EXPECT_FALSE(heard(a1));
+  EXPECT_EQ(fake->voiceTransform(a1->get_voice()).pan, 0.25);
+  EXPECT_TRUE(heard(a2) && heard(a3));
+  int completions = 0;
+  a1->setCompleteListener([&](SoundChannel&) { ++completions; });
+  EXPECT_TRUE(a1->isPlaying());
+  EXPECT_EQ(a1->get_position(), 2 * VoiceLimit::COPY_APART_MS) << "a silenced playback plays on";
+  // Three of the group at most: a flesh hit silences the oldest heard hit.
+  const auto f1 = play(flesh), s1 = play(other);
+  EXPECT_TRUE(heard(a2) && heard(a3) && heard(f1) && heard(s1));
+  const auto f2 = play(flesh);
+  EXPECT_FALSE(heard(a2));
+  EXPECT_TRUE(heard(a3) && heard(f1) && heard(f2) && heard(s1));
+  EXPECT_TRUE(heard(loop)) << "a loop is never silenced";
+  a1->set_soundTransform({0.8, 0});
+  EXPECT_FALSE(heard(a1)) << "a silenced playback stays silent";
+  advanceTimer(1000);
+  Audio::deliverEvents();
+  EXPECT_EQ(completions, 1) << "a silenced playback completes at its end";
+  // Once the others have ended a new one is heard with nothing silenced.
+  EXPECT_TRUE(heard(play(arrow)));
+}
+
+// Copies started together are one heard copy; past its full voices a group's
+// heard playbacks share the loudness of that many, and a master volume set
+// later keeps the share.
+TEST_F(FakeAudio, CopiesInStepAreHeardOnceAndABusyGroupSharesItsLoudness) {
+  auto hit = sound(1000), thud = sound(1000);
+  hit->set_voiceLimit({"hits", 8, 4, 2});
+  thud->set_voiceLimit({"hits", 8, 4, 2});
+  const auto volume = [&](const std::shared_ptr<SoundChannel>& c) {
+    return fake->voiceTransform(c->get_voice()).volume;
+  };
+  const auto h1 = hit->play(0, 0, {0.5, 0});
+  const auto h2 = hit->play(0, 0, {0.5, 0});
+  EXPECT_EQ(volume(h1), 0.5);
+  EXPECT_EQ(volume(h2), 0.0) << "a copy in step with a heard one";
+  const auto t1 = thud->play(0, 0, {0.5, 0});
+  EXPECT_EQ(volume(h1), 0.5) << "two voices are heard in full";
+  EXPECT_EQ(volume(t1), 0.5);
+  advanceTimer(VoiceLimit::COPY_APART_MS);
+  const auto t2 = thud->play(0, 0, {0.5, 0});
+  advanceTimer(VoiceLimit::COPY_APART_MS);
+  const auto t3 = thud->play(0, 0, {0.5, 0});
+  // Four heard voices share the loudness of two.
+  for (const auto& c : {h1, t1, t2, t3}) EXPECT_NEAR(volume(c), 0.5 * std::sqrt(0.5), 1e-12);
+  t3->set_soundTransform({0.25, 0});
+  EXPECT_NEAR(volume(t3), 0.25 * std::sqrt(0.5), 1e-12);
+  advanceTimer(1000);
+  Audio::deliverEvents();
+  EXPECT_EQ(volume(hit->play(0, 0, {0.5, 0})), 0.5) << "alone again in full";
 }
 
 TEST_F(FakeAudio, ReplacingTheBackendStopsItsPlaybacks) {

@@ -66,7 +66,7 @@ double median(std::vector<double> v) {
 // plays it, red when it is heard as more than a bar line.
 bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Measured>& files,
                const std::vector<std::pair<std::string, test::LoopSeam>>& seams) {
-  constexpr int W = 1400, H = 760, LEFT = 70, RIGHT = 20, TOP = 60, BOTTOM = 110, SEAM_LINE = 20;
+  constexpr int W = 1400, H = 776, LEFT = 70, RIGHT = 20, TOP = 76, BOTTOM = 110, SEAM_LINE = 20;
   const int imageHeight = H + SEAM_LINE * (static_cast<int>(seams.size()) + 2);
   constexpr double LOW = -50, HIGH = -5;
   const auto& groups = plan.groups();
@@ -96,13 +96,35 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
   cairo_show_text(
       cr,
       "Loudness in the game by group: LUFS at the mixer's volume, the table's capped at full (events: "
-      "loudest 400 ms; loops and music: integrated)");
+      "loudest stretch of their length, 100-400 ms)");
   cairo_set_font_size(cr, 13);
   cairo_move_to(cr, LEFT, 42);
   cairo_show_text(
       cr,
       "Green bands: the group's target +-3 LU (music: -24 to -20); line: the target; a mark per file, "
       "red when outside its band, blue: ButtonClick, orange: the result fanfares");
+  cairo_move_to(cr, LEFT, 58);
+  cairo_show_text(cr,
+                  "Dashed: the rare cues (spells and results, median); grey: 3 to 5 LU under them, where the "
+                  "sounds of every hit and the shots sit; loops and music: integrated loudness");
+  // The rare cues' level across the chart, and the band under it that the
+  // sounds of every hit and the shots keep to.
+  std::vector<double> rare;
+  for (const Measured& m : files)
+    if (m.entry->group == "spells" || m.entry->name == "Mission_Complete_Sound" ||
+        m.entry->name == "Mission_Failed")
+      rare.push_back(m.inGame);
+  const double rareLevel = median(rare);
+  cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+  cairo_rectangle(cr, LEFT, y(rareLevel - 3), W - RIGHT - LEFT, y(rareLevel - 5) - y(rareLevel - 3));
+  cairo_fill(cr);
+  const double dash = 6;
+  cairo_set_dash(cr, &dash, 1, 0);
+  cairo_set_source_rgb(cr, 0.95, 0.55, 0.0);
+  cairo_move_to(cr, LEFT, y(rareLevel));
+  cairo_line_to(cr, W - RIGHT, y(rareLevel));
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const double x0 = LEFT + column * static_cast<double>(g), mid = x0 + column / 2;
     const bool music = groups[g].name == "music";
@@ -140,7 +162,7 @@ bool drawChart(const fs::path& path, const MixPlan& plan, const std::vector<Meas
     cairo_move_to(cr, x0 + 6, H - BOTTOM + 22);
     cairo_show_text(cr, groups[g].title.c_str());
     char line[80];
-    std::snprintf(line, sizeof line, "target %.0f", groups[g].target);
+    std::snprintf(line, sizeof line, "target %g", groups[g].target);
     cairo_move_to(cr, x0 + 6, H - BOTTOM + 42);
     cairo_show_text(cr, line);
     if (!levels.empty()) {
@@ -189,7 +211,8 @@ TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
   ASSERT_EQ(mix.files.size(), 209u + 5u);
   fs::create_directories(test::SOUND_PICTURES);
   std::ofstream report(test::SOUND_PICTURES / "mix_loudness.tsv");
-  report << "group\tfile\ttable volume\tmixer volume\tin-game LUFS\ttarget\tunder 200 Hz\t2 to 5 kHz\n";
+  report
+      << "group\tfile\ttable volume\tmixer volume\tin-game LUFS\ttarget\tunder 200 Hz\t2 to 5 kHz\tseconds\n";
   for (const MixGroup& group : mix.plan.groups()) {
     std::vector<double> levels;
     for (const Measured& m : mix.files) {
@@ -200,7 +223,8 @@ TEST(MixChecks, EveryGroupSitsAtItsTargetInTheGame) {
       levels.push_back(m.inGame);
       report << group.name << '\t' << m.entry->name << '\t' << m.entry->volume << '\t'
              << m.entry->mixerVolume() << '\t' << m.inGame << '\t' << group.target + m.entry->offset << '\t'
-             << test::energyShare(m.audio, 0, 200) << '\t' << test::energyShare(m.audio, 2000, 5000) << '\n';
+             << test::energyShare(m.audio, 0, 200) << '\t' << test::energyShare(m.audio, 2000, 5000) << '\t'
+             << static_cast<double>(m.audio.frames()) / RATE << '\n';
       if (group.name == "music") {
         EXPECT_GE(m.inGame, MUSIC_LOWEST);
         EXPECT_LE(m.inGame, MUSIC_HIGHEST);
@@ -312,50 +336,19 @@ TEST(MixChecks, SoundsOfDifferentMeaningsStayFurtherApartThanAlternativesDo) {
               *std::max_element(alternatives.begin(), alternatives.end()));
 }
 
-// The file through a second-order high-pass: what a small speaker plays of it.
-Audio highPassed(const Audio& audio, double hz) {
-  const double w = 2 * PI * hz / RATE, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071);
-  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0,
-               a2 = (1 - alpha) / a0;
-  Audio out = audio;
-  const auto channels = static_cast<std::size_t>(audio.channels);
-  for (std::size_t ch = 0; ch < channels; ++ch) {
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (std::size_t i = 0; i < audio.frames(); ++i) {
-      const double x = audio.samples[i * channels + ch];
-      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1, x1 = x, y2 = y1, y1 = y;
-      out.samples[i * channels + ch] = static_cast<float>(y);
-    }
-  }
-  return out;
-}
-
-// Hits and explosions keep their weight on a laptop's speakers: through the
-// high-pass such speakers are, explosions stay as loud as the click at
-// least, the hits within the group's tolerance of it.
-TEST(MixChecks, HitsAndExplosionsAreHeardOnSmallSpeakers) {
+// Explosions keep their weight on a laptop's speakers: through the high-pass
+// such speakers are, they stay as loud as the click at least (the hits and
+// shots are held to what they lose: EventSoundChecks).
+TEST(MixChecks, ExplosionsAreHeardOnSmallSpeakers) {
   const Mix& mix = Mix::get();
   const double click = mix.file("ButtonClick").inGame;
-  struct Case {
-    const char* group;
-    const char* name;  // one file, or every file of the group
-    double cutHz;
-    double underClick;  // LU
-  };
-  const Case cases[] = {{"hits", "Damage_Flesh_1", 150, GROUP_TOLERANCE_LU},
-                        {"hits", "Damage_Flesh_2", 150, GROUP_TOLERANCE_LU},
-                        {"hits", "Hit_Arrow", 150, GROUP_TOLERANCE_LU},
-                        {"explosions", nullptr, 200, 0}};
   int checked = 0;
-  for (const Case& c : cases)
-    for (const Measured& m : mix.files) {
-      if (m.entry->group != c.group || (c.name && m.entry->name != c.name)) continue;
-      const double heard = mix.plan.inGameLoudness(*m.entry, highPassed(m.audio, c.cutHz));
-      EXPECT_GE(heard, click - c.underClick) << m.entry->name << " over " << c.cutHz << " Hz";
-      ++checked;
-    }
-  EXPECT_GE(checked, 3 + 9);
+  for (const Measured& m : mix.files) {
+    if (m.entry->group != "explosions") continue;
+    EXPECT_GE(mix.plan.inGameLoudness(*m.entry, test::highPassed(m.audio, 200)), click) << m.entry->name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 9);
 }
 
 // Event sounds start when their event happens, end when they have faded and

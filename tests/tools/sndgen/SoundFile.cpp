@@ -285,20 +285,89 @@ SoundFeatures soundFeatures(const Audio& audio) {
   return f;
 }
 
+namespace {
+
+// The mean square of the differences of two envelopes, 10 dB counting 1.
+double envelopeSquare(const std::vector<double>& x, const std::vector<double>& y) {
+  double sum = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) sum += (x[i] - y[i]) * (x[i] - y[i]) / 100.0;
+  return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+}
+
+}  // namespace
+
+double timeDistance(const SoundFeatures& a, const SoundFeatures& b) {
+  const double length = std::log2(a.seconds / b.seconds);
+  return std::sqrt(envelopeSquare(a.envelope, b.envelope) + length * length);
+}
+
 double featureDistance(const SoundFeatures& a, const SoundFeatures& b) {
-  auto meanSquare = [](const std::vector<double>& x, const std::vector<double>& y) {
-    double sum = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) sum += (x[i] - y[i]) * (x[i] - y[i]) / 100.0;
-    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
-  };
   // How far the spectrum's energy must move, in octaves (the earth mover's
   // distance over log frequency): a pitch a semitone off is close, another
   // instrument's register far.
   double moved = 0;
   for (std::size_t i = 0; i < a.bands.size(); ++i) moved += std::fabs(a.bands[i] - b.bands[i]);
   moved *= std::log2(16000.0 / 50.0) / static_cast<double>(a.bands.size());
-  const double length = std::log2(a.seconds / b.seconds);
-  return std::sqrt(moved * moved + meanSquare(a.envelope, b.envelope) + length * length);
+  const double time = timeDistance(a, b);
+  return std::sqrt(moved * moved + time * time);
+}
+
+Audio highPassed(const Audio& audio, double hz) {
+  const double w = 2 * PI * hz / RATE, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071);
+  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0,
+               a2 = (1 - alpha) / a0;
+  Audio out = audio;
+  const auto channels = static_cast<std::size_t>(audio.channels);
+  for (std::size_t ch = 0; ch < channels; ++ch) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < audio.frames(); ++i) {
+      const double x = audio.samples[i * channels + ch];
+      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      out.samples[i * channels + ch] = static_cast<float>(y);
+    }
+  }
+  return out;
+}
+
+std::vector<double> pitchTrack(const Audio& audio, double lowestHz, double highestHz) {
+  constexpr std::size_t FRAME = RATE * 3 / 100, HOP = RATE / 100;  // 30 ms every 10 ms
+  const std::size_t frames = audio.frames();
+  std::vector<double> level;
+  for (std::size_t at = 0; at + FRAME <= frames; at += HOP) level.push_back(rmsDb(audio, at, FRAME));
+  if (level.empty()) return {};
+  const double loudest = *std::max_element(level.begin(), level.end());
+  const auto shortest = static_cast<std::size_t>(RATE / highestHz),
+             longest = static_cast<std::size_t>(RATE / lowestHz);
+  auto sample = [&](std::size_t i) {
+    double v = 0;
+    for (int c = 0; c < audio.channels; ++c)
+      v += audio.samples[i * static_cast<std::size_t>(audio.channels) + static_cast<std::size_t>(c)];
+    return v;
+  };
+  std::vector<double> track;
+  for (std::size_t k = 0; k < level.size(); ++k) {
+    if (level[k] < loudest - 20) continue;
+    const std::size_t at = k * HOP;
+    if (at + FRAME + longest > frames) break;
+    // The lag whose normalised autocorrelation is highest; a lag half as
+    // long that correlates almost as well wins (no octave below).
+    std::vector<double> r(longest + 1, 0.0);
+    for (std::size_t lag = shortest; lag <= longest; ++lag) {
+      double xy = 0, xx = 0, yy = 0;
+      for (std::size_t i = 0; i < FRAME; ++i) {
+        const double x = sample(at + i), y = sample(at + i + lag);
+        xy += x * y, xx += x * x, yy += y * y;
+      }
+      r[lag] = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    }
+    std::size_t best = shortest;
+    for (std::size_t lag = shortest; lag <= longest; ++lag)
+      if (r[lag] > r[best]) best = lag;
+    if (best / 2 >= shortest && r[best / 2] > 0.9 * r[best]) best /= 2;
+    if (r[best] > 0.5) track.push_back(RATE / static_cast<double>(best));
+  }
+  return track;
 }
 
 double energyShare(const Audio& audio, double loHz, double hiHz, double seconds) {

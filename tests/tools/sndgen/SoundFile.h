@@ -48,6 +48,17 @@ SoundFeatures soundFeatures(const Audio& audio);
 // a 10 dB difference across the envelope, or for one length twice the other.
 double featureDistance(const SoundFeatures& a, const SoundFeatures& b);
 
+// How far apart two sounds are in time alone: their envelopes (10 dB across
+// the envelope counting 1) and their lengths (twice as long counting 1).
+double timeDistance(const SoundFeatures& a, const SoundFeatures& b);
+
+// The sound through a second-order high-pass at hz: what a small speaker plays of it.
+Audio highPassed(const Audio& audio, double hz);
+
+// The pitch of a voice every 10 ms (in Hz, between lowestHz and highestHz)
+// where it sounds within 20 dB of its loudest and has a clear period.
+std::vector<double> pitchTrack(const Audio& audio, double lowestHz, double highestHz);
+
 // The share of a sound's energy (all of it, not weighted for the ear) that
 // lies between loHz and hiHz, over its first `seconds`.
 double energyShare(const Audio& audio, double loHz, double hiHz, double seconds = 3.0);

@@ -11,6 +11,7 @@
 #include "MixPlan.h"
 #include "Recipe.h"
 #include "Score.h"
+#include "SoundFile.h"
 
 namespace sndgen {
 namespace {
@@ -93,7 +94,30 @@ TEST(Recipe, TakesOfOneRecipeDifferAndTheSameTakeRepeats) {
   const Audio b = renderSound(recipes, "B", nullptr, goal);
   EXPECT_EQ(a.samples, again.samples);
   EXPECT_NE(a.samples, b.samples);
-  EXPECT_NEAR(measureLoudness(a).momentaryMax, -20.0, 0.2);
+  EXPECT_NEAR(eventLoudness(a), -20.0, 0.2);
+}
+
+// The whole sound's filters: a high shelf lowers its top by its gain and
+// leaves the rest, a high-pass takes its sub and keeps what is over it.
+TEST(Recipe, AWholeSoundsShelfLowersItsTopAndItsHighPassTakesItsSub) {
+  const auto tone = [](double hz) {
+    return json{{"type", "osc"}, {"freq", hz}, {"length", 0.5}, {"attack", 0.01}, {"release", 0.01}};
+  };
+  const json recipes = {
+      {"families", {{"f", {{"layers", json::array()}}}}},
+      {"sounds",
+       {{"Bright", {{"family", "f"}, {"extra", {tone(500), tone(8000)}}}},
+        {"Shelved", {{"family", "f"}, {"extra", {tone(500), tone(8000)}}, {"shelf", {5000, -3.5}}}},
+        {"Deep", {{"family", "f"}, {"extra", {tone(30), tone(500)}}}},
+        {"Cut", {{"family", "f"}, {"extra", {tone(30), tone(500)}}, {"highpass", 60}}}}}};
+  const LevelGoal goal{-20, true};
+  // dB of the energy over 5 kHz (or under 60 Hz) against the energy at 500 Hz.
+  const auto balance = [&](const char* name, double lo, double hi) {
+    const Audio a = renderSound(recipes, name, nullptr, goal);
+    return 10 * std::log10(test::energyShare(a, lo, hi) / test::energyShare(a, 400, 600));
+  };
+  EXPECT_NEAR(balance("Shelved", 5000, 20000) - balance("Bright", 5000, 20000), -3.5, 0.5);
+  EXPECT_LT(balance("Cut", 20, 45) - balance("Deep", 20, 45), -20.0);
 }
 
 // A shared layer renders as if written in place, keys written beside "use"
@@ -127,15 +151,14 @@ TEST(Recipe, ASharedLayerIsTheLayerWrittenOutWithItsOwnKeysReplaced) {
 // not is refused.
 TEST(MixPlan, LevelsAFileForTheMixersVolumeAndItsRank) {
   const json table = {{"sounds",
-                       {{{"id", 1}, {"name", "Loud"}, {"volume", 1.5}},
-                        {{"id", 2}, {"name", "Soft"}, {"volume", 0.5}},
-                        {{"id", 3}, {"name", "Plain"}}}},
+                       {{{"id", 1}, {"name", "Loud"}, {"volume", 1.5}, {"group", "g"}},
+                        {{"id", 2}, {"name", "Soft"}, {"volume", 0.5}, {"group", "g"}},
+                        {{"id", 3}, {"name", "Plain"}, {"group", "g"}}}},
                       {"music", json::array()}};
   const json recipes = {
       {"sounds", {{"Loud", {{"family", "f"}}}, {"Soft", {{"family", "f"}}}, {"Plain", {{"family", "f"}}}}}};
   json groups = {{"groups", {{{"name", "g"}, {"target", -20}}, {{"name", "m"}, {"target", -23}}}},
                  {"music", "m"},
-                 {"families", {{"f", "g"}}},
                  {"levels", {{"Plain", 2}}}};
   const MixPlan plan(groups, table, recipes);
   const double speakers = 10 * std::log10(2.0);
@@ -149,13 +172,38 @@ TEST(MixPlan, LevelsAFileForTheMixersVolumeAndItsRank) {
   EXPECT_NEAR(plan.inGameLoudness(plan.entry("Loud"), tone), file + speakers, 1e-9);
   EXPECT_NEAR(plan.inGameLoudness(plan.entry("Soft"), tone), file + speakers + 20 * std::log10(0.5), 1e-9);
 
-  groups["levels"] = {{"Missing", 1}};
-  try {
-    MixPlan wrong(groups, table, recipes);
-    FAIL() << "a rank for a file the table has not was read";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("Missing"), std::string::npos) << error.what();
+  // A rank for a file the table has not, a file in no group or in a group
+  // the mix has not: each refused, naming what is wrong.
+  json ranked = groups, ungrouped = table, misgrouped = table;
+  ranked["levels"] = {{"Missing", 1}};
+  ungrouped["sounds"][1].erase("group");
+  misgrouped["sounds"][2]["group"] = "nowhere";
+  const struct {
+    json groups, table;
+    const char* named;
+  } wrongs[] = {{ranked, table, "Missing"}, {groups, ungrouped, "Soft"}, {groups, misgrouped, "nowhere"}};
+  for (const auto& [g, t, named] : wrongs) {
+    try {
+      MixPlan wrong(g, t, recipes);
+      ADD_FAILURE() << "a mix naming " << named << " wrongly was read";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+    }
   }
+}
+
+// An event is heard by a stretch as long as itself: a short burst reads as
+// loud as a long tone of the same level (over 400 ms it would read 5 dB
+// quieter and be levelled that much hotter), and a long sound by its
+// loudest 400 ms.
+TEST(MixPlan, AnEventIsHeardOverAStretchOfItsOwnLength) {
+  const Audio burst = sine(1000, 0.12, 0.1), tone = sine(1000, 1.0, 0.1);
+  EXPECT_NEAR(eventWindowSeconds(burst), 0.12, 0.001);
+  EXPECT_DOUBLE_EQ(eventWindowSeconds(tone), 0.4);
+  EXPECT_DOUBLE_EQ(eventWindowSeconds(sine(1000, 0.02, 0.1)), 0.1);
+  EXPECT_NEAR(eventLoudness(burst), eventLoudness(tone), 0.3);
+  EXPECT_LT(measureLoudness(burst).momentaryMax, measureLoudness(tone).momentaryMax - 4.0);
+  EXPECT_NEAR(eventLoudness(tone), measureLoudness(tone).momentaryMax, 0.01);
 }
 
 }  // namespace
