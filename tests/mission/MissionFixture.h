@@ -23,7 +23,12 @@
 namespace mission::test {
 
 inline std::string fixturePath(const std::string& relative) {
-  return std::string(VELTMARK_MISSION_FIXTURES) + "/" + relative;
+  // Appended in place: GCC 12's bounds check misreads a temporary joined
+  // with + when the folder's path is of some lengths (a false error).
+  std::string path = VELTMARK_MISSION_FIXTURES;
+  path += '/';
+  path += relative;
+  return path;
 }
 
 // The parsed fixture file; a missing or malformed one fails the test at once.
