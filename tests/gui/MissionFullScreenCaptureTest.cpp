@@ -114,15 +114,22 @@ class MissionFullScreenCapture : public test::GameCapture {
     return topAs<ScreenMission>();
   }
 
+  // The same, then in full screen on the desktop.
+  std::shared_ptr<ScreenMission> fullScreenMissionOfLevel(int level) {
+    auto screen = missionOfLevel(level);
+    if (!screen) return nullptr;
+    app::Main::config["full_screen"] = true;
+    app::Main::UpdateResolution();
+    stage->runFrames(5, FRAME_MS);
+    return screen;
+  }
+
   render::test::TempFolder storage;
 };
 
 TEST_F(MissionFullScreenCapture, TheFieldEndsInADarkBorderAtItsSidesAndNoBareBlackWhereARoadLeaves) {
-  auto screen = missionOfLevel(5);
+  auto screen = fullScreenMissionOfLevel(5);
   ASSERT_TRUE(screen);
-  app::Main::config["full_screen"] = true;
-  app::Main::UpdateResolution();
-  stage->runFrames(5, FRAME_MS);
   mission::MissionApp& app = *screen->missionApp;
   mission::Mission& mission = *app.mission;
   // A tower of each race where the map lets it stand, then the first wave.
@@ -185,11 +192,8 @@ TEST_F(MissionFullScreenCapture, TheFieldEndsInADarkBorderAtItsSidesAndNoBareBla
 // pays rises as a gold "+N" and a mana "+N" over their counters, each seen
 // whole on the capture a moment after the wave comes, in its own colour.
 TEST_F(MissionFullScreenCapture, AWaveCalledEarlyShowsWhatItPaysOverTheCounters) {
-  auto screen = missionOfLevel(1);
+  auto screen = fullScreenMissionOfLevel(1);
   ASSERT_TRUE(screen);
-  app::Main::config["full_screen"] = true;
-  app::Main::UpdateResolution();
-  stage->runFrames(5, FRAME_MS);
   mission::MissionApp& app = *screen->missionApp;
   // Long enough before the wave that calling it pays both.
   ASSERT_TRUE(runUntil(
