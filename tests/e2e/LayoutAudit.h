@@ -7,7 +7,9 @@
 //            lies inside its panel and inside the screen; and no clip cuts a
 //            text at its left or right side (the game's scroll containers
 //            scroll up and down: a text cut at a side is a column that does
-//            not fit, a text cut at its top or bottom is scrolled).
+//            not fit, a text cut at its top or bottom is scrolled); but a
+//            line of it that a clip cuts at its top or bottom shows none of
+//            its ink: a line is read whole or not at all.
 //  overlap   no two shown texts' drawn texts overlap (a text and a copy of
 //            it a few pixels off, its drop shadow, are one text).
 //  covered   no button's centre and no text lies under a picture drawn
@@ -85,6 +87,7 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
+#include "veltmark/graphic/TextLines.h"
 #include "veltmark/graphic/VltGraphicsNME.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/VltViewObject.h"
@@ -1103,6 +1106,48 @@ inline Report audit(const std::string& screen, const Scene& scene, const BitmapD
                (text->rect.x < text->clip.x - kSlack || text->rect.right() > text->clip.right() + kSlack) &&
                part.height >= text->rect.height * 0.5) {
       add(Check::Inside, *text, text->rect, "cut at a side by a clip", text->clip);
+    }
+  }
+
+  // Inside: a line that a clip cuts at its top or bottom shows none of its
+  // ink (the text on the frame against the frame without it, over the part
+  // of that line the clip leaves).
+  {
+    struct CutLine {
+      const Item* text;
+      Rectangle seen;
+      Rectangle line;
+    };
+    std::vector<CutLine> cut;
+    std::vector<const Item*> hidden;
+    for (const Item* text : texts) {
+      if (text->clip.width >= 1e5 || text->clip.height >= 1e5) continue;
+      auto* field = dynamic_cast<veltmark::graphic::VltTextFieldNME*>(text->view);
+      if (!field) continue;
+      const std::size_t before = cut.size();
+      for (const Rectangle& local : veltmark::graphic::text_lines::lineBoxes(*field)) {
+        const Rectangle line = detail::stageBox(*field, local, scene.origin);
+        const bool atTop = line.y < text->clip.y - kSlack && line.bottom() > text->clip.y + kSlack;
+        const bool atBottom =
+            line.bottom() > text->clip.bottom() + kSlack && line.y < text->clip.bottom() - kSlack;
+        if (!atTop && !atBottom) continue;
+        const Rectangle seen = detail::intersect(detail::intersect(line, text->clip), screenRect);
+        if (seen.width >= 2 && seen.height >= 2) cut.push_back({text, seen, line});
+      }
+      if (cut.size() > before) hidden.push_back(text);
+    }
+    if (!cut.empty()) {
+      const auto bare = detail::without(scene, hidden);
+      std::set<int> told;
+      for (const CutLine& line : cut) {
+        if (told.contains(line.text->order) || detail::changedShare(frame, *bare, line.seen) < 0.02) continue;
+        told.insert(line.text->order);
+        add(Check::Inside, *line.text, line.seen,
+            "a line cut in part by its clip (" + detail::pixels(line.seen.height) + " of its " +
+                detail::pixels(line.line.height) + " shown)",
+            line.text->clip);
+      }
+      scene.redraw();
     }
   }
 

@@ -73,6 +73,7 @@
 #include "render/RenderFixtures.h"
 #include "render/RenderLayerNME.h"
 #include "tutorial/TutorialManager.h"
+#include "veltmark/graphic/TextLines.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/graphic/VltTextFormat.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
@@ -436,7 +437,8 @@ TEST_F(LayoutAuditMeasures, EachCheckFindsItsFault) {
 // scene of the fault beside one without it: a text on its plate's edge and
 // one on a divider; a list whose entries overlap and one whose last entry
 // lies under a frame; a sheet whose scroller stops short and one nothing
-// scrolls; a button half under a plate; two figures of one quantity a hair
+// scrolls; a sheet whose clip shows half a line (drawn with clips that cut
+// lines); a button half under a plate; two figures of one quantity a hair
 // apart and a counter past its goal.
 TEST_F(LayoutAuditMeasures, EachLayoutCheckFindsItsFault) {
   auto title = openTitle();
@@ -544,6 +546,16 @@ TEST_F(LayoutAuditMeasures, EachLayoutCheckFindsItsFault) {
   EXPECT_TRUE(found(Check::Scroll, "shortSheet/line5")) << all;
   EXPECT_TRUE(found(Check::Scroll, "plainSheet/line5")) << all;
   EXPECT_FALSE(found(Check::Scroll, "goodSheet/line5")) << all;
+  // The clips show whole lines: the fourth line of each sheet (25 px apart,
+  // 90 px seen) is left out, not cut.
+  EXPECT_FALSE(found(Check::Inside, "plainSheet/line3") || found(Check::Inside, "goodSheet/line3")) << all;
+  // Drawn with clips that cut through lines, the fourth line shows its top
+  // part (seen on the third sheet's lighter ground).
+  veltmark::graphic::text_lines::wholeLines = false;
+  const auto cut = scene.redraw();
+  const Report cutReport = audit::audit("spoiled", scene, *cut);
+  veltmark::graphic::text_lines::wholeLines = true;
+  EXPECT_TRUE(foundIn(cutReport, Check::Inside, "goodSheet/line3")) << described(cutReport);
   EXPECT_TRUE(found(Check::Under, "badButtons/btnHalfHidden")) << all;
   EXPECT_FALSE(found(Check::Covered, "badButtons/btnHalfHidden")) << all;
   EXPECT_TRUE(found(Check::Figures, "badFigures/txtOther")) << all;

@@ -261,6 +261,9 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
   ASSERT_FALSE(results->m_spWnd->children().empty());
   const auto paper = test::stageRect(results->m_spWnd->children().front());
   EXPECT_LE(paper.bottom(), 768 - 18) << "the page's foot";
+  // Its top frame in sight below the screen's top rail (24 high), not cut
+  // by the screen's edge.
+  EXPECT_GE(paper.y, 24) << "the page's head";
   EXPECT_GE(paper.bottom(), 768 - 40) << "the page reaches down to the buttons";
   using ViewPtr = std::shared_ptr<veltmark::graphic::VltViewObject>;
   for (const auto& [view, what] :
@@ -278,6 +281,7 @@ TEST_F(LevelWindowAndRatingCapture, TheResultsOfAWonMissionShowThreeMarks) {
   EXPECT_GT(paperAt(ok.right() + 5, ok.y + ok.height / 2), 0.5) << "the page right of OK";
   EXPECT_GT(paperAt(paper.x + paper.width / 2, paper.bottom() - 4), 0.5) << "the page's lower frame";
   EXPECT_GT(paperAt(paper.x + 40, paper.bottom() - 4), 0.5) << "the frame's left end, over the HUD's book";
+  EXPECT_GT(paperAt(paper.x + paper.width / 2, paper.y + 4), 0.5) << "the page's upper frame";
 }
 
 TEST_F(LevelWindowAndRatingCapture, TheResultsOfALostMissionShowEmptySockets) {

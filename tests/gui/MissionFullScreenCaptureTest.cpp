@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include "app/base/ScreenConst.h"
 
@@ -21,6 +22,7 @@
 #include "gui/ScreenMap.h"
 #include "gui/ScreenMission.h"
 #include "gui/ScreenTitle.h"
+#include "hud/HudCapture.h"
 #include "mission/Mission.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
@@ -33,6 +35,8 @@
 #include "render/RenderFixtures.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/core/VltBaseObject.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
+#include "veltmark/graphic/VltViewObjectContainer.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/math/MatrixBounds.h"
 #include "veltmark/tdengine/map/TDMap.h"
@@ -110,15 +114,22 @@ class MissionFullScreenCapture : public test::GameCapture {
     return topAs<ScreenMission>();
   }
 
+  // The same, then in full screen on the desktop.
+  std::shared_ptr<ScreenMission> fullScreenMissionOfLevel(int level) {
+    auto screen = missionOfLevel(level);
+    if (!screen) return nullptr;
+    app::Main::config["full_screen"] = true;
+    app::Main::UpdateResolution();
+    stage->runFrames(5, FRAME_MS);
+    return screen;
+  }
+
   render::test::TempFolder storage;
 };
 
 TEST_F(MissionFullScreenCapture, TheFieldEndsInADarkBorderAtItsSidesAndNoBareBlackWhereARoadLeaves) {
-  auto screen = missionOfLevel(5);
+  auto screen = fullScreenMissionOfLevel(5);
   ASSERT_TRUE(screen);
-  app::Main::config["full_screen"] = true;
-  app::Main::UpdateResolution();
-  stage->runFrames(5, FRAME_MS);
   mission::MissionApp& app = *screen->missionApp;
   mission::Mission& mission = *app.mission;
   // A tower of each race where the map lets it stand, then the first wave.
@@ -175,6 +186,63 @@ TEST_F(MissionFullScreenCapture, TheFieldEndsInADarkBorderAtItsSidesAndNoBareBla
     for (int x = 0; x + 16 < panel; x += 16)
       EXPECT_GT(meanBrightness(*shot, x, y, x + 16, y + 16), 12)
           << "a black box at (" << x << ", " << y << ")";
+}
+
+// The first wave called early on the first level, in full screen: what it
+// pays rises as a gold "+N" and a mana "+N" over their counters, each seen
+// whole on the capture a moment after the wave comes, in its own colour.
+TEST_F(MissionFullScreenCapture, AWaveCalledEarlyShowsWhatItPaysOverTheCounters) {
+  auto screen = fullScreenMissionOfLevel(1);
+  ASSERT_TRUE(screen);
+  mission::MissionApp& app = *screen->missionApp;
+  // Long enough before the wave that calling it pays both.
+  ASSERT_TRUE(runUntil(
+      [&] {
+        const auto pays = app.forcedAttackPays();
+        return pays.gold >= 10 && pays.mana >= 10;
+      },
+      900));
+  app.startForceAttack();
+  ASSERT_TRUE(runUntil([&] { return app.mission->get_attackInProgress(); }, 300));
+  stage->runFrames(6, FRAME_MS);
+  const auto shot = keep("mission-fullscreen-wave-called-early.png");
+  ASSERT_EQ(shot->width(), 1920);
+
+  const double scale = stage->scale();
+  const auto& window = app::ScreenConst::screen_window;
+  const auto onShot = [&](const platform::display::Point& at) {
+    return platform::display::Point{(at.x - window.x) * scale, (at.y - window.y) * scale};
+  };
+  auto* messages =
+      dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(app.mapView->getLayer("message").get());
+  ASSERT_NE(messages, nullptr);
+  std::set<std::uint32_t> seen;
+  for (const auto& message : messages->children()) {
+    auto* sprite = dynamic_cast<veltmark::graphic::VltViewObjectContainer*>(message.get());
+    if (!sprite || sprite->get_numChildren() < 2) continue;
+    auto field = std::dynamic_pointer_cast<veltmark::graphic::VltTextFieldNME>(sprite->getChildAt(1));
+    if (!field || field->get_text().rfind('+', 0) != 0) continue;
+    const auto colour = static_cast<std::uint32_t>(field->get_textFormat()->color) & 0xFFFFFF;
+    if (colour != 0xFFFF00 && colour != 0x00CCFF) continue;
+    SCOPED_TRACE(field->get_text());
+    const auto box = field->getBounds(field.get());
+    const auto from = onShot(field->localToGlobal({box.x, box.y}));
+    const auto to = onShot(field->localToGlobal({box.right(), box.bottom()}));
+    EXPECT_GE(from.x, 0);
+    EXPECT_GE(from.y, 0);
+    EXPECT_LE(to.x, shot->width());
+    EXPECT_LE(to.y, shot->height());
+    // Its letters on the capture, not hidden under the bar or a panel.
+    int ink = 0;
+    for (int y = std::max(0, static_cast<int>(from.y)); y < std::min(shot->height(), static_cast<int>(to.y));
+         ++y)
+      for (int x = std::max(0, static_cast<int>(from.x)); x < std::min(shot->width(), static_cast<int>(to.x));
+           ++x)
+        ink += hud::test::capture::nearRgb(shot->getPixel32(x, y), colour, 40);
+    EXPECT_GT(ink, 40) << "its letters show at (" << from.x << ", " << from.y << ")";
+    seen.insert(colour);
+  }
+  EXPECT_EQ(seen.size(), 2u) << "a gold and a mana payment";
 }
 
 }  // namespace

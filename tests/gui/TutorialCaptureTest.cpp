@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,7 @@
 #include "tutorial/TutorialManager.h"
 #include "tutorial/steps/TutorialStep.h"
 #include "tutorial/steps/TutorialView.h"
+#include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/signal/VltSlot.h"
 
@@ -163,6 +165,42 @@ TEST_F(TutorialCapture, MapStepsFromANewSlot) {
   const auto wideShot = keep("tutorial-map-learn-new-skills-1280.png");
   const auto wide = sight(*wideShot, *panel(2));
   EXPECT_GT(wide.share, 0.5) << "the panel's picture";
+
+  // 7. Full screen on a 16:9 desktop: the map stands centred between wooden
+  // sides, and the panel, with the button, stays on the map: its picture
+  // and its texts end inside the map's picture, not on the wood beside it.
+  app::Main::config["full_screen"] = true;
+  app::Main::UpdateResolution();
+  stage->runFrames(2, FRAME_MS);
+  const auto fullShot = keep("tutorial-map-learn-new-skills-1920.png");
+  ASSERT_EQ(fullShot->width(), 1920);
+  {
+    const auto mapPicture = map->m_back->getChildAt(0);
+    const auto mapBox = mapPicture->getBounds(map->m_back.get());
+    const auto mapLeft = probe::toPixels(onStage(map->m_back->localToGlobal({mapBox.x, mapBox.y})));
+    const auto mapRight =
+        probe::toPixels(onStage(map->m_back->localToGlobal({mapBox.right(), mapBox.bottom()})));
+    const auto& view = *panel(2)->imageTutorView;
+    for (int i = 0; i < view.get_numChildren(); ++i) {
+      const auto child = view.getChildAt(i);
+      auto box = child->getBounds(child.get());
+      // A text's picture keeps room round its lines for glows: its lines.
+      if (auto* field = dynamic_cast<veltmark::graphic::VltTextFieldNME*>(child.get())) {
+        field->measureText();
+        const double hd = field->get_hdScale() > 0 ? field->get_hdScale() : 1;
+        const double inset = std::floor(field->get_textRealWidth() * 0.25 + field->c_margin + 0.5);
+        box = {inset * hd, std::floor(field->c_margin + 0.5) * hd, field->get_textRealWidth() * hd,
+               field->get_textRealHeight() * hd};
+      }
+      const auto from = probe::toPixels(onStage(child->localToGlobal({box.x, box.y})));
+      const auto to = probe::toPixels(onStage(child->localToGlobal({box.right(), box.bottom()})));
+      EXPECT_GE(std::min(from.x, to.x), mapLeft.x - 1) << "piece " << i << " of the panel";
+      EXPECT_LE(std::max(from.x, to.x), mapRight.x + 1) << "piece " << i << " of the panel";
+    }
+  }
+  app::Main::config["full_screen"] = false;
+  app::Main::UpdateResolution();
+  stage->runFrames(2, FRAME_MS);
 
   // The skills button: the panel shrinks away and the step is saved at once.
   int pressed = 0;

@@ -132,7 +132,7 @@ TEST_F(TutorialViewTest, TextsAndArtOfThePanel) {
   EXPECT_EQ(titleOnly->imageTutorView->get_numChildren(), 2);  // art, title
   const auto both = make(2, "INFO");
   ASSERT_EQ(both->imageTutorView->get_numChildren(), 3);  // art, title, info on top
-  // The record's art from "interface_2" (440 x 138 with its pointer), not the 32 x 32 placeholder.
+  // The record's art from "interface_2" (320 x 138 with its pointer), not the 32 x 32 placeholder.
   EXPECT_NEAR(both->imageTutorView->getChildAt(0)->get_height(), 138, 2);
   // The title box hangs half the art's height above the record's text y.
   const auto& record = *manager->getTutorialData(2);

@@ -477,6 +477,18 @@ double TextField::get_textHeight() const {
   return m_textHeight;
 }
 
+std::vector<TextField::LineBand> TextField::get_lineBands() const {
+  layout();
+  std::vector<LineBand> bands;
+  if (m_textHeight <= 0) return bands;
+  bands.reserve(m_lines.size());
+  for (const Line& line : m_lines) {
+    if (line.pieces.empty()) continue;
+    bands.push_back({GUTTER + line.top, GUTTER + line.top + line.ascent + line.descent});
+  }
+  return bands;
+}
+
 void TextField::layout() const {
   if (m_laidOut) return;
   m_laidOut = true;

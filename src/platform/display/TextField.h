@@ -60,6 +60,14 @@ class TextField : public DisplayObject, public SelfDrawn {
   // The laid-out text's size without the gutter.
   double get_textWidth() const;
   double get_textHeight() const;
+  // Where each laid-out line stands, from the top of its tallest letters'
+  // room to the bottom of its descents, in the field's own space (the
+  // gutter included): what a clip must leave whole for the line to read.
+  struct LineBand {
+    double top = 0;
+    double bottom = 0;
+  };
+  std::vector<LineBand> get_lineBands() const;
 
   std::shared_ptr<BitmapData> rasterize(double scale, Point& origin) const override;
 

@@ -1,5 +1,6 @@
 #include "tutorial/steps/TutorialView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,10 @@ namespace tutorial {
 namespace {
 
 using veltmark::core::mapvalue::find;
+
+// The width of the layout the panels' places are given in: the map's
+// picture spans it.
+constexpr double DESIGN_WIDTH = 1024;
 
 double number(const nlohmann::json& record, const char* key) {
   const nlohmann::json* value = find(record, key);
@@ -141,7 +146,15 @@ void TutorialView::resize() {
     image->set_x(window.x);
     image->set_y(window.y);
   } else if (anchor == "learn_new_skills" && scale > 0) {
-    image->set_x(std::trunc(((window.width - 1024 * scale) * 0.5) / scale));
+    double x = std::trunc(((window.width - DESIGN_WIDTH * scale) * 0.5) / scale);
+    // The panel follows the skills button toward the window's right edge;
+    // a window wider than the map's picture shows wood beside it, and the
+    // panel stops at the picture's edge instead of hanging over the wood.
+    if (imageTutorView && imageTutorView->get_numChildren() > 0) {
+      const auto art = imageTutorView->getChildAt(0)->getBounds(imageTutorView.get());
+      x = std::min(x, std::trunc(DESIGN_WIDTH - (m_beginX + art.right())));
+    }
+    image->set_x(x);
   }
 }
 

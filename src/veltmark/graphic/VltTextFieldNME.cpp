@@ -1,5 +1,6 @@
 #include "veltmark/graphic/VltTextFieldNME.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Trace.h"
@@ -7,6 +8,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "veltmark/graphic/TextLines.h"
 #include "veltmark/graphic/VltRenderData.h"
 #include "veltmark/graphic/VltTextFieldAutoSize.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
@@ -407,8 +409,12 @@ void VltTextFieldNME::render(VltRenderData& renderData, const VltMatrix& parentM
   m_bitmap->set_matrix(__matrix2);
   m_bitmap->set_visible(m_visible);
   // The text place lies in the layer's coordinates, as the clip does.
-  m_bitmap->set_clipRect(renderData.clip);
-  if (m_bitmapFull) m_bitmapFull->set_clipRect(renderData.clip);
+  const std::optional<Rectangle> clip =
+      renderData.clip && text_lines::wholeLines
+          ? std::optional(text_lines::wholeLinesClip(*this, __matrix2, *renderData.clip))
+          : renderData.clip;
+  m_bitmap->set_clipRect(clip);
+  if (m_bitmapFull) m_bitmapFull->set_clipRect(clip);
 }
 
 void VltTextFieldNME::customDispose() {
@@ -425,5 +431,37 @@ void VltTextFieldNME::customDispose() {
   }
   VltViewObject::customDispose();
 }
+
+namespace text_lines {
+
+std::vector<Rectangle> lineBoxes(VltTextFieldNME& field) {
+  field.measureText();
+  std::vector<Rectangle> boxes;
+  const auto& text = field.get_textField();
+  if (!text || field.get_textRealHeight() <= 0) return boxes;
+  const double hd = field.get_hdScale() > 0 ? field.get_hdScale() : 1.0;
+  // The picture keeps this margin above the text for glows (measureText).
+  const double inset = std::floor(VltTextFieldNME::c_margin + 0.5);
+  const double width = field.get_textBoxWidth() * hd;
+  for (const auto& band : text->get_lineBands())
+    boxes.push_back({0, (inset + band.top) * hd, width, (band.bottom - band.top) * hd});
+  return boxes;
+}
+
+Rectangle wholeLinesClip(VltTextFieldNME& field, const platform::display::Matrix& toClip,
+                         const Rectangle& clip) {
+  const platform::display::Matrix& m = toClip;
+  if (m.b != 0 || m.c != 0 || !(m.d > 0)) return clip;
+  double top = clip.y, bottom = clip.bottom();
+  for (const Rectangle& line : lineBoxes(field)) {
+    const double from = m.d * line.y + m.ty, to = m.d * line.bottom() + m.ty;
+    const double slack = std::min(CUT_SLACK, 0.15 * (to - from));
+    if (from < clip.y - slack && to > clip.y) top = std::max(top, to);
+    if (to > clip.bottom() + slack && from < clip.bottom()) bottom = std::min(bottom, from);
+  }
+  return {clip.x, top, clip.width, std::max(0.0, bottom - top)};
+}
+
+}  // namespace text_lines
 
 }  // namespace veltmark::graphic
