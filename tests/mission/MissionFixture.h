@@ -23,7 +23,12 @@
 namespace mission::test {
 
 inline std::string fixturePath(const std::string& relative) {
-  return std::string(VELTMARK_MISSION_FIXTURES) + "/" + relative;
+  // Built in place: GCC 12 takes `std::string(literal) + "/"` for an
+  // out-of-bounds copy when the checkout's path is long enough.
+  std::string path = VELTMARK_MISSION_FIXTURES;
+  path += '/';
+  path += relative;
+  return path;
 }
 
 // The parsed fixture file; a missing or malformed one fails the test at once.
