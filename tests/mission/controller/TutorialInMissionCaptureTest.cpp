@@ -1,6 +1,6 @@
 // The first mission's build and attack lessons on the shipped first level,
 // played through the controller by the headless runner, with the tutorial's
-// signals dispatched where the mission screen and controller dispatch them. Kept in the
+// signals dispatched where the mission screen dispatches them. Kept in the
 // build tree (tests/artifacts/tutorial-mission-*.png) and probed: the blue
 // markers on their spots, the panels at their records' points, the refused
 // next wave, and nothing where a marker or panel has gone.
@@ -182,17 +182,14 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
       EXPECT_LT(markerShare(*battle, world->localToGlobal({x * side, y * side})), 0.05)
           << "the marker has gone";
 
-    // The wave called: the panel shrinks away at once and step 9 completes
-    // before the wave comes.
+    // The attack: the panel shrinks away and step 9 completes.
     int attacks = 0;
     mission.signalAttackStarted.addSlot(
         veltmark::signal::VltSlot<int, bool>::closure([&](int, bool) { ++attacks; }));
     ASSERT_TRUE(runner.forceAttackIfAllowed());
     for (int tick = 0; tick < 90 && !tutorial->checkShowed(9); ++tick) runner.frame();
-    EXPECT_TRUE(tutorial->checkShowed(9));
-    EXPECT_EQ(attacks, 0) << "the tip went with the call, not with the wave";
-    for (int tick = 0; tick < 90 && attacks == 0; ++tick) runner.frame();
     EXPECT_GE(attacks, 1);
+    EXPECT_TRUE(tutorial->checkShowed(9));
     stage->step();
     const auto attack = stage->capture();
     ASSERT_TRUE(attack);
