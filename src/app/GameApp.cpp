@@ -322,10 +322,16 @@ std::string videoTrace(const char* head, const std::string& event, const std::an
 }  // namespace
 
 void GameApp::onScreenMissionGrimoralia(std::string code, bool full) {
-  if (const ScreenPtr screen = createScreenGrimoralia(std::move(code), full)) {
+  openScreenGrimoralia(std::move(code), full);
+}
+
+GameApp::ScreenPtr GameApp::openScreenGrimoralia(std::string code, bool full) {
+  ScreenPtr screen = createScreenGrimoralia(std::move(code), full);
+  if (screen) {
     addScreen(screen);
     m_inGameGrimoralia = true;
   }
+  return screen;
 }
 
 GameApp::ScreenPtr GameApp::createScreenGrimoralia(std::optional<std::string> code, bool full) {
@@ -343,6 +349,14 @@ void GameApp::onScreenGrimoraliaOk(GameScreen* screen, std::optional<std::string
   if (code != SKULL_GIFT_CODE || !profile || !profile->premiumCurrency) return;
   profile->premiumCurrency->addSkulls(SKULL_GIFT);
   if (screenFactories.skullGiftMessage) addOverlay(screenFactories.skullGiftMessage(*this));
+}
+
+void GameApp::onScreenGrimoraliaSteppedAside(GameScreen* screen) {
+  media::SoundConst::set_lockGamplaySounds(false);
+  m_inGameGrimoralia = false;
+  if (screen == nullptr) return;
+  screen->signalDisposed.removeSlot(this, &GameApp::onScreenRemoved);
+  screen->dispose();
 }
 
 void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp) {

@@ -118,7 +118,8 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::function<ScreenPtr(GameApp& app)> quitGameMessage;
     // The encyclopedia: in full over the map or the mission (an entry's
     // subtype name or none), or one entry code's window (full false). Its
-    // close reaches onScreenGrimoraliaOk with the code it was opened on.
+    // close reaches onScreenGrimoraliaOk with the code it was opened on, its
+    // stepping aside unread onScreenGrimoraliaSteppedAside.
     std::function<ScreenPtr(GameApp& app, std::optional<std::string> code, bool full)> grimoralia;
     // The message that the player has been given skulls.
     std::function<ScreenPtr(GameApp& app)> skullGiftMessage;
@@ -224,6 +225,8 @@ class GameApp : public veltmark::core::VltBaseObject {
   void onScreenStatisticOk(GameScreen* screen);
   // The encyclopedia over a mission or its results.
   void onScreenMissionGrimoralia(std::string code, bool full);
+  // The same, answering the screen put up (null when none was).
+  ScreenPtr openScreenGrimoralia(std::string code, bool full);
   // The encyclopedia screen, connected to onScreenGrimoraliaOk; the
   // gameplay sounds stay locked until it closes.
   ScreenPtr createScreenGrimoralia(std::optional<std::string> code, bool full = true);
@@ -231,6 +234,10 @@ class GameApp : public veltmark::core::VltBaseObject {
   // in-mission window of SKULL_GIFT_CODE gives the player SKULL_GIFT skulls
   // and tells so, every time.
   void onScreenGrimoraliaOk(GameScreen* screen, std::optional<std::string> code);
+  // Takes away an encyclopedia window that stepped aside unread for a press
+  // meant for the screen below: unlike a close, the pointer is not reset, as
+  // that press is still on its way there.
+  void onScreenGrimoraliaSteppedAside(GameScreen* screen);
   // The power-up dealer over a mission.
   void onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionApp);
   void onVideoFinish(std::string event, std::any value);

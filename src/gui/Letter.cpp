@@ -76,7 +76,7 @@ bool Letter::isHided() const { return m_hiding && m_tweenX && m_tweenX->isFinish
 
 void Letter::customProcess(double dt) {
   m_tweenX->process(dt);
-  m_tweenY->process(dt);
+  if (!m_heightHeld) m_tweenY->process(dt);
   butLetter->set_x(m_tweenX->currentValue);
   butLetter->set_y(m_tweenY->currentValue);
 }

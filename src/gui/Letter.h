@@ -41,6 +41,9 @@ class Letter : public veltmark::core::VltBaseObject {
   void hide();
   void moveUp(double y);
   bool isHided() const;
+  // A held letter keeps its height (a move up waits) and still slides in
+  // and out.
+  void holdHeight(bool held) { m_heightHeld = held; }
 
   std::shared_ptr<veltmark::gui::VltButton> butLetter;
   std::int32_t missionNum = -1;
@@ -54,6 +57,9 @@ class Letter : public veltmark::core::VltBaseObject {
  protected:
   void customProcess(double dt) override;
   void customDispose() override;
+
+ private:
+  bool m_heightHeld = false;
 };
 
 }  // namespace gui

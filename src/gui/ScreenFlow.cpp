@@ -101,7 +101,14 @@ GameApp::ScreenPtr createMission(GameApp& app, std::int32_t levelIndex) {
       veltmark::core::create<ScreenMission>(app.m_def->vManager, app.m_def->devCtrl, levelIndex, app.profile);
   screen->signalQuit.addSlot(&app, &GameApp::onScreenMissionQuit);
   screen->signalMenu.addSlot(&app, &GameApp::onScreenMissionMenu);
-  screen->signalGrimoralia.addSlot(&app, &GameApp::onScreenMissionGrimoralia);
+  // The page opened goes back to the mission, which keeps an eye on one it
+  // opened by itself. The signal is the screen's own and goes with it.
+  GameApp* owner = &app;
+  ScreenMission* opener = screen.get();
+  screen->signalGrimoralia.addSlot(
+      veltmark::signal::VltSlot<std::string, bool>::closure([owner, opener](std::string code, bool full) {
+        opener->onPageOpened(owner->openScreenGrimoralia(std::move(code), full));
+      }));
   screen->signalPowerUpMenu.addSlot(&app, &GameApp::onScreenMissionInApp);
   screen->signalLoadFailed.addSlot(&app, &GameApp::onScreenMissionLoadFailed);
   return screen;
@@ -161,6 +168,8 @@ GameApp::ScreenPtr createGrimoralia(GameApp& app, std::optional<std::string> cod
   GameApp* owner = &app;
   screen->signalOk.addSlot(veltmark::signal::VltSlot<ScreenGrimoralia*>::closure(
       [owner](ScreenGrimoralia* closed) { owner->onScreenGrimoraliaOk(closed, closed->getCode()); }));
+  screen->signalStepAside.addSlot(veltmark::signal::VltSlot<ScreenGrimoralia*>::closure(
+      [owner](ScreenGrimoralia* unread) { owner->onScreenGrimoraliaSteppedAside(unread); }));
   return screen;
 }
 

@@ -447,6 +447,14 @@ void ScreenGrimoralia::processScreen(double dt) {
 
 // --- closing -------------------------------------------------------------------
 
+void ScreenGrimoralia::customProcess(double dt) {
+  if (m_steppedAside) {
+    signalStepAside.dispatch(this);
+    return;
+  }
+  GameScreen::customProcess(dt);
+}
+
 void ScreenGrimoralia::onClickOk(item::TextButton*, double, double, int) {
   media::SoundConst::playClick();
   signalOk.dispatch(this);
@@ -456,10 +464,14 @@ void ScreenGrimoralia::onPressEsc() { signalOk.dispatch(this); }
 
 void ScreenGrimoralia::customDispose() {
   GameScreen::customDispose();
-  if (visual_manager_) visual_manager_->signalWheel.removeSlot(this, &ScreenGrimoralia::OnWheel);
+  if (visual_manager_) {
+    visual_manager_->signalWheel.removeSlot(this, &ScreenGrimoralia::OnWheel);
+    visual_manager_->signalTouchDown.removeSlot(this, &ScreenGrimoralia::onAnyPress);
+  }
   if (m_anSkull) m_anSkull->signalTouch.removeSlot(this, &ScreenGrimoralia::onSkullClick);
   ref_profile = nullptr;
   signalOk.dispose();
+  signalStepAside.dispose();
   m_txtShelfName = nullptr;
   for (TabPtr* tab : {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5}) {
     if (*tab) (*tab)->dispose();
@@ -495,6 +507,26 @@ void ScreenGrimoralia::customDispose() {
 }
 
 // --- in-mission window ---------------------------------------------------------
+
+void ScreenGrimoralia::stepAsideForEarlyPresses() {
+  if (m_stepsAsideForEarlyPresses || !visual_manager_) return;
+  m_stepsAsideForEarlyPresses = true;
+  // The visual manager tells of a press before it offers it to the layers
+  // from the top down: hidden by then, this screen's layers let it pass.
+  visual_manager_->signalTouchDown.addSlot(this, &ScreenGrimoralia::onAnyPress);
+}
+
+bool ScreenGrimoralia::isOpening() const { return state != STATE_READY || (m_tween != nullptr && !m_bExit); }
+
+void ScreenGrimoralia::onAnyPress(double, double) {
+  if (!m_stepsAsideForEarlyPresses || m_steppedAside || get_disposed() || !isOpening()) return;
+  m_steppedAside = true;
+  // Not modal from now on: the screens below run in the very step that
+  // brings the press to the pointer device.
+  modalMode = false;
+  for (render::RenderLayerNME* layer : {renderLayer.get(), renderLayer2.get()})
+    if (layer != nullptr) layer->set_visible(false);
+}
 
 std::pair<std::string, std::string> ScreenGrimoralia::inGameHeader(const std::string& code) {
   const auto& texts = text::TextRes::instance();

@@ -172,6 +172,15 @@ class ScreenGrimoralia : public app::GameScreen {
   ContainerPtr createAbility(const Json& layout, const std::string& icon, const AbilityInfo& info);
 
   // ---- in-mission window -----------------------------------------------------
+  // For a page the game opens by itself, which must never take a press
+  // aimed elsewhere: a press that lands while the window is still opening
+  // (loading or growing in, before the player can have read it) makes it
+  // step aside at once, hidden and no longer modal, so that the press
+  // reaches what lies under it; signalStepAside then reports it unread.
+  void stepAsideForEarlyPresses();
+  bool get_steppedAside() const { return m_steppedAside; }
+  // Loading, or growing in and not closing.
+  bool isOpening() const;
   void initInGame(const std::string& code);
   void onClickInGameOk(item::TextButton* button, double x, double y, int touchId);
   // The header text and header back art of an entry code's window; both
@@ -180,6 +189,8 @@ class ScreenGrimoralia : public app::GameScreen {
 
   TextButtonPtr m_btnOk;
   veltmark::signal::VltSignal1<ScreenGrimoralia*> signalOk;
+  // Dispatched with the screen once it stepped aside for an early press.
+  veltmark::signal::VltSignal1<ScreenGrimoralia*> signalStepAside;
   // The tables, never null: behind pointers so that includers need only
   // json_fwd.hpp.
   std::unique_ptr<Json> m_params, m_grimoralia;
@@ -219,6 +230,7 @@ class ScreenGrimoralia : public app::GameScreen {
 
  protected:
   void customDispose() override;
+  void customProcess(double dt) override;
 
  private:
   // The sheet header (title, separator, picture, description) of a tower,
@@ -237,6 +249,10 @@ class ScreenGrimoralia : public app::GameScreen {
                ContainerPtr (ScreenGrimoralia::*place)(), const Json& layout);
   void attachLeft();
   void applyTween();
+  // Any press on the stage, before the layers are offered it.
+  void onAnyPress(double x, double y);
+  bool m_stepsAsideForEarlyPresses = false;
+  bool m_steppedAside = false;
 };
 
 }  // namespace gui

@@ -10,6 +10,7 @@
 #include "app/base/IDeviceControl.h"
 #include "app/base/ScreenConst.h"
 #include "badges/Badges.h"
+#include "gui/ScreenGrimoralia.h"
 #include "gui/Views.h"
 #include "hud/MissionControl.h"
 #include "hud/RightPanel.h"
@@ -33,6 +34,7 @@
 #include "render/RenderLayerNME.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/actor/database/ActorDef.h"
+#include "veltmark/graphic/VltViewObject.h"
 #include "veltmark/gui/VltButton.h"
 #include "veltmark/tdengine/actor/Item.h"
 #include "veltmark/tdengine/actor/Tower.h"
@@ -54,6 +56,15 @@ constexpr std::pair<std::int32_t, const char*> BOSS_ATLASES[] = {
 constexpr double LETTER_DRAG_OFF = -10;
 
 std::string twoDigits(std::int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Where a letter's envelope is drawn now, in the layers' space.
+platform::display::Rectangle drawnAt(const Letter& letter) {
+  auto& envelope = *letter.butLetter;
+  const platform::display::Rectangle local = envelope.getBounds(&envelope);
+  const platform::display::Point from = envelope.localToGlobal({local.x, local.y});
+  const platform::display::Point to = envelope.localToGlobal({local.right(), local.bottom()});
+  return {from.x, from.y, to.x - from.x, to.y - from.y};
+}
 
 }  // namespace
 
@@ -234,6 +245,7 @@ void ScreenMission::processScreen(double dt) {
   if (auto* control = missionControl();
       control && control->get_skipDeviceProces() && m_skipLeftOver && m_devCtrl && m_devCtrl->get_isTap())
     control->set_skipDeviceProces(false);
+  takeBackPage();
   processLetterDrag();
   const auto& tutorial = ref_profile->tutorialManager;
   if (m_letterCode) {
@@ -429,11 +441,18 @@ void ScreenMission::showWindow(const std::string& code, std::int32_t missionNum,
 }
 
 void ScreenMission::updateLetters(double dt) {
+  // Under the pointer the column keeps still: a letter moving up while the
+  // player aims at it would take the click somewhere else. A letter gone
+  // meanwhile keeps its place in the column (a new one comes below it) until
+  // the pointer leaves.
+  const bool held = pointerNearLetters();
+  for (const auto& letter : m_letters) letter->holdHeight(held);
   for (std::size_t i = 0; i < m_letters.size(); ++i) {
     if (!m_letters[i]->isHided()) {
       m_letters[i]->process(dt);
       continue;
     }
+    if (held) continue;
     // One letter leaves per frame; the ones below it move up.
     m_letters[i]->dispose();
     m_letters.erase(m_letters.begin() + static_cast<std::ptrdiff_t>(i));
@@ -443,6 +462,26 @@ void ScreenMission::updateLetters(double dt) {
   }
 }
 
+bool ScreenMission::pointerNearLetters() const {
+  if (!m_devCtrl || (m_spLetters && !m_spLetters->get_visible())) return false;
+  // The column: every letter still in it as drawn now, with the gaps
+  // between them (where a lower letter would move to). One on its way out
+  // is aimed at no more.
+  std::optional<platform::display::Rectangle> column;
+  for (const auto& letter : m_letters) {
+    if (letter->m_hiding) continue;
+    const platform::display::Rectangle drawn = drawnAt(*letter);
+    if (!column) column = drawn;
+    veltmark::graphic::VltViewObject::increaseRectangle(*column, {drawn.x, drawn.y});
+    veltmark::graphic::VltViewObject::increaseRectangle(*column, {drawn.right(), drawn.bottom()});
+  }
+  if (!column) return false;
+  const double x = m_devCtrl->get_x();
+  const double y = m_devCtrl->get_y();
+  return x >= column->x - LETTER_HOLD_MARGIN && x <= column->right() + LETTER_HOLD_MARGIN &&
+         y >= column->y - LETTER_HOLD_MARGIN && y <= column->bottom() + LETTER_HOLD_MARGIN;
+}
+
 void ScreenMission::stepLettersAside() {
   if (!m_spLetters) return;
   const hud::MissionControl* control = missionControl();
@@ -450,21 +489,36 @@ void ScreenMission::stepLettersAside() {
   bool clear = true;
   for (const auto& letter : m_letters) {
     if (!icons || !clear) break;
-    auto& envelope = *letter->butLetter;
-    const platform::display::Rectangle local = envelope.getBounds(&envelope);
-    const platform::display::Point from = envelope.localToGlobal({local.x, local.y});
-    const platform::display::Point to = envelope.localToGlobal({local.right(), local.bottom()});
-    clear = std::max(from.x, icons->x) >= std::min(to.x, icons->right()) ||
-            std::max(from.y, icons->y) >= std::min(to.y, icons->bottom());
+    const platform::display::Rectangle drawn = drawnAt(*letter);
+    clear = std::max(drawn.x, icons->x) >= std::min(drawn.right(), icons->right()) ||
+            std::max(drawn.y, icons->y) >= std::min(drawn.bottom(), icons->bottom());
   }
   if (m_spLetters->get_visible() != clear) m_spLetters->set_visible(clear);
+}
+
+void ScreenMission::takeBackPage() {
+  if (!m_pageShown) return;
+  const ScreenGrimoralia& page = *m_pageShown->second;
+  if (page.get_steppedAside()) {
+    // It stepped aside unread for a press meant for this screen, which runs
+    // in this very step: the press is the HUD's after all (the pointer was
+    // kept from it for the page), and the page comes first again once the
+    // pointer rests.
+    setSkipDeviceProces(false);
+    m_windows.insert(m_windows.begin(), m_pageShown->first);
+    m_pageShown.reset();
+  } else if (page.get_disposed()) {
+    m_pageShown.reset();
+  }
 }
 
 void ScreenMission::updateWindows(double /*dt*/) {
   if (m_windows.empty() || !readyForPage()) return;
   const Window window = m_windows.front();
   m_windows.erase(m_windows.begin());
+  m_pageOpening = window;
   signalGrimoralia.dispatch(window.code, false);
+  m_pageOpening.reset();
   // A page once read stays read: the point of the schedule and the one-time
   // help that brought it are kept now, not only when the mission ends (a
   // mission restarted or left from the pause menu saves nothing).
@@ -473,6 +527,13 @@ void ScreenMission::updateWindows(double /*dt*/) {
   const auto* control = missionControl();
   platform::trace(std::string(TRACE_SKIP_DEVICE) +
                   (control && control->get_skipDeviceProces() ? "true" : "false"));
+}
+
+void ScreenMission::onPageOpened(const std::shared_ptr<app::GameScreen>& screen) {
+  auto page = std::dynamic_pointer_cast<ScreenGrimoralia>(screen);
+  if (!m_pageOpening || !page) return;
+  page->stepAsideForEarlyPresses();
+  m_pageShown.emplace(*m_pageOpening, std::move(page));
 }
 
 void ScreenMission::notePointer(double dt) {
@@ -573,6 +634,7 @@ void ScreenMission::customDispose() {
   for (const auto& letter : m_letters) letter->dispose();
   m_letters.clear();
   m_windows.clear();
+  m_pageShown.reset();
   if (m_spLetters) m_spLetters->dispose();
   m_spLetters = nullptr;
   for (auto* layer : {&renderLayerHud, &renderLayer2}) {

@@ -39,6 +39,8 @@ class VltViewObjectContainer;
 
 namespace gui {
 
+class ScreenGrimoralia;
+
 // The screen on which a campaign level is played: it builds the mission
 // from the profile, owns and steps its controller under the HUD's layer and
 // the column of encyclopedia letters, relays the mission's requests (pause
@@ -96,6 +98,13 @@ class ScreenMission : public app::GameScreen {
   // closes: a click on an icon is meant for the window.
   void stepLettersAside();
   void updateWindows(double dt);
+  // The encyclopedia screen put up for a signalGrimoralia of this screen
+  // (null: none). One the level opened by itself steps aside for a press
+  // that lands while it is still opening, and its page is asked for again.
+  void onPageOpened(const std::shared_ptr<app::GameScreen>& screen);
+  // Whether the pointer is over the letters' column or near it: the player
+  // may be aiming at one of them, and none moves up under the aim.
+  bool pointerNearLetters() const;
   void onLetterPush(veltmark::graphic::VltViewObject* view, double x, double y, int button);
   void onLetterClick(veltmark::graphic::VltViewObject* view, double x, double y, int button);
   void LetterTapOff(veltmark::graphic::VltViewObject* view, double x, double y);
@@ -122,6 +131,8 @@ class ScreenMission : public app::GameScreen {
   double c_letterStartY = 0;
   double c_letterIndentY = 100;
   double c_letterBeginX = -10;
+  // How far around the letters the pointer holds them in place.
+  static constexpr double LETTER_HOLD_MARGIN = 40;
   std::vector<Window> m_windows;
   double pltrX = -1;
   double pltrY = -1;
@@ -143,6 +154,11 @@ class ScreenMission : public app::GameScreen {
   // How long the pointer has rested (no button held, no press, release or
   // drag in a step); a mission starts rested.
   double m_pointerQuiet = PAGE_QUIET_TIME;
+  // The page this screen is opening by itself, during its signalGrimoralia.
+  std::optional<Window> m_pageOpening;
+  // A page the level opened by itself and its window, until the window is
+  // read or steps aside.
+  std::optional<std::pair<Window, std::shared_ptr<ScreenGrimoralia>>> m_pageShown;
 
  protected:
   void customDispose() override;
@@ -152,6 +168,8 @@ class ScreenMission : public app::GameScreen {
   void resetHud();
   std::shared_ptr<Letter> letterOf(const veltmark::graphic::VltViewObject* view) const;
   void processLetterDrag();
+  // A page the level opened by itself that stepped aside is asked for again.
+  void takeBackPage();
   // Counts the pointer's rest in this step.
   void notePointer(double dt);
   // No click under way (button held or just used, letter dragged) and no

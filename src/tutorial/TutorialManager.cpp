@@ -185,6 +185,7 @@ void TutorialManager::customDispose() {
   signalMissionSpellUse.dispose();
   signalMissionGrandSpell.dispose();
   signalMissionTileWindow.dispose();
+  signalMissionWaveCalled.dispose();
   signalMissionQuit.dispose();
   signalStatisticLayer.dispose();
   VltBaseObject::customDispose();

@@ -147,6 +147,9 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
   // A tile window (the ring of a build site, a tower, a building or a
   // forest) opened on the map (true) or closed (false).
   veltmark::signal::VltSignal1<bool> signalMissionTileWindow;
+  // The player called the next wave early (the battle button or its key):
+  // the wave comes a moment later, with signalMissionAttack.
+  veltmark::signal::VltSignal0 signalMissionWaveCalled;
   // The pause menu's quit (not its restart or resume).
   veltmark::signal::VltSignal0 signalMissionQuit;
   // The results screen: its layer and view manager once built.

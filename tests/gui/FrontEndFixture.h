@@ -40,8 +40,9 @@ constexpr double STEP = 1.0 / 30.0;
 // The input device of the tests: it only counts its resets.
 class StillDevice : public veltmark::core::VltBaseObject, public virtual app::IDeviceControl {
  public:
-  double get_x() const override { return 0; }
-  double get_y() const override { return 0; }
+  // The pointer rests off the stage.
+  double get_x() const override { return -10000; }
+  double get_y() const override { return -10000; }
   bool get_isTap() const override { return false; }
   bool get_isPanBegan() const override { return false; }
   bool get_isPanChanged() const override { return false; }

@@ -866,6 +866,131 @@ TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
   mouse->dispose();
 }
 
+// The pointer has rested and the level opens a page by itself; the player's
+// next click, already on its way, lands while the page is still loading or
+// growing in: the page steps aside unread, the click does what it was aimed
+// at, and the page comes back once the pointer rests again. Once grown, the
+// page is the player's to read: a click then is its own, and OK closes it.
+TEST_F(MissionFlow, AClickLandingWhileAPageOpensReachesItsTargetAndThePageComesBack) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  ScreenFlow::install();
+  hud::MissionControl& root = *mission->missionControl();
+  hud::WindowManager& manager = *root.m_winManager;
+  int menus = 0;
+  mission->signalMenu.removeAllSlots();
+  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
+      [&](ScreenMission::MissionAppPtr) { ++menus; }));
+  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
+  mission->m_windows.clear();
+  ASSERT_TRUE(openBuildWindowByClick(*mission, click));
+  const platform::display::Point spot{stage->get_mouseX(), stage->get_mouseY()};
+  root.resetHud();
+  step(3);
+  ASSERT_FALSE(manager.winBuild->isShowed());
+
+  const struct {
+    const char* what;
+    platform::display::Point at;
+    std::function<bool()> reached;
+  } clicks[] = {
+      {"the menu button", centre(root.m_menuButton), [&] { return menus > 0; }},
+      {"a free spot", spot, [&] { return manager.winBuild->isShowed(); }},
+  };
+  for (const int frames : {0, 1, 6, 13}) {
+    for (const auto& c : clicks) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << frames << " frames after the page came");
+      menus = 0;
+      mission->showWindow("aa5");
+      ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 60));
+      step(frames);
+      const auto page = topAs<ScreenGrimoralia>();
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(page->isOpening());
+      clickAt(c.at);
+      EXPECT_TRUE(c.reached()) << "the click did what it was aimed at";
+      EXPECT_EQ(topAs<ScreenGrimoralia>(), nullptr) << "the page stepped aside";
+      ASSERT_EQ(mission->m_windows.size(), 1u) << "and waits to come back";
+      EXPECT_EQ(mission->m_windows.front().code, "aa5");
+      root.resetHud();
+      ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 60))
+          << "the page comes back once the pointer rests";
+      ASSERT_TRUE(stepUntil([&] { return !topAs<ScreenGrimoralia>()->isOpening(); }, 30));
+      menus = 0;
+      clickAt(c.at);
+      EXPECT_FALSE(c.reached()) << "an open page takes the click";
+      ASSERT_NE(topAs<ScreenGrimoralia>(), nullptr);
+      topAs<ScreenGrimoralia>()->onClickInGameOk(nullptr, 0, 0, 0);
+      ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() == nullptr; }, 60));
+      EXPECT_TRUE(mission->m_windows.empty()) << "a page read is done with";
+      root.resetHud();
+      step(3);
+    }
+  }
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
+// Two letters in the column; the player opens the first and then, at any
+// moment of its slide out and of the second one's move up, goes for the
+// second: the pointer over the column holds it where it is drawn, so the
+// click aimed at it, a moment after the aim, opens it and reaches nothing
+// on the map. With the pointer gone, the column closes up.
+TEST_F(MissionFlow, TheSecondOfTwoLettersTakesTheClickAimedAtItWhileTheFirstGoes) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  hud::MissionControl& root = *mission->missionControl();
+  std::vector<std::string> opened;
+  mission->signalGrimoralia.addSlot(veltmark::signal::VltSlot<std::string, bool>::closure(
+      [&](std::string code, bool) { opened.push_back(code); }));
+  mission->m_windows.clear();
+  const platform::display::Point away{512, 384};
+  for (int frames = 0; frames <= 32; frames += 2) {
+    SCOPED_TRACE(testing::Message() << frames << " frames after the first letter was opened");
+    stage->injectMouseMove(away.x, away.y);
+    mission->showLetter("aa1");
+    mission->showLetter("ba1");
+    step(20);
+    ASSERT_EQ(mission->m_letters.size(), 2u);
+    const auto second = mission->m_letters[1];
+    opened.clear();
+    clickAt(centre(mission->m_letters[0]->butLetter));
+    ASSERT_EQ(opened, std::vector<std::string>{"aa1"});
+    root.resetHud();
+    stage->injectMouseMove(away.x, away.y);
+    step(frames);
+    // The player aims where the letter is drawn, and clicks a moment later.
+    const auto aim = centre(second->butLetter);
+    stage->injectMouseMove(aim.x, aim.y);
+    step(6);
+    clickAt(aim);
+    EXPECT_EQ(opened, (std::vector<std::string>{"aa1", "ba1"})) << "the second letter took the click";
+    EXPECT_FALSE(root.hasOpenTileWindow()) << "the click reached the map";
+    root.resetHud();
+    stage->injectMouseMove(away.x, away.y);
+    ASSERT_TRUE(stepUntil([&] { return mission->m_letters.empty(); }, 90));
+  }
+  // Held while the pointer is over the column, the second letter moves up
+  // once it has gone.
+  mission->showLetter("aa1");
+  mission->showLetter("ba1");
+  step(20);
+  const auto second = mission->m_letters[1];
+  const double secondY = second->butLetter->get_y();
+  stage->injectMouseMove(centre(second->butLetter).x, centre(second->butLetter).y);
+  mission->m_letters[0]->hide();
+  step(45);
+  EXPECT_DOUBLE_EQ(second->butLetter->get_y(), secondY) << "held under the pointer";
+  EXPECT_EQ(mission->m_letters.size(), 2u) << "the first keeps its place meanwhile";
+  stage->injectMouseMove(away.x, away.y);
+  step(20);
+  EXPECT_DOUBLE_EQ(second->butLetter->get_y(), 0) << "the column closed up";
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
 // A click on a letter at any moment of its slide in, at its left, middle or
 // right, opens the letter's page and reaches nothing on the map below it,
 // where the same click without the letter opens the build window.

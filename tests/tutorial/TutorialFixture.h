@@ -140,6 +140,7 @@ class TutorialFixture : public ::testing::Test {
   void added(std::int32_t total) { manager->signalSkillsTapSkillAdd.dispatch(total); }
   void deselect() { manager->signalSkillsDeselectSkill.dispatch(); }
   void attack(std::int32_t wave = 0) { manager->signalMissionAttack.dispatch(wave); }
+  void waveCalled() { manager->signalMissionWaveCalled.dispatch(); }
   void letter(bool shown) { manager->signalMissionLetter.dispatch("aa11", shown); }
   void newSpell(const std::string& id) { manager->signalMissionNewSpell.dispatch(id); }
   void useSpell(const std::string& id) { manager->signalMissionSpellUse.dispatch(id); }

@@ -427,6 +427,7 @@ void MissionApp::startForceAttack() {
   m_isNextAttackOn = true;
   m_processTimeModifer = FORCE_ATTACK_MODIFIER;
   m_incomeBeforeForcedAttack = mission->get_incomePaid();
+  if (ref_tutorial) ref_tutorial->signalMissionWaveCalled.dispatch();
 }
 
 ResourceIncome MissionApp::forcedAttackPays() const {

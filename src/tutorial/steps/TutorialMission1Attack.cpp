@@ -11,12 +11,14 @@ TutorialMission1Attack::TutorialMission1Attack(TutorialManager* manager) : Tutor
   m_tutorialManager->signalMapPlayLevel.addSlot(this, &TutorialMission1Attack::onPlayLevel);
   m_tutorialManager->signalMissionTowerBuilded.addSlot(this, &TutorialMission1Attack::onTowerBuilded);
   m_tutorialManager->signalMissionAttack.addSlot(this, &TutorialMission1Attack::onAttack);
+  m_tutorialManager->signalMissionWaveCalled.addSlot(this, &TutorialMission1Attack::onWaveCalled);
   m_tutorialManager->signalStatisticLayer.addSlot(this, &TutorialMission1Attack::onStatisticLayer);
 }
 
 void TutorialMission1Attack::onMissionLayer(ViewPtr container, ViewManagerPtr viewManager,
                                             ViewPtr /*insideMap*/) {
   disposePanel();
+  m_battleBegun = false;
   m_container.set(container);
   m_vm = std::move(viewManager);
 }
@@ -29,7 +31,7 @@ void TutorialMission1Attack::onTowerBuilded(std::shared_ptr<veltmark::tdengine::
 }
 
 void TutorialMission1Attack::customProcess(double dt) {
-  if (m_container.isSet() && m_level == 1 && !m_tutorialView && show) {
+  if (m_container.isSet() && m_level == 1 && !m_tutorialView && show && !m_battleBegun) {
     if (makePanel(9, text::TextRes::instance().TUTORIAL_START_BATTLE_TITLE(), std::nullopt, m_vm,
                   m_container.get())) {
       m_container.reset();
@@ -40,7 +42,14 @@ void TutorialMission1Attack::customProcess(double dt) {
   VltBaseObject::customProcess(dt);
 }
 
-void TutorialMission1Attack::onAttack(std::int32_t /*wave*/) { hidePanel(); }
+void TutorialMission1Attack::onAttack(std::int32_t /*wave*/) { onWaveCalled(); }
+
+// The tip has done its work once the wave is called: it goes then, not when
+// the wave arrives a moment later.
+void TutorialMission1Attack::onWaveCalled() {
+  m_battleBegun = true;
+  hidePanel();
+}
 
 void TutorialMission1Attack::onStatisticLayer(ViewPtr /*layer*/, ViewManagerPtr /*viewManager*/) {
   if (m_tutorialView) complete(9);
@@ -54,6 +63,7 @@ void TutorialMission1Attack::customDispose() {
     m_tutorialManager->signalMapPlayLevel.removeSlot(this, &TutorialMission1Attack::onPlayLevel);
     m_tutorialManager->signalMissionTowerBuilded.removeSlot(this, &TutorialMission1Attack::onTowerBuilded);
     m_tutorialManager->signalMissionAttack.removeSlot(this, &TutorialMission1Attack::onAttack);
+    m_tutorialManager->signalMissionWaveCalled.removeSlot(this, &TutorialMission1Attack::onWaveCalled);
     m_tutorialManager->signalStatisticLayer.removeSlot(this, &TutorialMission1Attack::onStatisticLayer);
   }
   m_tutorialManager = nullptr;
