@@ -238,8 +238,12 @@ TEST(RenderedHeroes, StandAtTheirRanksSizes) {
     ++counted[m.rank];
     std::printf("%-40s %5.1f x %5.1f px  %4.2fx plain\n", m.name.c_str(), m.box.width(), m.box.height(),
                 m.box.area() / plain);
-    if (m.rank == Rank::Champion) EXPECT_GE(m.box.area(), CHAMPION_AREA * plain) << m.name;
-    if (m.rank == Rank::Boss) EXPECT_GE(m.box.area(), BOSS_AREA * plain) << m.name;
+    if (m.rank == Rank::Champion) {
+      EXPECT_GE(m.box.area(), CHAMPION_AREA * plain) << m.name;
+    }
+    if (m.rank == Rank::Boss) {
+      EXPECT_GE(m.box.area(), BOSS_AREA * plain) << m.name;
+    }
   }
   EXPECT_GT(counted[Rank::Champion], 0);
   EXPECT_GT(counted[Rank::Boss], 0);
