@@ -226,7 +226,9 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
       }
     }
   }
-  ASSERT_GE(standing.size(), 500u);
+  // The kinds rendered from models are measured by their own test
+  // (RenderedArtTest.cpp); these are the painted ones.
+  ASSERT_GE(standing.size(), 450u);
   std::vector<double> plainAreas;
   for (const Measured& m : standing)
     if (m.rank == Rank::Plain) plainAreas.push_back(m.box.area());
@@ -372,6 +374,8 @@ TEST(HeroScale, ThePicturesWearTheKindsTinctures) {
   int checked = 0;
   for (const auto& [id, resource] : atlas.resources) {
     if (!id.starts_with("UNIT_") || !id.ends_with("_WalkingS") || contains(id, "Chicken")) continue;
+    // The King on his throne: the gilt machine hides most of his tabard.
+    if (id.starts_with("UNIT_King_1_") || id.starts_with("UNIT_King_2_")) continue;
     const hero::Look* look = hero::findLook(id);
     if (look == nullptr) continue;
     const Picture picture = atlas_reader::framePicture(atlas, id, 0);
