@@ -16,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <tuple>
@@ -30,6 +29,7 @@
 #include "atlasgen/HeroLooks.h"
 #include "tools/ArtSheet.h"
 #include "tools/AtlasReader.h"
+#include "tools/HeroMeasure.h"
 #include "tools/ViewArt.h"
 
 // Named, not anonymous: the unity build compiles the art tests together.
@@ -40,11 +40,11 @@ using atlas_reader::Picture;
 using tools::atlasgen::ArtEntry;
 namespace hero = tools::atlasgen::hero;
 
-// Page pixels per screen pixel at play size.
-constexpr double PLAY = 2;
-// A pixel at least this opaque belongs to the figure (the view's shadow and
-// the faint edges do not).
-constexpr std::uint32_t OPAQUE = 128;
+using hero_measure::Box;
+using hero_measure::OPAQUE;
+using hero_measure::opaqueBox;
+using hero_measure::PLAY;
+using hero_measure::Rank;
 // The figures: a plain hero at least this tall and wide on the screen in
 // every direction and step, a champion
 // and a boss at least these times a plain hero's opaque area (the median of
@@ -57,7 +57,6 @@ constexpr double BOSS_AREA = 1.8;
 // themselves.
 constexpr double CONTRAST = 3.0;
 
-enum class Rank { Plain, Champion, Boss };
 const char* nameOf(Rank rank) {
   return rank == Rank::Boss ? "boss" : rank == Rank::Champion ? "champion" : "plain";
 }
@@ -73,27 +72,6 @@ double luminance(std::uint32_t rgb) {
 double contrast(std::uint32_t a, std::uint32_t b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // page pixels, x1 and y1 past the last
-  double width() const { return (x1 - x0) / PLAY; }
-  double height() const { return (y1 - y0) / PLAY; }
-  double area() const { return width() * height(); }
-};
-
-Box opaqueBox(const Picture& picture) {
-  Box box{picture.width, picture.height, 0, 0};
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x)
-      if ((picture.pixel(x, y) & 0xFF) >= OPAQUE) {
-        box.x0 = std::min(box.x0, x);
-        box.y0 = std::min(box.y0, y);
-        box.x1 = std::max(box.x1, x + 1);
-        box.y1 = std::max(box.y1, y + 1);
-      }
-  if (box.x1 <= box.x0) box = {};
-  return box;
 }
 
 bool near(std::uint32_t rgba, std::uint32_t rgb, int tolerance) {
@@ -119,13 +97,8 @@ int countNear(const Picture& picture, const Box& box, double from, double to, st
 // The ranks the game's wave definitions give, by sub-name.
 std::map<std::string, Rank> spawnerRanks() {
   const auto file = std::filesystem::path(VELTMARK_ART_CATALOGUE).parent_path() / "defs" / "SpawnerDefs.xml";
-  pugi::xml_document document;
-  EXPECT_TRUE(document.load_file(file.c_str())) << file;
-  std::map<std::string, Rank> ranks;
-  for (const auto& node : document.child("spawners").child("champions").children("champion"))
-    ranks[node.attribute("actorSubName").value()] = Rank::Champion;
-  for (const auto& node : document.child("spawners").child("bosses").children("boss"))
-    ranks[node.attribute("actorSubName").value()] = Rank::Boss;
+  std::map<std::string, Rank> ranks = hero_measure::spawnerRanks(file);
+  EXPECT_FALSE(ranks.empty()) << file;
   return ranks;
 }
 
@@ -253,7 +226,9 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
       }
     }
   }
-  ASSERT_GE(standing.size(), 500u);
+  // The kinds rendered from models are measured by their own test
+  // (RenderedArtTest.cpp); these are the painted ones.
+  ASSERT_GE(standing.size(), 450u);
   std::vector<double> plainAreas;
   for (const Measured& m : standing)
     if (m.rank == Rank::Plain) plainAreas.push_back(m.box.area());
@@ -399,6 +374,8 @@ TEST(HeroScale, ThePicturesWearTheKindsTinctures) {
   int checked = 0;
   for (const auto& [id, resource] : atlas.resources) {
     if (!id.starts_with("UNIT_") || !id.ends_with("_WalkingS") || contains(id, "Chicken")) continue;
+    // The King on his throne: the gilt machine hides most of his tabard.
+    if (id.starts_with("UNIT_King_1_") || id.starts_with("UNIT_King_2_")) continue;
     const hero::Look* look = hero::findLook(id);
     if (look == nullptr) continue;
     const Picture picture = atlas_reader::framePicture(atlas, id, 0);

@@ -24,6 +24,7 @@ PainterTable makeTable() {
   addPreviewPainters(table);
   addPictogramPainters(table);
   addMeritPainters(table);
+  addRenderPainters(table);
   return table;
 }
 

@@ -99,5 +99,6 @@ void addActorIconPainters(PainterTable& table);
 void addPreviewPainters(PainterTable& table);
 void addPictogramPainters(PainterTable& table);
 void addMeritPainters(PainterTable& table);
+void addRenderPainters(PainterTable& table);
 
 }  // namespace tools::atlasgen
