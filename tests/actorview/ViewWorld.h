@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/JoinPath.h"
 #include "support/TestSupport.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
@@ -17,7 +18,7 @@
 namespace actorview::testing {
 
 inline std::string fixtureText(const std::string& name) {
-  std::ifstream file(std::string(VELTMARK_ACTORVIEW_FIXTURES) + "/" + name);
+  std::ifstream file(test_support::joinPath(VELTMARK_ACTORVIEW_FIXTURES, "/", name));
   if (!file) throw std::runtime_error("missing fixture " + name);
   std::ostringstream text;
   text << file.rdbuf();

@@ -29,6 +29,7 @@
 #include "mission/controller/MissionApp.h"
 #include "mission/controller/MissionRunner.h"
 #include "platform/display/BitmapData.h"
+#include "support/JoinPath.h"
 #include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Tower.h"
@@ -66,15 +67,17 @@ class FieldDataManager : public app::IDataManager {
   Document createSpellsDb() override { return defs("Spells.xml"); }
   Document createMissionSettings() override { return defs("MissionSettings.xml"); }
   Document createMapViewSettings() override { return defs("MapViewSettings.xml"); }
-  Document createMap(int) override { return loadFile(std::string(VELTMARK_DEFS_FIELD) + "/Map.xml"); }
+  Document createMap(int) override {
+    return loadFile(test_support::joinPath(VELTMARK_DEFS_FIELD, "/Map.xml"));
+  }
   Document createUnitSpawner(int) override {
-    return loadFile(std::string(VELTMARK_DEFS_FIELD) + "/Enemies.xml");
+    return loadFile(test_support::joinPath(VELTMARK_DEFS_FIELD, "/Enemies.xml"));
   }
   Document createSpawnerDefs() override {
     pugi::xml_document shipped;
     pugi::xml_document field;
-    if (!shipped.load_file((std::string(VELTMARK_DEFS_DIR) + "/SpawnerDefs.xml").c_str()) ||
-        !field.load_file((std::string(VELTMARK_DEFS_FIELD) + "/Spawner.xml").c_str()))
+    if (!shipped.load_file(test_support::joinPath(VELTMARK_DEFS_DIR, "/SpawnerDefs.xml").c_str()) ||
+        !field.load_file(test_support::joinPath(VELTMARK_DEFS_FIELD, "/Spawner.xml").c_str()))
       throw std::runtime_error("the spawner definitions do not load");
     shipped.document_element().child("spawnerDefs").append_copy(field.document_element());
     std::ostringstream text;
@@ -83,7 +86,9 @@ class FieldDataManager : public app::IDataManager {
   }
 
  private:
-  static Document defs(const char* name) { return loadFile(std::string(VELTMARK_DEFS_DIR) + "/" + name); }
+  static Document defs(const char* name) {
+    return loadFile(test_support::joinPath(VELTMARK_DEFS_DIR, "/", name));
+  }
 };
 
 MissionRunnerOptions fieldLevel(std::int32_t levelIndex) {

@@ -8,6 +8,7 @@
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
 #include "platform/AtomicFile.h"
+#include "support/JoinPath.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/tdengine/TowerDefenseWorld.h"
@@ -26,7 +27,7 @@ using veltmark::xml::XmlDocument;
 // The shipped file of the folder the build hands over, read once: the
 // definitions a fuzzed map or enemies file is read against.
 std::shared_ptr<XmlDocument> shipped(const char* name) {
-  const auto bytes = platform::readWholeFile(std::string(VELTMARK_DEFS_DIR) + "/" + name).value();
+  const auto bytes = platform::readWholeFile(test_support::joinPath(VELTMARK_DEFS_DIR, "/", name)).value();
   return XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

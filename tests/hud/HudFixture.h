@@ -27,6 +27,7 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
+#include "support/JoinPath.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace hud::test {
@@ -140,8 +141,9 @@ class HudMission {
   // The HUD's two families, from the copies beside the built programs.
   static void registerFonts() {
     using platform::display::Font;
-    Font::registerFont(Font("PT Sans", std::string(VELTMARK_ART_DIR) + "/fonts/PTS55F.ttf"));
-    Font::registerFont(Font("Ashen Display", std::string(VELTMARK_ART_DIR) + "/fonts/AshenDisplay.ttf"));
+    Font::registerFont(Font("PT Sans", test_support::joinPath(VELTMARK_ART_DIR, "/fonts/PTS55F.ttf")));
+    Font::registerFont(
+        Font("Ashen Display", test_support::joinPath(VELTMARK_ART_DIR, "/fonts/AshenDisplay.ttf")));
   }
 
   std::shared_ptr<TestDevice> device = std::make_shared<TestDevice>();

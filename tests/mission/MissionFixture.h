@@ -11,6 +11,7 @@
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
 #include "mission/MissionProgress.h"
+#include "support/JoinPath.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/tdengine/spawner/SpawnerDef.h"
@@ -23,12 +24,7 @@
 namespace mission::test {
 
 inline std::string fixturePath(const std::string& relative) {
-  // Appended in place: GCC 12 takes the chain of + over a folder name of some
-  // lengths for a copy out of bounds (-Warray-bounds) and stops the build.
-  std::string path = VELTMARK_MISSION_FIXTURES;
-  path += '/';
-  path += relative;
-  return path;
+  return test_support::joinPath(VELTMARK_MISSION_FIXTURES, "/", relative);
 }
 
 // The parsed fixture file; a missing or malformed one fails the test at once.

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/JoinPath.h"
 #include "tools/ViewArt.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct Box {
 };
 
 json layout(const std::string& file) {
-  std::ifstream in(std::string(VELTMARK_LAYOUT_DIR) + "/" + file);
+  std::ifstream in(test_support::joinPath(VELTMARK_LAYOUT_DIR, "/", file));
   return json::parse(in).at("iPad");
 }
 
@@ -51,7 +52,7 @@ Box picture(const std::string& id, double x, double y) {
 // they hold), from the box's top down one line of its font.
 Box textBox(const json& record, double x, double y, const std::string& what) {
   static const json fonts = [] {
-    std::ifstream in(std::string(VELTMARK_LAYOUT_DIR) + "/../templates/Templates.json");
+    std::ifstream in(test_support::joinPath(VELTMARK_LAYOUT_DIR, "/../templates/Templates.json"));
     return json::parse(in).at("tablet").at("font");
   }();
   const json& font = fonts.at(record.at("textFont").get<std::string>());
@@ -214,7 +215,7 @@ TEST(LayoutFit, Results) {
 // tab strip's back and the bottom bar across the whole screen.
 TEST(LayoutFit, EncyclopediaFrame) {
   const json screen = [] {
-    std::ifstream in(std::string(VELTMARK_LAYOUT_DIR) + "/../grimoralia/GrimoraliaData.json");
+    std::ifstream in(test_support::joinPath(VELTMARK_LAYOUT_DIR, "/../grimoralia/GrimoraliaData.json"));
     return json::parse(in).at("iPad").at("screen");
   }();
   const auto placed = [&](const char* key) {

@@ -16,21 +16,12 @@
 #include "app/IDataManager.h"
 #include "autoplay/MissionRunner.h"
 #include "render/RenderFixtures.h"
+#include "support/JoinPath.h"
 #include "veltmark/xml/XmlDocument.h"
 
 namespace mission::test {
 
 using autoplay::MissionRunner;
-
-// A file's path in a folder: appended in place, as GCC 12 warns of a false
-// overflow on chained concatenations with some folder path lengths.
-inline std::string inFolder(const char* folder, std::string_view separatorAndName,
-                            std::string_view more = {}) {
-  std::string path(folder);
-  path += separatorAndName;
-  path += more;
-  return path;
-}
 
 class FieldDataManager : public app::IDataManager {
  public:
@@ -41,14 +32,16 @@ class FieldDataManager : public app::IDataManager {
   Document createSpellsDb() override { return defs("Spells.xml"); }
   Document createMissionSettings() override { return defs("MissionSettings.xml"); }
   Document createMapViewSettings() override { return defs("MapViewSettings.xml"); }
-  Document createMap(int) override { return load(inFolder(VELTMARK_DEFS_FIELD, "/Map.xml")); }
-  Document createUnitSpawner(int) override { return load(inFolder(VELTMARK_DEFS_FIELD, "/Enemies.xml")); }
+  Document createMap(int) override { return load(test_support::joinPath(VELTMARK_DEFS_FIELD, "/Map.xml")); }
+  Document createUnitSpawner(int) override {
+    return load(test_support::joinPath(VELTMARK_DEFS_FIELD, "/Enemies.xml"));
+  }
   // The shipped spawner definitions with the field's own among them.
   Document createSpawnerDefs() override {
     pugi::xml_document shipped;
     pugi::xml_document field;
-    if (!shipped.load_file(inFolder(VELTMARK_DEFS_DIR, "/SpawnerDefs.xml").c_str()) ||
-        !field.load_file(inFolder(VELTMARK_DEFS_FIELD, "/Spawner.xml").c_str()))
+    if (!shipped.load_file(test_support::joinPath(VELTMARK_DEFS_DIR, "/SpawnerDefs.xml").c_str()) ||
+        !field.load_file(test_support::joinPath(VELTMARK_DEFS_FIELD, "/Spawner.xml").c_str()))
       throw std::runtime_error("the spawner definitions do not load");
     shipped.document_element().child("spawnerDefs").append_copy(field.document_element());
     std::ostringstream text;
@@ -63,7 +56,9 @@ class FieldDataManager : public app::IDataManager {
     if (!document) throw std::runtime_error(path + " does not load: " + error);
     return document;
   }
-  static Document defs(const char* name) { return load(inFolder(VELTMARK_DEFS_DIR, "/", name)); }
+  static Document defs(const char* name) {
+    return load(test_support::joinPath(VELTMARK_DEFS_DIR, "/", name));
+  }
 };
 
 // The shipped files with one campaign level's map and waves, read from the
@@ -77,7 +72,7 @@ class LevelDataManager : public FieldDataManager {
 
  private:
   Document level(const std::string& name) const {
-    const std::string path = inFolder(VELTMARK_DEFS_DIR, "/", name);
+    const std::string path = test_support::joinPath(VELTMARK_DEFS_DIR, "/", name);
     std::string error;
     auto document = veltmark::xml::XmlDocument::load(path, &error);
     if (name.empty() || !document)

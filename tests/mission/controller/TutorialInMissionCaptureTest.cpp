@@ -22,6 +22,7 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderLayerNME.h"
+#include "support/JoinPath.h"
 #include "tutorial/PanelProbe.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/steps/TutorialMission1BuildHere.h"
@@ -44,7 +45,8 @@ class ShippedDataManager : public FixtureDataManager {
  public:
   static std::shared_ptr<veltmark::xml::XmlDocument> shipped(const std::string& file) {
     std::string error;
-    auto document = veltmark::xml::XmlDocument::load(std::string(VELTMARK_DEFS_DIR) + "/" + file, &error);
+    auto document =
+        veltmark::xml::XmlDocument::load(test_support::joinPath(VELTMARK_DEFS_DIR, "/", file), &error);
     if (!document) throw std::runtime_error(file + ": " + error);
     return document;
   }

@@ -7,6 +7,7 @@
 #include "platform/display/Font.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "support/JoinPath.h"
 #include "veltmark/graphic/FakeTextEngine.h"
 #include "veltmark/graphic/VltRenderData.h"
 #include "veltmark/graphic/VltSpriteNME.h"
@@ -324,7 +325,7 @@ TEST(VltTextFieldNME, IsTheTextFieldOfTheStyleFacade) {
 TEST(VltTextFieldNME, ARealFontDrawsInsideTheTextBoxWithItsGlowAround) {
   platform::display::TextEngine::install(nullptr);
   platform::display::Font::registerFont(
-      platform::display::Font("Test Sans", std::string(VELTMARK_FONT_DIR) + "/PTS55F.ttf"));
+      platform::display::Font("Test Sans", test_support::joinPath(VELTMARK_FONT_DIR, "/PTS55F.ttf")));
   auto field = create<VltTextFieldNME>(1.0);
   auto format = std::make_shared<VltTextFormat>();
   format->font = "Test Sans";

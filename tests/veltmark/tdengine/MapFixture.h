@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/JoinPath.h"
 #include "support/TestSupport.h"
 #include "veltmark/tdengine/map/MapDefinition.h"
 #include "veltmark/xml/XmlDocument.h"
@@ -19,7 +20,7 @@ using veltmark::testing::parseDocument;
 
 // The map fixtures: "MapDefinition.xml" and "maps/Map_1.xml" beside this file.
 inline std::string fixturePath(const std::string& name) {
-  return std::string(VELTMARK_MAP_FIXTURES) + "/" + name;
+  return test_support::joinPath(VELTMARK_MAP_FIXTURES, "/", name);
 }
 
 inline std::string fixtureText(const std::string& name) {

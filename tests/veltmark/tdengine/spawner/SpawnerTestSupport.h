@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/JoinPath.h"
 #include "support/TestSupport.h"
 #include "veltmark/xml/XmlDocument.h"
 
@@ -16,7 +17,7 @@ inline std::shared_ptr<xml::XmlDocument> parse(const std::string& text) {
 }
 
 inline std::string fixturePath(const std::string& name) {
-  return std::string(VELTMARK_SPAWNER_FIXTURES) + "/" + name;
+  return test_support::joinPath(VELTMARK_SPAWNER_FIXTURES, "/", name);
 }
 
 inline std::shared_ptr<xml::XmlDocument> loadFixture(const std::string& name) {

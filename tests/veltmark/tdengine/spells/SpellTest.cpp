@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/JoinPath.h"
 #include "support/TestSupport.h"
 #include "veltmark/core/VltDisposableObject.h"
 #include "veltmark/xml/XmlDocument.h"
@@ -64,7 +65,7 @@ TEST(SpellReading, ARadiusThatIsNotANumberIsRefused) {
 TEST(SpellReading, ListsOfTheSameNameJoinInDocumentOrder) {
   std::string error;
   const std::shared_ptr<xml::XmlDocument> document =
-      xml::XmlDocument::load(std::string(VELTMARK_SPELLS_FIXTURES) + "/Spells.xml", &error);
+      xml::XmlDocument::load(test_support::joinPath(VELTMARK_SPELLS_FIXTURES, "/Spells.xml"), &error);
   ASSERT_TRUE(document) << error;
   auto spell = core::create<Spell>();
   spell->parseXml(document->root().firstChild("armageddon"));
