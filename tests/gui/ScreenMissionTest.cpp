@@ -23,9 +23,11 @@
 #include "gui/ScreenStatistic.h"
 #include "gui/ScreenVideo.h"
 #include "hud/MissionControl.h"
+#include "hud/RightPanel.h"
 #include "hud/WindowManager.h"
 #include "hud/item/HWCompleteIcon.h"
 #include "hud/item/HWCompleteSmartIcon.h"
+#include "hud/item/IRPIcon.h"
 #include "hud/win/BuildHudWindow.h"
 #include "hud/win/BuildingHudWindow.h"
 #include "hud/win/CutForesHudWindow.h"
@@ -689,6 +691,85 @@ TEST_F(MissionFlow, AConfirmingClickBuildsTheTowerAndOpensNothingUnderTheIcon) {
   }
   EXPECT_EQ(manager.curWindow, nullptr);
   EXPECT_EQ(manager.buildMask, 0);
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
+// A tower button dragged onto the field: the release there is no click, so
+// it ends the selection and builds nothing; the race's tile marks go, and the
+// 2 x 2 cursor is left nowhere but under the pointer.
+TEST_F(MissionFlow, ATowerButtonDraggedOntoTheFieldBuildsNothingAndLeavesNoMarker) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  openMission("day", mouse);
+  hud::MissionControl& root = *mission->missionControl();
+  hud::RightPanel& panel = *root.rightPanel;
+  hud::WindowManager& manager = *root.m_winManager;
+  const mission::Mission& world = *mission->missionApp->mission;
+  const mission::MapView& view = *mission->missionApp->mapView;
+  const double side = mission::MapView::MAP_TILE_SIDE;
+  manager.get_goldParameter()->set_value(5000);
+  const auto den = panel.getIcon("denTower")->image->localToGlobal({0, 0});
+  // A free spot on the field for a den, and a place on the side panel off
+  // its buttons.
+  const auto freeUnder = [&](const platform::display::Point& p) {
+    return veltmark::graphic::VltViewObject::containsPoint(*view.viewport, p) &&
+           world.checkNearCellForBuildTower(view.getMapX(p.x) / side, view.getMapY(p.y) / side, "denTower");
+  };
+  std::optional<platform::display::Point> spot;
+  const auto& bounds = world.get_map()->get_bounds();
+  for (int row = 0; row < bounds.rows && !spot; ++row)
+    for (int col = 0; col < bounds.cols && !spot; ++col) {
+      const platform::display::Point p{view.getScreenX((col + 0.5) * side),
+                                       view.getScreenY((row + 0.5) * side)};
+      if (p.x < den.x - 200 && freeUnder(p)) spot = p;
+    }
+  ASSERT_TRUE(spot);
+  const platform::display::Point offPanel{den.x, den.y - 90};
+  ASSERT_EQ(panel.checkHitButton(offPanel.x, offPanel.y), "na");
+  ASSERT_TRUE(panel.image->hitTest(offPanel.x, offPanel.y));
+  step(10);
+  ASSERT_EQ(panel.checkHitButton(offPanel.x, offPanel.y), "na");
+  const auto moveTo = [&](const platform::display::Point& from, const platform::display::Point& to) {
+    for (int i = 1; i <= 8; ++i) {
+      stage->injectMouseMove(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+      step();
+    }
+  };
+  const auto cursorShown = [&] {
+    return root.mouse_marker_ && root.mouse_marker_->get_parent() && root.mouse_marker_->get_visible();
+  };
+  const auto tileMarks = [&] {
+    return dynamic_cast<const veltmark::graphic::VltViewObjectContainer&>(*root.get_buildMarkersLayer())
+        .get_numChildren();
+  };
+
+  for (const bool releaseOnField : {true, false}) {
+    SCOPED_TRACE(releaseOnField ? "released on the field" : "released on the panel");
+    stage->injectMouseMove(den.x, den.y);
+    step();
+    stage->injectMouseButton(true, 0, den.x, den.y);
+    step();
+    ASSERT_EQ(panel.state, "denTower");
+    moveTo(den, *spot);
+    EXPECT_TRUE(cursorShown()) << "the cursor follows the drag over the field";
+    EXPECT_GT(tileMarks(), 0) << "the den's tiles are marked while it is held";
+    if (!releaseOnField) moveTo(*spot, offPanel);
+    const platform::display::Point release = releaseOnField ? *spot : offPanel;
+    stage->injectMouseButton(false, 0, release.x, release.y);
+    step(3);
+    EXPECT_EQ(panel.state, "na");
+    EXPECT_EQ(tileMarks(), 0);
+    EXPECT_EQ(manager.get_goldParameter()->get_value(), 5000) << "nothing was built";
+    EXPECT_FALSE(manager.winBuild->isShowed());
+    if (!releaseOnField) {
+      EXPECT_FALSE(cursorShown()) << "the pointer is on the panel, not on the field";
+    }
+    // Off the field in one jump, as a hand leaves it for the panel.
+    stage->injectMouseMove(offPanel.x, offPanel.y);
+    step(3);
+    EXPECT_FALSE(cursorShown()) << "no cursor stays on the field once the pointer left it";
+  }
   game->dispose();
   game.reset();
   mouse->dispose();
