@@ -298,9 +298,11 @@ TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize)
   // sized to their content (the layout-fit test checks them).
   const json& options = statistic.at("wnd").at("options");
   const ArtEntry& paper = entry(statistic.at("wnd").at("paperBack").at("id").get<std::string>());
+  // The paper may hang lower than the window's corner (a negative anchor), so
+  // that its upper frame shows below the screen's top rail.
   EXPECT_EQ(paper.anchorX, 0);
-  EXPECT_EQ(paper.anchorY, 0);
-  const double left = 2 * options.at("x").get<double>(), top = 2 * options.at("y").get<double>();
+  EXPECT_LE(paper.anchorY, 0);
+  const double left = 2 * options.at("x").get<double>(), top = 2 * options.at("y").get<double>() - paper.anchorY;
   const json& ok = statistic.at("btnOk");
   const ArtEntry& okFace = entry(ok.at("type").get<std::string>() + "_up");
   const double frame = 12;

@@ -28,8 +28,6 @@ struct Soil {
 Soil soilOf(std::string_view kind) {
   if (kind == "rock") return {rgb(0x5C5A58), rgb(0x96928A), rgb(0x6E6660), rgb(0x2E2C2C), rgb(0xC4C0B8)};
   if (kind == "snow") return {rgb(0xB4C4D6), rgb(0xEEF4FA), rgb(0xC8D4E4), rgb(0x8A9CB4), rgb(0xFFFFFF)};
-  // The Wasteland's low ground: dry red earth, burnt grass in its cracks.
-  if (kind == "dry") return {rgb(0x7A3A22), rgb(0xB46A3C), rgb(0x9C5230), rgb(0x4A2214), rgb(0xD89A5E)};
   return {rgb(0x3A6A2A), rgb(0x5E9440), rgb(0x6E8A34), rgb(0x264A1C), rgb(0x86B85A)};  // grass
 }
 
@@ -43,8 +41,7 @@ void drawDetails(cairo_t* cr, std::string_view kind, const Soil& soil, double w,
   for (int i = 0; i < count; ++i) {
     const double x = 4 + kit::unit(seed, i, 1) * (w - 8), y = 4 + kit::unit(seed, i, 2) * (h - 8);
     const double pick = kit::unit(seed, i, 3);
-    const bool dry = kind == "dry";
-    if (kind == "grass" || (dry && pick < 0.45)) {
+    if (kind == "grass") {
       if (pick < 0.8) {
         // A tuft: a few blades leaning away from the light.
         for (int b = -1; b <= 1; ++b) {
@@ -66,8 +63,8 @@ void drawDetails(cairo_t* cr, std::string_view kind, const Soil& soil, double w,
         kit::setColour(cr, kit::withAlpha(petal, 0.9));
         cairo_fill(cr);
       }
-    } else if (kind == "rock" || dry) {
-      if (pick < 0.6 && !dry) {
+    } else if (kind == "rock") {
+      if (pick < 0.6) {
         // A pebble, lit from the upper left.
         const double r = 0.8 + kit::unit(seed, i, 5) * 1.2;
         cairo_arc(cr, x + 0.4, y + 0.5, r, 0, 2 * M_PI);
