@@ -302,7 +302,8 @@ TEST_F(LayoutArt, WindowBacksHaveTheirWindowSizeAndFullScreenBacksTheScreenSize)
   // that its upper frame shows below the screen's top rail.
   EXPECT_EQ(paper.anchorX, 0);
   EXPECT_LE(paper.anchorY, 0);
-  const double left = 2 * options.at("x").get<double>(), top = 2 * options.at("y").get<double>() - paper.anchorY;
+  const double left = 2 * options.at("x").get<double>(),
+               top = 2 * options.at("y").get<double>() - paper.anchorY;
   const json& ok = statistic.at("btnOk");
   const ArtEntry& okFace = entry(ok.at("type").get<std::string>() + "_up");
   const double frame = 12;

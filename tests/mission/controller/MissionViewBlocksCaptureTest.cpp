@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -431,7 +432,17 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
       const std::uint32_t bg = pixel(neither, at);
       const std::uint32_t lowerPixel = pixel(lowerOnly, at);
       const std::uint32_t upperPixel = pixel(upperOnly, at);
-      if (lowerPixel == bg || upperPixel == bg || lowerPixel == upperPixel) continue;
+      // A faint rim pixel (an antialiased edge that barely tints the ground)
+      // cannot tell which hero is on top: only pixels that clearly show a hero count.
+      const auto channelGap = [](std::uint32_t a, std::uint32_t b) {
+        int gap = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+          gap = std::max(
+              gap, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        return gap;
+      };
+      if (channelGap(lowerPixel, bg) <= 8 || channelGap(upperPixel, bg) <= 8 || lowerPixel == upperPixel)
+        continue;
       if (pixel(both, at) == lowerPixel) ++lowerShown;
       if (pixel(both, at) == upperPixel) ++upperShown;
     }

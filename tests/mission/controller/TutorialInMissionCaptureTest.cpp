@@ -189,7 +189,8 @@ TEST(TutorialInMission, BuildHereMarkersLockAndStartBattle) {
     mission.signalAttackStarted.addSlot(
         veltmark::signal::VltSlot<int, bool>::closure([&](int, bool) { ++attacks; }));
     ASSERT_TRUE(runner.forceAttackIfAllowed());
-    for (int tick = 0; tick < 90 && !tutorial->checkShowed(9); ++tick) runner.frame();
+    // The tip goes with the call; the wave comes a few frames later.
+    for (int tick = 0; tick < 90 && (!tutorial->checkShowed(9) || attacks == 0); ++tick) runner.frame();
     EXPECT_GE(attacks, 1);
     EXPECT_TRUE(tutorial->checkShowed(9));
     stage->step();
