@@ -1,6 +1,5 @@
 #include "actorview/TopDownActorViewBuilder.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -20,7 +19,6 @@
 #include "veltmark/tdengine/actor/Building.h"
 #include "veltmark/tdengine/actor/Gun.h"
 #include "veltmark/tdengine/actor/Item.h"
-#include "veltmark/tdengine/actor/Obstacle.h"
 #include "veltmark/tdengine/actor/Projectile.h"
 #include "veltmark/tdengine/actor/Tower.h"
 #include "veltmark/tdengine/actor/Unit.h"
@@ -151,22 +149,6 @@ constexpr std::array<Row, 37> PROJECTILE_ART{{
 }};
 
 // ---- Hit blasts ------------------------------------------------------------------
-
-// The shots that leave a streak of air behind them: the arrows and bolts.
-constexpr NameList<5> TRAILED_SHOTS{"ballistaDenBolt", "bunkerDenBullet", "denArrow", "denArrow2",
-                                    "snipersDenArrow"};
-// What a hit strikes sparks off: the heroes in armour, by the start of their
-// sub-names; and what it strikes splinters off besides buildings and walls.
-constexpr NameList<11> ARMOURED_TARGETS{"knight",         "paladin",      "templar", "guard",
-                                        "ironGuard",      "general",      "king",    "dwarfSoldier",
-                                        "dwarfCommander", "theDwarfKing", "valkyrie"};
-constexpr NameList<2> WOODEN_TARGETS{"flagship", "tree"};
-const std::string HIT_SPARKS = "GFX_HitSparks";
-const std::string HIT_SPLINTERS = "GFX_HitSplinters";
-// How long smoke rises from a blast: a shell's a moment, the meteor's well
-// after its fire has gone.
-constexpr int POWDER_SMOKE_TICKS = 12;
-constexpr int METEOR_SMOKE_TICKS = 45;
 
 constexpr NameList<1> AMAZON_CHARM{"amazonCharmMissile"};
 constexpr NameList<6> POWDER_HITS{"ballistaDenBolt", "catapultDenShell", "catapultDenShrapnel",
@@ -363,33 +345,6 @@ ViewPtr TopDownActorViewBuilder::createGroundBlastGfx(const Projectile* projecti
 ViewPtr TopDownActorViewBuilder::createWaterTopBlastGfx(const Projectile* projectile,
                                                         ViewManager& viewManager) {
   return createFromTable(WATER_TOP_BLAST_ART, projectile, viewManager);
-}
-
-bool TopDownActorViewBuilder::leavesTrail(const Projectile* projectile) {
-  const std::string* subName = subNameOf(projectile);
-  return subName != nullptr && contains(TRAILED_SHOTS, *subName);
-}
-
-const std::string* TopDownActorViewBuilder::createHitChipsArt(const veltmark::actor::Actor* target) {
-  if (target == nullptr) return nullptr;
-  if (dynamic_cast<const Building*>(target) != nullptr ||
-      dynamic_cast<const veltmark::tdengine::Obstacle*>(target) != nullptr)
-    return &HIT_SPLINTERS;
-  const std::string* subName = subNameOf(target);
-  if (subName == nullptr) return nullptr;
-  const auto startsWithOneOf = [&](std::span<const char* const> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char* name) { return subName->starts_with(name); });
-  };
-  if (startsWithOneOf(WOODEN_TARGETS)) return &HIT_SPLINTERS;
-  if (startsWithOneOf(ARMOURED_TARGETS)) return &HIT_SPARKS;
-  return nullptr;
-}
-
-int TopDownActorViewBuilder::smokeColumnTicks(const Projectile* projectile) {
-  const std::string* subName = subNameOf(projectile);
-  if (subName == nullptr || !contains(POWDER_HITS, *subName)) return 0;
-  return *subName == "meteor" ? METEOR_SMOKE_TICKS : POWDER_SMOKE_TICKS;
 }
 
 std::vector<ViewPtr> TopDownActorViewBuilder::createItemGfxs(const Item* item, ViewManager& viewManager) {

@@ -7,10 +7,6 @@
 
 #include "actorview/ViewTypes.h"
 
-namespace veltmark::actor {
-class Actor;
-}  // namespace veltmark::actor
-
 namespace veltmark::tdengine {
 class Building;
 class Gun;
@@ -104,13 +100,6 @@ class TopDownActorViewBuilder {
   static ViewPtr createBlastGfx(const Projectile* projectile, ViewManager& viewManager);
   static ViewPtr createGroundBlastGfx(const Projectile* projectile, ViewManager& viewManager);
   static ViewPtr createWaterTopBlastGfx(const Projectile* projectile, ViewManager& viewManager);
-  // The particles of a shot: whether it leaves a streak of air each tick
-  // (arrows and bolts), the bits its hit strikes off what it hits (sparks
-  // off armour, splinters off wood; null for anything else), and for how
-  // many ticks a column of smoke rises where it bursts (0: none).
-  static bool leavesTrail(const Projectile* projectile);
-  static const std::string* createHitChipsArt(const veltmark::actor::Actor* target);
-  static int smokeColumnTicks(const Projectile* projectile);
   // Never null; empty for an item without effects.
   static std::vector<ViewPtr> createItemGfxs(const Item* item, ViewManager& viewManager);
   static std::vector<ViewPtr> createItemGfxsOf(const std::string& subName, ViewManager& viewManager);

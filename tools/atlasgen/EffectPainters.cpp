@@ -300,18 +300,7 @@ void flame(const Fx& f, bool loop) {
   const double fade = loop ? 1.0 : 1 - f.t * f.t;
   const bool fire = fiery(f.c);
   const Colour body = fire ? FIRE_ORANGE : f.c, tip = fire ? FIRE_DEEP : darker(f.c, 0.2);
-  // The light it throws wavers from frame to frame, not in a smooth beat.
-  const double waver = 0.8 + 0.4 * unit(f.seed, static_cast<int>(tt * 16), 30);
-  glow(f.cr, f.cx, f.cy + f.r * 0.3, f.r * 0.9 * (0.9 + 0.1 * waver), body, 0.45 * fade * waver);
-  // Embers rise out of it and wink out.
-  for (int i = 0; i < 4; ++i) {
-    const double life = std::fmod(tt * 2 + i / 4.0, 1.0);
-    const double x = f.cx + f.r * (unit(f.seed, i, 31) - 0.5) * 0.9 + f.r * 0.15 * std::sin(life * 5 + i);
-    const double y = f.cy + f.r * 0.4 - f.r * 1.4 * life;
-    disc(f.cr, x, y, 0.5 + 0.5 * (1 - life));
-    setColour(f.cr, withAlpha(FIRE_YELLOW, fade * (1 - life)));
-    cairo_fill(f.cr);
-  }
+  glow(f.cr, f.cx, f.cy + f.r * 0.3, f.r * 0.9, body, 0.45 * fade);
   for (int i = 0; i < 5; ++i) {
     const double x = f.cx + f.r * (i - 2) * 0.28;
     const double flick = 0.75 + 0.25 * std::sin(2 * M_PI * (tt * 2 + unit(f.seed, i)));
@@ -608,14 +597,6 @@ void meteorRock(cairo_t* cr, double x, double y, double ux, double uy, int look,
   cairo_translate(cr, x, y);
   cairo_rotate(cr, std::atan2(uy, ux));
   // In this frame the tail runs along +x, away from where the rock goes.
-  // Behind the fire a column of smoke trails back the way the rock came,
-  // widening and thinning with distance.
-  for (int i = 0; i < 9; ++i) {
-    const double along = TAIL * (0.45 + 0.16 * i), spread = 1 + 0.12 * i;
-    const double aside = (unit(seed, i, 60 + static_cast<std::uint32_t>(look)) - 0.5) * ROCK * 0.8 * spread;
-    puff(cr, along, aside, ROCK * (0.7 + 0.22 * i), mix(SMOKE, rgb(0x8A827A), i / 8.0),
-         0.62 * (1 - i / 10.0));
-  }
   glow(cr, 0, 0, ROCK * 2.6, FIRE_ORANGE, 0.7);
   const double flick = 1 + 0.08 * (look - 1);
   for (const auto& [width, length, hot, alpha] :
@@ -752,86 +733,6 @@ void meteor(const Fx& f) {
       disc(f.cr, x, y, 1.2 * (1.2 - t));
       setColour(f.cr, withAlpha(FIRE_WHITE, fade));
       cairo_fill(f.cr);
-    }
-  }
-}
-
-// A streak of air a shot leaves behind it, pale with a dark edge, thinning
-// and fading over its frames. The shot's view lays one each tick from where
-// the shot was to where it is (stretched to that length), so that the
-// streaks join into a trail as long as the shot is fast.
-void streak(const Fx& f) {
-  const double fade = 1 - f.t, cy = f.h / 2;
-  const double across = f.h * (0.9 - 0.55 * f.t);
-  cairo_rectangle(f.cr, 0, cy - across / 2 - 0.6, f.w, across + 1.2);
-  linearGradient(f.cr, 0, cy - across / 2 - 0.6, 0, cy + across / 2 + 0.6,
-                 {{0, withAlpha(rgb(0x1A1410), 0)},
-                  {0.2, withAlpha(rgb(0x1A1410), 0.3 * fade)},
-                  {0.5, withAlpha(rgb(0x1A1410), 0.3 * fade)},
-                  {0.8, withAlpha(rgb(0x1A1410), 0.3 * fade)},
-                  {1, withAlpha(rgb(0x1A1410), 0)}});
-  cairo_fill(f.cr);
-  cairo_rectangle(f.cr, 0, cy - across / 2, f.w, across);
-  linearGradient(f.cr, 0, cy - across / 2, 0, cy + across / 2,
-                 {{0, withAlpha(f.c, 0)},
-                  {0.35, withAlpha(lighter(f.c, 0.4), 0.9 * fade)},
-                  {0.65, withAlpha(lighter(f.c, 0.4), 0.9 * fade)},
-                  {1, withAlpha(f.c, 0)}});
-  cairo_fill(f.cr);
-}
-
-// One puff of a column of smoke: it rises from the picture's foot to its
-// top over its frames, swelling, drifting and thinning, dark while fresh and
-// greyer as it spreads. Puffs laid one after another make the column.
-void column(const Fx& f) {
-  const double rise = easeOut(f.t), fade = std::min(1.0, (1 - f.t) * 1.8);
-  const double r = f.w * (0.2 + 0.24 * f.t);
-  const double y = f.h - f.w * 0.3 - (f.h - f.w * 0.85) * rise;
-  const double x = f.cx + f.w * 0.14 * std::sin(f.t * M_PI + unit(f.seed) * 2 * M_PI);
-  const Colour c = mix(darker(f.c, 0.35), lighter(f.c, 0.25), f.t);
-  puff(f.cr, x, y, r, c, 0.8 * fade);
-  puff(f.cr, x - r * 0.45, y + r * 0.25, r * 0.7, c, 0.6 * fade);
-  puff(f.cr, x + r * 0.5, y + r * 0.2, r * 0.65, c, 0.55 * fade);
-}
-
-// Bits struck off what a shot hits, flung out from the point of the hit and
-// falling back: sparks from metal (white-hot streaks cooling to orange, over
-// a flash), splinters from wood (pale slivers tumbling over a puff of
-// sawdust).
-void chips(const Fx& f, bool metal) {
-  const double fade = 1 - f.t, out = easeOut(std::min(1.0, f.t * 1.3));
-  if (metal) {
-    glow(f.cr, f.cx, f.cy, f.r * 0.55, FIRE_YELLOW, std::max(0.0, 1 - f.t * 2.5));
-  } else {
-    puff(f.cr, f.cx, f.cy + f.r * 0.1, f.r * (0.25 + 0.2 * out), rgb(0xB09070), 0.55 * fade);
-  }
-  const int n = metal ? 10 : 8;
-  for (int i = 0; i < n; ++i) {
-    // Flung mostly upward and aside; gravity pulls them down.
-    const double a = -M_PI / 2 + (unit(f.seed, i, 20) - 0.5) * M_PI * 1.6;
-    const double speed = f.r * (0.55 + 0.45 * unit(f.seed, i, 21));
-    const double fall = f.r * (metal ? 0.7 : 1.0) * f.t * f.t;
-    const double x = f.cx + speed * out * std::cos(a), y = f.cy + speed * out * std::sin(a) + fall;
-    if (metal) {
-      // A streak back along its flight, shorter as it slows.
-      const double len = f.r * 0.3 * (1 - 0.7 * f.t) + 0.8;
-      const double vx = std::cos(a), vy = std::sin(a) + 1.4 * f.t;
-      const double vl = std::max(1e-6, std::hypot(vx, vy));
-      cairo_move_to(f.cr, x - len * vx / vl, y - len * vy / vl);
-      cairo_line_to(f.cr, x, y);
-      cairo_set_line_cap(f.cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_width(f.cr, 1.3 * (1 - 0.4 * f.t));
-      setColour(f.cr, withAlpha(mix(FIRE_WHITE, FIRE_ORANGE, f.t), std::min(1.0, fade * 1.6)));
-      cairo_stroke(f.cr);
-    } else {
-      cairo_save(f.cr);
-      cairo_translate(f.cr, x, y);
-      cairo_rotate(f.cr, a + (i % 2 ? 1 : -1) * f.t * 9);
-      const double len = f.r * (0.2 + 0.18 * unit(f.seed, i, 22));
-      cairo_rectangle(f.cr, -len / 2, -0.7, len, 1.4);
-      cairo_restore(f.cr);
-      fillAndOutline(f.cr, withAlpha(rgb(0xD0A868), std::min(1.0, fade * 2)),
-                     withAlpha(INK, std::min(1.0, fade * 2)), 0.4);
     }
   }
 }
@@ -1396,14 +1297,6 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
     haunt(f);
   else if (technique == "embers")
     embers(f);
-  else if (technique == "streak")
-    streak(f);
-  else if (technique == "column")
-    column(f);
-  else if (technique == "sparks")
-    chips(f, true);
-  else if (technique == "splinters")
-    chips(f, false);
   else if (technique == "thrown")
     thrown(f, job.recipe.arg(1, "spark"));
   else

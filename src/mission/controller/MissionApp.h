@@ -253,15 +253,6 @@ class MissionApp : public veltmark::core::VltBaseObject {
   ViewPtr createAnimationEffect(const std::string& id, double x, double y);
   ViewPtr createEffectMessage(const std::string& id, double x, double y);
   ViewPtr addSmokeParticle(double x, double y);
-  // A streak of air from where a shot was to where it is, and the puffs of
-  // the smoke columns, one every few ticks each.
-  void addShotTrail(double fromX, double fromY, double toX, double toY);
-  void processSmokeColumns();
-  // The longest step a streak bridges (a view that jumps further was only
-  // just placed), and the puffs' rhythm and spread.
-  static constexpr double SHOT_TRAIL_MAX_STEP = 64;
-  static constexpr int SMOKE_PUFF_EVERY = 3;
-  static constexpr double SMOKE_PUFF_SPREAD = 12;
 
   // ---- View blocks -----------------------------------------------------------------------
   using Actor = veltmark::actor::Actor;
@@ -379,15 +370,6 @@ class MissionApp : public veltmark::core::VltBaseObject {
   std::vector<std::pair<const GemObject*, ViewPtr>> m_gemViews;
   std::vector<std::pair<Projectile*, ViewPtr>> projectilesViews;
   std::vector<std::pair<Projectile*, double>> persistProjWidths;
-  // The columns of smoke rising where blasts were: their point on the map
-  // picture, how many ticks they rise, and how many they have.
-  struct SmokeColumn {
-    double x = 0;
-    double y = 0;
-    int ticks = 0;
-    int age = 0;
-  };
-  std::vector<SmokeColumn> m_smokeColumns;
   std::vector<std::pair<Building*, std::shared_ptr<actorview::BuildingView>>> m_buildingViews;
   std::vector<std::pair<Obstacle*, std::shared_ptr<actorview::ObstacleView>>> wallViews;
   struct LiveBlocks {

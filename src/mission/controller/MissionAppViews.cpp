@@ -32,7 +32,6 @@
 #include "mission/MissionAppDef.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
-#include "platform/Random.h"
 #include "veltmark/actor/Property.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/actor/database/PropertyDef.h"
@@ -70,9 +69,6 @@ constexpr const char* GEMS = "gems";
 constexpr const char* PROJECTILES = "projectiles";
 constexpr const char* WATER_TOP = "waterTop";
 constexpr const char* BLASTS = "blasts";
-// The particles of shots and blasts: a streak of air and a puff of smoke.
-constexpr const char* SHOT_TRAIL = "GFX_ShotTrail";
-constexpr const char* SMOKE_COLUMN = "GFX_SmokeColumn";
 constexpr const char* GROUND = "ground";
 constexpr const char* TOP_ICONS = "top_icons";
 
@@ -230,18 +226,6 @@ void placeAt(const MissionApp::ViewPtr& picture, double x, double y) {
 }
 
 double side() { return MapView::MAP_TILE_SIDE; }
-
-// The streak of the step a shot flew from (fromX, fromY), laid behind the
-// shot's picture: the streaks of one shot join behind it, and the picture
-// (which holds the start of its own streak) stays clear over the ground.
-void addTrailBehind(MissionApp& app, veltmark::graphic::VltViewObject& shot, double fromX, double fromY) {
-  const veltmark::math::Vector2D step(shot.get_x() - fromX, shot.get_y() - fromY);
-  const double length = step.getLength();
-  if (length <= 0) return;
-  const double backX = step.get_x() / length * shot.get_width(),
-               backY = step.get_y() / length * shot.get_width();
-  app.addShotTrail(fromX - backX, fromY - backY, shot.get_x() - backX, shot.get_y() - backY);
-}
 
 }  // namespace
 
@@ -679,27 +663,15 @@ void MissionApp::onProjectileHit(Projectile* projectile) {
     placeAt(effect, x, y);
     addTo(*this, layer, effect);
   }
-  const auto* target = dynamic_cast<const Actor*>(projectile->get_target().get());
-  if (const std::string* chips = TopDownActorViewBuilder::createHitChipsArt(target)) {
-    const ViewPtr effect = viewManager.createAnimation(*chips, true);
-    placeAt(effect, x, y);
-    addTo(*this, BLASTS, effect);
-  }
-  if (const int ticks = TopDownActorViewBuilder::smokeColumnTicks(projectile); ticks > 0)
-    m_smokeColumns.push_back({x, y, ticks, 0});
   media::SoundConst::playHit(subNameOf(*projectile));
 }
 
 void MissionApp::processProjectileBlock(double /*dt*/) {
   if (!m_liveBlocks.projectiles) return;
-  processSmokeColumns();
   const auto views = projectilesViews;
   for (const auto& [projectile, view] : views) {
     if (!view) continue;
-    const double fromX = view->get_x(), fromY = view->get_y();
     placeAt(view, side() * projectile->x, side() * (projectile->y - projectile->z));
-    if (projectile->get_launched() && TopDownActorViewBuilder::leavesTrail(projectile))
-      addTrailBehind(*this, *view, fromX, fromY);
     const auto smoke = projectile->getParameter("smoke");
     if (smoke && smoke->get_value() > 0) addSmokeParticle(view->get_x(), view->get_y());
     const std::string& subName = subNameOf(*projectile);
@@ -720,32 +692,6 @@ void MissionApp::processProjectileBlock(double /*dt*/) {
   }
 }
 
-void MissionApp::addShotTrail(double fromX, double fromY, double toX, double toY) {
-  const veltmark::math::Vector2D step(toX - fromX, toY - fromY);
-  const double length = step.getLength();
-  // A shot just placed (it came from the view's start) or standing still
-  // leaves no streak.
-  if (length < 1 || length > SHOT_TRAIL_MAX_STEP || !def) return;
-  const ViewPtr streak = def->visualManager->createAnimation(SHOT_TRAIL, true);
-  placeAt(streak, toX, toY);
-  // Stretched back over the step: the streaks of one shot join.
-  if (const double drawn = streak->get_width(); drawn > 0) streak->set_scaleX(length / drawn);
-  streak->set_rotation(step.getAngle());
-  if (VltViewObjectContainer* layer = layerOf(*this, PROJECTILES)) layer->addChildAt(streak, 0);
-}
-
-void MissionApp::processSmokeColumns() {
-  if (!def || m_smokeColumns.empty()) return;
-  for (SmokeColumn& column : m_smokeColumns) {
-    if (column.age++ % SMOKE_PUFF_EVERY != 0) continue;
-    const ViewPtr puff = def->visualManager->createAnimation(SMOKE_COLUMN, true);
-    placeAt(puff, column.x + (platform::random() - 0.5) * SMOKE_PUFF_SPREAD,
-            column.y + (platform::random() - 0.5) * SMOKE_PUFF_SPREAD * 0.5);
-    addTo(*this, BLASTS, puff);
-  }
-  std::erase_if(m_smokeColumns, [](const SmokeColumn& column) { return column.age >= column.ticks; });
-}
-
 void MissionApp::disposeProjectileBlock() {
   if (!m_liveBlocks.projectiles) return;
   const auto views = projectilesViews;
@@ -754,7 +700,6 @@ void MissionApp::disposeProjectileBlock() {
   }
   projectilesViews.clear();
   persistProjWidths.clear();
-  m_smokeColumns.clear();
   m_liveBlocks.projectiles = false;
 }
 
