@@ -13,8 +13,15 @@ namespace {
 
 // The program's standard error over one play (its standard output dropped).
 std::string errorsOfPlay(const std::string& arguments) {
-  const std::string command = std::string("'") + AUTOPLAY_PROGRAM + "' " + arguments + " --assets '" +
-                              VELTMARK_ASSET_DIR + "' 2>&1 >/dev/null";
+  // Appended in place: GCC 12 takes a chain of + over the baked folders for a
+  // copy out of bounds at some lengths of the checkout's path.
+  std::string command = "'";
+  command += AUTOPLAY_PROGRAM;
+  command += "' ";
+  command += arguments;
+  command += " --assets '";
+  command += VELTMARK_ASSET_DIR;
+  command += "' 2>&1 >/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return "(the program did not start)";
   std::string text;

@@ -134,6 +134,11 @@ class MissionFlow : public test::FrontEnd {
   }
 
   // A press and a release at a point of the stage, a frame each.
+  // Opens the level with a mouse and the real pages, counts the menu's
+  // openings in `menus`, and answers a free spot whose click opens the build
+  // window, that window closed again.
+  platform::display::Point openMissionForClicks(const std::shared_ptr<app::MouseDeviceControl>& mouse,
+                                                int& menus);
   void clickAt(const platform::display::Point& p) {
     stage->injectMouseMove(p.x, p.y);
     stage->injectMouseButton(true, 0, p.x, p.y);
@@ -796,6 +801,25 @@ bool openBuildWindowByClick(ScreenMission& mission,
   return false;
 }
 
+platform::display::Point MissionFlow::openMissionForClicks(
+    const std::shared_ptr<app::MouseDeviceControl>& mouse, int& menus) {
+  openMission("day", mouse);
+  // The real encyclopedia page, which takes the pointer when it opens.
+  ScreenFlow::install();
+  mission->signalMenu.removeAllSlots();
+  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
+      [&menus](ScreenMission::MissionAppPtr) { ++menus; }));
+  mission->m_windows.clear();
+  const bool opened =
+      openBuildWindowByClick(*mission, [&](const platform::display::Point& p) { clickAt(p); });
+  EXPECT_TRUE(opened) << "a click opens the build window somewhere";
+  const platform::display::Point spot{stage->get_mouseX(), stage->get_mouseY()};
+  mission->missionControl()->resetHud();
+  step(3);
+  EXPECT_FALSE(mission->missionControl()->m_winManager->winBuild->isShowed());
+  return spot;
+}
+
 TEST_F(MissionFlow, EscapeClosesAnOpenTileWindowFirstAndPausesOnlyAfter) {
   auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
   openMission("day", mouse);
@@ -883,22 +907,11 @@ TEST_F(MissionFlow, APageDueWhenAQuickClickLandsWaitsAndTheClickOpensItsWindow) 
 
 TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
   auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
-  openMission("day", mouse);
-  // The real encyclopedia page, which takes the pointer when it opens.
-  ScreenFlow::install();
+  int menus = 0;
+  const platform::display::Point spot = openMissionForClicks(mouse, menus);
+  ASSERT_FALSE(HasFailure()) << "the level and its free spot";
   hud::MissionControl& root = *mission->missionControl();
   hud::WindowManager& manager = *root.m_winManager;
-  int menus = 0;
-  mission->signalMenu.removeAllSlots();
-  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
-      [&](ScreenMission::MissionAppPtr) { ++menus; }));
-  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
-  mission->m_windows.clear();
-  ASSERT_TRUE(openBuildWindowByClick(*mission, click));
-  const platform::display::Point spot{stage->get_mouseX(), stage->get_mouseY()};
-  root.resetHud();
-  step(3);
-  ASSERT_FALSE(manager.winBuild->isShowed());
 
   const struct {
     const char* what;
@@ -954,21 +967,11 @@ TEST_F(MissionFlow, APageAskedForDuringAClickWaitsAndTheClickReachesItsTarget) {
 // page is the player's to read: a click then is its own, and OK closes it.
 TEST_F(MissionFlow, AClickLandingWhileAPageOpensReachesItsTargetAndThePageComesBack) {
   auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
-  openMission("day", mouse);
-  ScreenFlow::install();
+  int menus = 0;
+  const platform::display::Point spot = openMissionForClicks(mouse, menus);
+  ASSERT_FALSE(HasFailure()) << "the level and its free spot";
   hud::MissionControl& root = *mission->missionControl();
   hud::WindowManager& manager = *root.m_winManager;
-  int menus = 0;
-  mission->signalMenu.removeAllSlots();
-  mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
-      [&](ScreenMission::MissionAppPtr) { ++menus; }));
-  const auto click = [&](const platform::display::Point& p) { clickAt(p); };
-  mission->m_windows.clear();
-  ASSERT_TRUE(openBuildWindowByClick(*mission, click));
-  const platform::display::Point spot{stage->get_mouseX(), stage->get_mouseY()};
-  root.resetHud();
-  step(3);
-  ASSERT_FALSE(manager.winBuild->isShowed());
 
   const struct {
     const char* what;

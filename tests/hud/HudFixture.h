@@ -139,12 +139,22 @@ class HudMission {
   }
 
   // The HUD's two families, from the copies beside the built programs.
+  // GCC 12 takes the move of the path into the font for a copy out of bounds
+  // at some lengths of the checkout's path; the strings are whole.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
   static void registerFonts() {
     using platform::display::Font;
     Font::registerFont(Font("PT Sans", test_support::joinPath(VELTMARK_ART_DIR, "/fonts/PTS55F.ttf")));
     Font::registerFont(
         Font("Ashen Display", test_support::joinPath(VELTMARK_ART_DIR, "/fonts/AshenDisplay.ttf")));
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   std::shared_ptr<TestDevice> device = std::make_shared<TestDevice>();
 
