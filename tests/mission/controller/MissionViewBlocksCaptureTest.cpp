@@ -448,7 +448,11 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
     }
   }
   EXPECT_GE(lowerShown, 20) << "the two heroes overlap";
-  EXPECT_EQ(upperShown, 0) << "the lower hero on top";
+  // Both heroes wear the same dark ink outline: where the lower one's
+  // translucent rim lies over the upper one's ink, the frame shows that ink
+  // whichever is on top. Wrongly ordered, the upper hero would show over
+  // most of the overlap.
+  EXPECT_LE(upperShown * 50, lowerShown) << "the lower hero on top";
 
   // Bars, gem rows and messages on "message", projectiles on "projectiles":
   // both stand above "objects" in the map picture.
