@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "TutorialFixture.h"
+#include "app/base/ScreenConst.h"
+#include "platform/display/Stage.h"
 #include "tutorial/steps/TutorialView.h"
 
 namespace tutorial::test {
@@ -125,6 +127,47 @@ TEST_F(TutorialViewTest, ResizeAnchorsTheHolderByRecord) {
     EXPECT_EQ(view->imageTutorView->get_x(), manager->getTutorialData(c.id)->at("x").get<double>())
         << c.anchor;
   }
+}
+
+// A panel under the pointer fades so that a tower's menu behind it shows,
+// once grown; it comes back when the pointer leaves. On a stage wider than
+// the layout the pointer's pixels are taken through the window's offset and
+// scale.
+TEST_F(TutorialViewTest, FadesWhileThePointerRestsOnItOnceGrown) {
+  const auto savedWindow = app::ScreenConst::screen_window;
+  const double savedScale = app::ScreenConst::screen_window_scale;
+  app::ScreenConst::screen_window = {-128, -16, 1280, 800};
+  app::ScreenConst::screen_window_scale = 800.0 / 768.0;
+  const auto layer = newLayer();
+  const auto view = make(11, "INFO");
+  layer->addChild(view->image);
+  const auto stagePoint = [&](double x, double y) {
+    const auto art = view->imageTutorView->getChildAt(0);
+    const auto box = art->getBounds(art.get());
+    const auto global = art->localToGlobal({box.x + x * box.width, box.y + y * box.height});
+    const auto& window = app::ScreenConst::screen_window;
+    return platform::display::Point{(global.x - window.x) * app::ScreenConst::screen_window_scale,
+                                    (global.y - window.y) * app::ScreenConst::screen_window_scale};
+  };
+  const auto alphaAfter = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) view->process(TICK);
+    return view->imageTutorView->get_alpha();
+  };
+  view->process(TICK);
+  auto p = stagePoint(0.5, 0.5);
+  stage->injectMouseMove(p.x, p.y);
+  EXPECT_EQ(alphaAfter(3), 1.0) << "growing";
+  EXPECT_NEAR(alphaAfter(20), TutorialView::SEE_THROUGH_ALPHA, 1e-9);
+  p = stagePoint(0.5, 1.3);
+  stage->injectMouseMove(p.x, p.y);
+  EXPECT_LT(alphaAfter(1), 1.0) << "fades back, not at once";
+  EXPECT_EQ(alphaAfter(10), 1.0);
+  // Just inside its far corner is on it.
+  p = stagePoint(0.97, 0.97);
+  stage->injectMouseMove(p.x, p.y);
+  EXPECT_NEAR(alphaAfter(10), TutorialView::SEE_THROUGH_ALPHA, 1e-9);
+  app::ScreenConst::screen_window = savedWindow;
+  app::ScreenConst::screen_window_scale = savedScale;
 }
 
 TEST_F(TutorialViewTest, TextsAndArtOfThePanel) {

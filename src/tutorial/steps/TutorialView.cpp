@@ -7,6 +7,7 @@
 #include "app/base/GlobalText.h"
 #include "app/base/ScreenConst.h"
 #include "platform/Trace.h"
+#include "platform/display/Stage.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/core/IVltMapSerializable.h"
 #include "veltmark/core/MapValue.h"
@@ -25,6 +26,8 @@ using veltmark::core::mapvalue::find;
 // The width of the layout the panels' places are given in: the map's
 // picture spans it.
 constexpr double DESIGN_WIDTH = 1024;
+// How far the opacity moves a tick: the panel fades in a quarter second.
+constexpr double ALPHA_STEP = (1 - TutorialView::SEE_THROUGH_ALPHA) / 8;
 
 double number(const nlohmann::json& record, const char* key) {
   const nlohmann::json* value = find(record, key);
@@ -120,11 +123,30 @@ void TutorialView::customProcess(double dt) {
       isHided = true;
     }
   }
+  if (imageTutorView) {
+    const double target = m_step == 0 && pointerOnPanel() ? SEE_THROUGH_ALPHA : 1.0;
+    m_alpha =
+        target < m_alpha ? std::max(target, m_alpha - ALPHA_STEP) : std::min(target, m_alpha + ALPHA_STEP);
+    imageTutorView->set_alpha(m_alpha);
+  }
   if (std::abs(m_offsetX) > 5) m_stepX = -m_stepX;
   if (std::abs(m_offsetY) > 5) m_stepY = -m_stepY;
   m_offsetX += m_stepX;
   m_offsetY += m_stepY;
   VltBaseObject::customProcess(dt);
+}
+
+bool TutorialView::pointerOnPanel() const {
+  const platform::display::Stage* stage = platform::display::Stage::current();
+  if (stage == nullptr || !imageTutorView || imageTutorView->get_numChildren() == 0) return false;
+  // The stage's pixels to the layout's: the window is the layout's
+  // visible part, drawn at its scale.
+  const auto& window = app::ScreenConst::screen_window;
+  const double scale = app::ScreenConst::screen_window_scale > 0 ? app::ScreenConst::screen_window_scale : 1;
+  const platform::display::Point local = imageTutorView->globalToLocal(
+      {stage->get_mouseX() / scale + window.x, stage->get_mouseY() / scale + window.y});
+  const auto art = imageTutorView->getChildAt(0)->getBounds(imageTutorView.get());
+  return local.x >= art.x && local.x <= art.right() && local.y >= art.y && local.y <= art.bottom();
 }
 
 void TutorialView::hide() {

@@ -34,6 +34,10 @@ class TutorialView : public veltmark::core::VltBaseObject {
 
   // Starts the shrink; no effect while shrinking already.
   void hide();
+  // Opacity of a panel under the pointer: a panel points at one thing and
+  // may lie over a tower the player is after; the pointer goes through it
+  // already (see the constructor), and the tower's menu then shows through.
+  static constexpr double SEE_THROUGH_ALPHA = 0.3;
   // Re-anchors `image` for a stage larger than the layout, as the record's
   // "steam_modify" says.
   void resize();
@@ -66,6 +70,11 @@ class TutorialView : public veltmark::core::VltBaseObject {
   double m_offsetY = 0;
   double m_stepX = 0;
   double m_stepY = 0;
+  // The panel's opacity: it lets what lies under it show while the pointer
+  // rests on it.
+  double m_alpha = 1;
+
+  bool pointerOnPanel() const;
 };
 
 }  // namespace tutorial
