@@ -134,6 +134,11 @@ double KX5VisualManager::stageMouseY() const {
   return stage != nullptr ? stage->get_mouseY() : 0;
 }
 
+std::optional<platform::display::Point> KX5VisualManager::pointer() const {
+  if (platform::display::Stage::current() == nullptr) return std::nullopt;
+  return platform::display::Point{X(stageMouseX()), Y(stageMouseY())};
+}
+
 double KX5VisualManager::X(double x) const { return x - (root ? root->get_x() : 0); }
 double KX5VisualManager::Y(double y) const { return y - (root ? root->get_y() : 0); }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ class KX5VisualManager : public VltViewMangerNME, public virtual IVisualManager 
   void resize();
   double X(double x) const;
   double Y(double y) const;
+  std::optional<platform::display::Point> pointer() const override;
 
   // Atlas manager.
   bool isActive() const override { return state == STATE_IDLE; }

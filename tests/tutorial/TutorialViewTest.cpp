@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "TutorialFixture.h"
-#include "app/base/ScreenConst.h"
 #include "platform/display/Stage.h"
 #include "tutorial/steps/TutorialView.h"
 
@@ -129,15 +128,17 @@ TEST_F(TutorialViewTest, ResizeAnchorsTheHolderByRecord) {
   }
 }
 
-// A panel under the pointer fades so that a tower's menu behind it shows,
-// once grown; it comes back when the pointer leaves. On a stage wider than
-// the layout the pointer's pixels are taken through the window's offset and
-// scale.
-TEST_F(TutorialViewTest, FadesWhileThePointerRestsOnItOnceGrown) {
-  const auto savedWindow = app::ScreenConst::screen_window;
-  const double savedScale = app::ScreenConst::screen_window_scale;
-  app::ScreenConst::screen_window = {-128, -16, 1280, 800};
-  app::ScreenConst::screen_window_scale = 800.0 / 768.0;
+// A grown panel steps out of sight once the pointer has rested on it half
+// a second, so that a tower and its menu behind it show; it is back as soon
+// as the pointer leaves. The views' root stands off the stage's corner, as
+// on a screen larger than the layout: the pointer's stage pixels are taken
+// through it.
+TEST_F(TutorialViewTest, StepsOutOfSightWhileThePointerRestsOnItOnceGrown) {
+  const auto root = stage->root();
+  const double rootX = root->get_x();
+  const double rootY = root->get_y();
+  root->set_x(rootX + 448);
+  root->set_y(rootY + 156);
   const auto layer = newLayer();
   const auto view = make(11, "INFO");
   layer->addChild(view->image);
@@ -145,29 +146,38 @@ TEST_F(TutorialViewTest, FadesWhileThePointerRestsOnItOnceGrown) {
     const auto art = view->imageTutorView->getChildAt(0);
     const auto box = art->getBounds(art.get());
     const auto global = art->localToGlobal({box.x + x * box.width, box.y + y * box.height});
-    const auto& window = app::ScreenConst::screen_window;
-    return platform::display::Point{(global.x - window.x) * app::ScreenConst::screen_window_scale,
-                                    (global.y - window.y) * app::ScreenConst::screen_window_scale};
+    return platform::display::Point{global.x + root->get_x(), global.y + root->get_y()};
   };
-  const auto alphaAfter = [&](int ticks) {
+  const auto shownAfter = [&](int ticks) {
     for (int i = 0; i < ticks; ++i) view->process(TICK);
-    return view->imageTutorView->get_alpha();
+    return view->imageTutorView->get_visible();
   };
+  const int delay = static_cast<int>(std::ceil(TutorialView::STEP_ASIDE_DELAY / TICK));
   view->process(TICK);
   auto p = stagePoint(0.5, 0.5);
   stage->injectMouseMove(p.x, p.y);
-  EXPECT_EQ(alphaAfter(3), 1.0) << "growing";
-  EXPECT_NEAR(alphaAfter(20), TutorialView::SEE_THROUGH_ALPHA, 1e-9);
+  EXPECT_TRUE(shownAfter(delay + 5)) << "growing: the rest counts from full size";
   p = stagePoint(0.5, 1.3);
   stage->injectMouseMove(p.x, p.y);
-  EXPECT_LT(alphaAfter(1), 1.0) << "fades back, not at once";
-  EXPECT_EQ(alphaAfter(10), 1.0);
-  // Just inside its far corner is on it.
+  ASSERT_TRUE(shownAfter(10));
+  p = stagePoint(0.5, 0.5);
+  stage->injectMouseMove(p.x, p.y);
+  int rested = 0;
+  while (shownAfter(1) && rested < 100) ++rested;
+  EXPECT_NEAR(rested, delay, 1) << "out of sight after half a second's rest";
+  EXPECT_FALSE(shownAfter(30)) << "stays out of sight while the pointer rests";
+  p = stagePoint(0.5, 1.3);
+  stage->injectMouseMove(p.x, p.y);
+  EXPECT_TRUE(shownAfter(1)) << "back at once";
+  // Just inside its far corner is on it; the same stage point without the
+  // root's offset is not.
   p = stagePoint(0.97, 0.97);
   stage->injectMouseMove(p.x, p.y);
-  EXPECT_NEAR(alphaAfter(10), TutorialView::SEE_THROUGH_ALPHA, 1e-9);
-  app::ScreenConst::screen_window = savedWindow;
-  app::ScreenConst::screen_window_scale = savedScale;
+  EXPECT_FALSE(shownAfter(delay + 1));
+  stage->injectMouseMove(p.x - root->get_x(), p.y - root->get_y());
+  EXPECT_TRUE(shownAfter(delay + 1));
+  root->set_x(rootX);
+  root->set_y(rootY);
 }
 
 TEST_F(TutorialViewTest, TextsAndArtOfThePanel) {

@@ -7,7 +7,6 @@
 #include "app/base/GlobalText.h"
 #include "app/base/ScreenConst.h"
 #include "platform/Trace.h"
-#include "platform/display/Stage.h"
 #include "tutorial/TutorialManager.h"
 #include "veltmark/core/IVltMapSerializable.h"
 #include "veltmark/core/MapValue.h"
@@ -26,8 +25,6 @@ using veltmark::core::mapvalue::find;
 // The width of the layout the panels' places are given in: the map's
 // picture spans it.
 constexpr double DESIGN_WIDTH = 1024;
-// How far the opacity moves a tick: the panel fades in a quarter second.
-constexpr double ALPHA_STEP = (1 - TutorialView::SEE_THROUGH_ALPHA) / 8;
 
 double number(const nlohmann::json& record, const char* key) {
   const nlohmann::json* value = find(record, key);
@@ -48,7 +45,7 @@ TutorialView::ContainerPtr sprite(veltmark::graphic::IVltViewManager& viewManage
 TutorialView::TutorialView(TutorialManager& manager, std::int32_t id, const std::string& title,
                            const std::optional<std::string>& info,
                            veltmark::graphic::IVltViewManager& viewManager)
-    : tutorialData(std::make_unique<nlohmann::json>()) {
+    : tutorialData(std::make_unique<nlohmann::json>()), m_viewManager(&viewManager) {
   const nlohmann::json* record = manager.getTutorialData(id);
   if (record != nullptr) *tutorialData = *record;
   const std::string move = text(*tutorialData, "move");
@@ -124,10 +121,8 @@ void TutorialView::customProcess(double dt) {
     }
   }
   if (imageTutorView) {
-    const double target = m_step == 0 && pointerOnPanel() ? SEE_THROUGH_ALPHA : 1.0;
-    m_alpha =
-        target < m_alpha ? std::max(target, m_alpha - ALPHA_STEP) : std::min(target, m_alpha + ALPHA_STEP);
-    imageTutorView->set_alpha(m_alpha);
+    m_pointerRest = m_step == 0 && pointerOnPanel() ? m_pointerRest + dt : 0;
+    imageTutorView->set_visible(m_pointerRest < STEP_ASIDE_DELAY);
   }
   if (std::abs(m_offsetX) > 5) m_stepX = -m_stepX;
   if (std::abs(m_offsetY) > 5) m_stepY = -m_stepY;
@@ -137,14 +132,10 @@ void TutorialView::customProcess(double dt) {
 }
 
 bool TutorialView::pointerOnPanel() const {
-  const platform::display::Stage* stage = platform::display::Stage::current();
-  if (stage == nullptr || !imageTutorView || imageTutorView->get_numChildren() == 0) return false;
-  // The stage's pixels to the layout's: the window is the layout's
-  // visible part, drawn at its scale.
-  const auto& window = app::ScreenConst::screen_window;
-  const double scale = app::ScreenConst::screen_window_scale > 0 ? app::ScreenConst::screen_window_scale : 1;
-  const platform::display::Point local = imageTutorView->globalToLocal(
-      {stage->get_mouseX() / scale + window.x, stage->get_mouseY() / scale + window.y});
+  if (m_viewManager == nullptr || !imageTutorView || imageTutorView->get_numChildren() == 0) return false;
+  const std::optional<platform::display::Point> pointer = m_viewManager->pointer();
+  if (!pointer) return false;
+  const platform::display::Point local = imageTutorView->globalToLocal(*pointer);
   const auto art = imageTutorView->getChildAt(0)->getBounds(imageTutorView.get());
   return local.x >= art.x && local.x <= art.right() && local.y >= art.y && local.y <= art.bottom();
 }
@@ -182,6 +173,7 @@ void TutorialView::resize() {
 
 void TutorialView::customDispose() {
   *tutorialData = nullptr;
+  m_viewManager = nullptr;
   // The holder stays, empty, in the layer the step put it in.
   if (imageTutorView) imageTutorView->dispose();
   imageTutorView.reset();

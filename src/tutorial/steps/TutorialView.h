@@ -34,10 +34,13 @@ class TutorialView : public veltmark::core::VltBaseObject {
 
   // Starts the shrink; no effect while shrinking already.
   void hide();
-  // Opacity of a panel under the pointer: a panel points at one thing and
-  // may lie over a tower the player is after; the pointer goes through it
-  // already (see the constructor), and the tower's menu then shows through.
-  static constexpr double SEE_THROUGH_ALPHA = 0.3;
+  // How long the pointer rests on a grown panel before the panel steps out
+  // of sight: a panel points at one thing and may lie over a tower the
+  // player is after. The pointer goes through it already (see the
+  // constructor); now the tower and its menu show too. The panel is back as
+  // soon as the pointer leaves it. (The tiles are drawn without a blend
+  // factor, so the panel cannot be made see-through instead.)
+  static constexpr double STEP_ASIDE_DELAY = 0.5;
   // Re-anchors `image` for a stage larger than the layout, as the record's
   // "steam_modify" says.
   void resize();
@@ -70,9 +73,11 @@ class TutorialView : public veltmark::core::VltBaseObject {
   double m_offsetY = 0;
   double m_stepX = 0;
   double m_stepY = 0;
-  // The panel's opacity: it lets what lies under it show while the pointer
-  // rests on it.
-  double m_alpha = 1;
+  // Seconds the pointer has rested on the grown panel.
+  double m_pointerRest = 0;
+  // The manager the panel was made with: it lives as long as the game, so
+  // it outlives every panel.
+  veltmark::graphic::IVltViewManager* m_viewManager = nullptr;
 
   bool pointerOnPanel() const;
 };

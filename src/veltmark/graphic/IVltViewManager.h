@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/display/Geometry.h"
 #include "platform/display/GlowFilter.h"
 #include "veltmark/core/IVltDisposable.h"
 
@@ -27,6 +29,9 @@ class IVltViewManager : public virtual core::IVltDisposable {
                                                          double blurX = 6.0, double blurY = 6.0,
                                                          double strength = 2.0, int quality = 1,
                                                          bool inner = false, bool knockout = false) = 0;
+  // Where the pointer is, in the space the views' global coordinates use
+  // (the space their hit tests take); none without a stage to ask.
+  virtual std::optional<platform::display::Point> pointer() const { return std::nullopt; }
 };
 
 }  // namespace veltmark::graphic
