@@ -1,7 +1,8 @@
 # Race and actor names are typed once: a race's name in the race table, an
-# actor's type in the type table, its subtype in the actor file and the
-# subtype table; code elsewhere names them through those tables, so that a
-# misspelt name fails to compile instead of matching nothing. Run as a script,
+# actor's type in the type table, its subtype in the actor file, from which
+# the build generates the subtype table's constants; code elsewhere names them
+# through those tables, so that a misspelt name fails to compile instead of
+# matching nothing. Run as a script,
 #   cmake -DSOURCES=<folder> -DACTORS=<Actors.xml> -DID_TABLES=<header>,... -P QuotedNames.cmake
 # it reads the names (every subName of an <actor> of the actor file, every
 # quoted word of the id tables given, the races' and the types') and lists
@@ -17,28 +18,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/SourceChecks.cmake")
 
-# The files that hold names as data: the id tables, and the tables keyed by
-# actor or race that the game's design fixes as code (the event sounds, the
-# mission restrictions, the texts, the encyclopedia codes, the actor views'
-# art blocks, the mission's reactions by subtype, the help letters by item,
-# the spells file's elements).
+# The files that hold names as data: the id tables (the actors' sub-names are
+# generated from the actor file into them), and the engine's world, which
+# reads the actor file and binds the kinds it holds ("tower", "unit", the
+# "treasureChest" a seized building leaves): the engine cannot reach the
+# game's tables, so which game names it may hold is a matter of its layer
+# (cmake/EngineNames.cmake), not of this check.
 set(VELTMARK_NAME_TABLES
   "ids/*"
-  # The engine cannot reach the game's tables: which
-  # game names it may hold is a matter of its layer, not of this check.
-  "veltmark/*"
-  "media/SoundConst.cpp"
-  "metagame/MissionRestrictions.cpp"
-  "text/TextRes.cpp"
-  "gui/codes/SubtypeConverter.cpp"
-  "actorview/UnitViewBuilder.cpp"
-  "actorview/TopDownActorViewBuilder.cpp"
-  "actorview/BuildingViewBuilder.cpp"
-  "actorview/ItemView.cpp"
-  "mission/Mission.cpp"
-  "mission/controller/MissionAppViews.cpp"
-  "progress/Profile.cpp"
-  "spell/SpellSupport.h")
+  "veltmark/tdengine/*")
 
 function(_veltmark_is_name_table path out)
   set(_table FALSE)

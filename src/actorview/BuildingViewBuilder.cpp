@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/ICON_ID.h"
 #include "ids/IMG_ID.h"
 
 namespace actorview {
 
 namespace {
+
+using Sub = ids::ACTOR_SUBTYPE_ID;
 
 using ids::IMG_ID;
 
@@ -49,28 +52,28 @@ constexpr std::array<const std::string*, 4> TOWN{&IMG_ID::BuildingTown2, &IMG_ID
                                                  &IMG_ID::BuildingTown4, &IMG_ID::BuildingTown5};
 
 constexpr std::array<BuildingViewBuilder::BuildingArt, 14> BUILDING_ART{{
-    {"academy", &IMG_ID::BuildingAcademy, ACADEMY},
-    {"castle", &IMG_ID::BuildingCastle, CASTLE},
-    {"elevator", &IMG_ID::buildingDwarfElevator, ELEVATOR},
-    {"fort", &IMG_ID::BuildingFort, FORT},
-    {"goldMineBuilding", &IMG_ID::BuildingGoldMine, GOLD_MINE},
-    {"graveyard", &IMG_ID::BuildingGraveyard, GRAVEYARD},
-    {"hiddenVillage", &IMG_ID::BuildingHiddenVillage, HIDDEN_VILLAGE},
-    {"lighthouse", &IMG_ID::BuildingLighthouse, LIGHTHOUSE},
-    {"manaPoolBuilding", &IMG_ID::BuildingManaPool, MANA_POOL},
-    {"sacredStoneBuilding", &IMG_ID::BuildingSacredStone, SACRED_STONE},
-    {"ship", &IMG_ID::BuildingShip, SHIP},
-    {"supplyDepot", &IMG_ID::BuildingSupplyDepot, SUPPLY_DEPOT},
-    {"tavern", &IMG_ID::BuildingTavern, TAVERN},
-    {"town", &IMG_ID::BuildingTown, TOWN},
+    {Sub::academy, &IMG_ID::BuildingAcademy, ACADEMY},
+    {Sub::castle, &IMG_ID::BuildingCastle, CASTLE},
+    {Sub::elevator, &IMG_ID::buildingDwarfElevator, ELEVATOR},
+    {Sub::fort, &IMG_ID::BuildingFort, FORT},
+    {Sub::goldMineBuilding, &IMG_ID::BuildingGoldMine, GOLD_MINE},
+    {Sub::graveyard, &IMG_ID::BuildingGraveyard, GRAVEYARD},
+    {Sub::hiddenVillage, &IMG_ID::BuildingHiddenVillage, HIDDEN_VILLAGE},
+    {Sub::lighthouse, &IMG_ID::BuildingLighthouse, LIGHTHOUSE},
+    {Sub::manaPoolBuilding, &IMG_ID::BuildingManaPool, MANA_POOL},
+    {Sub::sacredStoneBuilding, &IMG_ID::BuildingSacredStone, SACRED_STONE},
+    {Sub::ship, &IMG_ID::BuildingShip, SHIP},
+    {Sub::supplyDepot, &IMG_ID::BuildingSupplyDepot, SUPPLY_DEPOT},
+    {Sub::tavern, &IMG_ID::BuildingTavern, TAVERN},
+    {Sub::town, &IMG_ID::BuildingTown, TOWN},
 }};
 
 // The seize effects: the settlements transform, the others flare.
-constexpr std::array<const char*, 6> TRANSFORM_KINDS{"academy",       "castle",      "fort",
-                                                     "hiddenVillage", "supplyDepot", "town"};
+constexpr std::array<const char*, 6> TRANSFORM_KINDS{Sub::academy,       Sub::castle,      Sub::fort,
+                                                     Sub::hiddenVillage, Sub::supplyDepot, Sub::town};
 constexpr std::array<const char*, 8> FLARE_KINDS{
-    "elevator",         "goldMineBuilding",    "graveyard", "lighthouse",
-    "manaPoolBuilding", "sacredStoneBuilding", "ship",      "tavern"};
+    Sub::elevator,         Sub::goldMineBuilding,    Sub::graveyard, Sub::lighthouse,
+    Sub::manaPoolBuilding, Sub::sacredStoneBuilding, Sub::ship,      Sub::tavern};
 
 // The level a sub-name names of a kind: 1 for the kind itself, k for the
 // kind followed by the decimal k (k >= 2, no leading zero); 0 otherwise.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/base/ScreenConst.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/IMG_ID.h"
 #include "mission/mapview/MapView.h"
 #include "platform/Random.h"
@@ -18,6 +19,8 @@
 namespace actorview {
 
 namespace {
+
+using Sub = ids::ACTOR_SUBTYPE_ID;
 
 using ids::IMG_ID;
 
@@ -39,34 +42,34 @@ constexpr std::array<const std::string*, 1> CHEST{&IMG_ID::ItemTreasureChest};
 
 // The "kingPart" row has no radius of its own.
 constexpr std::array<ItemView::ItemArt, 14> ITEM_ART{{
-    {"archDruidEgg1", EGG1, true, 441},
-    {"archDruidEgg2", EGG2, true, 441},
-    {"archDruidEgg3", EGG3, true, 441},
-    {"flagshipBomb", BOMB, true, 529},
-    {"goldCoin", GOLD, false, 361},
-    {"kingPart", KING_PARTS, true, ItemView::DEFAULT_HIT_TEST_RAD2},
-    {"manaPotion", MANA, false, 361},
-    {"queenCrystal", CRYSTAL, false, ItemView::DEFAULT_HIT_TEST_RAD2},
-    {"scrollNova", SCROLL_NOVA, false, 484},
-    {"scrollPolymorph", SCROLL_POLYMORPH, false, 484},
-    {"scrollRoots", SCROLL_ROOTS, false, 484},
-    {"skull", SKULL, false, 361},
-    {"templarSword", SWORD, true, 576},
-    {"treasureChest", CHEST, false, 361},
+    {Sub::archDruidEgg1, EGG1, true, 441},
+    {Sub::archDruidEgg2, EGG2, true, 441},
+    {Sub::archDruidEgg3, EGG3, true, 441},
+    {Sub::flagshipBomb, BOMB, true, 529},
+    {Sub::goldCoin, GOLD, false, 361},
+    {Sub::kingPart, KING_PARTS, true, ItemView::DEFAULT_HIT_TEST_RAD2},
+    {Sub::manaPotion, MANA, false, 361},
+    {Sub::queenCrystal, CRYSTAL, false, ItemView::DEFAULT_HIT_TEST_RAD2},
+    {Sub::scrollNova, SCROLL_NOVA, false, 484},
+    {Sub::scrollPolymorph, SCROLL_POLYMORPH, false, 484},
+    {Sub::scrollRoots, SCROLL_ROOTS, false, 484},
+    {Sub::skull, SKULL, false, 361},
+    {Sub::templarSword, SWORD, true, 576},
+    {Sub::treasureChest, CHEST, false, 361},
 }};
 
 // The eggs and the crystal appear in place, without a fall.
-constexpr std::array<std::string_view, 4> NO_DROP{"archDruidEgg1", "archDruidEgg2", "archDruidEgg3",
-                                                  "queenCrystal"};
+constexpr std::array<std::string_view, 4> NO_DROP{Sub::archDruidEgg1, Sub::archDruidEgg2, Sub::archDruidEgg3,
+                                                  Sub::queenCrystal};
 
 struct EggActivation {
   std::string_view subName;
   const std::string* effect;
 };
 constexpr std::array<EggActivation, 3> EGG_ACTIVATIONS{{
-    {"archDruidEgg1", &IMG_ID::ItemArchDruidEgg1Activate},
-    {"archDruidEgg2", &IMG_ID::ItemArchDruidEgg2Activate},
-    {"archDruidEgg3", &IMG_ID::ItemArchDruidEgg3Activate},
+    {Sub::archDruidEgg1, &IMG_ID::ItemArchDruidEgg1Activate},
+    {Sub::archDruidEgg2, &IMG_ID::ItemArchDruidEgg2Activate},
+    {Sub::archDruidEgg3, &IMG_ID::ItemArchDruidEgg3Activate},
 }};
 
 constexpr double PHONE_RADIUS_FACTOR = 0.65;
@@ -101,7 +104,7 @@ void ItemView::init() {
       if (choice >= art->pictures.size()) choice = art->pictures.size() - 1;
     }
     m_view = ref_viewManager->createAnimation(*art->pictures[choice], false);
-    if (subName == "queenCrystal") {
+    if (subName == Sub::queenCrystal) {
       if (auto* animation = asAnimation(m_view.get())) animation->start(1, 1);
     }
   }
@@ -115,11 +118,11 @@ bool ItemView::subNameIs(const char* subName) const {
   return ref_item != nullptr && ref_item->get_def() && ref_item->get_def()->subName == subName;
 }
 
-bool ItemView::isGold() const { return subNameIs("goldCoin"); }
+bool ItemView::isGold() const { return subNameIs(Sub::goldCoin); }
 
-bool ItemView::isSkull() const { return subNameIs("skull"); }
+bool ItemView::isSkull() const { return subNameIs(Sub::skull); }
 
-bool ItemView::isMana() const { return subNameIs("manaPotion"); }
+bool ItemView::isMana() const { return subNameIs(Sub::manaPotion); }
 
 void ItemView::createDrop(Item* item) {
   if (item == nullptr || !item->get_def()) return;

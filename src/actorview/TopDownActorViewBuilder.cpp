@@ -13,6 +13,7 @@
 #include "actorview/TypicalGunView.h"
 #include "actorview/UnitView.h"
 #include "actorview/ViewConstruction.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/IMG_ID.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/core/parameter/Parameter.h"
@@ -26,6 +27,8 @@
 namespace actorview {
 
 namespace {
+
+using Sub = ids::ACTOR_SUBTYPE_ID;
 
 using ids::IMG_ID;
 using Builder = TopDownActorViewBuilder;
@@ -41,12 +44,12 @@ using NameList = std::array<const char*, N>;
 // ---- Towers and guns -------------------------------------------------------------
 
 // A tower is always built as one of these; upgrades transform the same actor.
-constexpr NameList<3> BUILT_TOWERS{"cryptTower", "denTower", "templeTower"};
+constexpr NameList<3> BUILT_TOWERS{Sub::cryptTower, Sub::denTower, Sub::templeTower};
 
 constexpr NameList<12> GUN_SUB_NAMES{
-    "ballistaDen2Gun",  "ballistaDenGun",       "energyMineGun",       "flagshipMortar",
-    "lavaGun",          "poisonMineGun",        "smokeBombGun",        "templeOfBeholderGun",
-    "templeOfIfritGun", "templeOfManyEyes2Gun", "templeOfManyEyesGun", "volcanicMineGun"};
+    Sub::ballistaDen2Gun,  Sub::ballistaDenGun,       Sub::energyMineGun,       Sub::flagshipMortar,
+    Sub::lavaGun,          Sub::poisonMineGun,        Sub::smokeBombGun,        Sub::templeOfBeholderGun,
+    Sub::templeOfIfritGun, Sub::templeOfManyEyes2Gun, Sub::templeOfManyEyesGun, Sub::volcanicMineGun};
 
 // A single-image gun: its art, whether its idle picture plays, whether it turns.
 struct SingleGun {
@@ -56,55 +59,55 @@ struct SingleGun {
   bool rotating;
 };
 constexpr std::array<SingleGun, 8> SINGLE_GUNS{{
-    {"ballistaDen2Gun", &IMG_ID::GunBallistaDen2, false, true},
-    {"ballistaDenGun", &IMG_ID::GunBallistaDen, false, true},
-    {"energyMineGun", &IMG_ID::GunEnergyMine, true, false},
-    {"flagshipMortar", &IMG_ID::GunFlaghshipMortar, false, false},
-    {"lavaGun", &IMG_ID::GunMeteorLava, true, false},
-    {"poisonMineGun", &IMG_ID::GunPoisonMine, true, false},
-    {"smokeBombGun", &IMG_ID::GunSmokeCloud, true, false},
-    {"volcanicMineGun", &IMG_ID::GunVolcanicMine, true, false},
+    {Sub::ballistaDen2Gun, &IMG_ID::GunBallistaDen2, false, true},
+    {Sub::ballistaDenGun, &IMG_ID::GunBallistaDen, false, true},
+    {Sub::energyMineGun, &IMG_ID::GunEnergyMine, true, false},
+    {Sub::flagshipMortar, &IMG_ID::GunFlaghshipMortar, false, false},
+    {Sub::lavaGun, &IMG_ID::GunMeteorLava, true, false},
+    {Sub::poisonMineGun, &IMG_ID::GunPoisonMine, true, false},
+    {Sub::smokeBombGun, &IMG_ID::GunSmokeCloud, true, false},
+    {Sub::volcanicMineGun, &IMG_ID::GunVolcanicMine, true, false},
 }};
 
 // ---- Projectiles -----------------------------------------------------------------
 
-constexpr NameList<1> BALLISTA_BOLT{"ballistaDenBolt"};
-constexpr NameList<2> DEN_ARROW{"bunkerDenBullet", "denArrow"};
-constexpr NameList<1> DEN_2_ARROW{"denArrow2"};
-constexpr NameList<1> CATAPULT_SHELL{"catapultDenShell"};
-constexpr NameList<1> CATAPULT_SHRAPNEL{"catapultDenShrapnel"};
-constexpr NameList<1> ROCKET_MISSILE{"rocketDenMissile"};
-constexpr NameList<1> SNIPERS_ARROW{"snipersDenArrow"};
-constexpr NameList<1> TAVERN_BOTTLE{"tavernBottleMissile"};
-constexpr NameList<1> BARD_SPRINT{"bardSprintMissile"};
-constexpr NameList<3> BARRELS{"beerBarrel", "beerBarrel2", "dwarfSupplierMissile"};
-constexpr NameList<3> CRYPT_WISPS{"capture", "cryptCharge", "graveyardCharge"};
-constexpr NameList<1> CRYPT_2_WISP{"cryptCharge2"};
-constexpr NameList<1> CHILLING_WISP{"chillingCryptCharge"};
-constexpr NameList<1> CHILLING_ORB{"chillingCryptOrb"};
-constexpr NameList<1> ICE_ORB{"iceCryptOrb"};
-constexpr NameList<2> DREADFUL_WISPS{"cryptOfSplittingSoulsCharge", "dreadfulCryptCharge"};
-constexpr NameList<1> SPLINTER{"cryptOfSplittingSoulsSplinter"};
-constexpr NameList<2> ENERGY_CHARGES{"energyCryptCharge", "energyMineCharge"};
-constexpr NameList<1> COOK_BOTTLE{"cookBottleMissile"};
-constexpr NameList<1> COOK_MEAT{"cookMeatMissile"};
-constexpr NameList<1> SAPPER{"dwarfSapperMissile"};
-constexpr NameList<2> MORTAR_BOMBS{"flagshipMortarBomb", "flagshipReturnBomb"};
-constexpr NameList<1> GEM_RETURN{"gemReturn"};
-constexpr NameList<2> PROTECTION{"generalProtectMissile", "templarHolyMissile"};
-constexpr NameList<2> IFRIT_RAYS{"lighthouseFireBeam", "templeOfIfritRay"};
-constexpr NameList<1> LIGHT_BEAM{"lighthouseLightBeam"};
-constexpr NameList<1> MONK_HEAL{"monkHealMissile"};
-constexpr NameList<1> MYTHRIL_BEAM{"mythrilKingBeam"};
-constexpr NameList<1> SMOKE_BOMB{"smokeBomb"};
-constexpr NameList<1> SMOKE_ROCKET{"smokeMissilesRocket"};
-constexpr NameList<1> TAVERN_FOOD{"tavernFoodMissile"};
-constexpr NameList<1> TEMPLAR_SWORD{"templarSword"};
-constexpr NameList<2> TEMPLE_BEAMS{"templeBeam", "templeBeam2"};
-constexpr NameList<1> BEHOLDER_EYE{"templeOfBeholderEye"};
-constexpr NameList<1> MANY_EYES_BEAM{"templeOfManyEyesBeam"};
-constexpr NameList<1> COMMANDER{"dwarfCommanderMissile"};
-constexpr NameList<1> PRIESTESS{"priestessMissile"};
+constexpr NameList<1> BALLISTA_BOLT{Sub::ballistaDenBolt};
+constexpr NameList<2> DEN_ARROW{Sub::bunkerDenBullet, Sub::denArrow};
+constexpr NameList<1> DEN_2_ARROW{Sub::denArrow2};
+constexpr NameList<1> CATAPULT_SHELL{Sub::catapultDenShell};
+constexpr NameList<1> CATAPULT_SHRAPNEL{Sub::catapultDenShrapnel};
+constexpr NameList<1> ROCKET_MISSILE{Sub::rocketDenMissile};
+constexpr NameList<1> SNIPERS_ARROW{Sub::snipersDenArrow};
+constexpr NameList<1> TAVERN_BOTTLE{Sub::tavernBottleMissile};
+constexpr NameList<1> BARD_SPRINT{Sub::bardSprintMissile};
+constexpr NameList<3> BARRELS{Sub::beerBarrel, Sub::beerBarrel2, Sub::dwarfSupplierMissile};
+constexpr NameList<3> CRYPT_WISPS{Sub::capture, Sub::cryptCharge, Sub::graveyardCharge};
+constexpr NameList<1> CRYPT_2_WISP{Sub::cryptCharge2};
+constexpr NameList<1> CHILLING_WISP{Sub::chillingCryptCharge};
+constexpr NameList<1> CHILLING_ORB{Sub::chillingCryptOrb};
+constexpr NameList<1> ICE_ORB{Sub::iceCryptOrb};
+constexpr NameList<2> DREADFUL_WISPS{Sub::cryptOfSplittingSoulsCharge, Sub::dreadfulCryptCharge};
+constexpr NameList<1> SPLINTER{Sub::cryptOfSplittingSoulsSplinter};
+constexpr NameList<2> ENERGY_CHARGES{Sub::energyCryptCharge, Sub::energyMineCharge};
+constexpr NameList<1> COOK_BOTTLE{Sub::cookBottleMissile};
+constexpr NameList<1> COOK_MEAT{Sub::cookMeatMissile};
+constexpr NameList<1> SAPPER{Sub::dwarfSapperMissile};
+constexpr NameList<2> MORTAR_BOMBS{Sub::flagshipMortarBomb, Sub::flagshipReturnBomb};
+constexpr NameList<1> GEM_RETURN{Sub::gemReturn};
+constexpr NameList<2> PROTECTION{Sub::generalProtectMissile, Sub::templarHolyMissile};
+constexpr NameList<2> IFRIT_RAYS{Sub::lighthouseFireBeam, Sub::templeOfIfritRay};
+constexpr NameList<1> LIGHT_BEAM{Sub::lighthouseLightBeam};
+constexpr NameList<1> MONK_HEAL{Sub::monkHealMissile};
+constexpr NameList<1> MYTHRIL_BEAM{Sub::mythrilKingBeam};
+constexpr NameList<1> SMOKE_BOMB{Sub::smokeBomb};
+constexpr NameList<1> SMOKE_ROCKET{Sub::smokeMissilesRocket};
+constexpr NameList<1> TAVERN_FOOD{Sub::tavernFoodMissile};
+constexpr NameList<1> TEMPLAR_SWORD{Sub::templarSword};
+constexpr NameList<2> TEMPLE_BEAMS{Sub::templeBeam, Sub::templeBeam2};
+constexpr NameList<1> BEHOLDER_EYE{Sub::templeOfBeholderEye};
+constexpr NameList<1> MANY_EYES_BEAM{Sub::templeOfManyEyesBeam};
+constexpr NameList<1> COMMANDER{Sub::dwarfCommanderMissile};
+constexpr NameList<1> PRIESTESS{Sub::priestessMissile};
 
 constexpr std::array<Row, 37> PROJECTILE_ART{{
     {BALLISTA_BOLT, &IMG_ID::ProjBallistaDenBolt, Kind::bitmap, 0, false},
@@ -150,25 +153,25 @@ constexpr std::array<Row, 37> PROJECTILE_ART{{
 
 // ---- Hit blasts ------------------------------------------------------------------
 
-constexpr NameList<1> AMAZON_CHARM{"amazonCharmMissile"};
-constexpr NameList<6> POWDER_HITS{"ballistaDenBolt", "catapultDenShell", "catapultDenShrapnel",
-                                  "kingPartMissile", "meteor",           "rocketDenMissile"};
-constexpr NameList<2> BEER_BARRELS{"beerBarrel", "beerBarrel2"};
-constexpr NameList<2> FROZEN_ORBS{"chillingCryptOrb", "iceCryptOrb"};
-constexpr NameList<3> CRYPT_CHARGES{"cryptCharge", "cryptCharge2", "graveyardCharge"};
-constexpr NameList<1> DREADFUL_CHARGE{"dreadfulCryptCharge"};
-constexpr NameList<1> ENERGY_CRYPT_CHARGE{"energyCryptCharge"};
-constexpr NameList<1> ENERGY_MINE_CHARGE{"energyMineCharge"};
-constexpr NameList<1> RETURN_BOMB{"flagshipReturnBomb"};
-constexpr NameList<1> SCROLL_NOVA_MISSILE{"scrollNovaMissile"};
-constexpr NameList<1> SCROLL_POLYMORPH_MISSILE{"scrollPolymorphMissile"};
-constexpr NameList<1> SCROLL_ROOTS_MISSILE{"scrollRootsMissile"};
-constexpr NameList<3> TEMPLE_BEAM_HITS{"templeBeam", "templeBeam2", "templeOfManyEyesBeam"};
-constexpr NameList<1> BLACK_SUN_WAVE{"templeOfBlackSunWave"};
-constexpr NameList<1> IFRIT_RAY{"templeOfIfritRay"};
-constexpr NameList<1> INFERNO_MISSILE{"templeOfInfernoMissile"};
-constexpr NameList<1> TERROR{"terror"};
-constexpr NameList<1> WIZARD_CHARGE{"wizardChargeMissile"};
+constexpr NameList<1> AMAZON_CHARM{Sub::amazonCharmMissile};
+constexpr NameList<6> POWDER_HITS{Sub::ballistaDenBolt, Sub::catapultDenShell, Sub::catapultDenShrapnel,
+                                  Sub::kingPartMissile, Sub::meteor,           Sub::rocketDenMissile};
+constexpr NameList<2> BEER_BARRELS{Sub::beerBarrel, Sub::beerBarrel2};
+constexpr NameList<2> FROZEN_ORBS{Sub::chillingCryptOrb, Sub::iceCryptOrb};
+constexpr NameList<3> CRYPT_CHARGES{Sub::cryptCharge, Sub::cryptCharge2, Sub::graveyardCharge};
+constexpr NameList<1> DREADFUL_CHARGE{Sub::dreadfulCryptCharge};
+constexpr NameList<1> ENERGY_CRYPT_CHARGE{Sub::energyCryptCharge};
+constexpr NameList<1> ENERGY_MINE_CHARGE{Sub::energyMineCharge};
+constexpr NameList<1> RETURN_BOMB{Sub::flagshipReturnBomb};
+constexpr NameList<1> SCROLL_NOVA_MISSILE{Sub::scrollNovaMissile};
+constexpr NameList<1> SCROLL_POLYMORPH_MISSILE{Sub::scrollPolymorphMissile};
+constexpr NameList<1> SCROLL_ROOTS_MISSILE{Sub::scrollRootsMissile};
+constexpr NameList<3> TEMPLE_BEAM_HITS{Sub::templeBeam, Sub::templeBeam2, Sub::templeOfManyEyesBeam};
+constexpr NameList<1> BLACK_SUN_WAVE{Sub::templeOfBlackSunWave};
+constexpr NameList<1> IFRIT_RAY{Sub::templeOfIfritRay};
+constexpr NameList<1> INFERNO_MISSILE{Sub::templeOfInfernoMissile};
+constexpr NameList<1> TERROR{Sub::terror};
+constexpr NameList<1> WIZARD_CHARGE{Sub::wizardChargeMissile};
 
 // The two energy charges take each other's hit art by name.
 constexpr std::array<Row, 22> BLAST_ART{{
@@ -304,11 +307,11 @@ std::shared_ptr<IGunView> TopDownActorViewBuilder::createGunViewOf(const std::st
     view->rotating = row.rotating;
     return view;
   }
-  if (subName == "templeOfBeholderGun") {
+  if (subName == Sub::templeOfBeholderGun) {
     return createView<InvisibleShootGunView>(viewManager, gun, IMG_ID::GunTempleOfBeholder);
   }
-  if (subName == "templeOfIfritGun") return createView<PhaseGunView>(viewManager, gun);
-  if (subName == "templeOfManyEyes2Gun" || subName == "templeOfManyEyesGun") {
+  if (subName == Sub::templeOfIfritGun) return createView<PhaseGunView>(viewManager, gun);
+  if (subName == Sub::templeOfManyEyes2Gun || subName == Sub::templeOfManyEyesGun) {
     return createView<TypicalGunView>(viewManager, gun, IMG_ID::GunTempleOfManyEyes,
                                       IMG_ID::GunTempleOfManyEyesShoot, "", -1);
   }
@@ -317,7 +320,7 @@ std::shared_ptr<IGunView> TopDownActorViewBuilder::createGunViewOf(const std::st
 
 ViewPtr TopDownActorViewBuilder::createGunFireView(const Gun* gun, ViewManager& viewManager) {
   const std::string* subName = subNameOf(gun);
-  if (subName == nullptr || *subName != "volcanicMineGun") return nullptr;
+  if (subName == nullptr || *subName != Sub::volcanicMineGun) return nullptr;
   return viewManager.createAnimation(IMG_ID::GfxVolcanicMineBlast, true);
 }
 
@@ -329,7 +332,7 @@ ViewPtr TopDownActorViewBuilder::createProjectileView(const Projectile* projecti
 ViewPtr TopDownActorViewBuilder::createProjectileStartGfx(const Projectile* projectile,
                                                           ViewManager& viewManager) {
   const std::string* subName = subNameOf(projectile);
-  if (subName == nullptr || *subName != "gemReturn") return nullptr;
+  if (subName == nullptr || *subName != Sub::gemReturn) return nullptr;
   return viewManager.createAnimation(IMG_ID::GfxReturnGemStart, true);
 }
 
@@ -355,17 +358,17 @@ std::vector<ViewPtr> TopDownActorViewBuilder::createItemGfxs(const Item* item, V
 std::vector<ViewPtr> TopDownActorViewBuilder::createItemGfxsOf(const std::string& subName,
                                                                ViewManager& viewManager) {
   std::vector<ViewPtr> effects;
-  if (subName == "scrollNova") {
+  if (subName == Sub::scrollNova) {
     ViewPtr splash = viewManager.createAnimation(IMG_ID::GfxScrollThunderSplash, true);
     splash->set_scaleX(SCROLL_NOVA_SPLASH_SCALE);
     splash->set_scaleY(SCROLL_NOVA_SPLASH_SCALE);
     effects.push_back(std::move(splash));
     effects.push_back(viewManager.createAnimation(IMG_ID::GfxScrollThunderCollect, true));
-  } else if (subName == "scrollPolymorph") {
+  } else if (subName == Sub::scrollPolymorph) {
     effects.push_back(viewManager.createAnimation(IMG_ID::GfxScrollPolymorphCollect, true));
-  } else if (subName == "scrollRoots") {
+  } else if (subName == Sub::scrollRoots) {
     effects.push_back(viewManager.createAnimation(IMG_ID::GfxScrollStasisCollect, true));
-  } else if (subName == "treasureChest") {
+  } else if (subName == Sub::treasureChest) {
     effects.push_back(viewManager.createAnimation(IMG_ID::GfxTreasureChestCollect, true));
   }
   return effects;

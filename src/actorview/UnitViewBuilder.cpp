@@ -9,12 +9,15 @@
 #include <string_view>
 
 #include "actorview/NameLists.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "ids/IMG_ID.h"
 #include "veltmark/core/VltDisposableObject.h"
 
 namespace actorview {
 
 namespace {
+
+using Sub = ids::ACTOR_SUBTYPE_ID;
 
 using ids::IMG_ID;
 using Shape = UnitViewBuilder::Shape;
@@ -38,157 +41,157 @@ struct EffectRow {
 // the direction.
 // clang-format off
 constexpr std::array<const char*, 37> WALKING_RULE_NAMES{
-    "amazon", "archDruid", "archmage", "barbarian", "bard", "berserk", "blacksmith", "cook", "dendrologist",
-    "diver", "dwarfDrillMaster", "dwarfSupplier", "eagleDruid", "engineer", "general", "guard", "highPriest",
-    "ironGuard", "kiteDruid", "knight", "masterThief", "monk", "monkey", "ninja", "paladin", "peasant", "pirate",
-    "priestess", "queen", "rogue", "smuggler", "templar", "thunderElemental", "tree", "valkyrie", "waterElemental",
-    "wizard"};
+    Sub::amazon, Sub::archDruid, Sub::archmage, Sub::barbarian, Sub::bard, Sub::berserk, Sub::blacksmith, Sub::cook, Sub::dendrologist,
+    Sub::diver, Sub::dwarfDrillMaster, Sub::dwarfSupplier, Sub::eagleDruid, Sub::engineer, Sub::general, Sub::guard, Sub::highPriest,
+    Sub::ironGuard, Sub::kiteDruid, Sub::knight, Sub::masterThief, Sub::monk, Sub::monkey, Sub::ninja, Sub::paladin, Sub::peasant, Sub::pirate,
+    Sub::priestess, Sub::queen, Sub::rogue, Sub::smuggler, Sub::templar, Sub::thunderElemental, Sub::tree, Sub::valkyrie, Sub::waterElemental,
+    Sub::wizard};
 // clang-format on
 
 // Dying sets named by rule: "UNIT_", the capitalised name and "_Death" ...
 // clang-format off
 constexpr std::array<const char*, 31> DEATH_RULE_NAMES{
-    "archDruid", "archmage", "barbarian", "bard", "berserk", "blacksmith", "cook", "dendrologist",
-    "dwarfDrillMaster", "dwarfSupplier", "engineer", "general", "guard", "highPriest", "ironGuard", "king",
-    "masterThief", "monk", "monkey", "ninja", "paladin", "peasant", "pirate", "queen", "rogue", "smuggler",
-    "templar", "thunderElemental", "tree", "waterElemental", "wizard"};
+    Sub::archDruid, Sub::archmage, Sub::barbarian, Sub::bard, Sub::berserk, Sub::blacksmith, Sub::cook, Sub::dendrologist,
+    Sub::dwarfDrillMaster, Sub::dwarfSupplier, Sub::engineer, Sub::general, Sub::guard, Sub::highPriest, Sub::ironGuard, Sub::king,
+    Sub::masterThief, Sub::monk, Sub::monkey, Sub::ninja, Sub::paladin, Sub::peasant, Sub::pirate, Sub::queen, Sub::rogue, Sub::smuggler,
+    Sub::templar, Sub::thunderElemental, Sub::tree, Sub::waterElemental, Sub::wizard};
 // clang-format on
 // ... or "_WalkingDeath".
 // clang-format off
 constexpr std::array<const char*, 7> WALKING_DEATH_RULE_NAMES{
-    "amazon", "diver", "eagleDruid", "kiteDruid", "knight", "priestess", "valkyrie"};
+    Sub::amazon, Sub::diver, Sub::eagleDruid, Sub::kiteDruid, Sub::knight, Sub::priestess, Sub::valkyrie};
 // clang-format on
 
 constexpr std::array<SetRow, 39> WALKING_ROWS{{
-    {"amazonPhase2", Shape::FOUR_IMAGE, &IMG_ID::UnitAmazonWalking2N, false},
-    {"amazonPhase3", Shape::FOUR_IMAGE, &IMG_ID::UnitAmazonWalking2N, false},
-    {"archDruidStorm", Shape::SINGLE, &IMG_ID::UnitArchDruidStorm, false},
-    {"archmageThunder", Shape::FOUR_IMAGE, &IMG_ID::UnitThunderElementalWalkingN, false},
-    {"archmageWater", Shape::FOUR_IMAGE, &IMG_ID::UnitWaterElementalWalkingN, false},
-    {"berserkPhase2", Shape::FOUR_IMAGE, &IMG_ID::UnitBerserkWalking2N, false},
-    {"dwarfCommander", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfCommanderWalkingN, false},
-    {"dwarfEngineer", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfEngineerWalkingN_1, false},
-    {"dwarfEngineer2", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfEngineerWalkingN, false},
-    {"dwarfMiner", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfMinerWalkingN, false},
-    {"dwarfSapper", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfSapperWalkingN, false},
-    {"dwarfSapper2", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfSapperWalkingN2, false},
-    {"dwarfSoldier", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfFootmanWalkingN, false},
-    {"dwarfSoldier2", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfFootmanShieldWalkingN, false},
-    {"dwarfSoldier3", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfFootmanWalkingN2, false},
-    {"flagship", Shape::SINGLE, &IMG_ID::UnitFlaghshipEmergence, true},
-    {"flagshipBottom", Shape::SINGLE, &IMG_ID::UnitFlaghshipBottom, false},
-    {"flagshipBottomEmergence", Shape::SINGLE, &IMG_ID::UnitFlaghshipBottomEmergence, true},
-    {"flagshipDive", Shape::SINGLE, &IMG_ID::UnitFlaghshipDiving, true},
-    {"flagshipNormal", Shape::SINGLE, &IMG_ID::UnitFlaghship, false},
-    {"generalDefeated", Shape::FOUR_IMAGE, &IMG_ID::UnitGeneralDefeatedWalkingN, false},
-    {"highPriest2", Shape::TWO_SIDED, &IMG_ID::UnitHighPriestPraying, true},
-    {"highPriest4", Shape::TWO_SIDED, &IMG_ID::UnitHighPriestPraying, true},
-    {"ironGuardInvisible", Shape::FOUR_IMAGE, &IMG_ID::UnitIronGuardWalkingInvisibleN, false},
-    {"king", Shape::FOUR_IMAGE, &IMG_ID::UnitKing1WalkingN, false},
-    {"king2", Shape::FOUR_IMAGE, &IMG_ID::UnitKing2WalkingN, false},
-    {"king3", Shape::FOUR_IMAGE, &IMG_ID::UnitKing3WalkingN, false},
-    {"knightPhase2", Shape::FOUR_IMAGE, &IMG_ID::UnitKnightWalking2N, false},
-    {"ninjaInvisible", Shape::FOUR_IMAGE, &IMG_ID::UnitNinjaWalkingInvisibleN, false},
-    {"parrot", Shape::FOUR_IMAGE, &IMG_ID::UnitParrotFlyingN, false},
-    {"queenSing", Shape::TWO_SIDED, &IMG_ID::UnitQueenSing, false},
-    {"queenSmash", Shape::TWO_SIDED, &IMG_ID::UnitQueenSmash, true},
-    {"templarMinion", Shape::FOUR_IMAGE, &IMG_ID::UnitTemplarWalkingN, false},
-    {"theDwarfKingBeer", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingBeerWalkingN, false},
-    {"theDwarfKingMine", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingMineWalkingN, false},
-    {"theDwarfKingMitril", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingMitrilWalkingN, false},
-    {"thunderElementalMinion", Shape::FOUR_IMAGE, &IMG_ID::UnitThunderElementalWalkingN, false},
-    {"waterElementalMinion", Shape::FOUR_IMAGE, &IMG_ID::UnitWaterElementalWalkingN, false},
-    {"wizardCharged", Shape::FOUR_IMAGE, &IMG_ID::UnitWizardWalkingChargedN, false},
+    {Sub::amazonPhase2, Shape::FOUR_IMAGE, &IMG_ID::UnitAmazonWalking2N, false},
+    {Sub::amazonPhase3, Shape::FOUR_IMAGE, &IMG_ID::UnitAmazonWalking2N, false},
+    {Sub::archDruidStorm, Shape::SINGLE, &IMG_ID::UnitArchDruidStorm, false},
+    {Sub::archmageThunder, Shape::FOUR_IMAGE, &IMG_ID::UnitThunderElementalWalkingN, false},
+    {Sub::archmageWater, Shape::FOUR_IMAGE, &IMG_ID::UnitWaterElementalWalkingN, false},
+    {Sub::berserkPhase2, Shape::FOUR_IMAGE, &IMG_ID::UnitBerserkWalking2N, false},
+    {Sub::dwarfCommander, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfCommanderWalkingN, false},
+    {Sub::dwarfEngineer, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfEngineerWalkingN_1, false},
+    {Sub::dwarfEngineer2, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfEngineerWalkingN, false},
+    {Sub::dwarfMiner, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfMinerWalkingN, false},
+    {Sub::dwarfSapper, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfSapperWalkingN, false},
+    {Sub::dwarfSapper2, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfSapperWalkingN2, false},
+    {Sub::dwarfSoldier, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfFootmanWalkingN, false},
+    {Sub::dwarfSoldier2, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfFootmanShieldWalkingN, false},
+    {Sub::dwarfSoldier3, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfFootmanWalkingN2, false},
+    {Sub::flagship, Shape::SINGLE, &IMG_ID::UnitFlaghshipEmergence, true},
+    {Sub::flagshipBottom, Shape::SINGLE, &IMG_ID::UnitFlaghshipBottom, false},
+    {Sub::flagshipBottomEmergence, Shape::SINGLE, &IMG_ID::UnitFlaghshipBottomEmergence, true},
+    {Sub::flagshipDive, Shape::SINGLE, &IMG_ID::UnitFlaghshipDiving, true},
+    {Sub::flagshipNormal, Shape::SINGLE, &IMG_ID::UnitFlaghship, false},
+    {Sub::generalDefeated, Shape::FOUR_IMAGE, &IMG_ID::UnitGeneralDefeatedWalkingN, false},
+    {Sub::highPriest2, Shape::TWO_SIDED, &IMG_ID::UnitHighPriestPraying, true},
+    {Sub::highPriest4, Shape::TWO_SIDED, &IMG_ID::UnitHighPriestPraying, true},
+    {Sub::ironGuardInvisible, Shape::FOUR_IMAGE, &IMG_ID::UnitIronGuardWalkingInvisibleN, false},
+    {Sub::king, Shape::FOUR_IMAGE, &IMG_ID::UnitKing1WalkingN, false},
+    {Sub::king2, Shape::FOUR_IMAGE, &IMG_ID::UnitKing2WalkingN, false},
+    {Sub::king3, Shape::FOUR_IMAGE, &IMG_ID::UnitKing3WalkingN, false},
+    {Sub::knightPhase2, Shape::FOUR_IMAGE, &IMG_ID::UnitKnightWalking2N, false},
+    {Sub::ninjaInvisible, Shape::FOUR_IMAGE, &IMG_ID::UnitNinjaWalkingInvisibleN, false},
+    {Sub::parrot, Shape::FOUR_IMAGE, &IMG_ID::UnitParrotFlyingN, false},
+    {Sub::queenSing, Shape::TWO_SIDED, &IMG_ID::UnitQueenSing, false},
+    {Sub::queenSmash, Shape::TWO_SIDED, &IMG_ID::UnitQueenSmash, true},
+    {Sub::templarMinion, Shape::FOUR_IMAGE, &IMG_ID::UnitTemplarWalkingN, false},
+    {Sub::theDwarfKingBeer, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingBeerWalkingN, false},
+    {Sub::theDwarfKingMine, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingMineWalkingN, false},
+    {Sub::theDwarfKingMitril, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingMitrilWalkingN, false},
+    {Sub::thunderElementalMinion, Shape::FOUR_IMAGE, &IMG_ID::UnitThunderElementalWalkingN, false},
+    {Sub::waterElementalMinion, Shape::FOUR_IMAGE, &IMG_ID::UnitWaterElementalWalkingN, false},
+    {Sub::wizardCharged, Shape::FOUR_IMAGE, &IMG_ID::UnitWizardWalkingChargedN, false},
 }};
 constexpr std::array<SetRow, 21> WALKING_DEATH_ROWS{{
-    {"amazonPhase2", Shape::TWO_SIDED, &IMG_ID::UnitAmazonWalking2Death},
-    {"amazonPhase3", Shape::TWO_SIDED, &IMG_ID::UnitAmazonWalking2Death},
-    {"berserkPhase2", Shape::TWO_SIDED, &IMG_ID::UnitBerserk2Death},
-    {"dwarfCommander", Shape::TWO_SIDED, &IMG_ID::UnitDwarfCommanderDeath},
-    {"dwarfEngineer", Shape::TWO_SIDED, &IMG_ID::UnitDwarfEngineerFlyingDeath},
-    {"dwarfEngineer2", Shape::TWO_SIDED, &IMG_ID::UnitDwarfEngineerWalkingDeath},
-    {"dwarfMiner", Shape::TWO_SIDED, &IMG_ID::UnitDwarfMinerDeath},
-    {"dwarfSapper", Shape::TWO_SIDED, &IMG_ID::UnitDwarfSapperDeath},
-    {"dwarfSapper2", Shape::TWO_SIDED, &IMG_ID::UnitDwarfSapperDeath2},
-    {"dwarfSoldier", Shape::TWO_SIDED, &IMG_ID::UnitDwarfFootmanDeath},
-    {"dwarfSoldier2", Shape::TWO_SIDED, &IMG_ID::UnitDwarfFootmanDeath},
-    {"dwarfSoldier3", Shape::TWO_SIDED, &IMG_ID::UnitDwarfFootmanDeath},
-    {"flagship", Shape::SINGLE, &IMG_ID::UnitFlaghshipDeath},
-    {"knightPhase2", Shape::TWO_SIDED, &IMG_ID::UnitKnightWalking2Death},
-    {"parrot", Shape::TWO_SIDED, &IMG_ID::UnitParrotFlyingDeath},
-    {"templarMinion", Shape::TWO_SIDED, &IMG_ID::UnitTemplarDeath},
-    {"theDwarfKingBeer", Shape::TWO_SIDED, &IMG_ID::UnitDwarfKingBeerDeath},
-    {"theDwarfKingMine", Shape::TWO_SIDED, &IMG_ID::UnitDwarfKingMineDeath},
-    {"theDwarfKingMitril", Shape::TWO_SIDED, &IMG_ID::UnitDwarfKingMitrilDeath},
-    {"thunderElementalMinion", Shape::TWO_SIDED, &IMG_ID::UnitThunderElementalDeath},
-    {"waterElementalMinion", Shape::TWO_SIDED, &IMG_ID::UnitWaterElementalDeath},
+    {Sub::amazonPhase2, Shape::TWO_SIDED, &IMG_ID::UnitAmazonWalking2Death},
+    {Sub::amazonPhase3, Shape::TWO_SIDED, &IMG_ID::UnitAmazonWalking2Death},
+    {Sub::berserkPhase2, Shape::TWO_SIDED, &IMG_ID::UnitBerserk2Death},
+    {Sub::dwarfCommander, Shape::TWO_SIDED, &IMG_ID::UnitDwarfCommanderDeath},
+    {Sub::dwarfEngineer, Shape::TWO_SIDED, &IMG_ID::UnitDwarfEngineerFlyingDeath},
+    {Sub::dwarfEngineer2, Shape::TWO_SIDED, &IMG_ID::UnitDwarfEngineerWalkingDeath},
+    {Sub::dwarfMiner, Shape::TWO_SIDED, &IMG_ID::UnitDwarfMinerDeath},
+    {Sub::dwarfSapper, Shape::TWO_SIDED, &IMG_ID::UnitDwarfSapperDeath},
+    {Sub::dwarfSapper2, Shape::TWO_SIDED, &IMG_ID::UnitDwarfSapperDeath2},
+    {Sub::dwarfSoldier, Shape::TWO_SIDED, &IMG_ID::UnitDwarfFootmanDeath},
+    {Sub::dwarfSoldier2, Shape::TWO_SIDED, &IMG_ID::UnitDwarfFootmanDeath},
+    {Sub::dwarfSoldier3, Shape::TWO_SIDED, &IMG_ID::UnitDwarfFootmanDeath},
+    {Sub::flagship, Shape::SINGLE, &IMG_ID::UnitFlaghshipDeath},
+    {Sub::knightPhase2, Shape::TWO_SIDED, &IMG_ID::UnitKnightWalking2Death},
+    {Sub::parrot, Shape::TWO_SIDED, &IMG_ID::UnitParrotFlyingDeath},
+    {Sub::templarMinion, Shape::TWO_SIDED, &IMG_ID::UnitTemplarDeath},
+    {Sub::theDwarfKingBeer, Shape::TWO_SIDED, &IMG_ID::UnitDwarfKingBeerDeath},
+    {Sub::theDwarfKingMine, Shape::TWO_SIDED, &IMG_ID::UnitDwarfKingMineDeath},
+    {Sub::theDwarfKingMitril, Shape::TWO_SIDED, &IMG_ID::UnitDwarfKingMitrilDeath},
+    {Sub::thunderElementalMinion, Shape::TWO_SIDED, &IMG_ID::UnitThunderElementalDeath},
+    {Sub::waterElementalMinion, Shape::TWO_SIDED, &IMG_ID::UnitWaterElementalDeath},
 }};
 constexpr std::array<SetRow, 7> FLYING_ROWS{{
-    {"diver", Shape::FOUR_IMAGE, &IMG_ID::UnitDiverSwimmingN},
-    {"dwarfEngineer", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfEngineerFlyingN},
-    {"eagleDruid", Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingN},
-    {"ironGuard", Shape::FOUR_IMAGE, &IMG_ID::UnitIronGuardFlyingN},
-    {"ironGuardInvisible", Shape::FOUR_IMAGE, &IMG_ID::UnitIronGuardFlyingInvisibleN},
-    {"kiteDruid", Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingN},
-    {"valkyrie", Shape::FOUR_IMAGE, &IMG_ID::UnitValkyrieFlyingN},
+    {Sub::diver, Shape::FOUR_IMAGE, &IMG_ID::UnitDiverSwimmingN},
+    {Sub::dwarfEngineer, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfEngineerFlyingN},
+    {Sub::eagleDruid, Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingN},
+    {Sub::ironGuard, Shape::FOUR_IMAGE, &IMG_ID::UnitIronGuardFlyingN},
+    {Sub::ironGuardInvisible, Shape::FOUR_IMAGE, &IMG_ID::UnitIronGuardFlyingInvisibleN},
+    {Sub::kiteDruid, Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingN},
+    {Sub::valkyrie, Shape::FOUR_IMAGE, &IMG_ID::UnitValkyrieFlyingN},
 }};
 constexpr std::array<SetRow, 6> FLYING_DEATH_ROWS{{
-    {"diver", Shape::TWO_SIDED, &IMG_ID::UnitDiverSwimmingDeath},
-    {"dwarfEngineer", Shape::TWO_SIDED, &IMG_ID::UnitDwarfEngineerFlyingDeath},
-    {"eagleDruid", Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingDeathN},
-    {"ironGuard", Shape::TWO_SIDED, &IMG_ID::UnitIronGuardFlyingDeath},
-    {"kiteDruid", Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingDeathN},
-    {"valkyrie", Shape::TWO_SIDED, &IMG_ID::UnitValkyrieFlyingDeath},
+    {Sub::diver, Shape::TWO_SIDED, &IMG_ID::UnitDiverSwimmingDeath},
+    {Sub::dwarfEngineer, Shape::TWO_SIDED, &IMG_ID::UnitDwarfEngineerFlyingDeath},
+    {Sub::eagleDruid, Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingDeathN},
+    {Sub::ironGuard, Shape::TWO_SIDED, &IMG_ID::UnitIronGuardFlyingDeath},
+    {Sub::kiteDruid, Shape::FOUR_IMAGE, &IMG_ID::UnitKiteDruidFlyingDeathN},
+    {Sub::valkyrie, Shape::TWO_SIDED, &IMG_ID::UnitValkyrieFlyingDeath},
 }};
 constexpr std::array<SetRow, 11> GUN_ABILITY_ROWS{{
-    {"bardSprintGun", Shape::TWO_SIDED, &IMG_ID::UnitBardSong},
-    {"cookBottleGun", Shape::TWO_SIDED, &IMG_ID::UnitCookThrowing},
-    {"cookMeatGun", Shape::TWO_SIDED, &IMG_ID::UnitCookThrowing},
-    {"dendrologistSummonGun", Shape::TWO_SIDED, &IMG_ID::UnitDendrologistSummon},
-    {"generalCallGun", Shape::TWO_SIDED, &IMG_ID::UnitGeneralCall},
-    {"generalProtectGun", Shape::TWO_SIDED, &IMG_ID::UnitGeneralProtect},
-    {"kingSmokeMissilesGun", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingMineShootN},
-    {"kingTeleportGun", Shape::FOUR_IMAGE, &IMG_ID::UnitKing1SummonN},
-    {"monkHealGun", Shape::TWO_SIDED, &IMG_ID::UnitMonkHealing},
-    {"smokeMissilesGun", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfDrillMasterWalkingN_1},
-    {"templarHolyGun", Shape::TWO_SIDED, &IMG_ID::UnitTemplarShield},
+    {Sub::bardSprintGun, Shape::TWO_SIDED, &IMG_ID::UnitBardSong},
+    {Sub::cookBottleGun, Shape::TWO_SIDED, &IMG_ID::UnitCookThrowing},
+    {Sub::cookMeatGun, Shape::TWO_SIDED, &IMG_ID::UnitCookThrowing},
+    {Sub::dendrologistSummonGun, Shape::TWO_SIDED, &IMG_ID::UnitDendrologistSummon},
+    {Sub::generalCallGun, Shape::TWO_SIDED, &IMG_ID::UnitGeneralCall},
+    {Sub::generalProtectGun, Shape::TWO_SIDED, &IMG_ID::UnitGeneralProtect},
+    {Sub::kingSmokeMissilesGun, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfKingMineShootN},
+    {Sub::kingTeleportGun, Shape::FOUR_IMAGE, &IMG_ID::UnitKing1SummonN},
+    {Sub::monkHealGun, Shape::TWO_SIDED, &IMG_ID::UnitMonkHealing},
+    {Sub::smokeMissilesGun, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfDrillMasterWalkingN_1},
+    {Sub::templarHolyGun, Shape::TWO_SIDED, &IMG_ID::UnitTemplarShield},
 }};
 constexpr std::array<SetRow, 3> CONTINUOUS_GUN_ABILITY_ROWS{{
-    {"dwarfGigaDrillGun", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfDrillMaster_shot_N},
-    {"dwarfMinerGun", Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfMinerAttackN},
-    {"priestessGun", Shape::TWO_SIDED, &IMG_ID::UnitPriestessWalkingSpell},
+    {Sub::dwarfGigaDrillGun, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfDrillMaster_shot_N},
+    {Sub::dwarfMinerGun, Shape::FOUR_IMAGE, &IMG_ID::UnitDwarfMinerAttackN},
+    {Sub::priestessGun, Shape::TWO_SIDED, &IMG_ID::UnitPriestessWalkingSpell},
 }};
 constexpr std::array<SetRow, 5> TRANSFORM_ROWS{{
-    {"archDruidStorm", Shape::TWO_SIDED, &IMG_ID::UnitArchDruidTransformation},
-    {"archmageThunder", Shape::TWO_SIDED, &IMG_ID::UnitArchmageTransformation},
-    {"archmageWater", Shape::TWO_SIDED, &IMG_ID::UnitArchmageTransformation},
-    {"berserkPhase2", Shape::TWO_SIDED, &IMG_ID::UnitBerserkAmok},
-    {"generalDefeated", Shape::TWO_SIDED, &IMG_ID::UnitGeneralDefeat},
+    {Sub::archDruidStorm, Shape::TWO_SIDED, &IMG_ID::UnitArchDruidTransformation},
+    {Sub::archmageThunder, Shape::TWO_SIDED, &IMG_ID::UnitArchmageTransformation},
+    {Sub::archmageWater, Shape::TWO_SIDED, &IMG_ID::UnitArchmageTransformation},
+    {Sub::berserkPhase2, Shape::TWO_SIDED, &IMG_ID::UnitBerserkAmok},
+    {Sub::generalDefeated, Shape::TWO_SIDED, &IMG_ID::UnitGeneralDefeat},
 }};
 constexpr std::array<SetRow, 2> START_ROWS{{
-    {"engineer", Shape::SINGLE, &IMG_ID::GfxKingTeleport},
-    {"tree", Shape::TWO_SIDED, &IMG_ID::UnitTreeSummonning},
+    {Sub::engineer, Shape::SINGLE, &IMG_ID::GfxKingTeleport},
+    {Sub::tree, Shape::TWO_SIDED, &IMG_ID::UnitTreeSummonning},
 }};
 constexpr std::array<EffectRow, 7> TRANSFORM_EFFECT_ROWS{{
-    {"amazonPhase2", &IMG_ID::UnitAmazonStrip},
-    {"flagshipBottomEmergence", &IMG_ID::GfxFlagshipExplosion},
-    {"king2", &IMG_ID::GfxKingChairExplosion},
-    {"king3", &IMG_ID::GfxKingChairExplosion},
-    {"knightPhase2", &IMG_ID::UnitKnightStrip},
-    {"ninjaInvisible", &IMG_ID::GfxNinjaGoInvisible},
-    {"wizard", &IMG_ID::GfxWizardDischarge},
+    {Sub::amazonPhase2, &IMG_ID::UnitAmazonStrip},
+    {Sub::flagshipBottomEmergence, &IMG_ID::GfxFlagshipExplosion},
+    {Sub::king2, &IMG_ID::GfxKingChairExplosion},
+    {Sub::king3, &IMG_ID::GfxKingChairExplosion},
+    {Sub::knightPhase2, &IMG_ID::UnitKnightStrip},
+    {Sub::ninjaInvisible, &IMG_ID::GfxNinjaGoInvisible},
+    {Sub::wizard, &IMG_ID::GfxWizardDischarge},
 }};
 constexpr std::array<EffectRow, 3> FLY_UP_EFFECT_ROWS{{
-    {"diver", &IMG_ID::GfxDiverWaterSplash},
-    {"eagleDruid", &IMG_ID::GfxKiteDruidTransformation},
-    {"kiteDruid", &IMG_ID::GfxKiteDruidTransformation},
+    {Sub::diver, &IMG_ID::GfxDiverWaterSplash},
+    {Sub::eagleDruid, &IMG_ID::GfxKiteDruidTransformation},
+    {Sub::kiteDruid, &IMG_ID::GfxKiteDruidTransformation},
 }};
 constexpr std::array<EffectRow, 1> LANDING_EFFECT_ROWS{{
-    {"diver", &IMG_ID::GfxDiverWaterSplash},
+    {Sub::diver, &IMG_ID::GfxDiverWaterSplash},
 }};
 
 // The flagship sails under these two and casts no shadow.
-constexpr std::array<const char*, 2> NO_SHADOW_NAMES{"flagship", "flagshipDive"};
+constexpr std::array<const char*, 2> NO_SHADOW_NAMES{Sub::flagship, Sub::flagshipDive};
 
 template <class Row, std::size_t N>
 const Row* findRow(const std::array<Row, N>& rows, const std::string& name) {

@@ -8,12 +8,18 @@
 #include <type_traits>
 #include <utility>
 
+#include "ids/ACTOR_SUBTYPE_ID.h"
+#include "ids/ACTOR_TYPE_ID.h"
+#include "ids/RACE_ID.h"
 #include "media/MediaLock.h"
 #include "platform/Random.h"
 #include "veltmark/core/VltDisposableObject.h"
 
 namespace media {
 namespace {
+
+using Sub = ids::ACTOR_SUBTYPE_ID;
+using Type = ids::ACTOR_TYPE_ID;
 
 constexpr const char* ERROR_NO_SOUND_INSTANCE =
     "You must call 'SoundConst::create' before using 'SoundConst'.";
@@ -40,165 +46,170 @@ std::int32_t lookup(const IdTable& table, std::string_view name) {
 }
 
 // Subtype tables of the events, each as the game's design lists them.
-const IdTable GUN_FIRE{{"generalProtectGun", SoundId::AbilityGeneralProtect},
-                       {"kingSmokeMissilesGun", SoundId::ShotFlagshipMortar},
-                       {"smokeMissilesGun", SoundId::ShotFlagshipMortar},
-                       {"templarHolyGun", SoundId::AbilityTemplarConsecration}};
+const IdTable GUN_FIRE{{Sub::generalProtectGun, SoundId::AbilityGeneralProtect},
+                       {Sub::kingSmokeMissilesGun, SoundId::ShotFlagshipMortar},
+                       {Sub::smokeMissilesGun, SoundId::ShotFlagshipMortar},
+                       {Sub::templarHolyGun, SoundId::AbilityTemplarConsecration}};
 
 const IdTable PROJECTILE_CREATED{
-    {"bunkerDenBullet", SoundId::DenArrow},
-    {"denArrow", SoundId::DenArrow},
-    {"denArrow2", SoundId::DenArrow},
-    {"snipersDenArrow", SoundId::DenArrow},
-    {"ballistaDenBolt", SoundId::ShotBallista},
-    {"catapultDenShell", SoundId::ShotCatapult},
-    {"rocketDenMissile", SoundId::ShotRocket},
-    {"chillingCryptCharge", SoundId::RechargeCrypt},
-    {"chillingCryptOrb", SoundId::RechargeCrypt},
-    {"cryptCharge", SoundId::RechargeCrypt},
-    {"cryptCharge2", SoundId::RechargeCrypt},
-    {"cryptOfSplittingSoulsCharge", SoundId::RechargeCrypt},
-    {"dreadfulCryptCharge", SoundId::RechargeCrypt},
-    {"energyCryptCharge", SoundId::RechargeCrypt},
-    {"graveyardCharge", SoundId::RechargeCrypt},
-    {"iceCryptOrb", SoundId::RechargeCrypt},
-    {"energyMineCharge", SoundId::ShotLightning},
-    {"templeOfBeholderEye", SoundId::ShotBeholder},
-    {"templeOfInfernoMissile", SoundId::ShotInferno},
-    {"capture", SoundId::SpellCutOutBuilding},
-    {"monkHealMissile", SoundId::AbilityMonkHeal},
-    {"bardSprintMissile", SoundId::AbilityBardSong},
-    {"smokeBomb", SoundId::AbilityEngineerThrow},
-    {"templarSword", SoundId::AbilityHighPriestSwordTake},
-    {"flagshipMortarBomb", SoundId::ShotFlagshipMortar},
-    {"flagshipReturnBomb", SoundId::ShotTavern_1726},
-    {"beerBarrel", SoundId::ShotTavern_1801},
-    {"beerBarrel2", SoundId::ShotTavern_1801},
-    {"dwarfSapperMissile", SoundId::ShotTavern_1801},
-    {"tavernBottleMissile", SoundId::ShotTavern_1801},
-    {"tavernFoodMissile", SoundId::ShotTavern_1801},
+    {Sub::bunkerDenBullet, SoundId::DenArrow},
+    {Sub::denArrow, SoundId::DenArrow},
+    {Sub::denArrow2, SoundId::DenArrow},
+    {Sub::snipersDenArrow, SoundId::DenArrow},
+    {Sub::ballistaDenBolt, SoundId::ShotBallista},
+    {Sub::catapultDenShell, SoundId::ShotCatapult},
+    {Sub::rocketDenMissile, SoundId::ShotRocket},
+    {Sub::chillingCryptCharge, SoundId::RechargeCrypt},
+    {Sub::chillingCryptOrb, SoundId::RechargeCrypt},
+    {Sub::cryptCharge, SoundId::RechargeCrypt},
+    {Sub::cryptCharge2, SoundId::RechargeCrypt},
+    {Sub::cryptOfSplittingSoulsCharge, SoundId::RechargeCrypt},
+    {Sub::dreadfulCryptCharge, SoundId::RechargeCrypt},
+    {Sub::energyCryptCharge, SoundId::RechargeCrypt},
+    {Sub::graveyardCharge, SoundId::RechargeCrypt},
+    {Sub::iceCryptOrb, SoundId::RechargeCrypt},
+    {Sub::energyMineCharge, SoundId::ShotLightning},
+    {Sub::templeOfBeholderEye, SoundId::ShotBeholder},
+    {Sub::templeOfInfernoMissile, SoundId::ShotInferno},
+    {Sub::capture, SoundId::SpellCutOutBuilding},
+    {Sub::monkHealMissile, SoundId::AbilityMonkHeal},
+    {Sub::bardSprintMissile, SoundId::AbilityBardSong},
+    {Sub::smokeBomb, SoundId::AbilityEngineerThrow},
+    {Sub::templarSword, SoundId::AbilityHighPriestSwordTake},
+    {Sub::flagshipMortarBomb, SoundId::ShotFlagshipMortar},
+    {Sub::flagshipReturnBomb, SoundId::ShotTavern_1726},
+    {Sub::beerBarrel, SoundId::ShotTavern_1801},
+    {Sub::beerBarrel2, SoundId::ShotTavern_1801},
+    {Sub::dwarfSapperMissile, SoundId::ShotTavern_1801},
+    {Sub::tavernBottleMissile, SoundId::ShotTavern_1801},
+    {Sub::tavernFoodMissile, SoundId::ShotTavern_1801},
 };
 
 const IdTable PROJECTILE_LAUNCHED{
-    {"chillingCryptCharge", SoundId::ShotCrypt},
-    {"cryptCharge", SoundId::ShotCrypt},
-    {"cryptCharge2", SoundId::ShotCrypt},
-    {"graveyardCharge", SoundId::ShotCrypt},
-    {"chillingCryptOrb", SoundId::ShotSnowOrb},
-    {"iceCryptOrb", SoundId::ShotSnowOrb},
-    {"cryptOfSplittingSoulsCharge", SoundId::ShotDreadfulCrypt},
-    {"cryptOfSplittingSoulsSplinter", SoundId::ShotDreadfulCrypt},
-    {"dreadfulCryptCharge", SoundId::ShotDreadfulCrypt},
-    {"energyCryptCharge", SoundId::ShotLightning},
+    {Sub::chillingCryptCharge, SoundId::ShotCrypt},
+    {Sub::cryptCharge, SoundId::ShotCrypt},
+    {Sub::cryptCharge2, SoundId::ShotCrypt},
+    {Sub::graveyardCharge, SoundId::ShotCrypt},
+    {Sub::chillingCryptOrb, SoundId::ShotSnowOrb},
+    {Sub::iceCryptOrb, SoundId::ShotSnowOrb},
+    {Sub::cryptOfSplittingSoulsCharge, SoundId::ShotDreadfulCrypt},
+    {Sub::cryptOfSplittingSoulsSplinter, SoundId::ShotDreadfulCrypt},
+    {Sub::dreadfulCryptCharge, SoundId::ShotDreadfulCrypt},
+    {Sub::energyCryptCharge, SoundId::ShotLightning},
 };
 
 const IdTable HIT{
-    {"ballistaDenBolt", SoundId::Blast},
-    {"catapultDenShell", SoundId::Blast},
-    {"rocketDenMissile", SoundId::Blast},
-    {"kingPartMissile", SoundId::Blast},
-    {"catapultDenShrapnel", SoundId::BlastSmall},
-    {"denArrow", SoundId::Hit_Arrow},
-    {"denArrow2", SoundId::Hit_Arrow},
-    {"snipersDenArrow", SoundId::Hit_Arrow},
-    {"chillingCryptOrb", SoundId::HitSnowOrb},
-    {"iceCryptOrb", SoundId::HitSnowOrb},
-    {"chillingCryptCharge", SoundId::Hit_Charge},
-    {"cryptCharge", SoundId::Hit_Charge},
-    {"cryptCharge2", SoundId::Hit_Charge},
-    {"dreadfulCryptCharge", SoundId::Hit_Charge_Fear},
-    {"templeBeam", SoundId::Hit_Fire_Small},
-    {"templeBeam2", SoundId::Hit_Fire_Small},
-    {"templeOfBeholderEye", SoundId::Hit_Fire_Small},
-    {"templeOfManyEyesBeam", SoundId::Hit_Fire_Small},
-    {"templeOfIfritRay", SoundId::Hit_Fire_Large},
-    {"meteor", SoundId::MeteorHit},
-    {"gemReturn", SoundId::GemReturn_Hit},
-    {"smokeBomb", SoundId::HitSmokeBomb},
-    {"beerBarrel", SoundId::AbilityDiverEmerge},
-    {"beerBarrel2", SoundId::AbilityDiverEmerge},
-    {"smugglerSummonMissile2", SoundId::AbilitySmugglerBoxBreak},
-    {"templarSword", SoundId::AbilityHighPriestSwordHit},
-    {"dwarfSapperMissile", SoundId::BlastFlagshipMortar},
-    {"flagshipReturnBomb", SoundId::BlastFlagshipMortar},
-    {"smokeMissilesRocket", SoundId::BlastFlagshipMortar},
-    {"scrollNovaMissile", SoundId::ScrollLightning},
-    {"dwarfWorkerMissile", SoundId::AbilityDurablePick},
+    {Sub::ballistaDenBolt, SoundId::Blast},
+    {Sub::catapultDenShell, SoundId::Blast},
+    {Sub::rocketDenMissile, SoundId::Blast},
+    {Sub::kingPartMissile, SoundId::Blast},
+    {Sub::catapultDenShrapnel, SoundId::BlastSmall},
+    {Sub::denArrow, SoundId::Hit_Arrow},
+    {Sub::denArrow2, SoundId::Hit_Arrow},
+    {Sub::snipersDenArrow, SoundId::Hit_Arrow},
+    {Sub::chillingCryptOrb, SoundId::HitSnowOrb},
+    {Sub::iceCryptOrb, SoundId::HitSnowOrb},
+    {Sub::chillingCryptCharge, SoundId::Hit_Charge},
+    {Sub::cryptCharge, SoundId::Hit_Charge},
+    {Sub::cryptCharge2, SoundId::Hit_Charge},
+    {Sub::dreadfulCryptCharge, SoundId::Hit_Charge_Fear},
+    {Sub::templeBeam, SoundId::Hit_Fire_Small},
+    {Sub::templeBeam2, SoundId::Hit_Fire_Small},
+    {Sub::templeOfBeholderEye, SoundId::Hit_Fire_Small},
+    {Sub::templeOfManyEyesBeam, SoundId::Hit_Fire_Small},
+    {Sub::templeOfIfritRay, SoundId::Hit_Fire_Large},
+    {Sub::meteor, SoundId::MeteorHit},
+    {Sub::gemReturn, SoundId::GemReturn_Hit},
+    {Sub::smokeBomb, SoundId::HitSmokeBomb},
+    {Sub::beerBarrel, SoundId::AbilityDiverEmerge},
+    {Sub::beerBarrel2, SoundId::AbilityDiverEmerge},
+    {Sub::smugglerSummonMissile2, SoundId::AbilitySmugglerBoxBreak},
+    {Sub::templarSword, SoundId::AbilityHighPriestSwordHit},
+    {Sub::dwarfSapperMissile, SoundId::BlastFlagshipMortar},
+    {Sub::flagshipReturnBomb, SoundId::BlastFlagshipMortar},
+    {Sub::smokeMissilesRocket, SoundId::BlastFlagshipMortar},
+    {Sub::scrollNovaMissile, SoundId::ScrollLightning},
+    {Sub::dwarfWorkerMissile, SoundId::AbilityDurablePick},
 };
 
-const IdTable UNIT_FLYING_UP{
-    {"chicken", SoundId::AbilityDruidFlyUp},        {"eagleDruid", SoundId::AbilityDruidFlyUp},
-    {"kiteDruid", SoundId::AbilityDruidFlyUp},      {"valkyrie", SoundId::AbilityDruidFlyUp},
-    {"diver", SoundId::AbilityDiverDive},           {"ironGuard", SoundId::AbilityIronGuardFlyUp},
-    {"ironGuard3", SoundId::AbilityIronGuardFlyUp}, {"ironGuardInvisible", SoundId::AbilityIronGuardFlyUp}};
+const IdTable UNIT_FLYING_UP{{Sub::chicken, SoundId::AbilityDruidFlyUp},
+                             {Sub::eagleDruid, SoundId::AbilityDruidFlyUp},
+                             {Sub::kiteDruid, SoundId::AbilityDruidFlyUp},
+                             {Sub::valkyrie, SoundId::AbilityDruidFlyUp},
+                             {Sub::diver, SoundId::AbilityDiverDive},
+                             {Sub::ironGuard, SoundId::AbilityIronGuardFlyUp},
+                             {Sub::ironGuard3, SoundId::AbilityIronGuardFlyUp},
+                             {Sub::ironGuardInvisible, SoundId::AbilityIronGuardFlyUp}};
 
-const IdTable UNIT_TRANSFORMED{{"amazonPhase2", SoundId::AbilityAmazonCharm},
-                               {"archmage2", SoundId::AbilityArchmageTransformBack},
-                               {"dwarfSoldier2", SoundId::AbilityBerserkTransform},
-                               {"dwarfSoldier3", SoundId::AbilityKnightArmorBreak},
-                               {"knightPhase2", SoundId::AbilityKnightArmorBreak},
-                               {"flagship", SoundId::AbilityFlagshipEmerge},
-                               {"flagshipBottomEmergence", SoundId::AbilityFlagshipExplosion},
-                               {"flagshipDive", SoundId::AbilityFlagshipDive},
-                               {"generalDefeated", SoundId::AbilityGeneralDefeat},
-                               {"king3", SoundId::AbilityKingExplosion}};
+const IdTable UNIT_TRANSFORMED{{Sub::amazonPhase2, SoundId::AbilityAmazonCharm},
+                               {Sub::archmage2, SoundId::AbilityArchmageTransformBack},
+                               {Sub::dwarfSoldier2, SoundId::AbilityBerserkTransform},
+                               {Sub::dwarfSoldier3, SoundId::AbilityKnightArmorBreak},
+                               {Sub::knightPhase2, SoundId::AbilityKnightArmorBreak},
+                               {Sub::flagship, SoundId::AbilityFlagshipEmerge},
+                               {Sub::flagshipBottomEmergence, SoundId::AbilityFlagshipExplosion},
+                               {Sub::flagshipDive, SoundId::AbilityFlagshipDive},
+                               {Sub::generalDefeated, SoundId::AbilityGeneralDefeat},
+                               {Sub::king3, SoundId::AbilityKingExplosion}};
 
-const IdTable ITEM_CREATED{{"archDruidEgg1", SoundId::AbilityArchDruidThrowEgg},
-                           {"archDruidEgg2", SoundId::AbilityArchDruidThrowEgg},
-                           {"archDruidEgg3", SoundId::AbilityArchDruidThrowEgg},
-                           {"kingPart", SoundId::AbilityKingPartLost},
-                           {"queenCrystal", SoundId::AbilityQueenCrystalAppear}};
+const IdTable ITEM_CREATED{{Sub::archDruidEgg1, SoundId::AbilityArchDruidThrowEgg},
+                           {Sub::archDruidEgg2, SoundId::AbilityArchDruidThrowEgg},
+                           {Sub::archDruidEgg3, SoundId::AbilityArchDruidThrowEgg},
+                           {Sub::kingPart, SoundId::AbilityKingPartLost},
+                           {Sub::queenCrystal, SoundId::AbilityQueenCrystalAppear}};
 
-const IdTable ITEM_PICKED_UP{{"archDruidEgg1", SoundId::AbilityArchDruidEggBreak},
-                             {"archDruidEgg2", SoundId::AbilityArchDruidEggBreak},
-                             {"archDruidEgg3", SoundId::AbilityArchDruidEggBreak},
-                             {"goldCoin", SoundId::Coins_Collect},
-                             {"treasureChest", SoundId::Coins_Collect},
-                             {"manaPotion", SoundId::ItemManaPotion},
-                             {"skull", SoundId::ItemSkull},
-                             {"scrollNova", SoundId::ItemScroll},
-                             {"scrollPolymorph", SoundId::ItemScroll},
-                             {"scrollRoots", SoundId::ItemScroll}};
+const IdTable ITEM_PICKED_UP{{Sub::archDruidEgg1, SoundId::AbilityArchDruidEggBreak},
+                             {Sub::archDruidEgg2, SoundId::AbilityArchDruidEggBreak},
+                             {Sub::archDruidEgg3, SoundId::AbilityArchDruidEggBreak},
+                             {Sub::goldCoin, SoundId::Coins_Collect},
+                             {Sub::treasureChest, SoundId::Coins_Collect},
+                             {Sub::manaPotion, SoundId::ItemManaPotion},
+                             {Sub::skull, SoundId::ItemSkull},
+                             {Sub::scrollNova, SoundId::ItemScroll},
+                             {Sub::scrollPolymorph, SoundId::ItemScroll},
+                             {Sub::scrollRoots, SoundId::ItemScroll}};
 
-const IdTable ITEM_SELF_DESTROYED{{"archDruidEgg1", SoundId::AbilityArchDruidEggHatch},
-                                  {"archDruidEgg2", SoundId::AbilityArchDruidEggHatch},
-                                  {"archDruidEgg3", SoundId::AbilityArchDruidEggHatch},
-                                  {"flagshipBomb", SoundId::BlastFlagshipMortar},
-                                  {"queenCrystal", SoundId::AbilityQueenCrystalShatter}};
+const IdTable ITEM_SELF_DESTROYED{{Sub::archDruidEgg1, SoundId::AbilityArchDruidEggHatch},
+                                  {Sub::archDruidEgg2, SoundId::AbilityArchDruidEggHatch},
+                                  {Sub::archDruidEgg3, SoundId::AbilityArchDruidEggHatch},
+                                  {Sub::flagshipBomb, SoundId::BlastFlagshipMortar},
+                                  {Sub::queenCrystal, SoundId::AbilityQueenCrystalShatter}};
 
-const IdTable PROJECTILE_CYCLE{
-    {"templeBeam", SoundId::ShotDemonFire},           {"templeBeam2", SoundId::ShotDemonFire},
-    {"templeOfManyEyesBeam", SoundId::ShotDemonFire}, {"templeOfBeholderEye", SoundId::ShotBeholderCycle},
-    {"templeOfBlackSunWave", SoundId::shotHellfire},  {"templeOfIfritRay", SoundId::IfritSound}};
+const IdTable PROJECTILE_CYCLE{{Sub::templeBeam, SoundId::ShotDemonFire},
+                               {Sub::templeBeam2, SoundId::ShotDemonFire},
+                               {Sub::templeOfManyEyesBeam, SoundId::ShotDemonFire},
+                               {Sub::templeOfBeholderEye, SoundId::ShotBeholderCycle},
+                               {Sub::templeOfBlackSunWave, SoundId::shotHellfire},
+                               {Sub::templeOfIfritRay, SoundId::IfritSound}};
 
-const IdTable BUILDING_BY_ORIGINAL{{"academy", SoundId::WindowAcademy},
-                                   {"castle", SoundId::WindowCastle},
-                                   {"elevator", SoundId::ShowWinElevator},
-                                   {"fort", SoundId::WindowStronghold},
-                                   {"goldMineBuilding", SoundId::WindowGoldMine},
-                                   {"graveyard", SoundId::WindowGraveyardEvil},
-                                   {"hiddenVillage", SoundId::WindowHiddenVillage},
-                                   {"lighthouse", SoundId::WindowLighthouseGood},
-                                   {"manaPoolBuilding", SoundId::WindowManaPool},
-                                   {"sacredStoneBuilding", SoundId::WindowSacredStone},
-                                   {"ship", SoundId::WindowPirateShip},
-                                   {"supplyDepot", SoundId::ShowWinSupplyDepot},
-                                   {"tavern", SoundId::WindowTavernGood},
-                                   {"town", SoundId::WindowTown}};
+const IdTable BUILDING_BY_ORIGINAL{{Sub::academy, SoundId::WindowAcademy},
+                                   {Sub::castle, SoundId::WindowCastle},
+                                   {Sub::elevator, SoundId::ShowWinElevator},
+                                   {Sub::fort, SoundId::WindowStronghold},
+                                   {Sub::goldMineBuilding, SoundId::WindowGoldMine},
+                                   {Sub::graveyard, SoundId::WindowGraveyardEvil},
+                                   {Sub::hiddenVillage, SoundId::WindowHiddenVillage},
+                                   {Sub::lighthouse, SoundId::WindowLighthouseGood},
+                                   {Sub::manaPoolBuilding, SoundId::WindowManaPool},
+                                   {Sub::sacredStoneBuilding, SoundId::WindowSacredStone},
+                                   {Sub::ship, SoundId::WindowPirateShip},
+                                   {Sub::supplyDepot, SoundId::ShowWinSupplyDepot},
+                                   {Sub::tavern, SoundId::WindowTavernGood},
+                                   {Sub::town, SoundId::WindowTown}};
 
-const IdTable BUILDING_BY_SUBTYPE{{"academy5", WINDOW_ACADEMY_SEIZED},
-                                  {"castle5", WINDOW_CASTLE_SEIZED},
-                                  {"fort5", WINDOW_STRONGHOLD_SEIZED},
-                                  {"graveyard", SoundId::WindowGraveyardGood},
-                                  {"hiddenVillage5", WINDOW_HIDDEN_VILLAGE_SEIZED},
-                                  {"lighthouse5", WINDOW_LIGHTHOUSE_SEIZED},
-                                  {"lighthouse6", WINDOW_LIGHTHOUSE_SEIZED},
-                                  {"lighthouse7", WINDOW_LIGHTHOUSE_SEIZED},
-                                  {"tavern4", SoundId::WindowTavernNeutral},
-                                  {"tavern5", SoundId::WindowTavernEvil},
-                                  {"tavern6", SoundId::WindowTavernEvil},
-                                  {"tavern7", SoundId::WindowTavernEvil},
-                                  {"town5", WINDOW_TOWN_SEIZED}};
+const IdTable BUILDING_BY_SUBTYPE{{Sub::academy5, WINDOW_ACADEMY_SEIZED},
+                                  {Sub::castle5, WINDOW_CASTLE_SEIZED},
+                                  {Sub::fort5, WINDOW_STRONGHOLD_SEIZED},
+                                  {Sub::graveyard, SoundId::WindowGraveyardGood},
+                                  {Sub::hiddenVillage5, WINDOW_HIDDEN_VILLAGE_SEIZED},
+                                  {Sub::lighthouse5, WINDOW_LIGHTHOUSE_SEIZED},
+                                  {Sub::lighthouse6, WINDOW_LIGHTHOUSE_SEIZED},
+                                  {Sub::lighthouse7, WINDOW_LIGHTHOUSE_SEIZED},
+                                  {Sub::tavern4, SoundId::WindowTavernNeutral},
+                                  {Sub::tavern5, SoundId::WindowTavernEvil},
+                                  {Sub::tavern6, SoundId::WindowTavernEvil},
+                                  {Sub::tavern7, SoundId::WindowTavernEvil},
+                                  {Sub::town5, WINDOW_TOWN_SEIZED}};
 
 const IdTable TOWER_PROP_ADDED{{"consecration", SoundId::TowerConsecration}};
 const IdTable UNIT_PROP_TRIGGERED{{"heal", SoundId::StatusHeal},
@@ -219,39 +230,40 @@ const IdTable UNIT_PROP_REMOVED{{"archDruidTransform", SoundId::AbilityArchDruid
                                 {"sprint", SoundId::StatusOffSprint},
                                 {"transformToChicken", SoundId::StatusOffChicken}};
 
-const NameSet ARMORED{"dwarfDrillMaster", "dwarfSoldier2",      "general", "generalDefeated", "ironGuard",
-                      "ironGuard3",       "ironGuardInvisible", "king",    "king2",           "knight",
-                      "templar",          "templarMinion"};
+const NameSet ARMORED{
+    Sub::dwarfDrillMaster, Sub::dwarfSoldier2,      Sub::general, Sub::generalDefeated, Sub::ironGuard,
+    Sub::ironGuard3,       Sub::ironGuardInvisible, Sub::king,    Sub::king2,           Sub::knight,
+    Sub::templar,          Sub::templarMinion};
 
 const IdTable UNIT_KINDS{
-    {"amazon", SoundConst::UNIT_KIND_FEMALE},
-    {"amazonPhase2", SoundConst::UNIT_KIND_FEMALE},
-    {"amazonPhase3", SoundConst::UNIT_KIND_FEMALE},
-    {"priestess", SoundConst::UNIT_KIND_FEMALE},
-    {"queen", SoundConst::UNIT_KIND_FEMALE},
-    {"queen2", SoundConst::UNIT_KIND_FEMALE},
-    {"queenSing", SoundConst::UNIT_KIND_FEMALE},
-    {"queenSmash", SoundConst::UNIT_KIND_FEMALE},
-    {"valkyrie", SoundConst::UNIT_KIND_FEMALE},
-    {"tree", SoundConst::UNIT_KIND_WOOD},
-    {"archmageThunder", SoundConst::UNIT_KIND_ELEMENTAL},
-    {"archmageWater", SoundConst::UNIT_KIND_ELEMENTAL},
-    {"thunderElemental", SoundConst::UNIT_KIND_ELEMENTAL},
-    {"thunderElementalMinion", SoundConst::UNIT_KIND_ELEMENTAL},
-    {"waterElemental", SoundConst::UNIT_KIND_ELEMENTAL},
-    {"waterElementalMinion", SoundConst::UNIT_KIND_ELEMENTAL},
-    {"chicken", SoundConst::UNIT_KIND_CHICKEN},
-    {"dwarfDrillMaster", SoundConst::UNIT_KIND_METAL},
-    {"ironGuard", SoundConst::UNIT_KIND_METAL},
-    {"ironGuard3", SoundConst::UNIT_KIND_METAL},
-    {"ironGuardInvisible", SoundConst::UNIT_KIND_METAL},
-    {"parrot", SoundConst::UNIT_KIND_BIRD},
-    {"monkey", SoundConst::UNIT_KIND_MONKEY},
-    {"flagship", SoundConst::UNIT_KIND_SHIP},
-    {"flagshipBottom", SoundConst::UNIT_KIND_SHIP},
-    {"flagshipBottomEmergence", SoundConst::UNIT_KIND_SHIP},
-    {"flagshipDive", SoundConst::UNIT_KIND_SHIP},
-    {"flagshipNormal", SoundConst::UNIT_KIND_SHIP},
+    {Sub::amazon, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::amazonPhase2, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::amazonPhase3, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::priestess, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::queen, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::queen2, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::queenSing, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::queenSmash, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::valkyrie, SoundConst::UNIT_KIND_FEMALE},
+    {Sub::tree, SoundConst::UNIT_KIND_WOOD},
+    {Sub::archmageThunder, SoundConst::UNIT_KIND_ELEMENTAL},
+    {Sub::archmageWater, SoundConst::UNIT_KIND_ELEMENTAL},
+    {Sub::thunderElemental, SoundConst::UNIT_KIND_ELEMENTAL},
+    {Sub::thunderElementalMinion, SoundConst::UNIT_KIND_ELEMENTAL},
+    {Sub::waterElemental, SoundConst::UNIT_KIND_ELEMENTAL},
+    {Sub::waterElementalMinion, SoundConst::UNIT_KIND_ELEMENTAL},
+    {Sub::chicken, SoundConst::UNIT_KIND_CHICKEN},
+    {Sub::dwarfDrillMaster, SoundConst::UNIT_KIND_METAL},
+    {Sub::ironGuard, SoundConst::UNIT_KIND_METAL},
+    {Sub::ironGuard3, SoundConst::UNIT_KIND_METAL},
+    {Sub::ironGuardInvisible, SoundConst::UNIT_KIND_METAL},
+    {Sub::parrot, SoundConst::UNIT_KIND_BIRD},
+    {Sub::monkey, SoundConst::UNIT_KIND_MONKEY},
+    {Sub::flagship, SoundConst::UNIT_KIND_SHIP},
+    {Sub::flagshipBottom, SoundConst::UNIT_KIND_SHIP},
+    {Sub::flagshipBottomEmergence, SoundConst::UNIT_KIND_SHIP},
+    {Sub::flagshipDive, SoundConst::UNIT_KIND_SHIP},
+    {Sub::flagshipNormal, SoundConst::UNIT_KIND_SHIP},
 };
 
 void play(std::int32_t id) { SoundConst::playSoundID(id); }
@@ -387,20 +399,20 @@ std::vector<SoundConst::KeyedNames> SoundConst::keyedNames() {
     }
     return names;
   };
-  return {{"GUN_FIRE", "gun", keys(GUN_FIRE)},
-          {"PROJECTILE_CREATED", "projectile", keys(PROJECTILE_CREATED)},
-          {"PROJECTILE_LAUNCHED", "projectile", keys(PROJECTILE_LAUNCHED)},
-          {"HIT", "projectile", keys(HIT)},
-          {"PROJECTILE_CYCLE", "projectile", keys(PROJECTILE_CYCLE)},
-          {"UNIT_FLYING_UP", "unit", keys(UNIT_FLYING_UP)},
-          {"UNIT_TRANSFORMED", "unit", keys(UNIT_TRANSFORMED)},
-          {"ARMORED", "unit", keys(ARMORED)},
-          {"UNIT_KINDS", "unit", keys(UNIT_KINDS)},
-          {"ITEM_CREATED", "item", keys(ITEM_CREATED)},
-          {"ITEM_PICKED_UP", "item", keys(ITEM_PICKED_UP)},
-          {"ITEM_SELF_DESTROYED", "item", keys(ITEM_SELF_DESTROYED)},
-          {"BUILDING_BY_ORIGINAL", "building", keys(BUILDING_BY_ORIGINAL)},
-          {"BUILDING_BY_SUBTYPE", "building", keys(BUILDING_BY_SUBTYPE)},
+  return {{"GUN_FIRE", Type::Gun, keys(GUN_FIRE)},
+          {"PROJECTILE_CREATED", Type::Projectile, keys(PROJECTILE_CREATED)},
+          {"PROJECTILE_LAUNCHED", Type::Projectile, keys(PROJECTILE_LAUNCHED)},
+          {"HIT", Type::Projectile, keys(HIT)},
+          {"PROJECTILE_CYCLE", Type::Projectile, keys(PROJECTILE_CYCLE)},
+          {"UNIT_FLYING_UP", Type::Unit, keys(UNIT_FLYING_UP)},
+          {"UNIT_TRANSFORMED", Type::Unit, keys(UNIT_TRANSFORMED)},
+          {"ARMORED", Type::Unit, keys(ARMORED)},
+          {"UNIT_KINDS", Type::Unit, keys(UNIT_KINDS)},
+          {"ITEM_CREATED", Type::Item, keys(ITEM_CREATED)},
+          {"ITEM_PICKED_UP", Type::Item, keys(ITEM_PICKED_UP)},
+          {"ITEM_SELF_DESTROYED", Type::Item, keys(ITEM_SELF_DESTROYED)},
+          {"BUILDING_BY_ORIGINAL", Type::Building, keys(BUILDING_BY_ORIGINAL)},
+          {"BUILDING_BY_SUBTYPE", Type::Building, keys(BUILDING_BY_SUBTYPE)},
           {"TOWER_PROP_ADDED", "property", keys(TOWER_PROP_ADDED)},
           {"UNIT_PROP_TRIGGERED", "property", keys(UNIT_PROP_TRIGGERED)},
           {"UNIT_PROP_ADDED", "property", keys(UNIT_PROP_ADDED)},
@@ -408,7 +420,7 @@ std::vector<SoundConst::KeyedNames> SoundConst::keyedNames() {
 }
 
 std::int32_t SoundConst::determineUnitKind(const std::string& unitSubtype, bool inAir) {
-  if (inAir && (unitSubtype == "eagleDruid" || unitSubtype == "kiteDruid")) return UNIT_KIND_BIRD;
+  if (inAir && (unitSubtype == Sub::eagleDruid || unitSubtype == Sub::kiteDruid)) return UNIT_KIND_BIRD;
   const std::int32_t kind = lookup(UNIT_KINDS, unitSubtype);
   return kind == NO_SOUND ? UNIT_KIND_MALE : kind;
 }
@@ -452,16 +464,16 @@ void SoundConst::playGrandSpellActivated(std::int32_t kind) {
 }
 
 void SoundConst::playBuildSound(const std::string& race) {
-  static const IdTable BY_RACE{{"Orcs", SoundId::BuildTowerOrcs},
-                               {"Undead", SoundId::BuildTowerUndeads},
-                               {"Demons", SoundId::BuildTowerDemons}};
+  static const IdTable BY_RACE{{ids::RACE_ID::Orcs, SoundId::BuildTowerOrcs},
+                               {ids::RACE_ID::Undead, SoundId::BuildTowerUndeads},
+                               {ids::RACE_ID::Demons, SoundId::BuildTowerDemons}};
   play(lookup(BY_RACE, race));
 }
 
 void SoundConst::playOpenTowerSound(const std::string& race) {
-  static const IdTable BY_RACE{{"Orcs", SoundId::WindowTowerOrcs},
-                               {"Undead", SoundId::WindowTowerUndead},
-                               {"Demons", SoundId::WindowTowerDemons}};
+  static const IdTable BY_RACE{{ids::RACE_ID::Orcs, SoundId::WindowTowerOrcs},
+                               {ids::RACE_ID::Undead, SoundId::WindowTowerUndead},
+                               {ids::RACE_ID::Demons, SoundId::WindowTowerDemons}};
   play(lookup(BY_RACE, race));
 }
 
@@ -474,7 +486,7 @@ void SoundConst::playOpenBuildingSound(const std::string& originalSubName, const
 
 void SoundConst::playBuildingSeized(const std::string& buildingSubtype) {
   play(SoundId::BuildingSeized);
-  if (buildingSubtype == "ship2") play(SoundId::Building_Seize_Ship);
+  if (buildingSubtype == Sub::ship2) play(SoundId::Building_Seize_Ship);
 }
 
 // ---- guns and projectiles ----
@@ -488,7 +500,7 @@ void SoundConst::playProjectileLaunched(const std::string& projectile) {
 }
 
 void SoundConst::playHit(const std::string& projectile) {
-  if (projectile == "tavernBottleMissile") {
+  if (projectile == Sub::tavernBottleMissile) {
     playRandom({SoundId::Hit_Tavern_Bottle_1, SoundId::Hit_Tavern_Bottle_2});
     return;
   }
@@ -617,10 +629,10 @@ void SoundConst::playUnitScared(const std::string& unit, bool inAir) {
 
 void SoundConst::playUnitPickedGem(const std::string& /*unit*/) { play(SoundId::GemSteal); }
 void SoundConst::playUnitCreated(const std::string& unit) {
-  play(unit == "flagship" ? SoundId::AbilityFlagshipEmerge : NO_SOUND);
+  play(unit == Sub::flagship ? SoundId::AbilityFlagshipEmerge : NO_SOUND);
 }
 void SoundConst::playUnitLanding(const std::string& unit) {
-  play(unit == "diver" ? SoundId::AbilityDiverEmerge : NO_SOUND);
+  play(unit == Sub::diver ? SoundId::AbilityDiverEmerge : NO_SOUND);
 }
 void SoundConst::playUnitFlyingUp(const std::string& unit) { play(lookup(UNIT_FLYING_UP, unit)); }
 void SoundConst::playUnitTransformed(const std::string& unit) { play(lookup(UNIT_TRANSFORMED, unit)); }
@@ -644,16 +656,16 @@ void SoundConst::playUnitPropAdded(const std::optional<std::string>& propertyNam
   }
   std::int32_t id = lookup(UNIT_PROP_ADDED, name);
   if (name == "callUnits") {
-    static const IdTable CALLERS{{"dendrologist", SoundId::AbilityTreeSummon},
-                                 {"general", SoundId::AbilityGeneralCall},
-                                 {"highPriest", SoundId::AbilityHighPriestSanctuaryOn}};
-    id = subName == "king" ? SoundId::AbilityKingTeleport : lookup(CALLERS, originalSubName);
+    static const IdTable CALLERS{{Sub::dendrologist, SoundId::AbilityTreeSummon},
+                                 {Sub::general, SoundId::AbilityGeneralCall},
+                                 {Sub::highPriest, SoundId::AbilityHighPriestSanctuaryOn}};
+    id = subName == Sub::king ? SoundId::AbilityKingTeleport : lookup(CALLERS, originalSubName);
   } else if (name == "invisibility") {
-    static const IdTable INVISIBLE{{"ironGuard", SoundId::AbilityIronGuardInvisible},
-                                   {"ninja", SoundId::AbilityNinjaInvisible}};
+    static const IdTable INVISIBLE{{Sub::ironGuard, SoundId::AbilityIronGuardInvisible},
+                                   {Sub::ninja, SoundId::AbilityNinjaInvisible}};
     id = lookup(INVISIBLE, originalSubName);
   } else if (name == "magic_protection") {
-    id = originalSubName == "berserk" ? SoundId::AbilityBerserkTransform : NO_SOUND;
+    id = originalSubName == Sub::berserk ? SoundId::AbilityBerserkTransform : NO_SOUND;
   }
   play(id);
 }
@@ -664,7 +676,7 @@ void SoundConst::playUnitPropTriggered(const std::string& propertyName) {
 
 void SoundConst::playUnitPropRemoved(const std::string& propertyName, const std::string& originalSubName) {
   if (propertyName == "invulnerability") {
-    play(originalSubName == "highPriest" ? SoundId::AbilityHighPriestSanctuaryOff : NO_SOUND);
+    play(originalSubName == Sub::highPriest ? SoundId::AbilityHighPriestSanctuaryOff : NO_SOUND);
     return;
   }
   play(lookup(UNIT_PROP_REMOVED, propertyName));
@@ -681,7 +693,7 @@ std::int32_t SoundConst::playProjectileCycle(const std::string& projectile,
 
 std::int32_t SoundConst::playUnitPhaseSoundCycle(const std::string& unit,
                                                  veltmark::core::VltDisposableObject& owner) {
-  if (unit != "dwarfDrillMaster") return NO_SOUND;
+  if (unit != Sub::dwarfDrillMaster) return NO_SOUND;
   play(SoundId::AbilityDrillStart);
   return createGameCycleSound(SoundId::AbilityDrill, owner);
 }

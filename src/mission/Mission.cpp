@@ -47,6 +47,8 @@ namespace mission {
 
 namespace {
 
+using Sub = ids::ACTOR_SUBTYPE_ID;
+
 using veltmark::actor::Actor;
 using veltmark::actor::Property;
 using veltmark::actor::database::ActorDef;
@@ -61,52 +63,52 @@ const char* const NO_DEF = "Mission: the start record is missing";
 const char* const TRACE_NO_DEFINITION = "Actors.xml has no definition ";
 
 // Sub-types created with a class of their own, on top of the world's kinds.
-constexpr std::array<const char*, 15> CHARGE_GUNS = {"cryptGun",
-                                                     "cryptGun2",
-                                                     "chillingCryptGun",
-                                                     "chillingCryptOrbGun",
-                                                     "dreadfulCryptGun",
-                                                     "chillingCrypt2Gun",
-                                                     "chillingCrypt2OrbGun",
-                                                     "dreadfulCrypt2Gun",
-                                                     "iceCryptGun",
-                                                     "iceCryptOrbGun",
-                                                     "energyCryptGun",
-                                                     "cryptOfSplittingSoulsGun",
-                                                     "energyMineGun",
-                                                     "graveyard2Gun",
-                                                     "caveGun"};
+constexpr std::array<const char*, 15> CHARGE_GUNS = {Sub::cryptGun,
+                                                     Sub::cryptGun2,
+                                                     Sub::chillingCryptGun,
+                                                     Sub::chillingCryptOrbGun,
+                                                     Sub::dreadfulCryptGun,
+                                                     Sub::chillingCrypt2Gun,
+                                                     Sub::chillingCrypt2OrbGun,
+                                                     Sub::dreadfulCrypt2Gun,
+                                                     Sub::iceCryptGun,
+                                                     Sub::iceCryptOrbGun,
+                                                     Sub::energyCryptGun,
+                                                     Sub::cryptOfSplittingSoulsGun,
+                                                     Sub::energyMineGun,
+                                                     Sub::graveyard2Gun,
+                                                     Sub::caveGun};
 constexpr std::array<const char*, 14> CONTINUOUS_GUNS = {
-    "templeGun",           "templeGun2",       "templeOfManyEyesGun", "templeOfManyEyes2Gun",
-    "templeOfBeholderGun", "templeOfIfritGun", "templeOfBlackSunGun", "poisonMineGun",
-    "smokeBombGun",        "lavaGun",          "priestessGun",        "lighthouseLightGun",
-    "lighthouseFireGun",   "dwarfCommanderGun"};
-constexpr std::array<const char*, 2> CONTINUOUS_GUNS5 = {"dwarfGigaDrillGun", "dwarfMinerGun"};
-constexpr std::array<const char*, 1> CONTINUOUS_GUNS6 = {"mythrilKingGun"};
+    Sub::templeGun,           Sub::templeGun2,       Sub::templeOfManyEyesGun, Sub::templeOfManyEyes2Gun,
+    Sub::templeOfBeholderGun, Sub::templeOfIfritGun, Sub::templeOfBlackSunGun, Sub::poisonMineGun,
+    Sub::smokeBombGun,        Sub::lavaGun,          Sub::priestessGun,        Sub::lighthouseLightGun,
+    Sub::lighthouseFireGun,   Sub::dwarfCommanderGun};
+constexpr std::array<const char*, 2> CONTINUOUS_GUNS5 = {Sub::dwarfGigaDrillGun, Sub::dwarfMinerGun};
+constexpr std::array<const char*, 1> CONTINUOUS_GUNS6 = {Sub::mythrilKingGun};
 constexpr std::array<const char*, 13> PERSISTENT_PROJECTILES = {
-    "templeBeam",           "templeBeam2",         "templeOfManyEyesBeam",
-    "templeOfBeholderEye",  "templeOfIfritRay",    "templeOfBlackSunWave",
-    "poisonMineCloud",      "smokeBombCloud",      "lavaPool",
-    "priestessMissile",     "lighthouseLightBeam", "lighthouseFireBeam",
-    "dwarfCommanderMissile"};
-constexpr std::array<const char*, 3> PERSISTENT_PROJECTILES5 = {"dwarfWorkerMissile", "dwarfGigaDrillMissile",
-                                                                "mythrilKingBeam"};
+    Sub::templeBeam,           Sub::templeBeam2,         Sub::templeOfManyEyesBeam,
+    Sub::templeOfBeholderEye,  Sub::templeOfIfritRay,    Sub::templeOfBlackSunWave,
+    Sub::poisonMineCloud,      Sub::smokeBombCloud,      Sub::lavaPool,
+    Sub::priestessMissile,     Sub::lighthouseLightBeam, Sub::lighthouseFireBeam,
+    Sub::dwarfCommanderMissile};
+constexpr std::array<const char*, 3> PERSISTENT_PROJECTILES5 = {
+    Sub::dwarfWorkerMissile, Sub::dwarfGigaDrillMissile, Sub::mythrilKingBeam};
 
 // Badge metric ids come from the badges' own table.
 using Metrics = badges::Badges;
 
 // Boss kinds and their kill metrics, in the order they are looked up.
 constexpr std::array<std::pair<const char*, std::string_view>, 10> BOSS_METRICS = {{
-    {"archDruid", Metrics::METRIC_BOSS_3_KILLS},
-    {"archmage", Metrics::METRIC_BOSS_4_KILLS},
-    {"flagship", Metrics::METRIC_BOSS_7_KILLS},
-    {"general", Metrics::METRIC_BOSS_1_KILLS},
-    {"highPriest", Metrics::METRIC_BOSS_2_KILLS},
-    {"king", Metrics::METRIC_BOSS_5_KILLS},
-    {"queen", Metrics::METRIC_BOSS_6_KILLS},
-    {"theDwarfKingBeer", Metrics::METRIC_BOSS_8_3_KILLS},
-    {"theDwarfKingMine", Metrics::METRIC_BOSS_8_2_KILLS},
-    {"theDwarfKingMitril", Metrics::METRIC_BOSS_8_1_KILLS},
+    {Sub::archDruid, Metrics::METRIC_BOSS_3_KILLS},
+    {Sub::archmage, Metrics::METRIC_BOSS_4_KILLS},
+    {Sub::flagship, Metrics::METRIC_BOSS_7_KILLS},
+    {Sub::general, Metrics::METRIC_BOSS_1_KILLS},
+    {Sub::highPriest, Metrics::METRIC_BOSS_2_KILLS},
+    {Sub::king, Metrics::METRIC_BOSS_5_KILLS},
+    {Sub::queen, Metrics::METRIC_BOSS_6_KILLS},
+    {Sub::theDwarfKingBeer, Metrics::METRIC_BOSS_8_3_KILLS},
+    {Sub::theDwarfKingMine, Metrics::METRIC_BOSS_8_2_KILLS},
+    {Sub::theDwarfKingMitril, Metrics::METRIC_BOSS_8_1_KILLS},
 }};
 
 // Actor types, kinds, parameters and properties the rules name.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "badges/Badges.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "metagame/Skill.h"
 #include "metagame/SkillTreeSet.h"
 #include "mission/stats/MissionStats.h"
@@ -24,6 +25,8 @@ namespace progress {
 
 namespace {
 
+using Sub = ids::ACTOR_SUBTYPE_ID;
+
 namespace mapvalue = veltmark::core::mapvalue;
 
 constexpr const char* CODE_WINDOW_ITEM = "aa7";
@@ -35,10 +38,10 @@ struct LetterItem {
 };
 
 constexpr LetterItem LETTER_ITEMS[] = {
-    {"scrollRoots", Profile::HELP_LETTER_ROOTS, "fb1"},
-    {"scrollPolymorph", Profile::HELP_LETTER_POLYMORPH, "fb2"},
-    {"scrollNova", Profile::HELP_LETTER_NOVA, "fb3"},
-    {"skull", Profile::HELP_LETTER_SKULL, "fa3"},
+    {Sub::scrollRoots, Profile::HELP_LETTER_ROOTS, "fb1"},
+    {Sub::scrollPolymorph, Profile::HELP_LETTER_POLYMORPH, "fb2"},
+    {Sub::scrollNova, Profile::HELP_LETTER_NOVA, "fb3"},
+    {Sub::skull, Profile::HELP_LETTER_SKULL, "fa3"},
 };
 
 // A stored flag when present: a boolean as it is, a number when non-zero,
@@ -139,7 +142,7 @@ bool Profile::checkPickUpHelp() {
 
 std::string Profile::checkWindowItem(std::string_view id) {
   if ((m_srollItemHelp & HELP_WINDOW_ITEM) != 0) return {};
-  if (id != "scrollPolymorph" && id != "scrollRoots" && id != "scrollNova") return {};
+  if (id != Sub::scrollPolymorph && id != Sub::scrollRoots && id != Sub::scrollNova) return {};
   m_srollItemHelp |= HELP_WINDOW_ITEM;
   return CODE_WINDOW_ITEM;
 }

@@ -26,8 +26,9 @@ using ActorReference = veltmark::actor::database::ActorReference;
 using ActorsDataBase = veltmark::actor::database::ActorsDataBase;
 
 // The elements of the spells file, one per spell, in the order they are loaded.
-inline constexpr std::array<const char*, 7> SPELL_ELEMENTS = {"meteor",  "terror",     "cutOut",    "addGold",
-                                                              "addMana", "armageddon", "gemsReturn"};
+inline constexpr std::array<const char*, 7> SPELL_ELEMENTS = {
+    "meteor", "terror",  // quoted-names: elements of the spells file, not actors
+    "cutOut", "addGold", "addMana", "armageddon", "gemsReturn"};
 // The container's seven spell elements in that order; a missing one fails
 // with the reader's missing-element text.
 std::array<veltmark::xml::XmlElement, SPELL_ELEMENTS.size()> spellElements(

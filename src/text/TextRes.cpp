@@ -4,12 +4,15 @@
 #include <climits>
 #include <string_view>
 
+#include "ids/ACTOR_SUBTYPE_ID.h"
 #include "text/HiddenBadgeTexts.h"
 #include "text/TextENG.h"
 
 namespace text {
 
 namespace {
+
+using Sub = ids::ACTOR_SUBTYPE_ID;
 
 using Getter = const std::string& (ITextRes::*)() const;
 
@@ -42,55 +45,55 @@ struct UnitRow {
 #define VELTMARK_MINION(key, x) \
   UnitRow { key, &ITextRes::NAME_##x, nullptr, nullptr }
 constexpr std::array<UnitRow, 49> UNITS = {{
-    VELTMARK_UNIT("amazon", AMAZON),
-    VELTMARK_UNIT("archDruid", ARCHDRUID),
-    VELTMARK_UNIT("archmage", ARCHMAGE),
-    VELTMARK_UNIT("barbarian", BARBARIAN),
-    VELTMARK_UNIT("bard", BARD),
-    VELTMARK_UNIT("berserk", BERSERK),
-    VELTMARK_UNIT("blacksmith", BLACKSMITH),
-    VELTMARK_UNIT("cook", COOK),
-    VELTMARK_UNIT("dendrologist", DENDROLOGIST),
-    VELTMARK_UNIT("diver", DIVER),
-    VELTMARK_UNIT("dwarfCommander", DWARF_COMMANDER),
-    VELTMARK_UNIT("dwarfDrillMaster", DWARF_DRILL_MASTER),
-    VELTMARK_UNIT("dwarfEngineer", DWARF_ENGINEER),
-    VELTMARK_UNIT("dwarfMiner", DWARF_MINER),
-    VELTMARK_UNIT("dwarfSapper", DWARF_SAPPER),
-    VELTMARK_UNIT("dwarfSoldier", DWARF_SOLDIER),
-    VELTMARK_UNIT("dwarfSupplier", DWARF_SUPPLIER),
-    VELTMARK_UNIT("eagleDruid", EAGLEDRUID),
-    VELTMARK_UNIT("engineer", ENGINEER),
-    VELTMARK_UNIT("flagship", FLAGHSHIP),
-    VELTMARK_UNIT("general", GENERAL),
-    VELTMARK_UNIT("guard", GUARD),
-    VELTMARK_UNIT("highPriest", HIGHPRIEST),
-    VELTMARK_UNIT("ironGuard", IRONGUARD),
-    VELTMARK_UNIT("king", THEKING),
-    VELTMARK_UNIT("kiteDruid", KITEDRUID),
-    VELTMARK_UNIT("knight", KNIGHT),
-    VELTMARK_UNIT("masterThief", ADVENTURER),
-    VELTMARK_UNIT("monk", MONK),
-    VELTMARK_UNIT("ninja", NINJA),
-    VELTMARK_UNIT("paladin", PALADIN),
-    VELTMARK_UNIT("peasant", PEASANT),
-    VELTMARK_UNIT("pirate", PIRATE),
-    VELTMARK_UNIT("priestess", PRIESTESS),
-    VELTMARK_UNIT("queen", THEQUEEN),
-    VELTMARK_UNIT("rogue", ROGUE),
-    VELTMARK_UNIT("smuggler", SMUGLER),
-    VELTMARK_UNIT("templar", TEMPLAR),
-    VELTMARK_MINION("templarMinion", TEMPLAR),
-    VELTMARK_UNIT("theDwarfKingBeer", DWARF_KINGS),
-    VELTMARK_UNIT("theDwarfKingMine", DWARF_KINGS),
-    VELTMARK_UNIT("theDwarfKingMitril", DWARF_KINGS),
-    VELTMARK_UNIT("theDwarfKings", DWARF_KINGS),
-    VELTMARK_UNIT("thunderElemental", THUNDERELEMENTAL),
-    VELTMARK_MINION("thunderElementalMinion", THUNDERELEMENTAL),
-    VELTMARK_UNIT("valkyrie", VALKYRIE),
-    VELTMARK_UNIT("waterElemental", WATERELEMENTAL),
-    VELTMARK_MINION("waterElementalMinion", WATERELEMENTAL),
-    VELTMARK_UNIT("wizard", WIZARD),
+    VELTMARK_UNIT(Sub::amazon, AMAZON),
+    VELTMARK_UNIT(Sub::archDruid, ARCHDRUID),
+    VELTMARK_UNIT(Sub::archmage, ARCHMAGE),
+    VELTMARK_UNIT(Sub::barbarian, BARBARIAN),
+    VELTMARK_UNIT(Sub::bard, BARD),
+    VELTMARK_UNIT(Sub::berserk, BERSERK),
+    VELTMARK_UNIT(Sub::blacksmith, BLACKSMITH),
+    VELTMARK_UNIT(Sub::cook, COOK),
+    VELTMARK_UNIT(Sub::dendrologist, DENDROLOGIST),
+    VELTMARK_UNIT(Sub::diver, DIVER),
+    VELTMARK_UNIT(Sub::dwarfCommander, DWARF_COMMANDER),
+    VELTMARK_UNIT(Sub::dwarfDrillMaster, DWARF_DRILL_MASTER),
+    VELTMARK_UNIT(Sub::dwarfEngineer, DWARF_ENGINEER),
+    VELTMARK_UNIT(Sub::dwarfMiner, DWARF_MINER),
+    VELTMARK_UNIT(Sub::dwarfSapper, DWARF_SAPPER),
+    VELTMARK_UNIT(Sub::dwarfSoldier, DWARF_SOLDIER),
+    VELTMARK_UNIT(Sub::dwarfSupplier, DWARF_SUPPLIER),
+    VELTMARK_UNIT(Sub::eagleDruid, EAGLEDRUID),
+    VELTMARK_UNIT(Sub::engineer, ENGINEER),
+    VELTMARK_UNIT(Sub::flagship, FLAGHSHIP),
+    VELTMARK_UNIT(Sub::general, GENERAL),
+    VELTMARK_UNIT(Sub::guard, GUARD),
+    VELTMARK_UNIT(Sub::highPriest, HIGHPRIEST),
+    VELTMARK_UNIT(Sub::ironGuard, IRONGUARD),
+    VELTMARK_UNIT(Sub::king, THEKING),
+    VELTMARK_UNIT(Sub::kiteDruid, KITEDRUID),
+    VELTMARK_UNIT(Sub::knight, KNIGHT),
+    VELTMARK_UNIT(Sub::masterThief, ADVENTURER),
+    VELTMARK_UNIT(Sub::monk, MONK),
+    VELTMARK_UNIT(Sub::ninja, NINJA),
+    VELTMARK_UNIT(Sub::paladin, PALADIN),
+    VELTMARK_UNIT(Sub::peasant, PEASANT),
+    VELTMARK_UNIT(Sub::pirate, PIRATE),
+    VELTMARK_UNIT(Sub::priestess, PRIESTESS),
+    VELTMARK_UNIT(Sub::queen, THEQUEEN),
+    VELTMARK_UNIT(Sub::rogue, ROGUE),
+    VELTMARK_UNIT(Sub::smuggler, SMUGLER),
+    VELTMARK_UNIT(Sub::templar, TEMPLAR),
+    VELTMARK_MINION(Sub::templarMinion, TEMPLAR),
+    VELTMARK_UNIT(Sub::theDwarfKingBeer, DWARF_KINGS),
+    VELTMARK_UNIT(Sub::theDwarfKingMine, DWARF_KINGS),
+    VELTMARK_UNIT(Sub::theDwarfKingMitril, DWARF_KINGS),
+    VELTMARK_UNIT(Sub::theDwarfKings, DWARF_KINGS),
+    VELTMARK_UNIT(Sub::thunderElemental, THUNDERELEMENTAL),
+    VELTMARK_MINION(Sub::thunderElementalMinion, THUNDERELEMENTAL),
+    VELTMARK_UNIT(Sub::valkyrie, VALKYRIE),
+    VELTMARK_UNIT(Sub::waterElemental, WATERELEMENTAL),
+    VELTMARK_MINION(Sub::waterElementalMinion, WATERELEMENTAL),
+    VELTMARK_UNIT(Sub::wizard, WIZARD),
 }};
 #undef VELTMARK_UNIT
 #undef VELTMARK_MINION
@@ -105,33 +108,33 @@ struct TowerRow {
 #define VELTMARK_TOWER(key, b) \
   TowerRow { key, &ITextRes::b, &ITextRes::b##_TEXT, &ITextRes::b##_TEXT2 }
 constexpr std::array<TowerRow, 27> TOWERS = {{
-    VELTMARK_TOWER("ballistaDen2Tower", ORC_TOWER_BALLISTA_DEN_2),
-    VELTMARK_TOWER("ballistaDenTower", ORC_TOWER_BALLISTA_DEN),
-    VELTMARK_TOWER("bunkerDenTower", ORC_TOWER_BUNKER_DEN),
-    VELTMARK_TOWER("catapultDenTower", ORC_TOWER_CATAPULT_DEN),
-    VELTMARK_TOWER("chillingCrypt2Tower", UNDEAD_TOWER_CHILLING_CRYPT_2),
-    VELTMARK_TOWER("chillingCryptTower", UNDEAD_TOWER_CHILLING_CRYPT),
-    VELTMARK_TOWER("cryptOfSplittingSoulsTower", UNDEAD_TOWER_CRYPT_OF_SPLITTING_SOULS),
-    VELTMARK_TOWER("cryptTower", UNDEAD_TOWER_CRYPT),
-    VELTMARK_TOWER("cryptTower2", UNDEAD_TOWER_CRYPT_2),
-    VELTMARK_TOWER("denTower", ORC_TOWER_DEN),
-    VELTMARK_TOWER("denTower2", ORC_TOWER_DEN_2),
-    VELTMARK_TOWER("dreadfulCrypt2Tower", UNDEAD_TOWER_DREADFUL_CRYPT_2),
-    VELTMARK_TOWER("dreadfulCryptTower", UNDEAD_TOWER_DREADFUL_CRYPT),
-    VELTMARK_TOWER("energyCryptTower", UNDEAD_TOWER_ENERGY_CRYPT),
-    VELTMARK_TOWER("iceCryptTower", UNDEAD_TOWER_ICE_CRYPT),
-    VELTMARK_TOWER("rocketDenTower", ORC_TOWER_ROCKET_DEN),
-    VELTMARK_TOWER("snipersDen2Tower", ORC_TOWER_SNIPERS_DEN_2),
-    VELTMARK_TOWER("snipersDenTower", ORC_TOWER_SNIPERS_DEN),
-    VELTMARK_TOWER("templeOfBeholderTower", DEMONS_TOWER_TEMPLE_OF_BEHOLDER),
-    VELTMARK_TOWER("templeOfBlackSunTower", DEMONS_TOWER_TEMPLE_OF_BLACK_SUN),
-    VELTMARK_TOWER("templeOfIfritTower", DEMONS_TOWER_TEMPLE_OF_IFRIT),
-    VELTMARK_TOWER("templeOfInferno2Tower", DEMONS_TOWER_TEMPLE_OF_INFERNO_2),
-    VELTMARK_TOWER("templeOfInfernoTower", DEMONS_TOWER_TEMPLE_OF_INFERNO),
-    VELTMARK_TOWER("templeOfManyEyes2Tower", DEMONS_TOWER_TEMPLE_OF_MANY_EYES_2),
-    VELTMARK_TOWER("templeOfManyEyesTower", DEMONS_TOWER_TEMPLE_OF_MANY_EYES),
-    VELTMARK_TOWER("templeTower", DEMONS_TOWER_TEMPLE),
-    VELTMARK_TOWER("templeTower2", DEMONS_TOWER_TEMPLE_2),
+    VELTMARK_TOWER(Sub::ballistaDen2Tower, ORC_TOWER_BALLISTA_DEN_2),
+    VELTMARK_TOWER(Sub::ballistaDenTower, ORC_TOWER_BALLISTA_DEN),
+    VELTMARK_TOWER(Sub::bunkerDenTower, ORC_TOWER_BUNKER_DEN),
+    VELTMARK_TOWER(Sub::catapultDenTower, ORC_TOWER_CATAPULT_DEN),
+    VELTMARK_TOWER(Sub::chillingCrypt2Tower, UNDEAD_TOWER_CHILLING_CRYPT_2),
+    VELTMARK_TOWER(Sub::chillingCryptTower, UNDEAD_TOWER_CHILLING_CRYPT),
+    VELTMARK_TOWER(Sub::cryptOfSplittingSoulsTower, UNDEAD_TOWER_CRYPT_OF_SPLITTING_SOULS),
+    VELTMARK_TOWER(Sub::cryptTower, UNDEAD_TOWER_CRYPT),
+    VELTMARK_TOWER(Sub::cryptTower2, UNDEAD_TOWER_CRYPT_2),
+    VELTMARK_TOWER(Sub::denTower, ORC_TOWER_DEN),
+    VELTMARK_TOWER(Sub::denTower2, ORC_TOWER_DEN_2),
+    VELTMARK_TOWER(Sub::dreadfulCrypt2Tower, UNDEAD_TOWER_DREADFUL_CRYPT_2),
+    VELTMARK_TOWER(Sub::dreadfulCryptTower, UNDEAD_TOWER_DREADFUL_CRYPT),
+    VELTMARK_TOWER(Sub::energyCryptTower, UNDEAD_TOWER_ENERGY_CRYPT),
+    VELTMARK_TOWER(Sub::iceCryptTower, UNDEAD_TOWER_ICE_CRYPT),
+    VELTMARK_TOWER(Sub::rocketDenTower, ORC_TOWER_ROCKET_DEN),
+    VELTMARK_TOWER(Sub::snipersDen2Tower, ORC_TOWER_SNIPERS_DEN_2),
+    VELTMARK_TOWER(Sub::snipersDenTower, ORC_TOWER_SNIPERS_DEN),
+    VELTMARK_TOWER(Sub::templeOfBeholderTower, DEMONS_TOWER_TEMPLE_OF_BEHOLDER),
+    VELTMARK_TOWER(Sub::templeOfBlackSunTower, DEMONS_TOWER_TEMPLE_OF_BLACK_SUN),
+    VELTMARK_TOWER(Sub::templeOfIfritTower, DEMONS_TOWER_TEMPLE_OF_IFRIT),
+    VELTMARK_TOWER(Sub::templeOfInferno2Tower, DEMONS_TOWER_TEMPLE_OF_INFERNO_2),
+    VELTMARK_TOWER(Sub::templeOfInfernoTower, DEMONS_TOWER_TEMPLE_OF_INFERNO),
+    VELTMARK_TOWER(Sub::templeOfManyEyes2Tower, DEMONS_TOWER_TEMPLE_OF_MANY_EYES_2),
+    VELTMARK_TOWER(Sub::templeOfManyEyesTower, DEMONS_TOWER_TEMPLE_OF_MANY_EYES),
+    VELTMARK_TOWER(Sub::templeTower, DEMONS_TOWER_TEMPLE),
+    VELTMARK_TOWER(Sub::templeTower2, DEMONS_TOWER_TEMPLE_2),
 }};
 #undef VELTMARK_TOWER
 
@@ -243,16 +246,16 @@ struct DropRow {
 };
 constexpr std::array<DropRow, 9> DROPS = {{
     {"cutOutSpell", &ITextRes::SPELL_GREEN, &ITextRes::SPELL_GREEN_INFO, &ITextRes::SPELL_GREEN_QUOTE},
-    {"goldCoin", &ITextRes::ITEM_GOLD_NAME, &ITextRes::ITEM_GOLD_TEXT, &ITextRes::ITEM_GOLD_QUOTE},
-    {"manaPotion", &ITextRes::ITEM_MANA_NAME, &ITextRes::ITEM_MANA_TEXT, &ITextRes::ITEM_MANA_QUOTE},
+    {Sub::goldCoin, &ITextRes::ITEM_GOLD_NAME, &ITextRes::ITEM_GOLD_TEXT, &ITextRes::ITEM_GOLD_QUOTE},
+    {Sub::manaPotion, &ITextRes::ITEM_MANA_NAME, &ITextRes::ITEM_MANA_TEXT, &ITextRes::ITEM_MANA_QUOTE},
     {"meteorSpell", &ITextRes::SPELL_RED, &ITextRes::SPELL_RED_INFO, &ITextRes::SPELL_RED_QUOTE},
-    {"scrollNova", &ITextRes::ITEM_SCROLL_OF_THUNDER_NAME, &ITextRes::ITEM_SCROLL_OF_THUNDER_TEXT,
+    {Sub::scrollNova, &ITextRes::ITEM_SCROLL_OF_THUNDER_NAME, &ITextRes::ITEM_SCROLL_OF_THUNDER_TEXT,
      &ITextRes::ITEM_SCROLL_OF_THUNDER_QUOTE},
-    {"scrollPolymorph", &ITextRes::ITEM_SCROLL_OF_POLYMORPH_NAME, &ITextRes::ITEM_SCROLL_OF_POLYMORPH_TEXT,
+    {Sub::scrollPolymorph, &ITextRes::ITEM_SCROLL_OF_POLYMORPH_NAME, &ITextRes::ITEM_SCROLL_OF_POLYMORPH_TEXT,
      &ITextRes::ITEM_SCROLL_OF_POLYMORPH_QUOTE},
-    {"scrollRoots", &ITextRes::ITEM_SCROLL_OF_STASIS_NAME, &ITextRes::ITEM_SCROLL_OF_STASIS_TEXT,
+    {Sub::scrollRoots, &ITextRes::ITEM_SCROLL_OF_STASIS_NAME, &ITextRes::ITEM_SCROLL_OF_STASIS_TEXT,
      &ITextRes::ITEM_SCROLL_OF_STASIS_QUOTE},
-    {"skull", &ITextRes::ITEM_SKULL_NAME, &ITextRes::ITEM_SKULL_TEXT, &ITextRes::ITEM_SKULL_QUOTE},
+    {Sub::skull, &ITextRes::ITEM_SKULL_NAME, &ITextRes::ITEM_SKULL_TEXT, &ITextRes::ITEM_SKULL_QUOTE},
     {"terrorSpell", &ITextRes::SPELL_BLUE, &ITextRes::SPELL_BLUE_INFO, &ITextRes::SPELL_BLUE_QUOTE},
 }};
 
@@ -282,24 +285,24 @@ struct BuildingRow {
   &ITextRes::ABIL_##a##_NAME, &ITextRes::ABIL_##a##_DESCR, from, &ITextRes::ABIL_##b##_NAME, \
       &ITextRes::ABIL_##b##_DESCR
 constexpr std::array<BuildingRow, 14> BUILDINGS = {{
-    {"academy", VELTMARK_TEXTS(ARCANEACADEMY), VELTMARK_ONE_ACTION(SABOTAGE), 4},
-    {"castle", VELTMARK_TEXTS(CASTLE), VELTMARK_ONE_ACTION(BLAST_TOWER), 4},
-    {"elevator", &ITextRes::NAME_ELEVATOR, &ITextRes::TEXT_ELEVATOR, &ITextRes::SEIZED_ELEVATOR,
+    {Sub::academy, VELTMARK_TEXTS(ARCANEACADEMY), VELTMARK_ONE_ACTION(SABOTAGE), 4},
+    {Sub::castle, VELTMARK_TEXTS(CASTLE), VELTMARK_ONE_ACTION(BLAST_TOWER), 4},
+    {Sub::elevator, &ITextRes::NAME_ELEVATOR, &ITextRes::TEXT_ELEVATOR, &ITextRes::SEIZED_ELEVATOR,
      &ITextRes::QUOTE_ELEVATOR, &ITextRes::SEIZED_QUOTE_ELEVATOR, VELTMARK_ONE_ACTION(CUT_THE_ROPE), 3},
-    {"fort", VELTMARK_TEXTS(FORT), VELTMARK_ONE_ACTION(EARTHQUAKE), 4},
-    {"goldMineBuilding", VELTMARK_TEXTS(GOLDMINE), VELTMARK_ONE_ACTION(SEND_UNDEAD_MINER), 3},
-    {"graveyard", VELTMARK_TEXTS(GRAVEYARD),
+    {Sub::fort, VELTMARK_TEXTS(FORT), VELTMARK_ONE_ACTION(EARTHQUAKE), 4},
+    {Sub::goldMineBuilding, VELTMARK_TEXTS(GOLDMINE), VELTMARK_ONE_ACTION(SEND_UNDEAD_MINER), 3},
+    {Sub::graveyard, VELTMARK_TEXTS(GRAVEYARD),
      VELTMARK_TWO_ACTIONS(INSTALL_CHARGE_GENERATOR, 1, BOOST_GENERATOR), 5},
-    {"hiddenVillage", VELTMARK_TEXTS(HIDDENVILLAGE), VELTMARK_ONE_ACTION(SET_FIRE), 4},
-    {"lighthouse", VELTMARK_TEXTS(LIGHTHOUSE), VELTMARK_TWO_ACTIONS(BREAK_LAMP, 3, INSTALL_FIRE_LAMP), 6},
-    {"manaPoolBuilding", VELTMARK_TEXTS(MANAPOOL), VELTMARK_ONE_ACTION(BUILD_MANA_EXTRACTOR), 3},
-    {"sacredStoneBuilding", VELTMARK_TEXTS(SACREDSTONE), VELTMARK_ONE_ACTION(BREAK_STONE), 1},
-    {"ship", VELTMARK_TEXTS(SHIP), VELTMARK_ONE_ACTION(BLAST_POWDER_KEG), 4},
-    {"supplyDepot", &ITextRes::NAME_SUPPLY_DEPOT, &ITextRes::TEXT_SUPPLY_DEPOT,
+    {Sub::hiddenVillage, VELTMARK_TEXTS(HIDDENVILLAGE), VELTMARK_ONE_ACTION(SET_FIRE), 4},
+    {Sub::lighthouse, VELTMARK_TEXTS(LIGHTHOUSE), VELTMARK_TWO_ACTIONS(BREAK_LAMP, 3, INSTALL_FIRE_LAMP), 6},
+    {Sub::manaPoolBuilding, VELTMARK_TEXTS(MANAPOOL), VELTMARK_ONE_ACTION(BUILD_MANA_EXTRACTOR), 3},
+    {Sub::sacredStoneBuilding, VELTMARK_TEXTS(SACREDSTONE), VELTMARK_ONE_ACTION(BREAK_STONE), 1},
+    {Sub::ship, VELTMARK_TEXTS(SHIP), VELTMARK_ONE_ACTION(BLAST_POWDER_KEG), 4},
+    {Sub::supplyDepot, &ITextRes::NAME_SUPPLY_DEPOT, &ITextRes::TEXT_SUPPLY_DEPOT,
      &ITextRes::SEIZED_SUPPLY_DEPOT, &ITextRes::QUOTE_SUPPLY_DEPOT, &ITextRes::SEIZED_QUOTE_SUPPLY_DEPOT,
      VELTMARK_TWO_ACTIONS(FRIGHTEN_THE_STAFF, 3, SEND_GOBLIN_LOOTER), 6},
-    {"tavern", VELTMARK_TEXTS(TAVERN), VELTMARK_TWO_ACTIONS(STEAL_ALE, 3, IT_OVERLORD_THREAT), 6},
-    {"town", VELTMARK_TEXTS(TOWN), VELTMARK_ONE_ACTION(CURSE_QUARTER), 4},
+    {Sub::tavern, VELTMARK_TEXTS(TAVERN), VELTMARK_TWO_ACTIONS(STEAL_ALE, 3, IT_OVERLORD_THREAT), 6},
+    {Sub::town, VELTMARK_TEXTS(TOWN), VELTMARK_ONE_ACTION(CURSE_QUARTER), 4},
 }};
 #undef VELTMARK_TEXTS
 #undef VELTMARK_ONE_ACTION
@@ -324,23 +327,23 @@ std::string attackersLine(std::int32_t percent, const char* gold) {
 
 // The effect of step s (within the building's range) of the building `key`.
 std::string seizeStepLine(std::string_view key, std::int32_t s) {
-  if (key == "academy" || key == "fort" || key == "hiddenVillage" || key == "ship")
+  if (key == Sub::academy || key == Sub::fort || key == Sub::hiddenVillage || key == Sub::ship)
     return attackersLine(25 * s, "100");
-  if (key == "castle") return attackersLine(25 * s, "200");
-  if (key == "town") return attackersLine(25 * s, "150");
+  if (key == Sub::castle) return attackersLine(25 * s, "200");
+  if (key == Sub::town) return attackersLine(25 * s, "150");
   // A third of the crew per step; the last step takes them all.
-  if (key == "elevator") return attackersLine(s == 3 ? 100 : 33 * s, "100");
-  if (key == "goldMineBuilding") return "+" + std::to_string(s) + " gold";
-  if (key == "manaPoolBuilding") return "+" + std::to_string(s) + " mana";
-  if (key == "graveyard") return std::to_string(s + 2) + " max. charges";
+  if (key == Sub::elevator) return attackersLine(s == 3 ? 100 : 33 * s, "100");
+  if (key == Sub::goldMineBuilding) return "+" + std::to_string(s) + " gold";
+  if (key == Sub::manaPoolBuilding) return "+" + std::to_string(s) + " mana";
+  if (key == Sub::graveyard) return std::to_string(s + 2) + " max. charges";
   // Lamps and drinks go first, new ones come from the step after the last.
-  if (key == "lighthouse")
+  if (key == Sub::lighthouse)
     return s < 4 ? std::to_string(3 - s) + " haste ray(s)" : std::to_string(s - 3) + " scorching ray(s)";
-  if (key == "tavern")
+  if (key == Sub::tavern)
     return s < 4 ? std::to_string(3 - s) + " refreshing drink(s)"
                  : std::to_string(s - 3) + " empty bottle(s)";
-  if (key == "sacredStoneBuilding") return "Sacred Stone is removed";
-  if (key == "supplyDepot") {
+  if (key == Sub::sacredStoneBuilding) return "Sacred Stone is removed";
+  if (key == Sub::supplyDepot) {
     if (s < 3) return "Fire rate: " + std::to_string(s + 3);
     if (s == 3) return "Stop throwing the barrels";
     return "+" + std::to_string(s - 3) + " mana";

@@ -13,12 +13,15 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <unistd.h>
 
-#include "content/ViewNames.h"
+#include "actorview/BuildingViewBuilder.h"
+#include "actorview/ItemView.h"
+#include "actorview/TopDownActorViewBuilder.h"
 #include "contentcheck/ContentCheck.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/xml/XmlDocument.h"
@@ -313,30 +316,49 @@ TEST(ContentCheck, AMissingOrBrokenLevelFileIsAFault) {
   EXPECT_EQ(found.find("maps/Map_1.xml"), std::string::npos) << found;
 }
 
-// The views' names are vocabulary of the known kinds, each once; the
-// definition files are checked against them once the actor file is there.
-TEST(ContentCheck, TheViewNamesAreVocabularyOfKnownKinds) {
-  const std::vector<contentcheck::WantedName> names =
-      contentcheck::test::viewVocabulary((FIXTURES / "ViewNames.txt").string());
-  ASSERT_FALSE(names.empty());
-  const std::set<std::string> kinds{"tower", "gun", "projectile", "item", "unit", "building"};
-  std::set<std::pair<std::string, std::string>> seen;
-  for (const contentcheck::WantedName& wanted : names) {
-    EXPECT_TRUE(kinds.contains(wanted.kind)) << wanted.kind << " " << wanted.name;
-    EXPECT_TRUE(seen.insert({wanted.kind, wanted.name}).second) << wanted.name << " twice";
+// The names the actor views' tables key on, read from the tables: each must
+// be an actor of its kind. The keys are sub-name constants, so each is an
+// actor of the file; what this adds is its kind, and the building levels the
+// building table makes by appending a digit to a kind. The unit views' tables
+// mix units and their guns and tell no kind: their constants alone vouch.
+const char* const VIEW_NAMES_SOURCE = "actor views";
+
+std::vector<contentcheck::WantedName> viewVocabulary() {
+  using actorview::TopDownActorViewBuilder;
+  std::vector<contentcheck::WantedName> names;
+  const auto add = [&](std::string_view kind, std::string_view name) {
+    names.push_back({std::string(name), std::string(kind), VIEW_NAMES_SOURCE});
+  };
+  for (const auto table : {TopDownActorViewBuilder::projectileArt(), TopDownActorViewBuilder::blastArt(),
+                           TopDownActorViewBuilder::groundBlastArt()}) {
+    for (const TopDownActorViewBuilder::ArtRow& row : table) {
+      for (const char* name : row.subNames) add("projectile", name);
+    }
   }
+  for (const char* name : TopDownActorViewBuilder::gunSubNames()) add("gun", name);
+  for (const actorview::ItemView::ItemArt& row : actorview::ItemView::itemArt()) add("item", row.subName);
+  for (const actorview::BuildingViewBuilder::BuildingArt& row :
+       actorview::BuildingViewBuilder::buildingArt()) {
+    add("building", row.kind);
+    for (std::size_t level = 2; level <= row.higher.size() + 1; ++level)
+      add("building", std::string(row.kind) + std::to_string(level));
+  }
+  return names;
 }
 
 // The program checks the shipped files against the code's own tables; the
-// views' names are checked here until the views carry them.
+// views' names are checked here, by kind.
 TEST(ContentCheck, TheShippedActorsHaveEveryViewName) {
   ASSERT_TRUE(fs::exists(fs::path(VELTMARK_DEFS_DIR) / "Actors.xml"));
   contentcheck::CheckOptions shipped;
-  shipped.vocabulary = contentcheck::test::viewVocabulary((FIXTURES / "ViewNames.txt").string());
+  shipped.vocabulary = viewVocabulary();
+  std::set<std::string> kinds;
+  for (const contentcheck::WantedName& wanted : shipped.vocabulary) kinds.insert(wanted.kind);
+  EXPECT_EQ(kinds, (std::set<std::string>{"building", "gun", "item", "projectile"}));
   shipped.artCatalogue = VELTMARK_ART_CATALOGUE;
   std::vector<std::string> missing;
   for (const Fault& fault : contentcheck::checkContent(VELTMARK_DEFS_DIR, shipped)) {
-    if (fault.where == contentcheck::test::VIEW_NAMES_SOURCE) missing.push_back(fault.text());
+    if (fault.where == VIEW_NAMES_SOURCE) missing.push_back(fault.text());
   }
   EXPECT_EQ(joined(missing), "");
 }

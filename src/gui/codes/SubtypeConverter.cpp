@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "data/grimoralia/GrimoraliaData.h"
+#include "ids/ACTOR_SUBTYPE_ID.h"
 
 namespace gui {
 
 namespace {
 
-constexpr std::string_view THE_DWARF_KINGS = "theDwarfKings";
-constexpr std::array<std::string_view, 3> DWARF_KING_FORMS = {"theDwarfKingBeer", "theDwarfKingMine",
-                                                              "theDwarfKingMitril"};
+using Sub = ids::ACTOR_SUBTYPE_ID;
+
+constexpr std::string_view THE_DWARF_KINGS = Sub::theDwarfKings;
+constexpr std::array<std::string_view, 3> DWARF_KING_FORMS = {Sub::theDwarfKingBeer, Sub::theDwarfKingMine,
+                                                              Sub::theDwarfKingMitril};
 
 // The category letters, in the order the codes are matched.
 const std::array<std::pair<char, const std::string*>, 6> CATEGORY_LETTERS = {
@@ -51,12 +54,12 @@ struct OwnGroup {
 const std::array<OwnGroup, 7>& ownGroups() {
   static const std::array<OwnGroup, 7> GROUPS = {{
       {"ab", {"g0", "g1", "g2", "g3", "g4"}},
-      {"da", {"town", "castle", "hiddenVillage", "academy", "fort", "ship", "elevator"}},
-      {"db", {"goldMineBuilding", "manaPoolBuilding"}},
-      {"dc", {"tavern", "graveyard", "sacredStoneBuilding", "lighthouse", "supplyDepot"}},
+      {"da", {Sub::town, Sub::castle, Sub::hiddenVillage, Sub::academy, Sub::fort, Sub::ship, Sub::elevator}},
+      {"db", {Sub::goldMineBuilding, Sub::manaPoolBuilding}},
+      {"dc", {Sub::tavern, Sub::graveyard, Sub::sacredStoneBuilding, Sub::lighthouse, Sub::supplyDepot}},
       {"ea", {"cutOutSpell", "terrorSpell", "meteorSpell"}},
-      {"fa", {"goldCoin", "manaPotion", "skull"}},
-      {"fb", {"scrollRoots", "scrollPolymorph", "scrollNova"}},
+      {"fa", {Sub::goldCoin, Sub::manaPotion, Sub::skull}},
+      {"fb", {Sub::scrollRoots, Sub::scrollPolymorph, Sub::scrollNova}},
   }};
   return GROUPS;
 }
@@ -70,58 +73,59 @@ constexpr std::string_view ZERO_BASED_GROUP = "ab";
 const std::vector<std::pair<std::string_view, const std::string*>>& ownCategories() {
   static const std::vector<std::pair<std::string_view, const std::string*>> ROWS = [] {
     std::vector<std::pair<std::string_view, const std::string*>> rows;
-    for (std::string_view name : {"amazon",
-                                  "archDruid",
-                                  "archmage",
-                                  "barbarian",
-                                  "bard",
-                                  "berserk",
-                                  "blacksmith",
-                                  "cook",
-                                  "dendrologist",
-                                  "diver",
-                                  "dwarfCommander",
-                                  "dwarfDrillMaster",
-                                  "dwarfEngineer",
-                                  "dwarfEngineer2",
-                                  "dwarfMiner",
-                                  "dwarfSapper",
-                                  "dwarfSapper2",
-                                  "dwarfSoldier",
-                                  "dwarfSoldier2",
-                                  "dwarfSoldier3",
-                                  "dwarfSupplier",
-                                  "eagleDruid",
-                                  "engineer",
-                                  "flagship",
-                                  "general",
-                                  "guard",
-                                  "highPriest",
-                                  "ironGuard",
-                                  "king",
-                                  "kiteDruid",
-                                  "knight",
-                                  "masterThief",
-                                  "monk",
-                                  "ninja",
-                                  "peasant",
-                                  "pirate",
-                                  "priestess",
-                                  "queen",
-                                  "rogue",
-                                  "smuggler",
-                                  "templar",
-                                  "theDwarfKingBeer",
-                                  "theDwarfKingMine",
-                                  "theDwarfKingMitril",
-                                  "thunderElemental",
-                                  "valkyrie",
-                                  "waterElemental",
-                                  "wizard"})
+    for (std::string_view name : {Sub::amazon,
+                                  Sub::archDruid,
+                                  Sub::archmage,
+                                  Sub::barbarian,
+                                  Sub::bard,
+                                  Sub::berserk,
+                                  Sub::blacksmith,
+                                  Sub::cook,
+                                  Sub::dendrologist,
+                                  Sub::diver,
+                                  Sub::dwarfCommander,
+                                  Sub::dwarfDrillMaster,
+                                  Sub::dwarfEngineer,
+                                  Sub::dwarfEngineer2,
+                                  Sub::dwarfMiner,
+                                  Sub::dwarfSapper,
+                                  Sub::dwarfSapper2,
+                                  Sub::dwarfSoldier,
+                                  Sub::dwarfSoldier2,
+                                  Sub::dwarfSoldier3,
+                                  Sub::dwarfSupplier,
+                                  Sub::eagleDruid,
+                                  Sub::engineer,
+                                  Sub::flagship,
+                                  Sub::general,
+                                  Sub::guard,
+                                  Sub::highPriest,
+                                  Sub::ironGuard,
+                                  Sub::king,
+                                  Sub::kiteDruid,
+                                  Sub::knight,
+                                  Sub::masterThief,
+                                  Sub::monk,
+                                  Sub::ninja,
+                                  Sub::peasant,
+                                  Sub::pirate,
+                                  Sub::priestess,
+                                  Sub::queen,
+                                  Sub::rogue,
+                                  Sub::smuggler,
+                                  Sub::templar,
+                                  Sub::theDwarfKingBeer,
+                                  Sub::theDwarfKingMine,
+                                  Sub::theDwarfKingMitril,
+                                  Sub::thunderElemental,
+                                  Sub::valkyrie,
+                                  Sub::waterElemental,
+                                  Sub::wizard})
       rows.emplace_back(name, &SubtypeConverter::ENEMIES);
-    for (std::string_view name : {"capture", "meteor", "terror"})
+    for (std::string_view name : {Sub::capture, Sub::meteor, Sub::terror})
       rows.emplace_back(name, &SubtypeConverter::SPELLS);
-    for (std::string_view name : {"goldCoin", "manaPotion", "scrollNova", "scrollPolymorph", "scrollRoots"})
+    for (std::string_view name :
+         {Sub::goldCoin, Sub::manaPotion, Sub::scrollNova, Sub::scrollPolymorph, Sub::scrollRoots})
       rows.emplace_back(name, &SubtypeConverter::DROPS);
     return rows;
   }();

@@ -58,6 +58,8 @@ namespace mission {
 
 namespace {
 
+using Sub = ids::ACTOR_SUBTYPE_ID;
+
 using actorview::TopDownActorViewBuilder;
 using veltmark::core::sharedAs;
 using veltmark::graphic::VltViewObjectContainer;
@@ -80,11 +82,11 @@ struct StandAloneGun {
   std::string_view subName;
   const char* layer;
 };
-constexpr std::array<StandAloneGun, 5> STAND_ALONE_GUNS = {{{"volcanicMineGun", OBJECTS},
-                                                            {"energyMineGun", OBJECTS},
-                                                            {"poisonMineGun", OBJECTS},
-                                                            {"lavaGun", WATER_TOP},
-                                                            {"smokeBombGun", BLASTS}}};
+constexpr std::array<StandAloneGun, 5> STAND_ALONE_GUNS = {{{Sub::volcanicMineGun, OBJECTS},
+                                                            {Sub::energyMineGun, OBJECTS},
+                                                            {Sub::poisonMineGun, OBJECTS},
+                                                            {Sub::lavaGun, WATER_TOP},
+                                                            {Sub::smokeBombGun, BLASTS}}};
 const char* standAloneLayer(std::string_view subName) {
   for (const StandAloneGun& gun : STAND_ALONE_GUNS) {
     if (gun.subName == subName) return gun.layer;
@@ -94,7 +96,7 @@ const char* standAloneLayer(std::string_view subName) {
 
 // Projectiles drawn on the water top, never turned nor stretched.
 constexpr std::array<std::string_view, 3> WATER_TOP_PROJECTILES = {
-    "priestessMissile", "dwarfCommanderMissile", "mythrilKingBeam"};
+    Sub::priestessMissile, Sub::dwarfCommanderMissile, Sub::mythrilKingBeam};
 bool onWaterTop(std::string_view subName) {
   return std::find(WATER_TOP_PROJECTILES.begin(), WATER_TOP_PROJECTILES.end(), subName) !=
          WATER_TOP_PROJECTILES.end();
@@ -102,12 +104,15 @@ bool onWaterTop(std::string_view subName) {
 // A beam: stretched from where it took its target to its head.
 bool isBeam(const veltmark::tdengine::Projectile& projectile, std::string_view subName) {
   return dynamic_cast<const veltmark::tdengine::PersistentProjectile*>(&projectile) != nullptr &&
-         subName != "templeOfBeholderEye" && !onWaterTop(subName);
+         subName != Sub::templeOfBeholderEye && !onWaterTop(subName);
 }
 
-constexpr std::array<std::string_view, 6> GUN_NAMES = {"gun", "gun2", "gun3", "gun4", "gun5", "gun6"};
-constexpr std::array<std::string_view, 5> PROJECTILE_NAMES = {"projectile", "projectile2", "projectile3",
-                                                              "projectile4", "projectile5"};
+// A definition's gun and projectile slots, named like the kinds they hold.
+constexpr std::array<std::string_view, 6> GUN_NAMES = {"gun",  // quoted-names: a slot, not the kind
+                                                       "gun2", "gun3", "gun4", "gun5", "gun6"};
+constexpr std::array<std::string_view, 5> PROJECTILE_NAMES = {
+    "projectile",  // quoted-names: a slot, not the kind
+    "projectile2", "projectile3", "projectile4", "projectile5"};
 template <std::size_t N>
 bool oneOf(const std::array<std::string_view, N>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -132,11 +137,11 @@ struct ItemBreak {
 };
 const std::array<ItemBreak, 5>& itemBreakEffects() {
   static const std::array<ItemBreak, 5> effects = {
-      {{"archDruidEgg1", &ids::IMG_ID::ItemArchDruidEgg1SelfBreak, OBJECTS},
-       {"archDruidEgg2", &ids::IMG_ID::ItemArchDruidEgg2SelfBreak, OBJECTS},
-       {"archDruidEgg3", &ids::IMG_ID::ItemArchDruidEgg3SelfBreak, OBJECTS},
-       {"flagshipBomb", &ids::IMG_ID::GfxFlagshipBombBlast, BLASTS},
-       {"queenCrystal", &ids::IMG_ID::ItemQueenCrystalShatter, OBJECTS}}};
+      {{Sub::archDruidEgg1, &ids::IMG_ID::ItemArchDruidEgg1SelfBreak, OBJECTS},
+       {Sub::archDruidEgg2, &ids::IMG_ID::ItemArchDruidEgg2SelfBreak, OBJECTS},
+       {Sub::archDruidEgg3, &ids::IMG_ID::ItemArchDruidEgg3SelfBreak, OBJECTS},
+       {Sub::flagshipBomb, &ids::IMG_ID::GfxFlagshipBombBlast, BLASTS},
+       {Sub::queenCrystal, &ids::IMG_ID::ItemQueenCrystalShatter, OBJECTS}}};
   return effects;
 }
 

@@ -1,0 +1,26 @@
+# Compiles a use of a sub-name the actor file holds and one of a misspelt
+# name: the first must compile, the second must fail naming the misspelling.
+#   cmake -DCXX=<compiler> -DINCLUDES=<dir>;<dir> -DWORK=<folder> -P CompileNames.cmake
+cmake_minimum_required(VERSION 3.25)
+set(_flags -std=c++20 -fsyntax-only)
+foreach(_dir IN LISTS INCLUDES)
+  list(APPEND _flags "-I${_dir}")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}")
+foreach(_case known misspelt)
+  if(_case STREQUAL "known")
+    set(_name "diver")
+  else()
+    set(_name "divr")
+  endif()
+  file(WRITE "${WORK}/${_case}.cpp" "#include \"ids/ACTOR_SUBTYPE_ID.h\"\nconst char* name() { return ids::ACTOR_SUBTYPE_ID::${_name}; }\n")
+  execute_process(COMMAND "${CXX}" ${_flags} "${WORK}/${_case}.cpp" RESULT_VARIABLE _result_${_case}
+    OUTPUT_VARIABLE _out_${_case} ERROR_VARIABLE _out_${_case})
+endforeach()
+if(NOT _result_known EQUAL 0)
+  message(FATAL_ERROR "A sub-name of the actor file did not compile:\n${_out_known}")
+endif()
+if(_result_misspelt EQUAL 0 OR NOT _out_misspelt MATCHES "divr")
+  message(FATAL_ERROR "A misspelt sub-name compiled, or failed for another reason:\n${_out_misspelt}")
+endif()
+message(STATUS "Sub-names: the known one compiled, the misspelt one failed")

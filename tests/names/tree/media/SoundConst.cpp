@@ -1,0 +1,1 @@
+const Table HIT{{"diver", 1}};

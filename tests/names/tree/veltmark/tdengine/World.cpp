@@ -1,0 +1,2 @@
+// The engine's world binds the kinds of the actor file.
+const char* const TOWER = "tower";
