@@ -61,6 +61,7 @@ inline void withHeadlessGame(const std::string& folderName,
     app::ApplicationEntry::Options options;
     options.headless = true;
     options.folder = VELTMARK_ART_DIR;
+    options.screens = gui::ScreenFlow::screens();
     body(app::ApplicationEntry::main(options));
     app::ApplicationEntry::shutdown();
     gui::ScreenFlow::uninstall();
