@@ -530,8 +530,7 @@ void KX5VisualManager::freeAllAtlassBitmap() {
   for (const auto& [name, needed] : atlasNameList) {
     if (!needed) continue;
     platform::trace("free: " + name);
-    if (auto atlas = getAtlasData(name)) atlas->reloadTileSheet(emptyBitmapData);
-    collect();
+    freeAtlassBitmap(name);
   }
 }
 
@@ -539,7 +538,7 @@ void KX5VisualManager::loadAllAtlassBitmap() {
   for (const auto& [name, needed] : atlasNameList) {
     if (!needed) continue;
     platform::trace("load:" + name);
-    if (auto atlas = getAtlasData(name)) atlas->reloadTileSheet(KX5Atlas::LoadBitmapData(atlas->imageName));
+    loadAtlassBimap(name);
   }
 }
 
