@@ -101,7 +101,10 @@ TEST_F(SimpleGunTest, CharmedGunTurnsButItsTimersStandStill) {
 // The locks and the stop flag are the names the world's rules give: the
 // game's names hold no gun in a world whose rules name others.
 TEST_F(SimpleGunTest, OnlyTheWorldsRulesLockOrStopAGun) {
-  world->set_actorRules({.gunLocks = {"frost"}, .gunStopFlag = "stilled"});
+  ActorRules rules;
+  rules.gunLocks = {"frost"};
+  rules.gunStopFlag = "stilled";
+  world->set_actorRules(rules);
   const std::shared_ptr<Unit> unit = makeUnit(6.5, 2.5);
   setValue(*gun, "charmed", 1);
   addProperty(*gun, "dwarfSmoke");
