@@ -44,8 +44,10 @@ inline bool runUntil(platform::display::Stage& stage, const std::function<bool()
 // Starts the program with a fresh user folder and a manual clock, runs body
 // with its stage, then shuts the program down and removes the folder. The
 // trace is silenced meanwhile.
+// adjust may change the screens the game is given.
 inline void withHeadlessGame(const std::string& folderName,
-                             const std::function<void(platform::display::Stage&)>& body) {
+                             const std::function<void(platform::display::Stage&)>& body,
+                             const std::function<void(app::GameApp::ScreenFactories&)>& adjust = {}) {
   namespace fs = std::filesystem;
   const fs::path startFolder = fs::current_path();
   const fs::path user = fs::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()));
@@ -61,6 +63,8 @@ inline void withHeadlessGame(const std::string& folderName,
     app::ApplicationEntry::Options options;
     options.headless = true;
     options.folder = VELTMARK_ART_DIR;
+    options.screens = gui::ScreenFlow::screens();
+    if (adjust) adjust(options.screens);
     body(app::ApplicationEntry::main(options));
     app::ApplicationEntry::shutdown();
     gui::ScreenFlow::uninstall();

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "HeadlessGame.h"
 #include "app/GameApp.h"
@@ -41,21 +43,28 @@ bool isA(const std::shared_ptr<app::GameScreen>& screen) {
 
 // Runs body on the game showing the map of a fresh profile.
 void withMap(benchmark::State& state, const std::function<void(platform::display::Stage&)>& body) {
-  bench::withHeadlessGame("veltmark-mission-screen-bench", [&](platform::display::Stage& stage) {
-    // The encyclopedia windows level 1 opens over its mission are timed
-    // with the encyclopedia.
-    app::GameApp::screenFactories.grimoralia = nullptr;
-    if (!runUntil(stage, [] { return isA<gui::ScreenTitle>(bench::topScreen()); })) {
-      state.SkipWithError("the title did not come up");
-      return;
-    }
-    app::StartScreen::m_gameApp->onScreenTitleStart(veltmark::core::create<progress::Profile>(true));
-    if (!runUntil(stage, [] { return settledOn(&isA<gui::ScreenMap>); })) {
-      state.SkipWithError("the campaign map did not come up");
-      return;
-    }
-    body(stage);
-  });
+  // The encyclopedia windows level 1 opens over its mission are timed with
+  // the encyclopedia.
+  const auto noEncyclopedia = [](app::GameApp::ScreenFactories& screens) {
+    screens.grimoralia = [](app::GameApp&, std::optional<std::string>, bool) -> app::GameApp::ScreenPtr {
+      return nullptr;
+    };
+  };
+  bench::withHeadlessGame(
+      "veltmark-mission-screen-bench",
+      [&](platform::display::Stage& stage) {
+        if (!runUntil(stage, [] { return isA<gui::ScreenTitle>(bench::topScreen()); })) {
+          state.SkipWithError("the title did not come up");
+          return;
+        }
+        app::StartScreen::m_gameApp->onScreenTitleStart(veltmark::core::create<progress::Profile>(true));
+        if (!runUntil(stage, [] { return settledOn(&isA<gui::ScreenMap>); })) {
+          state.SkipWithError("the campaign map did not come up");
+          return;
+        }
+        body(stage);
+      },
+      noEncyclopedia);
 }
 
 void BM_MissionScreen_LevelOneBuilt(benchmark::State& state) {

@@ -1,19 +1,23 @@
 # The engine and the platform know no game: no quoted text of their sources
-# holds a word that names one of the game's races, spells or resources. The
-# races are read from the game's race table, the spells from the game's list
-# of the spells file's elements, and the resource words are given; a name the
-# engine's own rules must use is allowed in exactly one file each, and
-# ARCHITECTURE.md says which and why.
+# holds a word that names one of the game's races, spells, actors or
+# mechanics. The races are read from the game's race table, the spells from
+# the game's list of the spells file's elements, and the actors and
+# mechanics from the actor file: every actor sub-name, property name and
+# drop group in it, less the actor kinds and the parameters (the engine
+# binds the kinds to its classes, and a parameter is how the game tells the
+# engine's rules a number). A few more words (the game's own name, its
+# currencies) are given. A name the engine's own rules must use is allowed
+# in the one file given for it, and ARCHITECTURE.md says which and why.
 #   cmake -DROOT=<folder> -DFOLDERS=<folders below ROOT> -DRACES=<RACE_ID.h>
-#         -DSPELLS=<SpellSupport.h> -DWORDS=<words, by ";" or ","> -DALLOWED=<file>:<word>;...
-#         -P EngineNames.cmake
+#         -DSPELLS=<SpellSupport.h> -DACTORS=<Actors.xml> -DWORDS=<words, by ";" or ",">
+#         -DALLOWED=<file>:<word>,... -P EngineNames.cmake
 # Every quoted name is listed with its file, line and word, and the script
 # fails; words match whole and in any case ("Skull drop" quotes skull).
 cmake_minimum_required(VERSION 3.25)
 
-foreach(_required ROOT FOLDERS RACES SPELLS)
+foreach(_required ROOT FOLDERS RACES SPELLS ACTORS)
   if(NOT ${_required})
-    message(FATAL_ERROR "usage: cmake -DROOT=... -DFOLDERS=... -DRACES=... -DSPELLS=... [-DWORDS=...] "
+    message(FATAL_ERROR "usage: cmake -DROOT=... -DFOLDERS=... -DRACES=... -DSPELLS=... -DACTORS=... [-DWORDS=...] "
       "[-DALLOWED=...] -P ${CMAKE_CURRENT_LIST_FILE}")
   endif()
 endforeach()
@@ -40,17 +44,38 @@ if(_spell_table MATCHES "SPELL_ELEMENTS = {([^}]*)}")
   string(REGEX MATCHALL "\"[A-Za-z0-9]+\"" _spells "${CMAKE_MATCH_1}")
   string(REPLACE "\"" "" _spells "${_spells}")
 endif()
+# The values of one attribute (or of the name of one element) in the actor
+# file's text.
+function(_values_of text pattern out)
+  string(REGEX MATCHALL "${pattern}\"[A-Za-z0-9_]+\"" _found "${text}")
+  string(REGEX REPLACE "${pattern}\"([A-Za-z0-9_]+)\"" "\\1" _found "${_found}")
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+file(READ "${ACTORS}" _actor_file)
+# Comments name what they like.
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" _actor_file "${_actor_file}")
+_values_of("${_actor_file}" "subName=" _sub_names)
+_values_of("${_actor_file}" "<property name=" _properties)
+_values_of("${_actor_file}" " group=" _groups)
+_values_of("${_actor_file}" "<actor name=" _kinds)
+_values_of("${_actor_file}" "parameterName=" _parameters)
+set(_actor_names ${_sub_names} ${_properties} ${_groups})
+list(REMOVE_DUPLICATES _actor_names)
+list(REMOVE_ITEM _actor_names ${_kinds} ${_parameters})
+
 list(LENGTH _races _race_count)
 list(LENGTH _spells _spell_count)
+list(LENGTH _actor_names _actor_count)
 # A table read wrongly would leave nothing to look for.
-if(_race_count LESS 3 OR _spell_count LESS 7)
-  message(FATAL_ERROR "Engine names: read ${_race_count} races from ${RACES} and ${_spell_count} spells "
-    "from ${SPELLS}")
+if(_race_count LESS 3 OR _spell_count LESS 7 OR _actor_count LESS 3)
+  message(FATAL_ERROR "Engine names: read ${_race_count} races from ${RACES}, ${_spell_count} spells "
+    "from ${SPELLS} and ${_actor_count} names from ${ACTORS}")
 endif()
 # The words may come apart by commas too, for callers that pass the
 # arguments on through a function (where an escaped ";" splits).
 string(REPLACE "," ";" WORDS "${WORDS}")
-set(_names ${_races} ${_spells} ${WORDS})
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+set(_names ${_races} ${_spells} ${_actor_names} ${WORDS})
 string(TOLOWER "${_names}" _names)
 list(REMOVE_DUPLICATES _names)
 

@@ -70,7 +70,7 @@ platform::display::Stage& ApplicationEntry::main(const Options& options) {
                                                std::make_shared<DefaultAssetLibrary>());
   }
 
-  s.document = std::make_shared<DocumentClass>();
+  s.document = std::make_shared<DocumentClass>(options.screens);
   s.stage->root()->addChild(s.document);
 
   s.frames = 0;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/GameApp.h"
+
 namespace platform::display {
 class Stage;
 }
@@ -42,6 +44,8 @@ class ApplicationEntry {
     int desktopHeight = 1080;
     // When above 0, the game asks to end with exit code 0 after that many frames.
     long frames = 0;
+    // The front end's screens, handed to the game application.
+    GameApp::ScreenFactories screens;
   };
 
   ApplicationEntry() = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "app/GameScreen.h"
@@ -38,6 +39,8 @@
 namespace app {
 
 namespace {
+
+const char* const NO_SCREEN_FACTORY = "GameApp: no factory for the screen ";
 
 constexpr const char* TRACE_KEY_CODE = "key_code:";
 constexpr const char* ACHIVEMENT_WINDOW = "ACHIVEMENT_WINDOW";
@@ -96,7 +99,38 @@ const nlohmann::json& member(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
-GameApp::GameApp(std::shared_ptr<GameAppDef> def) : m_badgeParams(std::make_unique<nlohmann::json>()) {
+GameApp::ScreenFactories GameApp::checkedScreens(ScreenFactories screens) {
+  const std::pair<const char*, bool> factories[] = {
+      {"transition", bool(screens.transition)},
+      {"title", bool(screens.title)},
+      {"map", bool(screens.map)},
+      {"nightLevelMessage", bool(screens.nightLevelMessage)},
+      {"settings", bool(screens.settings)},
+      {"skills", bool(screens.skills)},
+      {"badges", bool(screens.badges)},
+      {"mission", bool(screens.mission)},
+      {"statistic", bool(screens.statistic)},
+      {"missionMenu", bool(screens.missionMenu)},
+      {"video", bool(screens.video)},
+      {"inAppPurchase", bool(screens.inAppPurchase)},
+      {"inAppMessage", bool(screens.inAppMessage)},
+      {"safeLastGemMessage", bool(screens.safeLastGemMessage)},
+      {"extraXPMessage", bool(screens.extraXPMessage)},
+      {"quitGameMessage", bool(screens.quitGameMessage)},
+      {"grimoralia", bool(screens.grimoralia)},
+      {"skullGiftMessage", bool(screens.skullGiftMessage)},
+      {"saveFailedMessage", bool(screens.saveFailedMessage)},
+      {"noticeMessage", bool(screens.noticeMessage)},
+      {"loadFailedMessage", bool(screens.loadFailedMessage)},
+  };
+  for (const auto& [name, set] : factories) {
+    if (!set) throw std::invalid_argument(std::string(NO_SCREEN_FACTORY) + name);
+  }
+  return screens;
+}
+
+GameApp::GameApp(std::shared_ptr<GameAppDef> def, ScreenFactories screens)
+    : m_screens(checkedScreens(std::move(screens))), m_badgeParams(std::make_unique<nlohmann::json>()) {
   Statistics::start();
   Statistics::GaGameStarted();
 
@@ -154,15 +188,12 @@ void GameApp::disposeStateBlock() {
   screenManager = nullptr;
 }
 
-GameApp::ScreenPtr GameApp::createScreenTitle(bool skipIntro) {
-  if (screenFactories.title) return screenFactories.title(*this, skipIntro);
-  return veltmark::core::create<GameScreen>(m_def->vManager, std::vector<std::string>{});
-}
+GameApp::ScreenPtr GameApp::createScreenTitle(bool skipIntro) { return m_screens.title(*this, skipIntro); }
 
 GameApp::ScreenPtr GameApp::createScreenMap() {
   // Every way out of a mission that does not show its results leads here.
   m_battleOn = false;
-  return screenFactories.map ? screenFactories.map(*this) : nullptr;
+  return m_screens.map(*this);
 }
 
 void GameApp::onScreenTitleStart(std::shared_ptr<progress::Profile> newProfile) {
@@ -174,8 +205,7 @@ void GameApp::onScreenTitleStart(std::shared_ptr<progress::Profile> newProfile) 
 void GameApp::onScreenTitleQuit() {
   // Beside the profile slots QUIT reads like the way back (the map's QUIT
   // leads to the title screen): the game ends only on a yes.
-  const ScreenPtr question =
-      screenFactories.quitGameMessage ? screenFactories.quitGameMessage(*this) : nullptr;
+  const ScreenPtr question = m_screens.quitGameMessage(*this);
   if (!question) {
     platform::exitProcess(0);
     return;
@@ -191,8 +221,7 @@ void GameApp::onQuitGameYesNo(std::int32_t button, std::any /*value*/) {
 void GameApp::onScreenMapQuit() { changeScreen(createScreenTitle(true)); }
 
 void GameApp::onShowNightLevelMessage() {
-  if (!screenFactories.nightLevelMessage) return;
-  if (const ScreenPtr message = screenFactories.nightLevelMessage(*this)) addScreen(message);
+  if (const ScreenPtr message = m_screens.nightLevelMessage(*this)) addScreen(message);
 }
 
 void GameApp::onScreenSettingsMenu() { addOverlay(createScreenMissionMenu(nullptr)); }
@@ -204,28 +233,26 @@ void GameApp::onScreenMapScreenMission(std::int32_t level, std::string mode) {
 // --- the mission and what follows it ----------------------------------------
 
 GameApp::ScreenPtr GameApp::createScreenMission(std::int32_t level, const std::string& mode) {
-  if (!profile || !screenFactories.mission) return nullptr;
+  if (!profile) return nullptr;
   // No level to play (a restart before any level was started): nothing opens.
   if (level < 1 || level > progress::LevelsStat::LEVEL_COUNT) return nullptr;
   profile->levelsStats->curLevel = level;
   profile->levelsStats->curLevelMode = mode;
   m_lastGemOffered = false;
-  ScreenPtr screen = screenFactories.mission(*this, level - 1);
+  ScreenPtr screen = m_screens.mission(*this, level - 1);
   m_battleOn = screen != nullptr;
   media::MusicConst::stopMusic();
   return screen;
 }
 
 GameApp::ScreenPtr GameApp::createScreenStatistic(mission::MissionStats* stats) {
-  if (!screenFactories.statistic) return nullptr;
-  ScreenPtr screen = screenFactories.statistic(*this, stats);
+  ScreenPtr screen = m_screens.statistic(*this, stats);
   media::MusicConst::stopMusic();
   return screen;
 }
 
 GameApp::ScreenPtr GameApp::createScreenMissionMenu(std::shared_ptr<mission::MissionApp> missionApp) {
-  if (!screenFactories.missionMenu) return nullptr;
-  ScreenPtr screen = screenFactories.missionMenu(*this, std::move(missionApp));
+  ScreenPtr screen = m_screens.missionMenu(*this, std::move(missionApp));
   if (screen) media::SoundConst::set_lockGamplaySounds(true);
   return screen;
 }
@@ -239,8 +266,7 @@ void GameApp::onScreenMissionQuit(mission::MissionStats* stats) {
 
 void GameApp::onScreenMissionLoadFailed(std::string failure) {
   m_battleOn = false;
-  const ScreenPtr message =
-      screenFactories.loadFailedMessage ? screenFactories.loadFailedMessage(*this, failure) : nullptr;
+  const ScreenPtr message = m_screens.loadFailedMessage(*this, failure);
   if (!message || message->signalDisposed.isDisposed()) {
     platform::exitProcess(1);
     return;
@@ -266,11 +292,10 @@ void GameApp::onScreenMissionMenuRestart(GameScreen* menu) {
   if (!profile) return;
   const std::int32_t level = profile->levelsStats->curLevel;
   const std::string mode = profile->levelsStats->curLevelMode;
-  if (level >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
-      GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+  if (level >= 1 && restartAdCounter % 2 == 0 && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
     ++restartAdCounter;
     changeScreen(
-        screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
+        m_screens.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
           onRestartVideoFinish(std::move(event), std::move(value));
         }));
     return;
@@ -282,11 +307,11 @@ void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
   media::SoundConst::set_lockGamplaySounds(false);
   if (menu != nullptr) menu->dispose();
   if (!profile) return;
-  if (profile->levelsStats->curLevel >= 1 && restartAdCounter % 2 == 0 && screenFactories.video &&
+  if (profile->levelsStats->curLevel >= 1 && restartAdCounter % 2 == 0 &&
       GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
     ++restartAdCounter;
     changeScreen(
-        screenFactories.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
+        m_screens.video(*this, GlobalAPI::ADID_INTERLEVEL, [this](std::string event, std::any value) {
           onQuitVideoFinish(std::move(event), std::move(value));
         }));
     return;
@@ -296,9 +321,8 @@ void GameApp::onScreenMissionMenuQuit(GameScreen* menu) {
 
 void GameApp::onScreenStatisticOk(GameScreen* screen) {
   if (screen != nullptr) screen->dispose();
-  if (m_statisticLevelNum > 1 && screenFactories.video &&
-      GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
-    changeScreen(screenFactories.video(
+  if (m_statisticLevelNum > 1 && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    changeScreen(m_screens.video(
         *this, GlobalAPI::ADID_INTERLEVEL,
         [this](std::string event, std::any value) { onVideoFinish(std::move(event), std::move(value)); }));
     return;
@@ -335,8 +359,7 @@ GameApp::ScreenPtr GameApp::openScreenGrimoralia(std::string code, bool full) {
 }
 
 GameApp::ScreenPtr GameApp::createScreenGrimoralia(std::optional<std::string> code, bool full) {
-  if (!screenFactories.grimoralia) return nullptr;
-  ScreenPtr screen = screenFactories.grimoralia(*this, std::move(code), full);
+  ScreenPtr screen = m_screens.grimoralia(*this, std::move(code), full);
   if (screen) media::SoundConst::set_lockGamplaySounds(true);
   return screen;
 }
@@ -348,7 +371,7 @@ void GameApp::onScreenGrimoraliaOk(GameScreen* screen, std::optional<std::string
   m_inGameGrimoralia = false;
   if (code != SKULL_GIFT_CODE || !profile || !profile->premiumCurrency) return;
   profile->premiumCurrency->addSkulls(SKULL_GIFT);
-  if (screenFactories.skullGiftMessage) addOverlay(screenFactories.skullGiftMessage(*this));
+  addOverlay(m_screens.skullGiftMessage(*this));
 }
 
 void GameApp::onScreenGrimoraliaSteppedAside(GameScreen* screen) {
@@ -364,12 +387,11 @@ void GameApp::onScreenMissionInApp(std::shared_ptr<mission::MissionApp> missionA
 }
 
 GameApp::ScreenPtr GameApp::createScreenInAppPurchase(std::shared_ptr<mission::MissionApp> missionApp) {
-  return screenFactories.inAppPurchase ? screenFactories.inAppPurchase(*this, std::move(missionApp))
-                                       : nullptr;
+  return m_screens.inAppPurchase(*this, std::move(missionApp));
 }
 
 GameApp::ScreenPtr GameApp::createScreenInAppMessage(const std::string& powerUp) {
-  return screenFactories.inAppMessage ? screenFactories.inAppMessage(*this, powerUp) : nullptr;
+  return m_screens.inAppMessage(*this, powerUp);
 }
 
 void GameApp::onScreenInAppPurchaseQuit(GameScreen* screen, std::optional<std::string> powerUp) {
@@ -386,8 +408,8 @@ void GameApp::onUnitStealLastGem(std::function<void()> returnGems, std::function
   const bool offered = m_lastGemOffered;
   m_lastGemOffered = true;
   ScreenPtr offer;
-  if (!offered && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL) && screenFactories.safeLastGemMessage)
-    offer = screenFactories.safeLastGemMessage(*this);
+  if (!offered && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL))
+    offer = m_screens.safeLastGemMessage(*this);
   if (!offer) {
     if (letEscape) letEscape();
     return;
@@ -399,8 +421,8 @@ void GameApp::onUnitStealLastGem(std::function<void()> returnGems, std::function
 
 void GameApp::onSafeButtonYesNo(std::int32_t button, std::any /*value*/) {
   constexpr std::int32_t BUT_YES = 0;
-  if (button == BUT_YES && screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL)) {
-    m_videoOverMission = screenFactories.video(
+  if (button == BUT_YES && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_OFFERWALL)) {
+    m_videoOverMission = m_screens.video(
         *this, GlobalAPI::ADID_OFFERWALL,
         [this](std::string event, std::any v) { onSaveVideoFinish(std::move(event), std::move(v)); });
     if (m_videoOverMission) {
@@ -433,8 +455,8 @@ void GameApp::onSaveVideoFinish(std::string event, std::any value) {
 void GameApp::onButtonYesNo(std::int32_t button, std::any /*value*/) {
   constexpr std::int32_t BUT_YES = 0;
   if (button != BUT_YES) return;
-  if (screenFactories.video && GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
-    m_videoOverMission = screenFactories.video(
+  if (GlobalAPI::IsAdAvailable(GlobalAPI::ADID_INTERLEVEL)) {
+    m_videoOverMission = m_screens.video(
         *this, GlobalAPI::ADID_INTERLEVEL,
         [this](std::string event, std::any v) { onXPVideoFinish(std::move(event), std::move(v)); });
     if (m_videoOverMission) {
@@ -488,17 +510,11 @@ void GameApp::addOverlay(const ScreenPtr& screen) {
   if (screen) addScreen(screen);
 }
 
-GameApp::ScreenPtr GameApp::createScreenSettings() {
-  return screenFactories.settings ? screenFactories.settings(*this) : nullptr;
-}
+GameApp::ScreenPtr GameApp::createScreenSettings() { return m_screens.settings(*this); }
 
-GameApp::ScreenPtr GameApp::createScreenSkills() {
-  return screenFactories.skills ? screenFactories.skills(*this) : nullptr;
-}
+GameApp::ScreenPtr GameApp::createScreenSkills() { return m_screens.skills(*this); }
 
-GameApp::ScreenPtr GameApp::createScreenBadges() {
-  return screenFactories.badges ? screenFactories.badges(*this) : nullptr;
-}
+GameApp::ScreenPtr GameApp::createScreenBadges() { return m_screens.badges(*this); }
 
 void GameApp::onScreenMissionMenuResume(GameScreen* menu) {
   media::SoundConst::set_lockGamplaySounds(false);
@@ -540,7 +556,7 @@ void GameApp::changeScreen(const ScreenPtr& screen) {
   }
   const ScreenPtr old = screenManager->get_topState();
   ScreenPtr transition;
-  if (transitionFactory) transition = transitionFactory(m_def->vManager);
+  transition = m_screens.transition(m_def->vManager);
   auto* fade = dynamic_cast<IScreenTransition*>(transition.get());
   screenManager->addScreen(screen);
   if (fade == nullptr) {
@@ -632,8 +648,7 @@ void GameApp::showSaveFailure() {
   m_saveFailure = nullptr;
   const ScreenPtr open = m_saveFailedScreen.lock();
   if (open && !open->get_disposed()) return;
-  if (!screenFactories.saveFailedMessage) return;
-  if (const ScreenPtr message = screenFactories.saveFailedMessage(*this, *failure)) {
+  if (const ScreenPtr message = m_screens.saveFailedMessage(*this, *failure)) {
     m_saveFailedScreen = message;
     addScreen(message);
   }
@@ -647,9 +662,8 @@ void GameApp::showNotice() {
     const ScreenPtr open = shown.lock();
     if (open && !open->get_disposed()) return;
   }
-  if (!screenFactories.noticeMessage) return;
   const std::optional<PlayerNotice> notice = PlayerNotices::take();
-  if (const ScreenPtr message = screenFactories.noticeMessage(*this, *notice)) {
+  if (const ScreenPtr message = m_screens.noticeMessage(*this, *notice)) {
     m_noticeScreen = message;
     addScreen(message);
   }

@@ -82,15 +82,14 @@ class GameApp : public veltmark::core::VltBaseObject {
     std::int32_t iconNum = -1;
   };
 
-  // Makes the fade-through-black screen of changeScreen; the result must
-  // also be an IScreenTransition. Unset, a replacement happens at once.
-  static inline std::function<ScreenPtr(const std::shared_ptr<render::KX5VisualManager>&)> transitionFactory;
-
-  // The front end's screens, installed by the program: each builds its
-  // screen and connects the screen's signals to this application's
-  // handlers. Unset, the title is an empty screen and the others are not
-  // opened.
+  // The front end's screens, given by the program at construction: each
+  // builds its screen and connects the screen's signals to this
+  // application's handlers. Every one must be set (the constructor checks);
+  // one that answers null opens nothing.
   struct ScreenFactories {
+    // The fade-through-black screen of changeScreen; the result must also be
+    // an IScreenTransition. A null one: the replacement happens at once.
+    std::function<ScreenPtr(const std::shared_ptr<render::KX5VisualManager>&)> transition;
     std::function<ScreenPtr(GameApp& app, bool skipIntro)> title;
     std::function<ScreenPtr(GameApp& app)> map;
     std::function<ScreenPtr(GameApp& app)> nightLevelMessage;
@@ -130,9 +129,9 @@ class GameApp : public veltmark::core::VltBaseObject {
     // The message that a level's files do not load (the loader's text).
     std::function<ScreenPtr(GameApp& app, const std::string& failure)> loadFailedMessage;
   };
-  static inline ScreenFactories screenFactories;
 
-  explicit GameApp(std::shared_ptr<GameAppDef> def);
+  // Throws std::invalid_argument naming a factory that is not set.
+  GameApp(std::shared_ptr<GameAppDef> def, ScreenFactories screens);
   ~GameApp() override;
 
   // Replaces the whole stack with screen behind a fade to black. Asked
@@ -178,7 +177,7 @@ class GameApp : public veltmark::core::VltBaseObject {
   // onBadgeUnlocked. The title screen's start of a slot.
   void switchProfile(const std::shared_ptr<progress::Profile>& newProfile);
 
-  // Screen factories (through screenFactories) and the screens' handlers.
+  // Screen factories (through m_screens) and the screens' handlers.
   ScreenPtr createScreenTitle(bool skipIntro);
   ScreenPtr createScreenMap();
   // A chosen slot: the profile becomes the current one, its tutorials are
@@ -295,11 +294,15 @@ class GameApp : public veltmark::core::VltBaseObject {
   // The application time at which a video finish last acted.
   double last_time_onVideoFinish = -1;
   // Videos shown on restart or quit; one is offered only while it is even.
+  // Static by design: one count for the process, whichever application.
   static inline std::int32_t restartAdCounter = 0;
   // The level number of the results on screen.
   std::int32_t m_statisticLevelNum = 0;
 
   std::shared_ptr<GameAppDef> m_def;
+  // Every factory set, or std::invalid_argument naming the first missing.
+  static ScreenFactories checkedScreens(ScreenFactories screens);
+  ScreenFactories m_screens;
   bool updateFullScreen = false;
   std::shared_ptr<ScreenManager> screenManager;
   bool transitionOn = false;

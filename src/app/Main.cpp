@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -232,7 +233,7 @@ void Main::SaveConfig() {
   }
 }
 
-Main::Main() = default;
+Main::Main(GameApp::ScreenFactories screens_) : screens(std::move(screens_)) {}
 
 Main::~Main() {
   removeStageListeners();
@@ -292,7 +293,7 @@ void Main::onStartEnterFrame(platform::display::Event& /*event*/) {
   // The start screen gets the same minimum size as every later resize.
   const double width = std::max(m_stage->get_stageWidth(), MIN_WIDTH);
   const double height = std::max(m_stage->get_stageHeight(), MIN_HEIGHT);
-  startScreen = std::make_unique<StartScreen>(shared_from_this(), width, height);
+  startScreen = std::make_unique<StartScreen>(shared_from_this(), width, height, screens);
   m_resizeId = m_stage->addEventListener(platform::display::EventType::RESIZE,
                                          [this](platform::display::Event& e) { onRresize(e); });
 }
@@ -304,7 +305,7 @@ void Main::onRresize(platform::display::Event& /*event*/) {
   startScreen->updateScreenSize(width, height);
 }
 
-DocumentClass::DocumentClass() { start(); }
+DocumentClass::DocumentClass(GameApp::ScreenFactories screens_) : Main(std::move(screens_)) { start(); }
 
 platform::display::Stage* DocumentClass::get_stage() const { return platform::display::Stage::current(); }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/GameApp.h"
 #include "platform/display/Sprite.h"
 
 namespace platform::display {
@@ -57,7 +58,8 @@ class Main : public platform::display::Sprite, public std::enable_shared_from_th
   static void UpdateResolution();
   static void SaveConfig();
 
-  Main();
+  // screens: the front end's screens, handed on to the game application.
+  explicit Main(GameApp::ScreenFactories screens);
   ~Main() override;
   Main(const Main&) = delete;
   Main& operator=(const Main&) = delete;
@@ -67,6 +69,7 @@ class Main : public platform::display::Sprite, public std::enable_shared_from_th
 
   std::unique_ptr<StartScreen> startScreen;
   std::int32_t startFrameCounter = START_FRAMES;
+  GameApp::ScreenFactories screens;
 
  protected:
   // The stage the document lives on, asked before the document joins the
@@ -87,7 +90,7 @@ class Main : public platform::display::Sprite, public std::enable_shared_from_th
 // stage even before it is on the display list.
 class DocumentClass : public Main {
  public:
-  DocumentClass();
+  explicit DocumentClass(GameApp::ScreenFactories screens);
 
  protected:
   platform::display::Stage* get_stage() const override;

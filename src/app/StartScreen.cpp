@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/EmptyExternalAPI.h"
 #include "app/GameApp.h"
@@ -51,8 +52,9 @@ const std::vector<std::string> StartScreen::NO_SMOOTH_ATLASES = {
     "upland3",     "upland4",     "upland5",     "scrmapback",  "scrmapback_1",   "upland6",
     "upland7",     "upland8",     "watertop"};
 
-StartScreen::StartScreen(std::shared_ptr<platform::display::Sprite> root_, double width, double height)
-    : root(std::move(root_)) {
+StartScreen::StartScreen(std::shared_ptr<platform::display::Sprite> root_, double width, double height,
+                         GameApp::ScreenFactories screens)
+    : root(std::move(root_)), m_screens(std::move(screens)) {
   m_stage = platform::display::Stage::current();
   Global::init(width, height);
   GlobalAPI::init(std::make_shared<EmptyExternalAPI>(std::any(root)));
@@ -178,7 +180,7 @@ void StartScreen::createApp(const std::shared_ptr<platform::display::Sprite>& ro
   if (!ids::Flag::LOCK_MEDIA) MediaManager::loadData(GlobalSettings::music, GlobalSettings::sound);
   def->devCtrl = veltmark::core::create<MouseDeviceControl>(root_);
   def->vManager = m_visualManger;
-  m_gameApp = veltmark::core::create<GameApp>(def);
+  m_gameApp = veltmark::core::create<GameApp>(def, m_screens);
   previousTime = static_cast<double>(platform::getTimer());
   listenEnterFrame(&StartScreen::onEnterFrameAppStart);
   m_visualManger->SetCustomCursor(0, m_visualManger->createBitmap("hand_cursor2"));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
+
 namespace platform::display {
 class Event;
 class Sprite;
@@ -16,8 +18,6 @@ class KX5VisualManager;
 }
 
 namespace app {
-
-class GameApp;
 
 // Hosts the frame loop for the whole run. Three enter-frame handlers take
 // turns: onEnterFrame steps the visual manager behind the launch picture
@@ -34,8 +34,10 @@ class StartScreen {
   // A frame never advances the game by more than this (seconds).
   static constexpr double MAX_DELTA_TIME = 0.1;
 
-  // root: the document's container; width and height: the stage size.
-  StartScreen(std::shared_ptr<platform::display::Sprite> root, double width, double height);
+  // root: the document's container; width and height: the stage size;
+  // screens: the front end's, for the game application.
+  StartScreen(std::shared_ptr<platform::display::Sprite> root, double width, double height,
+              GameApp::ScreenFactories screens);
   // Leaves the stage and ends the game application and the visual manager.
   ~StartScreen();
   StartScreen(const StartScreen&) = delete;
@@ -68,6 +70,7 @@ class StartScreen {
   std::shared_ptr<platform::display::Sprite> m_loadingBar;
   double previousTime = 0;
   bool m_prevStateSysMessage = false;
+  GameApp::ScreenFactories m_screens;
 
   static inline std::shared_ptr<GameApp> m_gameApp;
 

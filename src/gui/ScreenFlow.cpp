@@ -196,28 +196,33 @@ GameApp::ScreenPtr createTransition(const std::shared_ptr<render::KX5VisualManag
 
 }  // namespace
 
+GameApp::ScreenFactories ScreenFlow::screens() {
+  GameApp::ScreenFactories screens;
+  screens.transition = &createTransition;
+  screens.title = &createTitle;
+  screens.map = &createMap;
+  screens.nightLevelMessage = &createNightLevelMessage;
+  screens.missionMenu = &createMissionMenu;
+  screens.settings = &createSettings;
+  screens.skills = &createSkills;
+  screens.badges = &createBadges;
+  screens.mission = &createMission;
+  screens.statistic = &createStatistic;
+  screens.video = &createVideo;
+  screens.inAppPurchase = &createInAppPurchase;
+  screens.inAppMessage = &createInAppMessage;
+  screens.safeLastGemMessage = &createSafeLastGemMessage;
+  screens.extraXPMessage = &createExtraXPMessage;
+  screens.quitGameMessage = &createQuitGameMessage;
+  screens.grimoralia = &createGrimoralia;
+  screens.skullGiftMessage = &createSkullGiftMessage;
+  screens.saveFailedMessage = &createSaveFailedMessage;
+  screens.noticeMessage = &createNoticeMessage;
+  screens.loadFailedMessage = &createLoadFailedMessage;
+  return screens;
+}
+
 void ScreenFlow::install() {
-  GameApp::transitionFactory = &createTransition;
-  GameApp::screenFactories.title = &createTitle;
-  GameApp::screenFactories.map = &createMap;
-  GameApp::screenFactories.nightLevelMessage = &createNightLevelMessage;
-  GameApp::screenFactories.missionMenu = &createMissionMenu;
-  GameApp::screenFactories.settings = &createSettings;
-  GameApp::screenFactories.skills = &createSkills;
-  GameApp::screenFactories.badges = &createBadges;
-  GameApp::screenFactories.mission = &createMission;
-  GameApp::screenFactories.statistic = &createStatistic;
-  GameApp::screenFactories.video = &createVideo;
-  GameApp::screenFactories.inAppPurchase = &createInAppPurchase;
-  GameApp::screenFactories.inAppMessage = &createInAppMessage;
-  GameApp::screenFactories.safeLastGemMessage = &createSafeLastGemMessage;
-  GameApp::screenFactories.extraXPMessage = &createExtraXPMessage;
-  GameApp::screenFactories.quitGameMessage = &createQuitGameMessage;
-  GameApp::screenFactories.grimoralia = &createGrimoralia;
-  GameApp::screenFactories.skullGiftMessage = &createSkullGiftMessage;
-  GameApp::screenFactories.saveFailedMessage = &createSaveFailedMessage;
-  GameApp::screenFactories.noticeMessage = &createNoticeMessage;
-  GameApp::screenFactories.loadFailedMessage = &createLoadFailedMessage;
   // A mission plays under the real HUD, which asks the pause menu whether
   // it is open.
   hud::installMissionHud();
@@ -226,8 +231,6 @@ void ScreenFlow::install() {
 }
 
 void ScreenFlow::uninstall() {
-  GameApp::transitionFactory = nullptr;
-  GameApp::screenFactories = {};
   hud::uninstallMissionHud();
   hud::MissionControl::isPauseMenuOpen = nullptr;
 }

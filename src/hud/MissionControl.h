@@ -130,6 +130,8 @@ class MissionControl : public mission::MissionAppDataAccess,
   void syncView(bool smooth);
   void synhronizeImageWithMap(veltmark::graphic::VltViewObject& view);
   void resetCamera();
+  // The camera block's own step, kept beside the others; no caller: the
+  // frame step runs runCameraBlock.
   void processCameraBlock(double dt);
   // The window lost the focus: the game pauses in its menu.
   void onDeactivate(platform::display::Event& event);
@@ -232,6 +234,8 @@ class MissionControl : public mission::MissionAppDataAccess,
   void processIControlDataBlock();
   void createCameraBlock();
   void disposeCameraBlock() {}
+  // The pinch step of runCameraBlock; a mouse never pinches, so it only runs
+  // under a touch device.
   void updateZoomCamera();
   void updateScrollCamera();
   void createWindowManagerBlock();

@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
 
   data::registerLayoutTables();
   gui::ScreenFlow::install();
+  options.screens = gui::ScreenFlow::screens();
   text::setFormatStrFunction(&formatWithGlobalText);
 
   int code = 0;

@@ -14,6 +14,7 @@
 #include "media/SoundConst.h"
 #include "media/SoundId.h"
 #include "metagame/MissionRestrictions.h"
+#include "mission/GameActorRules.h"
 #include "platform/Trace.h"
 #include "spell/AddGoldSpell.h"
 #include "spell/AddManaSpell.h"
@@ -227,6 +228,7 @@ Mission::Mission(std::shared_ptr<MissionDef> def_, const XmlDocument& actorsDocu
   __incomeTime = 0;
   __prevSituaton = -1;
   spawnTimerOn = false;
+  set_actorRules(gameActorRules());
   initMetaBlock();
   initStateBlock();
   initTowerBlock();

@@ -46,10 +46,7 @@ bool isMode(std::string_view mode) { return mode == LevelsStat::MODE_DAY || mode
 
 LevelsStat::LevelsStat(bool initData) {
   levelPerChapter = 3;
-  if (initData) {
-    reset();
-    curLevel = 0;
-  }
+  if (initData) initLevelsStat();
 }
 
 LevelsStat* LevelsStat::initLevelsStat() {

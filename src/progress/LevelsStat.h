@@ -40,7 +40,8 @@ class LevelsStat : public veltmark::core::VltBaseObject, public veltmark::core::
 
   static std::int32_t get_levelCount() { return LEVEL_COUNT; }
 
-  // Fresh state and level 0; answers this object.
+  // Fresh state and level 0; answers this object. What the profile's
+  // construction with initData runs.
   LevelsStat* initLevelsStat();
   // Every level at -1, the campaign point and help flags fresh, new badges.
   void reset();

@@ -535,8 +535,7 @@ void KX5VisualManager::freeAllAtlassBitmap() {
   for (const auto& [name, needed] : atlasNameList) {
     if (!needed) continue;
     platform::trace("free: " + name);
-    if (auto atlas = getAtlasData(name)) atlas->reloadTileSheet(emptyBitmapData);
-    collect();
+    freeAtlassBitmap(name);
   }
 }
 
@@ -544,7 +543,7 @@ void KX5VisualManager::loadAllAtlassBitmap() {
   for (const auto& [name, needed] : atlasNameList) {
     if (!needed) continue;
     platform::trace("load:" + name);
-    if (auto atlas = getAtlasData(name)) atlas->reloadTileSheet(KX5Atlas::LoadBitmapData(atlas->imageName));
+    loadAtlassBimap(name);
   }
 }
 

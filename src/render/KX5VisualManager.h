@@ -84,6 +84,9 @@ class KX5VisualManager : public VltViewMangerNME, public virtual IVisualManager 
   bool startLoadAtlas(std::map<std::string, bool>& table);
   void processAtlasManagerBlock();
   std::shared_ptr<KX5Atlas> getAtlasData(const std::string& name);
+  // The atlas manager's picture swap (one atlas, or every needed one, each
+  // traced): freeing gives the tile sheets the empty picture. Nothing in the
+  // game swaps today: the atlas walk loads and disposes whole atlases.
   void loadAtlassBimap(const std::string& name);
   void freeAtlassBitmap(const std::string& name);
   void loadAllAtlassBitmap();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/EmptyExternalAPI.h"
@@ -25,6 +28,7 @@
 #include "platform/steam/Steam.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHelper.h"
+#include "support/EmptyScreens.h"
 #include "veltmark/graphic/VltAnimation.h"
 #include "veltmark/metrics/Metric.h"
 
@@ -95,17 +99,24 @@ class GameAppTest : public ::testing::Test {
     auto def = std::make_shared<GameAppDef>();
     def->vManager = visual->vm;
     def->devCtrl = device;
-    GameApp::transitionFactory = nullptr;
-    app = veltmark::core::create<GameApp>(def);
+    app = veltmark::core::create<GameApp>(def, screens());
   }
 
   void TearDown() override {
-    GameApp::transitionFactory = nullptr;
     app->dispose();
     app.reset();
     device->dispose();
     visual.reset();
     stage.reset();
+  }
+
+  // No screen opens but the title, an empty one, and the fade a test gives.
+  GameApp::ScreenFactories screens() {
+    GameApp::ScreenFactories all = test_support::emptyScreens();
+    all.transition = [this](const std::shared_ptr<render::KX5VisualManager>& vm) -> GameApp::ScreenPtr {
+      return transition ? transition(vm) : nullptr;
+    };
+    return all;
   }
 
   std::shared_ptr<RecordingScreen> screen(const std::string& name) {
@@ -120,7 +131,28 @@ class GameAppTest : public ::testing::Test {
   std::unique_ptr<test::IdleVisualManager> visual;
   std::shared_ptr<FakeDevice> device = veltmark::core::create<FakeDevice>();
   std::shared_ptr<GameApp> app;
+  std::function<GameApp::ScreenPtr(const std::shared_ptr<render::KX5VisualManager>&)> transition;
 };
+
+// The first, an irregular and the last of the factories.
+TEST_F(GameAppTest, AMissingScreenFactoryIsRefusedByName) {
+  using Unset = std::function<void(GameApp::ScreenFactories&)>;
+  const std::pair<std::string, Unset> cases[] = {
+      {"transition", [](GameApp::ScreenFactories& s) { s.transition = nullptr; }},
+      {"title", [](GameApp::ScreenFactories& s) { s.title = nullptr; }},
+      {"loadFailedMessage", [](GameApp::ScreenFactories& s) { s.loadFailedMessage = nullptr; }},
+  };
+  for (const auto& [name, unset] : cases) {
+    GameApp::ScreenFactories some = screens();
+    unset(some);
+    try {
+      veltmark::core::create<GameApp>(std::make_shared<GameAppDef>(), some);
+      ADD_FAILURE() << "accepted without " << name;
+    } catch (const std::invalid_argument& refused) {
+      EXPECT_EQ(refused.what(), "GameApp: no factory for the screen " + name);
+    }
+  }
+}
 
 TEST_F(GameAppTest, StartsWithTheFirstScreenAloneAndStepsDeviceThenScreens) {
   ASSERT_EQ(pool().size(), 1u);
@@ -137,7 +169,7 @@ TEST_F(GameAppTest, StartsWithTheFirstScreenAloneAndStepsDeviceThenScreens) {
 
 TEST_F(GameAppTest, ChangeScreenReplacesTheStackBehindTheFade) {
   std::vector<std::shared_ptr<FakeTransition>> fades;
-  GameApp::transitionFactory = [&](const std::shared_ptr<render::KX5VisualManager>& vm) {
+  transition = [&](const std::shared_ptr<render::KX5VisualManager>& vm) {
     fades.push_back(veltmark::core::create<FakeTransition>(vm, "fade", &log));
     return fades.back();
   };

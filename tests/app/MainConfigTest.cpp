@@ -225,7 +225,7 @@ TEST_F(MainConfigTest, AnUnreadableConfigurationIsKeptAsideAtOnceAndToldOnce) {
       PlayerNotices::clear();
       platform::TraceCapture trace;
       Main::config = Main::defaultConfig();
-      { DocumentClass document; }
+      { DocumentClass document{GameApp::ScreenFactories{}}; }
       if (Main::config["width"] != 1024 || !Main::first_launch) return 1;
       if (trace.text().find("cannot be read") == std::string::npos) return 2;
       if (trace.text().find(file().string()) == std::string::npos) return 3;
@@ -237,7 +237,7 @@ TEST_F(MainConfigTest, AnUnreadableConfigurationIsKeptAsideAtOnceAndToldOnce) {
       if (nlohmann::json::parse(read()) != Main::defaultConfig()) return 6;
       // The next start reads what the first wrote, and tells nothing.
       Main::first_launch = false;
-      { DocumentClass document; }
+      { DocumentClass document{GameApp::ScreenFactories{}}; }
       if (Main::first_launch || PlayerNotices::take()) return 7;
       return 0;
     });

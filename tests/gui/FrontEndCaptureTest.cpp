@@ -56,7 +56,7 @@ class FrontEndCapture : public test::GameCapture {
     GameCapture::SetUp();
     // The encyclopedia windows a level opens over its mission have their
     // own captures.
-    app::GameApp::screenFactories.grimoralia = nullptr;
+    options.screens.grimoralia = &noEncyclopedia;
   }
   std::filesystem::path userFolder() const override { return storage.path(); }
 
@@ -479,9 +479,8 @@ TEST_F(FrontEndCapture, AVeryLongSaveFailureIsCutAboveOkAndScrolls) {
 TEST_F(FrontEndCapture, AWonLevelOnAFullDiskAsksOnceAndNotDuringTheBattle) {
   int shown = 0;
   bool duringBattle = false;
-  const auto factory = app::GameApp::screenFactories.saveFailedMessage;
-  app::GameApp::screenFactories.saveFailedMessage = [&](app::GameApp& app,
-                                                        const progress::SaveResult& failure) {
+  const auto factory = options.screens.saveFailedMessage;
+  options.screens.saveFailedMessage = [&](app::GameApp& app, const progress::SaveResult& failure) {
     ++shown;
     duringBattle = duringBattle || topAs<ScreenMission>() != nullptr;
     return factory(app, failure);

@@ -116,7 +116,7 @@ class FrontEnd : public ::testing::Test {
     auto def = std::make_shared<app::GameAppDef>();
     def->vManager = vm;
     def->devCtrl = control ? std::move(control) : device;
-    game = veltmark::core::create<app::GameApp>(def);
+    game = veltmark::core::create<app::GameApp>(def, screens);
   }
 
   // One frame as the start screen runs it: the application, then the visual
@@ -191,6 +191,8 @@ class FrontEnd : public ::testing::Test {
   std::shared_ptr<render::KX5VisualManager> vm;
   std::shared_ptr<StillDevice> device = veltmark::core::create<StillDevice>();
   std::shared_ptr<app::GameApp> game;
+  // The screens start gives the application.
+  app::GameApp::ScreenFactories screens = ScreenFlow::screens();
 };
 
 }  // namespace gui::test

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/ApplicationEntry.h"
@@ -45,6 +46,7 @@ class GameCapture : public ::testing::Test {
     app::Main::first_launch = false;
     data::registerLayoutTables();
     ScreenFlow::install();
+    options.screens = ScreenFlow::screens();
     options.headless = true;
     options.folder = VELTMARK_ASSET_DIR;
   }
@@ -146,6 +148,11 @@ class GameCapture : public ::testing::Test {
   std::filesystem::path startFolder = std::filesystem::current_path();
   platform::ManualTimerScope clock{1000};
   app::ApplicationEntry::Options options;
+  // An encyclopedia factory that opens nothing: for captures whose levels
+  // would open their encyclopedia windows over the mission.
+  static app::GameApp::ScreenPtr noEncyclopedia(app::GameApp&, std::optional<std::string>, bool) {
+    return nullptr;
+  }
   platform::display::Stage* stage = nullptr;
 };
 

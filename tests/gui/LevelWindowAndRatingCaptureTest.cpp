@@ -73,7 +73,7 @@ class LevelWindowAndRatingCapture : public test::GameCapture {
     GameCapture::SetUp();
     // The encyclopedia windows a level opens over its mission have their
     // own captures.
-    app::GameApp::screenFactories.grimoralia = nullptr;
+    options.screens.grimoralia = &noEncyclopedia;
   }
   std::filesystem::path userFolder() const override { return storage.path(); }
 

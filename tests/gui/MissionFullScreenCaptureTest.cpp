@@ -65,7 +65,7 @@ class MissionFullScreenCapture : public test::GameCapture {
     GameCapture::SetUp();
     // The encyclopedia windows a level opens over its mission have their
     // own captures.
-    app::GameApp::screenFactories.grimoralia = nullptr;
+    options.screens.grimoralia = &noEncyclopedia;
   }
   void TearDown() override {
     GameCapture::TearDown();

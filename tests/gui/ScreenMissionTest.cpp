@@ -102,8 +102,12 @@ class MissionFlow : public test::FrontEnd {
   void SetUp() override {
     FrontEnd::SetUp();
     // The encyclopedia windows the level opens over the mission are tested
-    // with the encyclopedia; here the mission stays on top.
-    app::GameApp::screenFactories.grimoralia = nullptr;
+    // with the encyclopedia; here the mission stays on top, unless a test
+    // asks for the real pages.
+    screens.grimoralia = [this, real = screens.grimoralia](app::GameApp& app, std::optional<std::string> code,
+                                                           bool full) {
+      return encyclopedia ? real(app, std::move(code), full) : nullptr;
+    };
     profile = veltmark::core::create<progress::Profile>(true);
     profile->path = "kx5_profile1";
   }
@@ -148,6 +152,8 @@ class MissionFlow : public test::FrontEnd {
   }
 
   std::shared_ptr<progress::Profile> profile;
+  // The encyclopedia's real pages open over the mission.
+  bool encyclopedia = false;
   std::shared_ptr<ScreenMission> mission;
 };
 
@@ -549,8 +555,7 @@ TEST_F(MissionFlow, ALevelThatDoesNotLoadIsToldInAWindowAndTheProgramEndsWhenItC
   ASSERT_TRUE(stepUntil([&] { return find<ScreenMap>() && !game->transitionOn; }));
   profile->levelsStats->curLevelMode = "day";
   platform::ExitCapture exits;
-  ASSERT_TRUE(app::GameApp::screenFactories.mission);
-  game->changeScreen(app::GameApp::screenFactories.mission(*game, 29));
+  game->changeScreen(screens.mission(*game, 29));
   ASSERT_TRUE(stepUntil([&] { return find<ScreenMessage>() != nullptr; }));
   const auto message = find<ScreenMessage>();
   EXPECT_EQ(exits.count(), 0) << "ended before the player could read why";
@@ -805,7 +810,7 @@ platform::display::Point MissionFlow::openMissionForClicks(
     const std::shared_ptr<app::MouseDeviceControl>& mouse, int& menus) {
   openMission("day", mouse);
   // The real encyclopedia page, which takes the pointer when it opens.
-  ScreenFlow::install();
+  encyclopedia = true;
   mission->signalMenu.removeAllSlots();
   mission->signalMenu.addSlot(veltmark::signal::VltSlot<ScreenMission::MissionAppPtr>::closure(
       [&menus](ScreenMission::MissionAppPtr) { ++menus; }));
@@ -882,7 +887,7 @@ TEST_F(MissionFlow, AnEncyclopediaPageWaitsWhileATileWindowIsOpen) {
 TEST_F(MissionFlow, APageDueWhenAQuickClickLandsWaitsAndTheClickOpensItsWindow) {
   auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
   openMission("day", mouse);
-  ScreenFlow::install();
+  encyclopedia = true;
   hud::MissionControl& root = *mission->missionControl();
   hud::WindowManager& manager = *root.m_winManager;
   const auto click = [&](const platform::display::Point& p) { clickAt(p); };

@@ -1,11 +1,14 @@
 # Runs the engine-names check over the fixture tree twice: the clean folder
 # must pass, and the planted one must fail naming exactly the quotes of
-# names/expected.txt (the allowed name of its file passing).
-#   cmake -DCHECK=<EngineNames.cmake> -DRACES=<RACE_ID.h> -DSPELLS=<SpellSupport.h> -P RunNamesFixture.cmake
+# names/expected.txt (the allowed name of its file passing). The words
+# given are none of the planted ones: those come from the tables and the
+# actor file, a parameter and a kind of which pass.
+#   cmake -DCHECK=<EngineNames.cmake> -DRACES=<RACE_ID.h> -DSPELLS=<SpellSupport.h> -DACTORS=<Actors.xml>
+#         -P RunNamesFixture.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/PlantedFaults.cmake")
 set(_root "${CMAKE_CURRENT_LIST_DIR}/names")
-set(_args "-DROOT=${_root}" "-DRACES=${RACES}" "-DSPELLS=${SPELLS}" "-DWORDS=gold,mana,skull"
+set(_args "-DROOT=${_root}" "-DRACES=${RACES}" "-DSPELLS=${SPELLS}" "-DACTORS=${ACTORS}" "-DWORDS=premium"
   "-DALLOWED=engine/Allowed.cpp:skull")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" ${_args} -DFOLDERS=clean -P "${CHECK}"

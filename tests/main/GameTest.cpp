@@ -24,6 +24,7 @@
 #include "platform/display/Stage.h"
 #include "render/KX5VisualManager.h"
 #include "render/RenderFixtures.h"
+#include "support/EmptyScreens.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,7 @@ class GameTest : public ::testing::Test {
     data::registerLayoutTables();
     options.headless = true;
     options.folder = VELTMARK_ASSET_DIR;
+    options.screens = test_support::emptyScreens();
   }
   void TearDown() override {
     ApplicationEntry::shutdown();

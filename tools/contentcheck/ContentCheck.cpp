@@ -26,6 +26,7 @@
 #include "media/SoundConst.h"
 #include "metagame/MissionRestrictions.h"
 #include "metagame/PlayerBonuses.h"
+#include "mission/GameActorRules.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
 #include "mission/mapview/MapView.h"
@@ -170,7 +171,8 @@ class Checker {
     if (!actorsRead) return m_faults;
 
     // Every type of the database against the class bound to its kind.
-    const std::vector<std::string> problems = TowerDefenseWorld::checkActorDataBase(db);
+    const std::vector<std::string> problems =
+        TowerDefenseWorld::checkActorDataBase(db, mission::gameActorRules());
     for (const std::string& problem : problems) fault(ACTORS, "", problem);
     checkReferences(db);
     checkRules(db);

@@ -192,7 +192,6 @@ MissingBorders s_missingBorders;
 // id with "_1" to "_<n-1>" appended. The build picks one by a hash of the
 // tile, so that a long border does not repeat its piece tile after tile.
 const char* const VARIANTS = "variants";
-std::map<std::string, int> s_variantCounts;
 
 int variantCountOf(const XmlElement& setting, const XmlElement& element) {
   const std::optional<std::string> text = element.attribute(VARIANTS);
@@ -228,7 +227,8 @@ std::optional<std::string> lookUp(const std::map<std::string, std::string>& tabl
 // Fills table (or, when the element is missing, missing) under every key.
 template <class Keys>
 void fillRow(const XmlElement& setting, const XmlElement& parent, const std::string& path, const Keys& keys,
-             std::map<std::string, std::string>& table, std::map<std::string, std::string>& missing) {
+             std::map<std::string, std::string>& table, std::map<std::string, std::string>& missing,
+             std::map<std::string, int>& variantCounts) {
   std::string id;
   try {
     id = imageIdAt(setting, parent, path);
@@ -246,7 +246,7 @@ void fillRow(const XmlElement& setting, const XmlElement& parent, const std::str
   }
   // A piece that is missing matters only to a map that needs it; a count that
   // is no count is a fault of the file whatever the map.
-  s_variantCounts[id] = variantCountOf(setting, element);
+  variantCounts[id] = variantCountOf(setting, element);
   for (const std::string& key : keys) table[key] = id;
 }
 
@@ -538,14 +538,14 @@ void MapView::prepareBordersInfo(const XmlElement& setting) {
   m_crossBorders.clear();
   m_waterCrossBorders.clear();
   s_missingBorders.clear();
-  s_variantCounts.clear();
+  m_variantCounts.clear();
 
   for (const PairRow& row : PAIR_ROWS) {
     const std::vector<std::string> keys(std::begin(row.keys), std::end(row.keys));
     const std::string vertical = std::string("basisTilesTransitions/vertical") + row.element;
     const std::string horizontal = std::string("basisTilesTransitions/horizontal") + row.element;
-    fillRow(setting, setting, vertical, keys, m_horBorders, s_missingBorders.hor);
-    fillRow(setting, setting, horizontal, keys, m_vertBorders, s_missingBorders.vert);
+    fillRow(setting, setting, vertical, keys, m_horBorders, s_missingBorders.hor, m_variantCounts);
+    fillRow(setting, setting, horizontal, keys, m_vertBorders, s_missingBorders.vert, m_variantCounts);
   }
   for (const BorderRow& row : WALL_ROWS) {
     std::vector<std::string> keys;
@@ -555,9 +555,9 @@ void MapView::prepareBordersInfo(const XmlElement& setting) {
     std::vector<std::string> waterKeys;
     for (const std::string& key : keys) waterKeys.push_back(waterKey(key));
     fillRow(setting, setting, std::string("borders/walls/") + row.element, keys, m_crossBorders,
-            s_missingBorders.cross);
+            s_missingBorders.cross, m_variantCounts);
     fillRow(setting, setting, std::string("borders/holes/") + row.element, waterKeys, m_waterCrossBorders,
-            s_missingBorders.water);
+            s_missingBorders.water, m_variantCounts);
   }
 }
 
@@ -611,9 +611,10 @@ namespace {
 
 // The variant of a transition piece at a tile or grid corner: a hash of the
 // place and the kind of piece, the same in every build of the map.
-std::string pieceVariant(const std::string& id, std::uint32_t kind, int col, int row) {
-  const auto found = s_variantCounts.find(id);
-  const int count = found == s_variantCounts.end() ? 1 : found->second;
+std::string pieceVariant(const std::map<std::string, int>& variantCounts, const std::string& id,
+                         std::uint32_t kind, int col, int row) {
+  const auto found = variantCounts.find(id);
+  const int count = found == variantCounts.end() ? 1 : found->second;
   if (count <= 1) return id;
   const std::uint32_t h = mixHash(mixHash(mixHash(0x7A11E5u, kind), static_cast<std::uint32_t>(col)),
                                   static_cast<std::uint32_t>(row));
@@ -640,21 +641,21 @@ void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
       // Each piece's variant comes from the place it is drawn at (the
       // columns beyond the map included), one hash per kind of piece.
       if (const std::optional<std::string> id = getHorBorder(tl, tr)) {
-        ViewPtr strip = ref_viewManager->createBitmap(pieceVariant(*id, 1, c + 1, r));
+        ViewPtr strip = ref_viewManager->createBitmap(pieceVariant(m_variantCounts, *id, 1, c + 1, r));
         if (reversedPair(*tl, *tr)) strip->set_scaleX(-1);
         place(strip, upland, (c + 1) * side, r * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getVertBorder(tl, bl)) {
-        ViewPtr strip = ref_viewManager->createBitmap(pieceVariant(*id, 2, c, r + 1));
+        ViewPtr strip = ref_viewManager->createBitmap(pieceVariant(m_variantCounts, *id, 2, c, r + 1));
         if (reversedPair(*tl, *bl)) strip->set_scaleY(-1);
         place(strip, upland, c * side, (r + 1) * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getCrossBorder(tl, tr, br, bl)) {
-        place(ref_viewManager->createBitmap(pieceVariant(*id, 3, c + 1, r + 1)), upland, (c + 1) * side,
-              (r + 1) * side - UPLAND_Z);
+        place(ref_viewManager->createBitmap(pieceVariant(m_variantCounts, *id, 3, c + 1, r + 1)), upland,
+              (c + 1) * side, (r + 1) * side - UPLAND_Z);
       }
       if (const std::optional<std::string> id = getWaterCrossBorder(tl, tr, br, bl)) {
-        ViewPtr edge = ref_viewManager->createAnimation(pieceVariant(*id, 4, c + 1, r + 1));
+        ViewPtr edge = ref_viewManager->createAnimation(pieceVariant(m_variantCounts, *id, 4, c + 1, r + 1));
         gotoRandomFrame(edge);
         place(edge, water, (c + 1) * side, (r + 1) * side);
       }

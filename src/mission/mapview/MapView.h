@@ -97,6 +97,7 @@ class MapView {
   bool _updateViewPosition(double x, double y);
   // Locked: changes nothing.
   bool updateViewPosition(std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
+  // Locked: only traces. Reached from the HUD's pinch step, which a mouse never takes.
   void updateScale(double scale, double other);
   // Brings the picture in line with the scale and offset; false when
   // nothing had to change.
@@ -170,7 +171,7 @@ class MapView {
   // of the map and the tile puts it.
   void createScatter(const TDMap& map, const XmlElement& setting);
   void createBorders(const TDMap& map, const XmlElement& setting);
-  static void prepareBordersInfo(const XmlElement& setting);
+  void prepareBordersInfo(const XmlElement& setting);
   static std::optional<std::string> getHorBorder(const MapTileType* a, const MapTileType* b);
   static std::optional<std::string> getVertBorder(const MapTileType* a, const MapTileType* b);
   static std::optional<std::string> getCrossBorder(const MapTileType* tl, const MapTileType* tr,
@@ -188,6 +189,9 @@ class MapView {
   // The map whose removal signal the build listens to.
   std::weak_ptr<TDMap> m_listenedMap;
   bool m_disposed = false;
+  // How many shapes each transition piece comes in (its "variants"), read
+  // with the border tables by every build.
+  std::map<std::string, int> m_variantCounts;
 };
 
 }  // namespace mission

@@ -54,11 +54,10 @@ int SoundManager::play(int id, int loop) {
   if (id == -1) return -1;
   const SoundEntry* entry = getSoundEntry(id);
   if (entry == nullptr || !entry->sound) return -1;
-  return PlayAdvanced(id, entry->volume, loop != 0, entry->start_time, entry->panning);
+  return PlayAdvanced(id, loop != 0);
 }
 
-std::int32_t SoundManager::PlayAdvanced(std::int32_t id, double /*volume*/, bool loop, double /*start_time*/,
-                                        double /*panning*/) {
+std::int32_t SoundManager::PlayAdvanced(std::int32_t id, bool loop) {
   RemoveStoppedChannels();
   if (id == -1) return -1;
   const SoundEntry* entry = getSoundEntry(id);

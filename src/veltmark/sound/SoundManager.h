@@ -54,10 +54,9 @@ class SoundManager : public core::VltBaseObject, public ISoundManager {
 
   // Any non-zero loop plays the sound until it is stopped.
   int play(int id, int loop = 0) override;
-  // The worker of play: volume, offset and panning always come from the
-  // registered entry; of the optional arguments only loop counts.
-  std::int32_t PlayAdvanced(std::int32_t id, double volume, bool loop = false, double start_time = 0,
-                            double panning = 0);
+  // The worker of play: volume, offset and panning come from the registered
+  // entry (the master volume rescales them later), so only the loop is asked.
+  std::int32_t PlayAdvanced(std::int32_t id, bool loop = false);
 
   void stopInstance(int channel_id) override;
   void RemoveInstance(std::int32_t channel_id);

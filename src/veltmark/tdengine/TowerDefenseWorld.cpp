@@ -130,16 +130,17 @@ std::vector<TowerDefenseWorld::BoundCheck> TowerDefenseWorld::kindChecks() {
 std::vector<std::string> TowerDefenseWorld::checkActorDefinitions() const {
   const actor::database::ActorsDataBase* dataBase = get_dataBase();
   if (dataBase == nullptr) return {};
-  return checkWith(*dataBase, m_definitionChecks);
+  return checkWith(*dataBase, m_definitionChecks, m_actorRules);
 }
 
 std::vector<std::string> TowerDefenseWorld::checkActorDataBase(
-    const actor::database::ActorsDataBase& dataBase) {
-  return checkWith(dataBase, kindChecks());
+    const actor::database::ActorsDataBase& dataBase, const ActorRules& rules) {
+  return checkWith(dataBase, kindChecks(), rules);
 }
 
 std::vector<std::string> TowerDefenseWorld::checkWith(const actor::database::ActorsDataBase& dataBase,
-                                                      const std::vector<BoundCheck>& checks) {
+                                                      const std::vector<BoundCheck>& checks,
+                                                      const ActorRules& rules) {
   std::vector<std::string> errors;
   for (const auto& [name, subTypes] : dataBase.get_actorTypeDefs()) {
     for (const auto& [subName, def] : subTypes) {
@@ -155,6 +156,8 @@ std::vector<std::string> TowerDefenseWorld::checkWith(const actor::database::Act
       }
       if (chosen == nullptr || !chosen->check) continue;
       std::vector<std::string> problems;
+      // First, as every kind's own check starts with its actor's.
+      Kx5Actor::checkGuardedDrop(*def, rules, problems);
       chosen->check(*def, dataBase, problems);
       for (const std::string& problem : problems) {
         errors.push_back(BAD_DEFINITION + name + BAD_DEFINITION_SUBTYPE + subName + BAD_DEFINITION_TAIL +

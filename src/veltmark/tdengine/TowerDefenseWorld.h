@@ -14,6 +14,7 @@
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/core/parameter/Parameter.h"
 #include "veltmark/signal/VltSignal.h"
+#include "veltmark/tdengine/ActorRules.h"
 #include "veltmark/tdengine/GameResources.h"
 #include "veltmark/tdengine/MapWorld.h"
 #include "veltmark/tdengine/map/GemObject.h"
@@ -99,7 +100,13 @@ class TowerDefenseWorld : public MapWorld {
   // error text; with the world's sixteen kind bindings when called without
   // a world (the content validator).
   std::vector<std::string> checkActorDefinitions() const;
-  static std::vector<std::string> checkActorDataBase(const actor::database::ActorsDataBase& dataBase);
+  static std::vector<std::string> checkActorDataBase(const actor::database::ActorsDataBase& dataBase,
+                                                     const ActorRules& rules = {});
+
+  // The game's names some rules act on; installed by the game before any
+  // actor is made.
+  const ActorRules& get_actorRules() const { return m_actorRules; }
+  void set_actorRules(ActorRules rules) { m_actorRules = std::move(rules); }
 
   // False for a point off the map (bounds included), else the radius test.
   bool pointIsInRadius(double x, double y, double radius, double px, double py) const override;
@@ -186,7 +193,7 @@ class TowerDefenseWorld : public MapWorld {
   // Every problem of the database for these bindings (a subtype binding
   // before its type's), as full error texts.
   static std::vector<std::string> checkWith(const actor::database::ActorsDataBase& dataBase,
-                                            const std::vector<BoundCheck>& checks);
+                                            const std::vector<BoundCheck>& checks, const ActorRules& rules);
   // The sixteen kind bindings in their order.
   static std::vector<BoundCheck> kindChecks();
   void bindKinds();
@@ -205,6 +212,7 @@ class TowerDefenseWorld : public MapWorld {
   double m_spawnTimer = DEFAULT_SPAWN_PERIOD;
   bool m_attackInProgress = false;
   std::vector<BoundCheck> m_definitionChecks;
+  ActorRules m_actorRules;
   // Reused by placeUnitNearActor.
   std::vector<std::pair<int, int>> m_spawnCandidates;
 };

@@ -18,6 +18,8 @@ class TileMapDynamicLayer : public TileMapLayer {
   void addExit(int col, int row);
   void removeEntry(int col, int row);
   void removeExit(int col, int row);
+  // The whole-list edits of the layer's interface; no map of the game clears
+  // its entries or exits, so only a caller of the engine reaches them.
   void removeEntries();
   void removeExits();
   void setPassability(int col, int row, bool passable);

@@ -53,7 +53,7 @@ TEST_F(SoundManagerTest, PlayOfNothingPlayableAnswersMinusOneAndConsumesNoId) {
   for (int id : {-1, 3, 99}) {
     EXPECT_EQ(manager->play(id), -1) << id;
     EXPECT_EQ(manager->play(id, 1), -1) << id;
-    EXPECT_EQ(manager->PlayAdvanced(id, 1), -1) << id;
+    EXPECT_EQ(manager->PlayAdvanced(id), -1) << id;
   }
   fake->set_voiceLimit(0);
   EXPECT_EQ(manager->play(4), -1) << "the device refused";
@@ -71,8 +71,8 @@ TEST_F(SoundManagerTest, PlaysWithTheEntrysOffsetPanningAndLoop) {
   EXPECT_EQ(fake->voiceLoops(voiceOf(once)), 0);
   EXPECT_EQ(fake->voiceLoops(voiceOf(looping)), platform::AudioBackend::LOOP_FOREVER);
   EXPECT_TRUE(manager->getChannelRecord(looping)->loop);
-  // The worker's own volume, offset and panning arguments count for nothing.
-  const int advanced = manager->PlayAdvanced(5, 0.01, false, 900, 1);
+  // The worker called alone plays the entry as play does.
+  const int advanced = manager->PlayAdvanced(5);
   EXPECT_EQ(fake->voiceStart(voiceOf(advanced)), 250);
   EXPECT_EQ(fake->voiceTransform(voiceOf(advanced)).volume, 1.0);
   EXPECT_EQ(manager->getChannelRecord(advanced)->length, 1000);

@@ -178,7 +178,8 @@ TEST(TowerDefenseWorldTest, TheStandaloneCheckListsEveryProblem) {
   texts.actors = replaced(texts.actors, "<parameter parameterName=\"active\"/>", "");
   actor::database::ActorsDataBase dataBase;
   dataBase.parseXml(*parseDocument(texts.actors));
-  const std::vector<std::string> problems = TowerDefenseWorld::checkActorDataBase(dataBase);
+  const std::vector<std::string> problems =
+      TowerDefenseWorld::checkActorDataBase(dataBase, fixtureActorRules());
   // Obstacles read "durability" with a presence test: only the items' "active" is missing.
   std::vector<std::string> expected;
   for (const char* item : {"goldCoin", "manaPotion", "skull", "treasureChest"})

@@ -38,6 +38,8 @@ class PropertyDef {
   std::shared_ptr<PropertyDef> clone() const;
   static Operations cloneOperationsDictionary(const Operations& source);
 
+  // The add and remove mutators are the definition's editing interface; the
+  // game reads its definitions whole from the file and edits none of them.
   void addAddOperation(const std::shared_ptr<IOperationDef>& def);
   void addTriggerOperation(const std::shared_ptr<IOperationDef>& def);
   void addRemoveOperation(const std::shared_ptr<IOperationDef>& def);

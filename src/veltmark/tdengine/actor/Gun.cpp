@@ -1,5 +1,6 @@
 #include "veltmark/tdengine/actor/Gun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -34,12 +35,9 @@ const std::string STOP_PARENT_MOVING_TIME = "stopParentMovingTime";
 const std::string DISPOSE_AFTER_SHOT = "disposeAfterShot";
 const std::string TRANSFORM_AFTER_SHOT = "transformAfterShot";
 const std::string TRANSFORM_PARENT_AFTER_SHOT = "transformParentAfterShot";
-const std::string CHARMED = "charmed";
 
 const std::string INVULNERABLE = "invulnerable";
 
-const std::string LOCK_GUN = "lockGun";
-const std::string DWARF_SMOKE = "dwarfSmoke";
 const std::string DAMAGE = "damage";
 const std::string HP = "hp";
 const std::string PROJECTILES = "projectiles";
@@ -50,11 +48,6 @@ const char* const REQUIRED[] = {"rechargeTime",       "rechargeTimeInitialSpread
                                 "targetsGun",         "multiTarget",
                                 "canTargetParent",    "stopParentMovingTime",
                                 "disposeAfterShot",   "transformAfterShot"};
-
-bool isLockProperty(const actor::Property* property) {
-  return property != nullptr && property->get_def() &&
-         (property->get_def()->name == LOCK_GUN || property->get_def()->name == DWARF_SMOKE);
-}
 
 }  // namespace
 
@@ -101,7 +94,23 @@ bool Gun::flagIsSet(std::string_view name) const {
   return parameter && parameter->get_value() == 1;
 }
 
-bool Gun::fireGateOpen() const { return !get_disposed() && !get_suspended() && !flagIsSet(CHARMED); }
+bool Gun::fireGateOpen() const {
+  if (get_disposed() || get_suspended()) return false;
+  const TowerDefenseWorld* world = get_tdWorld();
+  return world == nullptr || world->get_actorRules().gunStopFlag.empty() ||
+         !flagIsSet(world->get_actorRules().gunStopFlag);
+}
+
+const std::vector<std::string>* Gun::lockProperties() const {
+  const TowerDefenseWorld* world = get_tdWorld();
+  return world != nullptr ? &world->get_actorRules().gunLocks : nullptr;
+}
+
+bool Gun::isLockProperty(const actor::Property* property) const {
+  const std::vector<std::string>* locks = lockProperties();
+  if (locks == nullptr || property == nullptr || !property->get_def()) return false;
+  return std::find(locks->begin(), locks->end(), property->get_def()->name) != locks->end();
+}
 
 double Gun::get_xpTimeSpan() const { return valueOr(RECHARGE_TIME, 0); }
 
@@ -146,8 +155,7 @@ void Gun::generateXp() { signalXpGenerated.dispatch(this); }
 bool Gun::targetIsLegal(const ITarget* target) const {
   if (const auto* unit = dynamic_cast<const Unit*>(target)) {
     const bool alive = !unit->get_dead() && !unit->escaped;
-    const bool visible = !parameterIsSet(*unit, target_parameters::INVISIBLE) &&
-                         !hasActiveProperty(*unit, target_parameters::SMOKE_SCREEN);
+    const bool visible = !parameterIsSet(*unit, target_parameters::INVISIBLE) && !isUnderCover(*unit);
     const bool seeing = flagIsSet(target_parameters::SEE_INVISIBLE);
     if (!alive || parameterIsSet(*unit, INVULNERABLE)) return false;
     if (!visible && !seeing) return false;
@@ -249,8 +257,8 @@ void Gun::onPropertyRemoved(actor::Property* property) {
   Kx5Actor::onPropertyRemoved(property);
   if (!isLockProperty(property)) return;
   // A gun under two locks stays locked until the last one goes.
-  for (const std::string* name : {&LOCK_GUN, &DWARF_SMOKE}) {
-    const PropertyList* list = getPropertiesByName(*name);
+  for (const std::string& name : *lockProperties()) {
+    const PropertyList* list = getPropertiesByName(name);
     if (list == nullptr) continue;
     for (const std::shared_ptr<actor::Property>& other : *list) {
       if (other && other.get() != property && !other->get_disposed()) return;

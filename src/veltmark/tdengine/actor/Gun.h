@@ -13,9 +13,11 @@ namespace veltmark::tdengine {
 class Projectile;
 
 // The weapon of a tower, a building or a unit: a child actor of its holder
-// that turns toward a target, judges which targets it may take, picks the
-// targets of one shot, runs the effects that follow every shot and keeps the
-// experience and kill bookkeeping. A plain Gun never fires; SimpleGun,
+// that turns toward the target its actors manager chose for it
+// (TopDownActorsManager::onActorQueryTarget, among the actors this gun
+// judges legal), picks the targets of each shot around that target, runs
+// the effects that follow every shot and keeps the experience and kill
+// bookkeeping. A plain Gun never fires; SimpleGun,
 // ContinuousGun and ChargeGun run the fire cycles on top of it. Every number
 // is a parameter of its definition read at the moment of use, so upgrades
 // and timed properties act at once.
@@ -24,7 +26,7 @@ class Gun : public Kx5Actor {
   using ShotTargets = std::vector<std::shared_ptr<actor::topdown::ITarget>>;
 
   static constexpr double XP_FACTOR = 25.0;
-  // Suspension of a gun locked by "lockGun" or "dwarfSmoke", until the lock goes.
+  // Suspension of a gun locked by one of the world's gun locks, until the lock goes.
   static constexpr double LOCK_SUSPEND_TIME = 999999;
 
   Gun(std::shared_ptr<actor::database::ActorDef> def, const std::shared_ptr<actor::IActorsManager>& manager);
@@ -77,7 +79,8 @@ class Gun : public Kx5Actor {
   void onTargetLost() override {}
   void customDispose() override;
 
-  // Not disposed, not suspended and not charmed: the fire cycles run.
+  // Not disposed, not suspended and not stopped by the world's gun-stop
+  // flag: the fire cycles run.
   bool fireGateOpen() const;
   // The value of a parameter, or the fallback when the gun lacks it.
   double valueOr(std::string_view name, double fallback) const;
@@ -98,6 +101,10 @@ class Gun : public Kx5Actor {
   int m_killCount = 0;
 
  private:
+  // The world's gun locks; null without a world.
+  const std::vector<std::string>* lockProperties() const;
+  bool isLockProperty(const actor::Property* property) const;
+
   // The storage of the multi-target search, kept from shot to shot.
   mutable std::vector<std::shared_ptr<actor::topdown::TopDownActor>> m_found;
 };

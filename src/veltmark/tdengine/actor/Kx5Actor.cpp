@@ -17,13 +17,12 @@ namespace {
 
 const char* const NOT_A_WORLD = "A tower-defence actor needs a TowerDefenseWorld as its actors manager";
 const char* const DROP_NOT_ON_MAP = "A dropped actor must be a top-down actor: ";
-const char* const SKULL_WITHOUT_PERMISSION =
-    "Skull drop skipped, the actor has no parameter \"canSkullDrop\": ";
+const char* const GUARDED_DROP_WITHOUT_PERMISSION =
+    "\" drop skipped, the actor has no parameter \"canSkullDrop\": ";
 
 const char* const SUMMONED = "summoned";
 const char* const KX5_CAN_SKULL_DROP = "canSkullDrop";
 const char* const KX5_DROP = "drop";
-const char* const SKULL = "skull";
 const char* const KX5_GROUP = "group";
 
 using actor::database::ActorReference;
@@ -175,15 +174,16 @@ void Kx5Actor::createDrop(const std::string& layerId, const std::optional<std::s
   // Everything is chosen before anything is created: a created actor may
   // draw from the source itself.
   std::vector<std::pair<std::shared_ptr<ActorReference>, int>> chosen;
+  const std::string& guardedDrop = world->get_actorRules().guardedDrop;
   for (const auto& [name, members] : groups) {
     const double roll = math::RandomSource::next();
     double sum = 0;
     for (const std::shared_ptr<ActorReference>& reference : members) {
       sum += attributeNumber(*reference, ReferenceNumbers::DROP_CHANCE, 1.0);
-      if (reference->subName == SKULL) {
+      if (!guardedDrop.empty() && reference->subName == guardedDrop) {
         const core::parameter::Parameter* canSkullDrop = findParameter(KX5_CAN_SKULL_DROP);
         if (canSkullDrop == nullptr) {
-          platform::trace(std::string(SKULL_WITHOUT_PERMISSION) + toString());
+          platform::trace("\"" + guardedDrop + GUARDED_DROP_WITHOUT_PERMISSION + toString());
           continue;
         }
         if (canSkullDrop->get_alignedValue() == 0) continue;
@@ -260,12 +260,21 @@ void Kx5Actor::setDropPosition(actor::topdown::TopDownActor& item, double x0, do
   item.setTarget(std::make_shared<actor::topdown::Vector2DTarget>(targetX, targetY, z0));
 }
 
-void Kx5Actor::checkDefinition(const actor::database::ActorDef& def, const actor::database::ActorsDataBase&,
-                               std::vector<std::string>& problems) {
+bool Kx5Actor::isUnderCover(const actor::Actor& actor) const {
+  const TowerDefenseWorld* world = get_tdWorld();
+  return world != nullptr && !world->get_actorRules().cover.empty() &&
+         hasActiveProperty(actor, world->get_actorRules().cover);
+}
+
+void Kx5Actor::checkDefinition(const actor::database::ActorDef&, const actor::database::ActorsDataBase&,
+                               std::vector<std::string>&) {}
+
+void Kx5Actor::checkGuardedDrop(const actor::database::ActorDef& def, const ActorRules& rules,
+                                std::vector<std::string>& problems) {
   const actor::database::ActorDef::ActorRefs* drops = def.getActorsRefs(KX5_DROP);
-  if (drops == nullptr) return;
+  if (drops == nullptr || rules.guardedDrop.empty()) return;
   for (const std::shared_ptr<ActorReference>& reference : *drops) {
-    if (reference && reference->subName == SKULL) {
+    if (reference && reference->subName == rules.guardedDrop) {
       requireParameter(def, KX5_CAN_SKULL_DROP, problems);
       return;
     }

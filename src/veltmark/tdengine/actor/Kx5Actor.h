@@ -9,6 +9,7 @@
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
 #include "veltmark/actor/topdown/TopDownActor.h"
+#include "veltmark/tdengine/ActorRules.h"
 #include "veltmark/tdengine/map/MapTile.h"
 #include "veltmark/tilemap/TilePoint.h"
 
@@ -61,10 +62,17 @@ class Kx5Actor : public actor::topdown::TopDownActor {
   static bool parameterIsSet(const actor::Actor& actor, std::string_view name);
   // The actor carries an undisposed property of that name.
   static bool hasActiveProperty(const actor::Actor& actor, const std::string& name);
+  // The actor holds an undisposed property of the world's cover.
+  bool isUnderCover(const actor::Actor& actor) const;
 
+  // Nothing of its own: the guarded drop's check needs the world's rules.
   static void checkDefinition(const actor::database::ActorDef& def,
                               const actor::database::ActorsDataBase& dataBase,
                               std::vector<std::string>& problems);
+  // An actor with a drop reference to the rules' guarded drop must have
+  // "canSkullDrop".
+  static void checkGuardedDrop(const actor::database::ActorDef& def, const ActorRules& rules,
+                               std::vector<std::string>& problems);
   // Helpers for the checks of the derived classes: "missing parameter \"<name>\"".
   static void requireParameter(const actor::database::ActorDef& def, const std::string& name,
                                std::vector<std::string>& problems);

@@ -60,8 +60,7 @@ bool Projectile::targetIsLegal(const ITarget* target) const {
     if (unit->get_dead()) return false;
     const core::parameter::Parameter* see = findParameter(target_parameters::SEE_INVISIBLE);
     const bool seeing = see != nullptr && see->get_value() == 1;
-    const bool visible = !parameterIsSet(*unit, target_parameters::INVISIBLE) &&
-                         !hasActiveProperty(*unit, target_parameters::SMOKE_SCREEN);
+    const bool visible = !parameterIsSet(*unit, target_parameters::INVISIBLE) && !isUnderCover(*unit);
     if (!visible && !seeing) return false;
     if (unit->stateIsCurrent(target_parameters::FLYING) &&
         parameterIsSet(*unit, target_parameters::UNDERWATER) && !seeing)

@@ -13,7 +13,6 @@ inline const std::string SEE_INVISIBLE = "seeInvisible";
 inline const std::string SPLASH_RADIUS = "splashRadius";
 inline const std::string INVISIBLE = "invisible";
 inline const std::string UNDERWATER = "underwater";
-inline const std::string SMOKE_SCREEN = "smokeScreen";
 inline const std::string FLYING = Unit::STATE_FLYING;
 
 }  // namespace veltmark::tdengine::target_parameters

@@ -55,14 +55,11 @@ const char* const UNIT_TRANSFORM_TO = "transformTo";
 const char* const DROP = "drop";
 const char* const GROUP = "group";
 const char* const REQUIRED_GROUP = "required";
-const char* const FEAR = "fear";
 const char* const GEM_ATTRACTOR = "gemAttractor";
 const char* const CALL_UNITS = "callUnits";
-const char* const DROP_EGGS = "dropEggs";
 const char* const SHOOT_PROJECTILE = "shootProjectile";
 const char* const CALL_UNITS_ON_DEATH = "callUnitsOnDeath";
 const char* const SHOOT_PROJECTILE_ON_DEATH = "shootProjectileOnDeath";
-const char* const EGGS_GROUP = "eggs";
 const char* const UNIT_UNITS_TO_SPAWN = "unitsToSpawn";
 const char* const UNITS_TO_SPAWN_NEAR = "unitsToSpawnNear";
 const char* const PROJECTILES_TO_SHOT = "projectilesToShot";
@@ -336,6 +333,19 @@ void Unit::onGemRemovedFromMap(std::shared_ptr<map::GemObject> gemObject) {
   onTargetQuery();
 }
 
+bool Unit::isFlight(const std::string& name) const {
+  const TowerDefenseWorld* world = get_tdWorld();
+  return world != nullptr && !world->get_actorRules().flight.empty() &&
+         name == world->get_actorRules().flight;
+}
+
+bool Unit::isFleeing() const {
+  const TowerDefenseWorld* world = get_tdWorld();
+  if (world == nullptr || world->get_actorRules().flight.empty()) return false;
+  const PropertyList* flight = getPropertiesByName(world->get_actorRules().flight);
+  return flight != nullptr && !flight->empty();
+}
+
 std::shared_ptr<Vector2DTarget> Unit::getNextWaypoint() {
   TowerDefenseWorld* world = get_tdWorld();
   const std::shared_ptr<map::TDMap> map = world != nullptr ? world->get_map() : nullptr;
@@ -346,7 +356,7 @@ std::shared_ptr<Vector2DTarget> Unit::getNextWaypoint() {
   std::optional<tilemap::TilePoint> next;
   if (!inside) {
     next = map->getStraightEntrance(m_mapLayerId, col, row);
-  } else if (const PropertyList* fear = getPropertiesByName(FEAR); fear != nullptr && !fear->empty()) {
+  } else if (isFleeing()) {
     if (const std::optional<std::string> fleeing = map::TDMap::getFearReverseLayer(m_mapBaseLayerId)) {
       next = map->getNextTo(*fleeing, col, row);
     }
@@ -589,7 +599,7 @@ void Unit::onPropertyAdded(actor::Property* property) {
   GunHolder::onPropertyAdded(property);
   if (property == nullptr || !property->get_def()) return;
   const std::string& name = property->get_def()->name;
-  if (name == FEAR) {
+  if (isFlight(name)) {
     // The current target stays: the flight turns from the next waypoint on.
     getNextWaypoint();
   } else if (name == GEM_ATTRACTOR) {
@@ -602,7 +612,7 @@ void Unit::onPropertyRemoved(actor::Property* property) {
   if (property == nullptr || !property->get_def()) return;
   const std::string& name = property->get_def()->name;
   const bool dead = get_dead();
-  if (!dead && !get_disposed() && name == FEAR) getNextWaypoint();
+  if (!dead && !get_disposed() && isFlight(name)) getNextWaypoint();
   if (name == GEM_ATTRACTOR) removeGemAttractor(property);
   // A dead unit is disposed at once, and its properties end with it: this is
   // when its death effects run, while it still knows its place and path.
@@ -620,10 +630,12 @@ void Unit::onPropertyTriggered(actor::Property* property) {
   if (property == nullptr || !property->get_def()) return;
   property->signalCritical.addSlot(this, &Unit::onPropertyCritical);
   const std::string& name = property->get_def()->name;
+  const TowerDefenseWorld* world = get_tdWorld();
   if (name == CALL_UNITS) {
     spawnUnits();
-  } else if (name == DROP_EGGS) {
-    createDrop(m_mapLayerId, EGGS_GROUP);
+  } else if (world != nullptr && !world->get_actorRules().groupDropTrigger.empty() &&
+             name == world->get_actorRules().groupDropTrigger) {
+    createDrop(m_mapLayerId, world->get_actorRules().dropGroup);
   } else if (name == SHOOT_PROJECTILE) {
     shotProjectiles();
   } else if (name == DAMAGE_PROPERTY && findParameter(SHIELD_HP) != nullptr) {

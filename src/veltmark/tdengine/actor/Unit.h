@@ -138,6 +138,10 @@ class Unit : public GunHolder {
   void customDispose() override;
 
  private:
+  // The property is the world's flight, or the unit holds one: it walks its
+  // layer's reverse path.
+  bool isFlight(const std::string& name) const;
+  bool isFleeing() const;
   // Turns into the first "transformTo" kind; nothing without one.
   void transformToNext();
   bool hasTransformTarget() const;

@@ -98,6 +98,34 @@ TEST_F(SimpleGunTest, CharmedGunTurnsButItsTimersStandStill) {
   EXPECT_TRUE(stepUntilShot(1.1));
 }
 
+// The locks and the stop flag are the names the world's rules give: the
+// game's names hold no gun in a world whose rules name others.
+TEST_F(SimpleGunTest, OnlyTheWorldsRulesLockOrStopAGun) {
+  ActorRules rules;
+  rules.gunLocks = {"frost"};
+  rules.gunStopFlag = "stilled";
+  world->set_actorRules(rules);
+  const std::shared_ptr<Unit> unit = makeUnit(6.5, 2.5);
+  setValue(*gun, "charmed", 1);
+  addProperty(*gun, "dwarfSmoke");
+  addProperty(*gun, "lockGun");
+  EXPECT_FALSE(gun->get_suspended());
+  EXPECT_TRUE(stepUntilShot(1.1));
+
+  setValue(*gun, "stilled", 1);
+  const double timer = gun->get_rechargeTimer();
+  for (int i = 0; i < 30; ++i) gun->process(STEP);
+  EXPECT_DOUBLE_EQ(gun->get_rechargeTimer(), timer);
+  setValue(*gun, "stilled", 0);
+  const std::shared_ptr<actor::Property> frost = addProperty(*gun, "frost");
+  EXPECT_TRUE(gun->get_suspended());
+  EXPECT_EQ(gun->get_target(), nullptr);
+  gun->removeProperty(frost.get());
+  EXPECT_FALSE(gun->get_suspended());
+  EXPECT_TRUE(stepUntilShot(1.1));
+  EXPECT_EQ(gun->get_target().get(), unit.get());
+}
+
 TEST_F(SimpleGunTest, GunThatTargetsItselfSplashesOverItsRange) {
   auto cannon = std::dynamic_pointer_cast<SimpleGun>(makeGun("gun2", "cannon", 4.5, 2.5));
   ASSERT_TRUE(cannon);

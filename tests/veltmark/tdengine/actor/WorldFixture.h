@@ -41,6 +41,18 @@ class TestWorld : public TowerDefenseWorld {
   }
 };
 
+// The fixture's actors use the game's names for the mechanics the world
+// acts on by the rules the game installs.
+inline ActorRules fixtureActorRules() {
+  return {.gunLocks = {"lockGun", "dwarfSmoke"},
+          .gunStopFlag = "charmed",
+          .cover = "smokeScreen",
+          .flight = "fear",
+          .groupDropTrigger = "dropEggs",
+          .dropGroup = "eggs",
+          .guardedDrop = "skull"};
+}
+
 struct WorldTexts {
   std::string actors = fixtureText("actor/Actors.xml");
   std::string actorsMapObjects = fixtureText("actor/ActorsMapObjects.xml");
@@ -57,6 +69,7 @@ inline std::shared_ptr<TestWorld> makeUnloadedWorld(const WorldTexts& texts = {}
   std::shared_ptr<TestWorld> world = core::create<TestWorld>(
       fixtureDefinition(), spawnerDef, *parseDocument(texts.actors), *parseDocument(texts.actorsMapObjects));
   world->bindMissionKinds();
+  world->set_actorRules(fixtureActorRules());
   world->init(*parseDocument(texts.spells));
   return world;
 }
