@@ -240,6 +240,42 @@ struct ShapeCase {
   const char* message;
 };
 
+// Lays each case's terrain over the fixture level's grass (the later block
+// wins a tile) and holds the faults whose text holds `marker` to the case's:
+// one with its message, or none.
+template <std::size_t N>
+void expectShapeFaults(const std::string& prefix, const ShapeCase (&cases)[N], const std::string& marker) {
+  for (const ShapeCase& shape : cases) {
+    SCOPED_TRACE(shape.name);
+    ContentCheckFolder folder(prefix + std::to_string(&shape - cases));
+    const fs::path map = fs::path(folder.path()) / "maps" / "Map_1.xml";
+    std::string text = readFile(map);
+    std::string tiles;
+    for (const TerrainBlock& block : shape.blocks) {
+      for (int row = block.top; row <= block.bottom; ++row) {
+        for (int col = block.left; col <= block.right; ++col)
+          tiles += "<tile tileTypeId=\"" + std::string(block.kind) + "\" col=\"" + std::to_string(col) +
+                   "\" row=\"" + std::to_string(row) + "\"/>\n";
+      }
+    }
+    const std::size_t at = text.find("</tiles>");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, tiles);
+    std::ofstream(map, std::ios::binary | std::ios::trunc) << text;
+    std::vector<std::string> found;
+    for (const std::string& fault : texts(contentcheck::checkContent(folder.path(), options()))) {
+      if (fault.find(marker) != std::string::npos) found.push_back(fault);
+    }
+    if (shape.message == nullptr) {
+      EXPECT_EQ(joined(found), "");
+    } else {
+      ASSERT_EQ(found.size(), 1U) << joined(found);
+      EXPECT_NE(found.front().find(std::string("maps/Map_1.xml: ") + shape.message), std::string::npos)
+          << found.front();
+    }
+  }
+}
+
 // Terrain laid over the fixture level's grass (the later block wins a tile):
 // only a region that fills a rectangle of three by three or more is a
 // block; a stepped shore, a thinner strip or a rectangle cut out of the
@@ -260,35 +296,28 @@ TEST(ContentCheck, APlainRectangleOfTerrainIsAFault) {
       {"strip two tiles wide", {{"hole", 20, 3, 27, 4}}, nullptr},
       {"rock cut out by the road", {{"rock", 0, 18, 27, 22}}, nullptr},
   };
-  for (const ShapeCase& shape : cases) {
-    SCOPED_TRACE(shape.name);
-    ContentCheckFolder folder(std::string("shape_") + std::to_string(&shape - cases));
-    const fs::path map = fs::path(folder.path()) / "maps" / "Map_1.xml";
-    std::string text = readFile(map);
-    std::string tiles;
-    for (const TerrainBlock& block : shape.blocks) {
-      for (int row = block.top; row <= block.bottom; ++row) {
-        for (int col = block.left; col <= block.right; ++col)
-          tiles += "<tile tileTypeId=\"" + std::string(block.kind) + "\" col=\"" + std::to_string(col) +
-                   "\" row=\"" + std::to_string(row) + "\"/>\n";
-      }
-    }
-    const std::size_t at = text.find("</tiles>");
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at, tiles);
-    std::ofstream(map, std::ios::binary | std::ios::trunc) << text;
-    std::vector<std::string> found;
-    for (const std::string& fault : texts(contentcheck::checkContent(folder.path(), options()))) {
-      if (fault.find("plain rectangle") != std::string::npos) found.push_back(fault);
-    }
-    if (shape.message == nullptr) {
-      EXPECT_EQ(joined(found), "");
-    } else {
-      ASSERT_EQ(found.size(), 1U) << joined(found);
-      EXPECT_NE(found.front().find(std::string("maps/Map_1.xml: ") + shape.message), std::string::npos)
-          << found.front();
-    }
-  }
+  expectShapeFaults("shape_", cases, "plain rectangle");
+}
+
+// A tile one tile thin between two other kinds of ground, for fewer than
+// three tiles along, is a seam: a grass tile between the road and a pond, a
+// road notch between the grass and a pond. A bank of three or more, a
+// sliver between two tiles of one kind and the road itself are not.
+TEST(ContentCheck, ASliverOfGroundBetweenTwoOtherKindsIsAFault) {
+  const ShapeCase cases[] = {
+      {"grass between a pond and the road",
+       {{"hole", 10, 12, 15, 14}, {"grass", 12, 14, 12, 14}},
+       "the grass at (12, 14) is a sliver one tile thin between hole and road, 1 long"},
+      {"two grass tiles between a pond and the road",
+       {{"hole", 10, 12, 15, 14}, {"grass", 12, 14, 13, 14}},
+       "the grass at (12, 14) is a sliver one tile thin between hole and road, 2 long"},
+      {"a road notch under the grass",
+       {{"hole", 10, 13, 15, 14}, {"road", 12, 13, 12, 13}},
+       "the road at (12, 13) is a sliver one tile thin between upland and hole, 1 long"},
+      {"a bank three tiles long", {{"hole", 10, 12, 15, 14}, {"grass", 11, 14, 13, 14}}, nullptr},
+      {"an island in the pond", {{"hole", 10, 11, 15, 14}, {"grass", 12, 12, 12, 12}}, nullptr},
+  };
+  expectShapeFaults("sliver_", cases, "sliver");
 }
 
 TEST(ContentCheck, AMissingOrBrokenFileIsAFaultNotACrash) {

@@ -621,10 +621,36 @@ std::string pieceVariant(const std::map<std::string, int>& variantCounts, const 
   return variantId(id, static_cast<int>(h % static_cast<std::uint32_t>(count)));
 }
 
+// The grid corners along a cave's closed sides, ends included: the cave's
+// own backing walls stand there, and a wall or corner piece of the ground
+// beside them would end in a seam against the backing.
+std::vector<std::pair<int, int>> closedCaveCorners(const MapView::TDMap& map) {
+  std::vector<std::pair<int, int>> corners;
+  for (const std::shared_ptr<MapView::MapObject>& object : map.objects) {
+    if (object->def->id != "cave") continue;
+    const int left = object->col, top = object->row;
+    const int right = left + object->def->width, bottom = top + object->def->height;
+    for (int k = 0; k <= object->def->height; ++k) {
+      if (object->hasOption("westBlock")) corners.emplace_back(left, top + k);
+      if (object->hasOption("eastBlock")) corners.emplace_back(right, top + k);
+    }
+    for (int k = 0; k <= object->def->width; ++k) {
+      if (object->hasOption("northBlock")) corners.emplace_back(left + k, top);
+      if (object->hasOption("southBlock")) corners.emplace_back(left + k, bottom);
+    }
+  }
+  std::sort(corners.begin(), corners.end());
+  return corners;
+}
+
 }  // namespace
 
 void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
   prepareBordersInfo(setting);
+  const std::vector<std::pair<int, int>> caveCorners = closedCaveCorners(map);
+  const auto besideCave = [&caveCorners](int col, int row) {
+    return std::binary_search(caveCorners.begin(), caveCorners.end(), std::pair{col, row});
+  };
   const ViewPtr upland = getLayer("upland");
   const ViewPtr water = getLayer("water");
   const double side = MAP_TILE_SIDE;
@@ -650,7 +676,8 @@ void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
         if (reversedPair(*tl, *bl)) strip->set_scaleY(-1);
         place(strip, upland, c * side, (r + 1) * side - UPLAND_Z);
       }
-      if (const std::optional<std::string> id = getCrossBorder(tl, tr, br, bl)) {
+      if (const std::optional<std::string> id = getCrossBorder(tl, tr, br, bl);
+          id && !besideCave(c + 1, r + 1)) {
         place(ref_viewManager->createBitmap(pieceVariant(m_variantCounts, *id, 3, c + 1, r + 1)), upland,
               (c + 1) * side, (r + 1) * side - UPLAND_Z);
       }

@@ -582,6 +582,26 @@ TEST_F(MapPicture, ACaveGetsAWallPiecePerClosedSideAndTwoOrOnePerOpenOne) {
   }
 }
 
+// Along a cave's closed sides its own backing stands against the upland:
+// no wall or corner piece of the ground lies on them, ends included, while
+// the open side keeps the pieces of the road that leads in.
+TEST_F(MapPicture, NoWallPieceLiesOnACavesClosedSides) {
+  auto caveMap = buildMapViewTestMap({"GG...GG", "G....GG", "G....GG", "G....GG", "G....GG", "GGGGGGG"});
+  addMapViewTestObject(*caveMap, "cave", 1, 1, {"westBlock", "eastBlock", "southBlock"});
+  MapView& view = build(caveMap);
+  const std::vector<Piece> walls = withPrefix(piecesOf(view, "upland"), "MapWall");
+  std::vector<Piece> onClosedSides;
+  for (const Piece& piece : walls) {
+    const bool west = piece.x == 32, east = piece.x == 160, south = piece.y == 160;
+    const bool alongCave = piece.y >= 32 && piece.y <= 160 && piece.x >= 32 && piece.x <= 160;
+    if (alongCave && (west || east || south)) onClosedSides.push_back(piece);
+  }
+  EXPECT_EQ(onClosedSides, std::vector<Piece>{});
+  const std::vector<Piece> corner = withPrefix(walls, "MapWallOutsideSe");
+  ASSERT_EQ(corner.size(), 1u) << "the road into the cave keeps its corner";
+  EXPECT_EQ(std::pair(corner[0].x, corner[0].y), std::pair(64.0, 32.0));
+}
+
 TEST_F(MapPicture, ForestsTakeTheirTilesColourAndLeaveWithTheirObjectWhileCavesStay) {
   auto objectsMap = buildMapViewTestMap({"GRS...", "......", "......", "......", "......", "......"});
   std::vector<std::shared_ptr<veltmark::tdengine::map::MapObject>> forests;
