@@ -67,22 +67,69 @@ def read_looks(root):
 
 LIGHT_TINCTURES = {"White", "Gold", "Sky"}
 
-# The kinds this scene models, by the kind's name in its art ids: how its
-# figure is built beyond the looks table. `scale` is its size over a plain
-# hero's (a boss stands at twice a plain hero's area and more), `armour`
-# dresses arms and legs in plate, `mount` seats it on a machine.
+# How a kind's figure is built beyond its row of the looks table, by the
+# kind's name in its art ids. `scale` is its size; `armour` dresses arms and
+# legs in plate; `robe` hides the legs under a gown to the ground; `slim`
+# narrows the body; `wings`, `kite` or `rotor` carry it through the air;
+# `mount` seats it on a beast or a machine.
 KINDS = {
-    "Peasant": {"scale": 1.1, "trousers": 0x8A6A40},
-    "Rogue": {"scale": 1.1, "trousers": 0x2A2A34, "slim": True},
-    "MasterThief": {"scale": 1.1, "trousers": 0x2A1E34, "slim": True},
-    "Knight": {"scale": 1.12, "armour": True},
-    "King": {"scale": 1.32, "onFoot": 1.75, "trousers": 0x3A1020},
+    "Peasant": {"trousers": 0x8A6A40},
+    "Rogue": {"trousers": 0x2A2A34, "slim": True},
+    "MasterThief": {"trousers": 0x2A1E34, "slim": True},
+    "Knight": {"armour": True},
+    "King": {"onFoot": 1.62, "trousers": 0x3A1020},
+    "Guard": {"armour": True, "trousers": 0x2A3A60},
+    "Valkyrie": {"armour": True, "wings": 0xF4F2EA, "braids": True},
+    "Bard": {"trousers": 0x5A2A6A},
+    "Monk": {"robe": 0x8A5A2A, "bald": True},
+    "Paladin": {"armour": True},
+    "KiteDruid": {"robe": 0x3A5A2A, "kite": True, "beard": 0xD8D4C8},
+    "Ninja": {"trousers": 0x16161C, "slim": True},
+    "Dendrologist": {"trousers": 0x4A3A20, "beard": 0x6A4A2A},
+    "Wizard": {"robe": 0x1A2A78, "beard": 0xE8E4DA},
+    "Engineer": {"trousers": 0x4A4A50, "goggles": True},
+    "Barbarian": {"trousers": 0x5A3A20, "bare": True, "beard": 0xA8501A},
+    "Amazon": {"trousers": 0x6A4A20, "braids": True, "bare": True},
+    "Priestess": {"robe": 0xF0ECE4},
+    "Pirate": {"trousers": 0x2A2A3A, "beard": 0x2A1A10},
+    "Diver": {"trousers": 0x2A3A4A, "goggles": True},
+    "Cook": {"trousers": 0x3A3A3A, "belly": True},
+    "Blacksmith": {"trousers": 0x3A2A1A, "apron": True, "bare": True, "beard": 0x3A2A1A},
+    "Templar": {"armour": True},
+    "IronGuard": {"armour": True, "rotor": True},
+    "Berserk": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20},
+    # The raging berserk is the berserk grown: as large as before.
+    "BerserkN": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "glow": 0xF03020, "rank": "champion"},
+    "Smuggler": {"trousers": 0x3A3A2A},
+    # The bosses, each in a body or seat of his own.
+    "General": {"armour": True, "mount": "horse"},
+    "HighPriest": {"robe": 0xF6F4EC, "halo": True, "beard": 0xE8E4DA},
+    "ArchDruid": {"robe": 0x2A5A24, "antlers": True, "beard": 0xE8E4DA},
+    "Archmage": {"robe": 0x3A1060, "orbs": True, "beard": 0xE8E4DA},
+    "Queen": {"robe": 0x6A2A8A, "braids": True, "fur": True},
+    # The dwarves: short and broad, bearded.
+    "DwarfFootmanShield": {"dwarf": True, "armour": True, "beard": 0xA8501A},
+    "DwarfFootman": {"dwarf": True, "armour": True, "beard": 0x6A4A2A},
+    "DwarfCommande": {"dwarf": True, "armour": True, "beard": 0xE8E4DA},
+    "DwarfDrillMaster": {"dwarf": True, "beard": 0x3A2A1A, "goggles": True},
+    "DwarfEngeneer": {"dwarf": True, "beard": 0xC06A20, "goggles": True},
+    "DwarfSapper": {"dwarf": True, "beard": 0x6A4A2A},
+    "DwarfSupplier": {"dwarf": True, "beard": 0xA8501A, "belly": True},
+    "DwarfWorker": {"dwarf": True, "beard": 0x3A2A1A, "lamp": True},
+    "KingBeer": {"dwarf": True, "beard": 0xC06A20, "belly": True, "barrels": True},
+    "KingMine": {"dwarf": True, "beard": 0x9A9A9A, "hunched": True, "lamp": True},
+    "KingMithril": {"dwarf": True, "beard": 0xE8E4DA, "armour": True, "mithril": True},
 }
 
+KINDS["DwarfEngeneerr"] = KINDS["DwarfEngeneer"]
 
-# How much taller than a plain hero a champion stands: about 1.5 times his
-# area.
+# The sizes: a plain hero a third larger than his first rendering (so that
+# the slimmest, seen from the side, is still 26 units wide on screen), a
+# champion about 1.5 times his area, a boss more than twice it.
+PLAIN_SCALE = 1.38
+DWARF_SCALE = 1.1
 CHAMPION_SCALE = 1.22
+BOSS_SCALE = 1.45
 
 
 def kind_of(art_id):
@@ -91,6 +138,16 @@ def kind_of(art_id):
         if name.startswith(key + "_"):
             return key
     raise ValueError(art_id + ": no model of this kind in heroes.py")
+
+
+LOOK_OF = {
+    "DwarfEngeneer": "DwarfEngineer",
+    "DwarfEngeneerr": "DwarfEngineer",
+    "DwarfWorker": "DwarfMiner",
+    "KingBeer": "DwarfKingBeer",
+    "KingMine": "DwarfKingMine",
+    "KingMithril": "DwarfKingMitril",
+}
 
 
 # ---------------------------------------------------------------- materials
@@ -284,27 +341,73 @@ def joint(parent, location, rotation=(0, 0, 0)):
 
 # ---------------------------------------------------------------- the figure
 
+# A plain person's heights: hips, shoulders and the middle of the head; a
+# dwarf stands on short legs with the same body and head, broader.
+HIP = 17.5
+DWARF_HIP = 10.0
+SHOULDER = 30.5
+HEAD = 39.0
+HEAD_RADIUS = 6.2
 
-def head(parent, look, kind, centre):
-    """A head with a face looking south: skin, eyes, brows, nose, and what
-    the kind wears on it."""
+
+def dark_of(look):
+    """The look's dark tincture: hoods, capes and plumes wear it."""
+    return look["field"] if look["fieldName"] not in LIGHT_TINCTURES else look["charge"]
+
+
+def light_of(look):
+    return look["charge"] if look["fieldName"] not in LIGHT_TINCTURES else look["field"]
+
+
+def face(parent, look, centre, params):
+    """Eyes with their whites, brows, a nose and a mouth, looking south."""
     skin = material(look["skin"], 0.55)
     cx, cy, cz = centre
-    r = 6.2
-    ball(parent, centre, (r, r * 0.95, r), skin)
+    r = HEAD_RADIUS
     white, dark = material(0xFAFAF4, 0.3), material(0x141018, 0.25)
-    if True:
-        for side in (-1, 1):
-            ball(parent, (cx + side * 2.3, cy - r * 0.84, cz + 0.2), (1.6, 0.8, 1.8), white, segments=16)
-            ball(parent, (cx + side * 2.25, cy - r * 0.97, cz + 0.1), (0.95, 0.5, 1.1), dark, segments=12)
-            box(parent, (cx + side * 2.3, cy - r * 0.84, cz + 2.7), (2.6, 0.7, 0.6), material(HAIR, 0.8),
-                rotation=(0, side * 0.18, 0))
-        ball(parent, (cx, cy - r * 0.98, cz - 1.2), (0.9, 0.9, 1.1), skin, segments=12)
+    brow = material(params.get("beard", HAIR), 0.8)
+    for side in (-1, 1):
+        ball(parent, (cx + side * 2.3, cy - r * 0.84, cz + 0.2), (1.6, 0.8, 1.8), white, segments=16)
+        ball(parent, (cx + side * 2.25, cy - r * 0.97, cz + 0.1), (0.95, 0.5, 1.1), dark, segments=12)
+        box(parent, (cx + side * 2.3, cy - r * 0.84, cz + 2.7), (2.6, 0.7, 0.6), brow, rotation=(0, side * 0.18, 0))
+    ball(parent, (cx, cy - r * 0.98, cz - 1.2), (0.9, 0.9, 1.1), skin, segments=12)
+    if "beard" not in params:
         box(parent, (cx, cy - r * 0.86, cz - 3.1), (2.0, 0.5, 0.45), material(0x7A3028, 0.6))
+    if params.get("goggles"):
+        brass = material(0xB07A30, 0.35, 0.85)
+        for side in (-1, 1):
+            torus(parent, (cx + side * 2.4, cy - r * 0.78, cz + 4.2), 1.5, 0.5, brass, rotation=(math.pi / 2, 0, 0))
+        rod(parent, (cx - r, cy, cz + 4.0), (cx + r, cy, cz + 4.0), 0.5, material(LEATHER, 0.8))
+
+
+def beard_of(parent, centre, colour, long=False):
+    cx, cy, cz = centre
+    hair = material(colour, 0.9)
+    ball(parent, (cx, cy - 4.6, cz - 3.9), (4.2, 2.4, 3.6 if not long else 5.0), hair, segments=16)
+    if long:
+        cone(parent, (cx, cy - 5.0, cz - 6.0), (cx, cy - 5.6, cz - 11.5), 3.2, 0.8, hair, 12)
+    ball(parent, (cx, cy - 5.6, cz - 1.6), (2.6, 1.2, 0.9), hair, segments=12)
+
+
+def head(parent, look, kind, centre, params):
+    """A head with a face looking south and what the kind wears on it."""
+    skin = material(look["skin"], 0.55)
+    cx, cy, cz = centre
+    r = HEAD_RADIUS
+    ball(parent, centre, (r, r * 0.95, r), skin)
+    face(parent, look, centre, params)
+    if "beard" in params:
+        beard_of(parent, centre, params["beard"], params.get("dwarf", False) or look["rank"] == "boss")
     kind_head = look["head"]
     top = cz + r
-    if kind_head in ("Hair", "Straw", "Crown"):
-        ball(parent, (cx, cy + 0.9, cz + 1.6), (r * 1.04, r * 0.98, r * 0.82), material(HAIR, 0.85))
+    hair = material(params.get("hair", params.get("beard", HAIR)), 0.85)
+    if kind_head in ("Hair", "Straw", "Crown", "Wreath", "Feather", "Bandana", "Chef", "Cap") and not params.get("bald"):
+        ball(parent, (cx, cy + 0.9, cz + 1.6), (r * 1.04, r * 0.98, r * 0.82), hair)
+    if params.get("bald"):
+        torus(parent, (cx, cy + 0.4, cz + 2.2), r * 0.9, 1.1, hair, rotation=(0.25, 0, 0))
+    if params.get("braids"):
+        for side in (-1, 1):
+            limb(parent, (cx + side * r * 0.8, cy + 2.0, cz), (cx + side * r * 0.9, cy + 2.6, cz - 11), 1.5, hair)
     if kind_head == "Straw":
         straw = material(0xE2C266, 0.9)
         # Worn on the back of the head, so that the face shows under it.
@@ -312,14 +415,27 @@ def head(parent, look, kind, centre):
         rod(hat, (0, 0, -0.4), (0, 0, 0.2), 8.6, straw, 28)
         cone(hat, (0, 0, 0), (0, 0, 4.6), 5.6, 3.0, straw)
         rod(hat, (0, 0, 0.5), (0, 0, 1.8), 5.5, material(0x9A2A20, 0.8), 24)
-    elif kind_head == "Hood":
-        hood = material(look["field"] if look["fieldName"] not in LIGHT_TINCTURES else look["charge"], 0.85)
-        if KINDS.get(kind, {}).get("slim"):
-            hood = material(0x3A3A48 if look["key"] == "Rogue" else look["field"], 0.85)
+    elif kind_head in ("Hood", "Mask"):
+        hood = material(dark_of(look), 0.85)
+        if params.get("slim") or kind_head == "Mask":
+            hood = material(0x3A3A48 if look["key"] in ("Rogue", "Ninja") else dark_of(look), 0.85)
         ball(parent, (cx, cy + 1.6, cz + 0.9), (r * 1.14, r * 1.08, r * 1.08), hood)
         cone(parent, (cx, cy + 4, cz + 4), (cx, cy + 9, cz + 1), 3.5, 0.4, hood)
-        # A mask over the mouth: a rogue's face is his eyes.
-        ball(parent, (cx, cy - r * 0.62, cz - 2.8), (r * 0.86, r * 0.42, r * 0.42), hood)
+        if params.get("slim") or kind_head == "Mask":
+            # A mask over the mouth: a thief's face is his eyes.
+            ball(parent, (cx, cy - r * 0.62, cz - 2.8), (r * 0.86, r * 0.42, r * 0.42), hood)
+        if kind_head == "Mask":
+            box(parent, (cx, cy - r * 0.7, cz + 3.4), (r * 1.9, 1.2, 1.0), material(light_of(look), 0.7))
+    elif kind_head in ("Helmet", "Horned"):
+        steel = material(STEEL if not params.get("mithril") else 0xD8F0FF, 0.3, 0.8)
+        ball(parent, (cx, cy + 0.6, cz + 1.8), (r * 1.1, r * 1.06, r * 0.95), steel)
+        rod(parent, (cx, cy + 0.4, cz + 1.2), (cx, cy + 0.4, cz + 2.4), r * 1.18, steel, 28)
+        box(parent, (cx, cy - r * 1.04, cz + 0.4), (1.0, 0.8, 4.0), steel)
+        if kind_head == "Horned":
+            bone = material(0xEDE2C6, 0.5)
+            for side in (-1, 1):
+                h = joint(parent, (cx + side * r * 0.95, cy, cz + 3.5), (0, side * 0.9, 0))
+                cone(h, (0, 0, 0), (0, 0, 7.5), 1.7, 0.2, bone, 12)
     elif kind_head == "GreatHelm":
         # An open helm: the face shows in front of it, a gilt nasal over the
         # nose, cheek guards at the sides.
@@ -330,50 +446,105 @@ def head(parent, look, kind, centre):
         box(parent, (cx, cy - r * 1.04, cz + 0.4), (1.0, 0.8, 4.2), material(GOLD, 0.35, 0.8))
         for side in (-1, 1):
             box(parent, (cx + side * r * 0.82, cy - r * 0.45, cz - 1.6), (1.2, r * 0.9, 4.4), steel, bevel=0.3)
-        plume = material(look["charge"] if look["chargeName"] not in LIGHT_TINCTURES else look["field"], 0.8)
+        plume = material(dark_of(look) if look["key"] != "Templar" else 0xF6F4EC, 0.8)
         limb(parent, (cx, cy + 0.5, top + 2.5), (cx, cy + 8, top - 5), 2.4, plume)
     elif kind_head == "Crown":
         gold = material(GOLD, 0.3, 0.9)
         rod(parent, (cx, cy, top - 2.6), (cx, cy, top + 0.4), r * 0.9, gold, 32)
         for i in range(8):
-            a = i * math.pi / 4
-            px, py = cx + math.sin(a) * r * 0.86, cy - math.cos(a) * r * 0.86
+            ang = i * math.pi / 4
+            px, py = cx + math.sin(ang) * r * 0.86, cy - math.cos(ang) * r * 0.86
             cone(parent, (px, py, top + 0.2), (px, py, top + 3.0), 1.1, 0.0, gold, 8)
         ball(parent, (cx, cy - r * 0.92, top - 1.1), (0.9, 0.5, 0.9), material(0xC01830, 0.2, 0, 0.5), segments=12)
+        if params.get("lamp"):
+            lamp(parent, (cx, cy - r * 0.5, top + 3.6))
+    elif kind_head == "PointHat":
+        hat = material(dark_of(look), 0.8)
+        rod(parent, (cx, cy, top - 2.2), (cx, cy, top - 1.4), r * 1.75, hat, 32)
+        tip = joint(parent, (cx, cy, top - 1.6), (-0.3, 0, 0))
+        cone(tip, (0, 0, 0), (0, 0, 11), r * 1.02, 0.3, hat, 24)
+        for i in range(3):
+            star_dot = material(GOLD, 0.3, 0.6, 0.4)
+            ball(tip, (math.sin(i * 2.1) * 3.0, -3.6 + i * 0.8, 2.0 + i * 2.8), (0.9,) * 3, star_dot, segments=8)
+    elif kind_head == "Mitre":
+        white = material(0xF6F4EC, 0.6)
+        box(parent, (cx, cy, top + 3.0), (r * 1.5, r * 1.1, 10), white, bevel=1.2)
+        cone(parent, (cx, cy, top + 7.5), (cx, cy, top + 11.0), r * 0.74, 0.3, white, 4)
+        box(parent, (cx, cy - r * 0.56, top + 3.5), (1.4, 0.6, 9), material(GOLD, 0.3, 0.85))
+        box(parent, (cx, cy - r * 0.56, top + 3.5), (6.0, 0.6, 1.4), material(GOLD, 0.3, 0.85))
+    elif kind_head == "Bandana":
+        cloth = material(dark_of(look), 0.8)
+        ball(parent, (cx, cy + 0.6, cz + 2.6), (r * 1.08, r * 1.04, r * 0.7), cloth)
+        for side in (-0.5, 0.5):
+            limb(parent, (cx + 1, cy + r, cz + 2), (cx + 2 + side * 4, cy + r + 3, cz - 3), 0.9, cloth)
+    elif kind_head == "Chef":
+        white = material(0xFAFAF6, 0.7)
+        rod(parent, (cx, cy + 0.3, top - 3.0), (cx, cy + 0.3, top + 1.5), r * 0.95, white, 24)
+        ball(parent, (cx, cy + 0.3, top + 4.0), (r * 1.2, r * 1.15, 3.6), white)
+    elif kind_head == "Feather":
+        capcol = material(dark_of(look), 0.75)
+        ball(parent, (cx, cy + 0.2, top - 1.0), (r * 1.05, r * 1.0, 2.6), capcol)
+        rod(parent, (cx, cy + 0.2, top - 2.4), (cx, cy + 0.2, top - 1.6), r * 1.5, capcol, 28)
+        limb(parent, (cx - 3, cy + 1, top), (cx - 7, cy + 5, top + 9), 1.3, material(0xD03020 if look["key"] != "Bard" else 0xF6F4EC, 0.7))
+    elif kind_head == "Wreath":
+        leaf = material(0x3A8A2A, 0.7)
+        for i in range(12):
+            ang = i * math.pi / 6
+            ball(parent, (cx + math.sin(ang) * r * 0.95, cy - math.cos(ang) * r * 0.92, top - 2.8),
+                 (1.5, 1.5, 0.9), leaf, rotation=(0, 0, ang), segments=8)
+    elif kind_head == "Cap":
+        capcol = material(dark_of(look), 0.8)
+        ball(parent, (cx, cy + 0.4, cz + 2.8), (r * 1.07, r * 1.02, r * 0.72), capcol)
+        box(parent, (cx, cy - r * 0.95, cz + 3.2), (r * 1.3, 3.4, 0.7), capcol)
+        if params.get("lamp"):
+            lamp(parent, (cx, cy - r * 0.9, cz + 5.4))
+    if params.get("antlers"):
+        bone = material(0xC8B48A, 0.6)
+        for side in (-1, 1):
+            base = Vector((cx + side * r * 0.7, cy, top - 1.5))
+            tip = base + Vector((side * 7, 0.5, 10))
+            rod(parent, base, tip, 0.9, bone)
+            for t in (0.45, 0.75):
+                p = base + (tip - base) * t
+                rod(parent, p, p + Vector((side * 0.5, -0.8, 4.5)), 0.6, bone)
 
 
-def arm(parent, look, shoulder, side, swing, sleeve, armour, lift=0.0):
+def lamp(parent, at):
+    rod(parent, Vector(at) + Vector((0, 0, -1.2)), Vector(at) + Vector((0, 0, 1.2)), 1.5, material(IRON, 0.4, 0.7))
+    ball(parent, Vector(at) + Vector((0, -1.2, 0)), (1.2, 0.8, 1.2), material(0xFFE080, 0.3, 0, 6.0), segments=12)
+
+
+def arm(parent, look, shoulder, side, swing, sleeve, armour, lift=0.0, hand_colour=None):
     """An arm from its shoulder joint, swung forward by `swing` (radians),
     raised outwards by `lift`; returns the hand's joint."""
     j = joint(parent, shoulder, (swing, side * lift, 0))
-    upper = material(STEEL, 0.35, 0.7) if armour else sleeve
+    upper = armour or sleeve
     ball(j, (side * 0.4, 0, 0), (2.9, 2.9, 2.6), upper)
     limb(j, (side * 0.5, 0, -0.5), (side * 1.0, 0, -10.0), 2.2, upper)
     hand = joint(j, (side * 1.0, -0.4, -11.0))
-    ball(hand, (0, 0, 0), (1.9, 1.9, 1.9), material(IRON, 0.4, 0.6) if armour else material(look["skin"], 0.55))
+    ball(hand, (0, 0, 0), (1.9, 1.9, 1.9), hand_colour or material(look["skin"], 0.55))
     return hand
 
 
-def leg(parent, hip, swing, trousers, armour, kneel=0.0):
+def leg(parent, hip, swing, trousers, boot, length=1.0, kneel=0.0):
     j = joint(parent, hip, (swing, 0, 0))
-    cloth = material(STEEL, 0.35, 0.7) if armour else trousers
-    limb(j, (0, 0, 0), (0, 0, -11.5), 2.7, cloth)
-    knee = joint(j, (0, 0, -11.5), (-kneel, 0, 0))
-    limb(knee, (0, 0, 0), (0, 0, -4.5), 2.4, cloth)
-    boot = material(0x2C2018 if not armour else IRON, 0.7, 0.5 if armour else 0.0)
-    ball(knee, (0, -1.4, -5.2), (2.6, 3.8, 2.0), boot)
+    limb(j, (0, 0, 0), (0, 0, -11.5 * length), 2.7 + (1 - length) * 1.2, trousers)
+    knee = joint(j, (0, 0, -11.5 * length), (-kneel, 0, 0))
+    limb(knee, (0, 0, 0), (0, 0, -4.5 * length), 2.4 + (1 - length) * 1.0, trousers)
+    ball(knee, (0, -1.4, -4.5 * length - 0.7), (2.6, 3.8, 2.0), boot)
     return j
 
 
 def gear(hand, look, side):
-    """What the hero carries in its right hand (side -1), pointing up."""
+    """What the hero carries in his right hand, pointing up."""
     g = look["gear"]
     wood, steel = material(WOOD, 0.8), material(STEEL, 0.3, 0.8)
+    iron = material(IRON, 0.5, 0.7)
     if g == "Fork":
         rod(hand, (0, 0, -6), (0, 0, 19), 0.7, wood)
-        rod(hand, (-2.2, 0, 17.5), (2.2, 0, 17.5), 0.5, material(IRON, 0.5, 0.7))
+        rod(hand, (-2.2, 0, 17.5), (2.2, 0, 17.5), 0.5, iron)
         for dx in (-2.0, 0.0, 2.0):
-            cone(hand, (dx, 0, 17.5), (dx, 0, 23.5), 0.5, 0.1, material(IRON, 0.5, 0.7), 8)
+            cone(hand, (dx, 0, 17.5), (dx, 0, 23.5), 0.5, 0.1, iron, 8)
     elif g == "Sword":
         box(hand, (0, 0, 1.2), (4.6, 1.4, 1.0), material(GOLD, 0.3, 0.9))
         box(hand, (0, 0, 8.5), (1.5, 0.45, 13.0), steel)
@@ -384,6 +555,54 @@ def gear(hand, look, side):
     elif g == "Spear":
         rod(hand, (0, 0, -8), (0, 0, 20), 0.7, wood)
         cone(hand, (0, 0, 20), (0, 0, 25), 1.4, 0.0, steel, 8)
+    elif g == "Staff":
+        rod(hand, (0, 0, -12), (0, 0, 17), 0.8, wood)
+        glow = {"Archmage": 0xC080FF, "Wizard": 0x80C0FF, "ArchDruid": 0x60F080, "HighPriest": GOLD}.get(look["key"], 0xF0E0A0)
+        ball(hand, (0, 0, 19), (2.2, 2.2, 2.2), material(glow, 0.2, 0, 3.0), segments=16)
+        torus(hand, (0, 0, 17.6), 1.6, 0.5, material(GOLD, 0.3, 0.9))
+    elif g == "Hammer":
+        rod(hand, (0, 0, -3), (0, 0, 12), 0.7, wood)
+        box(hand, (0, 0, 13), (6.5, 3.2, 3.2), iron, bevel=0.5)
+    elif g == "Pick":
+        rod(hand, (0, 0, -3), (0, 0, 13), 0.7, wood)
+        for sx in (-1, 1):
+            cone(hand, (0, 0, 13), (sx * 6.5, 0, 11), 1.3, 0.2, iron, 8)
+    elif g == "Axe":
+        rod(hand, (0, 0, -3), (0, 0, 14), 0.7, wood)
+        blade = joint(hand, (-2.4, 0, 12))
+        ball(blade, (0, 0, 0), (3.6, 0.7, 3.8), steel, segments=16)
+    elif g == "Bow":
+        wood2 = material(0x9A6A30, 0.7)
+        for t in range(8):
+            a0, a1 = -1.1 + t * 0.275, -1.1 + (t + 1) * 0.275
+            rod(hand, (math.cos(a0) * 10 - 10, 0, math.sin(a0) * 12), (math.cos(a1) * 10 - 10, 0, math.sin(a1) * 12), 0.7, wood2, 8)
+        rod(hand, (math.cos(-1.1) * 10 - 10, 0, -10.7), (math.cos(1.1) * 10 - 10, 0, 10.7), 0.2, material(0xF0F0E0, 0.6))
+    elif g == "Lute":
+        body = joint(hand, (3, -2, 3), (0, 0.9, 0))
+        ball(body, (0, 0, 0), (4.0, 1.8, 5.0), material(0xB07A30, 0.5), segments=16)
+        rod(body, (0, 0, 3), (0, 0, 12), 0.7, material(0x5A3A1A, 0.6))
+    elif g == "Ladle":
+        rod(hand, (0, 0, -3), (0, 0, 11), 0.5, steel)
+        ball(hand, (0, -1, 12), (2.2, 2.2, 1.4), steel, segments=16)
+    elif g == "Banner":
+        rod(hand, (0, 0, -10), (0, 0, 26), 0.7, wood)
+        box(hand, (4.5, 0, 21), (9, 0.5, 8), livery_material(look), bevel=0.2)
+        ball(hand, (0, 0, 26.5), (1.0, 1.0, 1.0), material(GOLD, 0.3, 0.9), segments=10)
+    elif g == "Book":
+        box(hand, (0, -1.5, 2.5), (5, 2.2, 6.5), material(0x6A1A1A, 0.6), bevel=0.4)
+        box(hand, (0, -2.7, 2.5), (1.6, 0.3, 3), material(GOLD, 0.3, 0.9))
+    elif g == "Keg":
+        keg = joint(hand, (0, 0, 4), (0, math.pi / 2, 0))
+        rod(keg, (0, 0, -3.2), (0, 0, 3.2), 3.3, material(0x8A5A2A, 0.7), 16)
+        for z in (-2, 2):
+            torus(keg, (0, 0, z), 3.3, 0.4, iron)
+    elif g == "Bomb":
+        ball(hand, (0, -1, 3), (3.0, 3.0, 3.0), material(0x202024, 0.35, 0.4), segments=16)
+        rod(hand, (0, -1, 6), (0.8, -1, 7.8), 0.4, material(0xC0A070, 0.8))
+        ball(hand, (0.9, -1, 8.2), (0.8, 0.8, 0.8), material(0xFFB040, 0.3, 0, 6.0), segments=8)
+    elif g == "Wrench":
+        rod(hand, (0, 0, -2), (0, 0, 9), 0.8, steel)
+        torus(hand, (0, 0, 10.5), 1.8, 0.8, steel, rotation=(math.pi / 2, 0, 0))
 
 
 def shield(hand, look):
@@ -396,56 +615,279 @@ def shield(hand, look):
     ball(front, (0, -1.1, 0.6), (1.4, 0.6, 1.4), rim, segments=12)
 
 
-def torso(parent, look, kind, params, armour):
+def torso(parent, look, kind, params, plate):
     """The body from hips to neck: the tunic in the livery, a belt, and the
     plate over it for an armoured kind."""
-    slim = params.get("slim", False)
-    width = 6.2 if slim else 6.8
+    width = 6.2 if params.get("slim") else 6.8
     body = ball(parent, (0, 0, 24.5), (width, 4.6, 8.6), livery_material(look))
-    # The livery's pattern spans the tunic's own coordinates: -1 to 1.
-    # A sash in the livery's second tincture for a belt.
-    belt = material(look["charge"], 0.65)
+    if params.get("belly"):
+        ball(parent, (0, -2.4, 22.0), (width * 0.95, 4.2, 5.2), livery_material(look))
+    belt = material(look["charge"] if look["key"] != "Blacksmith" else LEATHER, 0.65)
     rod(parent, (0, 0, 18.3), (0, 0, 20.5), width * 0.95, belt, 28)
-    box(parent, (0, -width * 0.66, 19.4), (2.2, 0.8, 1.9), material(GOLD, 0.35, 0.85))
-    if armour:
-        # A gorget: the surcoat over the plate shows the livery.
-        plate = material(STEEL, 0.32, 0.75)
+    box(parent, (0, -width * 0.66 - (2.4 if params.get("belly") else 0), 19.4), (2.2, 0.8, 1.9), material(GOLD, 0.35, 0.85))
+    if plate:
+        # Pauldrons and a gorget: the surcoat over the plate shows the livery.
         ball(parent, (0, 0.3, 31.4), (width * 0.62, 3.6, 2.2), plate)
+    if params.get("apron"):
+        box(parent, (0, -4.6, 19.5), (8.5, 0.6, 15), material(LEATHER, 0.7), bevel=0.3)
+    if params.get("fur"):
+        torus(parent, (0, 0.5, 31.5), 5.0, 2.2, material(0xF2EEE4, 0.95))
+    if params.get("mithril"):
+        ball(parent, (0, -0.6, 25.0), (width * 1.03, 4.5, 7.6), plate)
+        ball(parent, (0, -4.4, 26.0), (2.8, 0.8, 2.8), material(0x60C0FF, 0.2, 0, 2.0), segments=12)
     # A skirt of the tunic below the belt.
-    cone(parent, (0, 0, 19.0), (0, 0, 13.6), width * 0.92, width * 1.08, livery_material(look), 24)
+    if not params.get("robe"):
+        cone(parent, (0, 0, 19.0), (0, 0, 13.6), width * 0.92, width * 1.08, livery_material(look), 24)
     return body
 
 
-def cape(parent, colour, sway=0.0):
+def cape(parent, colour, sway=0.0, length=19.0):
     c = joint(parent, (0, 3.4, 31), (0.12 + sway, 0, 0))
-    box(c, (0, 0.8, -9.5), (13.5, 0.9, 19.0), material(colour, 0.8), bevel=0.3)
+    box(c, (0, 0.8, -length / 2), (13.5, 0.9, length), material(colour, 0.8), bevel=0.3)
 
 
-def standing_figure(root, look, kind, params, step, pose="walk"):
-    """A figure on foot at its step of the walk cycle (0 or 1)."""
-    armour = params.get("armour", False)
-    trousers = material(params.get("trousers", 0x5A4A3A), 0.8)
-    swing = 0.62 if step == 0 else -0.62
-    bob = joint(root, (0, 0, 0.6 if pose == "walk" else 0.0))
-    for side, sgn in ((-1, 1), (1, -1)):
-        leg(bob, (side * 3.0, 0, 17.5), sgn * swing, trousers, armour, kneel=0.35 if sgn * swing < 0 else 0.1)
-    torso(bob, look, kind, params, armour)
-    sleeve = material(look["field"], 0.7)
-    right = arm(bob, look, (-8.0, 0, 30.5), -1, -swing * 1.1 if pose == "walk" else -2.6, sleeve, armour, 0.3)
+def wings(parent, colour, flap, metal=False):
+    """A pair of wings from the shoulder blades, spread and beating."""
+    mat = material(colour, 0.35 if metal else 0.8, 0.8 if metal else 0.0)
+    for side in (-1, 1):
+        w = joint(parent, (side * 3, 4.5, 29), (0, side * (0.35 + flap), side * 0.5))
+        for i in range(4):
+            ball(w, (side * (4 + i * 4.2), 0.5, 1.5 - i * 1.6), (5.0 - i * 0.5, 0.8, 2.6 + i * 0.8), mat,
+                 rotation=(0, side * (0.3 + i * 0.18), 0), segments=14)
+
+
+def rotor(parent, step):
+    iron, steel = material(IRON, 0.4, 0.75), material(STEEL, 0.3, 0.8)
+    rod(parent, (0, 5.5, 22), (0, 5.5, 32), 2.6, material(0xB07A30, 0.35, 0.85), 16)
+    rod(parent, (0, 5.5, 32), (0, 5.5, 41 + 4), 0.6, iron)
+    hub = joint(parent, (0, 5.5, 45.5), (0, 0, 0.5 + step * 0.8))
+    for blade in range(2):
+        box(hub, (0, 0, 0), (30, 2.4, 0.5), steel, rotation=(0, 0, blade * math.pi / 2))
+
+
+def kite(parent, look, step):
+    """The druid's kite: a leaf-green diamond on its frame over his head,
+    the string in his hands."""
+    k = joint(parent, (0, 14.0, 44.0 + step * 1.2), (0.5, 0, 0.1 - step * 0.2))
+    mesh = bpy.data.meshes.new("kite")
+    verts = [(0, 0, 10), (8, 0, 1), (0, 0, -12), (-8, 0, 1)]
+    mesh.from_pydata(verts, [], [(0, 1, 2, 3)])
+    mesh.update()
+    obj = bpy.data.objects.new("kite", mesh)
+    bpy.context.collection.objects.link(obj)
+    obj.parent = k
+    obj.data.materials.append(livery_material(look))
+    obj.modifiers.new("thick", "SOLIDIFY").thickness = 0.6
+    wood = material(WOOD, 0.8)
+    rod(k, (0, -0.5, 10), (0, -0.5, -12), 0.4, wood)
+    rod(k, (-8, -0.5, 1), (8, -0.5, 1), 0.4, wood)
+    for i in range(3):
+        ball(k, (0.8 * (i % 2 * 2 - 1), 0, -14 - i * 3.5), (1.4, 0.4, 0.9), material(GOLD, 0.6), segments=8)
+
+
+def robe(parent, colour, hip, swing):
+    """A gown from the belt to the ground, swinging with the step."""
+    r = joint(parent, (0, 0, hip + 2.0), (swing * 0.08, 0, 0))
+    cone(r, (0, 0, 0), (0, 0, -hip - 1.5), 6.9, 9.4, material(colour, 0.8), 28)
+    torus(r, (0, 0, -hip - 1.0), 9.2, 0.7, material(GOLD, 0.4, 0.8))
+
+
+def glow_rings(parent, colour, frame, height=46.0):
+    """A swirl of light about a figure that changes its shape or gathers
+    a spell."""
+    mat = material(colour, 0.3, 0.0, 1.2)
+    for i in range(3):
+        z = 6 + i * height / 3 + frame * 3
+        torus(parent, (0, 0, z), 12.5 - i * 1.5, 0.55, mat, rotation=(0.25, 0.15 * (i - 1), i * 0.7))
+    for i in range(6):
+        ang = i * math.pi / 3 + frame * 0.5
+        ball(parent, (math.cos(ang) * 13, math.sin(ang) * 6, 12 + (i * 7 + frame * 4) % height), (1.1,) * 3, mat, segments=8)
+
+
+def holdout():
+    mat = bpy.data.materials.new("holdout")
+    mat.use_nodes = True
+    nodes = mat.node_tree.nodes
+    cut = nodes.new("ShaderNodeHoldout")
+    mat.node_tree.links.new(cut.outputs[0], nodes["Material Output"].inputs["Surface"])
+    return mat
+
+
+def dome(parent, colour):
+    """A shield of light over the figure."""
+    mat = bpy.data.materials.new("dome")
+    mat.use_nodes = True
+    nodes, links = mat.node_tree.nodes, mat.node_tree.links
+    mix = nodes.new("ShaderNodeMixShader")
+    transparent = nodes.new("ShaderNodeBsdfTransparent")
+    emission = nodes.new("ShaderNodeEmission")
+    emission.inputs["Color"].default_value = rgb(colour)
+    emission.inputs["Strength"].default_value = 1.6
+    mix.inputs["Fac"].default_value = 0.28
+    links.new(transparent.outputs[0], mix.inputs[1])
+    links.new(emission.outputs[0], mix.inputs[2])
+    links.new(mix.outputs[0], nodes["Material Output"].inputs["Surface"])
+    ball(parent, (0, 0, 14), (17, 17, 36), mat, segments=32)
+
+
+# The poses: how a picture's state holds the arms (the right's swing, the
+# left's swing and lift), and whether the legs walk.
+POSES = {
+    "walk": None,
+    "raise": (-2.7, -0.5, 0.3),
+    "pray": (-1.5, -1.5, 0.1),
+    "throw": (2.2, -0.6, 0.4),
+    "protect": (-0.8, -1.6, 0.6),
+    "smash": (-2.9, -2.9, 0.1),
+}
+
+
+def pose_arms(pose, step, swing):
+    """The arms' swings for a pose at a step: walking, they swing against
+    the legs; else they hold the pose, the second step further on."""
+    if pose == "walk":
+        return -swing * 1.1, swing * 1.1, 0.3
+    right, left, lift = POSES[pose]
+    if pose == "throw" and step == 1:
+        right = -2.2
+    elif pose in ("smash",) and step == 1:
+        right, left = -1.2, -1.2
+    else:
+        right += 0.2 * step
+        left += 0.1 * step
+    return right, left, lift
+
+
+def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
+    """A figure on foot at its step of the walk cycle (0 or 1), holding its
+    pose."""
+    dwarf = params.get("dwarf", False)
+    hip = DWARF_HIP if dwarf else HIP
+    plate = None
+    if params.get("armour"):
+        plate = material(STEEL if not params.get("mithril") else 0xD8F0FF, 0.3, 0.78)
+    trousers = plate or material(params.get("trousers", 0x5A4A3A), 0.8)
+    boot = material(IRON, 0.45, 0.6) if plate else material(0x2C2018, 0.7)
+    walking = pose == "walk" and not flying
+    swing = (0.62 if step == 0 else -0.62) if walking else (0.25 if step == 0 else -0.25) if flying else 0.0
+    bob = joint(root, (0, 0, 0.6 if walking and step == 1 else 0.0))
+    if flying:
+        # Legs trailing, a little bent.
+        for side in (-1, 1):
+            leg(bob, (side * 3.0, 0, hip), 0.45 + side * swing * 0.4, trousers, boot, hip / HIP, kneel=0.4)
+    elif params.get("robe"):
+        robe(bob, params["robe"], hip, swing)
+        for side, sgn in ((-1, 1), (1, -1)):
+            ball(bob, (side * 3.0, -4.0 - sgn * swing * 3.0, 1.0), (2.5, 3.6, 1.8), boot, segments=16)
+    else:
+        for side, sgn in ((-1, 1), (1, -1)):
+            leg(bob, (side * 3.0, 0, hip), sgn * swing, trousers, boot, hip / HIP, kneel=0.35 if sgn * swing < 0 else 0.1)
+    upper = joint(bob, (0, 0, hip - HIP))
+    if params.get("hunched"):
+        upper.rotation_euler = (-0.35, 0, 0)
+        upper.location = (0, -2.0, hip - HIP + 1.0)
+    if dwarf:
+        upper.scale = (1.14, 1.1, 1.0)
+    torso(upper, look, kind, params, plate)
+    sleeve = material(look["skin"], 0.55) if params.get("bare") else material(look["field"], 0.7)
+    right_swing, left_swing, lift = pose_arms(pose, step, swing)
+    if flying and pose == "walk":
+        right_swing, left_swing = -0.9, -0.9
+    hand = material(IRON, 0.4, 0.6) if plate else None
+    right = arm(upper, look, (-8.0, 0, SHOULDER), -1, right_swing, sleeve if not plate else plate, plate, lift, hand)
     # A shield is held out from the body.
-    left = arm(bob, look, (8.0, 0, 30.5), 1, swing * 1.1 if not look["shield"] else 0.55, sleeve, armour,
-               0.3 if not look["shield"] else 0.5)
+    if look["shield"] and pose == "walk":
+        left_swing, lift_left = 0.55, 0.5
+    else:
+        lift_left = lift
+    left = arm(upper, look, (8.0, 0, SHOULDER), 1, left_swing, sleeve if not plate else plate, plate, lift_left, hand)
     # The weapon held upright: its hand turned back against the swing.
-    held = joint(right, (0, 0, 0), (-right.parent.rotation_euler.x + (0.5 if pose == "walk" else 2.4), 0, 0))
+    held = joint(right, (0, 0, 0), (-right_swing + 0.5, 0, 0))
     gear(held, look, -1)
     if look["shield"]:
         shield(left, look)
-    ball(bob, (0, 0.3, 33.2), (2.4, 2.4, 2.0), material(look["skin"], 0.55))
-    head(bob, look, kind, (0, -0.2, 39.0))
+    ball(upper, (0, 0.3, 33.2), (2.4, 2.4, 2.0), material(look["skin"], 0.55))
+    head(upper, look, kind, (0, -0.2, HEAD), params)
     if look["cape"]:
-        cape(bob, look["charge"] if look["chargeName"] not in LIGHT_TINCTURES else look["field"],
-             0.1 if step == 0 else 0.2)
+        cape(upper, dark_of(look) if not params.get("fur") else 0x6A2A8A, 0.1 if step == 0 else 0.2,
+             19.0 if not dwarf else 13.0)
+    if params.get("hunched"):
+        # The miner's sack of ore on his back.
+        ball(upper, (0, 7.5, 27), (7.5, 5, 7.5), material(0x8A7A5A, 0.95))
+    if params.get("barrels"):
+        for side in (-1, 1):
+            keg = joint(upper, (side * 9.5, 4.0, 20), (0, 0, 0))
+            rod(keg, (0, 0, -4.5), (0, 0, 4.5), 4.0, material(0x8A5A2A, 0.7), 16)
+            for z in (-3, 3):
+                torus(keg, (0, 0, z), 4.0, 0.45, material(IRON, 0.5, 0.7))
+    if params.get("halo"):
+        torus(upper, (0, 4.5, HEAD + 3.0), 7.0, 0.7, material(GOLD, 0.3, 0.0, 3.0), rotation=(1.2, 0, 0))
+    if params.get("orbs"):
+        for i, colour in enumerate((0xFF7030, 0x40A0FF)):
+            ang = i * math.pi + step * 0.6
+            ball(root, (math.cos(ang) * 14, math.sin(ang) * 8, 38 + i * 4), (2.4,) * 3, material(colour, 0.2, 0, 4.0), segments=14)
+    if params.get("wings"):
+        wings(upper, params["wings"], 0.35 if step == 0 else -0.15)
+    if params.get("glow"):
+        glow_rings(root, params["glow"], step)
     return bob
+
+
+def horse(root, look, step):
+    """The General's warhorse in his livery's caparison, walking."""
+    coat, dark = material(0xE8E2D4, 0.6), material(0x3A3030, 0.7)
+    base = joint(root, (0, 0, 0))
+    swing = 0.45 if step == 0 else -0.45
+    for i, (sx, sy) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+        s = swing if i in (0, 3) else -swing
+        hip = joint(base, (sx * 3.6, sy * 9.5, 15.5), (s, 0, 0))
+        limb(hip, (0, 0, 0), (0, 0, -8), 2.1, coat)
+        knee = joint(hip, (0, 0, -8), (-0.3 if s < 0 else 0.1, 0, 0))
+        limb(knee, (0, 0, 0), (0, 0, -7), 1.3, coat)
+        rod(knee, (0, 0, -6.4), (0, 0, -8), 1.6, dark, 12)
+    ball(base, (0, 0, 19), (6.2, 14, 6.6), coat)
+    # The caparison, hanging over the barrel in the livery.
+    ball(base, (0, 0.5, 19.5), (7.0, 12.5, 6.4), livery_material(look))
+    box(base, (0, 2, 26), (7.0, 8.0, 1.6), material(0x6A1A1A, 0.6), bevel=0.5)
+    limb(base, (0, -10, 21), (0, -15, 31), 3.2, coat)
+    ball(base, (0, -18.5, 31), (2.8, 5.2, 2.9), coat, rotation=(0.5, 0, 0))
+    for side in (-1, 1):
+        cone(base, (side * 1.6, -15.5, 33), (side * 1.9, -15, 36.5), 0.9, 0.1, coat, 8)
+        ball(base, (side * 2.4, -18.5, 32.3), (0.7, 0.7, 0.8), material(0x141018, 0.2), segments=10)
+    ball(base, (0, -13.2, 33), (1.2, 4.6, 2.0), dark, rotation=(0.9, 0, 0), segments=12)
+    limb(base, (0, 13.5, 21), (0, 17.5, 12), 1.6, dark)
+    return base
+
+
+def seated_figure(root, look, kind, params, step, pose, seat, spread=0.0):
+    """A figure on a seat at height `seat`: thighs forward (or astride,
+    `spread` apart), the arms in the pose."""
+    sit = joint(root, (0, 0, seat - 13.6))
+    trousers = material(params.get("trousers", 0x3A1020), 0.8)
+    plate = material(STEEL, 0.3, 0.78) if params.get("armour") else None
+    for side in (-1, 1):
+        if spread:
+            thigh = joint(sit, (side * 3.0, 0.0, 13.6), (0.5, side * -0.9, 0))
+        else:
+            thigh = joint(sit, (side * 3.0, 0.0, 13.6), (math.pi / 2 - 0.05, 0, 0))
+        limb(thigh, (0, 0, 0), (0, 0, -10.0), 2.7, plate or trousers)
+        knee = joint(thigh, (0, 0, -10.0), ((-math.pi / 2 + 0.1) if not spread else -0.4, side * 0.9 * (spread > 0), 0))
+        limb(knee, (0, 0, 0), (0, 0, -5.5), 2.4, plate or trousers)
+        ball(knee, (0, -1.4, -6.2), (2.6, 3.8, 2.0), material(0x2C2018, 0.7), segments=16)
+    torso(sit, look, kind, params, plate)
+    sleeve = plate or material(look["field"], 0.7)
+    right_swing, left_swing, lift = pose_arms(pose, step, 0.0) if pose != "walk" else (-0.9, -0.9, 0.2)
+    right = arm(sit, look, (-7.6, 0, 30.5), -1, right_swing, sleeve, plate, lift)
+    left = arm(sit, look, (7.6, 0, 30.5), 1, left_swing, sleeve, plate, 0.15)
+    held = joint(right, (0, 0, 0), (-right_swing + 0.5, 0, 0))
+    gear(held, look, -1)
+    if look["shield"]:
+        shield(left, look)
+    ball(sit, (0, 0.3, 33.2), (2.4, 2.4, 2.0), material(look["skin"], 0.55))
+    head(sit, look, kind, (0, -0.2, 39.0), params)
+    if look["cape"]:
+        cape(sit, dark_of(look), 0.05)
+    return sit
 
 
 def throne(root, step, broken):
@@ -500,34 +942,6 @@ def throne(root, step, broken):
     return base
 
 
-def beard(parent):
-    """The King's beard, white as his ermine."""
-    ball(parent, (0, -5.0, 35.2), (3.6, 1.8, 3.2), material(0xE8E4DA, 0.9), segments=16)
-
-
-def seated_king(root, look, kind, params, step, summoning):
-    """The King on his seat: thighs forward, his sword raised when he summons."""
-    seat = joint(root, (0, 0, 21.5 - 13.6))
-    trousers = material(params.get("trousers", 0x3A1020), 0.8)
-    for side in (-1, 1):
-        thigh = joint(seat, (side * 3.0, 0.0, 13.6), (math.pi / 2 - 0.05, 0, 0))
-        limb(thigh, (0, 0, 0), (0, 0, -10.0), 2.7, trousers)
-        knee = joint(thigh, (0, 0, -10.0), (-math.pi / 2 + 0.1, 0, 0))
-        limb(knee, (0, 0, 0), (0, 0, -5.5), 2.4, trousers)
-        ball(knee, (0, -1.4, -6.2), (2.6, 3.8, 2.0), material(0x2C2018, 0.7), segments=16)
-    torso(seat, look, kind, params, False)
-    sleeve = material(look["field"], 0.7)
-    right = arm(seat, look, (-7.6, 0, 30.5), -1, -2.7 if summoning else -0.9, sleeve, False, 0.2)
-    left = arm(seat, look, (7.6, 0, 30.5), 1, -0.9, sleeve, False, 0.15)
-    held = joint(right, (0, 0, 0), (0.9 if not summoning else 2.6, 0, 0))
-    gear(held, look, -1)
-    ball(seat, (0, 0.3, 33.2), (2.4, 2.4, 2.0), material(look["skin"], 0.55))
-    head(seat, look, kind, (0, -0.2, 39.0))
-    beard(seat)
-    cape(seat, look["field"], 0.05)
-    return seat
-
-
 def star(parent, centre, radius, mat):
     """A five-pointed star standing upright, facing the viewer: a
     champion's mark over his head."""
@@ -558,69 +972,153 @@ def star(parent, centre, radius, mat):
 
 # ---------------------------------------------------------------- pictures
 
-# The yaw of each drawn direction: the side view faces east a little
+# The yaw of each drawn direction: the side view faces east, a little
 # towards the viewer, the back view north-west.
-DIRECTIONS = {"S": 0.0, "SE": 70.0, "N": 180.0, "NW": 225.0}
+DIRECTIONS = {"S": 0.0, "SE": 80.0, "N": 180.0, "NW": 225.0}
+
+# The states that hold a pose instead of walking, by the word of their ids.
+ACTIONS = {
+    "Summon": "raise", "Summonning": "raise", "Transformation": "raise", "Storm": "raise", "Call": "raise",
+    "Song": "pray", "Sing": "pray", "Praying": "pray", "Healing": "pray", "WalkingSpell": "pray",
+    "Throwing": "throw", "Shot": "throw", "Shoot": "throw",
+    "Shield": "protect", "Protect": "protect", "Defeat": "pray",
+    "Amok": "smash", "Smash": "smash", "Strip": "raise",
+}
+GLOWS = {
+    "Transformation": 0xB070FF, "Storm": 0x40F080, "Amok": 0xF03020, "Summon": 0x80C0FF,
+    "Summonning": 0x80F080, "Healing": 0xFFE070, "Praying": 0xFFE070, "WalkingSpell": 0xD080FF,
+    "Song": 0xFFD060, "Sing": 0xFFD060, "Charged": 0x60C0FF, "Call": 0xFFD060,
+}
 
 
-def parse(art_id):
-    """The state, the direction and the form of a picture:
-    "UNIT_King_2_WalkingSE" is ("walk", "SE", "2"), "UNIT_Knight_Walking2Death"
-    ("death2", "S", "")."""
-    tail = art_id.split("_", 2)[-1]
-    form = ""
-    if tail[:1].isdigit() and tail[1:2] == "_":
-        form, tail = tail[0], tail[2:]
-    if tail.endswith("Death"):
-        return ("death2" if tail.endswith("2Death") else "death"), "S", form
-    for state, word in (("summon", "Summon"), ("walk2", "Walking2"), ("walk", "Walking")):
-        if tail.startswith(word):
-            return state, tail[len(word) :], form
-    raise ValueError(art_id + ": no pose of this name in heroes.py")
+class Picture:
+    """What a picture's id says: its state, direction and variant."""
+
+    def __init__(self, art_id):
+        tail = art_id.split("_", 2)[2] if art_id.count("_") >= 2 else ""
+        self.form = ""
+        if tail[:1].isdigit() and tail[1:2] == "_":
+            self.form, tail = tail[0], tail[2:]
+        m = re.match(r"^(.*?)(SE|NW|N|S)?(?:_?(\d))?$", tail)
+        word, direction, self.variant = m.group(1), m.group(2) or "S", m.group(3) or ""
+        if word.endswith("Walking2") or word == "Walking2Death":
+            self.variant = "2"
+        self.direction = direction
+        self.dying = "Death" in word or word == "Defeat"
+        self.flying = "Flying" in word
+        self.swimming = "Swimming" in word
+        self.invisible = "Invisible" in word
+        self.charged = "Charged" in word
+        self.defeated = word.startswith("Defeated")
+        base = word.replace("Walking2", "").replace("Walking", "").replace("Flying", "").replace("Swimming", "")
+        base = base.replace("Invisible", "").replace("Charged", "").replace("Defeated_", "").replace("Death", "")
+        self.word = base or ("Death" if self.dying else "")
+        self.pose = ACTIONS.get(word, ACTIONS.get(base, "walk"))
+        if word == "Defeat":
+            self.dying, self.pose = False, "pray"
+        self.glow = GLOWS.get(word) or GLOWS.get(base) or (GLOWS["Charged"] if self.charged else None)
+
+
+def frame_alpha(art_id):
+    """How opaque a picture is drawn: an invisible hero is a shimmer."""
+    return 0.4 if "Invisible" in art_id else 1.0
 
 
 def build(art_id, frame, frames, looks):
     """Builds the model of one frame (1 to frames) in the empty scene and
     returns the object to turn."""
     kind = kind_of(art_id)
-    look = dict(looks[kind])
+    look = dict(looks[LOOK_OF.get(kind, kind)])
     params = dict(KINDS[kind])
-    state, direction, form = parse(art_id)
-    if state in ("walk2", "death2") and kind == "Knight":
-        # The knight who has shed his plate fights on in his tunic.
+    picture = Picture(art_id)
+    if picture.variant == "2" and kind in ("Knight", "Amazon", "DwarfFootman"):
+        # Who has shed the plate fights on in a tunic.
         params["armour"] = False
-        look["head"] = "Hair"
         look["shield"] = False
+        if look["head"] == "GreatHelm":
+            look["head"] = "Hair"
+    if picture.variant == "2" and kind == "DwarfEngeneer":
+        picture.flying = True
+        params["rotor"] = True
+    if picture.variant == "2" and kind == "DwarfSapper":
+        look["gear"] = "Keg"
+    if picture.defeated:
+        params["armour"] = False
+    if picture.flying and kind == "IronGuard":
+        params["rotor"] = True
+    elif picture.flying and kind == "KiteDruid":
+        params["kite"] = True
+    if not picture.flying and kind in ("IronGuard", "KiteDruid"):
+        params.pop("rotor", None)
+        params.pop("kite", None)
+    if not picture.flying and kind == "Valkyrie":
+        params["wings"] = None
+        params.pop("wings")
+    if picture.glow and not params.get("glow"):
+        params["glow"] = picture.glow
     root = joint(None, (0, 0, 0))
-    scale = params["scale"]
+    rank = params.get("rank", look["rank"])
+    scale = PLAIN_SCALE * (DWARF_SCALE if params.get("dwarf") else 1.0)
+    scale *= CHAMPION_SCALE if rank == "champion" else BOSS_SCALE if rank == "boss" else 1.0
     step = (frame - 1) % 2
-    dying = state.startswith("death")
-    if dying:
-        progress = (frame - 1) / max(1, frames - 1)
-    turn = joint(root, (0, 0, 0), (0, 0, math.radians(DIRECTIONS.get(direction, 0.0))))
+    dying = picture.dying
+    progress = (frame - 1) / max(1, frames - 1)
+    turn = joint(root, (0, 0, 0), (0, 0, math.radians(DIRECTIONS.get(picture.direction, 0.0))))
     fall = joint(turn, (0, 0, 0))
     body = joint(fall, (0, 0, 0))
-    body.scale = (scale, scale, scale)
-    if kind == "King" and (state == "summon" or form in ("1", "2")):
-        throne(body, step, 1 if form == "2" else 0)
-        seated_king(body, look, kind, params, step, state == "summon")
-    elif kind == "King":
-        # Thrown from his broken throne, the King fights on foot, as tall as
-        # his seat stood.
-        body.scale = (params["onFoot"],) * 3
-        figure = standing_figure(body, look, kind, params, step, "walk")
-        beard(figure)
+    body.scale = (scale,) * 3
+    lifted = picture.flying and not params.get("kite") and not dying
+    if picture.flying and not dying:
+        body.location = (0, 0, 8.0 if lifted else 6.0)
+    if kind == "King":
+        body.scale = (PLAIN_SCALE * 0.96 * BOSS_SCALE,) * 3
+        if picture.word == "Summon" or picture.form in ("1", "2"):
+            throne(body, step, 1 if picture.form == "2" else 0)
+            seated_figure(body, look, kind, params, step, "raise" if picture.word == "Summon" else "walk", 21.5)
+            beard_of(body, (0, -0.2, 39.0 + 21.5 - 13.6), 0xE8E4DA, True)
+        else:
+            # Thrown from his broken throne, the King fights on foot, as tall
+            # as his seat stood.
+            # His beard singed off, his face shows whichever way he walks;
+            # heavy, he leans into his stride.
+            body.scale = (PLAIN_SCALE * 0.96 * params["onFoot"],) * 3
+            body.rotation_euler = (0.14, 0, 0)
+            standing_figure(body, look, kind, params, step, "walk")
+    elif params.get("mount") == "horse" and not picture.defeated:
+        # The horse's front feet, not its middle, on the unit's place.
+        body.scale = (scale * 0.8,) * 3
+        mounted = joint(body, (0, 7.0, 0))
+        horse(mounted, look, step if not dying else 0)
+        seated_figure(mounted, look, kind, params, step, picture.pose, 26.0, spread=1.0)
     else:
-        if look["rank"] == "champion":
-            # A champion stands a head taller than his men, his star over him.
-            body.scale = (scale * CHAMPION_SCALE,) * 3
-            if not dying:
-                # Not turned with him: it faces the viewer from every side.
-                star(root, (0, 0, 55.0 * scale * CHAMPION_SCALE), 4.2, material(GOLD, 0.3, 0.6, 0.6))
-        standing_figure(body, look, kind, params, step, "walk")
-    if dying:
-        # Struck, the hero sags and falls on his back, turned to the side.
+        if rank == "champion" and not dying:
+            # A champion stands a head taller than his men, his star over
+            # him, not turned with him: it faces the viewer from every side.
+            top = (HEAD + HEAD_RADIUS + 9.0 - (HIP - DWARF_HIP if params.get("dwarf") else 0)) * scale
+            star(root, (0, 0, top + body.location.z * scale), 4.2, material(GOLD, 0.3, 0.6, 0.6))
+        standing_figure(body, look, kind, params, step, picture.pose, picture.flying and not dying)
+        if params.get("rotor") and picture.flying:
+            rotor(body, step)
+        if params.get("kite") and picture.flying and not dying:
+            kite(body, look, step)
+    if picture.pose == "protect":
+        dome(body, 0xFFE080)
+    if picture.swimming:
+        # Swimming: lying in the water, only the head and shoulders above it.
+        fall.rotation_euler = (math.radians(-70), 0, 0)
+        fall.location = (0, 0, -6.0)
+        # What lies under the water is cut out of the picture: the ground's
+        # own water shows there.
+        rod(root, (0, 0, -60), (0, 0, 0.0), 24, holdout(), 40)
+        torus(root, (0, 0, 0.2), 9.0 * scale, 0.9, material(0xE0F0FF, 0.3))
+        if dying:
+            fall.location = (0, 0, -6.0 - 14.0 * progress)
+    elif dying:
+        # Struck, the hero sags and falls on his back, turned to the side;
+        # struck in the air, he drops to the ground first.
         eased = 1 - (1 - min(1.0, progress * 1.5)) ** 2
         fall.rotation_euler = (math.radians(-84) * eased, 0, math.radians(30) * eased)
         fall.location = (0, 0, 2.2 * eased)
+        if picture.flying:
+            body.location = (0, 0, 14.0 * (1 - min(1.0, progress * 1.6)))
     return root

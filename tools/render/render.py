@@ -28,8 +28,8 @@ from mathutils import Vector
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 
-SUPERSAMPLE = 3
-SAMPLES = 48
+SUPERSAMPLE = 2
+SAMPLES = 20
 SEED = 7
 # The camera looks down at the ground at this angle.
 PITCH = math.radians(30)
@@ -137,7 +137,7 @@ def to_srgb(linear):
     return np.where(linear <= 0.0031308, linear * 12.92, 1.055 * np.power(linear, 1 / 2.4) - 0.055)
 
 
-def finish(pixels, scale):
+def finish(pixels, scale, opacity=1.0):
     """Outlines the premultiplied frame in ink and reduces it by `scale`."""
     alpha = pixels[:, :, 3]
     radius = OUTLINE * common.ART_SCALE * scale
@@ -165,7 +165,7 @@ def finish(pixels, scale):
     small = colour.reshape(h // scale, scale, w // scale, scale, 4).mean(axis=(1, 3))
     a = small[:, :, 3]
     rgb_out = np.where(a[:, :, None] > 1e-6, small[:, :, :3] / np.maximum(a, 1e-6)[:, :, None], 0)
-    out = np.concatenate([rgb_out, a[:, :, None]], axis=2)
+    out = np.concatenate([rgb_out, a[:, :, None] * opacity], axis=2)
     return np.clip(np.round(out * 255), 0, 255).astype(np.uint8)
 
 
@@ -200,17 +200,23 @@ def main():
             modules[job.scene] = __import__(job.scene)
             inputs[job.scene] = common.scene_inputs(root, job.scene)
         hashes[job.id] = "%016x" % common.inputs_hash(root, inputs[job.scene], job)
+    failed = []
     for job in jobs:
         module = modules[job.scene]
         looks = module.read_looks(root)
         strip = []
-        for frame in range(1, job.frames + 1):
-            clear_scene()
-            module._materials.clear()
-            setup(job, job.frames)
-            module.build(job.id, frame, job.frames, looks)
-            pixels = render_frame(os.path.join(args.scratch, "veltmark-render-%d.exr" % os.getpid()))
-            strip.append(finish(pixels, SUPERSAMPLE))
+        try:
+            for frame in range(1, job.frames + 1):
+                clear_scene()
+                module._materials.clear()
+                setup(job, job.frames)
+                module.build(job.id, frame, job.frames, looks)
+                pixels = render_frame(os.path.join(args.scratch, "veltmark-render-%d.exr" % os.getpid()))
+                strip.append(finish(pixels, SUPERSAMPLE, getattr(module, "frame_alpha", lambda _: 1.0)(job.id)))
+        except Exception as error:  # noqa: BLE001 - one broken model leaves the others to render
+            print("render: %s failed: %s: %s" % (job.id, type(error).__name__, error), flush=True)
+            failed.append(job.id)
+            continue
         whole = np.concatenate(strip, axis=1)
         height, width = whole.shape[:2]
         path = os.path.join(root, common.RENDER_DIR, job.id + ".png")
@@ -225,6 +231,8 @@ def main():
         common.write_lines(args.fragment, inputs, pictures)
     else:
         common.write_manifest(root, inputs, pictures)
+    if failed:
+        sys.exit("render: %d pictures failed: %s" % (len(failed), " ".join(failed)))
 
 
 main()
