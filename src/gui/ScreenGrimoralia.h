@@ -96,6 +96,9 @@ class ScreenGrimoralia : public app::GameScreen {
   void addAllLayersAtDisplay() override;
   void processScreen(double dt) override;
   void onPressEsc() override;
+  // A page is read whole: a badge unlocked under it (a champion killed as a
+  // card opens) would cover its OK.
+  bool holdsBackToasts() const override { return true; }
   void onClickOk(item::TextButton* button, double x, double y, int touchId);
 
   // ---- frame and tabs ------------------------------------------------------

@@ -509,6 +509,12 @@ void ScreenMission::takeBackPage() {
     m_pageShown.reset();
   } else if (page.get_disposed()) {
     m_pageShown.reset();
+    // A page once read stays read: the point of the schedule and the
+    // one-time help that brought it are kept now, not only when the mission
+    // ends (a mission restarted or left from the pause menu saves nothing).
+    // Not before it is read: a page that stepped aside and never came back
+    // is shown in the next mission.
+    if (ref_profile) progress::ProfileHelper::saveProfile(ref_profile);
   }
 }
 
@@ -519,10 +525,6 @@ void ScreenMission::updateWindows(double /*dt*/) {
   m_pageOpening = window;
   signalGrimoralia.dispatch(window.code, false);
   m_pageOpening.reset();
-  // A page once read stays read: the point of the schedule and the one-time
-  // help that brought it are kept now, not only when the mission ends (a
-  // mission restarted or left from the pause menu saves nothing).
-  if (ref_profile) progress::ProfileHelper::saveProfile(ref_profile);
   setSkipDeviceProces(true);
   const auto* control = missionControl();
   platform::trace(std::string(TRACE_SKIP_DEVICE) +

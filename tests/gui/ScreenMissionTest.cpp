@@ -244,21 +244,45 @@ TEST_F(MissionFlow, TheFirstGemPickUpOfTheProfileOpensTheGemHelpOnce) {
   EXPECT_EQ(mission->m_windows.front().code, "aa12");
 }
 
-// The pause menu's Restart and Quit save nothing: a page once opened is
-// kept in the slot when it opens, so that it does not come back in the next
-// mission ("Mission Stars Ratings" came back so).
-TEST_F(MissionFlow, APageIsKeptInTheSlotWhenItOpens) {
-  ASSERT_NO_FATAL_FAILURE(openMission());
-  step(3);
-  mission->m_windows.clear();
+// The pause menu's Restart and Quit save nothing: a page is kept in the slot
+// once read, so that it does not come back in the next mission ("Mission
+// Stars Ratings" came back so), and not while it has stepped aside for a
+// click, so that quitting then does not lose it unread.
+TEST_F(MissionFlow, APageIsKeptInTheSlotOnceReadAndNotWhileItStepsAside) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  int menus = 0;
+  openMissionForClicks(mouse, menus);
+  ASSERT_FALSE(HasFailure()) << "the level and its free spot";
+  hud::MissionControl& root = *mission->missionControl();
+  const auto savedHelpToShow = [] {
+    const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
+    EXPECT_NE(saved, nullptr);
+    if (!saved) return false;
+    const bool toShow = saved->checkPickUpHelp();
+    saved->dispose();
+    return toShow;
+  };
+
   mission->onPickUpGem();
+  ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 60));
+  clickAt(centre(root.m_menuButton));
+  ASSERT_EQ(topAs<ScreenGrimoralia>(), nullptr) << "the page stepped aside";
+  EXPECT_TRUE(savedHelpToShow()) << "a page not yet read is not kept as read";
+
+  root.resetHud();
+  ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 60));
+  ASSERT_TRUE(stepUntil([&] { return !topAs<ScreenGrimoralia>()->isOpening(); }, 30));
+  topAs<ScreenGrimoralia>()->onClickInGameOk(nullptr, 0, 0, 0);
+  ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() == nullptr; }, 60));
   step();
-  ASSERT_TRUE(mission->m_windows.empty());
+  EXPECT_FALSE(savedHelpToShow()) << "the lost gem's page, read, is not shown again";
   const auto saved = progress::ProfileHelper::loadProfile("kx5_profile1");
   ASSERT_NE(saved, nullptr);
-  EXPECT_FALSE(saved->checkPickUpHelp()) << "the lost gem's page is not shown again";
   EXPECT_FALSE(saved->levelsStats->checkIsNewMessage(1, 0)) << "nor level 1's first pages";
   saved->dispose();
+  game->dispose();
+  game.reset();
+  mouse->dispose();
 }
 
 // Four letters waiting in their column keep to a narrow strip along the
@@ -1016,6 +1040,28 @@ TEST_F(MissionFlow, AClickLandingWhileAPageOpensReachesItsTargetAndThePageComesB
       step(3);
     }
   }
+  game->dispose();
+  game.reset();
+  mouse->dispose();
+}
+
+// A badge unlocked while a page is up (a champion killed as the page opens)
+// waits until the page is read: its pop-up would cover the page's OK.
+TEST_F(MissionFlow, ABadgeUnlockedUnderAPageWaitsUntilItIsRead) {
+  auto mouse = veltmark::core::create<app::MouseDeviceControl>(stage->root());
+  int menus = 0;
+  openMissionForClicks(mouse, menus);
+  ASSERT_FALSE(HasFailure()) << "the level and its free spot";
+  mission->showWindow("aa5");
+  ASSERT_TRUE(stepUntil([&] { return topAs<ScreenGrimoralia>() != nullptr; }, 60));
+  game->m_achivements.push_back({"BADGE_1", "Defeat the first boss.", 100, 1});
+  step(20);
+  EXPECT_FALSE(game->m_spAchivement->get_visible()) << "no pop-up over the page";
+
+  ASSERT_TRUE(stepUntil([&] { return !topAs<ScreenGrimoralia>()->isOpening(); }, 30));
+  topAs<ScreenGrimoralia>()->onClickInGameOk(nullptr, 0, 0, 0);
+  ASSERT_TRUE(stepUntil([&] { return game->m_spAchivement->get_visible(); }, 60)) << "the badge comes after";
+  EXPECT_TRUE(topAs<ScreenGrimoralia>() == nullptr) << "once the page is read";
   game->dispose();
   game.reset();
   mouse->dispose();
