@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "atlasgen/CampaignMap.h"
@@ -81,6 +82,12 @@ constexpr std::size_t LOOKS = 8;
 constexpr std::array<const char*, LOOKS> LOOK_NAMES = {"meadow",    "mountain",  "forest", "arcane",
                                                        "coreland",  "wasteland", "coast",  "deep"};
 
+// The shapes a landmark is made of.
+constexpr std::array<std::string_view, 28> SHAPES = {
+    "house",  "hall",    "tower", "lighthouse", "keep",  "wall",  "tent",       "banner",  "tree",   "pine",
+    "rock",   "menhir",  "spire", "mesa",       "crater", "ship", "pier",       "barrel",  "sign",   "dome",
+    "arch",   "chimney", "glasshouse", "flowers", "field", "mill", "headframe", "rails"};
+
 struct Part {
   std::string shape;
   double dx = 0, dy = 0, size = 0;
@@ -138,6 +145,8 @@ MapTable readMapTable() {
         std::string bit;
         while (std::getline(pieces, bit, ':')) bits.push_back(bit);
         if (bits.size() < 4) fail("the part \"" + item + "\" is not <shape>:<dx>:<dy>:<size>");
+        if (std::find(SHAPES.begin(), SHAPES.end(), bits[0]) == SHAPES.end())
+          fail("unknown shape \"" + bits[0] + "\"");
         Part part{bits[0], std::stod(bits[1]), std::stod(bits[2]), std::stod(bits[3])};
         if (bits.size() > 4) {
           if (bits[4].size() != 7 || bits[4][0] != '#') fail("the colour \"" + bits[4] + "\" is not #rrggbb");
@@ -1029,7 +1038,8 @@ struct Plan {
   std::vector<std::array<float, LOOKS>> weights;  // of the looks, per cell of height
 };
 
-// The relief's height, in design units of rise, of a land's height 1.
+// The relief's height, in design units of rise of the 1024-unit map, of a
+// land's height 1.
 constexpr double RELIEF = 70;
 
 std::unique_ptr<Plan> makePlan(const std::string& layout, double w, double h) {
@@ -1102,7 +1112,7 @@ std::unique_ptr<Plan> makePlan(const std::string& layout, double w, double h) {
       const double flat = smoothstep(8, 40, near);
       value = value * (0.3 + 0.7 * flat) + 0.04 * (1 - flat);
       if (near < 16) value = std::max(value, 0.03 * (1 - near / 16));
-      height.at(c, r) = static_cast<float>(value * RELIEF);
+      height.at(c, r) = static_cast<float>(value * RELIEF * scale);
     }
   return plan;
 }
@@ -1141,13 +1151,13 @@ void paintPlan(cairo_t* cr, const Plan& plan, bool withLandmarks) {
         // Cast shadow: does the land towards the light rise above the ray?
         double occluded = 0;
         for (int k = 1; k <= 12; ++k) {
-          const double d = k * 2.5;
+          const double d = k * 2.5 * scale;
           const double rise = height.sample(x - d * 0.7071, y - d * 0.7071) - H - d * 0.55;
-          occluded = std::max(occluded, smoothstep(0, 9, rise) * (1 - k / 14.0));
+          occluded = std::max(occluded, smoothstep(0, 9 * scale, rise) * (1 - k / 14.0));
         }
         const auto& wl = weights[static_cast<std::size_t>(r) * height.cols + c];
         const double fine = kit::fractalNoise(u / 7, v / 7, seed + 1, 2);
-        const double hh = H / RELIEF;
+        const double hh = H / (RELIEF * scale);
         Colour colour{0, 0, 0, 1};
         for (std::size_t l = 0; l < LOOKS; ++l) {
           if (wl[l] < 1e-3) continue;
@@ -1203,7 +1213,7 @@ void paintPlan(cairo_t* cr, const Plan& plan, bool withLandmarks) {
       if (roadNear.sample(x, y) < 13 || distanceTo(flags, x, y) < 26 * scale ||
           distanceTo(landmarks, x, y) < 30 * scale)
         continue;
-      if (height.sample(x, y) < 1.5) continue;  // water and its shore
+      if (height.sample(x, y) < 1.5 * scale) continue;  // water and its shore
       const Look look = land.lookAt(x, y);
       const double cluster = kit::fractalNoise(x / (70 * scale), y / (70 * scale), seed + 20, 3);
       if (!grows(look, cluster, kit::unit(s, 3))) continue;
@@ -1333,9 +1343,9 @@ std::string levelNumberOf(const std::string& id) {
 }
 
 // A level's flag on its pole, the foot of the pole at the anchor in a stone
-// socket (which covers the waystone of a level not yet open): the banner
-// carries the level's number; "over" lights it; "rise" raises the banner up
-// the pole over the frames.
+// socket (which covers the waystone of a level not yet open): "number" writes
+// the level's number on the banner; "over" lights it; "rise" raises the
+// banner up the pole over the frames.
 void paintFlag(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const Colour cloth = rgb(job.entry.colour);
@@ -1391,7 +1401,7 @@ void paintFlag(cairo_t* cr, const PaintJob& job) {
   kit::setColour(cr, gold.outline);
   cairo_set_line_width(cr, 0.5);
   cairo_stroke(cr);
-  const std::string number = levelNumberOf(job.entry.id);
+  const std::string number = job.recipe.flag("number") ? levelNumberOf(job.entry.id) : std::string();
   if (!number.empty()) {
     const kit::TextLook look{"serif-bold", number.size() > 1 ? 12.5 : 14, rgb(0xFFF2D0), rgb(0x1A0A06), 2.2,
                              number.size() > 1 ? -0.6 : 0};
