@@ -8,7 +8,9 @@
 // land fills the map's design area at both sizes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -70,29 +72,35 @@ class CampaignMapCapture : public test::GameCapture {
     const Point f = flagOf(map, level);
     return meanLuminance(shot, map, f.x - 16, f.y - 8, f.x + 14, f.y + 8);
   }
-  // Whether the level's flag flies its banner: its top right of the pole
-  // differs from the back's painted land there.
-  double bannerAgainstBack(const BitmapData& shot, const ScreenMap& map, int level) const {
+  // How far the colour of the level's banner (its cloth right of the pole)
+  // lies from the painted land there: the sum of the channels' differences
+  // of the mean colours.
+  double bannerAgainstLand(const BitmapData& shot, const ScreenMap& map, int level) const {
     const Point f = flagOf(map, level);
-    const double banner = meanLuminance(shot, map, f.x + 2, f.y - 46, f.x + 20, f.y - 30);
-    return banner - landUnder(map, f.x + 2, f.y - 46, f.x + 20, f.y - 30);
-  }
-  // The painted land's mean luminance there, from the art the map shows.
-  double landUnder(const ScreenMap&, double x0, double y0, double x1, double y1) const {
-    static const tools::atlasgen::Canvas land = [] {
-      return tools::atlasgen::paintSurface(2048, 1536, 2, [](cairo_t* cr) {
-        tools::atlasgen::paintCampaignLandscape(cr, "iPad", 1024, 768);
-      });
-    }();
-    double sum = 0;
+    const double x0 = f.x + 2, y0 = f.y - 46, x1 = f.x + 20, y1 = f.y - 30;
+    const Point from = pixelOf(map, x0, y0), to = pixelOf(map, x1, y1);
+    std::array<double, 3> shown{}, land{};
     int count = 0;
-    for (int y = static_cast<int>(y0 * 2); y < static_cast<int>(y1 * 2); ++y)
-      for (int x = static_cast<int>(x0 * 2); x < static_cast<int>(x1 * 2); ++x) {
-        const auto p = land.pixel(x, y);
-        sum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
-        ++count;
+    for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+      for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x, ++count) {
+        const std::uint32_t p = shot.getPixel32(x, y);
+        shown[0] += (p >> 16) & 0xFF, shown[1] += (p >> 8) & 0xFF, shown[2] += p & 0xFF;
       }
-    return sum / count;
+    int landCount = 0;
+    for (int y = static_cast<int>(y0 * 2); y < static_cast<int>(y1 * 2); ++y)
+      for (int x = static_cast<int>(x0 * 2); x < static_cast<int>(x1 * 2); ++x, ++landCount) {
+        const auto p = paintedLand().pixel(x, y);
+        land[0] += p.r, land[1] += p.g, land[2] += p.b;
+      }
+    double apart = 0;
+    for (int c = 0; c < 3; ++c) apart += std::abs(shown[c] / count - land[c] / landCount);
+    return apart;
+  }
+  // The land as the art step paints the map's back (at twice its size).
+  static const tools::atlasgen::Canvas& paintedLand() {
+    static const tools::atlasgen::Canvas land = tools::atlasgen::paintSurface(
+        2048, 1536, 2, [](cairo_t* cr) { tools::atlasgen::paintCampaignLandscape(cr, "iPad", 1024, 768); });
+    return land;
   }
 
   // The states at a capture: each pair of states apart by a clear step of
@@ -102,13 +110,13 @@ class CampaignMapCapture : public test::GameCapture {
     SCOPED_TRACE(what);
     const double openFoot = foot(shot, map, open), lockedFoot = foot(shot, map, locked);
     EXPECT_GT(openFoot, lockedFoot + 20) << "open " << openFoot << ", locked " << lockedFoot;
-    EXPECT_GT(std::abs(bannerAgainstBack(shot, map, open)), 15) << "the open level's banner";
+    EXPECT_GT(bannerAgainstLand(shot, map, open), 60) << "the open level's banner";
     if (won > 0) {
       const double wonFoot = foot(shot, map, won);
       EXPECT_GT(lockedFoot, wonFoot + 20) << "locked " << lockedFoot << ", won " << wonFoot;
-      EXPECT_GT(std::abs(bannerAgainstBack(shot, map, won)), 15) << "the won level's banner";
+      EXPECT_GT(bannerAgainstLand(shot, map, won), 60) << "the won level's banner";
     }
-    EXPECT_LT(std::abs(bannerAgainstBack(shot, map, locked)), 6) << "no banner over a locked level";
+    EXPECT_LT(bannerAgainstLand(shot, map, locked), 20) << "no banner over a locked level";
   }
 
   // The map's picture covers its design area: its corners are painted land,

@@ -180,7 +180,7 @@ TEST(CampaignMapArt, FlagsAreNumberedAndTheirStatesDifferByValue) {
     for (int x = 0; x < one.width(); ++x) {
       const Rgba p = one.pixel(x, y), q = twelve.pixel(x, y);
       if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 60) continue;
-      ++(x > one.width() / 2 ? banner : pole);
+      ++(x > one.width() / 2 - 3 ? banner : pole);  // the pole stands 3 units left of the middle
     }
   EXPECT_GT(banner, 60) << "the number on the banner";
   EXPECT_EQ(pole, 0);
@@ -209,11 +209,19 @@ TEST(CampaignMapArt, FlagsAreNumberedAndTheirStatesDifferByValue) {
   EXPECT_GT(foot(open), foot(locked) + 20) << "open " << foot(open) << ", locked " << foot(locked);
   EXPECT_GT(foot(locked), foot(won) + 20) << "locked " << foot(locked) << ", won " << foot(won);
   // Above the foot an open or won flag flies its banner; a locked level has none.
-  const auto banners = [&](const Canvas& picture) {
-    return meanLuminance(picture, fx + 2, fy - 46, fx + 20, fy - 30) - meanLuminance(locked, fx + 2, fy - 46, fx + 20, fy - 30);
+  const auto bannerAgainstLand = [&](const Canvas& picture) {
+    double sum = 0;
+    int count = 0;
+    for (int y = static_cast<int>((fy - 46) * ART_SCALE); y < (fy - 30) * ART_SCALE; ++y)
+      for (int x = static_cast<int>((fx + 2) * ART_SCALE); x < (fx + 20) * ART_SCALE; ++x) {
+        const Rgba p = picture.pixel(x, y), q = locked.pixel(x, y);
+        sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        ++count;
+      }
+    return sum / count;
   };
-  EXPECT_GT(std::abs(banners(open)), 15);
-  EXPECT_GT(std::abs(banners(won)), 15);
+  EXPECT_GT(bannerAgainstLand(open), 60);
+  EXPECT_GT(bannerAgainstLand(won), 60);
 
   // The sheet: the back, levels 1 to 5 won with their stars, 6 open, the
   // rest not yet open.

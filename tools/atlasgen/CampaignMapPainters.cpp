@@ -236,7 +236,7 @@ double reliefOf(Look look, double u, double v, std::uint32_t seed) {
       // Mesas: flat tops stepped over steep red cliffs.
       const double raw = 0.9 * kit::fractalNoise(u / 120, v / 120, seed + 12, 3) + 0.1;
       const double step = 0.22, t = raw / step, f = t - std::floor(t);
-      return step * (std::floor(t) + smoothstep(0.72, 0.98, f));
+      return step * (std::floor(t) + smoothstep(0.6, 0.98, f));
     }
     case Look::Coast: {
       // The sea comes in from the east, nearer in the south.
@@ -893,12 +893,12 @@ struct Grid {
 };
 
 // The landmarks are drawn this much larger than their table's units.
-constexpr double LANDMARK_SCALE = 1.35;
+constexpr double LANDMARK_SCALE = 1.55;
 
 // The two places a level's landmark may stand: left and right of its flag
 // (the flag's banner flies to the right).
 std::array<Point, 2> landmarkSpots(const Point& flag, double scale) {
-  return {Point{flag.x - 40 * scale, flag.y + 2 * scale}, Point{flag.x + 50 * scale, flag.y + 2 * scale}};
+  return {Point{flag.x - 42 * scale, flag.y + 2 * scale}, Point{flag.x + 52 * scale, flag.y + 2 * scale}};
 }
 
 // The side away from the road to the flag's neighbours: 0 left, 1 right.
@@ -1096,7 +1096,7 @@ std::unique_ptr<Plan> makePlan(const std::string& layout, double w, double h) {
     for (int c = 0; c < roadNear.cols; ++c) {
       const double x = c * roadNear.cell, y = r * roadNear.cell;
       roadNear.at(c, r) = static_cast<float>(
-          std::min(distanceTo(plan->road, x, y), distanceTo(plan->dryLandmarks, x, y) - 12 * scale) / scale);
+          std::min(distanceTo(plan->road, x, y), distanceTo(plan->dryLandmarks, x, y) - 16 * scale) / scale);
     }
   plan->weights.resize(height.values.size());
   for (int r = 0; r < height.rows; ++r)
@@ -1211,7 +1211,7 @@ void paintPlan(cairo_t* cr, const Plan& plan, bool withLandmarks) {
       const std::uint32_t s = kit::hash(seed, index);
       const double x = gx + (kit::unit(s, 1) - 0.5) * cell, y = gy + (kit::unit(s, 2) - 0.5) * cell;
       if (roadNear.sample(x, y) < 13 || distanceTo(flags, x, y) < 26 * scale ||
-          distanceTo(landmarks, x, y) < 30 * scale)
+          distanceTo(landmarks, x, y) < 36 * scale)
         continue;
       if (height.sample(x, y) < 1.5 * scale) continue;  // water and its shore
       const Look look = land.lookAt(x, y);
@@ -1401,11 +1401,14 @@ void paintFlag(cairo_t* cr, const PaintJob& job) {
   kit::setColour(cr, gold.outline);
   cairo_set_line_width(cr, 0.5);
   cairo_stroke(cr);
-  const std::string number = job.recipe.flag("number") ? levelNumberOf(job.entry.id) : std::string();
+  // A rising banner shows its number once it is up: the frames on the way
+  // are the same for every level, and the atlas keeps them once.
+  const std::string number =
+      job.recipe.flag("number") && rise >= 1 ? levelNumberOf(job.entry.id) : std::string();
   if (!number.empty()) {
     const kit::TextLook look{"serif-bold", number.size() > 1 ? 12.5 : 14, rgb(0xFFF2D0), rgb(0x1A0A06), 2.2,
                              number.size() > 1 ? -0.6 : 0};
-    kit::drawText(cr, number, poleX + bw * 0.43, top + bh * 0.5 + (number.size() > 1 ? 4.5 : 5), look,
+    kit::drawText(cr, number, poleX + bw * 0.47, top + bh * 0.5 + (number.size() > 1 ? 4.5 : 5), look,
                   kit::Align::Centre);
   }
 }
@@ -1445,10 +1448,10 @@ void paintNewMark(cairo_t* cr, const PaintJob& job) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, 1, 0.42);
-  const double r = 20 + 2 * pulse;
+  const double r = 21 + 2 * pulse;
   kit::radialGradient(cr, 0, 0, 0, r,
-                      {{0, kit::withAlpha(c, 0)}, {0.45, kit::withAlpha(c, 0)}, {0.62, kit::withAlpha(c, 0.9)},
-                       {0.76, rgb(0xFFFFF0, 0.95)}, {0.88, kit::withAlpha(c, 0.7)}, {1, kit::withAlpha(c, 0)}});
+                      {{0, kit::withAlpha(c, 0.25)}, {0.4, kit::withAlpha(c, 0.3)}, {0.55, kit::withAlpha(c, 0.95)},
+                       {0.72, rgb(0xFFFFF0, 1)}, {0.86, kit::withAlpha(c, 0.85)}, {1, kit::withAlpha(c, 0)}});
   cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
   cairo_fill(cr);
   cairo_restore(cr);
