@@ -20,6 +20,7 @@
 #include "atlasgen/CampaignMap.h"
 #include "gui/GameCapture.h"
 #include "gui/ScreenMap.h"
+#include "gui/ScreenMessage.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "render/RenderFixtures.h"
@@ -157,6 +158,18 @@ TEST_F(CampaignMapCapture, ANewSlotAndOneWithFiveLevelsWonAtTwoSizes) {
 
   // Levels 1 to 5 won with three stars: level 6 open, 7 and on not yet.
   map->processCommand("openlevel", "5");
+  // Night opens with them: its message comes over the map, which stands
+  // still until it has gone; then the badges they won leave their pop-up.
+  ASSERT_TRUE(runUntil([&] { return onStack<ScreenMessage>() != nullptr; }));
+  const auto message = onStack<ScreenMessage>();
+  ASSERT_TRUE(runUntil([&] { return !message->m_lockOK; }));
+  stage->injectKey(false, 27);
+  ASSERT_TRUE(runUntil([&] { return top() == map && settled(); }));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return game().m_achivements.empty() && (!game().m_spAchivement || !game().m_spAchivement->get_visible());
+      },
+      3000));
   ASSERT_TRUE(runUntil([&] {
     return map->m_flags[5]->flagNew->get_parent() != nullptr &&
            map->m_flags[4]->flagDayStars->get_parent() != nullptr;
