@@ -44,9 +44,7 @@ class CampaignMapCapture : public test::GameCapture {
         {global.x - app::ScreenConst::screen_window.x, global.y - app::ScreenConst::screen_window.y});
   }
   // How many pixels of the capture a unit of the layout spans.
-  double unitOf(const ScreenMap& map) const {
-    return pixelOf(map, 100, 0).x - pixelOf(map, 0, 0).x;
-  }
+  double unitOf(const ScreenMap& map) const { return pixelOf(map, 100, 0).x - pixelOf(map, 0, 0).x; }
 
   static double luminance(std::uint32_t argb) {
     return 0.2126 * ((argb >> 16) & 0xFF) + 0.7152 * ((argb >> 8) & 0xFF) + 0.0722 * (argb & 0xFF);
@@ -167,7 +165,8 @@ TEST_F(CampaignMapCapture, ANewSlotAndOneWithFiveLevelsWonAtTwoSizes) {
   ASSERT_TRUE(runUntil([&] { return top() == map && settled(); }));
   ASSERT_TRUE(runUntil(
       [&] {
-        return game().m_achivements.empty() && (!game().m_spAchivement || !game().m_spAchivement->get_visible());
+        return game().m_achivements.empty() &&
+               (!game().m_spAchivement || !game().m_spAchivement->get_visible());
       },
       3000));
   ASSERT_TRUE(runUntil([&] {

@@ -150,9 +150,8 @@ TEST(CampaignMapArt, TheWastelandIsRedAndTheMeadowGreen) {
     int count = 0;
     for (int k = 0; k < 24; ++k) {
       const double a = k * M_PI / 12;
-      const Rgba p = picture.pixel(
-          static_cast<int>((map.flags[level - 1].x + 30 * std::cos(a)) * ART_SCALE),
-          static_cast<int>((map.flags[level - 1].y + 30 * std::sin(a)) * ART_SCALE));
+      const Rgba p = picture.pixel(static_cast<int>((map.flags[level - 1].x + 30 * std::cos(a)) * ART_SCALE),
+                                   static_cast<int>((map.flags[level - 1].y + 30 * std::sin(a)) * ART_SCALE));
       r += p.r, g += p.g, b += p.b, ++count;
     }
     return std::array<double, 3>{r / count, g / count, b / count};
@@ -192,20 +191,21 @@ TEST(CampaignMapArt, FlagsAreNumberedAndTheirStatesDifferByValue) {
   const double fx = map.flags[level - 1].x, fy = map.flags[level - 1].y;
   const ArtEntry& flag = entryOf(catalogue, "LevelIcon_" + std::to_string(level) + "level");
   const auto state = [&](const ArtEntry* mark, int frame, double dy) {
-    return paintSurface(static_cast<int>(W * ART_SCALE), static_cast<int>(H * ART_SCALE), ART_SCALE,
-                        [&](cairo_t* cr) {
-                          drawCanvas(cr, back(), 0, 0, 1.0 / ART_SCALE);
-                          if (!mark) return;
-                          drawCanvas(cr, paintArt(flag, 0), fx - flag.anchorX, fy - flag.anchorY,
-                                     1.0 / ART_SCALE);
-                          drawCanvas(cr, paintArt(*mark, frame), fx - mark->anchorX, fy + dy - mark->anchorY,
-                                     1.0 / ART_SCALE);
-                        });
+    return paintSurface(
+        static_cast<int>(W * ART_SCALE), static_cast<int>(H * ART_SCALE), ART_SCALE, [&](cairo_t* cr) {
+          drawCanvas(cr, back(), 0, 0, 1.0 / ART_SCALE);
+          if (!mark) return;
+          drawCanvas(cr, paintArt(flag, 0), fx - flag.anchorX, fy - flag.anchorY, 1.0 / ART_SCALE);
+          drawCanvas(cr, paintArt(*mark, frame), fx - mark->anchorX, fy + dy - mark->anchorY,
+                     1.0 / ART_SCALE);
+        });
   };
   const Canvas locked = state(nullptr, 0, 0), open = state(&newMark, 1, 15), won = state(&stars, 4, -1);
   // At the foot: the new level's ring of light is brightest, the won flag's
   // dark plaque of stars darkest, the grey waystone of a locked level between.
-  const auto foot = [&](const Canvas& picture) { return meanLuminance(picture, fx - 16, fy - 8, fx + 14, fy + 8); };
+  const auto foot = [&](const Canvas& picture) {
+    return meanLuminance(picture, fx - 16, fy - 8, fx + 14, fy + 8);
+  };
   EXPECT_GT(foot(open), foot(locked) + 20) << "open " << foot(open) << ", locked " << foot(locked);
   EXPECT_GT(foot(locked), foot(won) + 20) << "locked " << foot(locked) << ", won " << foot(won);
   // Above the foot an open or won flag flies its banner; a locked level has none.

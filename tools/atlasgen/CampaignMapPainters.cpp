@@ -79,14 +79,14 @@ std::vector<Point> flagsOf(const std::string& layout) {
 // The looks of the lands.
 enum class Look { Meadow, Mountain, Forest, Arcane, Coreland, Wasteland, Coast, Deep };
 constexpr std::size_t LOOKS = 8;
-constexpr std::array<const char*, LOOKS> LOOK_NAMES = {"meadow",    "mountain",  "forest", "arcane",
-                                                       "coreland",  "wasteland", "coast",  "deep"};
+constexpr std::array<const char*, LOOKS> LOOK_NAMES = {"meadow",   "mountain",  "forest", "arcane",
+                                                       "coreland", "wasteland", "coast",  "deep"};
 
 // The shapes a landmark is made of.
 constexpr std::array<std::string_view, 28> SHAPES = {
-    "house",  "hall",    "tower", "lighthouse", "keep",  "wall",  "tent",       "banner",  "tree",   "pine",
-    "rock",   "menhir",  "spire", "mesa",       "crater", "ship", "pier",       "barrel",  "sign",   "dome",
-    "arch",   "chimney", "glasshouse", "flowers", "field", "mill", "headframe", "rails"};
+    "house", "hall",    "tower",      "lighthouse", "keep",   "wall", "tent",      "banner", "tree", "pine",
+    "rock",  "menhir",  "spire",      "mesa",       "crater", "ship", "pier",      "barrel", "sign", "dome",
+    "arch",  "chimney", "glasshouse", "flowers",    "field",  "mill", "headframe", "rails"};
 
 struct Part {
   std::string shape;
@@ -167,7 +167,8 @@ MapTable readMapTable() {
 // The words of a level's name and description, lower case, letters only.
 std::vector<std::string> levelWords(const nlohmann::json& texts, std::size_t level) {
   std::string all;
-  for (const std::string& id : {"LEVEL_NAME_" + std::to_string(level), "LEVEL_DESCR_" + std::to_string(level)}) {
+  for (const std::string& id :
+       {"LEVEL_NAME_" + std::to_string(level), "LEVEL_DESCR_" + std::to_string(level)}) {
     for (const auto& row : texts.at("texts"))
       if (row.value("id", "") == id) all += " " + row.value("text", "");
   }
@@ -286,7 +287,8 @@ Colour groundOf(Look look, double h, double u, double v, double fine, std::uint3
     const double bend = (kit::fractalNoise(u / 90, v / 90, seed + 14, 2) - 0.5) * 40;
     const double a = (u * 0.85 + v * 0.5 + bend) / 17;
     const double row = std::floor(a);
-    const double b = (v * 0.85 - u * 0.5 - bend * 0.5) / (20 + 22 * kit::unit(seed, static_cast<std::uint32_t>(row + 900)));
+    const double b = (v * 0.85 - u * 0.5 - bend * 0.5) /
+                     (20 + 22 * kit::unit(seed, static_cast<std::uint32_t>(row + 900)));
     const double pick = kit::unit(seed, static_cast<std::uint32_t>(row + 500),
                                   static_cast<std::uint32_t>(std::floor(b) + 500));
     const Colour field = pick < 0.3    ? rgb(0xBCA458)
@@ -317,8 +319,8 @@ void groundShadow(cairo_t* cr, double x, double y, double rx, double ry, double 
   cairo_save(cr);
   cairo_translate(cr, x + rx * 0.35, y + ry * 0.25);
   cairo_scale(cr, rx, ry);
-  kit::radialGradient(cr, 0, 0, 0, 1, {{0, rgb(0x080604, alpha)}, {0.6, rgb(0x080604, alpha * 0.6)},
-                                       {1, rgb(0x080604, 0)}});
+  kit::radialGradient(cr, 0, 0, 0, 1,
+                      {{0, rgb(0x080604, alpha)}, {0.6, rgb(0x080604, alpha * 0.6)}, {1, rgb(0x080604, 0)}});
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -451,7 +453,8 @@ void drawPart(cairo_t* cr, const Part& part, double x, double y, std::uint32_t s
   const std::string& shape = part.shape;
   if (shape == "house" || shape == "hall") {
     const double w = s * (shape == "hall" ? 1.8 : 1.1);
-    mass(cr, [&](cairo_t* c) { cairo_rectangle(c, x - w / 2, y - s * 0.55, w, s * 0.55); }, plaster);
+    mass(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, x - w / 2, y - s * 0.55, w, s * 0.55); }, plaster);
     gable(cr, x, y, w, s * 0.5, s, colour(0xA8442A));
     window(cr, x - w * 0.22, y - s * 0.1, s * 0.16);
     window(cr, x + w * 0.22, y - s * 0.1, s * 0.16);
@@ -607,7 +610,8 @@ void drawPart(cairo_t* cr, const Part& part, double x, double y, std::uint32_t s
     ellipse(cr, x, y - s * 0.3, s * 1.1, s * 0.5);
     cairo_path_t* rim = cairo_copy_path(cr);
     cairo_new_path(cr);
-    mass(cr, [rim](cairo_t* c) { cairo_append_path(c, rim); }, colour(0x9A4A2E), 0.8);
+    mass(
+        cr, [rim](cairo_t* c) { cairo_append_path(c, rim); }, colour(0x9A4A2E), 0.8);
     cairo_path_destroy(rim);
     ellipse(cr, x + s * 0.05, y - s * 0.27, s * 0.78, s * 0.32);
     kit::radialGradient(cr, x + s * 0.15, y - s * 0.2, 0, s * 0.8,
@@ -653,7 +657,8 @@ void drawPart(cairo_t* cr, const Part& part, double x, double y, std::uint32_t s
       kit::setColour(cr, rgb(0x2A1A10));
       cairo_fill(cr);
     }
-    mass(cr, [&](cairo_t* c) { cairo_rectangle(c, x - s * 1.5, y - s * 0.3, s * 1.9, s * 0.28); }, wood, 0.5);
+    mass(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, x - s * 1.5, y - s * 0.3, s * 1.9, s * 0.28); }, wood, 0.5);
   } else if (shape == "barrel") {
     mass(
         cr,
@@ -832,8 +837,9 @@ void drawPart(cairo_t* cr, const Part& part, double x, double y, std::uint32_t s
     kit::setColour(cr, rgb(0x3A3A40));
     cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);
-    mass(cr, [&](cairo_t* c) { kit::roundedRect(c, x + s * 0.05, y - s * 0.35, s * 0.8, s * 0.5, 1); },
-         rgb(0x6A5A4A), 0.5);
+    mass(
+        cr, [&](cairo_t* c) { kit::roundedRect(c, x + s * 0.05, y - s * 0.35, s * 0.8, s * 0.5, 1); },
+        rgb(0x6A5A4A), 0.5);
   } else {
     throw std::runtime_error("the campaign map table names an unknown shape \"" + shape + "\"");
   }
@@ -1033,8 +1039,8 @@ struct Plan {
   std::vector<const Place*> places;  // into table
   Land land;
   std::vector<Point> road, landmarks, dryLandmarks;
-  Grid height;    // design units of rise, one value per design unit
-  Grid roadNear;  // distance to the road and the landmarks on land, coarse
+  Grid height;                                    // design units of rise, one value per design unit
+  Grid roadNear;                                  // distance to the road and the landmarks on land, coarse
   std::vector<std::array<float, LOOKS>> weights;  // of the looks, per cell of height
 };
 
@@ -1354,7 +1360,8 @@ void paintFlag(cairo_t* cr, const PaintJob& job) {
   const bool over = job.recipe.flag("over");
   const double poleX = w * 0.5 - 3, foot = h - 4;
   if (over) {
-    kit::radialGradient(cr, poleX + 10, h * 0.4, 0, w * 0.6, {{0, rgb(0xFFE8A0, 0.5)}, {1, rgb(0xFFE8A0, 0)}});
+    kit::radialGradient(cr, poleX + 10, h * 0.4, 0, w * 0.6,
+                        {{0, rgb(0xFFE8A0, 0.5)}, {1, rgb(0xFFE8A0, 0)}});
     cairo_paint(cr);
   }
   // The pole's shadow, the socket and the pole.
@@ -1383,7 +1390,8 @@ void paintFlag(cairo_t* cr, const PaintJob& job) {
     cairo_curve_to(c, poleX + bw * 0.4, top - 2.5, poleX + bw * 0.6, top + 2.5, poleX + bw, top);
     cairo_line_to(c, poleX + bw * 0.8, top + bh * 0.5);
     cairo_line_to(c, poleX + bw, top + bh);
-    cairo_curve_to(c, poleX + bw * 0.6, top + bh + 2.5, poleX + bw * 0.4, top + bh - 2.5, poleX + 1.2, top + bh);
+    cairo_curve_to(c, poleX + bw * 0.6, top + bh + 2.5, poleX + bw * 0.4, top + bh - 2.5, poleX + 1.2,
+                   top + bh);
     cairo_close_path(c);
   };
   cairo_save(cr);
@@ -1406,8 +1414,8 @@ void paintFlag(cairo_t* cr, const PaintJob& job) {
   const std::string number =
       job.recipe.flag("number") && rise >= 1 ? levelNumberOf(job.entry.id) : std::string();
   if (!number.empty()) {
-    const kit::TextLook look{"serif-bold", number.size() > 1 ? 12.5 : 14, rgb(0xFFF2D0), rgb(0x1A0A06), 2.2,
-                             number.size() > 1 ? -0.6 : 0};
+    const kit::TextLook look{"serif-bold", number.size() > 1 ? 12.5 : 14, rgb(0xFFF2D0), rgb(0x1A0A06),
+                             2.2,          number.size() > 1 ? -0.6 : 0};
     kit::drawText(cr, number, poleX + bw * 0.47, top + bh * 0.5 + (number.size() > 1 ? 4.5 : 5), look,
                   kit::Align::Centre);
   }
@@ -1419,8 +1427,9 @@ void paintStars(cairo_t* cr, const PaintJob& job) {
   const double w = job.width, h = job.height;
   const Colour fill = rgb(job.entry.colour);
   const int won = std::max(0, job.frame - 1);
-  mass(cr, [&](cairo_t* c) { kit::roundedRect(c, w * 0.12, 1.5, w * 0.76, h - 3, (h - 3) / 2); },
-       rgb(0x2A2024, 0.92), 0.9);
+  mass(
+      cr, [&](cairo_t* c) { kit::roundedRect(c, w * 0.12, 1.5, w * 0.76, h - 3, (h - 3) / 2); },
+      rgb(0x2A2024, 0.92), 0.9);
   for (int i = 0; i < 3; ++i) {
     const double cx = w / 2 + (i - 1) * (w / 4.2), cy = h / 2 + (i == 1 ? -0.4 : 0.4);
     kit::starPath(cr, cx, cy, h * 0.42);
@@ -1450,8 +1459,12 @@ void paintNewMark(cairo_t* cr, const PaintJob& job) {
   cairo_scale(cr, 1, 0.42);
   const double r = 21 + 2 * pulse;
   kit::radialGradient(cr, 0, 0, 0, r,
-                      {{0, kit::withAlpha(c, 0.25)}, {0.4, kit::withAlpha(c, 0.3)}, {0.55, kit::withAlpha(c, 0.95)},
-                       {0.72, rgb(0xFFFFF0, 1)}, {0.86, kit::withAlpha(c, 0.85)}, {1, kit::withAlpha(c, 0)}});
+                      {{0, kit::withAlpha(c, 0.25)},
+                       {0.4, kit::withAlpha(c, 0.3)},
+                       {0.55, kit::withAlpha(c, 0.95)},
+                       {0.72, rgb(0xFFFFF0, 1)},
+                       {0.86, kit::withAlpha(c, 0.85)},
+                       {1, kit::withAlpha(c, 0)}});
   cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
   cairo_fill(cr);
   cairo_restore(cr);
