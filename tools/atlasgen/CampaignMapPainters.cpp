@@ -1446,21 +1446,21 @@ void paintStars(cairo_t* cr, const PaintJob& job) {
   }
 }
 
-// The mark of a level open and not yet won: a ring of light on the ground
-// round the flag's foot, pulsing. The picture stands 15 units below the
-// flag's foot (the layout's offset); its ring is centred on the pole's foot,
-// 3 units left of the flag's anchor and 4 above it.
+// The mark of a level open and not yet won: a pool of light on the ground
+// in front of the flag's foot and a ring round it, pulsing. The picture
+// stands 15 units below the flag's foot (the layout's offset) and its middle
+// lies on the ground 1 unit below the foot.
 void paintNewMark(cairo_t* cr, const PaintJob& job) {
   const double pulse = 0.5 + 0.5 * std::sin(job.progress() * 2 * M_PI);
   const Colour c = rgb(job.entry.colour);
-  const double cx = job.entry.anchorX - 3, cy = job.entry.anchorY - 15 - 4;
   cairo_save(cr);
-  cairo_translate(cr, cx, cy);
+  cairo_translate(cr, job.width / 2, job.height / 2);
   cairo_scale(cr, 1, 0.42);
   const double r = 21 + 2 * pulse;
   kit::radialGradient(cr, 0, 0, 0, r,
-                      {{0, kit::withAlpha(c, 0.25)},
-                       {0.4, kit::withAlpha(c, 0.3)},
+                      {{0, rgb(0xFFF8D8)},
+                       {0.22, kit::lighter(c, 0.4)},
+                       {0.36, kit::withAlpha(c, 0.35)},
                        {0.55, kit::withAlpha(c, 0.95)},
                        {0.72, rgb(0xFFFFF0, 1)},
                        {0.86, kit::withAlpha(c, 0.85)},
