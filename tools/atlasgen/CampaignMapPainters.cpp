@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "atlasgen/ActorShapes.h"
 #include "atlasgen/CampaignMap.h"
 #include "atlasgen/DrawKit.h"
 #include "atlasgen/Painters.h"
@@ -305,14 +306,7 @@ Colour groundOf(Look look, double h, double u, double v, double fine, std::uint3
 
 // ---- what stands on the land ------------------------------------------------
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
+using shapes::ellipse;
 
 // A soft shadow on the ground, to the lower right of a foot at (x, y).
 void groundShadow(cairo_t* cr, double x, double y, double rx, double ry, double alpha = 0.4) {
