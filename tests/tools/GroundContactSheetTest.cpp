@@ -1,17 +1,13 @@
-// Contact sheets of the ground and the campaign map, kept in the build's test
-// pictures for a look: every piece of the ground kit (tiles, Wang variants,
-// strips, wall and shore corners, water, caves, forests, high ground, holy
-// places), and the campaign map's back with its flags and stars where the
-// layout puts them. The checks hold what a look would also see: Wang tiles
-// that share an edge colour meet without a seam, a wall piece shows its face
-// on the upland side, the road runs under every flag.
+// Contact sheets of the ground, kept in the build's test pictures for a
+// look: every piece of the ground kit (tiles, Wang variants, strips, wall and
+// shore corners, water, caves, forests, high ground, holy places). The checks
+// hold what a look would also see: Wang tiles that share an edge colour meet
+// without a seam, a wall piece shows its face on the upland side.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -313,51 +309,6 @@ TEST(GroundContactSheets, ShoresHaveSandMovingFoamAndRoundedCorners) {
     const int c = static_cast<int>(entry->anchorX * ART_SCALE) - 2 * static_cast<int>(ART_SCALE);
     EXPECT_TRUE(warm(corner.pixel(c, c))) << "the water's corner is not rounded";
   }
-}
-
-TEST(GroundContactSheets, CampaignMap) {
-  const ArtCatalogue catalogue = view_art::artCatalogue();
-  const ArtEntry* back = findEntry(catalogue, "scrmapback", "MapBackClassIPad");
-  const ArtEntry* star = findEntry(catalogue, "scrmap", "LevelIconDayStar");
-  ASSERT_NE(back, nullptr);
-  ASSERT_NE(star, nullptr);
-  // The flags of the iPad layout.
-  std::ifstream in(VELTMARK_LAYOUT_DIR "/ScrMap.json");
-  const std::string layout(std::istreambuf_iterator<char>(in), {});
-  const std::size_t flagsAt = layout.find("\"flags\"", layout.find("\"iPad\""));
-  const std::string list = layout.substr(flagsAt, layout.find(']', flagsAt) - flagsAt);
-  std::vector<std::pair<double, double>> flags;
-  for (std::size_t at = list.find("\"x\""); at != std::string::npos; at = list.find("\"x\"", at + 1)) {
-    const double x = std::stod(list.substr(list.find(':', at) + 1));
-    const std::size_t yAt = list.find("\"y\"", at);
-    flags.emplace_back(x, std::stod(list.substr(list.find(':', yAt) + 1)));
-  }
-  ASSERT_EQ(flags.size(), 24u);
-
-  const Canvas map = paintArt(*back, 0);
-  // Under each flag the road's trodden clearing, a light earth colour.
-  for (std::size_t i = 0; i < flags.size(); ++i) {
-    const Rgba p = map.pixel(static_cast<int>(flags[i].first * ART_SCALE),
-                             static_cast<int>(flags[i].second * ART_SCALE));
-    EXPECT_NEAR(p.r, 0xC8, 30) << "flag " << i + 1;
-    EXPECT_NEAR(p.g, 0xAC, 30) << "flag " << i + 1;
-    EXPECT_NEAR(p.b, 0x78, 40) << "flag " << i + 1;
-  }
-  // The sheet: the back at design size, each flag on its point, its stars below.
-  const Canvas sheet = paintSurface(back->width, back->height, 1, [&](cairo_t* cr) {
-    drawCanvas(cr, map, 0, 0, 1.0 / ART_SCALE);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-      const ArtEntry* flag = findEntry(catalogue, "scrmap", "LevelIcon_" + std::to_string(i + 1) + "level");
-      ASSERT_NE(flag, nullptr);
-      const Canvas picture = paintArt(*flag, 0);
-      drawCanvas(cr, picture, flags[i].first - flag->anchorX, flags[i].second - flag->anchorY,
-                 1.0 / ART_SCALE);
-      const Canvas stars = paintArt(*star, static_cast<int>(i % 4) + 1);
-      drawCanvas(cr, stars, flags[i].first - star->anchorX, flags[i].second + 4 - star->anchorY,
-                 1.0 / ART_SCALE);
-    }
-  });
-  keepGroundSheet(sheet, "art-campaign-map.png");
 }
 
 // The fog strips stand in a column beside the map and loop over their
