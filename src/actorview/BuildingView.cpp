@@ -8,7 +8,7 @@
 #include "app/base/ScreenConst.h"
 #include "ids/Flag.h"
 #include "ids/IMG_ID.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/core/parameter/Parameter.h"
@@ -88,7 +88,7 @@ void BuildingView::createHPBarView(veltmark::graphic::IVltViewManager& viewManag
                                    Building& building) {
   const auto world =
       std::dynamic_pointer_cast<veltmark::tdengine::TowerDefenseWorld>(building.get_actorsManager());
-  const auto* mission = dynamic_cast<const mission::Mission*>(world.get());
+  const auto* mission = dynamic_cast<const mission::IMissionInfo*>(world.get());
   const auto& def = building.get_def();
   double width = 0;
   double height = 0;

@@ -10,8 +10,8 @@
 namespace actorview {
 
 namespace {
-constexpr int SOUND_ELEVATOR_CLOSE = media::SoundId::ElevatorClose;
-constexpr int SOUND_ELEVATOR_OPEN = media::SoundId::ElevatorOpen;
+constexpr media::SoundId SOUND_ELEVATOR_CLOSE = media::SoundId::ElevatorClose;
+constexpr media::SoundId SOUND_ELEVATOR_OPEN = media::SoundId::ElevatorOpen;
 const char* const FIRST_LEVEL = ids::ACTOR_SUBTYPE_ID::Elevator.c_str();
 }  // namespace
 

@@ -54,6 +54,7 @@ class ItemView : public TopDownActorView {
   Item* getItem() const { return ref_item.get(); }
   bool isGold() const;
   bool isSkull() const;
+  // Answered beside isGold and isSkull; no view asks for mana yet.
   bool isMana() const;
 
   void initTweenBlock();

@@ -12,7 +12,7 @@
 namespace actorview {
 
 namespace {
-constexpr int SOUND_WALL_COLLAPSE = media::SoundId::WallCollapse;
+constexpr media::SoundId SOUND_WALL_COLLAPSE = media::SoundId::WallCollapse;
 constexpr const char* DURABILITY = "durability";
 }  // namespace
 

@@ -96,6 +96,8 @@ class DefaultAssetLibrary : public platform::display::AssetLibrary {
 
   static inline int loading = 0;
   static inline int loaded = 0;
+  // The two queues between the main thread and the loading worker; the worker
+  // and the frame step reach them through the queues' own members.
   static platform::ThreadSafeQueue<WorkMessage>& workerIncomingQueue();
   static platform::ThreadSafeQueue<ResultMessage>& workerResult();
   // Whether a worker runs now.

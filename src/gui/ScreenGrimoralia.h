@@ -167,6 +167,8 @@ class ScreenGrimoralia : public app::GameScreen {
   // The tip page record of the name, else the first one (null without tips).
   const Json* getTip(const std::string& name) const;
   static const Json* _getTowerInfo(const std::string& name, const Json& list);
+  // A tower's record, searched in the orcs', undead and demons' lists in turn;
+  // part of the sheets' lookups, though no sheet asks for it yet.
   const Json* getTowerInfo(const std::string& name) const;
   ContainerPtr createStats(const Json& rows);
   ContainerPtr createStat(const Json& layout, const Json& stat, const std::string& value,

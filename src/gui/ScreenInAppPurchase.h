@@ -65,6 +65,7 @@ class ScreenInAppPurchase : public app::GameScreen {
   void processBuyButtonsBlock(double dt);
   void processMainWindowBlock(double /*dt*/) {}
   void updateBuyButtonsBlock() {}
+  // The dealer's window shown or hidden; nothing hides it yet.
   void showMainWindow(bool visible);
 
   void onByButtonSwitchSelected(hud::item::HWCompleteIcon* button, bool selected);

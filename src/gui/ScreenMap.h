@@ -50,7 +50,7 @@ class ScreenMap : public app::GameScreen {
   using ContainerPtr = std::shared_ptr<veltmark::graphic::VltViewObjectContainer>;
   using TextPtr = std::shared_ptr<veltmark::graphic::VltTextFieldNME>;
 
-  static constexpr std::int32_t SND_FLAG_SHOWN = media::SoundId::NewMapBanner;
+  static constexpr media::SoundId SND_FLAG_SHOWN = media::SoundId::NewMapBanner;
   static constexpr int LEVEL_COUNT = 24;
   // Placed before each badge id in the achievement reports.
   static constexpr const char* ACHIEVEMENT_PREFIX = "com.veltmark.ashentd2.";
@@ -91,6 +91,8 @@ class ScreenMap : public app::GameScreen {
   // "1234567" -> "1 234 567".
   static std::string formatNumber(const std::string& digits);
   void InitGameSavedTween();
+  // The saved indicator's step, which hides it once it stops playing; not
+  // called yet.
   void UpdateGameSavedTween(double dt);
   void HideGameSavedTween();
   void initTweenFreePointsUp();

@@ -15,7 +15,8 @@
 #include "gui/Views.h"
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
+#include "mission/MissionDef.h"
 #include "mission/controller/MissionApp.h"
 #include "progress/Profile.h"
 #include "render/KX5VisualManager.h"
@@ -24,6 +25,7 @@
 #include "tutorial/TutorialManager.h"
 #include "veltmark/graphic/VltTextFieldNME.h"
 #include "veltmark/gui/VltButton.h"
+#include "veltmark/tdengine/spawner/UnitSpawner.h"
 
 namespace gui {
 
@@ -339,10 +341,10 @@ void ScreenMissionMenu::onClickQuitGame(item::TextButton*, double, double, int) 
 }
 
 void ScreenMissionMenu::onClickQuit(item::TextButton*, double, double, int) {
-  if (m_missionApp && m_missionApp->mission && m_missionApp->mission->get_def()) {
-    const mission::Mission& running = *m_missionApp->mission;
-    const std::string label = app::Statistics::BuildModeMission(*running.get_def());
-    const auto& spawner = running.get_spawner();
+  const auto running = m_missionApp ? m_missionApp->get_missionInfo() : nullptr;
+  if (running && running->get_def()) {
+    const std::string label = app::Statistics::BuildModeMission(*running->get_def());
+    const auto& spawner = running->get_spawner();
     const std::int32_t value = (spawner ? spawner->get_curWaveIndex() : -1) + 1;
     app::Statistics::GaLevelAborted(label, value);
     if (app::Main::first_launch) app::Statistics::GaFirstOpenLevelAborted(label, value);

@@ -55,9 +55,9 @@ class ScreenTitle : public app::GameScreen {
   static constexpr int endFrame = 315;
 
   // Sounds of the intro.
-  static constexpr std::int32_t SND_BREATH = media::SoundId::Breath;
-  static constexpr std::int32_t SND_FOOTSTEPS = media::SoundId::Footsteps;
-  static constexpr std::int32_t SND_TITLE_2 = media::SoundId::Title2;
+  static constexpr media::SoundId SND_BREATH = media::SoundId::Breath;
+  static constexpr media::SoundId SND_FOOTSTEPS = media::SoundId::Footsteps;
+  static constexpr media::SoundId SND_TITLE_2 = media::SoundId::Title2;
 
   // m_show: intro, menu, Start pressed, window opening, window open, closing.
   static constexpr int SHOW_INTRO = 0;

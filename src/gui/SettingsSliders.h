@@ -36,7 +36,7 @@ class SliderBar;
 class SettingsSliders : public veltmark::core::VltBaseObject {
  public:
   static constexpr const char* LAYOUT = "SETTINGS_SLIDERS";
-  static constexpr std::int32_t TEST_SOUND = media::SoundId::Damage_Metal_1;
+  static constexpr media::SoundId TEST_SOUND = media::SoundId::Damage_Metal_1;
 
   SettingsSliders(std::shared_ptr<app::IDeviceControl> device,
                   const std::shared_ptr<render::KX5VisualManager>& viewManager);

@@ -8,7 +8,7 @@
 #include "data/HudOptions.h"
 #include "hud/GameHints.h"
 #include "hud/item/AttackLineIcon.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
@@ -55,7 +55,7 @@ void AttackLine::oCreateIcons(const data::AttackLineOpt& opt) {
   m_iconsPlace->set_x(opt.iconsContainer_X);
   m_iconsPlace->set_y(opt.iconsContainer_Y);
   m_ZeroPoint = opt.orientation == 0 ? opt.iconsContainer_Y : opt.iconsContainer_X;
-  const auto& spawner = get_mission()->get_spawner();
+  const auto& spawner = get_missionInfo()->get_spawner();
   if (!spawner) return;
   double pos = -m_iconStep;
   for (int i = 0; i < spawner->get_wavesLimit(); ++i) {
@@ -90,7 +90,8 @@ void AttackLine::createHintBlock(const data::AttackLineOpt& opt) {
 
 void AttackLine::customProcess(double dt) {
   ControlLayer::customProcess(dt);
-  const mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   const auto& spawner = mission.get_spawner();
   const int index = spawner ? spawner->get_curWaveIndex() + 1 : 0;
   const int limit = spawner ? spawner->get_wavesLimit() : 0;

@@ -18,7 +18,7 @@
 #include "hud/item/StatusIconAndText.h"
 #include "media/SoundConst.h"
 #include "media/SoundId.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/IVltTextField.h"
 #include "veltmark/graphic/IVltViewManager.h"
@@ -42,7 +42,7 @@ constexpr const char* HINT = "hint";
 constexpr const char* CENTER = "center";
 constexpr const char* RIGHT = "right";
 constexpr const char* ICON_SET = "05";
-constexpr int CLICK_SOUND = media::SoundId::ButtonClick;
+constexpr media::SoundId CLICK_SOUND = media::SoundId::ButtonClick;
 constexpr std::int32_t GOLD_AMOUNT_COLOR = 0xFFFF00;
 constexpr std::int32_t MANA_AMOUNT_COLOR = 0x00CCFF;
 constexpr std::int32_t DISABLED_CAPTION = 0x999999;
@@ -338,7 +338,7 @@ void MissionControl::onSpeedTouch(veltmark::graphic::VltViewObject*, double, dou
 void MissionControl::updateSpeedButView() {
   VltButton* button = buttonOf(m_speedButton);
   if (button == nullptr) return;
-  const bool on = get_mission()->spawnTimerOn;
+  const bool on = get_missionInfo()->get_spawnTimerOn();
   if (button->get_enable() != on) button->set_enable(on);
   if (on) {
     const bool fast = ref_missionApp->isGameFastSpeedOn();
@@ -432,7 +432,8 @@ void MissionControl::updatePanelInfo(IStatusInfo* info) {
 }
 
 void MissionControl::invalidateResourceData(bool gold, bool mana) {
-  const mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   if (gold) {
     if (auto* field = textFieldOf(m_txtGold)) field->set_text(goldText(mission.get_gold()));
   }
@@ -443,7 +444,8 @@ void MissionControl::invalidateResourceData(bool gold, bool mana) {
 }
 
 void MissionControl::processResourceTexts() {
-  const mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   invalidateResourceData(mission.get_gold() != ref_missionApp->m_saveGoldVal,
                          mission.get_mana() != ref_missionApp->m_saveManaVal);
   if (rightPanel) rightPanel->invalidateResourceData();

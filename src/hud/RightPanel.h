@@ -47,7 +47,7 @@ class RightPanel : public ControlLayer, public IDeviceHolder {
 
   static constexpr const char* POWERUP_BUT_ID = "custom";
   static constexpr const char* ST_NO_ACTIVE = "na";
-  static constexpr std::int32_t CLICK_SOUND = media::SoundId::ButtonClick;
+  static constexpr media::SoundId CLICK_SOUND = media::SoundId::ButtonClick;
   static constexpr std::int32_t PRICE_COLOR = 0xFFFFFF;
   static constexpr std::int32_t PRICE_WARNING_COLOR = 0xFA0000;
 

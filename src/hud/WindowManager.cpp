@@ -53,7 +53,7 @@ constexpr const char* CUT_ICON_BACK = "HWIconBackClass";
 constexpr const char* CUT_ICON = "IconCutClass";
 constexpr const char* HP = "hp";
 constexpr const char* SPEED = "speed";
-constexpr int SELL_SOUND = media::SoundId::Sell_Tower;
+constexpr media::SoundId SELL_SOUND = media::SoundId::Sell_Tower;
 
 // The tile of a position in tiles, outside the map or not.
 int tileOf(double v) { return static_cast<int>(std::floor(v)); }

@@ -4,6 +4,7 @@
 #include "media/MusicConst.h"
 #include "media/SoundConst.h"
 #include "media/SoundManagerKX5.h"
+#include "media/SoundRouter.h"
 #include "media/SoundTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Sound.h"
@@ -14,17 +15,14 @@ namespace {
 // Every track plays at this share of the player's music volume.
 constexpr double MUSIC_TRACK_VOLUME = 0.35;
 
-std::shared_ptr<media::SoundManagerKX5> guiManager;
-std::shared_ptr<media::SoundManagerKX5> gameManager;
-
 }  // namespace
 
 void MediaManager::create() {
   musicManager = veltmark::core::create<veltmark::sound::SoundManager>();
   media::MusicConst::create(musicManager);
-  guiManager = veltmark::core::create<media::SoundManagerKX5>();
-  gameManager = veltmark::core::create<media::SoundManagerKX5>();
-  media::SoundConst::create(guiManager, gameManager);
+  soundRouter = std::make_shared<media::SoundRouter>(veltmark::core::create<media::SoundManagerKX5>(),
+                                                     veltmark::core::create<media::SoundManagerKX5>());
+  media::SoundConst::create(soundRouter);
 }
 
 void MediaManager::loadData(double musicSetting, double soundSetting) {
@@ -61,10 +59,12 @@ std::string MediaManager::sndCompressPath(const std::string& name) {
 void MediaManager::destroy() {
   media::SoundConst::destroy();
   media::MusicConst::destroy();
-  for (auto* manager : {&gameManager, &guiManager}) {
-    if (*manager) (*manager)->dispose();
-    manager->reset();
+  if (soundRouter) {
+    for (const auto& manager : {soundRouter->get_gameManager(), soundRouter->get_guiManager()}) {
+      if (auto owned = std::dynamic_pointer_cast<veltmark::sound::SoundManager>(manager)) owned->dispose();
+    }
   }
+  soundRouter.reset();
   if (musicManager) musicManager->dispose();
   musicManager.reset();
 }

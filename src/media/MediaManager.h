@@ -11,14 +11,21 @@ class Sound;
 namespace veltmark::sound {
 class SoundManager;
 }
+namespace media {
+class SoundRouter;
+}
 
-// The hub of sound and music: creates the three sound managers and both
-// facades at start, loads the music tracks and steps sound and music once per
-// frame. Lives for the whole run.
+// The hub of sound and music: creates the three sound managers, the router
+// of the event sounds and both facades at start, loads the music tracks and
+// steps sound and music once per frame. Lives for the whole run; static, as
+// the game's design makes it, so its members are the run's one owner.
 class MediaManager {
  public:
   // The manager that holds and plays the music tracks; null until create.
   static inline std::shared_ptr<veltmark::sound::SoundManager> musicManager;
+  // The interface and gameplay sound managers and the routing between them;
+  // the sound facade plays through it. Null until create.
+  static inline std::shared_ptr<media::SoundRouter> soundRouter;
 
   static void create();
   // Registers the music tracks and applies the player's saved volumes (the

@@ -24,23 +24,25 @@ using Type = ids::ACTOR_TYPE_ID;
 constexpr const char* ERROR_NO_SOUND_INSTANCE =
     "You must call 'SoundConst::create' before using 'SoundConst'.";
 
-constexpr std::int32_t NO_SOUND = -1;
+constexpr SoundId NO_SOUND = NO_SOUND_ID;
+constexpr std::int32_t NO_CHANNEL = -1;
 // Looping plays pass this count; any non-zero value loops.
 constexpr std::int32_t SOUND_LOOP = 999999;
 
 // The window sounds of the seized buildings have ids but no file in the sound
 // table: these buildings open silently.
-constexpr std::int32_t WINDOW_TOWN_SEIZED = 407;
-constexpr std::int32_t WINDOW_CASTLE_SEIZED = 409;
-constexpr std::int32_t WINDOW_HIDDEN_VILLAGE_SEIZED = 416;
-constexpr std::int32_t WINDOW_ACADEMY_SEIZED = 418;
-constexpr std::int32_t WINDOW_STRONGHOLD_SEIZED = 421;
-constexpr std::int32_t WINDOW_LIGHTHOUSE_SEIZED = 423;
+constexpr SoundId WINDOW_TOWN_SEIZED{407};
+constexpr SoundId WINDOW_CASTLE_SEIZED{409};
+constexpr SoundId WINDOW_HIDDEN_VILLAGE_SEIZED{416};
+constexpr SoundId WINDOW_ACADEMY_SEIZED{418};
+constexpr SoundId WINDOW_STRONGHOLD_SEIZED{421};
+constexpr SoundId WINDOW_LIGHTHOUSE_SEIZED{423};
 
-using IdTable = std::map<std::string, std::int32_t, std::less<>>;
+using IdTable = std::map<std::string, SoundId, std::less<>>;
+using KindTable = std::map<std::string, std::int32_t, std::less<>>;
 using NameSet = std::set<std::string, std::less<>>;
 
-std::int32_t lookup(const IdTable& table, std::string_view name) {
+SoundId lookup(const IdTable& table, std::string_view name) {
   auto it = table.find(name);
   return it == table.end() ? NO_SOUND : it->second;
 }
@@ -235,7 +237,7 @@ const NameSet ARMORED{
     Sub::ironGuard3,       Sub::ironGuardInvisible, Sub::king,    Sub::king2,           Sub::knight,
     Sub::templar,          Sub::templarMinion};
 
-const IdTable UNIT_KINDS{
+const KindTable UNIT_KINDS{
     {Sub::amazon, SoundConst::UNIT_KIND_FEMALE},
     {Sub::amazonPhase2, SoundConst::UNIT_KIND_FEMALE},
     {Sub::amazonPhase3, SoundConst::UNIT_KIND_FEMALE},
@@ -266,21 +268,17 @@ const IdTable UNIT_KINDS{
     {Sub::flagshipNormal, SoundConst::UNIT_KIND_SHIP},
 };
 
-void play(std::int32_t id) { SoundConst::playSoundID(id); }
-void playRandom(const std::vector<std::int32_t>& ids) {
-  SoundConst::playSoundID(SoundConst::chooseRandomId(ids));
-}
+void play(SoundId id) { SoundConst::playSoundID(id); }
+void playRandom(const std::vector<SoundId>& ids) { SoundConst::playSoundID(SoundConst::chooseRandomId(ids)); }
 
 }  // namespace
 
-SoundConst::SoundConst(std::shared_ptr<ISoundManager> guiManager, std::shared_ptr<ISoundManager> gameManager)
-    : m_guiSndManager(std::move(guiManager)), m_gameSndManager(std::move(gameManager)) {}
+SoundConst::SoundConst(std::shared_ptr<const SoundRouter> router) : ref_router(std::move(router)) {}
 
 // ---- life cycle and routing ----
 
-void SoundConst::create(std::shared_ptr<ISoundManager> guiManager,
-                        std::shared_ptr<ISoundManager> gameManager) {
-  m_instance = std::make_shared<SoundConst>(std::move(guiManager), std::move(gameManager));
+void SoundConst::create(std::shared_ptr<const SoundRouter> router) {
+  m_instance = std::make_shared<SoundConst>(std::move(router));
 }
 
 SoundConst& SoundConst::get_instance() {
@@ -290,39 +288,34 @@ SoundConst& SoundConst::get_instance() {
 
 void SoundConst::destroy() { m_instance.reset(); }
 
-void SoundConst::process(double dt) {
-  SoundConst& self = get_instance();
-  self.m_gameSndManager->process(dt);
-  self.m_guiSndManager->process(dt);
+void SoundConst::process(double dt) { get_instance().ref_router->process(dt); }
+
+std::shared_ptr<SoundConst::ISoundManager> SoundConst::getSoundManager(SoundId id) {
+  return get_instance().ref_router->getSoundManager(id);
 }
 
-std::shared_ptr<SoundConst::ISoundManager> SoundConst::getSoundManager(std::int32_t id) {
-  SoundConst& self = get_instance();
-  return id > GUI_SOUND_LIMIT ? self.m_gameSndManager : self.m_guiSndManager;
+std::int32_t SoundConst::playSoundID(SoundId id, std::int32_t loop) {
+  if (MediaLock::isLocked()) return NO_CHANNEL;
+  return get_instance().ref_router->play(id, loop);
 }
 
-std::int32_t SoundConst::playSoundID(std::int32_t id, std::int32_t loop) {
-  if (MediaLock::isLocked()) return NO_SOUND;
-  return getSoundManager(id)->play(id, loop);
+void SoundConst::stopSound(SoundId soundId, std::int32_t channelId) {
+  get_instance().ref_router->stopSound(soundId, channelId);
 }
 
-void SoundConst::stopSound(std::int32_t soundId, std::int32_t channelId) {
-  getSoundManager(soundId)->stopInstance(channelId);
-}
+void SoundConst::clearSounds() { get_instance().ref_router->get_gameManager()->clear(); }
 
-void SoundConst::clearSounds() { get_instance().m_gameSndManager->clear(); }
-
-std::int32_t SoundConst::createGameCycleSound(std::int32_t id, veltmark::core::VltDisposableObject& owner) {
+std::int32_t SoundConst::createGameCycleSound(SoundId id, veltmark::core::VltDisposableObject& owner) {
   // Nothing plays while media are locked, and headless runs have no facade.
-  if (MediaLock::isLocked()) return NO_SOUND;
+  if (MediaLock::isLocked()) return NO_CHANNEL;
   const std::shared_ptr<ISoundManager> manager = getSoundManager(id);
-  if (manager != get_instance().m_gameSndManager) return NO_SOUND;
+  if (manager != get_instance().ref_router->get_gameManager()) return NO_CHANNEL;
   const std::int32_t channelId = playSoundID(id, SOUND_LOOP);
-  if (channelId == NO_SOUND) return NO_SOUND;
+  if (channelId == NO_CHANNEL) return NO_CHANNEL;
   if (owner.get_disposed() || owner.signalDisposed.isDisposed()) {
     // Its owner is already gone: nothing would ever stop the loop.
     manager->stopInstance(channelId);
-    return NO_SOUND;
+    return NO_CHANNEL;
   }
   // The loop is stopped on the manager that started it, even if this
   // facade is replaced meanwhile.
@@ -340,19 +333,21 @@ double SoundConst::get_volume() { return m_volume; }
 
 double SoundConst::set_volume(double v) {
   m_volume = v;
-  SoundConst& self = get_instance();
-  self.m_gameSndManager->set_masterVolume(v);
-  self.m_guiSndManager->set_masterVolume(v);
+  const SoundRouter& router = *get_instance().ref_router;
+  router.get_gameManager()->set_masterVolume(v);
+  router.get_guiManager()->set_masterVolume(v);
   return v;
 }
 
-bool SoundConst::get_enable() { return get_instance().m_guiSndManager->get_masterVolume() > SILENT_VOLUME; }
+bool SoundConst::get_enable() {
+  return get_instance().ref_router->get_guiManager()->get_masterVolume() > SILENT_VOLUME;
+}
 
 bool SoundConst::set_enable(bool on) {
   SoundConst& self = get_instance();
-  self.m_guiSndManager->set_masterVolume(on ? m_volume : SILENT_VOLUME);
+  self.ref_router->get_guiManager()->set_masterVolume(on ? m_volume : SILENT_VOLUME);
   if (self.m_lockGamplaySounds) {
-    self.m_gameSndManager->set_masterVolume(SILENT_VOLUME);
+    self.ref_router->get_gameManager()->set_masterVolume(SILENT_VOLUME);
   } else {
     enableGamplaySoundSound(on);
   }
@@ -361,7 +356,7 @@ bool SoundConst::set_enable(bool on) {
 }
 
 void SoundConst::enableGamplaySoundSound(bool on) {
-  get_instance().m_gameSndManager->set_masterVolume(on ? m_volume : SILENT_VOLUME);
+  get_instance().ref_router->get_gameManager()->set_masterVolume(on ? m_volume : SILENT_VOLUME);
 }
 
 bool SoundConst::get_lockGamplaySounds() { return get_instance().m_lockGamplaySounds; }
@@ -370,7 +365,7 @@ bool SoundConst::set_lockGamplaySounds(bool lock) {
   SoundConst& self = get_instance();
   self.m_lockGamplaySounds = lock;
   if (lock) {
-    self.m_gameSndManager->set_masterVolume(SILENT_VOLUME);
+    self.ref_router->get_gameManager()->set_masterVolume(SILENT_VOLUME);
   } else {
     enableGamplaySoundSound(get_enable());
   }
@@ -379,10 +374,10 @@ bool SoundConst::set_lockGamplaySounds(bool lock) {
 
 // ---- utilities ----
 
-std::int32_t SoundConst::chooseRandomId(const std::vector<std::int32_t>& ids) {
+SoundId SoundConst::chooseRandomId(const std::vector<SoundId>& ids) {
   const auto index =
       static_cast<std::size_t>(std::floor(platform::random() * static_cast<double>(ids.size())));
-  return index < ids.size() ? ids[index] : 0;
+  return index < ids.size() ? ids[index] : SoundId{0};
 }
 
 bool SoundConst::unitIsArmored(const std::string& unitSubtype) { return ARMORED.count(unitSubtype) != 0; }
@@ -421,8 +416,8 @@ std::vector<SoundConst::KeyedNames> SoundConst::keyedNames() {
 
 std::int32_t SoundConst::determineUnitKind(const std::string& unitSubtype, bool inAir) {
   if (inAir && (unitSubtype == Sub::eagleDruid || unitSubtype == Sub::kiteDruid)) return UNIT_KIND_BIRD;
-  const std::int32_t kind = lookup(UNIT_KINDS, unitSubtype);
-  return kind == NO_SOUND ? UNIT_KIND_MALE : kind;
+  const auto kind = UNIT_KINDS.find(unitSubtype);
+  return kind == UNIT_KINDS.end() ? UNIT_KIND_MALE : kind->second;
 }
 
 // ---- interface and results ----
@@ -478,8 +473,8 @@ void SoundConst::playOpenTowerSound(const std::string& race) {
 }
 
 void SoundConst::playOpenBuildingSound(const std::string& originalSubName, const std::string& subName) {
-  std::int32_t id = lookup(BUILDING_BY_ORIGINAL, originalSubName);
-  const std::int32_t upgraded = lookup(BUILDING_BY_SUBTYPE, subName);
+  SoundId id = lookup(BUILDING_BY_ORIGINAL, originalSubName);
+  const SoundId upgraded = lookup(BUILDING_BY_SUBTYPE, subName);
   if (upgraded != NO_SOUND) id = upgraded;
   play(id);
 }
@@ -654,7 +649,7 @@ void SoundConst::playUnitPropAdded(const std::optional<std::string>& propertyNam
     playUnitScared(subName, inAir);
     return;
   }
-  std::int32_t id = lookup(UNIT_PROP_ADDED, name);
+  SoundId id = lookup(UNIT_PROP_ADDED, name);
   if (name == "callUnits") {
     static const IdTable CALLERS{{Sub::dendrologist, SoundId::AbilityTreeSummon},
                                  {Sub::general, SoundId::AbilityGeneralCall},
@@ -686,14 +681,14 @@ void SoundConst::playUnitPropRemoved(const std::string& propertyName, const std:
 
 std::int32_t SoundConst::playProjectileCycle(const std::string& projectile,
                                              veltmark::core::VltDisposableObject& owner) {
-  const std::int32_t id = lookup(PROJECTILE_CYCLE, projectile);
-  if (id == NO_SOUND) return NO_SOUND;
+  const SoundId id = lookup(PROJECTILE_CYCLE, projectile);
+  if (id == NO_SOUND) return NO_CHANNEL;
   return createGameCycleSound(id, owner);
 }
 
 std::int32_t SoundConst::playUnitPhaseSoundCycle(const std::string& unit,
                                                  veltmark::core::VltDisposableObject& owner) {
-  if (unit != Sub::dwarfDrillMaster) return NO_SOUND;
+  if (unit != Sub::dwarfDrillMaster) return NO_CHANNEL;
   play(SoundId::AbilityDrillStart);
   return createGameCycleSound(SoundId::AbilityDrill, owner);
 }
@@ -702,7 +697,7 @@ void SoundConst::stopUnitPhaseSoundCycle(const std::string& /*unit*/, std::int32
   // Every phase cycle is started on the gameplay manager; stopping it on the
   // interface manager would stop an unrelated interface sound that happens
   // to have the same channel id.
-  get_instance().m_gameSndManager->stopInstance(channelId);
+  get_instance().ref_router->get_gameManager()->stopInstance(channelId);
 }
 
 }  // namespace media

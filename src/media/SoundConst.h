@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/SoundId.h"
+#include "media/SoundRouter.h"
 #include "veltmark/signal/VltSignal.h"
 #include "veltmark/sound/ISoundManager.h"
 
@@ -16,18 +17,18 @@ class VltDisposableObject;
 
 namespace media {
 
-// The one way the game plays its sounds: routes sound ids to the interface
-// or the gameplay manager, keeps the player's volume, the sound switch and
+// The one way the game plays its sounds: plays and stops them through the
+// media manager's router, keeps the player's volume, the sound switch and
 // the gameplay lock, and turns game events into sound ids, picking at random
 // where an event has several sounds. Events name actors by their subtype.
+// A static facade over one instance, as the game's design makes it: every
+// caller plays sounds without being handed the facade.
 class SoundConst {
  public:
   using ISoundManager = veltmark::sound::ISoundManager;
 
   // A manager that is switched off or locked plays at this volume, not 0.
   static constexpr double SILENT_VOLUME = 1e-7;
-  // Ids up to this one are interface sounds, higher ids gameplay sounds.
-  static constexpr std::int32_t GUI_SOUND_LIMIT = 300;
 
   // What a unit sounds like when hit, dying, escaping or scared.
   static constexpr std::int32_t UNIT_KIND_MALE = 0;
@@ -41,57 +42,56 @@ class SoundConst {
   static constexpr std::int32_t UNIT_KIND_SHIP = 8;
 
   // The spells' own event sounds.
-  static constexpr std::int32_t SPELL_TERROR = SoundId::SpellTerror;
-  static constexpr std::int32_t METEOR_LAUNCH = SoundId::MeteorLaunch;
+  static constexpr SoundId SPELL_TERROR = SoundId::SpellTerror;
+  static constexpr SoundId METEOR_LAUNCH = SoundId::MeteorLaunch;
 
   // Alternatives, of which a random one is played.
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MALE{
-      SoundId::Damage_Male_1, SoundId::Damage_Male_2, SoundId::Damage_Male_3, SoundId::Damage_Male_4};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FEMALE{SoundId::Damage_Female_1,
-                                                                   SoundId::Damage_Female_2};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_FLESH{SoundId::Damage_Flesh_1,
-                                                                  SoundId::Damage_Flesh_2};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_CHICKEN{
+  static inline const std::vector<SoundId> SNDS_DAMAGE_MALE{SoundId::Damage_Male_1, SoundId::Damage_Male_2,
+                                                            SoundId::Damage_Male_3, SoundId::Damage_Male_4};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_FEMALE{SoundId::Damage_Female_1,
+                                                              SoundId::Damage_Female_2};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_FLESH{SoundId::Damage_Flesh_1,
+                                                             SoundId::Damage_Flesh_2};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_CHICKEN{
       SoundId::Damage_Chicken_1, SoundId::Damage_Chicken_2, SoundId::Damage_Chicken_3};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_WOOD{
-      SoundId::Damage_Wood_1, SoundId::Damage_Wood_2, SoundId::Damage_Wood_3};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_METAL{
-      SoundId::Damage_Metal_1, SoundId::Damage_Metal_2, SoundId::Damage_Metal_3};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_ELEMENTAL{SoundId::Damage_Elemental_1,
-                                                                      SoundId::Damage_Elemental_2};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_BIRD{SoundId::Damage_Bird_1,
-                                                                 SoundId::Damage_Bird_2};
-  static inline const std::vector<std::int32_t> SNDS_DAMAGE_MONKEY{SoundId::Damage_Monkey_1,
-                                                                   SoundId::Damage_Monkey_2};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_MALE{
-      SoundId::Damage_Male_2, SoundId::Damage_Male_3, SoundId::Damage_Male_4, SoundId::Death_Male_1,
-      SoundId::Death_Male_4};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_FEMALE{SoundId::Damage_Female_1,
-                                                                  SoundId::Damage_Female_2};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_WOOD{SoundId::Death_Wood_1, SoundId::Death_Wood_2};
-  static inline const std::vector<std::int32_t> SNDS_DEATH_BIRD{SoundId::Death_Bird_1, SoundId::Death_Bird_2};
-  static inline const std::vector<std::int32_t> SNDS_ESCAPE_MALE{SoundId::Escape_Male_1,
-                                                                 SoundId::Escape_Male_2};
-  static inline const std::vector<std::int32_t> SNDS_ESCAPE_FEMALE{SoundId::Escape_Female_1,
-                                                                   SoundId::Escape_Female_2};
-  static inline const std::vector<std::int32_t> SNDS_ESCAPE_ARTIFICAL{SoundId::Escape_Artifical_1,
-                                                                      SoundId::Escape_Artifical_2};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_WOOD{SoundId::Damage_Wood_1, SoundId::Damage_Wood_2,
+                                                            SoundId::Damage_Wood_3};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_METAL{SoundId::Damage_Metal_1, SoundId::Damage_Metal_2,
+                                                             SoundId::Damage_Metal_3};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_ELEMENTAL{SoundId::Damage_Elemental_1,
+                                                                 SoundId::Damage_Elemental_2};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_BIRD{SoundId::Damage_Bird_1, SoundId::Damage_Bird_2};
+  static inline const std::vector<SoundId> SNDS_DAMAGE_MONKEY{SoundId::Damage_Monkey_1,
+                                                              SoundId::Damage_Monkey_2};
+  static inline const std::vector<SoundId> SNDS_DEATH_MALE{SoundId::Damage_Male_2, SoundId::Damage_Male_3,
+                                                           SoundId::Damage_Male_4, SoundId::Death_Male_1,
+                                                           SoundId::Death_Male_4};
+  static inline const std::vector<SoundId> SNDS_DEATH_FEMALE{SoundId::Damage_Female_1,
+                                                             SoundId::Damage_Female_2};
+  static inline const std::vector<SoundId> SNDS_DEATH_WOOD{SoundId::Death_Wood_1, SoundId::Death_Wood_2};
+  static inline const std::vector<SoundId> SNDS_DEATH_BIRD{SoundId::Death_Bird_1, SoundId::Death_Bird_2};
+  static inline const std::vector<SoundId> SNDS_ESCAPE_MALE{SoundId::Escape_Male_1, SoundId::Escape_Male_2};
+  static inline const std::vector<SoundId> SNDS_ESCAPE_FEMALE{SoundId::Escape_Female_1,
+                                                              SoundId::Escape_Female_2};
+  static inline const std::vector<SoundId> SNDS_ESCAPE_ARTIFICAL{SoundId::Escape_Artifical_1,
+                                                                 SoundId::Escape_Artifical_2};
 
-  SoundConst(std::shared_ptr<ISoundManager> guiManager, std::shared_ptr<ISoundManager> gameManager);
+  explicit SoundConst(std::shared_ptr<const SoundRouter> router);
 
-  // Life cycle and routing.
-  static void create(std::shared_ptr<ISoundManager> guiManager, std::shared_ptr<ISoundManager> gameManager);
+  // Life cycle and routing. The router belongs to whoever made it (the
+  // media manager in the game); the facade keeps a link to it.
+  static void create(std::shared_ptr<const SoundRouter> router);
   static SoundConst& get_instance();
   // Drops the instance (shutdown and tests); the managers are not disposed.
   static void destroy();
   static void process(double dt);
-  static std::shared_ptr<ISoundManager> getSoundManager(std::int32_t id);
+  static std::shared_ptr<ISoundManager> getSoundManager(SoundId id);
   // Any non-zero loop plays the sound until it is stopped.
-  static std::int32_t playSoundID(std::int32_t id, std::int32_t loop = 0);
-  static void stopSound(std::int32_t soundId, std::int32_t channelId);
+  static std::int32_t playSoundID(SoundId id, std::int32_t loop = 0);
+  static void stopSound(SoundId soundId, std::int32_t channelId);
   static void clearSounds();
   // Starts a looping gameplay sound that stops when owner is disposed.
-  static std::int32_t createGameCycleSound(std::int32_t id, veltmark::core::VltDisposableObject& owner);
+  static std::int32_t createGameCycleSound(SoundId id, veltmark::core::VltDisposableObject& owner);
 
   // Volume, switch and lock.
   static double get_volume();
@@ -103,7 +103,8 @@ class SoundConst {
   static bool set_lockGamplaySounds(bool lock);
 
   // Utilities.
-  static std::int32_t chooseRandomId(const std::vector<std::int32_t>& ids);
+  // 0 for an empty list.
+  static SoundId chooseRandomId(const std::vector<SoundId>& ids);
   static bool unitIsArmored(const std::string& unitSubtype);
   // The names the sound tables key on, read-only, for the content checks:
   // per table its name, the kind of name ("unit", "gun", "projectile",
@@ -173,13 +174,13 @@ class SoundConst {
                                               veltmark::core::VltDisposableObject& owner);
   static void stopUnitPhaseSoundCycle(const std::string& unit, std::int32_t channelId);
 
-  std::shared_ptr<ISoundManager> m_guiSndManager;
-  std::shared_ptr<ISoundManager> m_gameSndManager;
+  std::shared_ptr<const SoundRouter> ref_router;
   veltmark::signal::VltSignal1<bool> signalSwitchOnOff;
   bool m_enable = false;  // unused: the switch is read back from the interface manager
   bool m_lockGamplaySounds = false;
 
  private:
+  // Static, as the design makes the facade's instance and the player's volume.
   static inline std::shared_ptr<SoundConst> m_instance;
   static inline double m_volume = 1.0;
 };

@@ -156,7 +156,7 @@ constexpr std::int32_t SLOT_MINE_UNDEAD = 18;
 constexpr std::int32_t SLOT_FRENZY = 26;
 constexpr std::int32_t SLOT_MINE_DEMONS = 28;
 
-constexpr std::int32_t SOUND_ATTACK_STARTED = media::SoundId::Attack_Sound;
+constexpr media::SoundId SOUND_ATTACK_STARTED = media::SoundId::Attack_Sound;
 constexpr double MINE_HEIGHT = 0.7;
 constexpr std::int32_t NO_WAVE = -1;
 

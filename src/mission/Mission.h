@@ -11,6 +11,7 @@
 
 #include "light/LightSource.h"
 #include "metagame/TowerFactors.h"
+#include "mission/IMissionInfo.h"
 #include "mission/MapTileSide.h"
 #include "mission/MissionDef.h"
 #include "mission/ResourceIncome.h"
@@ -60,7 +61,9 @@ class MissionRandomScope {
 //
 // Made by create (construction, then the spells and the database check),
 // then loadSettings, loadMap and initLightBlock, in that order.
-class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefenseWorld {
+class Mission : private MissionRandomScope,
+                public veltmark::tdengine::TowerDefenseWorld,
+                public IMissionInfo {
  public:
   using Parameter = veltmark::core::parameter::Parameter;
   using Tower = veltmark::tdengine::Tower;
@@ -93,11 +96,11 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   // Reads "MissionSettings.xml" (first element as root), then applyBonusses.
   void loadSettings(const XmlDocument& settingsDocument);
 
-  double get_gold() const;
-  double get_mana() const;
-  double get_manaMax() const;
+  double get_gold() const override;
+  double get_mana() const override;
+  double get_manaMax() const override;
   // The player's wallet.
-  double get_skull() const;
+  double get_skull() const override;
   std::shared_ptr<Parameter> getGameResParamter(GameResource resource) override;
   // The game's races (RACE_ID) by their code.
   const std::string& getRaceId(int code) const override;
@@ -115,13 +118,13 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   const ResourceIncome& get_incomePaid() const { return m_incomePaid; }
 
   // -1 for what is not available.
-  std::int32_t getTowerCost(const std::string& race) const;
+  std::int32_t getTowerCost(const std::string& race) const override;
   // The race (RACE_ID) of the towers of a sub-name; empty for one that is
   // no tower or carries no race.
   std::string getTowerRace(const std::string& subName) const;
-  std::int32_t getTowerUpgradeCost(std::int32_t rank, const Tower& tower) const;
+  std::int32_t getTowerUpgradeCost(std::int32_t rank, const Tower& tower) const override;
   std::int32_t modifyUpgradeCost(const Tower& tower, double cost) const;
-  std::int32_t getTowerSellPrice(const Tower& tower) const;
+  std::int32_t getTowerSellPrice(const Tower& tower) const override;
   std::int32_t getSpellCost(const std::string& name) const;
   // Scales a priced spell's cost once; an unpriced spell stays unpriced.
   void modifySpellCost(const std::string& name, double factor);
@@ -132,8 +135,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   double getFireRateFactor() const;
   double getSearchRadiusFactor(bool onHighGround) const;
   // The three factors together, as the screens that show a tower's figures take them.
-  metagame::TowerFactors getTowerFactors(bool onHighGround) const;
-  bool tileIsHighGround(int col, int row) const;
+  metagame::TowerFactors getTowerFactors(bool onHighGround) const override;
+  bool tileIsHighGround(int col, int row) const override;
   double getGroundZAt(int col, int row) const;
 
   void applyBonusses();
@@ -152,8 +155,8 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   void missionOver();
   void updateRestrictions(std::int32_t situation);
   bool isNightMode() const;
-  std::shared_ptr<veltmark::actor::database::ActorDef> getTowerDef(const std::string& subName) const;
-  std::vector<GameResource> getBuildingSeizeResources(const std::string& subName) const;
+  std::shared_ptr<veltmark::actor::database::ActorDef> getTowerDef(const std::string& subName) const override;
+  std::vector<GameResource> getBuildingSeizeResources(const std::string& subName) const override;
   bool isUnitBoss(const Unit& unit) const;
   bool isUnitChampion(const Unit& unit) const;
   std::int32_t determineUnitType(const Unit& unit) const;
@@ -181,15 +184,15 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
   // stands for that plot's or site's cell, or for none when no tower of the
   // kind fits there; elsewhere the four cells around it are tried.
   bool checkNearCellForBuildTower(double x, double y, const std::string& subName,
-                                  std::pair<int, int>* out = nullptr) const;
+                                  std::pair<int, int>* out = nullptr) const override;
   // A site the player is shown (the first lesson's marks), by the map
   // position of the tower that would stand on it; marking it twice keeps one.
   void markBuildSite(double x, double y, bool marked);
   bool upgradeTower(Tower* tower, int branch);
-  bool checkTowerHasUpgrade(const Tower& tower) const;
-  bool checkTowerBranchCanUpgrade(const Tower& tower, int branch) const;
+  bool checkTowerHasUpgrade(const Tower& tower) const override;
+  bool checkTowerBranchCanUpgrade(const Tower& tower, int branch) const override;
   bool checkTowerCanUpgrade(const Tower& tower) const;
-  bool checkUnlockTowerUpgrade(const Tower& tower, int branch) const;
+  bool checkUnlockTowerUpgrade(const Tower& tower, int branch) const override;
   bool sellTower(Tower* tower);
   bool seizeBuilding(Building* building);
   bool checkBuildingCanCapture(const Building& building) const;
@@ -216,12 +219,31 @@ class Mission : private MissionRandomScope, public veltmark::tdengine::TowerDefe
 
   // ---- Read-only properties ------------------------------------------------
   bool get_missionIsOver() const;
-  const std::shared_ptr<metagame::MissionRestrictions>& get_missionRestrictions() const;
+  const std::shared_ptr<metagame::MissionRestrictions>& get_missionRestrictions() const override;
   const std::shared_ptr<badges::Badges>& get_badges() const;
+  // The mission's read-only properties over def; the rules read def's bonuses
+  // directly, so nothing asks for get_bonuses yet.
   const std::shared_ptr<metagame::PlayerBonuses>& get_bonuses() const;
-  const std::shared_ptr<MissionDef>& get_def() const { return def; }
+  const std::shared_ptr<MissionDef>& get_def() const override { return def; }
   const std::shared_ptr<MissionStats>& get_missionStats() const { return missionStats; }
   double get_incomeTime() const { return __incomeTime; }
+  // The world's own answers, as the views and the HUD read them.
+  veltmark::actor::database::ActorsDataBase* get_dataBase() const override {
+    return TowerDefenseWorld::get_dataBase();
+  }
+  const std::shared_ptr<veltmark::tdengine::map::TDMap>& get_map() const override {
+    return TowerDefenseWorld::get_map();
+  }
+  std::shared_ptr<veltmark::tdengine::map::MapObject> getActorMapObject(
+      const std::string& name, const std::string& subName) const override {
+    return TowerDefenseWorld::getActorMapObject(name, subName);
+  }
+  const std::shared_ptr<veltmark::tdengine::spawner::UnitSpawner>& get_spawner() const override {
+    return TowerDefenseWorld::get_spawner();
+  }
+  double get_spawnPeriod() const override { return TowerDefenseWorld::get_spawnPeriod(); }
+  double get_spawnTimer() const override { return TowerDefenseWorld::get_spawnTimer(); }
+  bool get_spawnTimerOn() const override { return spawnTimerOn; }
   // Null by day and before initLightBlock.
   const std::unique_ptr<veltmark::math::Matrix<int>>& get_lightMap() const { return lightMap; }
 

@@ -24,8 +24,6 @@ void VltButtonNME::set_visual_manager(render::KX5VisualManager* manager) {
     current->signalMove.addSlot(this, &VltButtonNME::updateRoll);
 }
 
-render::KX5VisualManager* VltButtonNME::get_visual_manager() const { return visual_manager_.lock().get(); }
-
 bool VltButtonNME::checkTouchDown(double x, double y, bool force, int touchId) {
   if (!m_visible || !m_touch) return false;
   // A listener may dispose this button: the touch object lives to the end

@@ -24,7 +24,6 @@ class VltButtonNME : public VltButton, public graphic::IVltViewObjectNME {
   // Not owned; the button listens to its signalMove until disposed. The link
   // is weak: a manager that goes first is simply no longer followed.
   void set_visual_manager(render::KX5VisualManager* manager);
-  render::KX5VisualManager* get_visual_manager() const;
   graphic::VltTouchObject* get_touch() const { return m_touch.get(); }
 
   bool checkTouchDown(double x, double y, bool force, int touchId) override;

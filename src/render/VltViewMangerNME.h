@@ -55,6 +55,8 @@ class VltViewMangerNME : public veltmark::core::VltBaseObject,
 
   VltViewMangerNME();
 
+  // The atlas manager's table made afresh, and one tile sheet by atlas id:
+  // the manager's interface, not called in the game yet.
   void initAtlasManager();
   void addAtlas(const AtlasPtr& atlas);
   AtlasPtr removeAtlas(std::int32_t id);

@@ -30,7 +30,7 @@ class BuildingWorldTest : public ::testing::Test {
 
   BuildingWorldTest() {
     media::MediaLock::bind({});
-    media::SoundConst::create(gui, game);
+    media::SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
   }
   ~BuildingWorldTest() override {
     world->dispose();

@@ -34,7 +34,7 @@ class UnitViewTest : public ::testing::Test {
 
   void SetUp() override {
     media::MediaLock::bind({});
-    media::SoundConst::create(gui, game);
+    media::SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
   }
   void TearDown() override {
     world->dispose();

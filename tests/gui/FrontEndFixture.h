@@ -80,7 +80,7 @@ class FrontEnd : public ::testing::Test {
     app::ScreenConst::screen_window = {0, 0, 1024, 768};
     app::ScreenConst::screen_window_scale = 1;
     media::SoundConst::destroy();
-    media::SoundConst::create(sounds, sounds);
+    media::SoundConst::create(std::make_shared<media::SoundRouter>(sounds, sounds));
     media::MusicConst::destroy();
     media::MusicConst::create(music);
     app::GlobalAPI::init(std::make_shared<app::EmptyExternalAPI>(std::any()));

@@ -154,7 +154,7 @@ TEST_F(VolumeBlock, StartsAtTheVolumesChangesNoneAndSavesOnCloseEvenUnchanged) {
   EXPECT_EQ(block->m_sliderMusic->get_value(), 0.6);
   EXPECT_EQ(media::SoundConst::get_volume(), 0.3);
   EXPECT_EQ(media::MusicConst::get_volume(), 0.6);
-  EXPECT_EQ(count(SettingsSliders::TEST_SOUND), 0);
+  EXPECT_EQ(count(media::soundNumber(SettingsSliders::TEST_SOUND)), 0);
   removeSettingsFiles();
   block->dispose();
   EXPECT_EQ(settingsFiles().size(), 1u);
@@ -176,7 +176,8 @@ TEST_F(VolumeBlock, TheTestSoundPlaysAboutOnceASecondWhileDraggingAndAtOnceOnATa
     pointer->changed = true;
     pointer->x = knob.x + (i % 20);
     frame();
-    if (count(SettingsSliders::TEST_SOUND) > static_cast<int>(heard.size())) heard.push_back(i);
+    if (count(media::soundNumber(SettingsSliders::TEST_SOUND)) > static_cast<int>(heard.size()))
+      heard.push_back(i);
   }
   ASSERT_GE(heard.size(), 2u);
   ASSERT_LE(heard.size(), 3u);
@@ -189,7 +190,7 @@ TEST_F(VolumeBlock, TheTestSoundPlaysAboutOnceASecondWhileDraggingAndAtOnceOnATa
   pointer->x = sound.image->localToGlobal({100, 0}).x;
   pointer->y = centre(sound.get_progress()->image).y;
   frame();
-  EXPECT_EQ(count(SettingsSliders::TEST_SOUND), 1);
+  EXPECT_EQ(count(media::soundNumber(SettingsSliders::TEST_SOUND)), 1);
   EXPECT_NEAR(media::SoundConst::get_volume(), 90.0 / 340, 1e-9);
 }
 
@@ -210,7 +211,7 @@ TEST_F(VolumeBlock, TheButtonsSetTheEndsAndOnlyTheSoundIncreaseAlwaysSounds) {
     sounds->plays.clear();
     click((block.get()->*c.button)->get_image());
     EXPECT_EQ(count(CLICK), 1);
-    EXPECT_EQ(count(SettingsSliders::TEST_SOUND), c.testSounds);
+    EXPECT_EQ(count(media::soundNumber(SettingsSliders::TEST_SOUND)), c.testSounds);
     EXPECT_EQ(media::SoundConst::get_volume(), c.sound);
     EXPECT_EQ(media::MusicConst::get_volume(), c.music);
   }
@@ -218,7 +219,7 @@ TEST_F(VolumeBlock, TheButtonsSetTheEndsAndOnlyTheSoundIncreaseAlwaysSounds) {
   frame(31);
   sounds->plays.clear();
   click(block->m_btnSoundLow->get_image());
-  EXPECT_EQ(count(SettingsSliders::TEST_SOUND), 1);
+  EXPECT_EQ(count(media::soundNumber(SettingsSliders::TEST_SOUND)), 1);
 }
 
 // --- the options window ---------------------------------------------------------

@@ -96,7 +96,7 @@ TEST_F(Map, ANewLevelIsAnnouncedSavedAndAppearsThenStandsWithItsMarker) {
   FlagElem& first = flag(1);
   EXPECT_EQ(level(0, "day")->m_result, 0);
   EXPECT_TRUE(std::filesystem::exists(slotFile(1)));
-  EXPECT_EQ(count(ScreenMap::SND_FLAG_SHOWN), 1);
+  EXPECT_EQ(count(media::soundNumber(ScreenMap::SND_FLAG_SHOWN)), 1);
   EXPECT_TRUE(on(first.flagAppear, first));
   EXPECT_FALSE(first.btnFlag->get_image()->get_parent());
   for (int n = 2; n <= 24; ++n) EXPECT_FALSE(flag(n).root->get_parent()) << n;
@@ -108,7 +108,7 @@ TEST_F(Map, ANewLevelIsAnnouncedSavedAndAppearsThenStandsWithItsMarker) {
   EXPECT_FALSE(first.flagNew->get_parent());
   step();
   EXPECT_TRUE(on(first.flagNew, first));
-  EXPECT_EQ(count(ScreenMap::SND_FLAG_SHOWN), 1);
+  EXPECT_EQ(count(media::soundNumber(ScreenMap::SND_FLAG_SHOWN)), 1);
 }
 
 TEST_F(Map, FlagsShowTheirLevelsState) {
@@ -118,7 +118,7 @@ TEST_F(Map, FlagsShowTheirLevelsState) {
   setDay(3, 0);  // announced in an earlier visit
   setNight(0, 1);
   openMap();
-  EXPECT_EQ(count(ScreenMap::SND_FLAG_SHOWN), 0);
+  EXPECT_EQ(count(media::soundNumber(ScreenMap::SND_FLAG_SHOWN)), 0);
   // Level 4: button and marker at once, without the appear animation.
   EXPECT_TRUE(on(flag(4).btnFlag->get_image(), flag(4)));
   EXPECT_TRUE(on(flag(4).flagNew, flag(4)));
@@ -231,7 +231,7 @@ TEST_F(Map, OpenlevelWinsTheLevelsAndTheNextIsAnnouncedOnTheNextFrame) {
   step();
   EXPECT_EQ(level(5, "day")->m_result, 0);
   EXPECT_TRUE(on(flag(6).flagAppear, flag(6)));
-  EXPECT_EQ(count(ScreenMap::SND_FLAG_SHOWN), 1);
+  EXPECT_EQ(count(media::soundNumber(ScreenMap::SND_FLAG_SHOWN)), 1);
   for (int n = 2; n <= 5; ++n) {
     EXPECT_FALSE(flag(n).flagAppear->get_parent()) << n;
     EXPECT_EQ(frameOf(flag(n).flagDayStars), 4) << n;

@@ -41,7 +41,7 @@ MissionRunnerOptions withSounds() {
 class BuildByInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    media::SoundConst::create(gui, game);
+    media::SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
     hud = std::make_unique<HudMission>(withSounds());
     mouse = create<app::MouseDeviceControl>(hud->runner().visualManager()->root);
     hud->runner().def().deviceControl = mouse;

@@ -21,7 +21,7 @@ namespace hud::test {
 
 class SoundsInstalled {
  public:
-  SoundsInstalled() { media::SoundConst::create(gui, game); }
+  SoundsInstalled() { media::SoundConst::create(std::make_shared<media::SoundRouter>(gui, game)); }
   ~SoundsInstalled() { media::SoundConst::destroy(); }
   SoundsInstalled(const SoundsInstalled&) = delete;
   SoundsInstalled& operator=(const SoundsInstalled&) = delete;

@@ -275,7 +275,7 @@ TEST_F(Panel, AMeteorPressedThenClickedOnTheMapIsCastThere) {
   ASSERT_EQ(panel().state, "meteorSpell");
   EXPECT_TRUE(panel().frameMeteor->get_visible());
   EXPECT_EQ(animFrame(dynamic_cast<item::RPIcon&>(icon("meteorSpell")).frame), item::RPIcon::FRAME_LIT);
-  EXPECT_GE(sounds.count(RightPanel::CLICK_SOUND), 1);
+  EXPECT_GE(sounds.count(media::soundNumber(RightPanel::CLICK_SOUND)), 1);
   EXPECT_TRUE(hud.root().hasDeviceHolder());
   move(mapPoint());
   EXPECT_TRUE(panel().cursorPlace->get_visible()) << "the cursor over the map";

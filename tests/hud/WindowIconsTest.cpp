@@ -57,7 +57,7 @@ bool showsArt(veltmark::graphic::IVltViewManager& viewManager, const veltmark::g
 class WindowIcons : public ::testing::Test {
  protected:
   void SetUp() override {
-    media::SoundConst::create(gui, game);
+    media::SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
     MissionRunnerOptions options = HudMission::fieldOptions();
     options.mediaLock = [] { return false; };
     hud = std::make_unique<HudMission>(std::move(options));

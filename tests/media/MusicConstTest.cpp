@@ -153,14 +153,14 @@ TEST(MediaManager, LoadsTheTracksAppliesTheSettingsAndDeliversCompletionsEachFra
   }
   EXPECT_EQ(fake->loadCount("snd/_Music_mission3.ogg"), 1);
   EXPECT_EQ(SoundConst::get_volume(), 0.3);
-  EXPECT_EQ(SoundConst::getSoundManager(301)->get_masterVolume(), 0.3);
+  EXPECT_EQ(SoundConst::getSoundManager(SoundId{301})->get_masterVolume(), 0.3);
   EXPECT_EQ(MediaManager::sndPath("x"), "snd/x.ogg");
   EXPECT_EQ(MediaManager::sndCompressPath("x"), "snd/x.ogg");
 
   MusicConst::playMusicInterface();
-  auto game = std::dynamic_pointer_cast<SoundManager>(SoundConst::getSoundManager(301));
+  auto game = std::dynamic_pointer_cast<SoundManager>(SoundConst::getSoundManager(SoundId{301}));
   ASSERT_NE(game, nullptr);
-  const int channel = SoundConst::playSoundID(601);  // a generated file, read from disk
+  const int channel = SoundConst::playSoundID(SoundId::DenArrow);  // a generated file, read from disk
   ASSERT_EQ(channel, 0);
   platform::advanceTimer(5000);
   EXPECT_TRUE(game->HasInstance(channel));

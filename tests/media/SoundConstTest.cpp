@@ -32,7 +32,7 @@ class SoundConstTest : public ::testing::Test {
   void SetUp() override {
     MediaLock::bind({});
     platform::seedRandom(42);
-    SoundConst::create(gui, game);
+    SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
     SoundConst::set_volume(1.0);
   }
   void TearDown() override {
@@ -59,9 +59,9 @@ TEST_F(SoundConstTest, EveryOperationNeedsTheInstance) {
   const std::vector<std::function<void()>> operations = {
       [] { SoundConst::get_instance(); },
       [] { SoundConst::process(0.1); },
-      [] { SoundConst::getSoundManager(101); },
-      [] { SoundConst::playSoundID(101); },
-      [] { SoundConst::stopSound(101, 0); },
+      [] { SoundConst::getSoundManager(SoundId::ButtonClick); },
+      [] { SoundConst::playSoundID(SoundId::ButtonClick); },
+      [] { SoundConst::stopSound(SoundId::ButtonClick, 0); },
       [] { SoundConst::clearSounds(); },
       [] { SoundConst::set_enable(true); },
       [] { SoundConst::get_enable(); },
@@ -69,7 +69,7 @@ TEST_F(SoundConstTest, EveryOperationNeedsTheInstance) {
       [] { SoundConst::playClick(); },
       [] {
         auto owner = create<VltDisposableObject>();
-        SoundConst::createGameCycleSound(801, *owner);
+        SoundConst::createGameCycleSound(SoundId::ShotDemonFire, *owner);
       },
   };
   for (const auto& operation : operations) {
@@ -89,14 +89,14 @@ TEST_F(SoundConstTest, RoutesIdsUpTo300ToTheInterfaceManager) {
                                                           {101, gui.get()},  {300, gui.get()},
                                                           {301, game.get()}, {2108, game.get()}};
   for (const auto& [id, expected] : cases) {
-    EXPECT_EQ(SoundConst::getSoundManager(id).get(), expected) << id;
-    SoundConst::stopSound(id, 7);
+    EXPECT_EQ(SoundConst::getSoundManager(SoundId{id}).get(), expected) << id;
+    SoundConst::stopSound(SoundId{id}, 7);
     EXPECT_EQ(expected->stops.back(), 7) << id;
     expected->stops.clear();
   }
-  EXPECT_EQ(idsOf([] { SoundConst::playSoundID(300, 999999); }), std::vector<int>{300});
+  EXPECT_EQ(idsOf([] { SoundConst::playSoundID(SoundId{300}, 999999); }), std::vector<int>{300});
   EXPECT_EQ(gui->plays.back().second, 999999);
-  SoundConst::playSoundID(301);
+  SoundConst::playSoundID(SoundId::Attack_Sound);
   EXPECT_EQ(game->ids(), std::vector<int>{301});
   SoundConst::clearSounds();
   EXPECT_EQ(game->clears, 1);
@@ -109,8 +109,8 @@ TEST_F(SoundConstTest, RoutesIdsUpTo300ToTheInterfaceManager) {
 TEST_F(SoundConstTest, LockedMediaPlayNothingEvenBeforeCreate) {
   MediaLock::bind([] { return true; });
   SoundConst::destroy();
-  EXPECT_EQ(SoundConst::playSoundID(101), -1);
-  SoundConst::create(gui, game);
+  EXPECT_EQ(SoundConst::playSoundID(SoundId::ButtonClick), -1);
+  SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
   auto owner = create<VltDisposableObject>();
   EXPECT_EQ(idsOf([&] {
               SoundConst::playClick();
@@ -274,7 +274,7 @@ TEST_F(SoundConstTest, UnitKindsAndArmour) {
     EXPECT_EQ(SoundConst::determineUnitKind(c.subtype, c.inAir), c.kind) << c.subtype;
   EXPECT_TRUE(SoundConst::unitIsArmored("templarMinion"));
   EXPECT_FALSE(SoundConst::unitIsArmored("templarMinion2"));
-  EXPECT_EQ(SoundConst::chooseRandomId({}), 0);
+  EXPECT_EQ(SoundConst::chooseRandomId({}), SoundId{0});
 }
 
 TEST_F(SoundConstTest, ProjectileCycleLoopsUntilItsProjectileIsDisposed) {
@@ -289,7 +289,8 @@ TEST_F(SoundConstTest, ProjectileCycleLoopsUntilItsProjectileIsDisposed) {
   auto arrow = create<VltDisposableObject>();
   EXPECT_EQ(SoundConst::playProjectileCycle("denArrow", *arrow), -1);
   EXPECT_EQ(arrow->signalDisposed.numSlots(), 0u);
-  EXPECT_EQ(SoundConst::createGameCycleSound(101, *arrow), -1) << "interface ids never cycle";
+  EXPECT_EQ(SoundConst::createGameCycleSound(SoundId::ButtonClick, *arrow), -1)
+      << "interface ids never cycle";
   EXPECT_TRUE(gui->plays.empty());
 }
 
@@ -326,7 +327,7 @@ TEST(SoundConstLock, LockedGameplaySoundsPlayMutedAndUnlockRestoresThem) {
   platform::Audio::setBackend(fake);
   auto gui = create<SoundManagerKX5>();
   auto game = create<SoundManagerKX5>();
-  SoundConst::create(gui, game);
+  SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
   SoundConst::set_volume(0.8);
   SoundConst::set_lockGamplaySounds(true);
 

@@ -53,6 +53,7 @@ class ScrollLimiter : public veltmark::core::VltBaseObject {
 
   static bool multiplySpeedX(Point& speed, const Point& factor);
   static bool multiplySpeedY(Point& speed, const Point& factor);
+  // Both axes at once; the limiter uses the one-axis forms only.
   static void multiplySpeed(Point& speed, const Point& factor);
   static void correctSpeedByMax(Point& speed, const Point& limit);
   void correctSpeedByBorder(Point& speed, const Point& from, const Point& to);

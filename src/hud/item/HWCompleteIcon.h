@@ -23,7 +23,7 @@ class HWConfirmIcon;
 // step.
 class HWCompleteIcon : public veltmark::core::VltBaseObject {
  public:
-  static constexpr int SELECT_SOUND = media::SoundId::ButtonClick;
+  static constexpr media::SoundId SELECT_SOUND = media::SoundId::ButtonClick;
 
   HWCompleteIcon(veltmark::graphic::IVltViewManager& viewManager, std::shared_ptr<HWIcon> icon,
                  std::shared_ptr<HWConfirmIcon> confirm);

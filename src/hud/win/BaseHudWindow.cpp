@@ -11,7 +11,7 @@
 #include "hud/MissionControl.h"
 #include "hud/win/RadiusViewBitmap.h"
 #include "ids/ACTOR_TYPE_ID.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
 #include "platform/Trace.h"
@@ -259,7 +259,8 @@ double BaseHudWindow::createAllTween() {
 }
 
 double BaseHudWindow::getTowerRadius(const std::string& subName, int col, int row) const {
-  const mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   const auto def = mission.getTowerDef(subName);
   if (!def) return 0;
   const auto* dataBase = mission.get_dataBase();
@@ -277,7 +278,8 @@ double BaseHudWindow::getTowerRadius(const std::string& subName, int col, int ro
 }
 
 metagame::TowerFactors BaseHudWindow::towerFactorsAt(int col, int row) const {
-  const mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   return mission.getTowerFactors(col >= 0 && row >= 0 && mission.tileIsHighGround(col, row));
 }
 

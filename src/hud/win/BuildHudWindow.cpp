@@ -12,7 +12,7 @@
 #include "hud/item/IconAndText.h"
 #include "ids/ACTOR_TYPE_ID.h"
 #include "ids/RACE_ID.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
 #include "mission/mapview/MapView.h"
 #include "veltmark/graphic/IVltViewManager.h"
 #include "veltmark/graphic/VltViewObjectContainer.h"
@@ -91,7 +91,7 @@ std::shared_ptr<HWCompleteSmartIcon> BuildHudWindow::createBuildIcon(const std::
 void BuildHudWindow::createCalcBlock() {
   towerMapObj = std::make_unique<std::map<int, std::shared_ptr<veltmark::tdengine::map::MapObject>>>();
   for (const Offer& offer : OFFERS)
-    (*towerMapObj)[offer.bit] = get_mission()->getActorMapObject(TOWER, offer.kind);
+    (*towerMapObj)[offer.bit] = get_missionInfo()->getActorMapObject(TOWER, offer.kind);
 }
 
 void BuildHudWindow::disposeCalcBlock() {
@@ -101,7 +101,8 @@ void BuildHudWindow::disposeCalcBlock() {
 }
 
 int BuildHudWindow::getTileMaskForBuild(int tileCol, int tileRow) const {
-  const auto& map = get_mission()->get_map();
+  const auto info = get_missionInfo();
+  const auto& map = info->get_map();
   if (!map || !towerMapObj || map->get_bounds().isOutOfBounds(tileCol, tileRow)) return 0;
   int mask = 0;
   for (const auto& [bit, object] : *towerMapObj) {
@@ -130,7 +131,8 @@ int BuildHudWindow::updateWindow(double x, double y, double mapX, double mapY, i
   buildAvailable = false;
   const std::string rangeKind = rangeKindOf(mask);
 
-  mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   for (const Offer& offer : OFFERS) {
     const std::shared_ptr<HWCompleteSmartIcon>& button = this->*offer.button;
     if (!isVisible(button)) continue;

@@ -48,6 +48,7 @@ class BuildHudWindow : public BaseHudWindow {
   void disposeCalcBlock();
   void updateSpotPosition(double x, double y);
   void hideSpot();
+  // The spot's own hit test; nothing asks it yet.
   bool hitTestSpot(double x, double y);
   void onSwitchSelected(item::HWCompleteIcon* button, bool selected);
 

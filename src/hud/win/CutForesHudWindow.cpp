@@ -9,7 +9,7 @@
 #include "hud/item/HWSmartIconDef.h"
 #include "hud/item/HudHelper.h"
 #include "metagame/MissionRestrictions.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
 #include "mission/mapview/MapView.h"
 #include "text/TextRes.h"
 #include "veltmark/graphic/IVltViewManager.h"
@@ -41,7 +41,8 @@ CutForesHudWindow::CutForesHudWindow(std::shared_ptr<mission::MissionApp> missio
   auto confirm = veltmark::core::create<item::HWConfirmIcon>(confirmDef);
   auto lock = item::HudHelper::createLockHWIcon(viewManager, 1);
   butCapture = veltmark::core::create<item::ButtonWithLock>(*viewManager, plain, confirm, lock);
-  const auto& restrictions = get_mission()->get_missionRestrictions();
+  const auto info = get_missionInfo();
+  const auto& restrictions = info->get_missionRestrictions();
   butCapture->enableButton(!restrictions || restrictions->checkIDAvailable(CUT_SPELL));
   image->addChild(butCapture->image);
   if (const auto hints = gameHints()) {

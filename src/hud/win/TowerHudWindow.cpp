@@ -15,7 +15,7 @@
 #include "media/SoundConst.h"
 #include "media/SoundId.h"
 #include "metagame/MissionRestrictions.h"
-#include "mission/Mission.h"
+#include "mission/IMissionInfo.h"
 #include "mission/mapview/MapView.h"
 #include "text/TextRes.h"
 #include "veltmark/actor/Actor.h"
@@ -37,7 +37,7 @@ using mission::MapView;
 using veltmark::tdengine::Tower;
 
 // The interface click, as for a selection.
-constexpr std::int32_t LOCK_TAP_SOUND = media::SoundId::ButtonClick;
+constexpr media::SoundId LOCK_TAP_SOUND = media::SoundId::ButtonClick;
 
 bool visibleImage(const std::shared_ptr<item::UpgradeButton>& button) {
   return button && button->image && button->image->get_visible();
@@ -109,7 +109,8 @@ void TowerHudWindow::reInitWindow(Tower* tower) {
   colorFrame = race == ids::RACE_ID::Demons ? 3 : race == ids::RACE_ID::Undead ? 2 : 1;
   if (auto* rank = dynamic_cast<veltmark::graphic::IVltTextField*>(txtRank.get()))
     rank->set_text(std::to_string(tower->get_rank()));
-  const mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   butSell->setText(std::to_string(mission.getTowerSellPrice(*tower)));
   set_radius(tower->get_range());
   butUpgrade1->enableUpgradeButton(mission.checkUnlockTowerUpgrade(*tower, 0), colorFrame);
@@ -263,7 +264,8 @@ std::string TowerHudWindow::upgradeReason(int branch) const {
   if (!__refTower) return {};
   const auto upgrade = __refTower->getUpgrade(branch);
   if (!upgrade) return {};
-  const mission::Mission& mission = *get_mission();
+  const auto info = get_missionInfo();
+  const mission::IMissionInfo& mission = *info;
   const text::ITextRes& texts = text::TextRes::instance();
   if (!mission.checkUnlockTowerUpgrade(*__refTower, branch)) {
     const auto& locks = mission.get_missionRestrictions();
@@ -336,7 +338,8 @@ void TowerHudWindow::customProcess(double dt) {
     butUpgrade1->process(dt);
     butUpgrade2->process(dt);
     if (__refTower) {
-      const mission::Mission& mission = *get_mission();
+      const auto info = get_missionInfo();
+      const mission::IMissionInfo& mission = *info;
       const bool has = mission.checkTowerHasUpgrade(*__refTower);
       butUpgrade1->setEnable(has && mission.checkTowerBranchCanUpgrade(*__refTower, 0));
       butUpgrade2->setEnable(has && mission.checkTowerBranchCanUpgrade(*__refTower, 1));

@@ -275,6 +275,8 @@ const std::shared_ptr<veltmark::graphic::IVltViewManager>& MissionApp::get_viewM
   return def->visualManager;
 }
 const std::shared_ptr<render::IRenderLayer>& MissionApp::get_image() const { return def->image; }
+std::shared_ptr<const IMissionInfo> MissionApp::get_missionInfo() const { return mission; }
+
 const std::shared_ptr<veltmark::graphic::IVltViewObjectContainer>& MissionApp::get_imageHud() const {
   return def->imageHud;
 }

@@ -73,6 +73,7 @@ class UnitView;
 
 namespace mission {
 
+class IMissionInfo;
 class Mission;
 class MapView;
 class MissionApp;
@@ -184,8 +185,13 @@ class MissionApp : public veltmark::core::VltBaseObject {
 
   const std::shared_ptr<veltmark::graphic::IVltViewManager>& get_viewManager() const;
   const std::shared_ptr<render::IRenderLayer>& get_image() const;
+  // The HUD's layer, one of the controller's read-only properties; nothing
+  // reads it through the controller yet.
   const std::shared_ptr<veltmark::graphic::IVltViewObjectContainer>& get_imageHud() const;
   const std::shared_ptr<app::IDeviceControl>& get_deviceControl() const;
+  // The running mission as the views and the HUD read it; null before the
+  // mission block is built.
+  std::shared_ptr<const IMissionInfo> get_missionInfo() const;
   std::int32_t get_speedUpType() const;
   void set_speedUpType(std::int32_t type);
   bool isNightMode() const;

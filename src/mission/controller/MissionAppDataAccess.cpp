@@ -16,6 +16,10 @@ const std::shared_ptr<veltmark::graphic::IVltViewManager>& MissionAppDataAccess:
 
 const std::shared_ptr<Mission>& MissionAppDataAccess::get_mission() const { return ref_missionApp->mission; }
 
+std::shared_ptr<const IMissionInfo> MissionAppDataAccess::get_missionInfo() const {
+  return ref_missionApp->mission;
+}
+
 const std::shared_ptr<app::IDeviceControl>& MissionAppDataAccess::get_deviceControl() const {
   return ref_missionApp->get_deviceControl();
 }

@@ -22,6 +22,7 @@ class IDeviceControl;
 namespace mission {
 
 class IMissionHints;
+class IMissionInfo;
 class IMissionItemView;
 class MapView;
 class Mission;
@@ -37,7 +38,10 @@ class MissionAppDataAccess : public veltmark::core::VltBaseObject {
   explicit MissionAppDataAccess(std::shared_ptr<MissionApp> missionApp);
 
   const std::shared_ptr<veltmark::graphic::IVltViewManager>& get_viewManager() const;
+  // The mission itself, for the layers that act on it (build, sell, cast).
   const std::shared_ptr<Mission>& get_mission() const;
+  // What the windows and panels that only show the mission read of it.
+  std::shared_ptr<const IMissionInfo> get_missionInfo() const;
   const std::shared_ptr<app::IDeviceControl>& get_deviceControl() const;
   // The controller's own list: an item dropped this frame is already in it.
   const ItemViews& get_itemsViews() const;

@@ -75,7 +75,7 @@ constexpr const char* GROUND = "ground";
 constexpr const char* TOP_ICONS = "top_icons";
 
 constexpr const char* FOREST_PLOT = "forestPlot";
-constexpr std::int32_t SOUND_CUT_OUT_TREE = media::SoundId::SpellCutOutTree;
+constexpr media::SoundId SOUND_CUT_OUT_TREE = media::SoundId::SpellCutOutTree;
 
 // Guns whose picture stands alone on a layer, and their layer.
 struct StandAloneGun {

@@ -333,10 +333,6 @@ void Stage::destroyRenderer() {
   }
 }
 
-void Stage::set_frameRate(double fps) {
-  if (fps > 0 && std::isfinite(fps)) m_options.frameRate = fps;
-}
-
 void Stage::updateScale() {
   m_scale = 1;
   if (m_options.designWidth > 0 && m_options.designHeight > 0) {

@@ -104,7 +104,6 @@ class Stage {
   int windowHeight() const { return m_height; }
   double scale() const { return m_scale; }
   double get_frameRate() const { return m_options.frameRate; }
-  void set_frameRate(double fps);
   double get_mouseX() const { return m_mouseX; }
   double get_mouseY() const { return m_mouseY; }
 

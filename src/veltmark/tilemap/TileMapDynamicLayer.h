@@ -29,6 +29,7 @@ class TileMapDynamicLayer : public TileMapLayer {
   // exit on an impassable tile (entries first).
   void mark();
 
+  // The copy a safe layer's clone is made of; no layer is cloned in play.
   std::unique_ptr<TileMapDynamicLayer> cloneDynamic() const;
 
   bool marked = false;

@@ -47,6 +47,7 @@ class TileMapLayer {
   std::optional<TilePoint> getNextTo(int col, int row) const;
   std::optional<TilePoint> getPrevTo(int col, int row) const;
   std::optional<TilePoint> getRandomTo(int col, int row) const;
+  // One of the layer's queries; not called yet.
   std::vector<TilePoint> getTilesByMark(int mark) const;
 
   // The tile just beyond the grid edge next to an exit (unchanged off the

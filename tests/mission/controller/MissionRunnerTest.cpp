@@ -186,7 +186,7 @@ TEST(MissionRunnerTest, SoundsOnOrLockedTheStatisticsAreTheSame) {
   auto play = [](bool lockMedia) {
     auto gui = std::make_shared<CountingSoundManager>();
     auto game = std::make_shared<CountingSoundManager>();
-    media::SoundConst::create(gui, game);
+    media::SoundConst::create(std::make_shared<media::SoundRouter>(gui, game));
     ids::Flag::LOCK_MEDIA = lockMedia;
     Run run;
     {

@@ -287,8 +287,8 @@ class LoggingSoundManager : public veltmark::sound::ISoundManager {
 class BlockSounds : public ::testing::Test {
  public:
   BlockSounds() {
-    media::SoundConst::create(std::make_shared<LoggingSoundManager>(&log),
-                              std::make_shared<LoggingSoundManager>(&log));
+    media::SoundConst::create(std::make_shared<media::SoundRouter>(
+        std::make_shared<LoggingSoundManager>(&log), std::make_shared<LoggingSoundManager>(&log)));
     autoplay::MissionRunnerOptions options = fieldOptions();
     options.mediaLock = [] { return false; };
     runner = std::make_unique<MissionRunner>(options);

@@ -334,7 +334,8 @@ TEST(EventSoundChecks, ADeathFallsInPitchAndLasts) {
   const test::MeasuredMix& events = test::MeasuredMix::get();
   std::set<std::string> deaths;
   for (const auto* list : {&media::SoundConst::SNDS_DEATH_MALE, &media::SoundConst::SNDS_DEATH_FEMALE})
-    for (std::int32_t id : *list) deaths.insert(media::SoundTable::get().findSound(id)->name);
+    for (media::SoundId id : *list)
+      deaths.insert(media::SoundTable::get().findSound(media::soundNumber(id))->name);
   for (const Heard* event : eventFiles())
     if (event->entry->name.rfind("Death_Male", 0) == 0 || event->entry->name.rfind("Death_Female", 0) == 0)
       deaths.insert(event->entry->name);

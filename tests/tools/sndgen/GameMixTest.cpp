@@ -36,16 +36,16 @@ using Clock = std::chrono::steady_clock;
 // One sound of a scene, `at` seconds into it.
 struct Cue {
   double at;
-  std::int32_t id;
+  media::SoundId id;
 };
 
 // A busy stretch of a wave: ten archers shooting every second, every arrow
 // landing on a man (flesh), a knight (metal) or a tree (wood) a quarter
 // second later.
 std::vector<Cue> busyWave(double seconds) {
-  using namespace media::SoundId;
-  const std::int32_t unitHits[] = {Damage_Flesh_1, Damage_Flesh_2, Damage_Metal_1, Damage_Flesh_1,
-                                   Damage_Wood_2,  Damage_Flesh_2, Damage_Metal_3};
+  using enum media::SoundId;
+  const media::SoundId unitHits[] = {Damage_Flesh_1, Damage_Flesh_2, Damage_Metal_1, Damage_Flesh_1,
+                                     Damage_Wood_2,  Damage_Flesh_2, Damage_Metal_3};
   std::vector<Cue> cues;
   int k = 0;
   for (double t = 0; t < seconds; t += 0.1, ++k) {
@@ -77,7 +77,8 @@ bool render(const std::vector<std::vector<Cue>>& scenes, const fs::path& file, s
       std::this_thread::sleep_until(start +
                                     std::chrono::microseconds(static_cast<std::int64_t>(cue.at * 1e6)));
       platform::Audio::deliverEvents();
-      EXPECT_GE(manager->play(cue.id), 0) << "the sound " << cue.id << " did not start";
+      EXPECT_GE(manager->play(media::soundNumber(cue.id)), 0)
+          << "the sound " << media::soundNumber(cue.id) << " did not start";
     }
     while (platform::Audio::activeChannels() > 0) {
       pause(0.02);
@@ -121,7 +122,7 @@ std::vector<Audio> scenesOf(const fs::path& file) {
 }
 
 TEST(GameMix, ABusyWaveThroughTheGamesMixerStacksNoHitOverAnExplosion) {
-  using namespace media::SoundId;
+  using enum media::SoundId;
   const std::vector<std::vector<Cue>> scenes = {
       {{0, Hit_Arrow}, {0, Damage_Flesh_1}},  // an arrow's hit on a man
       {},                                     // a volley: twelve arrows land at once

@@ -300,10 +300,11 @@ std::vector<std::vector<std::string>> meanings(const MixPlan& plan) {
         &SoundConst::SNDS_DEATH_MALE, &SoundConst::SNDS_DEATH_FEMALE, &SoundConst::SNDS_DEATH_WOOD,
         &SoundConst::SNDS_DEATH_BIRD, &SoundConst::SNDS_ESCAPE_MALE, &SoundConst::SNDS_ESCAPE_FEMALE,
         &SoundConst::SNDS_ESCAPE_ARTIFICAL})
-    for (std::int32_t id : *list) {
+    for (media::SoundId sound : *list) {
+      const std::int32_t id = media::soundNumber(sound);
       if (!fileOf.count(id) || !parent.count(fileOf[id]))
         throw std::runtime_error("no file for the id " + std::to_string(id));
-      join(fileOf[id], fileOf[list->front()]);
+      join(fileOf[id], fileOf[media::soundNumber(list->front())]);
     }
   std::map<std::string, std::vector<std::string>> classes;
   for (const auto& n : names) classes[root(n)].push_back(n);

@@ -29,6 +29,8 @@ class ActorsDataBase {
   void addParamDef(const std::shared_ptr<core::parameter::ParameterDef>& def);
   std::shared_ptr<core::parameter::ParameterDef> getParamDef(const std::string& name) const;
   std::shared_ptr<core::parameter::ParameterDef> getParamDefCopy(const std::string& name) const;
+  // The definition table's editing interface; the game reads it whole from
+  // the file and removes nothing.
   void removeParamDef(const std::string& name);
 
   void addPropertyDef(const std::shared_ptr<PropertyDef>& def);

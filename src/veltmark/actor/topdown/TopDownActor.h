@@ -43,6 +43,8 @@ class TopDownActor : public Actor, public ITarget {
   const std::map<const ITarget*, core::VltDisposableObject*>& get_illegalTargets() const {
     return m_illegalTargets;
   }
+  // The actor's own answer; the actors manager matches the same list itself
+  // when it chooses a target.
   bool isEligibleTarget(const database::ActorDef& def) const;
   // The kinds this actor may target; null when it names none. A search
   // looks the list up once and tests each candidate with matchesAny.
@@ -66,6 +68,7 @@ class TopDownActor : public Actor, public ITarget {
   double set_angle(double a);
   double get_globalAngle() const;
   double get_zAngle() const { return m_zAngle; }
+  // Beside get_globalAngle; not called yet.
   double get_globalZAngle() const;
   const Vector2DTarget& get_lastTargetChangedPos() const { return m_lastTargetChangedPos; }
   // The flight's start point can be moved (a beam starts from its gun's muzzle).

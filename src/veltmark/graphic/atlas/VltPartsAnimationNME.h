@@ -23,6 +23,7 @@ class VltPartsAnimationNME : public VltAnimationNME {
   VltPartsAnimationNME(const std::shared_ptr<atlas::VltAtlasData>& atlas, int position);
 
   void updateColFrames(int frame);
+  // One of the frame table's lookups; not called yet.
   int getLayersCount(int frame) const;
   VltBitmapNME::Image getFrameImage(int frame, int layer) const;
   void copyMatrixToTarget(VltBitmapNME& target, int frame, int layer) const;

@@ -51,6 +51,8 @@ class HintWindow : public core::VltDisposableObject {
   void showAt(const Rect& target);
   void hide();
   const std::shared_ptr<HintConnector>& getHintConnector() const { return m_connector; }
+  // The connector's fields and its position block: the hint window's
+  // interface, of which the game calls only the setters yet.
   UiSideType get_dockSide() const;
   UiSideType set_dockSide(UiSideType value);
   UiAlignmentType get_alignment() const;

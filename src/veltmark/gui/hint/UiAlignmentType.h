@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace veltmark::gui::hint {
@@ -11,6 +10,5 @@ enum class UiAlignmentType { LEFT_TOP = 0, CENTER = 1, RIGHT_BOTTOM = 2 };
 
 // "UiAlignmentType." followed by the name.
 std::string toString(UiAlignmentType alignment);
-std::optional<UiAlignmentType> uiAlignmentTypeFromName(const std::string& name);
 
 }  // namespace veltmark::gui::hint

@@ -26,11 +26,4 @@ std::string toString(UiAlignmentType alignment) {
   return std::string("UiAlignmentType.") + ALIGNMENT_NAMES[static_cast<std::size_t>(alignment)];
 }
 
-std::optional<UiAlignmentType> uiAlignmentTypeFromName(const std::string& name) {
-  for (std::size_t i = 0; i < ALIGNMENT_NAMES.size(); ++i) {
-    if (name == ALIGNMENT_NAMES[i]) return static_cast<UiAlignmentType>(i);
-  }
-  return std::nullopt;
-}
-
 }  // namespace veltmark::gui::hint
