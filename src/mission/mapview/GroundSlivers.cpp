@@ -109,10 +109,21 @@ std::vector<bool> tilesDrawnAsWater(const veltmark::tdengine::map::TDMap& map) {
     }
     return false;
   };
-  // A mended tile can leave its neighbour a sliver beside the water in its
-  // turn: the mend runs until no quiet sliver is left.
   GroundKinds shown = ground;
   std::vector<bool> water(ground.kinds.size(), false);
+  // A road tile between a cliff above and the water below, however long the
+  // run, is a wall nothing passes: the cliff drops into the water.
+  for (int row = 1; row + 1 < ground.rows; ++row) {
+    for (int col = 0; col < ground.cols; ++col) {
+      if (ground.at(col, row) == ROAD && ground.at(col, row - 1) == UPLAND &&
+          ground.at(col, row + 1) == WATER && !covered[index(col, row)]) {
+        water[index(col, row)] = true;
+        shown.kinds[index(col, row)] = WATER;
+      }
+    }
+  }
+  // A mended tile can leave its neighbour a sliver beside the water in its
+  // turn: the mend runs until no quiet sliver is left.
   for (bool mended = true; mended;) {
     mended = false;
     for (const GroundSliver& sliver : findGroundSlivers(shown)) {

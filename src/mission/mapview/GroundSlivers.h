@@ -58,7 +58,9 @@ std::vector<GroundSliver> findGroundSlivers(const GroundKinds& ground);
 // right above a road (its wall would stand on the way, where a player would
 // see no cliff) or in a square of two by two upland tiles (where a tower
 // could stand). A mended tile may leave its neighbour such a sliver in turn:
-// the mend goes on until none is left.
+// the mend goes on until none is left. A road tile right below upland and
+// right above water is drawn as water too, however long its run: a wall
+// between the cliff and the water.
 std::vector<bool> tilesDrawnAsWater(const veltmark::tdengine::map::TDMap& map);
 
 // The map's kinds of ground as its picture shows them.

@@ -585,7 +585,8 @@ TEST_F(MapPicture, ACaveGetsAWallPiecePerClosedSideAndTwoOrOnePerOpenOne) {
 // A tile one tile thin between the water and another kind, which nothing
 // walks on or builds on, is drawn as the water beside it, so that its wall
 // and the shore do not end against each other: a road notch below upland
-// (a wall tile) and an upland tooth over water. A tooth over the road keeps
+// (a wall tile), a road bank of any length between a cliff and the water
+// below it, and an upland tooth over water. A tooth over the road keeps
 // its ground: the wall it lays there stands on the way and shows as a cliff.
 TEST_F(MapPicture, ASliverBesideWaterThatNothingUsesIsDrawnAsWater) {
   struct Case {
@@ -596,6 +597,7 @@ TEST_F(MapPicture, ASliverBesideWaterThatNothingUsesIsDrawnAsWater) {
   };
   const Case cases[] = {
       {"a road notch below the grass", {"GGG", "W.G", "WWW"}, 32, 32, true},
+      {"a road bank between the grass and the water", {"GGGGG", "W...W", "WWWWW"}, 64, 32, true},
       {"a grass tooth over the water", {"WG..", "WWW.", "...."}, 32, 0, true},
       {"a grass tooth over the road", {"WG.", "...", "..."}, 32, 0, false},
       {"a road notch a unit walks into", {"W.G", "W.G", "..."}, 32, 0, false},
