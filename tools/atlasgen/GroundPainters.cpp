@@ -511,10 +511,10 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
     // Level with the tile line at both ends, so that strips and corners
     // meeting there join without a kink.
     const double bend = std::sin(f * M_PI) * std::sin(f * M_PI);
-    double o = variant == 0   ? 3 * bend
-               : variant == 1 ? -3 * bend
-                              : 3.5 * std::sin(f * 2 * M_PI) * std::sin(f * M_PI);
-    o += (ground::tileNoise(f, 0.25, 2, seed, 1) - 0.5) * 2 * bend;
+    double o = variant == 0   ? 9.5 * bend
+               : variant == 1 ? -9.5 * bend
+                              : 11.5 * std::sin(f * 2 * M_PI) * std::sin(f * M_PI);
+    o += (ground::tileNoise(f, 0.25, 6, seed, 2) - 0.5) * 4 * bend;
     return std::clamp(o, -(half - 3), half - 3);
   };
   constexpr double MARGIN = 3, FADE = 2;
@@ -530,18 +530,18 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
     if (alpha <= 0) return Colour{0, 0, 0, 0};
     // The map's units of tiles at this point, for the kinds' textures.
     const double u = vertical ? across / 32 : along / 32, t = vertical ? along / 32 : across / 32;
-    const double side = clamp01((across - o) / 1.5 + 0.5);  // 0 kind a, 1 kind b, over three pixels
+    const double side = clamp01((across - o) / 0.5 + 0.5);  // 0 kind a, 1 kind b, over one pixel
     Colour c = kit::mix(soilAt(a, seedA, u, t), soilAt(b, seedB, u, t), side);
     // The seam: a thin shade on the edge, the lower-right side of it darker.
     const double seam = std::abs(across - o);
-    if (seam < 0.7) c = kit::darker(c, 0.16 * (1 - seam / 0.7) + 0.04);
+    if (seam < 0.7) c = kit::darker(c, 0.28 * (1 - seam / 0.7) + 0.06);
     return kit::withAlpha(c, alpha);
   });
 }
 
 // The shapes of the wall and shore pieces: their edges pinned where the
 // pieces meet (this far in from the tile line), rounded at lone corners.
-constexpr double WALL_PIN = 5, WALL_ROUND = 10;
+constexpr double WALL_PIN = 5, WALL_ROUND = 5;
 constexpr double SHORE_PIN = 4, SHORE_ROUND = 11;
 
 // A wall piece of the upland at a grid corner. The upland's edge wanders in
@@ -563,39 +563,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
   const Colour brink = rgb(0xC8B690), bank = rgb(0x8A785C), outline = rgb(0x1A140E), scree = rgb(0x5A4E40);
   constexpr double SIDE = 3.5, FOOT = 2, SHADOW = 8, SIDE_SHADOW = 4, SCREE = 2.5;
   const std::uint32_t seed = kit::seedOf("cliff");
-  const CornerEdge upland(key, 'u', mid, pieceVariant(job.entry.id), WALL_ROUND, WALL_PIN, 1, true);
-  // Where the low ground turns a corner between two edges (a quadrant of
-  // it alone among upland), what stands along the two edges (faces, their
-  // foot, banks) would meet at a square: scree fills that corner to a
-  // round, so that the road bends rather than steps.
-  constexpr double ROAD_ROUND = 11;
-  struct LowCorner {
-    std::size_t quadrant = 4;
-    double extentX = 0, extentY = 0;  // how far the edges' features reach into it
-  };
-  LowCorner low;
-  for (std::size_t q = 0; q < 4; ++q) {
-    const auto on = [&](std::size_t i) { return key[i % 4] == 'u'; };
-    if (on(q) || !on(q + 1) || !on(q + 3)) continue;
-    const double sx = CornerEdge::DIAGONAL[q][0], sy = CornerEdge::DIAGONAL[q][1];
-    // The edges' wander a little beyond the corner's round, where each runs straight.
-    const int horizontalArm = sx > 0 ? 1 : 3, verticalArm = sy > 0 ? 2 : 0;
-    const double wanderY = upland.probeArm(mid + sx * 14, mid + sy, horizontalArm).wander;
-    const double wanderX = upland.probeArm(mid + sx, mid + sy * 14, verticalArm).wander;
-    low.quadrant = q;
-    // Below a south face its drop and foot; beside an east face its side and
-    // foot; below a lit bank the bank.
-    low.extentY = sy > 0 ? 12 + 0.6 * wanderY + FOOT : wanderY + 1.5;
-    low.extentX = sx > 0 ? wanderX + SIDE + FOOT * 0.75 : wanderX + 1.5;
-  }
-  const auto screeInCorner = [&](double x, double y) {
-    if (low.quadrant > 3) return 0.0;
-    const double ax = (x - mid) * CornerEdge::DIAGONAL[low.quadrant][0],
-                 ay = (y - mid) * CornerEdge::DIAGONAL[low.quadrant][1];
-    const double cx = low.extentX + ROAD_ROUND, cy = low.extentY + ROAD_ROUND;
-    if (ax < 0 || ay < 0 || ax > cx || ay > cy) return 0.0;
-    return clamp01(std::hypot(cx - ax, cy - ay) - ROAD_ROUND + 0.5);
-  };
+  const CornerEdge upland(key, 'u', mid, pieceVariant(job.entry.id), WALL_ROUND, WALL_PIN, 1);
   ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
     const double s = upland.probe(x, y).s;
     if (s > 0.9) return Colour{0, 0, 0, 0};  // the upland's own tiles show
@@ -603,7 +571,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
     // On the upland's own tile, outside its rounded corner, nothing may let
     // the tile show through: each face reaches on to the corner.
     const bool uplandTile = key[(y < mid ? (x < mid ? 0 : 1) : (x < mid ? 3 : 2)) % key.size()] == 'u';
-    const double onTile = uplandTile ? 99 : 0;
+    const double onTile = uplandTile && false ? 99 : 0;
     const double rubble = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 16, seed + 9, 1);
     // What each edge puts here: the first face found wins (the side faces
     // stand in front of the lower face, the banks in front of both), then
@@ -683,8 +651,6 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
     if (lower.a > 0) return lower;
     if (foot.a > 0) return foot;
     const Colour loose = kit::mix(scree, kit::darker(scree, 0.4), rubble);
-    if (const double fill = screeInCorner(x, y); fill > 0)
-      return kit::withAlpha(kit::mix(loose, rgb(0x0A0705), shade * 0.6), fill);
     if (screeAlpha > 0 && screeAlpha >= shade) return kit::withAlpha(loose, screeAlpha);
     if (shade > 0) return kit::withAlpha(rgb(0x0A0705), shade);
     return Colour{0, 0, 0, 0};
