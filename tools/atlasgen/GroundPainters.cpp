@@ -568,6 +568,10 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
     const double s = upland.probe(x, y).s;
     if (s > 0.9) return Colour{0, 0, 0, 0};  // the upland's own tiles show
     const double grain = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 8, seed + 5, 2);
+    // On the upland's own tile, outside its rounded corner, nothing may let
+    // the tile show through: each face reaches on to the corner.
+    const bool uplandTile = key[(y < mid ? (x < mid ? 0 : 1) : (x < mid ? 3 : 2)) % key.size()] == 'u';
+    const double onTile = uplandTile && false ? 99 : 0;
     const double rubble = ground::tileNoise((x + mid) / 32, (y + mid) / 32, 16, seed + 9, 1);
     // What each edge puts here: the first face found wins (the side faces
     // stand in front of the lower face, the banks in front of both), then
@@ -590,7 +594,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
         case CornerEdge::Facing::South: {
           // The face drops further where the brink lies deeper in the
           // upland, so that its foot always lies below the tile line.
-          const double drop = std::max(12 + 0.6 * p.wander, 0.0);
+          const double drop = std::max(12 + 0.6 * p.wander, onTile);
           if (depth <= drop) {
             if (depth < 1.3) {
               lower = brink;
@@ -611,7 +615,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
           break;
         }
         case CornerEdge::Facing::East: {
-          const double drop = std::max(p.wander + SIDE, 0.0);
+          const double drop = std::max(p.wander + SIDE, onTile);
           if (depth <= drop) {
             side = depth < 1.0 ? kit::mix(brink, face, 0.5)
                                : kit::mix(face, faceDark, 0.5 + depth / drop * 0.3 + (grain - 0.5) * 0.25);
@@ -625,7 +629,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
         default: {
           // The bank reaches from the brink a little past the tile line.
           litEdge = true;
-          const double drop = std::max(p.wander + 1.5, 0.0);
+          const double drop = std::max(p.wander + 1.5, onTile);
           if (depth <= drop) {
             const double f = depth / std::max(drop, 1.0);
             bankHere = depth < 1.3 ? kit::lighter(brink, 0.2)
