@@ -77,11 +77,11 @@ std::vector<Point> flagsOf(const std::string& layout) {
 
 // ---- the campaign map's table ------------------------------------------------
 
-// The looks of the lands.
-enum class Look { Meadow, Mountain, Forest, Arcane, Coreland, Wasteland, Coast, Deep };
+// The looks of the lands, one to a chapter.
+enum class Chapter { Meadow, Mountain, Forest, Arcane, Coreland, Wasteland, Coast, Deep };
 constexpr std::size_t LOOKS = 8;
-constexpr std::array<const char*, LOOKS> LOOK_NAMES = {"meadow",   "mountain",  "forest", "arcane",
-                                                       "coreland", "wasteland", "coast",  "deep"};
+constexpr std::array<const char*, LOOKS> CHAPTER_NAMES = {"meadow",   "mountain",  "forest", "arcane",
+                                                          "coreland", "wasteland", "coast",  "deep"};
 
 // The shapes a landmark is made of.
 constexpr std::array<std::string_view, 28> SHAPES = {
@@ -102,7 +102,7 @@ struct Place {
 };
 
 struct MapTable {
-  std::vector<Look> lands;  // by level index
+  std::vector<Chapter> lands;  // by level index
   std::vector<Place> places;
 };
 
@@ -127,12 +127,12 @@ MapTable readMapTable() {
       const std::size_t dash = levels.find('-');
       if (dash == std::string::npos) fail("levels \"" + levels + "\" are not <first>-<last>");
       const int first = std::stoi(levels.substr(0, dash)), last = std::stoi(levels.substr(dash + 1));
-      const auto found = std::find(LOOK_NAMES.begin(), LOOK_NAMES.end(), look);
-      if (found == LOOK_NAMES.end()) fail("unknown look \"" + look + "\"");
+      const auto found = std::find(CHAPTER_NAMES.begin(), CHAPTER_NAMES.end(), look);
+      if (found == CHAPTER_NAMES.end()) fail("unknown look \"" + look + "\"");
       if (first < 1 || last < first) fail("bad levels \"" + levels + "\"");
-      if (table.lands.size() < static_cast<std::size_t>(last)) table.lands.resize(last, Look::Meadow);
+      if (table.lands.size() < static_cast<std::size_t>(last)) table.lands.resize(last, Chapter::Meadow);
       for (int level = first; level <= last; ++level)
-        table.lands[level - 1] = static_cast<Look>(found - LOOK_NAMES.begin());
+        table.lands[level - 1] = static_cast<Chapter>(found - CHAPTER_NAMES.begin());
     } else if (kind == "place") {
       Place place;
       std::string parts;
@@ -216,31 +216,31 @@ double smoothstep(double a, double b, double x) {
 
 // The height of a land's relief at (u, v) of the 1024-unit map, 0 the
 // plain, about 1 the highest peaks; below 0 lies under water.
-double reliefOf(Look look, double u, double v, std::uint32_t seed) {
+double reliefOf(Chapter look, double u, double v, std::uint32_t seed) {
   const double rolling = kit::fractalNoise(u / 150, v / 150, seed + 10, 4);
   const double ridge = 1 - std::abs(2 * kit::fractalNoise(u / 95, v / 95, seed + 11, 4) - 1);
   // Gullies and knolls, the grain of the slopes.
   const double grain = 1 - std::abs(2 * kit::fractalNoise(u / 22, v / 22, seed + 15, 2) - 1);
   switch (look) {
-    case Look::Meadow:
+    case Chapter::Meadow:
       return 0.08 + 0.3 * rolling + 0.03 * grain;
-    case Look::Forest:
+    case Chapter::Forest:
       return 0.1 + 0.4 * rolling + 0.03 * grain;
-    case Look::Coreland:
+    case Chapter::Coreland:
       return 0.06 + 0.22 * rolling;
-    case Look::Mountain:
+    case Chapter::Mountain:
       return 0.1 + 0.3 * rolling + 0.85 * std::pow(ridge, 2.4) + 0.1 * grain * ridge;
-    case Look::Deep:
+    case Chapter::Deep:
       return 0.15 + 0.25 * rolling + 0.95 * std::pow(ridge, 2.0) + 0.1 * grain * ridge;
-    case Look::Arcane:
+    case Chapter::Arcane:
       return 0.1 + 0.25 * rolling + 0.45 * std::pow(ridge, 3.0) + 0.06 * grain;
-    case Look::Wasteland: {
+    case Chapter::Wasteland: {
       // Mesas: flat tops stepped over steep red cliffs.
       const double raw = 0.9 * kit::fractalNoise(u / 120, v / 120, seed + 12, 3) + 0.1;
       const double step = 0.22, t = raw / step, f = t - std::floor(t);
       return step * (std::floor(t) + smoothstep(0.6, 0.98, f));
     }
-    case Look::Coast: {
+    case Chapter::Coast: {
       // The sea comes in from the east, nearer in the south.
       const double wander = (kit::fractalNoise(u / 70, v / 70, seed + 13, 3) - 0.5) * 1.6;
       const double sea = (u + 0.34 * v - 1012) / 40 + wander;
@@ -255,34 +255,34 @@ struct LandColours {
   double peakFrom;  // the height where the peak's colour begins
 };
 
-LandColours coloursOf(Look look) {
+LandColours coloursOf(Chapter look) {
   switch (look) {
-    case Look::Meadow:
+    case Chapter::Meadow:
       return {rgb(0x5E8E32), rgb(0x9CB452), rgb(0x9CB452), 9};
-    case Look::Mountain:
+    case Chapter::Mountain:
       return {rgb(0x6E9040), rgb(0x8E8272), rgb(0xF4F6FA), 0.62};
-    case Look::Forest:
+    case Chapter::Forest:
       return {rgb(0x2E5426), rgb(0x4E7234), rgb(0x4E7234), 9};
-    case Look::Arcane:
+    case Chapter::Arcane:
       return {rgb(0x5E7052), rgb(0x8A7CA0), rgb(0xC4B8DC), 0.55};
-    case Look::Coreland:
+    case Chapter::Coreland:
       return {rgb(0x8A9248), rgb(0xA8A058), rgb(0xA8A058), 9};
-    case Look::Wasteland:
+    case Chapter::Wasteland:
       return {rgb(0xA8502E), rgb(0xD08A52), rgb(0xE0A068), 0.5};
-    case Look::Coast:
+    case Chapter::Coast:
       return {rgb(0xD8C48A), rgb(0x8AA04E), rgb(0x8AA04E), 9};
-    case Look::Deep:
+    case Chapter::Deep:
       return {rgb(0x4A4A52), rgb(0x76707E), rgb(0xEEF2F8), 0.55};
   }
   return {rgb(0x808080), rgb(0x808080), rgb(0x808080), 9};
 }
 
 // The ground's colour of a land at a height (before light and shade).
-Colour groundOf(Look look, double h, double u, double v, double fine, std::uint32_t seed) {
+Colour groundOf(Chapter look, double h, double u, double v, double fine, std::uint32_t seed) {
   const LandColours c = coloursOf(look);
   Colour colour = kit::mix(c.low, c.high, std::clamp(h / std::min(0.9, c.peakFrom), 0.0, 1.0));
-  if (look == Look::Coast) colour = kit::mix(c.low, c.high, smoothstep(0.02, 0.12, h));
-  if (look == Look::Coreland) {
+  if (look == Chapter::Coast) colour = kit::mix(c.low, c.high, smoothstep(0.02, 0.12, h));
+  if (look == Chapter::Coreland) {
     // A patchwork of fields, ploughed earth, wheat and pasture.
     // Strips of uneven width along bent furrows, hedges between them.
     const double bend = (kit::fractalNoise(u / 90, v / 90, seed + 14, 2) - 0.5) * 40;
@@ -917,7 +917,7 @@ bool afloat(const Place& place) {
 
 struct Land {
   std::vector<Point> flags;
-  std::vector<Look> lookOfFlag;
+  std::vector<Chapter> lookOfFlag;
   double scale = 1;
   std::uint32_t seed = 0;
 
@@ -944,43 +944,43 @@ struct Land {
     for (double& v : w) v /= total;
     return w;
   }
-  Look lookAt(double x, double y) const {
+  Chapter lookAt(double x, double y) const {
     const auto w = weights(x, y);
-    return static_cast<Look>(std::max_element(w.begin(), w.end()) - w.begin());
+    return static_cast<Chapter>(std::max_element(w.begin(), w.end()) - w.begin());
   }
 };
 
 // What grows or stands on the land, at (x, y), by its look.
-void drawGrowth(cairo_t* cr, Look look, double x, double y, double s, std::uint32_t seed) {
+void drawGrowth(cairo_t* cr, Chapter look, double x, double y, double s, std::uint32_t seed) {
   const double pick = kit::unit(seed, 77);
   switch (look) {
-    case Look::Meadow:
-    case Look::Coreland:
+    case Chapter::Meadow:
+    case Chapter::Coreland:
       drawTree(cr, x, y, s, kit::mix(rgb(0x3A6A26), rgb(0x5A8A32), pick));
       break;
-    case Look::Forest:
+    case Chapter::Forest:
       if (pick < 0.35)
         drawPine(cr, x, y, s * 1.1, kit::mix(rgb(0x1E3E22), rgb(0x2E5230), pick * 2));
       else
         drawTree(cr, x, y, s, kit::mix(rgb(0x244A1E), rgb(0x3E6A2A), pick));
       break;
-    case Look::Mountain:
+    case Chapter::Mountain:
       drawPine(cr, x, y, s, kit::mix(rgb(0x2A4A2E), rgb(0x3A5E34), pick));
       break;
-    case Look::Deep:
+    case Chapter::Deep:
       if (pick < 0.6)
         drawPine(cr, x, y, s, kit::mix(rgb(0x22382E), rgb(0x30483A), pick));
       else
         drawRock(cr, x, y, s * 0.7, s * 0.35, rgb(0x5E5A64), seed);
       break;
-    case Look::Arcane:
+    case Chapter::Arcane:
       if (pick < 0.7) {
         drawPart(cr, {"spire", 0, 0, s * 1.3, 0x7A6E8A, true}, x, y, seed);
       } else {
         drawTree(cr, x, y, s * 0.9, kit::mix(rgb(0x2E4A4A), rgb(0x3E5A5E), pick));
       }
       break;
-    case Look::Wasteland:
+    case Chapter::Wasteland:
       if (pick < 0.55) {
         drawRock(cr, x, y, s * 0.6, s * 0.3, rgb(0x8A4026), seed);
       } else {
@@ -995,30 +995,30 @@ void drawGrowth(cairo_t* cr, Look look, double x, double y, double s, std::uint3
         cairo_stroke(cr);
       }
       break;
-    case Look::Coast:
+    case Chapter::Coast:
       drawTree(cr, x, y, s * 0.9, kit::mix(rgb(0x3E6A2A), rgb(0x5A7A30), pick));
       break;
   }
 }
 
 // How thick a look grows at a place of cluster noise n (0 none, 1 all).
-bool grows(Look look, double n, double u) {
+bool grows(Chapter look, double n, double u) {
   switch (look) {
-    case Look::Forest:
+    case Chapter::Forest:
       return n > 0.38 - 0.15 * u;
-    case Look::Meadow:
+    case Chapter::Meadow:
       return n > 0.64 - 0.08 * u;
-    case Look::Coreland:
+    case Chapter::Coreland:
       return n > 0.7 - 0.06 * u;
-    case Look::Mountain:
+    case Chapter::Mountain:
       return n > 0.56 - 0.1 * u;
-    case Look::Deep:
+    case Chapter::Deep:
       return n > 0.62 - 0.08 * u;
-    case Look::Arcane:
+    case Chapter::Arcane:
       return n > 0.62 - 0.1 * u;
-    case Look::Wasteland:
+    case Chapter::Wasteland:
       return n > 0.72 - 0.1 * u;
-    case Look::Coast:
+    case Chapter::Coast:
       return n > 0.7 - 0.08 * u;
   }
   return false;
@@ -1071,7 +1071,7 @@ std::unique_ptr<Plan> makePlan(const std::string& layout, double w, double h) {
         const auto wl = land.weights(p.x, p.y);
         double value = 0;
         for (std::size_t l = 0; l < LOOKS; ++l)
-          value += wl[l] * reliefOf(static_cast<Look>(l), p.x / scale, p.y / scale, seed);
+          value += wl[l] * reliefOf(static_cast<Chapter>(l), p.x / scale, p.y / scale, seed);
         return value;
       };
       side = sea(spots[0]) < sea(spots[1]) ? 0 : 1;
@@ -1106,7 +1106,7 @@ std::unique_ptr<Plan> makePlan(const std::string& layout, double w, double h) {
       double value = 0;
       for (std::size_t l = 0; l < LOOKS; ++l) {
         plan->weights[static_cast<std::size_t>(r) * height.cols + c][l] = static_cast<float>(wl[l]);
-        if (wl[l] > 1e-3) value += wl[l] * reliefOf(static_cast<Look>(l), u, v, seed);
+        if (wl[l] > 1e-3) value += wl[l] * reliefOf(static_cast<Chapter>(l), u, v, seed);
       }
       const double near = roadNear.sample(x, y);
       const double flat = smoothstep(8, 40, near);
@@ -1161,7 +1161,7 @@ void paintPlan(cairo_t* cr, const Plan& plan, bool withLandmarks) {
         Colour colour{0, 0, 0, 1};
         for (std::size_t l = 0; l < LOOKS; ++l) {
           if (wl[l] < 1e-3) continue;
-          const Colour g = groundOf(static_cast<Look>(l), hh, u, v, fine, seed);
+          const Colour g = groundOf(static_cast<Chapter>(l), hh, u, v, fine, seed);
           colour.r += g.r * wl[l];
           colour.g += g.g * wl[l];
           colour.b += g.b * wl[l];
@@ -1214,7 +1214,7 @@ void paintPlan(cairo_t* cr, const Plan& plan, bool withLandmarks) {
           distanceTo(landmarks, x, y) < 36 * scale)
         continue;
       if (height.sample(x, y) < 1.5 * scale) continue;  // water and its shore
-      const Look look = land.lookAt(x, y);
+      const Chapter look = land.lookAt(x, y);
       const double cluster = kit::fractalNoise(x / (70 * scale), y / (70 * scale), seed + 20, 3);
       if (!grows(look, cluster, kit::unit(s, 3))) continue;
       const double size = 11 * scale * (0.75 + kit::unit(s, 4) * 0.5);
