@@ -21,11 +21,14 @@ using platform::display::Sprite;
 
 namespace {
 
-// The warm light each hole lets through: golden at its heart and amber
+// The warm light each hole lets through: pale gold at its heart and amber
 // toward its rim, strongest for a small light (a torch, a tower's fire) and
 // fainter for a wide one (a cave), so that a tower's pool still shows inside
-// a cave's.
-constexpr std::array<std::uint32_t, 4> GLOW_COLORS = {0xFFE6A8, 0xFFB860, 0xF08A38, 0xE06A20};
+// a cave's. The glow is laid over the ground, so a stop darker than the
+// ground would dim it: every stop that shows is at least as bright as snow
+// by day (luminance about 225), and the light only warms snow while it
+// brightens everything darker.
+constexpr std::array<std::uint32_t, 4> GLOW_COLORS = {0xFFEEB0, 0xFFE088, 0xFFCC60, 0xF0B050};
 constexpr std::array<double, 4> GLOW_ALPHAS = {1.0, 0.75, 0.3, 0.0};
 constexpr std::array<double, 4> GLOW_RATIOS = {0, 90, 190, 255};
 constexpr double GLOW_PEAK = 0.5;
