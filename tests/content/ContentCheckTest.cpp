@@ -301,8 +301,11 @@ TEST(ContentCheck, APlainRectangleOfTerrainIsAFault) {
 
 // A tile one tile thin between two other kinds of ground, for fewer than
 // three tiles along, is a seam: a grass tile between the road and a pond, a
-// road notch between the grass and a pond. A bank of three or more, a
-// sliver between two tiles of one kind and the road itself are not.
+// road notch that units walk into between the grass and a pond. A bank of
+// three or more, a sliver between two tiles of one kind and the road itself
+// are not; nor is a sliver beside the pond that nothing walks on or builds
+// on (a road notch under the grass, a walled tile; a grass tooth over the
+// pond), which the map picture draws as the pond.
 TEST(ContentCheck, ASliverOfGroundBetweenTwoOtherKindsIsAFault) {
   const ShapeCase cases[] = {
       {"grass between a pond and the road",
@@ -311,9 +314,13 @@ TEST(ContentCheck, ASliverOfGroundBetweenTwoOtherKindsIsAFault) {
       {"two grass tiles between a pond and the road",
        {{"hole", 10, 12, 15, 14}, {"grass", 12, 14, 13, 14}},
        "the grass at (12, 14) is a sliver one tile thin between hole and road, 2 long"},
-      {"a road notch under the grass",
-       {{"hole", 10, 13, 15, 14}, {"road", 12, 13, 12, 13}},
-       "the road at (12, 13) is a sliver one tile thin between upland and hole, 1 long"},
+      {"a road notch beside the pond that units walk into",
+       {{"hole", 10, 12, 15, 14}, {"road", 16, 13, 16, 14}},
+       "the road at (16, 13) is a sliver one tile thin between hole and upland, 2 long"},
+      {"a walled road notch under the grass", {{"hole", 10, 13, 15, 14}, {"road", 12, 13, 12, 13}}, nullptr},
+      {"a grass tooth over the pond",
+       {{"road", 20, 5, 21, 14}, {"hole", 16, 8, 19, 12}, {"grass", 19, 10, 19, 10}},
+       nullptr},
       {"a bank three tiles long", {{"hole", 10, 12, 15, 14}, {"grass", 11, 14, 13, 14}}, nullptr},
       {"an island in the pond", {{"hole", 10, 11, 15, 14}, {"grass", 12, 12, 12, 12}}, nullptr},
   };

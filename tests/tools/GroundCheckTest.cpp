@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/capture/MapPicture.h"
@@ -49,6 +50,9 @@ constexpr long FEWEST_BORDER_PAIRS = 200;
 // Holy ground: the same for a disc repeated on every holy tile.
 constexpr double MOST_HOLY_LIKENESS = 0.5;
 constexpr long FEWEST_HOLY_PAIRS = 2000;
+// Rock and snow: the same for a texture every tile of a field shares.
+constexpr double MOST_UPLAND_LIKENESS = 0.3;
+constexpr long FEWEST_UPLAND_PAIRS = 2000;
 
 double luminance(std::uint32_t argb) {
   const double r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
@@ -80,6 +84,10 @@ struct Figures {
   long holyPairs = 0;
   double holy32 = 0;
   double grass32 = 0;
+  long rockPairs = 0;
+  double rock32 = 0;
+  long snowPairs = 0;
+  double snow32 = 0;
 };
 
 // The picture's luminance, the map's kinds and the conversions, for one level.
@@ -155,15 +163,17 @@ bool innerHoly(const Picture& p, int x, int y) {
   return !p.flag(p.blocked, c, r);
 }
 
-// Whether the screen pixel shows open upland of the kind under the holy
-// ground (grass) away from its edges and from every object: the likeness the
-// ground has of itself, with which the holy ground's is compared.
-bool innerGrass(const Picture& p, int x, int y) {
+// Whether the screen pixel shows open upland of one kind away from its edges
+// and from every object. The grass's likeness to itself is the one with
+// which the holy ground's is compared; a kind whose tiles repeat a texture
+// every tile is alike at 32 picture pixels.
+template <char KIND>
+bool innerUpland(const Picture& p, int x, int y) {
   const double px = (x + 0.5 - p.x0) / p.scale, py = (y + 0.5 - p.y0) / p.scale;
   const int c = static_cast<int>(std::floor(px / 32)), r = static_cast<int>(std::floor(py / 32));
   for (int dc = -1; dc <= 1; ++dc)
     for (int dr = -1; dr <= 1; ++dr)
-      if (p.kind(c + dc, r + dr) != 'g' || p.under(c + dc, r + dr)) return false;
+      if (p.kind(c + dc, r + dr) != KIND || p.under(c + dc, r + dr)) return false;
   return true;
 }
 
@@ -371,18 +381,32 @@ TEST_F(GroundCheck, EveryMapIsAPlaceNotAGrid) {
     f.borderPairs = std::min(f.borderPairs, borderPairs64);
     f.holy32 = likeness(p, 32, f.holyPairs, innerHoly);
     long grassPairs = 0;
-    f.grass32 = likeness(p, 32, grassPairs, innerGrass);
+    f.grass32 = likeness(p, 32, grassPairs, innerUpland<'g'>);
+    f.rock32 = likeness(p, 32, f.rockPairs, innerUpland<'k'>);
+    f.snow32 = likeness(p, 32, f.snowPairs, innerUpland<'s'>);
     table.push_back(f);
   }
   std::printf(
       "level  flat blocks  water pairs  water alike at 32  at 64  longest straight seam (tiles)  border "
       "pairs  "
-      "border alike at 32  at 64  holy pairs  holy alike at 32  grass alike at 32\n");
-  int measuredWater = 0, measuredBorders = 0, measuredHoly = 0;
+      "border alike at 32  at 64  holy pairs  holy alike at 32  grass alike at 32  rock pairs  rock alike at "
+      "32  snow pairs  snow alike at 32\n");
+  int measuredWater = 0, measuredBorders = 0, measuredHoly = 0, measuredUpland = 0;
   for (const Figures& f : table) {
-    std::printf("%5d  %10.1f%%  %11ld  %17.2f  %5.2f  %30d  %12ld  %18.2f  %5.2f  %10ld  %16.2f  %17.2f\n",
-                f.level, f.flatShare * 100, f.waterPairs, f.likeness32, f.likeness64, f.seam, f.borderPairs,
-                f.border32, f.border64, f.holyPairs, f.holy32, f.grass32);
+    std::printf(
+        "%5d  %10.1f%%  %11ld  %17.2f  %5.2f  %30d  %12ld  %18.2f  %5.2f  %10ld  %16.2f  %17.2f  %10ld  "
+        "%16.2f  "
+        "%10ld  %16.2f\n",
+        f.level, f.flatShare * 100, f.waterPairs, f.likeness32, f.likeness64, f.seam, f.borderPairs,
+        f.border32, f.border64, f.holyPairs, f.holy32, f.grass32, f.rockPairs, f.rock32, f.snowPairs,
+        f.snow32);
+    for (const auto& [kind, pairs, alike] :
+         {std::tuple{"rock", f.rockPairs, f.rock32}, std::tuple{"snow", f.snowPairs, f.snow32}}) {
+      if (pairs < FEWEST_UPLAND_PAIRS) continue;
+      ++measuredUpland;
+      EXPECT_LT(alike, MOST_UPLAND_LIKENESS)
+          << "level " << f.level << ": the " << kind << " repeats every tile";
+    }
     if (f.borderPairs >= FEWEST_BORDER_PAIRS) {
       ++measuredBorders;
       EXPECT_LT(f.border32, MOST_BORDER_LIKENESS) << "level " << f.level << ": the borders repeat every tile";
@@ -408,6 +432,7 @@ TEST_F(GroundCheck, EveryMapIsAPlaceNotAGrid) {
   EXPECT_GE(measuredWater, 8);
   EXPECT_GE(measuredBorders, 12);
   EXPECT_GE(measuredHoly, 1);
+  EXPECT_GE(measuredUpland, 12);
 }
 
 }  // namespace

@@ -168,6 +168,50 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
   // holds the texture as the enlarged tile shows it, so that the parts left
   // in view meet without a seam.
   const double enlarged = job.recipe.number("scale", 1);
+  // Each texture of the tile (the common one, an edge colour's, the tile's
+  // own) brings its own grain and patches, so that nothing but the narrow
+  // bands along the edges is alike from one tile to the next: the field
+  // shows no beat of the tile's period. Their weights are mixed so that the
+  // contrast stays the same wherever several meet.
+  struct Texture {
+    double tone, fine, patch;
+  };
+  const auto textureAt = [](double u, double t, std::uint32_t seed) {
+    return Texture{ground::tileNoise(u, t, 3, seed, 3), ground::tileNoise(u, t, 16, seed + 5, 1),
+                   ground::tileNoise(u, t, 2, seed + 9, 1)};
+  };
+  // An edge's texture is all that two tiles meeting there share, and the
+  // same on every edge of its colour: its mean along the edge would draw a
+  // light or dark line at every such edge, a stripe a tile apart over the
+  // field. Each edge texture leaves that mean out, as measured along lines
+  // parallel to its edge.
+  constexpr int MEAN_STEPS = 64;
+  const auto edgeSeed = [&](std::size_t e) { return kindSeed + 101u * static_cast<std::uint32_t>(edge[e]); };
+  std::array<std::array<Texture, MEAN_STEPS>, 4> lineMeans{};
+  for (std::size_t e = 0; e < 4; ++e) {
+    for (int k = 0; k < MEAN_STEPS; ++k) {
+      Texture mean{0, 0, 0};
+      for (int i = 0; i < MEAN_STEPS; ++i) {
+        const double across = double(k) / MEAN_STEPS, along = (i + 0.5) / MEAN_STEPS;
+        const Texture texture =
+            e < 2 ? textureAt(across, along, edgeSeed(e)) : textureAt(along, across, edgeSeed(e));
+        mean.tone += texture.tone / MEAN_STEPS;
+        mean.fine += texture.fine / MEAN_STEPS;
+        mean.patch += texture.patch / MEAN_STEPS;
+      }
+      lineMeans[e][static_cast<std::size_t>(k)] = mean;
+    }
+  }
+  // The mean of edge e's lines at a place across them (wrapping like the texture).
+  const auto lineMean = [&](std::size_t e, double across) {
+    const double f = (across - std::floor(across)) * MEAN_STEPS;
+    const int k = static_cast<int>(f) % MEAN_STEPS;
+    const Texture& a = lineMeans[e][static_cast<std::size_t>(k)];
+    const Texture& b = lineMeans[e][static_cast<std::size_t>((k + 1) % MEAN_STEPS)];
+    const double g = f - std::floor(f);
+    return Texture{a.tone + (b.tone - a.tone) * g, a.fine + (b.fine - a.fine) * g,
+                   a.patch + (b.patch - a.patch) * g};
+  };
   ground::pixelField(cr, 0, 0, w, ht, ART_SCALE, [&](double x, double y) {
     const double u = x * enlarged / w, t = y * enlarged / ht;
     const std::array<double, 4> distance = {u, std::max(0.0, 1 - u), t, std::max(0.0, 1 - t)};
@@ -175,27 +219,32 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
     // towards its ends, where the tiles about the corner share the kind's
     // common texture.
     const std::array<double, 4> along = {t, t, u, u};
-    const std::uint32_t common = kindSeed + 999;
-    double sum = 0.04 * ground::tileNoise(u, t, 3, common, 3), weight = 0.04;
+    Texture sum{0, 0, 0};
+    double squares = 0;
+    const auto add = [&](double weight, std::uint32_t seed, Texture mean = {0.5, 0.5, 0.5}) {
+      if (weight <= 0) return;
+      const Texture texture = textureAt(u, t, seed);
+      sum.tone += weight * (texture.tone - mean.tone);
+      sum.fine += weight * (texture.fine - mean.fine);
+      sum.patch += weight * (texture.patch - mean.patch);
+      squares += weight * weight;
+    };
+    add(0.04, kindSeed + 999);
     double nearest = 1;
     for (int e = 0; e < 4; ++e) {
       const double d = distance[static_cast<std::size_t>(e)];
       nearest = std::min(nearest, d);
       const double a = along[static_cast<std::size_t>(e)];
-      const double k = std::pow(std::max(0.0, 1 - d * 2.2), 2) * std::clamp(std::min(a, 1 - a) * 5, 0.0, 1.0);
-      if (k <= 0) continue;
-      sum += k *
-             ground::tileNoise(
-                 u, t, 3, kindSeed + 101u * static_cast<std::uint32_t>(edge[static_cast<std::size_t>(e)]), 3);
-      weight += k;
+      const auto side = static_cast<std::size_t>(e);
+      add(std::pow(std::max(0.0, 1 - d * 6), 2) * std::clamp(std::min(a, 1 - a) * 6, 0.0, 1.0),
+          edgeSeed(side), lineMean(side, side < 2 ? u : t));
     }
-    const double middle = std::pow(std::min(1.0, nearest * 2.2), 2) * 1.2;
-    sum += middle * ground::tileNoise(u, t, 3, own, 3);
-    weight += middle;
-    const double n = weight > 0 ? sum / weight : 0.5;
-    const double fine = ground::tileNoise(u, t, 16, kindSeed + 5, 1);
-    const double patch = ground::tileNoise(u, t, 2, kindSeed + 9, 1);
-    Colour c = kit::mix(soil.low, soil.high, clamp01((n - 0.5) * 2.2 + 0.5 + (fine - 0.5) * 0.35));
+    add(std::pow(std::min(1.0, nearest * 6), 2) * 1.2, own);
+    // Independent noises averaged lose contrast: scale back by the
+    // weights' spread.
+    const double norm = std::sqrt(squares);
+    const double tone = 0.5 + sum.tone / norm, fine = 0.5 + sum.fine / norm, patch = 0.5 + sum.patch / norm;
+    Colour c = kit::mix(soil.low, soil.high, clamp01((tone - 0.5) * 2.2 + 0.5 + (fine - 0.5) * 0.35));
     return kit::mix(c, soil.patch, clamp01(patch - 0.5) * 0.6);
   });
   cairo_scale(cr, 1 / enlarged, 1 / enlarged);
@@ -240,9 +289,13 @@ class CornerEdge {
   };
 
   // `pin`: the wander where pieces meet; `scale` scales every variant's wander.
+  // `ownCornersOnly`: only the kind's own lone corners are rounded, not
+  // those of the other ground that it wraps around, and `round` is the
+  // radius of the wandering edge itself (not of the tile lines' corner it
+  // wanders in from), the same whatever the piece's shape.
   CornerEdge(std::string_view key, char letter, double mid, int variant, double round, double pin,
-             double scale)
-      : m_mid(mid), m_round(round), m_pin(pin), m_scale(scale) {
+             double scale, bool ownCornersOnly = false)
+      : m_mid(mid), m_round(round), m_pin(pin), m_scale(scale), m_ownCornersOnly(ownCornersOnly) {
     for (std::size_t i = 0; i < 4 && i < key.size(); ++i) m_on[i] = key[i] == letter;
     // A straight run (its two edges opposite) takes a different shape on its
     // two halves; a bent one keeps the same on both, so that the halves agree
@@ -260,6 +313,13 @@ class CornerEdge {
     m_first = shape[1];
     m_second = shape[2];
     m_seed = 4409u + 97u * static_cast<std::uint32_t>(variant);
+    if (m_ownCornersOnly) {
+      // The arc and the wander in from it stay inside the piece's half.
+      for (std::size_t q = 0; q < 4; ++q) {
+        if (isRounded(q)) m_corner = std::min(m_corner, MOST_ROUNDED_WANDER);
+      }
+      m_round += wanderAt(0, false);
+    }
   }
 
   // One edge of the piece alone, by its half-axis from the corner (0 up, 1
@@ -292,11 +352,37 @@ class CornerEdge {
         horizontal ? (kindFirst ? Facing::South : Facing::North) : (kindFirst ? Facing::East : Facing::West);
     const double toward = kindFirst ? -across : across;  // positive on the kind's side
     p.wander = wanderAt(std::max(0.0, along), arm == 1 || arm == 2);
+    // About a rounded corner the edge follows the arc, and so does what
+    // hangs from it on either side (a face, its foot and shadow): the arm
+    // keeps the half of the arc nearer its own line, the other arm the rest.
+    for (const std::size_t lone : sides) {
+      if (m_round <= 0 || !isRounded(lone)) continue;
+      const double ax = dx * DIAGONAL[lone][0], ay = dy * DIAGONAL[lone][1];
+      if (ax > m_round || ay > m_round || (ax < 0 && ay < 0)) continue;
+      // Along this arm's line, and across it, from the arc's centre.
+      const double fromLine = horizontal ? ay : ax, fromEnd = horizontal ? ax : ay;
+      if (std::abs(fromLine - m_round) < std::abs(fromEnd - m_round)) {
+        p.edge = false;  // the other arm's half
+        return p;
+      }
+      // Inside the arc lies the lone quadrant.
+      const double intoLone = m_round - std::hypot(m_round - ax, m_round - ay);
+      p.s = (m_on[lone] ? intoLone : -intoLone) - p.wander;
+      return p;
+    }
     if (along < 0 && toward >= 0) return p;  // past the end on the kind's side: another edge's
     const double d = along >= 0 ? std::abs(across) : std::hypot(along, across);
     p.s = (toward >= 0 ? d : -d) - p.wander;
     return p;
   }
+
+  static constexpr double MOST_ROUNDED_WANDER = 4;
+  // A quadrant that differs from both its neighbours.
+  bool isLone(std::size_t q) const { return m_on[(q + 1) % 4] != m_on[q] && m_on[(q + 3) % 4] != m_on[q]; }
+  // A lone quadrant whose corner is rounded.
+  bool isRounded(std::size_t q) const { return isLone(q) && (m_on[q] || !m_ownCornersOnly); }
+  // The signs that take a quadrant's point into its own diagonal frame.
+  static constexpr std::array<std::array<double, 2>, 4> DIAGONAL = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
 
   Probe probe(double x, double y) const {
     const double dx = x - m_mid, dy = y - m_mid;
@@ -329,9 +415,8 @@ class CornerEdge {
     bool inside = m_on[quadrant(dx, dy)];
     // Rounded corners: a quadrant that differs from both its neighbours
     // loses its corner inside the radius.
-    static constexpr std::array<std::array<double, 2>, 4> DIAGONAL = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
     for (std::size_t q = 0; q < 4 && m_round > 0; ++q) {
-      if (m_on[(q + 1) % 4] == m_on[q] || m_on[(q + 3) % 4] == m_on[q]) continue;
+      if (!isRounded(q)) continue;
       const double ax = dx * DIAGONAL[q][0], ay = dy * DIAGONAL[q][1];
       if (ax < 0 || ay < 0 || ax > m_round || ay > m_round) continue;
       const double r = std::hypot(m_round - ax, m_round - ay);
@@ -387,6 +472,7 @@ class CornerEdge {
   double m_round;
   double m_pin;
   double m_scale;
+  bool m_ownCornersOnly = false;
   bool m_straight = false;
   double m_corner = 0, m_first = 0, m_second = 0;
   std::uint32_t m_seed = 0;
@@ -403,7 +489,7 @@ Colour soilAt(const Soil& soil, std::uint32_t kindSeed, double u, double t) {
 }
 
 // The strip between two upland kinds that meet at a tile edge: the edge
-// between them wanders up to ten units off the tile line and back to it at
+// between them wanders up to five units off the tile line and back to it at
 // both ends of the strip, where the next strip or corner takes over; each
 // side is painted in its kind's texture, with a crisp border and a fine
 // dark seam, only where the wandering edge moves off the tiles' own; the
@@ -418,6 +504,8 @@ void paintStrip(cairo_t* cr, const PaintJob& job) {
   const int variant = pieceVariant(job.entry.id);
   const std::uint32_t seed = kit::seedOf(job.entry.id);
   // The wander along the strip: a bulge to one side, to the other, or an S,
+  // shallow, so that a run of strips reads as one edge that wanders a little
+  // rather than a row of scallops, one a tile.
   const auto offset = [&](double t) {
     const double f = std::clamp(t / length, 0.0, 1.0);
     // Level with the tile line at both ends, so that strips and corners
@@ -502,7 +590,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
         case CornerEdge::Facing::South: {
           // The face drops further where the brink lies deeper in the
           // upland, so that its foot always lies below the tile line.
-          const double drop = 12 + 0.6 * p.wander;
+          const double drop = std::max(12 + 0.6 * p.wander, 0.0);
           if (depth <= drop) {
             if (depth < 1.3) {
               lower = brink;
@@ -523,7 +611,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
           break;
         }
         case CornerEdge::Facing::East: {
-          const double drop = p.wander + SIDE;
+          const double drop = std::max(p.wander + SIDE, 0.0);
           if (depth <= drop) {
             side = depth < 1.0 ? kit::mix(brink, face, 0.5)
                                : kit::mix(face, faceDark, 0.5 + depth / drop * 0.3 + (grain - 0.5) * 0.25);
@@ -537,7 +625,7 @@ void paintCliff(cairo_t* cr, const PaintJob& job) {
         default: {
           // The bank reaches from the brink a little past the tile line.
           litEdge = true;
-          const double drop = p.wander + 1.5;
+          const double drop = std::max(p.wander + 1.5, 0.0);
           if (depth <= drop) {
             const double f = depth / std::max(drop, 1.0);
             bankHere = depth < 1.3 ? kit::lighter(brink, 0.2)

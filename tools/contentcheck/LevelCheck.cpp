@@ -17,6 +17,7 @@
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "mission/MissionDef.h"
+#include "mission/mapview/GroundSlivers.h"
 #include "purchases/PremiumCurrency.h"
 #include "veltmark/actor/database/ActorDef.h"
 #include "veltmark/actor/database/ActorsDataBase.h"
@@ -73,13 +74,6 @@ const char* const ROAD = "road";
 const char* const WATER = "hole";
 // The smallest block of one kind that reads as pasted in when its edges run straight.
 constexpr int PLAIN_BLOCK = 3;
-// A sliver shorter than this along its length has edge pieces that do not
-// meet (see checkSlivers).
-constexpr int SHORTEST_SLIVER = 3;
-// The levels whose ponds still step with slivers: their mend moves a wall
-// or a tower site (no change of the ground's kinds alone clears them), so
-// it waits for a pass that checks the campaign's results with it.
-constexpr std::array<int, 8> SLIVERS_AWAITING_MEND = {4, 9, 10, 11, 13, 18, 22, 23};
 const char* const WALL = "wall";
 const char* const CAVE = "cave";
 const char* const FOREST = "forestPlot";
@@ -553,9 +547,7 @@ class LevelChecker {
             quote(map->settingId) + " is not the chapter's setting " + quote(chapterSetting(level)));
     layWalls(file, *map);
     checkShapes(file, *map);
-    if (std::find(SLIVERS_AWAITING_MEND.begin(), SLIVERS_AWAITING_MEND.end(), level) ==
-        SLIVERS_AWAITING_MEND.end())
-      checkSlivers(file, *map);
+    checkSlivers(file, *map);
 
     const bool waysHold = checkWays(file, *map);
     std::vector<std::string> buildings = checkObjects(level, file, *map);
@@ -633,59 +625,17 @@ class LevelChecker {
   }
 
   // The map picture draws an edge on each side of a tile that meets another
-  // kind of ground: a wall below upland, a shore beside water. A tile one
-  // tile thin between two other kinds (upland between road and water, a road
-  // notch between upland and water) gets two different edges that do not
-  // meet; a run of such tiles shorter than three reads as a cut-out patch
-  // (a seam), a longer one as a ridge or a bank.
+  // kind of ground: a wall below upland, a shore beside water. A short run
+  // of tiles one tile thin between two other kinds gets edges that do not
+  // meet, a seam; the picture mends the quiet ones beside water by drawing
+  // them as water, and each of the rest is a fault.
   void checkSlivers(const std::string& file, const TDMap& map) {
-    const auto& bounds = map.get_bounds();
-    const int cols = bounds.cols;
-    const int rows = bounds.rows;
-    // The kind of ground a tile shows: "upland", the water's or the road's.
-    const auto kindAt = [&](int col, int row) -> std::string {
-      if (col < 0 || row < 0 || col >= cols || row >= rows) return {};
-      const auto tile = map.getTile(col, row);
-      if (veltmark::tdengine::MapWorld::tileIsUpland(*tile)) return "upland";
-      return tile->basisType ? tile->basisType->id : std::string();
-    };
-    // Whether the tile is one tile thin across (across the columns when
-    // `across` is true) between two kinds that are neither its own nor alike.
-    const auto thin = [&](int col, int row, bool across) {
-      const std::string own = kindAt(col, row);
-      const std::string before = across ? kindAt(col - 1, row) : kindAt(col, row - 1);
-      const std::string after = across ? kindAt(col + 1, row) : kindAt(col, row + 1);
-      return !own.empty() && !before.empty() && !after.empty() && before != own && after != own &&
-             before != after;
-    };
-    for (int row = 0; row < rows; ++row) {
-      for (int col = 0; col < cols; ++col) {
-        for (const bool across : {true, false}) {
-          if (!thin(col, row, across)) continue;
-          const std::string own = kindAt(col, row);
-          // A sliver is named once, at its first tile.
-          const int firstCol = across ? col : col - 1;
-          const int firstRow = across ? row - 1 : row;
-          if (kindAt(firstCol, firstRow) == own && thin(firstCol, firstRow, across)) continue;
-          int length = 1;
-          for (const int step : {-1, 1}) {
-            for (int k = step;; k += step) {
-              const int c = across ? col : col + k;
-              const int r = across ? row + k : row;
-              if (kindAt(c, r) != own || !thin(c, r, across)) break;
-              ++length;
-            }
-          }
-          if (length >= SHORTEST_SLIVER) continue;
-          const std::string before = across ? kindAt(col - 1, row) : kindAt(col, row - 1);
-          const std::string after = across ? kindAt(col + 1, row) : kindAt(col, row + 1);
-          fault(file, "",
-                "the " + map.getTile(col, row)->basisType->id + " at " + tileText(col, row) +
-                    " is a sliver one tile thin between " + before + " and " + after + ", " +
-                    std::to_string(length) + " long; its edges do not meet");
-          break;
-        }
-      }
+    for (const mission::GroundSliver& sliver : mission::findGroundSlivers(mission::shownGroundKindsOf(map))) {
+      fault(file, "",
+            "the " + map.getTile(sliver.col, sliver.row)->basisType->id + " at " +
+                tileText(sliver.col, sliver.row) + " is a sliver one tile thin between " + sliver.before +
+                " and " + sliver.after + ", " + std::to_string(sliver.length) +
+                " long; its edges do not meet");
     }
   }
 

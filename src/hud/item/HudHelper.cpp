@@ -69,17 +69,17 @@ std::shared_ptr<HWCompleteIcon> HudHelper::createHWSellCompleteIcon(const ViewMa
   const ParameterPtr param = alwaysAffordable(price);
   HWSmartIconDef plain;
   plain.viewManager = viewManager;
-  plain.set_icon(viewManager->createSprite());
+  // The coin button is the picture; the price sits on the same dark tag as
+  // a build icon's, as white on bright grass or snow does not read.
+  plain.set_icon(viewManager->createBitmap("HWSellTowerClass"));
   plain.param = param;
   plain.cost = price;
   plain.icText = IconAndText::createGoldIconText(*viewManager);
-  plain.frameViewId = "HWSellTowerClass";
   plain.frameViewIdOver = "HWSellTower_over";
   plain.iconShadowID = "";
   HWConfirmIconDef confirm;
   confirm.viewManager = viewManager;
   confirm.param = param;
-  confirm.frameViewId = "";
   confirm.backViewID = "HWSellTowerDisableClass";
   confirm.cost = price;
   confirm.frameViewIdOver = "HWSellTower_confirm_over";

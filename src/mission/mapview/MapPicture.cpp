@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ids/IMG_ID.h"
+#include "mission/mapview/GroundSlivers.h"
 #include "mission/mapview/MapView.h"
 #include "platform/Random.h"
 #include "platform/Trace.h"
@@ -354,6 +355,23 @@ void MapView::buildMapView(const veltmark::xml::XmlDocument& settings, TDMap& ma
     m_listenedMap = veltmark::core::sharedAs<TDMap>(&map);
   }
 
+  // A sliver beside water is drawn as the water of its neighbour.
+  const std::vector<bool> drawnAsWater = tilesDrawnAsWater(map);
+  const MapTileType* water = nullptr;
+  for (int row = 0; row < rows && water == nullptr; ++row) {
+    for (int col = 0; col < cols && water == nullptr; ++col) {
+      const MapTileType* type = typeAt(map, col, row);
+      if (type != nullptr && type->id == HOLE) water = type;
+    }
+  }
+  m_shownTypes.assign(drawnAsWater.size(), nullptr);
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const std::size_t at = static_cast<std::size_t>(col + row * cols);
+      m_shownTypes[at] = drawnAsWater[at] ? water : typeAt(map, col, row);
+    }
+  }
+
   const BuildSettingScope scope(setting);
   createGroundLayer(map, *ref_viewManager, setting);
   // Null when absent: only a map with upland or holes needs it.
@@ -362,6 +380,12 @@ void MapView::buildMapView(const veltmark::xml::XmlDocument& settings, TDMap& ma
   createBorders(map, setting);
   createTreesAndCaves(map, setting);
   updateHolyPlaceView(map, container);
+}
+
+const MapView::MapTileType* MapView::shownTypeAt(const TDMap& map, int col, int row) const {
+  if (col < 0 || row < 0 || col >= cols || row >= rows) return nullptr;
+  const std::size_t at = static_cast<std::size_t>(col + row * cols);
+  return at < m_shownTypes.size() ? m_shownTypes[at] : typeAt(map, col, row);
 }
 
 void MapView::createGroundLayer(const TDMap& /*map*/, veltmark::graphic::IVltViewManager& viewManager,
@@ -416,7 +440,7 @@ void MapView::drawUplandTile(const TDMap& map, const veltmark::graphic::util::Vl
                              const veltmark::math::MatrixBounds& tileSetBounds, int col, int row,
                              const XmlElement& basisTiles, bool inMap, int shift) {
   const int s = inMap ? 0 : shift;
-  const MapTileType* type = typeAt(map, col, row);
+  const MapTileType* type = shownTypeAt(map, col, row);
   if (type == nullptr) return;
   const XmlElement& setting = s_buildSetting;
   // The art of this tile's kind; basisTiles is null when the setting has none.
@@ -499,7 +523,7 @@ void MapView::createScatter(const TDMap& map, const XmlElement& setting) {
   seed = textHash(seed, map.settingId);
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
-      const MapTileType* type = typeAt(map, col, row);
+      const MapTileType* type = shownTypeAt(map, col, row);
       seed = textHash(seed, type ? type->id : std::string());
     }
   }
@@ -507,7 +531,7 @@ void MapView::createScatter(const TDMap& map, const XmlElement& setting) {
   const double span = side - 2 * SCATTER_MARGIN;
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
-      const MapTileType* type = typeAt(map, col, row);
+      const MapTileType* type = shownTypeAt(map, col, row);
       if (type == nullptr) continue;
       const std::uint32_t at =
           mixHash(mixHash(seed, static_cast<std::uint32_t>(col)), static_cast<std::uint32_t>(row));
@@ -659,10 +683,10 @@ void MapView::createBorders(const TDMap& map, const XmlElement& setting) {
       // Columns beyond the map repeat the transitions of its outermost column.
       int cc = c < -1 ? -1 : c;
       if (cc >= cols) cc = cols - 1;
-      const MapTileType* tl = cc >= 0 && r >= 0 ? typeAt(map, cc, r) : nullptr;
-      const MapTileType* tr = cc + 1 < cols && r >= 0 ? typeAt(map, cc + 1, r) : nullptr;
-      const MapTileType* bl = r + 1 < rows && cc >= 0 ? typeAt(map, cc, r + 1) : nullptr;
-      const MapTileType* br = cc + 1 < cols && r + 1 < rows ? typeAt(map, cc + 1, r + 1) : nullptr;
+      const MapTileType* tl = cc >= 0 && r >= 0 ? shownTypeAt(map, cc, r) : nullptr;
+      const MapTileType* tr = cc + 1 < cols && r >= 0 ? shownTypeAt(map, cc + 1, r) : nullptr;
+      const MapTileType* bl = r + 1 < rows && cc >= 0 ? shownTypeAt(map, cc, r + 1) : nullptr;
+      const MapTileType* br = cc + 1 < cols && r + 1 < rows ? shownTypeAt(map, cc + 1, r + 1) : nullptr;
 
       // Each piece's variant comes from the place it is drawn at (the
       // columns beyond the map included), one hash per kind of piece.

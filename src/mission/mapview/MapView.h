@@ -192,6 +192,12 @@ class MapView {
   // How many shapes each transition piece comes in (its "variants"), read
   // with the border tables by every build.
   std::map<std::string, int> m_variantCounts;
+  // The ground each tile is drawn with, row by row, filled by every build:
+  // the map's own, but water on the slivers the picture mends
+  // (tilesDrawnAsWater).
+  std::vector<const MapTileType*> m_shownTypes;
+  // Null outside the map.
+  const MapTileType* shownTypeAt(const TDMap& map, int col, int row) const;
 };
 
 }  // namespace mission

@@ -141,6 +141,95 @@ TEST_F(MapPictureCapture, TheFixtureMapDrawsItsPiecesInFewBatches) {
   EXPECT_LT(runs * 20, tiles) << runs << " runs of " << tiles << " tiles";
 }
 
+// A field of one upland kind drawn over the whole map: its texture must not
+// beat with the tile's period. The luminance's autocorrelation over a field
+// of sixteen by twelve tiles at a shift of one tile is near 1 for a texture
+// that repeats each tile; tiles that share the textures of their edges (a
+// stripe at every edge of one colour) came to 0.42 for the rock, 0.2 for
+// the snow and 0.17 for the grass. Kept as upland_<kind>.png for a look.
+// A map drawn in text (MapViewFixture's letters), 28 x 23 tiles, built by
+// the game's visual manager into one render layer of a headless stage.
+class DrawnMapCapture : protected render::test::HeadlessLayerScene {
+ protected:
+  bool open() { return buildScene(std::vector<std::string>{"object", MapView::KIT_ATLAS}); }
+  void close() {
+    if (mapView) mapView->dispose();
+    if (map) map->dispose();
+    disposeScene();
+  }
+
+  // The frame, also kept as `name` among the test artifacts.
+  std::shared_ptr<platform::display::BitmapData> draw(const std::vector<std::string>& rows,
+                                                      const std::string& name) {
+    map = testing::buildMapViewTestMap(std::vector<std::string_view>(rows.begin(), rows.end()));
+    platform::seedRandom(26);
+    mapView = std::make_unique<MapView>(manager);
+    mapView->buildMapView(*testing::loadMapViewSettings(), *map, mapView->image);
+    layer->addChild(mapView->image);
+    mapView->resize();
+    layer->process(1.0 / 30);
+    layer->processRender(*manager);
+    stage->step();
+    auto frame = stage->capture();
+    const fs::path artifact = fs::path(VELTMARK_TEST_ARTIFACT_DIR) / name;
+    fs::create_directories(artifact.parent_path());
+    if (frame) {
+      EXPECT_TRUE(frame->savePng(artifact.string()));
+    }
+    return frame;
+  }
+
+  render::test::ScopedAssets assets{VELTMARK_ART_DIR};
+  std::shared_ptr<veltmark::tdengine::map::TDMap> map;
+  std::unique_ptr<MapView> mapView;
+};
+
+class UplandFieldCapture : public ::testing::TestWithParam<char>, protected DrawnMapCapture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(open()); }
+  void TearDown() override { close(); }
+};
+
+TEST_P(UplandFieldCapture, TheFieldShowsNoRepeatOfTheTile) {
+  constexpr double MOST_LIKENESS = 0.15;
+  const auto frame = draw(std::vector<std::string>(23, std::string(28, GetParam())),
+                          std::string("upland_") + GetParam() + ".png");
+  ASSERT_TRUE(frame);
+
+  // Away from the map's edges, whose walls and fog differ.
+  constexpr int LEFT = 96, TOP = 96, WIDTH = 16 * 32, HEIGHT = 12 * 32, TILE = 32;
+  const auto luminance = [&](int x, int y) {
+    const Channels c = channels(frame->getPixel32(x, y));
+    return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+  };
+  double mean = 0;
+  for (int y = TOP; y < TOP + HEIGHT + TILE; ++y) {
+    for (int x = LEFT; x < LEFT + WIDTH + TILE; ++x) mean += luminance(x, y);
+  }
+  mean /= double(WIDTH + TILE) * (HEIGHT + TILE);
+  const auto correlation = [&](int dx, int dy) {
+    double product = 0, square = 0;
+    for (int y = TOP; y < TOP + HEIGHT; ++y) {
+      for (int x = LEFT; x < LEFT + WIDTH; ++x) {
+        const double a = luminance(x, y) - mean, b = luminance(x + dx, y + dy) - mean;
+        product += a * b;
+        square += a * a;
+      }
+    }
+    return product / square;
+  };
+  const double across = correlation(TILE, 0), down = correlation(0, TILE);
+  RecordProperty("across", std::to_string(across));
+  RecordProperty("down", std::to_string(down));
+  EXPECT_LT(across, MOST_LIKENESS) << "the field repeats a tile's shift across";
+  EXPECT_LT(down, MOST_LIKENESS) << "the field repeats a tile's shift down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UplandFieldCapture, ::testing::Values('R', 'S', 'G'),
+                         [](const ::testing::TestParamInfo<char>& info) {
+                           return info.param == 'R' ? "rock" : info.param == 'S' ? "snow" : "grass";
+                         });
+
 // The headless stage copies the map's unturned pieces into its frame itself;
 // the whole map must come out as SDL's renderer draws it.
 TEST_F(MapPictureCapture, DirectCopiesLookAsSdlDrawsThem) {

@@ -582,6 +582,42 @@ TEST_F(MapPicture, ACaveGetsAWallPiecePerClosedSideAndTwoOrOnePerOpenOne) {
   }
 }
 
+// A tile one tile thin between the water and another kind, which nothing
+// walks on or builds on, is drawn as the water beside it, so that its wall
+// and the shore do not end against each other: a road notch below upland
+// (a wall tile), a road bank of any length between a cliff and the water
+// below it, and an upland tooth over water. A tooth over the road keeps
+// its ground: the wall it lays there stands on the way and shows as a cliff.
+TEST_F(MapPicture, ASliverBesideWaterThatNothingUsesIsDrawnAsWater) {
+  struct Case {
+    const char* name;
+    std::string_view rows[3];
+    double x, y;
+    bool water;
+  };
+  const Case cases[] = {
+      {"a road notch below the grass", {"GGG", "W.G", "WWW"}, 32, 32, true},
+      {"a road bank between the grass and the water", {"GGGGG", "W...W", "WWWWW"}, 64, 32, true},
+      {"a grass tooth over the water", {"WG..", "WWW.", "...."}, 32, 0, true},
+      {"a grass tooth over the road", {"WG.", "...", "..."}, 32, 0, false},
+      {"a road notch a unit walks into", {"W.G", "W.G", "..."}, 32, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapView& view = build(buildMapViewTestMap({c.rows[0], c.rows[1], c.rows[2]}));
+    const std::vector<Piece> holes = withPrefix(piecesOf(view, "water"), "MapHole");
+    const bool drawnAsWater =
+        std::find(holes.begin(), holes.end(), Piece{"MapHole", c.x, c.y}) != holes.end();
+    EXPECT_EQ(drawnAsWater, c.water);
+    bool upland = false;
+    for (const Piece& piece : withPrefix(piecesOf(view, "upland"), "MapGrass_"))
+      upland = upland || (piece.x == c.x && piece.y == c.y);
+    EXPECT_FALSE(upland && c.water) << "an upland piece under the water";
+    mapView->dispose();
+    map->dispose();
+  }
+}
+
 // Along a cave's closed sides its own backing stands against the upland:
 // no wall or corner piece of the ground lies on them, ends included, while
 // the open side keeps the pieces of the road that leads in.

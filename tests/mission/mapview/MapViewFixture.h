@@ -67,7 +67,7 @@ inline std::shared_ptr<veltmark::tdengine::map::TDMap> loadMapViewMap(
 // A small map drawn in text, one string per row, all of one length:
 // 'G' grass, 'R' rock, 'S' snow, 'W' hole, '.' road, 'L' lava.
 inline std::shared_ptr<veltmark::tdengine::map::TDMap> buildMapViewTestMap(
-    std::initializer_list<std::string_view> rows, const std::string& settingId = "default") {
+    const std::vector<std::string_view>& rows, const std::string& settingId = "default") {
   using veltmark::tdengine::map::TDMap;
   auto definition = loadMapViewDefinition();
   const int rowCount = static_cast<int>(rows.size());
@@ -107,6 +107,11 @@ inline std::shared_ptr<veltmark::tdengine::map::TDMap> buildMapViewTestMap(
     ++row;
   }
   return map;
+}
+
+inline std::shared_ptr<veltmark::tdengine::map::TDMap> buildMapViewTestMap(
+    std::initializer_list<std::string_view> rows, const std::string& settingId = "default") {
+  return buildMapViewTestMap(std::vector<std::string_view>(rows), settingId);
 }
 
 // Places an object of the fixture definition on the map and answers it.
