@@ -13,9 +13,9 @@ namespace mission {
 
 namespace {
 
-const char* const UPLAND = "upland";
-const char* const ROAD = "road";
-const char* const WATER = "hole";
+const char* const KIND_UPLAND = "upland";
+const char* const KIND_ROAD = "road";
+const char* const KIND_WATER = "hole";
 
 bool isUplandType(const std::string& id) { return id == "grass" || id == "rock" || id == "snow"; }
 
@@ -47,7 +47,7 @@ GroundKinds groundKindsOf(const veltmark::tdengine::map::TDMap& map) {
       const std::shared_ptr<veltmark::tdengine::map::MapTile> tile = map.getTile(col, row);
       if (!tile || !tile->basisType) continue;
       const std::string& id = tile->basisType->id;
-      ground.kinds[static_cast<std::size_t>(col + row * ground.cols)] = isUplandType(id) ? UPLAND : id;
+      ground.kinds[static_cast<std::size_t>(col + row * ground.cols)] = isUplandType(id) ? KIND_UPLAND : id;
     }
   }
   return ground;
@@ -103,7 +103,7 @@ std::vector<bool> tilesDrawnAsWater(const veltmark::tdengine::map::TDMap& map) {
       for (int dr = -1; dr <= 0; ++dr) {
         bool square = true;
         for (int k = 0; k < 4 && square; ++k)
-          square = ground.at(col + dc + k % 2, row + dr + k / 2) == UPLAND;
+          square = ground.at(col + dc + k % 2, row + dr + k / 2) == KIND_UPLAND;
         if (square) return true;
       }
     }
@@ -115,10 +115,10 @@ std::vector<bool> tilesDrawnAsWater(const veltmark::tdengine::map::TDMap& map) {
   // run, is a wall nothing passes: the cliff drops into the water.
   for (int row = 1; row + 1 < ground.rows; ++row) {
     for (int col = 0; col < ground.cols; ++col) {
-      if (ground.at(col, row) == ROAD && ground.at(col, row - 1) == UPLAND &&
-          ground.at(col, row + 1) == WATER && !covered[index(col, row)]) {
+      if (ground.at(col, row) == KIND_ROAD && ground.at(col, row - 1) == KIND_UPLAND &&
+          ground.at(col, row + 1) == KIND_WATER && !covered[index(col, row)]) {
         water[index(col, row)] = true;
-        shown.kinds[index(col, row)] = WATER;
+        shown.kinds[index(col, row)] = KIND_WATER;
       }
     }
   }
@@ -127,22 +127,22 @@ std::vector<bool> tilesDrawnAsWater(const veltmark::tdengine::map::TDMap& map) {
   for (bool mended = true; mended;) {
     mended = false;
     for (const GroundSliver& sliver : findGroundSlivers(shown)) {
-      if (sliver.before != WATER && sliver.after != WATER) continue;
+      if (sliver.before != KIND_WATER && sliver.after != KIND_WATER) continue;
       bool quiet = true;
       for (int k = 0; k < sliver.length && quiet; ++k) {
         const int col = sliver.across ? sliver.col : sliver.col + k;
         const int row = sliver.across ? sliver.row + k : sliver.row;
         const std::string& own = ground.at(col, row);
         quiet = !covered[index(col, row)] &&
-                ((own == ROAD && shown.at(col, row - 1) == UPLAND) ||
-                 (own == UPLAND && ground.at(col, row + 1) != ROAD && !inUplandSquare(col, row)));
+                ((own == KIND_ROAD && shown.at(col, row - 1) == KIND_UPLAND) ||
+                 (own == KIND_UPLAND && ground.at(col, row + 1) != KIND_ROAD && !inUplandSquare(col, row)));
       }
       if (!quiet) continue;
       for (int k = 0; k < sliver.length; ++k) {
         const std::size_t at =
             index(sliver.across ? sliver.col : sliver.col + k, sliver.across ? sliver.row + k : sliver.row);
         water[at] = true;
-        shown.kinds[at] = WATER;
+        shown.kinds[at] = KIND_WATER;
       }
       mended = true;
     }
@@ -154,7 +154,7 @@ GroundKinds shownGroundKindsOf(const veltmark::tdengine::map::TDMap& map) {
   GroundKinds ground = groundKindsOf(map);
   const std::vector<bool> water = tilesDrawnAsWater(map);
   for (std::size_t i = 0; i < water.size(); ++i) {
-    if (water[i]) ground.kinds[i] = WATER;
+    if (water[i]) ground.kinds[i] = KIND_WATER;
   }
   return ground;
 }
