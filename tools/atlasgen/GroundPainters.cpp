@@ -20,14 +20,19 @@ using kit::Colour;
 using kit::rgb;
 
 // The colours of an upland kind: low and high tones of its texture, a
-// patch tone that drifts over larger areas, and its detail colours.
+// patch tone that drifts over larger areas, and its detail colours; and how
+// much its fine grain adds to the tone.
 struct Soil {
   Colour low, high, patch, detailDark, detailLight;
+  double grain = 0.35;
 };
 
 Soil soilOf(std::string_view kind) {
   if (kind == "rock") return {rgb(0x5C5A58), rgb(0x96928A), rgb(0x6E6660), rgb(0x2E2C2C), rgb(0xC4C0B8)};
   if (kind == "snow") return {rgb(0xB4C4D6), rgb(0xEEF4FA), rgb(0xC8D4E4), rgb(0x8A9CB4), rgb(0xFFFFFF)};
+  // Dry red-ochre dust, coarse-grained: a smooth tone over a tile's width
+  // would show the tiles' own shapes, and a holy place's glow repeat on it.
+  if (kind == "dust") return {rgb(0x8E4428), rgb(0xC8824E), rgb(0xB47650), rgb(0x6A3220), rgb(0xE0B884), 2.5};
   return {rgb(0x3A6A2A), rgb(0x5E9440), rgb(0x6E8A34), rgb(0x264A1C), rgb(0x86B85A)};  // grass
 }
 
@@ -63,8 +68,19 @@ void drawDetails(cairo_t* cr, std::string_view kind, const Soil& soil, double w,
         kit::setColour(cr, kit::withAlpha(petal, 0.9));
         cairo_fill(cr);
       }
-    } else if (kind == "rock") {
-      if (pick < 0.6) {
+    } else if (kind == "dust" && pick < 0.3) {
+      // A dry tuft: a few short straw blades, no green in them.
+      for (int b = -1; b <= 1; ++b) {
+        cairo_move_to(cr, x + b * 0.8, y + 0.8);
+        cairo_line_to(cr, x + b * 1.5 + 0.3, y - 1.2 - kit::unit(seed, i, 4 + b) * 0.9);
+      }
+      kit::setColour(cr, kit::withAlpha(rgb(0xD8C08A), 0.75));
+      cairo_set_line_width(cr, 0.45);
+      cairo_stroke(cr);
+    } else if (kind == "rock" || kind == "dust") {
+      // Rock, and the dust's other details: its pebbles and a rare sun
+      // crack (more of them draw a net of cells a tile wide).
+      if (pick < (kind == "dust" ? 0.88 : 0.6)) {
         // A pebble, lit from the upper left.
         const double r = 0.8 + kit::unit(seed, i, 5) * 1.2;
         cairo_arc(cr, x + 0.4, y + 0.5, r, 0, 2 * M_PI);
@@ -244,11 +260,14 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
     // weights' spread.
     const double norm = std::sqrt(squares);
     const double tone = 0.5 + sum.tone / norm, fine = 0.5 + sum.fine / norm, patch = 0.5 + sum.patch / norm;
-    Colour c = kit::mix(soil.low, soil.high, clamp01((tone - 0.5) * 2.2 + 0.5 + (fine - 0.5) * 0.35));
+    Colour c = kit::mix(soil.low, soil.high, clamp01((tone - 0.5) * 2.2 + 0.5 + (fine - 0.5) * soil.grain));
     return kit::mix(c, soil.patch, clamp01(patch - 0.5) * 0.6);
   });
   cairo_scale(cr, 1 / enlarged, 1 / enlarged);
-  drawDetails(cr, kind, soil, w, ht, own, 5 + static_cast<int>(kit::unit(own, 1) * 4));
+  // The dust's even tone takes more pebbles and tufts to read as ground.
+  const int details =
+      (kind == "dust" ? 9 : 5) + static_cast<int>(kit::unit(own, 1) * (kind == "dust" ? 6 : 4));
+  drawDetails(cr, kind, soil, w, ht, own, details);
 }
 
 // The variant of a piece that comes in several: the number after the id's
@@ -484,7 +503,7 @@ Colour soilAt(const Soil& soil, std::uint32_t kindSeed, double u, double t) {
   const double n = ground::tileNoise(u, t, 3, kindSeed, 3);
   const double fine = ground::tileNoise(u, t, 16, kindSeed + 5, 1);
   const double patch = ground::tileNoise(u, t, 2, kindSeed + 9, 1);
-  const Colour c = kit::mix(soil.low, soil.high, clamp01((n - 0.5) * 2.2 + 0.5 + (fine - 0.5) * 0.35));
+  const Colour c = kit::mix(soil.low, soil.high, clamp01((n - 0.5) * 2.2 + 0.5 + (fine - 0.5) * soil.grain));
   return kit::mix(c, soil.patch, clamp01(patch - 0.5) * 0.6);
 }
 
@@ -776,20 +795,40 @@ void paintCave(cairo_t* cr, const PaintJob& job) {
   kit::fillAndOutline(cr, Colour{0, 0, 0, 0}, stone.outline, kit::OUTLINE);
 }
 
+// The path traced so far outlined in a darker tone (by `darker`, `width`
+// wide), then filled with the tone lit from the upper left about (lx, ly)
+// over `reach`.
+void outlineAndLight(cairo_t* cr, Colour tone, double darker, double width, double lx, double ly,
+                     double reach) {
+  cairo_path_t* path = cairo_copy_path(cr);
+  kit::setColour(cr, kit::darker(tone, darker));
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+  cairo_append_path(cr, path);
+  cairo_path_destroy(path);
+  kit::radialGradient(cr, lx, ly, 0, reach,
+                      {{0, kit::lighter(tone, 0.3)}, {0.6, tone}, {1, kit::darker(tone, 0.35)}});
+  cairo_fill(cr);
+}
+
 // A forest plot: a copse of three to seven trees over the plot's two by two
 // tiles, each on its shadow to the lower right, with a trunk under a
 // canopy lit from the upper left. The species follows the ground: "green"
-// broadleaves on grass, "red" stone pines on rock, "blue" snowy firs.
+// broadleaves on grass, "red" stone pines on rock, "blue" snowy firs, "dry"
+// a few thorn trees of the dry lands, crooked bare limbs with thin tufts of
+// olive-grey leaves.
 void paintForest(cairo_t* cr, const PaintJob& job) {
   const std::string kind(job.recipe.arg(0, "green"));
   const double w = job.width, h = job.height;
   const std::uint32_t seed = kit::seedOf(job.entry.id);
   const Colour leaf = rgb(job.entry.colour);
-  const Colour bark = kind == "red" ? rgb(0x6A3A22) : rgb(0x4A3222);
+  const bool dry = kind == "dry";
+  const Colour bark = kind == "red" ? rgb(0x6A3A22) : dry ? rgb(0x5E5044) : rgb(0x4A3222);
   struct Tree {
     double x, y, r;  // the trunk's foot and the canopy's radius
   };
-  const int wanted = 3 + static_cast<int>(kit::unit(seed, 1) * 5);
+  const int wanted =
+      dry ? 2 + static_cast<int>(kit::unit(seed, 1) * 3) : 3 + static_cast<int>(kit::unit(seed, 1) * 5);
   std::vector<Tree> trees;
   // The largest tree stands near the middle; the rest gather about it
   // without hiding one another.
@@ -810,7 +849,8 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
     cairo_scale(cr, 1, 0.55);
     cairo_arc(cr, 0, 0, t.r * 1.05, 0, 2 * M_PI);
     cairo_restore(cr);
-    kit::setColour(cr, rgb(0x000000, 0.38));
+    // The thin crowns of the dry land let most of the sun through.
+    kit::setColour(cr, rgb(0x000000, dry ? 0.24 : 0.38));
     cairo_fill(cr);
   }
   for (std::size_t i = 0; i < trees.size(); ++i) {
@@ -854,6 +894,46 @@ void paintForest(cairo_t* cr, const PaintJob& job) {
         cairo_arc(cr, cx + std::cos(a) * t.r * 0.45, cy + std::sin(a) * t.r * 0.45, t.r * 0.16, 0, 2 * M_PI);
         kit::setColour(cr, kit::withAlpha(kit::lighter(tone, 0.45), 0.55));
         cairo_fill(cr);
+      }
+    } else if (dry) {
+      // Crooked limbs from the crown's middle, outlined, each forked once;
+      // tufts of leaves on some of their ends only.
+      const int limbs = 5 + static_cast<int>(kit::unit(seed, n, 7) * 2);
+      std::vector<std::array<double, 2>> ends;
+      for (int l = 0; l < limbs; ++l) {
+        const double a = l * 2 * M_PI / limbs + (kit::unit(seed, n, 8 + l) - 0.5) * 0.8;
+        const double len = t.r * (0.6 + 0.35 * kit::unit(seed, n, 16 + l));
+        const double bend = (kit::unit(seed, n, 24 + l) - 0.5) * 0.7;
+        const double mx = cx + std::cos(a) * len * 0.5, my = cy + std::sin(a) * len * 0.45;
+        const double ex = cx + std::cos(a + bend) * len, ey = cy + std::sin(a + bend) * len * 0.85;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, mx, my);
+        cairo_line_to(cr, ex, ey);
+        cairo_move_to(cr, mx, my);
+        cairo_line_to(cr, mx + std::cos(a - bend - 0.6) * len * 0.4,
+                      my + std::sin(a - bend - 0.6) * len * 0.35);
+        ends.push_back({ex, ey});
+      }
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_path_t* limbPath = cairo_copy_path(cr);
+      kit::setColour(cr, rgb(0x1E1712));
+      cairo_set_line_width(cr, 2.6);
+      cairo_stroke(cr);
+      cairo_append_path(cr, limbPath);
+      cairo_path_destroy(limbPath);
+      kit::setColour(cr, kit::lighter(bark, 0.25));
+      cairo_set_line_width(cr, 1.3);
+      cairo_stroke(cr);
+      for (std::size_t e = 0; e < ends.size(); ++e) {
+        if (kit::unit(seed, n, 40 + static_cast<std::uint32_t>(e)) < 0.4) continue;
+        const double rr = t.r * (0.22 + 0.1 * kit::unit(seed, n, 50 + static_cast<std::uint32_t>(e)));
+        cairo_save(cr);
+        cairo_translate(cr, ends[e][0], ends[e][1]);
+        cairo_scale(cr, 1, 0.75);
+        cairo_arc(cr, 0, 0, rr, 0, 2 * M_PI);
+        cairo_restore(cr);
+        outlineAndLight(cr, tone, 0.6, 0.9, ends[e][0] - rr * 0.4, ends[e][1] - rr * 0.4, rr * 1.3);
       }
     } else if (kind == "red") {
       // A stone pine: a flat, wide umbrella of needle tufts.
@@ -1015,15 +1095,7 @@ void paintScatter(cairo_t* cr, const PaintJob& job) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, cx + std::cos(a) * r * 0.4, cy - 1 + std::sin(a) * r * 0.35, r * 0.55, 0, 2 * M_PI);
     }
-    cairo_path_t* mound = cairo_copy_path(cr);
-    kit::setColour(cr, kit::darker(tone, 0.7));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    cairo_append_path(cr, mound);
-    cairo_path_destroy(mound);
-    kit::radialGradient(cr, cx - r * 0.4, cy - r * 0.5, 0, r * 1.3,
-                        {{0, kit::lighter(tone, 0.3)}, {0.6, tone}, {1, kit::darker(tone, 0.35)}});
-    cairo_fill(cr);
+    outlineAndLight(cr, tone, 0.7, 1.2, cx - r * 0.4, cy - r * 0.5, r * 1.3);
     if (job.recipe.flag("snow")) {
       // Snow lying on the lit side of the bush.
       for (int l = 0; l < 3; ++l) {

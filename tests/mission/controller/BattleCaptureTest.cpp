@@ -4,7 +4,8 @@
 // 22 at night with its waves in the dark; and levels 1, 5, 8, 12, 15, 19
 // and 24 by day and 8 and 15 by night, each with a tower of every race built where a player
 // would build first, caught mid-wave with a shot in flight and a strike on
-// a hero. Each frame is kept among the build's test pictures and probed
+// a hero; and the dry levels 16 to 18 by day and by night with a tower
+// built. Each frame is kept among the build's test pictures and probed
 // where its pictures stand, places taken from the game's own state: a
 // picture is there when hiding it changes those pixels.
 #include <gtest/gtest.h>
@@ -753,6 +754,33 @@ constexpr double FIRELIGHT_BRIGHTNESS = 231;
 constexpr double FIRELIGHT_LIFTS = 40;
 constexpr double NIGHT_DARKER_BY = 20;
 
+// A den tower built where a player builds first, standing once its
+// building dust has settled; null, with a failure, when none could be.
+std::shared_ptr<veltmark::tdengine::Tower> standDen(Battle& battle) {
+  MissionApp& app = battle.app();
+  const auto site = app.processCommand("gold", "100000") ? siteFor(app, "denTower") : std::nullopt;
+  auto tower = site ? battle.mission().buildTower("denTower", site->first, site->second) : nullptr;
+  if (!tower) {
+    ADD_FAILURE() << "no den built";
+    return nullptr;
+  }
+  for (int i = 0; i < 30; ++i) battle.runner->frame();
+  return tower;
+}
+
+// The frame's mean luminance over the map's view, every fourth pixel.
+double meanOverMap(const platform::display::BitmapData& frame, const MapView& view) {
+  const Rectangle screen = view.viewport ? *view.viewport : Rectangle{0, 0, 1024, 768};
+  double sum = 0;
+  int count = 0;
+  for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.bottom()); y += 4)
+    for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.right()); x += 4) {
+      sum += luminance(frame.getPixel32(x, y));
+      ++count;
+    }
+  return count ? sum / count : 0;
+}
+
 class NightLight : public ::testing::TestWithParam<int> {};
 
 TEST_P(NightLight, ATowersFireLightsAWarmPoolAndTheNightStaysDarkerThanTheDay) {
@@ -762,25 +790,13 @@ TEST_P(NightLight, ATowersFireLightsAWarmPoolAndTheNightStaysDarkerThanTheDay) {
     const bool night = std::string(regim) == "night";
     Battle battle(level, regim, BATTLE_SEED);
     MissionApp& app = battle.app();
-    ASSERT_TRUE(app.processCommand("gold", "100000"));
-    const auto site = siteFor(app, "denTower");
-    ASSERT_TRUE(site) << regim;
-    const auto tower = battle.mission().buildTower("denTower", site->first, site->second);
+    const auto tower = standDen(battle);
     ASSERT_TRUE(tower) << regim;
-    // The tower stands once its building dust has settled.
-    for (int i = 0; i < 30; ++i) battle.runner->frame();
     const auto frame = battle.capture();
     battle.keep(*frame, "night_level" + std::to_string(level) + "_" + regim + ".png");
     const MapView& view = *app.mapView;
     const Rectangle screen = view.viewport ? *view.viewport : Rectangle{0, 0, 1024, 768};
-    double sum = 0;
-    int count = 0;
-    for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.bottom()); y += 4)
-      for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.right()); x += 4) {
-        sum += luminance(frame->getPixel32(x, y));
-        ++count;
-      }
-    meanOf[night] = count ? sum / count : 0;
+    meanOf[night] = meanOverMap(*frame, view);
     if (!night) continue;
 
     const auto layer = std::dynamic_pointer_cast<render::RenderLayerNME>(app.get_image());
@@ -871,6 +887,60 @@ TEST_P(NightLight, ATowersFireLightsAWarmPoolAndTheNightStaysDarkerThanTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NightLight, ::testing::Values(8, 15),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+// ---- The dry land by day and by night ---------------------------------------
+
+// The sixth chapter's levels, a tower of the dens standing where a player
+// builds first, by day and by night (kept as dryland_level<n>_<mode>.png):
+// by day the open dust about the map reads red-orange, by night the
+// darkness lies over it as over any land.
+constexpr double DUST_RED_MARGIN = 15;
+
+class DryLand : public ::testing::TestWithParam<int> {};
+
+TEST_P(DryLand, TheDustReadsRedByDayAndTheNightLiesOverIt) {
+  const int level = GetParam();
+  double meanOf[2] = {0, 0};
+  for (const char* regim : {"day", "night"}) {
+    const bool night = std::string(regim) == "night";
+    Battle battle(level, regim, BATTLE_SEED);
+    ASSERT_TRUE(standDen(battle)) << regim;
+    const auto frame = battle.capture();
+    battle.keep(*frame, "dryland_level" + std::to_string(level) + "_" + regim + ".png");
+    const MapView& view = *battle.app().mapView;
+    const Rectangle screen = view.viewport ? *view.viewport : Rectangle{0, 0, 1024, 768};
+    meanOf[night] = meanOverMap(*frame, view);
+    if (night) continue;
+    // The middles of the dust tiles on screen, whatever stands on them.
+    const auto& map = *battle.mission().get_map();
+    const double side = MapView::MAP_TILE_SIDE;
+    double red = 0, green = 0, blue = 0;
+    int tiles = 0;
+    for (int row = 0; row < view.rows; ++row)
+      for (int col = 0; col < view.cols; ++col) {
+        const auto tile = map.getTile(col, row);
+        if (!tile || !tile->basisType || tile->basisType->id != "grass") continue;
+        const Rectangle box{view.getScreenX(col * side), view.getScreenY(row * side), side, side};
+        if (!inside(box, screen)) continue;
+        const std::uint32_t p =
+            frame->getPixel32(static_cast<int>(box.x + side / 2), static_cast<int>(box.y + side / 2));
+        red += (p >> 16) & 0xFF, green += (p >> 8) & 0xFF, blue += p & 0xFF;
+        ++tiles;
+      }
+    ASSERT_GT(tiles, 0) << "no dust on screen";
+    red /= tiles, green /= tiles, blue /= tiles;
+    std::cout << "level " << level << " by day: the dust's mean colour " << red << " " << green << " " << blue
+              << " over " << tiles << " tiles\n";
+    EXPECT_GT(red, green + DUST_RED_MARGIN) << "the dust is red";
+    EXPECT_GT(green, blue + DUST_RED_MARGIN) << "the dust is orange, not purple";
+  }
+  EXPECT_LE(meanOf[1], meanOf[0] - NIGHT_DARKER_BY) << "the night is darker than the day";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DryLand, ::testing::Values(16, 17, 18),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });
