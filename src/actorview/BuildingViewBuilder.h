@@ -30,6 +30,7 @@ class BuildingViewBuilder {
                                const std::string& subName) const;
   // The frame of the pop-up window's building icon; 1 for unknown names.
   static int getCaptureIconNum(const std::string& subName);
+  // Observation point for the art checks, which hold every building's art id.
   // The art id of a sub-name; empty when it has none.
   static std::string getViewId(const std::string& subName);
   // The seize effect's art id of a kind; empty when it has none.

@@ -34,6 +34,7 @@ class ItemView : public TopDownActorView {
     bool hand;
     double hitTestRad2;
   };
+  // The table, for the art and content checks.
   static std::span<const ItemArt> itemArt();
 
   static constexpr double DEFAULT_HIT_TEST_RAD2 = 350;

@@ -45,6 +45,7 @@ class TowerView : public GunHolderView {
     const std::string* back;
   };
 
+  // The tables, for the art and scale checks.
   static std::span<const TowerArt> towerArt();
   static std::span<const PropertyArt> propertyArt();
   // The rank badges of ranks 2 to 5, in order.

@@ -100,6 +100,7 @@ class DefaultAssetLibrary : public platform::display::AssetLibrary {
   // and the frame step reach them through the queues' own members.
   static platform::ThreadSafeQueue<WorkMessage>& workerIncomingQueue();
   static platform::ThreadSafeQueue<ResultMessage>& workerResult();
+  // Observation point for the loader's tests.
   // Whether a worker runs now.
   static bool workerThread();
 

@@ -17,6 +17,7 @@ class ScreenFlow {
   ScreenFlow() = delete;
   static app::GameApp::ScreenFactories screens();
   static void install();
+  // The game installs once for its run; tests uninstall to start each case clean.
   static void uninstall();
 };
 

@@ -39,6 +39,7 @@ void pollTimers();
 
 // Answers an id for removePollListener.
 int addPollListener(std::function<void()> listener);
+// The game's one listener stays for the run; tests remove theirs to stay apart.
 void removePollListener(int id);
 
 }  // namespace platform

@@ -81,6 +81,7 @@ class TutorialManager : public veltmark::core::VltBaseObject, public veltmark::c
   // profile. A step calls it from its own tick or handler: the step stays
   // valid until that call returns.
   void setCompleted(std::int32_t id);
+  // Observation points (these two) for the tutorial tests: which steps are live.
   // The live step of an id, or null.
   std::shared_ptr<ITutorial> getTutorial(std::int32_t id) const;
   // The live step ids in increasing order.

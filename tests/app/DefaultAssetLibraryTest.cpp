@@ -110,7 +110,7 @@ TEST_F(AssetLibrary, ExistsFollowsTheKindCompatibilityRules) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(library.exists(c.id, c.kind), c.expected)
-        << c.id << " as " << (c.kind ? platform::display::assetTypeName(*c.kind) : "any");
+        << c.id << " as kind " << (c.kind ? static_cast<int>(*c.kind) : -1);
   }
 }
 

@@ -43,6 +43,7 @@ class ScrollLimiter : public veltmark::core::VltBaseObject {
   double get_pageSizeX() const { return m_pageSizeX; }
   double set_pageSizeX(double size);
   bool get_panning() const;
+  // Tests hold a pan on or off; the game's pans come from the device.
   bool set_panning(bool on);
 
   // A wheel step: the content moves by dy, stopping exactly at the edges.

@@ -43,6 +43,7 @@ class AttackLineIcon : public veltmark::core::VltDisposableObject {
   AttackLineIcon(ViewManager& viewManager, const Spawner& spawner, int index, const data::AttackLineOpt& opt);
 
   static std::string getUnitIconID(const std::string& subType);
+  // Observation point for the panel's capture test, which draws every picture.
   // The unit pictures by subtype, in lookup order.
   static std::span<const std::pair<std::string_view, std::string_view>> unitIconTable();
   bool hitTest(double x, double y) const;

@@ -32,6 +32,7 @@ class AnalyticsClient {
   static void event(const std::string& category, const std::string& action, const std::string& label,
                     std::optional<std::int32_t> value = std::nullopt);
 
+  // Observation point for the sender's tests.
   // Whether a sender runs (started with an endpoint).
   static bool isRunning();
   // Ends the sender, dropping what is still queued, and forgets the start

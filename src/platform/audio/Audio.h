@@ -36,6 +36,7 @@ class Audio {
   static void deliverEvents();
 
   // Playbacks started and not yet ended or stopped.
+  // Observation point for the audio tests; nothing in the game asks it.
   static std::size_t activeChannels();
 
  private:

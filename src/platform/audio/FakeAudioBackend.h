@@ -43,6 +43,7 @@ class FakeAudioBackend : public AudioBackend {
   // At most this many voices play at once (negative: no limit).
   void set_voiceLimit(int limit) { m_voiceLimit = limit; }
 
+  // Observation points for the sound tests: what each voice was asked to play.
   std::size_t playingVoices();
   bool hasVoice(int voice) const { return m_voices.count(voice) != 0; }
   SoundTransform voiceTransform(int voice) const;

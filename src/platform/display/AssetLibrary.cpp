@@ -10,8 +10,6 @@ constexpr const char* TYPE_NAMES[] = {"BINARY", "FONT",  "IMAGE",    "MOVIE_CLIP
 
 }  // namespace
 
-const char* assetTypeName(AssetType type) { return TYPE_NAMES[static_cast<int>(type)]; }
-
 std::optional<AssetType> assetTypeFromName(const std::string& name) {
   for (int i = 0; i < static_cast<int>(std::size(TYPE_NAMES)); ++i) {
     if (name == TYPE_NAMES[i]) return static_cast<AssetType>(i);

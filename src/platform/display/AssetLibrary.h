@@ -20,9 +20,7 @@ class Font;
 // The kinds of asset, in the framework's order.
 enum class AssetType { BINARY, FONT, IMAGE, MOVIE_CLIP, MUSIC, SOUND, TEMPLATE, TEXT };
 
-// The name of a kind ("BINARY" ... "TEXT"), and back; unknown names answer
-// nothing.
-const char* assetTypeName(AssetType type);
+// The kind of that name ("BINARY" ... "TEXT"); unknown names answer nothing.
 std::optional<AssetType> assetTypeFromName(const std::string& name);
 
 using Bytes = std::vector<std::uint8_t>;

@@ -105,6 +105,7 @@ class BitmapData {
   std::uint32_t getPixel32(int x, int y) const;
   // Whether the pixel's alpha is above 0; false outside the picture.
   bool hitTest(int x, int y) const;
+  // For tests that paint a known picture; nothing in the game calls it.
   void setPixel32(int x, int y, std::uint32_t argb);
   void fillRect(const Rectangle& area, std::uint32_t argb);
 

@@ -50,6 +50,7 @@ class PictureBatchLoader {
 
   std::size_t size() const { return m_files.size(); }
   const std::vector<std::string>& files() const { return m_files; }
+  // Observation point for tests that find a picture's place in a batch.
   // The position of a file in the list, or -1.
   int indexOf(const std::string& file) const;
 

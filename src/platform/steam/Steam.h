@@ -33,6 +33,7 @@ class Steam {
   // Achievements by name. set records one (and stores it at once); answers
   // false when inactive or the name is empty or holds a line break.
   static bool setAchievement(const std::string& name);
+  // get and clear: observation and undo for the store tests and the file's fuzz target; the game only sets.
   static bool getAchievement(const std::string& name);
   static bool clearAchievement(const std::string& name);
   static std::set<std::string> achievements();

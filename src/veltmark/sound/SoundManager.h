@@ -68,6 +68,7 @@ class SoundManager : public core::VltBaseObject, public ISoundManager {
   // Keeps every sound; only writes a warning to the trace.
   void clear() override;
 
+  // The manager's queries; nothing in the game asks them, the sound tests do.
   bool IsSoundPlaying(std::int32_t sound_id) const;
   bool HasInstance(std::int32_t channel_id) const;
   platform::SoundTransform CreateSoundTransform(std::int32_t sound_id) const;
@@ -80,6 +81,7 @@ class SoundManager : public core::VltBaseObject, public ISoundManager {
   // Stops every playback this manager started and closes its sounds.
   void Dispose();
 
+  // Observation points for the sound tests; the game never reads a record.
   // The records, for inspection.
   const ChannelRecord* getChannelRecord(std::int32_t channel_id) const;
   std::size_t get_numChannels() const { return channels_.size(); }

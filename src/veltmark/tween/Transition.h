@@ -30,6 +30,7 @@ class Transition {
   void copyTo(Transition& other) const;
   void copyFrom(const Transition& other) { other.copyTo(*this); }
 
+  // The whole family stays, though the game's tweens pick only some; the tests hold every curve.
   static double linear(double t, double b, double c, double d);
   static double sineIn(double t, double b, double c, double d);
   static double sineOut(double t, double b, double c, double d);

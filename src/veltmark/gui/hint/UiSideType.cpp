@@ -15,13 +15,6 @@ std::string toString(UiSideType side) {
   return std::string("UiSideType.") + SIDE_NAMES[static_cast<std::size_t>(side)];
 }
 
-std::optional<UiSideType> uiSideTypeFromName(const std::string& name) {
-  for (std::size_t i = 0; i < SIDE_NAMES.size(); ++i) {
-    if (name == SIDE_NAMES[i]) return static_cast<UiSideType>(i);
-  }
-  return std::nullopt;
-}
-
 std::string toString(UiAlignmentType alignment) {
   return std::string("UiAlignmentType.") + ALIGNMENT_NAMES[static_cast<std::size_t>(alignment)];
 }

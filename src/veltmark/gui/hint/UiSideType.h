@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace veltmark::gui::hint {
@@ -10,7 +9,5 @@ enum class UiSideType { LEFT = 0, RIGHT = 1, TOP = 2, BOTTOM = 3 };
 
 // "UiSideType." followed by the name.
 std::string toString(UiSideType side);
-// The side of that name ("LEFT" ...), none for any other text.
-std::optional<UiSideType> uiSideTypeFromName(const std::string& name);
 
 }  // namespace veltmark::gui::hint

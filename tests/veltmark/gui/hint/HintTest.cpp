@@ -38,7 +38,6 @@ TEST(HintConnector, SidesAreTriedInTheirOrder) {
   EXPECT_EQ(HintConnector::getNextDockSide(UiSideType::TOP, 0), UiSideType::TOP);
   EXPECT_EQ(HintConnector::getNextDockSide(UiSideType::LEFT, 4), std::nullopt);
   EXPECT_EQ(toString(UiSideType::BOTTOM), "UiSideType.BOTTOM");
-  EXPECT_EQ(uiSideTypeFromName("TOP"), UiSideType::TOP);
   EXPECT_EQ(toString(UiAlignmentType::CENTER), "UiAlignmentType.CENTER");
 }
 
