@@ -1,5 +1,6 @@
 #include "actorview/TopDownActorViewBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -72,6 +73,9 @@ constexpr std::array<SingleGun, 8> SINGLE_GUNS{{
 // ---- Projectiles -----------------------------------------------------------------
 
 constexpr NameList<1> BALLISTA_BOLT{Sub::ballistaDenBolt};
+// The shots that streak through the air, leaving a trail that fades.
+constexpr NameList<5> TRAILED_SHOTS{Sub::ballistaDenBolt, Sub::bunkerDenBullet, Sub::denArrow, Sub::denArrow2,
+                                    Sub::snipersDenArrow};
 constexpr NameList<2> DEN_ARROW{Sub::bunkerDenBullet, Sub::denArrow};
 constexpr NameList<1> DEN_2_ARROW{Sub::denArrow2};
 constexpr NameList<1> CATAPULT_SHELL{Sub::catapultDenShell};
@@ -334,6 +338,15 @@ ViewPtr TopDownActorViewBuilder::createProjectileStartGfx(const Projectile* proj
   const std::string* subName = subNameOf(projectile);
   if (subName == nullptr || *subName != Sub::gemReturn) return nullptr;
   return viewManager.createAnimation(IMG_ID::GfxReturnGemStart, true);
+}
+
+ViewPtr TopDownActorViewBuilder::createProjectileTrailGfx(const Projectile* projectile,
+                                                          ViewManager& viewManager) {
+  const std::string* subName = subNameOf(projectile);
+  if (subName == nullptr ||
+      std::find(TRAILED_SHOTS.begin(), TRAILED_SHOTS.end(), *subName) == TRAILED_SHOTS.end())
+    return nullptr;
+  return viewManager.createAnimation(IMG_ID::GfxShotTrail, true);
 }
 
 ViewPtr TopDownActorViewBuilder::createBlastGfx(const Projectile* projectile, ViewManager& viewManager) {

@@ -97,6 +97,9 @@ class TopDownActorViewBuilder {
   static ViewPtr createGunFireView(const Gun* gun, ViewManager& viewManager);
   static ViewPtr createProjectileView(const Projectile* projectile, ViewManager& viewManager);
   static ViewPtr createProjectileStartGfx(const Projectile* projectile, ViewManager& viewManager);
+  // The streak an arrow or a bolt leaves behind it in one step of its
+  // flight, fading out by itself; null for the shots that leave none.
+  static ViewPtr createProjectileTrailGfx(const Projectile* projectile, ViewManager& viewManager);
   static ViewPtr createBlastGfx(const Projectile* projectile, ViewManager& viewManager);
   static ViewPtr createGroundBlastGfx(const Projectile* projectile, ViewManager& viewManager);
   static ViewPtr createWaterTopBlastGfx(const Projectile* projectile, ViewManager& viewManager);

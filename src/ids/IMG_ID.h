@@ -661,6 +661,7 @@
   X(MessageGoldIcon, "GoldDropClass") \
   X(MessageSkullIcon, "SkullDropClass") \
   X(GfxSmokeParticle, "RocketParticleParticleClass") \
+  X(GfxShotTrail, "GFX_Shot_Trail") \
   X(Ground8Object2, "gorund_8_Object2Class") \
   X(Ground8Object3, "gorund_8_Object3Class") \
   X(GEM_NAME_X, "Clip_Gem_") \

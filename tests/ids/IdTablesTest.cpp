@@ -35,9 +35,9 @@ TEST(IdTables, CountsAndDistinctness) {
   EXPECT_EQ(valuesOf(ids::ACTOR_SUBTYPE_ID::ALL).size(), 139u);
   EXPECT_EQ(namesOf(ids::ACTOR_SUBTYPE_ID::ALL).size(), 139u);
 
-  EXPECT_EQ(ids::IMG_ID::ALL.size(), 681u);
-  EXPECT_EQ(namesOf(ids::IMG_ID::ALL).size(), 681u);
-  EXPECT_EQ(valuesOf(ids::IMG_ID::ALL).size(), 665u);
+  EXPECT_EQ(ids::IMG_ID::ALL.size(), 682u);
+  EXPECT_EQ(namesOf(ids::IMG_ID::ALL).size(), 682u);
+  EXPECT_EQ(valuesOf(ids::IMG_ID::ALL).size(), 666u);
 }
 
 TEST(IdTables, SubtypeValueNeverEqualsATypeValue) {

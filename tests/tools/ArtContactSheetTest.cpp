@@ -265,7 +265,7 @@ TEST(ArtContactSheets, TitleCueFrames) {
 
 // The pictures of the effect painters: what the effects sheet shows.
 bool isEffectArt(const ArtEntry& entry) {
-  static const std::set<std::string> PAINTERS = {"effect",  "shot",       "barback",
+  static const std::set<std::string> PAINTERS = {"effect",  "meteor",     "shot", "barback",
                                                  "chicken", "prompthand", "relic"};
   return PAINTERS.contains(entry.recipe.painter) || entry.id.ends_with("BarStripeClass");
 }
@@ -316,8 +316,9 @@ TEST(ArtContactSheets, EffectsFrameByFrame) {
       for (const auto& frame : row.frames) most = std::max(most, coverage(frame));
       EXPECT_LT(coverage(row.frames.back()), most * 0.6) << entry.id << " does not fade";
     }
-    // A parts animation of an effect holds its own frame and nothing else over it.
-    if (entry.kind == ArtKind::Parts) {
+    // A parts animation of an effect holds its own frame and nothing else
+    // over it; a scene of its own (the meteor's) places its pictures anew.
+    if (entry.kind == ArtKind::Parts && entry.recipe.painter == "effect") {
       const ScenePainter* scene = findScenePainter(entry.recipe.painter);
       ASSERT_NE(scene, nullptr) << entry.id;
       const Scene drawn = (*scene)(entry);
@@ -386,9 +387,10 @@ std::vector<Canvas> framesOf(const ArtEntry& entry) {
 // A fire's row: a flame, a meteor, embers, or a blast or crater whose colour
 // is not a magic school's (blue, violet, green).
 bool burnsAsFire(const ArtEntry& entry) {
+  if (entry.recipe.painter == "meteor") return true;
   if (entry.recipe.painter != "effect") return false;
   const std::string_view technique = entry.recipe.arg(0, "");
-  if (technique == "flame" || technique == "meteor" || technique == "embers") return true;
+  if (technique == "flame" || technique == "embers") return true;
   if (technique != "burst" && technique != "crater") return false;
   const double hue = art_measure::hueOf((entry.colour >> 16 & 0xFF) / 255.0,
                                         (entry.colour >> 8 & 0xFF) / 255.0, (entry.colour & 0xFF) / 255.0);

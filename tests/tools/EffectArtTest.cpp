@@ -261,7 +261,8 @@ TEST(EffectArt, TheMeteorFallsWithATrailAndBurstsWithACoreARingAndDebris) {
     ring = std::max(ring, art_measure::opaqueBox(frames[f], FLASH_ALPHA).width());
   EXPECT_GE(ring, SHOCK_RING_MIN_ACROSS) << "no shock ring";
   // Debris: dark opaque specks beyond the fire, halfway through the burst.
-  const Canvas& mid = frames[(fall + meteor.frames) / 2];
+  const int bursts = static_cast<int>(meteor.recipe.number("burst", meteor.frames - fall));
+  const Canvas& mid = frames[fall + bursts / 2];
   art_measure::Box fire{mid.width(), mid.height(), -1, -1};
   for (int y = 0; y < mid.height(); ++y)
     for (int x = 0; x < mid.width(); ++x) {

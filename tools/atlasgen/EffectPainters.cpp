@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "atlasgen/ActorShapes.h"
 #include "atlasgen/ArtPainter.h"
@@ -637,102 +639,87 @@ void meteorRock(cairo_t* cr, double x, double y, double ux, double uy, int look,
   cairo_restore(cr);
 }
 
-// A meteor: a burning rock that streaks down from the upper right over the
-// frames the spell lets it fall (the recipe's "fall", the frames before its
-// hit), then bursts where it lands, on the entry's anchor: a white-hot
-// flash, a fireball, a shock ring racing over the ground out past 96 pixels
-// across and debris flung out on falling arcs (the blast of its hit adds
-// the smoke). The rock moves by whole pixels of the page and flickers
-// through three looks, so that the page holds it three times however long
-// it falls.
-void meteor(const Fx& f) {
-  const int frames = std::max(2, f.job.entry.frames), frame = std::max(1, f.job.frame);
-  const int fall = std::clamp(static_cast<int>(f.job.recipe.number("fall", frames / 2.0)), 1, frames - 1);
-  const double ix = f.job.entry.anchorX, iy = f.job.entry.anchorY;
-  if (frame <= fall) {
-    constexpr double FROM_X = 90, FROM_Y = -96;
-    const double s = (frame - 1) / double(fall);
-    auto snap = [](double v) { return std::round(v * ART_SCALE) / ART_SCALE; };
-    const double len = std::hypot(FROM_X, FROM_Y);
-    meteorRock(f.cr, snap(ix + FROM_X * (1 - s)), snap(iy + FROM_Y * (1 - s)), FROM_X / len, FROM_Y / len,
-               frame % 3, f.seed);
-    return;
-  }
+// Where a meteor's fall starts, in design units from where it lands: up
+// and to the right, as its light comes from the upper left.
+constexpr double METEOR_FROM_X = 90, METEOR_FROM_Y = -96;
+
+// A meteor's burst where it lands, at (ix, iy), `t` (0 to 1) through its
+// run: a white-hot flash, a fireball, a shock ring racing over the ground
+// out past 96 pixels across and debris flung out on falling arcs (the blast
+// of its hit adds the smoke).
+void meteorBurst(cairo_t* cr, std::uint32_t seed, double ix, double iy, double t) {
   constexpr double REACH = 62;  // two tiles about the point
-  const int bursts = frames - fall;
-  // The last frame has all but faded; never wholly, so that no frame is empty.
-  const double t = bursts > 1 ? (frame - fall - 1) / double(bursts - 1) * 0.92 : 0;
   const double fade = 1 - t;
   // The shock ring over the ground, a band of dust inside it.
   const double ringT = std::min(1.0, t / 0.8);
   if (ringT < 1) {
     const double rx = REACH * (0.4 + 0.5 * easeOut(ringT)), ry = rx * 0.62, alpha = 1 - std::pow(ringT, 4);
-    ellipse(f.cr, ix, iy, rx, ry);
-    cairo_set_line_width(f.cr, rx * 0.22);
-    setColour(f.cr, withAlpha(rgb(0x8A7058), 0.35 * alpha));
-    cairo_stroke(f.cr);
-    ellipse(f.cr, ix, iy, rx, ry);
-    cairo_set_line_width(f.cr, 4.2 * (1 - ringT) + 1.4);
-    setColour(f.cr, withAlpha(ringT < 0.35 ? FIRE_WHITE : FIRE_YELLOW, 0.95 * alpha));
-    cairo_stroke(f.cr);
+    ellipse(cr, ix, iy, rx, ry);
+    cairo_set_line_width(cr, rx * 0.22);
+    setColour(cr, withAlpha(rgb(0x8A7058), 0.35 * alpha));
+    cairo_stroke(cr);
+    ellipse(cr, ix, iy, rx, ry);
+    cairo_set_line_width(cr, 4.2 * (1 - ringT) + 1.4);
+    setColour(cr, withAlpha(ringT < 0.35 ? FIRE_WHITE : FIRE_YELLOW, 0.95 * alpha));
+    cairo_stroke(cr);
   }
   // The fireball: lobes round the middle, hot inside, dark red at its rim,
   // rising a little as it burns out.
   const double R = REACH * (0.28 + 0.3 * easeOut(std::min(1.0, t * 2.2))) * (1 - 0.45 * t * t);
   const double rise = REACH * 0.2 * t, alpha = std::min(1.0, fade * 1.5);
-  cairo_new_path(f.cr);
+  cairo_new_path(cr);
   for (int i = 0; i <= 12; ++i) {
-    const double a = i * 2 * M_PI / 12, lobe = R * (0.8 + 0.3 * unit(f.seed, i % 12, 3));
+    const double a = i * 2 * M_PI / 12, lobe = R * (0.8 + 0.3 * unit(seed, i % 12, 3));
     const double x = ix + lobe * std::cos(a), y = iy + lobe * 0.85 * std::sin(a) - rise;
     if (i == 0)
-      cairo_move_to(f.cr, x, y);
+      cairo_move_to(cr, x, y);
     else {
       const double am = a - M_PI / 12, bulge = lobe * 1.2;
-      cairo_curve_to(f.cr, ix + bulge * std::cos(am - 0.1), iy + bulge * 0.85 * std::sin(am - 0.1) - rise,
+      cairo_curve_to(cr, ix + bulge * std::cos(am - 0.1), iy + bulge * 0.85 * std::sin(am - 0.1) - rise,
                      ix + bulge * std::cos(am + 0.1), iy + bulge * 0.85 * std::sin(am + 0.1) - rise, x, y);
     }
   }
-  cairo_close_path(f.cr);
-  radialGradient(f.cr, ix - R * 0.15, iy - rise - R * 0.2, 0, R * 1.25,
+  cairo_close_path(cr);
+  radialGradient(cr, ix - R * 0.15, iy - rise - R * 0.2, 0, R * 1.25,
                  {{0, withAlpha(FIRE_YELLOW, alpha)},
                   {0.45, withAlpha(FIRE_ORANGE, alpha)},
                   {0.8, withAlpha(FIRE_DEEP, alpha * 0.95)},
                   {1, withAlpha(darker(FIRE_DEEP, 0.4), alpha * 0.6)}});
-  cairo_fill(f.cr);
+  cairo_fill(cr);
   // The white-hot core: it fills the first frames and shrinks away by the
   // middle of the run.
   const double core = std::max(0.0, 1 - t * 2);
   if (core > 0) {
-    glow(f.cr, ix, iy - rise, REACH * 0.6, FIRE_YELLOW, 0.8 * core);
+    glow(cr, ix, iy - rise, REACH * 0.6, FIRE_YELLOW, 0.8 * core);
     const double C = REACH * 0.38 * (0.5 + 0.5 * core);
     radialGradient(
-        f.cr, ix, iy - rise, 0, C,
+        cr, ix, iy - rise, 0, C,
         {{0, rgb(0xFFFFFF, core)}, {0.6, withAlpha(FIRE_WHITE, core)}, {1, withAlpha(FIRE_YELLOW, 0)}});
-    disc(f.cr, ix, iy - rise, C);
-    cairo_fill(f.cr);
+    disc(cr, ix, iy - rise, C);
+    cairo_fill(cr);
   }
   // Debris: dark chunks of rock and earth and glowing sparks flung out on
   // arcs that fall back.
   for (int i = 0; i < 16; ++i) {
-    const double a = unit(f.seed, i, 7) * 2 * M_PI, reach = REACH * (0.6 + 0.3 * unit(f.seed, i, 8));
+    const double a = unit(seed, i, 7) * 2 * M_PI, reach = REACH * (0.6 + 0.3 * unit(seed, i, 8));
     const double out = easeOut(std::min(1.0, t * 1.4));
     const double x = ix + reach * out * std::cos(a);
     const double y =
         iy + reach * out * std::sin(a) * 0.62 - REACH * 0.45 * std::sin(std::min(1.0, t * 1.15) * M_PI);
     if (i % 3 != 2) {
-      cairo_save(f.cr);
-      cairo_translate(f.cr, x, y);
-      cairo_rotate(f.cr, a + t * 7);
-      const double chunk = 1.4 + 1.4 * unit(f.seed, i, 9);
-      cairo_rectangle(f.cr, -chunk, -chunk * 0.7, chunk * 2, chunk * 1.4);
-      cairo_restore(f.cr);
-      fillAndOutline(f.cr, withAlpha(rgb(0x3A2C20), std::min(1.0, fade * 2.5)),
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, a + t * 7);
+      const double chunk = 1.4 + 1.4 * unit(seed, i, 9);
+      cairo_rectangle(cr, -chunk, -chunk * 0.7, chunk * 2, chunk * 1.4);
+      cairo_restore(cr);
+      fillAndOutline(cr, withAlpha(rgb(0x3A2C20), std::min(1.0, fade * 2.5)),
                      withAlpha(INK, std::min(1.0, fade * 2.5)), 0.5);
     } else {
-      glow(f.cr, x, y, 3.2, FIRE_ORANGE, fade);
-      disc(f.cr, x, y, 1.2 * (1.2 - t));
-      setColour(f.cr, withAlpha(FIRE_WHITE, fade));
-      cairo_fill(f.cr);
+      glow(cr, x, y, 3.2, FIRE_ORANGE, fade);
+      disc(cr, x, y, 1.2 * (1.2 - t));
+      setColour(cr, withAlpha(FIRE_WHITE, fade));
+      cairo_fill(cr);
     }
   }
 }
@@ -1206,7 +1193,12 @@ void paintShot(cairo_t* cr, const PaintJob& job) {
       break;
     }
   const std::string_view kind = job.recipe.arg(0, "orb");
-  if (kind == "arrow")
+  if (kind == "trail") {
+    // Fading over the run, never wholly, so that no frame is empty.
+    const double left = 1 - job.progress() * 0.9;
+    shotTrail(cr, 0, w, cy, h * 0.95, rgb(0x1A1410), 0.35 * left);
+    shotTrail(cr, 0, w, cy, h * 0.7, tint, left);
+  } else if (kind == "arrow")
     arrowShot(cr, w, cy, false,
               has(id, "Snipers") ? rgb(0x40C050)
               : has(id, "_2_")   ? rgb(0xF0C030)
@@ -1283,8 +1275,6 @@ void paintEffect(cairo_t* cr, const PaintJob& job) {
     selection(f);
   else if (technique == "cage")
     cage(f);
-  else if (technique == "meteor")
-    meteor(f);
   else if (technique == "crater")
     crater(f);
   else if (technique == "terror")
@@ -1494,13 +1484,154 @@ Scene effectScene(const ArtEntry& entry) {
   return scene;
 }
 
+// A meteor, frame by frame, as a few pictures placed over one another.
+// Through the recipe's "fall" frames (those before its hit) a burning rock
+// streaks down from the upper right to the entry's anchor, leaving a column
+// of smoke in the air behind it that thickens as it drifts. Then it bursts
+// (the recipe's "burst" frames) and its glowing remains lie where it struck
+// while smoke rises from them in a column and the smoke of its fall,
+// shrinking, clears away by the last frame. The atlas keeps each picture
+// once and places it by a matrix in each frame; the painter draws a frame
+// whole from the same plan.
+struct MeteorPlan {
+  struct Picture {
+    double size;                          // design units square, about its anchor
+    std::function<void(cairo_t*)> paint;  // draws about (0, 0)
+  };
+  std::vector<Picture> pictures;
+  std::vector<std::vector<ScenePart>> frames;  // placed in page pixels from the entry's anchor
+};
+
+MeteorPlan meteorPlan(const ArtEntry& entry) {
+  const int frames = std::max(3, entry.frames);
+  const int fall = std::clamp(static_cast<int>(entry.recipe.number("fall", frames / 2.0)), 1, frames - 2);
+  const int bursts = std::clamp(static_cast<int>(entry.recipe.number("burst", 10)), 1, frames - fall);
+  const int after = frames - fall;
+  const std::uint32_t seed = seedOf(entry.id);
+  const double S = ART_SCALE;
+  MeteorPlan plan;
+  auto picture = [&](double size, std::function<void(cairo_t*)> paint) {
+    plan.pictures.push_back({size, std::move(paint)});
+    return static_cast<int>(plan.pictures.size() - 1);
+  };
+  const double len = std::hypot(METEOR_FROM_X, METEOR_FROM_Y);
+  int rock[3];
+  for (int look = 0; look < 3; ++look)
+    rock[look] = picture(150, [=](cairo_t* cr) {
+      cairo_scale(cr, 1.4, 1.4);
+      meteorRock(cr, 0, 0, METEOR_FROM_X / len, METEOR_FROM_Y / len, look, seed);
+    });
+  // Smoke of the fall, dark from the fire, and paler smoke rising after.
+  const int darkSmoke = picture(40, [](cairo_t* cr) { puff(cr, 0, 0, 18, rgb(0x4A4440), 0.8); });
+  const int paleSmoke = picture(40, [](cairo_t* cr) { puff(cr, 0, 0, 18, rgb(0x7A726A), 0.75); });
+  // What is left of the rock: glowing in its pit, then cooled to embers.
+  const int hotRemains = picture(36, [=](cairo_t* cr) {
+    glow(cr, 0, 0, 16, FIRE_ORANGE, 0.9);
+    meteorRock(cr, 0, 0, 0, -1, 1, seed);
+  });
+  const int coolRemains = picture(36, [](cairo_t* cr) {
+    glow(cr, 0, 0, 12, FIRE_DEEP, 0.6);
+    disc(cr, 0, 0, 6.5);
+    radialGradient(cr, -2, -2, 0, 8, {{0, rgb(0x8A4A20)}, {0.5, rgb(0x4A2A18)}, {1, rgb(0x1E1410)}});
+    cairo_fill_preserve(cr);
+    setColour(cr, INK);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+  });
+  std::vector<int> burst;
+  for (int i = 0; i < bursts; ++i) {
+    // The last burst has all but faded.
+    const double t = bursts > 1 ? i / double(bursts - 1) * 0.92 : 0;
+    burst.push_back(picture(entry.width, [=](cairo_t* cr) { meteorBurst(cr, seed, 0, 0, t); }));
+  }
+  // The rock's place in a frame of its fall, in page pixels from the anchor.
+  auto rockAt = [&](int frame) {
+    const double along = 1 - (frame - 1) / double(fall);
+    return std::pair{std::round(METEOR_FROM_X * along * S), std::round(METEOR_FROM_Y * along * S)};
+  };
+  auto place = [](int layer, double scale, double x, double y) {
+    return ScenePart{.layer = layer, .a = scale, .d = scale, .tx = x, .ty = y};
+  };
+  for (int frame = 1; frame <= frames; ++frame) {
+    std::vector<ScenePart> parts;
+    const int since = frame - fall;  // frames since the hit, from 1
+    // How much of the smoke is left: all of it until the burst is over,
+    // then it shrinks away by the last frame.
+    const double clearing =
+        since <= bursts ? 1.0 : std::max(0.0, 1 - (since - bursts) / double(std::max(1, after - bursts)));
+    // The column of the fall: a puff where the rock was in each earlier
+    // frame, swelling and drifting up as it ages.
+    for (int k = 1; k < std::min(frame, fall + 1); ++k) {
+      const int age = frame - k;
+      const auto [x, y] = rockAt(k);
+      const double grow = std::min(1.25, 0.3 + 0.06 * age) * clearing;
+      if (grow < 0.05) continue;
+      parts.push_back(place(darkSmoke, grow, x + std::round((unit(seed, k, 60) - 0.5) * 6 * S),
+                            y - std::round(0.8 * age * S)));
+    }
+    if (since <= 0) {
+      const auto [x, y] = rockAt(frame);
+      parts.push_back(place(rock[frame % 3], 1, x, y));
+      plan.frames.push_back(std::move(parts));
+      continue;
+    }
+    // The remains, under the burst and the smoke that rises from them.
+    parts.push_back(place(since <= bursts + 6 ? hotRemains : coolRemains, 1, 0, -2 * S));
+    // The column that rises from where it struck: a puff leaves the ground
+    // every other frame, rising and swelling as it goes.
+    for (int born = 2; born <= since; born += 2) {
+      const int age = since - born;
+      const double grow = std::min(1.6, 0.5 + 0.08 * age) * clearing;
+      if (grow < 0.05) continue;
+      const double sway = (unit(seed, static_cast<std::uint32_t>(born), 70) - 0.5) * 10;
+      parts.push_back(
+          place(paleSmoke, grow, std::round((sway + 0.3 * age) * S), std::round((-6 - 3.2 * age) * S)));
+    }
+    if (since <= bursts) parts.push_back(place(burst[static_cast<std::size_t>(since - 1)], 1, 0, 0));
+    plan.frames.push_back(std::move(parts));
+  }
+  return plan;
+}
+
+Scene meteorScene(const ArtEntry& entry) {
+  const MeteorPlan plan = meteorPlan(entry);
+  Scene scene;
+  for (const MeteorPlan::Picture& picture : plan.pictures) {
+    const int pixels = static_cast<int>(picture.size * ART_SCALE);
+    scene.layers.push_back({paintSurface(pixels, pixels, ART_SCALE,
+                                         [&](cairo_t* cr) {
+                                           cairo_translate(cr, picture.size / 2, picture.size / 2);
+                                           picture.paint(cr);
+                                         }),
+                            pixels / 2.0, pixels / 2.0});
+  }
+  scene.frames = plan.frames;
+  return scene;
+}
+
+void paintMeteor(cairo_t* cr, const PaintJob& job) {
+  const MeteorPlan plan = meteorPlan(job.entry);
+  const int frame = std::clamp(job.frame, 1, static_cast<int>(plan.frames.size()));
+  for (const ScenePart& part : plan.frames[static_cast<std::size_t>(frame - 1)]) {
+    cairo_save(cr);
+    cairo_translate(cr, job.entry.anchorX + part.tx / ART_SCALE, job.entry.anchorY + part.ty / ART_SCALE);
+    cairo_scale(cr, part.a, part.d);
+    plan.pictures[static_cast<std::size_t>(part.layer)].paint(cr);
+    cairo_restore(cr);
+  }
+}
+
 }  // namespace effect_art
 }  // namespace
 
-void addEffectScenes(SceneTable& table) { table.emplace("effect", effect_art::effectScene); }
+void addEffectScenes(SceneTable& table) {
+  table.emplace("effect", effect_art::effectScene);
+  table.emplace("meteor", effect_art::meteorScene);
+}
 
 void addEffectPainters(PainterTable& table) {
   table.emplace("effect", effect_art::paintEffect);
+  table.emplace("meteor", effect_art::paintMeteor);
   table.emplace("shot", effect_art::paintShot);
   table.emplace("barback", effect_art::paintBarBack);
   table.emplace("prompthand", effect_art::paintHand);

@@ -4,6 +4,7 @@
 // mission step and disposed when the actor goes or the mission ends.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,7 @@ using Sub = ids::ACTOR_SUBTYPE_ID;
 
 using actorview::TopDownActorViewBuilder;
 using veltmark::core::sharedAs;
+using veltmark::graphic::VltViewObject;
 using veltmark::graphic::VltViewObjectContainer;
 
 constexpr const char* OBJECTS = "objects";
@@ -231,6 +233,35 @@ void placeAt(const MissionApp::ViewPtr& picture, double x, double y) {
 }
 
 double side() { return MapView::MAP_TILE_SIDE; }
+
+// A step longer than this is no flight but the shot's first placing.
+constexpr double TRAIL_MAX_TILES = 4;
+
+// The streak a shot leaves over the step it has just flown, from (fromX,
+// fromY) to where its view stands now, laid under the shot and turned along
+// the way it went (its climb and fall included); it fades out by itself, so
+// that the last few steps read as one trail. Each streak spans at least its
+// own length and is stretched over a longer step.
+void addShotTrail(const MissionApp& app, const veltmark::tdengine::Projectile& projectile,
+                  VltViewObject& shot, double fromX, double fromY) {
+  const double dx = shot.get_x() - fromX, dy = shot.get_y() - fromY;
+  const double step = std::hypot(dx, dy);
+  if (step <= 0 || step > TRAIL_MAX_TILES * side() || !app.def) return;
+  const MissionApp::ViewPtr trail =
+      TopDownActorViewBuilder::createProjectileTrailGfx(&projectile, *app.def->visualManager);
+  if (!trail) return;
+  VltViewObjectContainer* layer = layerOf(app, PROJECTILES);
+  if (layer == nullptr) return;
+  const double length = trail->get_width();
+  if (length > 0 && step > length) trail->set_scaleX(step / length);
+  trail->set_rotation(std::atan2(dy, dx));
+  placeAt(trail, shot.get_x(), shot.get_y());
+  const int under = layer->getChildIndex(&shot);
+  if (under >= 0)
+    layer->addChildAt(trail, under);
+  else
+    layer->addChild(trail);
+}
 
 }  // namespace
 
@@ -676,7 +707,9 @@ void MissionApp::processProjectileBlock(double /*dt*/) {
   const auto views = projectilesViews;
   for (const auto& [projectile, view] : views) {
     if (!view) continue;
+    const double fromX = view->get_x(), fromY = view->get_y();
     placeAt(view, side() * projectile->x, side() * (projectile->y - projectile->z));
+    if (projectile->get_launched()) addShotTrail(*this, *projectile, *view, fromX, fromY);
     const auto smoke = projectile->getParameter("smoke");
     if (smoke && smoke->get_value() > 0) addSmokeParticle(view->get_x(), view->get_y());
     const std::string& subName = subNameOf(*projectile);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "actorview/BuildingView.h"
 #include "actorview/TowerView.h"
@@ -733,6 +735,145 @@ INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
                            return "Level" + std::to_string(info.param.level) +
                                   (std::string(info.param.regim) == "day" ? "ByDay" : "ByNight");
                          });
+
+// ---- Trails and the meteor's course ------------------------------------------
+
+// An arrow's own picture, with the streak drawn on it, is 24 px long; its
+// trail reaches on behind that, over the steps it has just flown.
+constexpr int ARROW_OWN_LENGTH = 24;
+constexpr int TRAIL_PROBE_FROM = ARROW_OWN_LENGTH + 2;
+constexpr int TRAIL_PROBE_TO = ARROW_OWN_LENGTH + 32;
+// Of the probes along that stretch (three abreast at each pixel), at least
+// this many show the trail over the ground.
+constexpr int TRAIL_MIN_PROBES = 12;
+// A sample shows a picture where it differs from the frame without it by
+// more than this (the three channels' differences summed).
+constexpr int TRAIL_CONTRAST = 30;
+
+TEST(BattleCapture, AnArrowInFlightLeavesATrailBehindIt) {
+  Battle battle(1, "day", BATTLE_SEED);
+  MissionApp& app = battle.app();
+  ASSERT_TRUE(app.processCommand("gold", "100000"));
+  const auto site = siteFor(app, "denTower");
+  ASSERT_TRUE(site);
+  ASSERT_TRUE(battle.mission().buildTower("denTower", site->first, site->second));
+  const auto layer = std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(
+      app.mapView->getLayer("projectiles"));
+  ASSERT_TRUE(layer);
+  const Rectangle screen = app.mapView->viewport ? *app.mapView->viewport : Rectangle{0, 0, 1024, 768};
+  // Each arrow's place on the stage in the frame before, and how many
+  // frames it has flown.
+  std::map<const veltmark::tdengine::Projectile*, std::pair<Point, int>> flown;
+  ViewPtr arrow;
+  Point head, before;
+  for (int frame = 0; frame < BATTLE_TICK_LIMIT && !arrow; ++frame) {
+    battle.runner->forceAttackIfAllowed();
+    battle.runner->frame();
+    std::map<const veltmark::tdengine::Projectile*, std::pair<Point, int>> now;
+    for (const auto& [projectile, view] : app.projectilesViews) {
+      if (!projectile->get_launched() || !subNameOf(*projectile).starts_with("denArrow")) continue;
+      const Point at = view->localToGlobal({0, 0});
+      const auto seen = flown.find(projectile);
+      const int frames = seen == flown.end() ? 1 : seen->second.second + 1;
+      now[projectile] = {at, frames};
+      // Three steps flown, far enough from the screen's edges to look behind.
+      if (!arrow && frames >= 4 && at.x > screen.x + 80 && at.y > screen.y + 80 &&
+          at.x < screen.right() - 80 && at.y < screen.bottom() - 80) {
+        arrow = view;
+        head = at;
+        before = seen->second.first;
+      }
+    }
+    flown = std::move(now);
+  }
+  ASSERT_TRUE(arrow) << "no arrow flew three steps on screen";
+  const auto with = battle.redraw();
+  battle.keep(*with, "trail_level1_day.png");
+  // The same frame with the trails hidden: the shots stay, and the ground.
+  std::vector<ViewPtr> hidden;
+  for (int i = 0; i < layer->get_numChildren(); ++i) {
+    const ViewPtr child = layer->getChildAt(i);
+    const bool shot = std::any_of(app.projectilesViews.begin(), app.projectilesViews.end(),
+                                  [&](const auto& entry) { return entry.second == child; });
+    if (!shot && child->get_visible()) {
+      child->set_visible(false);
+      hidden.push_back(child);
+    }
+  }
+  const auto without = battle.redraw();
+  for (const ViewPtr& child : hidden) child->set_visible(true);
+  battle.keep(*without, "trail_level1_day_without.png");
+
+  const double dx = head.x - before.x, dy = head.y - before.y, step = std::hypot(dx, dy);
+  ASSERT_GT(step, 0);
+  const double ux = dx / step, uy = dy / step;
+  int probes = 0, showing = 0;
+  for (int back = TRAIL_PROBE_FROM; back <= TRAIL_PROBE_TO; ++back)
+    for (int across : {-1, 0, 1}) {
+      const int x = static_cast<int>(std::lround(head.x - ux * back - uy * across));
+      const int y = static_cast<int>(std::lround(head.y - uy * back + ux * across));
+      if (x < 0 || y < 0 || x >= with->width() || y >= with->height()) continue;
+      ++probes;
+      const std::uint32_t p = with->getPixel32(x, y), q = without->getPixel32(x, y);
+      int difference = 0;
+      for (int shift : {16, 8, 0})
+        difference += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+      showing += difference > TRAIL_CONTRAST;
+    }
+  std::cout << "an arrow at (" << head.x << ", " << head.y << ") flying (" << ux << ", " << uy
+            << "): its trail shows at " << showing << " of " << probes << " probes behind it\n";
+  EXPECT_GE(showing, TRAIL_MIN_PROBES) << "no trail behind the arrow";
+}
+
+// The meteor as a player follows it at play speed (a frame a tick): its
+// picture shows for a second and more from the cast (it falls through the
+// ticks before its hit, bursts and smokes after), and the scorch its hit
+// leaves on the ground still lies there a second and a third after the hit
+// and is gone within four.
+constexpr int METEOR_MIN_FRAMES_SHOWN = 30;
+constexpr int METEOR_SHOWS = 100;
+constexpr int SCORCH_STILL_AFTER = 40;
+constexpr int SCORCH_GONE_AFTER = 120;
+constexpr int SCORCH_SHOWS = 400;
+
+TEST(BattleCapture, TheMeteorShowsForASecondAndItsScorchLiesAndFades) {
+  Battle battle(6, "day");
+  MissionApp& app = battle.app();
+  ASSERT_TRUE(app.processCommand("mana", "100000"));
+  const auto blasts =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("blasts"));
+  const auto ground =
+      std::dynamic_pointer_cast<veltmark::graphic::VltViewObjectContainer>(app.mapView->getLayer("ground"));
+  ASSERT_TRUE(blasts && ground);
+  const int marks = ground->get_numChildren();
+  ASSERT_TRUE(battle.mission().activateSpell("meteorSpell", 12, 19));
+  ASSERT_GT(blasts->get_numChildren(), 0);
+  const ViewPtr meteor = blasts->getChildAt(blasts->get_numChildren() - 1);
+  int shown = 0, frame = 0, hitAt = -1;
+  ViewPtr scorch;
+  for (; frame < SCORCH_GONE_AFTER * 2; ++frame) {
+    if (!meteor->get_disposed() && battle.measure(meteor, COVERING).pixels > METEOR_SHOWS) ++shown;
+    if (!scorch && ground->get_numChildren() > marks) {
+      scorch = ground->getChildAt(ground->get_numChildren() - 1);
+      hitAt = frame;
+    }
+    for (const int kept : {10, 26, 40})
+      if (frame == kept) battle.keep(*battle.redraw(), "meteor_frame" + std::to_string(kept) + ".png");
+    if (scorch && frame - hitAt == SCORCH_STILL_AFTER) {
+      battle.keep(*battle.redraw(), "meteor_scorch.png");
+      EXPECT_FALSE(scorch->get_disposed()) << "the scorch is gone " << SCORCH_STILL_AFTER << " frames after";
+      if (!scorch->get_disposed()) {
+        EXPECT_GT(battle.measure(scorch, COVERING).pixels, SCORCH_SHOWS) << "the scorch";
+      }
+    }
+    if (scorch && frame - hitAt >= SCORCH_GONE_AFTER) break;
+    battle.runner->frame();
+  }
+  std::cout << "the meteor shows in " << shown << " frames; its scorch came at frame " << hitAt << "\n";
+  EXPECT_GE(shown, METEOR_MIN_FRAMES_SHOWN) << "the meteor";
+  ASSERT_TRUE(scorch) << "no scorch";
+  EXPECT_TRUE(scorch->get_disposed()) << "the scorch still lies " << SCORCH_GONE_AFTER << " frames after";
+}
 
 // ---- The night lit by its fires ---------------------------------------------
 
