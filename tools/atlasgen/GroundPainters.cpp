@@ -36,7 +36,7 @@ Soil soilOf(std::string_view kind) {
   // Red sandstone: terracotta darker than the dust about it, so that the
   // raised ground reads as rock and not as more dust.
   if (kind == "sandstone")
-    return {rgb(0x5E2A1C), rgb(0x9C5236), rgb(0x82402A), rgb(0x341610), rgb(0xC88860), 0.8};
+    return {rgb(0x7C3826), rgb(0xC46C46), rgb(0xA4563A), rgb(0x48200F), rgb(0xE4A474), 0.8};
   return {rgb(0x3A6A2A), rgb(0x5E9440), rgb(0x6E8A34), rgb(0x264A1C), rgb(0x86B85A)};  // grass
 }
 

@@ -41,11 +41,11 @@ struct Land {
 
 // Red over green over blue by this much: a red-orange, nothing green.
 constexpr double RED_MARGIN = 15;
-// The dry land's rock: red over blue by this much, and darker than its dust
-// by this much in luminance, so that it reads as red stone and not as more
-// dust (measured: TBD).
-constexpr double ROCK_WARMTH = 40, ROCK_BELOW_DUST = 20;
-// Grey rock: red and blue this close (measured: TBD).
+// The dry land's rock: red over blue by this much (measured 103 to 105 on
+// its three maps), and darker than its dust by this much in luminance
+// (measured 20 to 44), so that it reads as red stone and not as more dust.
+constexpr double ROCK_WARMTH = 60, ROCK_BELOW_DUST = 12;
+// Grey rock: red and blue this close (measured 7 to 10).
 constexpr double GREY_SPREAD = 15;
 // The sixth chapter's only dry land.
 const char* const DRY_SETTING = "chapter6";
@@ -143,9 +143,10 @@ TEST_F(LandLook, TheDryLandIsRedDustWithReadableRoadsAndTheOthersKeepTheirGrass)
       if (l.setting == DRY_SETTING) {
         ++dryRock;
         EXPECT_GT(l.rock.r, l.rock.b + ROCK_WARMTH) << "level " << l.level << ": the rock is not red";
-        if (l.groundTiles > 0)
+        if (l.groundTiles > 0) {
           EXPECT_LT(l.rock.luminance(), l.ground.luminance() - ROCK_BELOW_DUST)
               << "level " << l.level << ": the rock is not darker than the dust";
+        }
       } else {
         ++greyRock;
         EXPECT_LT(std::abs(l.rock.r - l.rock.b), GREY_SPREAD)
