@@ -33,6 +33,10 @@ Soil soilOf(std::string_view kind) {
   // Dry red-ochre dust, coarse-grained: a smooth tone over a tile's width
   // would show the tiles' own shapes, and a holy place's glow repeat on it.
   if (kind == "dust") return {rgb(0x8E4428), rgb(0xC8824E), rgb(0xB47650), rgb(0x6A3220), rgb(0xE0B884), 2.5};
+  // Red sandstone: terracotta darker than the dust about it, so that the
+  // raised ground reads as rock and not as more dust.
+  if (kind == "sandstone")
+    return {rgb(0x7C3826), rgb(0xC46C46), rgb(0xA4563A), rgb(0x48200F), rgb(0xE4A474), 0.8};
   return {rgb(0x3A6A2A), rgb(0x5E9440), rgb(0x6E8A34), rgb(0x264A1C), rgb(0x86B85A)};  // grass
 }
 
@@ -77,7 +81,23 @@ void drawDetails(cairo_t* cr, std::string_view kind, const Soil& soil, double w,
       kit::setColour(cr, kit::withAlpha(rgb(0xD8C08A), 0.75));
       cairo_set_line_width(cr, 0.45);
       cairo_stroke(cr);
-    } else if (kind == "rock" || kind == "dust") {
+    } else if (kind == "sandstone" && pick < 0.35) {
+      // A ledge of the layered stone: a short level stroke of shade with a
+      // lit lip above it, both thinning out at their ends.
+      const double half = 2.5 + kit::unit(seed, i, 13) * 3.5;
+      const double x0 = std::max(3.0, x - half), x1 = std::min(w - 3, x + half);
+      const double tilt = (kit::unit(seed, i, 14) - 0.5) * 0.8;
+      cairo_move_to(cr, x0, y - tilt);
+      cairo_curve_to(cr, x0 + (x1 - x0) / 3, y + 0.4, x1 - (x1 - x0) / 3, y - 0.3, x1, y + tilt);
+      kit::setColour(cr, kit::withAlpha(soil.detailDark, 0.5));
+      cairo_set_line_width(cr, 0.8);
+      cairo_stroke(cr);
+      cairo_move_to(cr, x0 + 0.8, y - tilt - 0.8);
+      cairo_line_to(cr, x1 - 0.8, y + tilt - 0.8);
+      kit::setColour(cr, kit::withAlpha(soil.detailLight, 0.4));
+      cairo_set_line_width(cr, 0.5);
+      cairo_stroke(cr);
+    } else if (kind == "rock" || kind == "dust" || kind == "sandstone") {
       // Rock, and the dust's other details: its pebbles and a rare sun
       // crack (more of them draw a net of cells a tile wide).
       if (pick < (kind == "dust" ? 0.88 : 0.6)) {
@@ -264,9 +284,10 @@ void paintWang(cairo_t* cr, const PaintJob& job) {
     return kit::mix(c, soil.patch, clamp01(patch - 0.5) * 0.6);
   });
   cairo_scale(cr, 1 / enlarged, 1 / enlarged);
-  // The dust's even tone takes more pebbles and tufts to read as ground.
-  const int details =
-      (kind == "dust" ? 9 : 5) + static_cast<int>(kit::unit(own, 1) * (kind == "dust" ? 6 : 4));
+  // The dust's even tone takes more pebbles and tufts to read as ground,
+  // the sandstone's more ledges to read as layered.
+  const bool busy = kind == "dust" || kind == "sandstone";
+  const int details = (busy ? 9 : 5) + static_cast<int>(kit::unit(own, 1) * (busy ? 6 : 4));
   drawDetails(cr, kind, soil, w, ht, own, details);
 }
 

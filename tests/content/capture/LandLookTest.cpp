@@ -1,7 +1,8 @@
 // Each chapter's battlefield looks like its land: the lowest upland of the
-// dry sixth chapter (levels 16 to 18) is red dust, not meadow, while the
-// other chapters keep their grass; and wherever the ground's hue is close
-// to the road's, the road still stands out from it by its brightness.
+// dry sixth chapter (levels 16 to 18) is red dust, not meadow, and its
+// rock red sandstone darker than the dust, while the other chapters keep
+// their grass and grey rock; and wherever the ground's hue is close to the
+// road's, the road still stands out from it by its brightness.
 // Measured on the map pictures as the game draws them (kept as
 // Map_<n>.png by the map captures), per map: the mean colour of the
 // open tiles of each kind, away from map objects and from other kinds.
@@ -28,18 +29,24 @@ struct Colour3 {
   double luminance() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
 };
 
-// The mean colours of one map's open ground and road.
+// The mean colours of one map's open ground, road and rock.
 struct Land {
   int level = 0;
   std::string setting;
-  Colour3 ground, road;
-  int groundTiles = 0, roadTiles = 0;
+  Colour3 ground, road, rock;
+  int groundTiles = 0, roadTiles = 0, rockTiles = 0;
   double contrast() const { return std::abs(ground.luminance() - road.luminance()); }
   double distance() const { return std::hypot(ground.r - road.r, ground.g - road.g, ground.b - road.b); }
 };
 
 // Red over green over blue by this much: a red-orange, nothing green.
 constexpr double RED_MARGIN = 15;
+// The dry land's rock: red over blue by this much (measured 103 to 105 on
+// its three maps), and darker than its dust by this much in luminance
+// (measured 20 to 44), so that it reads as red stone and not as more dust.
+constexpr double ROCK_WARMTH = 60, ROCK_BELOW_DUST = 12;
+// Grey rock: red and blue this close (measured 7 to 10).
+constexpr double GREY_SPREAD = 15;
 // The sixth chapter's only dry land.
 const char* const DRY_SETTING = "chapter6";
 
@@ -73,7 +80,9 @@ class LandLook : public ::testing::Test, protected map_picture::MapPictureScene 
     for (int r = 1; r + 1 < rows; ++r)
       for (int c = 1; c + 1 < cols; ++c) {
         const std::string kind = kindAt(c, r);
-        if ((kind != "grass" && kind != "road") || blocked[static_cast<std::size_t>(r * cols + c)]) continue;
+        if ((kind != "grass" && kind != "road" && kind != "rock") ||
+            blocked[static_cast<std::size_t>(r * cols + c)])
+          continue;
         // The road's tiles between road only, clear of the walls' faces and
         // shadows; the upland's anywhere, by their middles, which no strip
         // or wall lip reaches.
@@ -94,12 +103,14 @@ class LandLook : public ::testing::Test, protected map_picture::MapPictureScene 
             sum.r += (p >> 16) & 0xFF, sum.g += (p >> 8) & 0xFF, sum.b += p & 0xFF;
             ++n;
           }
-        Colour3& mean = kind == "road" ? land.road : land.ground;
-        int& count = kind == "road" ? land.roadTiles : land.groundTiles;
+        Colour3& mean = kind == "road" ? land.road : kind == "rock" ? land.rock : land.ground;
+        int& count = kind == "road" ? land.roadTiles : kind == "rock" ? land.rockTiles : land.groundTiles;
         mean.r += sum.r / n, mean.g += sum.g / n, mean.b += sum.b / n;
         ++count;
       }
-    for (auto [mean, count] : {std::pair{&land.ground, land.groundTiles}, {&land.road, land.roadTiles}})
+    for (auto [mean, count] : {std::pair{&land.ground, land.groundTiles},
+                               {&land.road, land.roadTiles},
+                               {&land.rock, land.rockTiles}})
       if (count > 0) mean->r /= count, mean->g /= count, mean->b /= count;
     closeMission();
     return land;
@@ -115,9 +126,9 @@ TEST_F(LandLook, TheDryLandIsRedDustWithReadableRoadsAndTheOthersKeepTheirGrass)
     const Land& l = lands.back();
     std::printf(
         "level %2d %-9s ground %3.0f %3.0f %3.0f (%3d tiles) road %3.0f %3.0f %3.0f (%3d tiles) "
-        "luminance contrast %5.1f, colour distance %5.1f\n",
+        "rock %3.0f %3.0f %3.0f (%3d tiles) luminance contrast %5.1f, colour distance %5.1f\n",
         l.level, l.setting.c_str(), l.ground.r, l.ground.g, l.ground.b, l.groundTiles, l.road.r, l.road.g,
-        l.road.b, l.roadTiles, l.contrast(), l.distance());
+        l.road.b, l.roadTiles, l.rock.r, l.rock.g, l.rock.b, l.rockTiles, l.contrast(), l.distance());
   }
   // What tells a green chapter's road from its grass: its colour distance,
   // hue and brightness together (measured at 50 to 71), of which the
@@ -126,8 +137,22 @@ TEST_F(LandLook, TheDryLandIsRedDustWithReadableRoadsAndTheOthersKeepTheirGrass)
   // the colours do elsewhere: its contrast at least the largest a green
   // chapter has, and the colour distance no less than the smallest.
   double greenLeastDistance = 255, greenMostContrast = 0;
-  int dry = 0;
+  int dry = 0, dryRock = 0, greyRock = 0;
   for (const Land& l : lands) {
+    if (l.rockTiles > 0) {
+      if (l.setting == DRY_SETTING) {
+        ++dryRock;
+        EXPECT_GT(l.rock.r, l.rock.b + ROCK_WARMTH) << "level " << l.level << ": the rock is not red";
+        if (l.groundTiles > 0) {
+          EXPECT_LT(l.rock.luminance(), l.ground.luminance() - ROCK_BELOW_DUST)
+              << "level " << l.level << ": the rock is not darker than the dust";
+        }
+      } else {
+        ++greyRock;
+        EXPECT_LT(std::abs(l.rock.r - l.rock.b), GREY_SPREAD)
+            << "level " << l.level << ": the rock is not grey";
+      }
+    }
     if (l.groundTiles == 0) continue;
     if (l.setting == DRY_SETTING) {
       ++dry;
@@ -142,6 +167,8 @@ TEST_F(LandLook, TheDryLandIsRedDustWithReadableRoadsAndTheOthersKeepTheirGrass)
     }
   }
   EXPECT_EQ(dry, 3) << "the dry chapter's three maps, each with dust in view";
+  EXPECT_GE(dryRock, 1) << "no rock in view on the dry land";
+  EXPECT_GE(greyRock, 1) << "no rock in view elsewhere";
   ASSERT_GT(greenMostContrast, 0) << "no green chapter's road measured";
   for (const Land& l : lands) {
     if (l.setting != DRY_SETTING || l.groundTiles == 0) continue;
