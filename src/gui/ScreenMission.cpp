@@ -22,6 +22,7 @@
 #include "metagame/SkillTreeSet.h"
 #include "mission/Mission.h"
 #include "mission/MissionAppDef.h"
+#include "mission/MissionAtlases.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
 #include "mission/stats/MissionStats.h"
@@ -49,10 +50,6 @@ constexpr const char* TERROR_SPELL = "terrorSpell";
 constexpr const char* TRACE_SKIP_DEVICE = "missionApp.missionControl.skipDeviceProces: ";
 constexpr const char* NIGHT_HELP = "aa11";
 constexpr const char* GEM_HELP = "aa12";
-// The chapters' boss levels (0-based) and their atlases.
-constexpr std::pair<std::int32_t, const char*> BOSS_ATLASES[] = {
-    {2, "boss_1"},  {5, "boss_2"},  {8, "boss_3"}, {11, "boss_4"},
-    {14, "boss_5"}, {17, "boss_6"}, {20, "boss_7"}};
 constexpr double LETTER_DRAG_OFF = -10;
 
 std::string twoDigits(std::int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -90,7 +87,7 @@ std::optional<std::string> ScreenMission::getUplandAltasName(std::int32_t level)
 
 std::vector<std::string> ScreenMission::atlasNames(std::int32_t level) {
   std::vector<std::string> names;
-  names.emplace_back(level < 21 ? "object" : "object_d");
+  names.push_back(mission::actorAtlasOf(level));
   names.emplace_back(mission::MapView::KIT_ATLAS);
   names.emplace_back("interface");
   // The tutorial's panels, which steps put on this screen, lie there.
@@ -104,8 +101,7 @@ std::vector<std::string> ScreenMission::atlasNames(std::int32_t level) {
     if (name) names.push_back(*name);
   names.emplace_back("scrinapp");
   if (level < 4) names.emplace_back("lock");
-  for (const auto& [bossLevel, atlas] : BOSS_ATLASES)
-    if (bossLevel == level) names.emplace_back(atlas);
+  if (const auto boss = mission::bossAtlasOf(level)) names.push_back(*boss);
   return names;
 }
 

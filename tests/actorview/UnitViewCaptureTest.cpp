@@ -19,6 +19,7 @@
 
 #include "UnitViewFixture.h"
 #include "actorview/UnitView.h"
+#include "actorview/UnitViewBuilder.h"
 #include "actorview/ViewCapture.h"
 #include "platform/display/BitmapData.h"
 #include "render/HeadlessLayerScene.h"
@@ -36,7 +37,8 @@ class UnitViewCapture : public testing::UnitViewTest, protected render::test::He
 
   void SetUp() override {
     UnitViewTest::SetUp();
-    ASSERT_TRUE(buildScene(std::vector<std::string>{"object", "mapkit"}));
+    // The dwarves lie in the last levels' atlas only.
+    ASSERT_TRUE(buildScene(std::vector<std::string>{"object", "object_d", "mapkit"}));
     const ViewManagerPtr views = HeadlessLayerScene::manager;
     shadows = createSpriteOf(*views);
     objects = createSpriteOf(*views);
@@ -288,6 +290,62 @@ TEST_F(UnitViewCapture, BarsAreSmallMarksAndShadowsFallToTheLowerRightOfTheHeroe
     EXPECT_GT(cy / weight, uy + 0.5) << "the shadow falls below the feet";
     EXPECT_LT(deepest, 0.6) << "the shadow is a veil, not a blot";
   }
+}
+
+// A fall kept on the sheet at a lower density shows at its full size: the
+// first frame of a rendered hero's fall (he has not begun to sag) covers
+// the screen as his walking picture does, on the same place.
+TEST_F(UnitViewCapture, AFallKeptAtALowerDensityShowsAtItsFullSize) {
+  const UnitViewBuilder builder;
+  const auto views = HeadlessLayerScene::manager;
+  auto walking = builder.createWalkingView(views, "peasant");
+  auto falling = builder.createWalkingDeathView(views, "peasant");
+  ASSERT_TRUE(walking && falling);
+  constexpr double WALK_X = 100, FALL_X = 300, Y = 200;
+  for (const auto& [view, x] : {std::pair{walking, WALK_X}, std::pair{falling, FALL_X}}) {
+    // Heading a little east of south: the walking set shows its south
+    // picture, and the fall (two-sided) is not mirrored.
+    view->set_rotation(std::numbers::pi / 2 - 0.1);
+    view->get_image()->set_x(x);
+    view->get_image()->set_y(Y);
+    objects->addChild(view->get_image());
+  }
+  auto* fall = dynamic_cast<veltmark::graphic::IVltAnimation*>(falling->get_curPhaseImage().get());
+  ASSERT_NE(fall, nullptr);
+  fall->gotoFrame(1);
+  fall->stop();
+  layer->processRender(*views);
+  stage->step();
+  const auto frame = stage->capture();
+  ASSERT_TRUE(frame);
+  // The opaque box of what differs from the black stage about a place.
+  struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  };
+  auto boxAbout = [&](double cx) {
+    Box box;
+    for (int y = static_cast<int>(Y) - 120; y < Y + 20; ++y)
+      for (int x = static_cast<int>(cx) - 60; x < cx + 60; ++x)
+        if ((frame->getPixel32(x, y) & 0xFFFFFF) != 0) {
+          box.x0 = std::min(box.x0, x - static_cast<int>(cx));
+          box.x1 = std::max(box.x1, x - static_cast<int>(cx));
+          box.y0 = std::min(box.y0, y);
+          box.y1 = std::max(box.y1, y);
+        }
+    return box;
+  };
+  const Box walk = boxAbout(WALK_X), down = boxAbout(FALL_X);
+  ASSERT_GE(walk.x1, walk.x0);
+  ASSERT_GE(down.x1, down.x0) << "the fall shows nothing";
+  EXPECT_GE(walk.y1 - walk.y0, 30) << "a peasant stands at least 30 pixels tall";
+  // Within a stored pixel (two of the screen's at this size) at each edge.
+  EXPECT_NEAR(down.y1 - down.y0, walk.y1 - walk.y0, 4);
+  EXPECT_NEAR(down.x1 - down.x0, walk.x1 - walk.x0, 4);
+  EXPECT_NEAR(down.y1, walk.y1, 3) << "the feet stand on the same place";
+  EXPECT_NEAR((down.x0 + down.x1) / 2.0, (walk.x0 + walk.x1) / 2.0, 3);
+  EXPECT_TRUE(view_capture::keepPng(*frame, "unitviews-fall-density.png"));
+  walking->dispose();
+  falling->dispose();
 }
 
 }  // namespace

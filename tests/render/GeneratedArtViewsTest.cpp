@@ -8,6 +8,7 @@
 
 #include "app/base/ScreenConstKX5.h"
 #include "atlasgen/ArtCatalogue.h"
+#include "atlasgen/AtlasBuilder.h"
 #include "ids/IMG_ID.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
@@ -79,7 +80,8 @@ TEST_F(GeneratedArtViews, EveryCatalogueIdResolvesToAViewOfItsKindAndFrameCount)
         auto view = manager->createAnimation(entry.id);
         auto* animation = dynamic_cast<veltmark::graphic::IVltAnimation*>(view.get());
         ASSERT_NE(animation, nullptr);
-        if (entry.kind == ArtKind::Frames) {
+        // An animation kept at a lower density plays as a parts animation.
+        if (entry.kind == ArtKind::Frames && tools::atlasgen::storedReduction(entry) == 1) {
           EXPECT_NE(dynamic_cast<veltmark::graphic::VltRasterAnimationNME*>(view.get()), nullptr);
         } else {
           EXPECT_NE(dynamic_cast<veltmark::graphic::VltPartsAnimationNME*>(view.get()), nullptr);

@@ -2,8 +2,10 @@
 // the generated atlases, as a picture where a view makes a bitmap of it and
 // as an animation where it makes an animation. The shots the views fly are
 // short and hang from their head; a beam stretched from its tower to its
-// target ends at the target; a seized building changes its shape.
+// target ends at the target; a seized building changes its shape; each
+// level's atlases hold every hero its waves bring.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <map>
@@ -21,11 +23,13 @@
 #include "actorview/TopDownActorViewBuilder.h"
 #include "actorview/TowerView.h"
 #include "actorview/UnitHpBar.h"
+#include "actorview/UnitViewBuilder.h"
 #include "actorview/ViewConstruction.h"
 #include "atlasgen/ArtCatalogue.h"
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/Painters.h"
 #include "ids/IMG_ID.h"
+#include "mission/MissionAtlases.h"
 #include "tools/ArtMeasure.h"
 #include "tools/ViewArt.h"
 #include "veltmark/actor/Property.h"
@@ -317,6 +321,74 @@ TEST(ActorViewArt, ASeizedBuildingChangesItsShape) {
     ++kinds;
   }
   EXPECT_EQ(kinds, 13);
+}
+
+// The heroes' pictures lie only in the atlases of the levels that send them
+// (the mission's one object sheet cannot hold them all). Every unit a
+// level's waves can bring, and every unit those bring with them (a second
+// phase, a summons, what leaves a box when its bearer falls), finds every
+// picture of its kind in the atlases that level loads.
+TEST(ActorViewArt, EveryLevelsAtlasesHoldThePicturesOfEveryHeroItsWavesBring) {
+  const auto catalogue = view_art::artCatalogue();
+  std::map<std::string, std::set<std::string>> atlasesOf;
+  for (const auto& atlas : catalogue.atlases)
+    for (const auto& entry : atlas.entries)
+      if (entry.id.starts_with("UNIT_")) atlasesOf[entry.id].insert(atlas.name);
+  pugi::xml_document actors, spawners;
+  ASSERT_TRUE(actors.load_file((std::string(VELTMARK_DEFS_DIR) + "/Actors.xml").c_str()));
+  ASSERT_TRUE(spawners.load_file((std::string(VELTMARK_DEFS_DIR) + "/SpawnerDefs.xml").c_str()));
+  std::map<std::string, std::set<std::string>> brings;
+  for (const auto& actor : actors.select_nodes("//actor[@name='unit']"))
+    for (const auto& reference : actor.node().select_nodes(".//actorReference[@name='unit']"))
+      brings[actor.node().attribute("subName").value()].insert(reference.node().attribute("subName").value());
+  // The kinds whose pictures a unit's views ask for ("UNIT_Knight_").
+  const actorview::UnitViewBuilder builder;
+  auto kindsOf = [&](const std::string& subName) {
+    auto manager = veltmark::core::create<RecordingViewManager>();
+    builder.createStartView(manager, subName);
+    builder.createWalkingView(manager, subName);
+    builder.createWalkingDeathView(manager, subName);
+    builder.createFlyingView(manager, subName);
+    builder.createFlyingDeathView(manager, subName);
+    builder.createTransformView(manager, subName);
+    std::set<std::string> kinds;
+    for (const auto& request : manager->requests)
+      if (request.id.starts_with("UNIT_")) kinds.insert(request.id.substr(0, request.id.find('_', 5) + 1));
+    return kinds;
+  };
+  int levels = 0;
+  std::set<std::string> bosses;
+  for (const auto& definition : spawners.child("spawners").child("spawnerDefs").children("spawnerDef")) {
+    const std::string name = definition.attribute("name").value();
+    const int level = std::stoi(name.substr(5)) - 1;
+    SCOPED_TRACE(name);
+    ++levels;
+    std::set<std::string> loaded{mission::actorAtlasOf(level)};
+    if (const auto boss = mission::bossAtlasOf(level)) loaded.insert(*boss);
+    std::set<std::string> units;
+    std::vector<std::string> open;
+    for (const auto& unit : definition.select_nodes(".//unit"))
+      open.emplace_back(unit.node().attribute("actorSubName").value());
+    while (!open.empty()) {
+      const std::string unit = open.back();
+      open.pop_back();
+      if (!units.insert(unit).second) continue;
+      for (const std::string& brought : brings[unit]) open.push_back(brought);
+    }
+    for (const std::string& unit : units)
+      for (const std::string& kind : kindsOf(unit))
+        for (auto it = atlasesOf.lower_bound(kind); it != atlasesOf.end() && it->first.starts_with(kind);
+             ++it) {
+          const bool held = std::any_of(it->second.begin(), it->second.end(),
+                                        [&](const std::string& atlas) { return loaded.contains(atlas); });
+          EXPECT_TRUE(held) << unit << ": " << it->first << " lies in none of the level's atlases";
+          for (const std::string& atlas : it->second)
+            if (atlas.starts_with("boss_")) bosses.insert(it->first);
+        }
+  }
+  EXPECT_EQ(levels, 24);
+  // The boss atlases are used: the bosses lie there.
+  EXPECT_FALSE(bosses.empty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "atlasgen/Canvas.h"
 #include "atlasgen/Painters.h"
 #include "atlasgen/SheetPacker.h"
+#include "tools/AtlasReader.h"
 
 namespace {
 
@@ -182,6 +186,62 @@ TEST(SheetPacking, TilesStayInsideTheSheetWithoutOverlapAndTallOnesLieDown) {
 TEST(SheetPacking, RefusesWhatCannotFit) {
   EXPECT_THROW(packSheet({{300, 10}}, 256), std::runtime_error);
   EXPECT_THROW(packSheet(std::vector<TileSize>(40, {60, 60}), 256), std::runtime_error);
+}
+
+// An animation kept at a lower density lies on the sheet reduced, as a
+// parts animation whose one part a frame is placed back at its size: read
+// back, each frame has the full picture's size and anchor and nearly its
+// pixels. A density that does not divide the art's scale names the entry.
+TEST(LowerDensity, AnAnimationIsStoredReducedAndReadsBackAtItsSize) {
+  const IdTables tables;
+  const ArtCatalogue catalogue = parseArtCatalogue(R"(
+atlas full obj
+atlas half obj
+atlas bad obj
+art full Burst anim 3 24x24 center effect #F08030 effect:burst
+art half Burst anim 3 24x24 center effect #F08030 effect:burst,density=1
+art bad Burst anim 3 24x24 center effect #F08030 effect:burst,density=3
+)",
+                                                   tables);
+  const auto folder = std::filesystem::temp_directory_path() / "veltmark-lower-density";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"full", "half"}) {
+    const AtlasFiles files = buildAtlas(*catalogue.findAtlas(name));
+    std::ofstream(folder / (std::string(name) + ".png"), std::ios::binary) << files.png;
+    std::ofstream(folder / (std::string(name) + ".json"), std::ios::binary) << files.json;
+    std::ofstream(folder / (std::string(name) + "_data.bin"), std::ios::binary) << files.bin;
+  }
+  const auto full = atlas_reader::readAtlas(folder, "full"), half = atlas_reader::readAtlas(folder, "half");
+  EXPECT_EQ(full.resources.at("Burst").kind, 1);
+  EXPECT_EQ(half.resources.at("Burst").kind, 2);
+  for (int frame = 0; frame < 3; ++frame) {
+    const auto a = atlas_reader::framePicture(full, "Burst", frame);
+    const auto b = atlas_reader::pagePicture(half, "Burst", frame);
+    // Trimmed to what shows, a reduced picture's edges round out to its
+    // next stored pixel, two of the full picture's.
+    EXPECT_NEAR(b.width, a.width, 2) << frame;
+    EXPECT_NEAR(b.height, a.height, 2) << frame;
+    EXPECT_NEAR(b.anchorX, a.anchorX, 2) << frame;
+    EXPECT_NEAR(b.anchorY, a.anchorY, 2) << frame;
+    double difference = 0;
+    int counted = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+      for (int x = 0; x < std::min(a.width, b.width); ++x) {
+        const int dx = x - a.anchorX + b.anchorX, dy = y - a.anchorY + b.anchorY;
+        if (dx < 0 || dy < 0 || dx >= b.width || dy >= b.height) continue;
+        difference += std::abs(int(a.pixel(x, y) & 0xFF) - int(b.pixel(dx, dy) & 0xFF));
+        ++counted;
+      }
+    ASSERT_GT(counted, 0);
+    EXPECT_LT(difference / counted, 24) << "frame " << frame << ": the reduced picture is not the picture";
+  }
+  try {
+    buildAtlas(*catalogue.findAtlas("bad"));
+    ADD_FAILURE() << "a density of 3 was taken";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("Burst"), std::string::npos) << error.what();
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // Pictures with the same size and pixels share a tile, numbered in the

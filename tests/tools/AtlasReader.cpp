@@ -223,12 +223,18 @@ Atlas readAtlas(const std::filesystem::path& folder, const std::string& name, Sh
       for (int k = 0; k < n; ++k) {
         const int m = at(r);
         std::vector<int> parts;
+        double scale = 1;
         for (int e = 0; e < m; ++e) {
           const std::size_t entry = static_cast<std::size_t>(at(r + 1 + static_cast<std::size_t>(e)));
-          if (entry * 7 >= atlas.frameData.size()) throw std::runtime_error("frame data out of range");
+          if (entry * 7 + 6 >= atlas.frameData.size()) throw std::runtime_error("frame data out of range");
           parts.push_back(static_cast<int>(atlas.frameData[entry * 7]));
+          const double* matrix = &atlas.frameData[entry * 7 + 1];
+          if (m == 1 && matrix[0] == matrix[3] && matrix[0] >= 1 && matrix[1] == 0 && matrix[2] == 0 &&
+              matrix[4] == 0 && matrix[5] == 0)
+            scale = matrix[0];
         }
         resource.frames.push_back(parts);
+        resource.scales.push_back(scale);
         r += 1 + static_cast<std::size_t>(m);
       }
     } else {
@@ -240,7 +246,9 @@ Atlas readAtlas(const std::filesystem::path& folder, const std::string& name, Sh
   return atlas;
 }
 
-Picture framePicture(const Atlas& atlas, const std::string& resource, int frame) {
+namespace {
+
+Picture storedPicture(const Atlas& atlas, const std::string& resource, int frame, bool atPageScale) {
   const auto found = atlas.resources.find(resource);
   if (found == atlas.resources.end()) throw std::runtime_error("no resource " + resource);
   const auto& frames = found->second.frames;
@@ -248,15 +256,22 @@ Picture framePicture(const Atlas& atlas, const std::string& resource, int frame)
       frames[static_cast<std::size_t>(frame)].size() != 1)
     throw std::runtime_error("no single picture at frame " + std::to_string(frame) + " of " + resource);
   const Image& image = atlas.images.at(static_cast<std::size_t>(frames[static_cast<std::size_t>(frame)][0]));
+  // A frame kept at a lower density is given back at its size, each stored
+  // pixel a block of pixels.
+  const auto& scales = found->second.scales;
+  const int scale =
+      !atPageScale || scales.empty() ? 1 : static_cast<int>(scales.at(static_cast<std::size_t>(frame)));
   const Tile& tile = atlas.tiles.at(static_cast<std::size_t>(image.tile));
   Picture picture;
-  picture.anchorX = image.anchorX;
-  picture.anchorY = image.anchorY;
-  picture.width = tile.rotated ? tile.h : tile.w;
-  picture.height = tile.rotated ? tile.w : tile.h;
+  picture.anchorX = image.anchorX * scale;
+  picture.anchorY = image.anchorY * scale;
+  const int storedWidth = tile.rotated ? tile.h : tile.w, storedHeight = tile.rotated ? tile.w : tile.h;
+  picture.width = storedWidth * scale;
+  picture.height = storedHeight * scale;
   picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
+  for (int py = 0; py < picture.height; ++py) {
+    for (int px = 0; px < picture.width; ++px) {
+      const int x = px / scale, y = py / scale;
       // A rotated tile keeps the picture a quarter turn clockwise: the
       // picture's (x, y) lies at the tile's (w - 1 - y, x).
       picture.pixels.push_back(tile.rotated ? atlas.sheet.pixel(tile.x + tile.w - 1 - y, tile.y + x)
@@ -264,6 +279,16 @@ Picture framePicture(const Atlas& atlas, const std::string& resource, int frame)
     }
   }
   return picture;
+}
+
+}  // namespace
+
+Picture framePicture(const Atlas& atlas, const std::string& resource, int frame) {
+  return storedPicture(atlas, resource, frame, false);
+}
+
+Picture pagePicture(const Atlas& atlas, const std::string& resource, int frame) {
+  return storedPicture(atlas, resource, frame, true);
 }
 
 }  // namespace atlas_reader

@@ -34,6 +34,9 @@ struct Image {
 struct Resource {
   int kind = -1;
   std::vector<std::vector<int>> frames;
+  // A parts frame's scale where its one part is placed by a uniform scale
+  // alone (an animation kept at a lower density), else 1.
+  std::vector<double> scales;
 };
 
 struct Atlas {
@@ -69,5 +72,10 @@ Atlas readAtlas(const std::filesystem::path& folder, const std::string& name, Sh
 // The picture of a resource's frame (from 0) of one image. Throws
 // std::runtime_error when the atlas has no such resource or frame.
 Picture framePicture(const Atlas& atlas, const std::string& resource, int frame);
+
+// The same picture at the page's scale: a frame kept at a lower density (a
+// parts frame of one part placed by a uniform scale) is given back at its
+// size, each stored pixel a block of pixels.
+Picture pagePicture(const Atlas& atlas, const std::string& resource, int frame);
 
 }  // namespace atlas_reader

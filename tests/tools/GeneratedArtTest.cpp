@@ -78,7 +78,10 @@ TEST_F(GeneratedArt, EveryCatalogueIdReadsBackWithItsKindAndFrames) {
       const auto found = atlas.resources.find(entry.id);
       ASSERT_NE(found, atlas.resources.end()) << entry.id;
       const atlas_reader::Resource& resource = found->second;
-      const int expectedKind = entry.kind == ArtKind::Picture ? 0 : entry.kind == ArtKind::Frames ? 1 : 2;
+      // An animation kept at a lower density lies as a parts animation.
+      const int expectedKind = entry.kind == ArtKind::Picture                                 ? 0
+                               : entry.kind == ArtKind::Frames && storedReduction(entry) == 1 ? 1
+                                                                                              : 2;
       EXPECT_EQ(resource.kind, expectedKind) << entry.id;
       EXPECT_EQ(static_cast<int>(resource.frames.size()), entry.frames) << entry.id;
       kinds.insert(resource.kind);

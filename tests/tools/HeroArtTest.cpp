@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,14 @@ std::vector<Kind> heroKinds(const ArtCatalogue& catalogue) {
   std::map<std::string, Kind> kinds;
   std::map<std::string, std::string> stateOf;
   std::map<std::string, const ArtEntry*> deaths;
-  for (const auto& entry : catalogue.findAtlas("object")->entries) {
+  // A kind lies only in the atlases of the levels that send it.
+  std::vector<const ArtEntry*> entries;
+  std::set<std::string> seen;
+  for (const auto& atlas : catalogue.atlases)
+    for (const auto& entry : atlas.entries)
+      if (seen.insert(entry.id).second) entries.push_back(&entry);
+  for (const ArtEntry* placed : entries) {
+    const ArtEntry& entry = *placed;
     std::smatch m;
     if (std::regex_match(entry.id, m, walking) && m[1] != "Chicken") {
       const std::string name = m[1];

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "atlasgen/ArtCatalogue.h"
 #include "tools/AtlasReader.h"
+#include "tools/ViewArt.h"
 
 namespace hero_measure {
 
@@ -54,6 +57,33 @@ inline std::map<std::string, Rank> spawnerRanks(const std::filesystem::path& fil
   for (const auto& node : document.child("spawners").child("bosses").children("boss"))
     ranks[node.attribute("actorSubName").value()] = Rank::Boss;
   return ranks;
+}
+
+// The written atlases that hold the heroes' pictures the filter takes (a
+// kind lies only in the atlases of the levels that send it), each read once,
+// and a picture's frames, at the page's scale, from the first atlas that
+// holds it.
+struct HeroPictures {
+  std::map<std::string, atlas_reader::Atlas> atlases;
+  std::map<std::string, std::string> atlasOf;  // by id
+  bool contains(const std::string& id) const { return atlasOf.contains(id); }
+  const atlas_reader::Resource& resource(const std::string& id) const {
+    return atlases.at(atlasOf.at(id)).resources.at(id);
+  }
+  atlas_reader::Picture frame(const std::string& id, int frame) const {
+    return atlas_reader::pagePicture(atlases.at(atlasOf.at(id)), id, frame);
+  }
+};
+
+inline HeroPictures heroPictures(const tools::atlasgen::ArtCatalogue& catalogue,
+                                 const std::function<bool(const tools::atlasgen::ArtEntry&)>& take) {
+  HeroPictures pictures;
+  for (const auto& atlas : catalogue.atlases)
+    for (const auto& entry : atlas.entries)
+      if (take(entry) && pictures.atlasOf.emplace(entry.id, atlas.name).second &&
+          !pictures.atlases.contains(atlas.name))
+        pictures.atlases.emplace(atlas.name, view_art::writtenAtlas(catalogue, atlas.name));
+  return pictures;
 }
 
 }  // namespace hero_measure

@@ -166,13 +166,16 @@ tools::atlasgen::Canvas canvasOf(const Picture& picture) {
 
 bool contains(const std::string& id, const char* part) { return id.find(part) != std::string::npos; }
 
-// The hero painter's entries of the object atlas, by id.
+// The hero painter's entries, by id, whichever atlases hold them.
 std::map<std::string, const ArtEntry*> heroEntries(const tools::atlasgen::ArtCatalogue& catalogue) {
   std::map<std::string, const ArtEntry*> entries;
-  for (const auto& entry : catalogue.findAtlas("object")->entries)
-    if (entry.recipe.painter == "hero") entries[entry.id] = &entry;
+  for (const auto& atlas : catalogue.atlases)
+    for (const auto& entry : atlas.entries)
+      if (entry.recipe.painter == "hero") entries.emplace(entry.id, &entry);
   return entries;
 }
+
+bool isHero(const ArtEntry&) { return true; }
 
 struct Measured {
   std::string id;
@@ -183,20 +186,22 @@ struct Measured {
 
 TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
   const auto catalogue = view_art::artCatalogue();
-  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const auto pictures = hero_measure::heroPictures(
+      catalogue, [](const ArtEntry& entry) { return entry.recipe.painter == "hero"; });
   const auto entries = heroEntries(catalogue);
   std::vector<std::string> ids;
   for (const auto& [id, entry] : entries) ids.push_back(id);
   const auto ranks = artRanks(ids);
-  ASSERT_GE(entries.size(), 300u);
+  // The kinds no model renders yet: at least the beasts, the walking trees,
+  // the elementals, the hen and the ship.
+  ASSERT_GE(entries.size(), 40u);
   std::vector<Measured> standing;
   std::vector<std::string> faults;
   int clipped = 0;
   for (const auto& [id, entry] : entries) {
-    const auto resource = atlas.resources.find(id);
-    ASSERT_NE(resource, atlas.resources.end()) << id;
-    for (int frame = 0; frame < static_cast<int>(resource->second.frames.size()); ++frame) {
-      const Picture picture = atlas_reader::framePicture(atlas, id, frame);
+    ASSERT_TRUE(pictures.contains(id)) << id;
+    for (int frame = 0; frame < static_cast<int>(pictures.resource(id).frames.size()); ++frame) {
+      const Picture picture = pictures.frame(id, frame);
       // Nothing is cut off at the picture's edges: the page keeps what a
       // frame draws, placed in the picture by its anchor.
       const int left = static_cast<int>(std::lround(entry->anchorX * PLAY)) - picture.anchorX;
@@ -228,7 +233,7 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
   }
   // The kinds rendered from models are measured by their own test
   // (RenderedArtTest.cpp); these are the painted ones.
-  ASSERT_GE(standing.size(), 450u);
+  ASSERT_GE(standing.size(), 40u);
   std::vector<double> plainAreas;
   for (const Measured& m : standing)
     if (m.rank == Rank::Plain) plainAreas.push_back(m.box.area());
@@ -247,7 +252,7 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
     if (m.box.width() < PLAIN_WIDTH)
       faults.push_back(name + " is " + std::to_string(m.box.width()) + " px wide");
     smallest[m.rank] = std::min(smallest[m.rank], m.box.area() / plainArea);
-    const Picture picture = atlas_reader::framePicture(atlas, m.id, m.frame - 1);
+    const Picture picture = pictures.frame(m.id, m.frame - 1);
     if (m.rank == Rank::Champion) {
       if (m.box.area() < CHAMPION_AREA * plainArea)
         faults.push_back(name + " is only " + std::to_string(m.box.area() / plainArea) +
@@ -269,8 +274,9 @@ TEST(HeroScale, EveryFrameStandsAtItsRanksSizeWithItsMark) {
       "%d plain, %d champion, %d boss frames\n",
       plainArea, smallest[Rank::Plain], smallest[Rank::Champion], smallest[Rank::Boss], counted[Rank::Plain],
       counted[Rank::Champion], counted[Rank::Boss]);
-  EXPECT_GE(counted[Rank::Champion], 40);
-  EXPECT_GE(counted[Rank::Boss], 40);
+  // The elementals and the eagle are painted champions; a boss is measured
+  // here while his model is not done.
+  EXPECT_GE(counted[Rank::Champion], 10);
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
   EXPECT_EQ(clipped, 0);
 }
@@ -370,15 +376,16 @@ TEST(HeroScale, EveryKindsColoursStandApartFromEveryGround) {
 constexpr double MIN_TINCTURE_SHARE = 0.04;
 TEST(HeroScale, ThePicturesWearTheKindsTinctures) {
   const auto catalogue = view_art::artCatalogue();
-  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const auto pictures = hero_measure::heroPictures(
+      catalogue, [](const ArtEntry& entry) { return entry.id.starts_with("UNIT_"); });
   int checked = 0;
-  for (const auto& [id, resource] : atlas.resources) {
+  for (const auto& [id, atlasName] : pictures.atlasOf) {
     if (!id.starts_with("UNIT_") || !id.ends_with("_WalkingS") || contains(id, "Chicken")) continue;
     // The King on his throne: the gilt machine hides most of his tabard.
     if (id.starts_with("UNIT_King_1_") || id.starts_with("UNIT_King_2_")) continue;
     const hero::Look* look = hero::findLook(id);
     if (look == nullptr) continue;
-    const Picture picture = atlas_reader::framePicture(atlas, id, 0);
+    const Picture picture = pictures.frame(id, 0);
     const Box box = opaqueBox(picture);
     int opaque = 0;
     for (std::uint32_t p : picture.pixels) opaque += (p & 0xFF) >= 200;
@@ -403,9 +410,10 @@ constexpr double KINGS_SHAPE_DIFFERENCE = 0.25;
 constexpr double KINGS_COLOUR_DIFFERENCE = 0.3;
 TEST(HeroScale, TheThreeDwarfKingsEachStandInABodyOfTheirOwn) {
   const auto catalogue = view_art::artCatalogue();
-  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  // The kings come on the last level only, whose atlas is "object_d".
+  const auto atlas = view_art::writtenAtlas(catalogue, "object_d");
   const std::string kings[] = {"UNIT_KingBeer_Walking", "UNIT_KingMine_Walking", "UNIT_KingMithril_Walking"};
-  constexpr int WIDTH = 240, HEIGHT = 260, ANCHOR_X = 120, ANCHOR_Y = 220, BINS = 4;
+  constexpr int WIDTH = 240, HEIGHT = 300, ANCHOR_X = 120, ANCHOR_Y = 260, BINS = 4;
   struct Figure {
     std::vector<bool> mask;
     std::vector<double> colours;  // share of the figure's pixels per bin
@@ -467,10 +475,12 @@ TEST(HeroScale, TheThreeDwarfKingsEachStandInABodyOfTheirOwn) {
 TEST(HeroScale, ContactSheetOnEveryGround) {
   const auto catalogue = view_art::artCatalogue();
   const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const auto pictures = hero_measure::heroPictures(
+      catalogue, [](const ArtEntry& entry) { return entry.id.starts_with("UNIT_"); });
   // The grounds lie on the map's kit.
   const auto kit = view_art::writtenAtlas(catalogue, "mapkit");
   std::vector<std::string> kinds;
-  for (const auto& [id, resource] : atlas.resources)
+  for (const auto& [id, atlasName] : pictures.atlasOf)
     if (id.starts_with("UNIT_") && id.ends_with("_WalkingS") && !contains(id, "Invisible"))
       kinds.push_back(id);
   ASSERT_GE(kinds.size(), 40u);
@@ -494,7 +504,7 @@ TEST(HeroScale, ContactSheetOnEveryGround) {
     const std::string base = kinds[k].substr(0, kinds[k].size() - 1);
     int side = 0;
     for (const std::string& id : {base + "S", base + "SE", base + "N"}) {
-      if (atlas.resources.contains(id)) draw(atlas_reader::framePicture(atlas, id, 0), side);
+      if (pictures.contains(id)) draw(pictures.frame(id, 0), side);
       ++side;
     }
   };

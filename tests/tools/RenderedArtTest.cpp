@@ -94,6 +94,12 @@ std::map<std::string, const ArtEntry*> renderEntries(const tools::atlasgen::ArtC
   return entries;
 }
 
+// The written atlases that hold the rendered pictures.
+hero_measure::HeroPictures renderedPictures(const tools::atlasgen::ArtCatalogue& catalogue) {
+  return hero_measure::heroPictures(catalogue,
+                                    [](const ArtEntry& entry) { return entry.recipe.painter == "render"; });
+}
+
 // What of the catalogue's row a render depends on.
 std::string descriptor(const ArtEntry& entry) {
   char text[256];
@@ -198,14 +204,15 @@ using hero_measure::Rank;
 constexpr double PLAIN_WIDTH = 26, PLAIN_HEIGHT = 40;
 constexpr double CHAMPION_AREA = 1.4, BOSS_AREA = 2.0;
 
+// A hero on his feet: not falling, and not hidden (drawn faint on purpose).
 bool standing(const std::string& id) {
-  return id.find("Death") == std::string::npos &&
+  return id.find("Death") == std::string::npos && id.find("Invisible") == std::string::npos &&
          (id.find("Walking") != std::string::npos || id.find("Summon") != std::string::npos);
 }
 
 TEST(RenderedHeroes, StandAtTheirRanksSizes) {
   const auto catalogue = view_art::artCatalogue();
-  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const auto pictures = renderedPictures(catalogue);
   const auto ranks = hero_measure::spawnerRanks(ROOT / "data/defs/SpawnerDefs.xml");
   ASSERT_FALSE(ranks.empty());
   struct Measured {
@@ -221,7 +228,7 @@ TEST(RenderedHeroes, StandAtTheirRanksSizes) {
     for (int frame = 0; frame < entry->frames; ++frame)
       measured.push_back({id + " frame " + std::to_string(frame + 1),
                           rank == ranks.end() ? Rank::Plain : rank->second,
-                          opaqueBox(atlas_reader::framePicture(atlas, id, frame))});
+                          opaqueBox(pictures.frame(id, frame))});
   }
   std::vector<double> plainAreas;
   for (const Measured& m : measured)
@@ -250,13 +257,15 @@ TEST(RenderedHeroes, StandAtTheirRanksSizes) {
 }
 
 // Where a kind's face is: the mean column of the skin-coloured pixels in
-// the upper half of the figure, in screen pixels east of the unit's place
-// (its anchor), and how many there are.
+// the upper two fifths of the figure (the head; below it bare arms and
+// swinging hands would pull the mean their way), in screen pixels east of
+// the unit's place (its anchor), and how many there are.
 struct Face {
   double east = 0;
   int pixels = 0;
 };
 
+constexpr double FACE_BAND = 0.4;
 Face faceOf(const Picture& picture, std::uint32_t skin) {
   const auto hsv = [](double r, double g, double b, double& h, double& s, double& v) {
     const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
@@ -273,7 +282,7 @@ Face faceOf(const Picture& picture, std::uint32_t skin) {
   const Box box = opaqueBox(picture);
   double sum = 0;
   Face face;
-  for (int y = box.y0; y < box.y0 + (box.y1 - box.y0) / 2; ++y)
+  for (int y = box.y0; y < box.y0 + static_cast<int>((box.y1 - box.y0) * FACE_BAND); ++y)
     for (int x = box.x0; x < box.x1; ++x) {
       const std::uint32_t p = picture.pixel(x, y);
       if ((p & 0xFF) < 200) continue;
@@ -295,7 +304,7 @@ Face faceOf(const Picture& picture, std::uint32_t skin) {
 // towards the viewer; walking north-west he looks away, to the west.
 TEST(RenderedHeroes, AHeroLooksTheWayHeWalks) {
   const auto catalogue = view_art::artCatalogue();
-  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const auto pictures = renderedPictures(catalogue);
   const auto entries = renderEntries(catalogue);
   int kinds = 0;
   for (const auto& [id, entry] : entries) {
@@ -305,9 +314,9 @@ TEST(RenderedHeroes, AHeroLooksTheWayHeWalks) {
     ASSERT_NE(look, nullptr) << id;
     ASSERT_TRUE(entries.contains(stem + "S") && entries.contains(stem + "NW")) << id;
     for (int frame = 0; frame < entry->frames; ++frame) {
-      const Face east = faceOf(atlas_reader::framePicture(atlas, stem + "SE", frame), look->skin);
-      const Face south = faceOf(atlas_reader::framePicture(atlas, stem + "S", frame), look->skin);
-      const Face northWest = faceOf(atlas_reader::framePicture(atlas, stem + "NW", frame), look->skin);
+      const Face east = faceOf(pictures.frame(stem + "SE", frame), look->skin);
+      const Face south = faceOf(pictures.frame(stem + "S", frame), look->skin);
+      const Face northWest = faceOf(pictures.frame(stem + "NW", frame), look->skin);
       std::printf("%-32s frame %d: face %+.1f px (%d px), south %+.1f (%d), north-west %+.1f (%d)\n",
                   stem.c_str(), frame + 1, east.east, east.pixels, south.east, south.pixels, northWest.east,
                   northWest.pixels);
@@ -326,7 +335,7 @@ TEST(RenderedHeroes, AHeroLooksTheWayHeWalks) {
 // (grass, the grey road, rock and snow in turn), at page size.
 TEST(RenderedHeroes, ContactSheet) {
   const auto catalogue = view_art::artCatalogue();
-  const auto atlas = view_art::writtenAtlas(catalogue, "object");
+  const auto pictures = renderedPictures(catalogue);
   const auto entries = renderEntries(catalogue);
   ASSERT_FALSE(entries.empty());
   int columns = 0, cellW = 0, cellH = 0;
@@ -336,18 +345,22 @@ TEST(RenderedHeroes, ContactSheet) {
     cellH = std::max(cellH, entry->height * 2);
   }
   const std::uint32_t grounds[] = {0x5E7A3C, 0x8A8478, 0x6E6A64, 0xE6EAF0};
+  // Rows in blocks side by side: a picture may be at most 32767 pixels tall.
+  const int rowsPerBlock = 32000 / cellH;
+  const int count = static_cast<int>(entries.size());
+  const int blocks = (count + rowsPerBlock - 1) / rowsPerBlock;
   const auto sheet = tools::atlasgen::paintSurface(
-      columns * cellW, static_cast<int>(entries.size()) * cellH, 1, [&](cairo_t* cr) {
+      blocks * columns * cellW, std::min(count, rowsPerBlock) * cellH, 1, [&](cairo_t* cr) {
         int row = 0;
         for (const auto& [id, entry] : entries) {
           for (int frame = 0; frame < entry->frames; ++frame) {
-            const double x = frame * cellW, y = row * cellH;
+            const double x = (row / rowsPerBlock * columns + frame) * cellW, y = row % rowsPerBlock * cellH;
             const std::uint32_t ground = grounds[(row + frame) % 4];
             cairo_rectangle(cr, x, y, cellW, cellH);
             cairo_set_source_rgb(cr, (ground >> 16) / 255.0, ((ground >> 8) & 0xFF) / 255.0,
                                  (ground & 0xFF) / 255.0);
             cairo_fill(cr);
-            const Picture picture = atlas_reader::framePicture(atlas, id, frame);
+            const Picture picture = pictures.frame(id, frame);
             tools::atlasgen::Canvas canvas(picture.width, picture.height);
             for (int py = 0; py < picture.height; ++py)
               for (int px = 0; px < picture.width; ++px) {

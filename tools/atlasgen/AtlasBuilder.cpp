@@ -131,6 +131,46 @@ std::string tileName(int n) {
   return text;
 }
 
+namespace {
+
+// The picture reduced by a whole factor, each pixel the mean of its block
+// weighted by opacity (so that a clear pixel lends no colour to an edge).
+Canvas reducedBy(const Canvas& picture, int factor) {
+  Canvas out((picture.width() + factor - 1) / factor, (picture.height() + factor - 1) / factor);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < factor; ++dy)
+        for (int dx = 0; dx < factor; ++dx) {
+          const int px = x * factor + dx, py = y * factor + dy;
+          if (px >= picture.width() || py >= picture.height()) continue;
+          const Rgba p = picture.pixel(px, py);
+          r += p.r * p.a;
+          g += p.g * p.a;
+          b += p.b * p.a;
+          a += p.a;
+        }
+      if (a <= 0) continue;
+      const auto channel = [&](double sum) { return static_cast<std::uint8_t>(std::lround(sum / a)); };
+      out.setPixel(x, y,
+                   {channel(r), channel(g), channel(b),
+                    static_cast<std::uint8_t>(std::lround(a / (factor * factor)))});
+    }
+  return out;
+}
+
+}  // namespace
+
+int storedReduction(const ArtEntry& entry) {
+  if (entry.kind != ArtKind::Frames || entry.recipe.empty()) return 1;
+  const double density = entry.recipe.number("density", ART_SCALE);
+  const int reduce = density > 0 ? static_cast<int>(std::lround(ART_SCALE / density)) : 0;
+  if (reduce < 1 || reduce * density != ART_SCALE)
+    throw std::runtime_error(entry.id + ": a density of " + std::to_string(density) +
+                             " pixels a unit does not divide the art's " + std::to_string(ART_SCALE));
+  return reduce;
+}
+
 bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry) {
   // A tower's frame has room for its largest tier, most of it empty below that.
   const bool tower = entry.category == ArtCategory::Tower && entry.recipe.painter == "tower";
@@ -192,11 +232,29 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
         res.push_back(0);
         res.push_back(addImage(paintArt(entry, 0), ax, ay));
         break;
-      case ArtKind::Frames:
-        res.push_back(1);
+      case ArtKind::Frames: {
+        // An animation kept at a lower density ("density=N" in its recipe:
+        // page pixels a design unit, dividing the art's scale) lies on the
+        // sheet reduced, each frame one part placed back at its size.
+        const int reduce = storedReduction(entry);
+        if (reduce == 1) {
+          res.push_back(1);
+          res.push_back(entry.frames);
+          for (int f = 1; f <= entry.frames; ++f) res.push_back(addImage(paintArt(entry, f), ax, ay));
+          break;
+        }
+        res.push_back(2);
         res.push_back(entry.frames);
-        for (int f = 1; f <= entry.frames; ++f) res.push_back(addImage(paintArt(entry, f), ax, ay));
+        for (int f = 1; f <= entry.frames; ++f) {
+          const std::int32_t image =
+              addImage(reducedBy(paintArt(entry, f), reduce), ax / reduce, ay / reduce);
+          res.push_back(1);
+          res.push_back(static_cast<std::int32_t>(frames.size() / 7));
+          frames.insert(frames.end(), {static_cast<double>(image), static_cast<double>(reduce), 0, 0,
+                                       static_cast<double>(reduce), 0, 0});
+        }
         break;
+      }
       case ArtKind::Parts: {
         // Each frame: the body drawn for that frame, and one shared marker
         // that circles the origin, turning as it goes.
@@ -250,7 +308,18 @@ AtlasFiles buildAtlas(const AtlasSpec& atlas) {
   std::vector<TileSize> sizes;
   for (std::size_t owner : shared.owners)
     sizes.push_back({images[owner].picture.width(), images[owner].picture.height()});
-  const SheetLayout layout = packSheet(sizes);
+  // The atlas is named, as the catalogue holds many.
+  const SheetLayout layout = [&] {
+    try {
+      return packSheet(sizes);
+    } catch (const std::runtime_error& error) {
+      std::int64_t area = 0;
+      for (const TileSize& size : sizes) area += static_cast<std::int64_t>(size.width) * size.height;
+      throw std::runtime_error("atlas \"" + atlas.name + "\": " + error.what() + " (its " +
+                               std::to_string(sizes.size()) + " pictures cover " + std::to_string(area) +
+                               " pixels)");
+    }
+  }();
 
   // An empty atlas still has a page: PNG has no empty pictures.
   Canvas sheet(std::max(layout.width, 1), std::max(layout.height, 1));

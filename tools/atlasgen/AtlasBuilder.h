@@ -30,6 +30,13 @@ struct AtlasFiles {
 // share one tile.
 AtlasFiles buildAtlas(const AtlasSpec& atlas);
 
+// How many times smaller than the art's scale an animation lies on its
+// sheet: 1, or the art's scale over N where its recipe asks "density=N"
+// (page pixels a design unit). Such an animation is stored as a parts
+// animation, each frame one part placed back at its size. Throws
+// std::runtime_error when N does not divide the art's scale.
+int storedReduction(const ArtEntry& entry);
+
 // Which tile each picture lies on when pictures of the same size and pixels
 // share one: the result holds, per picture, its tile number; `owners`
 // receives, per tile, the first picture that shows it. Tiles are numbered

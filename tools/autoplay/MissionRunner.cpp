@@ -16,6 +16,7 @@
 #include "metagame/PlayerBonuses.h"
 #include "mission/Mission.h"
 #include "mission/MissionAppDef.h"
+#include "mission/MissionAtlases.h"
 #include "mission/controller/MissionApp.h"
 #include "mission/mapview/MapView.h"
 #include "platform/display/AssetLibrary.h"
@@ -66,7 +67,7 @@ class IdleDeviceControl : public app::IDeviceControl {
 
 }  // namespace
 
-std::string missionAtlasOf(std::int32_t levelIndex) { return levelIndex >= 20 ? "object_d" : "object"; }
+std::string missionAtlasOf(std::int32_t levelIndex) { return mission::actorAtlasOf(levelIndex); }
 
 MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move(options)) {
   using veltmark::core::create;
@@ -84,6 +85,7 @@ MissionRunner::MissionRunner(MissionRunnerOptions options) : m_options(std::move
     m_assetsRegistered = true;
     if (m_options.missionArt) {
       atlases.push_back(missionAtlasOf(m_options.levelIndex));
+      if (const auto boss = mission::bossAtlasOf(m_options.levelIndex)) atlases.push_back(*boss);
       atlases.push_back(mission::MapView::KIT_ATLAS);
       // The tutorial's panels, which the first mission's steps put on the
       // map's and the screen's layers.

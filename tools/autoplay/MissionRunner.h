@@ -145,12 +145,8 @@ class MissionRunner {
   veltmark::signal::VltSlot<std::string, bool> m_onGrimoralia;
 };
 
-// The atlas the mission screen loads for a level: "object" up to the
-// twentieth level, "object_d" from the twenty-first on.
-std::string missionAtlasOf(std::int32_t levelIndex);
-
-// The atlas the mission screen loads for a level: "object" up to the
-// twentieth level, "object_d" from the twenty-first on.
+// The atlas of the actors the mission screen loads for a level (0-based),
+// as the screen chooses it.
 std::string missionAtlasOf(std::int32_t levelIndex);
 
 }  // namespace autoplay

@@ -76,7 +76,13 @@ def render_jobs(root):
             recipe = " ".join(rest)
             rules.append((pattern, kind, int(frames), size, anchor, recipe))
     jobs = []
+    # The table may list an id twice; its picture is rendered once (two
+    # Blenders writing one file at once would leave neither's bytes).
+    seen = set()
     for art_id in img_ids(root):
+        if art_id in seen:
+            continue
+        seen.add(art_id)
         for pattern, kind, frames, size, anchor, recipe in rules:
             if not fnmatch.fnmatchcase(art_id, pattern):
                 continue

@@ -117,8 +117,10 @@ KINDS = {
     "DwarfSupplier": {"dwarf": True, "beard": 0xA8501A, "belly": True},
     "DwarfWorker": {"dwarf": True, "beard": 0x3A2A1A, "lamp": True},
     "KingBeer": {"dwarf": True, "beard": 0xC06A20, "belly": True, "barrels": True},
-    "KingMine": {"dwarf": True, "beard": 0x9A9A9A, "hunched": True, "lamp": True},
-    "KingMithril": {"dwarf": True, "beard": 0xE8E4DA, "armour": True, "mithril": True},
+    # The Mine King's beard is black with the pits' soot; the Mithril King,
+    # in his bright mail, stands a head over the other two.
+    "KingMine": {"dwarf": True, "beard": 0x2E2A28, "hunched": True, "lamp": True},
+    "KingMithril": {"dwarf": True, "beard": 0xE8E4DA, "armour": True, "mithril": True, "tall": 1.15},
 }
 
 KINDS["DwarfEngeneerr"] = KINDS["DwarfEngeneer"]
@@ -128,8 +130,8 @@ KINDS["DwarfEngeneerr"] = KINDS["DwarfEngeneer"]
 # champion about 1.5 times his area, a boss more than twice it.
 PLAIN_SCALE = 1.38
 DWARF_SCALE = 1.1
-CHAMPION_SCALE = 1.22
-BOSS_SCALE = 1.45
+CHAMPION_SCALE = 1.30
+BOSS_SCALE = 1.60
 
 
 def kind_of(art_id):
@@ -1060,6 +1062,7 @@ def build(art_id, frame, frames, looks):
     rank = params.get("rank", look["rank"])
     scale = PLAIN_SCALE * (DWARF_SCALE if params.get("dwarf") else 1.0)
     scale *= CHAMPION_SCALE if rank == "champion" else BOSS_SCALE if rank == "boss" else 1.0
+    scale *= params.get("tall", 1.0)
     step = (frame - 1) % 2
     dying = picture.dying
     progress = (frame - 1) / max(1, frames - 1)

@@ -172,9 +172,10 @@ TEST(MissionViewBlocksCapture, AWaveOnTheFieldShowsEveryKindOfViewInItsPlace) {
   ASSERT_TRUE(coin);
   coin->setPosition(16.5, 4.5, 0);
 
-  // Two heroes of different kinds, the guard a third of a tile below the peasant.
-  const auto upper = held("unit", "peasant", 12.5, 9.2, 0);
-  const auto lower = held("unit", "guard", 12.5, 9.55, 0);
+  // Two heroes of different kinds the last levels send, the sapper a third
+  // of a tile below the miner.
+  const auto upper = held("unit", "dwarfMiner", 12.5, 9.2, 0);
+  const auto lower = held("unit", "dwarfSapper", 12.5, 9.55, 0);
   ASSERT_TRUE(upper && lower);
   // An arrow over the crypt and a beam from the temple's top down to the road.
   const auto arrow = held("projectile", "denArrow", crypt->x, crypt->y - 0.5, 0);

@@ -702,7 +702,9 @@ class SlowDisplay {
         char buffer[65536];
         const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
         for (ssize_t sent = 0; got > 0 && sent < got;) {
-          const ssize_t n = ::write(to, buffer + sent, got - sent);
+          // Not write: a peer that has hung up would end the whole test
+          // program with SIGPIPE, leaving its display server running.
+          const ssize_t n = ::send(to, buffer + sent, static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
           if (n <= 0) break;
           sent += n;
         }
