@@ -1,7 +1,7 @@
 // Unit views drawn headless by the game's visual manager over the generated
 // atlases, kept in the build tree for a look (tests/artifacts/unitviews.png)
-// and probed: the amazon at the middle of each of the twelve sectors in a row
-// (drawn at the atlas's own resolution, so that the picture each shows is
+// and probed: the amazon at the middle of each of the twelve sectors, in two
+// rows of six (drawn at the atlas's own resolution, so that the picture each shows is
 // read off against the atlas), an amazon turned into a chicken, and
 // a wounded knight with its shield up carrying two gems, its bars and gem row
 // on a layer above the pictures as the mission puts them.
@@ -30,10 +30,15 @@ namespace {
 
 class UnitViewCapture : public testing::UnitViewTest, protected render::test::HeadlessLayerScene {
  protected:
-  static constexpr double ROW_Y = 3;        // tiles: the row of headings
+  // Tiles: the two rows of headings, far enough apart that no amazon drawn
+  // at twice its size reaches into another's picture.
+  static constexpr double ROW_Y = 5, ROW_GAP = 5.5, COLUMN_GAP = 5;
   static constexpr double CHICKEN_X = 4.5;  // tiles, on the lower row
   static constexpr double KNIGHT_X = 10.5;
-  static constexpr double LOWER_Y = 9.5;
+  static constexpr double LOWER_Y = 15;
+
+  static double sectorX(int sector) { return 2.5 + (sector % 6) * COLUMN_GAP; }
+  static double sectorY(int sector) { return ROW_Y + (sector / 6) * ROW_GAP; }
 
   void SetUp() override {
     UnitViewTest::SetUp();
@@ -73,7 +78,7 @@ class UnitViewCapture : public testing::UnitViewTest, protected render::test::He
 TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   // The twelve sectors, one amazon each, turned to the sector's middle.
   for (int sector = 0; sector < 12; ++sector) {
-    auto unit = makeUnit("amazon", 1 + sector * 2.5, ROW_Y);
+    auto unit = makeUnit("amazon", sectorX(sector), sectorY(sector));
     unit->set_angle((sector + 0.5) * std::numbers::pi / 6);
     auto view = show(unit);
     view->get_image()->set_scaleX(2);
@@ -118,23 +123,27 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
   for (int sector = 0; sector < 12; ++sector) {
     SCOPED_TRACE(sector);
     const view_capture::Look look = view_capture::closestLook(
-        *frame, walking, static_cast<int>((1 + sector * 2.5) * 32), static_cast<int>(ROW_Y * 32));
+        *frame, walking, static_cast<int>(sectorX(sector) * 32), static_cast<int>(sectorY(sector) * 32));
     EXPECT_EQ(look.resource, std::string("UNIT_Amazon_Walking") + headings[sector].picture) << look;
     EXPECT_EQ(look.mirrored, headings[sector].mirrored) << look;
     EXPECT_LT(look.unlikeness, 8) << look;
   }
 
-  // The chicken: its own pale picture, none of the amazon's; each told by
-  // the colours the other lacks.
+  // The chicken: its own pale picture, and none of the amazon's, whose
+  // rendered colours hold nearly any other: told by the hen's colours at
+  // its place and by a figure far smaller than the amazon's.
   const int chickenX = static_cast<int>(CHICKEN_X * 32), lowerY = static_cast<int>(LOWER_Y * 32);
   const view_capture::ArtPalette hen = view_capture::paletteOverBlack("UNIT_Chicken_WalkingSE");
-  const view_capture::ArtPalette amazon = view_capture::paletteOverBlack("UNIT_Amazon_WalkingSE");
-  auto chickenShare = [&](const view_capture::ArtPalette& palette) {
-    return view_capture::artShare(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, palette);
-  };
-  // Drawn at half the atlas's size, a few edge pixels blend into anything.
-  EXPECT_GT(chickenShare(view_capture::onlyIn(hen, {amazon})), 0.15);
-  EXPECT_LT(chickenShare(view_capture::onlyIn(amazon, {hen})), 0.05);
+  EXPECT_GT(view_capture::artShare(*frame, chickenX - 6, lowerY - 14, chickenX + 6, lowerY - 4, hen), 0.5);
+  int shown = 0;
+  for (int y = lowerY - 72; y < lowerY + 8; ++y)
+    for (int x = chickenX - 40; x < chickenX + 40; ++x) shown += frame->getPixel32(x, y) & 0xFFFFFF ? 1 : 0;
+  int amazonPixels = 0;  // opaque at least half, at the atlas's size
+  for (const std::uint32_t pixel :
+       atlas_reader::framePicture(view_capture::objectAtlas(), "UNIT_Amazon_WalkingSE", 0).pixels)
+    amazonPixels += (pixel & 0xFF) >= 0x80 ? 1 : 0;
+  // Drawn at half the atlas's size, the amazon would cover a quarter as many.
+  EXPECT_LT(shown, amazonPixels / 4 / 3) << "the chicken shows " << shown << " pixels";
   EXPECT_EQ(chickenView->get_curPhase()->get_numPhases(), 12) << "the chicken's walking set";
 
   // The knight: health half full, drawn below the shield stripe (half
@@ -189,12 +198,14 @@ TEST_F(UnitViewCapture, HeadingsChickenBarsAndGemsLookAsTheUnitsStateSays) {
 
 // Heroes of several builds and ranks on grass at play size, wounded and
 // facing south-east (their narrowest picture): each health bar is a small
-// mark over the hero, at most 60 % of the figure's width (its pixels at
-// least half opaque in the atlas, drawn at half its size) and 3 pixels
+// mark over the hero, at most 65 % of the figure's width (its pixels at
+// least half opaque in the atlas, drawn at half its size; the bar follows
+// the width of all its pictures, and a miner's swung pick leaves one frame
+// narrower than the next) and 3 pixels
 // tall; each hero stands on a soft shadow cast to the lower right of its
 // feet and about as broad as the figure. Each part is found by what
 // showing it alone over the grass changes.
-constexpr double BAR_MOST_SHARE = 0.6;
+constexpr double BAR_MOST_SHARE = 0.65;
 constexpr int BAR_MOST_HEIGHT = 3;
 constexpr double SHADOW_LEAST_SHARE = 0.7;
 TEST_F(UnitViewCapture, BarsAreSmallMarksAndShadowsFallToTheLowerRightOfTheHeroes) {

@@ -183,9 +183,12 @@ def write_manifest(root, inputs, pictures):
         "#     (each file's path, a NUL, its bytes and a NUL, then the line",
         '#     "<id> <frames> <W>x<H> <anchor x>,<anchor y> <scene>", the numbers',
         "#     as printf's %g writes them) and of the PNG file",
-        "# Rendering twice on one machine gives the same bytes: Cycles on the",
-        "# processor, one thread a picture, with a fixed seed and sample count, no",
-        "# denoiser, no time stamp.",
+        "# Rendering twice on one machine gives the same pictures, but not always",
+        "# the same bytes: Cycles on the processor, one thread a picture, with a",
+        "# fixed seed and sample count, no denoiser, no time stamp, still gathers",
+        "# light that differs between runs by about 1e-5 (its scene is built in",
+        "# parallel), and now and then a pixel rounds a level the other way. So a",
+        "# picture is stale when its inputs' hash changes, never for its bytes.",
     ]
     for scene in sorted(inputs):
         lines.append("inputs " + scene + " " + " ".join(inputs[scene]))

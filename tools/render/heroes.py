@@ -68,10 +68,12 @@ def read_looks(root):
 LIGHT_TINCTURES = {"White", "Gold", "Sky"}
 
 # How a kind's figure is built beyond its row of the looks table, by the
-# kind's name in its art ids. `scale` is its size; `armour` dresses arms and
-# legs in plate; `robe` hides the legs under a gown to the ground; `slim`
-# narrows the body; `wings`, `kite` or `rotor` carry it through the air;
-# `mount` seats it on a beast or a machine.
+# kind's name in its art ids. `trousers` is a colour, or "field" or "charge"
+# for one of the livery's tinctures; `mantle` lays a short cloak in one of
+# them over a bare back; `cowl` draws the hood up; `tall` is its size beside
+# its rank's; `armour` dresses arms and legs in plate; `robe` hides the legs
+# under a gown to the ground; `slim` narrows the body; `wings`, `kite` or
+# `rotor` carry it through the air; `mount` seats it on a beast or a machine.
 KINDS = {
     "Peasant": {"trousers": 0x8A6A40},
     "Rogue": {"trousers": 0x2A2A34, "slim": True},
@@ -81,15 +83,15 @@ KINDS = {
     "Guard": {"armour": True, "trousers": 0x2A3A60},
     "Valkyrie": {"armour": True, "wings": 0xF4F2EA, "braids": True},
     "Bard": {"trousers": 0x5A2A6A},
-    "Monk": {"robe": 0x8A5A2A, "bald": True},
+    "Monk": {"robe": 0x8A5A2A, "cowl": True},
     "Paladin": {"armour": True},
     "KiteDruid": {"robe": 0x3A5A2A, "kite": True, "beard": 0xD8D4C8},
     "Ninja": {"trousers": 0x16161C, "slim": True},
-    "Dendrologist": {"trousers": 0x4A3A20, "beard": 0x6A4A2A},
+    "Dendrologist": {"trousers": "charge", "beard": 0x6A4A2A},
     "Wizard": {"robe": 0x1A2A78, "beard": 0xE8E4DA},
     "Engineer": {"trousers": 0x4A4A50, "goggles": True},
-    "Barbarian": {"trousers": 0x5A3A20, "bare": True, "beard": 0xA8501A},
-    "Amazon": {"trousers": 0x6A4A20, "braids": True, "bare": True},
+    "Barbarian": {"trousers": 0x5A3A20, "bare": True, "beard": 0xA8501A, "mantle": "field"},
+    "Amazon": {"trousers": "field", "braids": True, "bare": True, "mantle": "charge"},
     "Priestess": {"robe": 0xF0ECE4},
     "Pirate": {"trousers": 0x2A2A3A, "beard": 0x2A1A10},
     "Diver": {"trousers": 0x2A3A4A, "goggles": True},
@@ -97,9 +99,9 @@ KINDS = {
     "Blacksmith": {"trousers": 0x3A2A1A, "apron": True, "bare": True, "beard": 0x3A2A1A},
     "Templar": {"armour": True},
     "IronGuard": {"armour": True, "rotor": True},
-    "Berserk": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20},
+    "Berserk": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "mantle": "field"},
     # The raging berserk is the berserk grown: as large as before.
-    "BerserkN": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "glow": 0xF03020, "rank": "champion"},
+    "BerserkN": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "glow": 0xF03020, "rank": "champion", "mantle": "field"},
     "Smuggler": {"trousers": 0x3A3A2A},
     # The bosses, each in a body or seat of his own.
     "General": {"armour": True, "mount": "horse"},
@@ -352,6 +354,11 @@ HEAD = 39.0
 HEAD_RADIUS = 6.2
 
 
+def tincture(look, colour):
+    """A colour of the kinds table: a number, or a tincture of the livery."""
+    return look[colour] if colour in ("field", "charge") else colour
+
+
 def dark_of(look):
     """The look's dark tincture: hoods, capes and plumes wear it."""
     return look["field"] if look["fieldName"] not in LIGHT_TINCTURES else look["charge"]
@@ -400,8 +407,13 @@ def head(parent, look, kind, centre, params):
     face(parent, look, centre, params)
     if "beard" in params:
         beard_of(parent, centre, params["beard"], params.get("dwarf", False) or look["rank"] == "boss")
-    kind_head = look["head"]
+    kind_head = "Hood" if params.get("cowl") else look["head"]
     top = cz + r
+    if kind_head not in ("Hood", "Mask", "GreatHelm") and not params.get("bald"):
+        # Hair over the nape: seen from behind or from the side, the back of
+        # the head is hair, and only the face is skin.
+        nape = material(params.get("hair", params.get("beard", HAIR)), 0.85)
+        ball(parent, (cx, cy + r * 0.42, cz - 0.8), (r * 0.99, r * 0.62, r * 0.86), nape)
     hair = material(params.get("hair", params.get("beard", HAIR)), 0.85)
     if kind_head in ("Hair", "Straw", "Crown", "Wreath", "Feather", "Bandana", "Chef", "Cap") and not params.get("bald"):
         ball(parent, (cx, cy + 0.9, cz + 1.6), (r * 1.04, r * 0.98, r * 0.82), hair)
@@ -768,7 +780,7 @@ def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
     plate = None
     if params.get("armour"):
         plate = material(STEEL if not params.get("mithril") else 0xD8F0FF, 0.3, 0.78)
-    trousers = plate or material(params.get("trousers", 0x5A4A3A), 0.8)
+    trousers = plate or material(tincture(look, params.get("trousers", 0x5A4A3A)), 0.8)
     boot = material(IRON, 0.45, 0.6) if plate else material(0x2C2018, 0.7)
     walking = pose == "walk" and not flying
     swing = (0.62 if step == 0 else -0.62) if walking else (0.25 if step == 0 else -0.25) if flying else 0.0
@@ -813,6 +825,8 @@ def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
     if look["cape"]:
         cape(upper, dark_of(look) if not params.get("fur") else 0x6A2A8A, 0.1 if step == 0 else 0.2,
              19.0 if not dwarf else 13.0)
+    elif params.get("mantle"):
+        cape(upper, tincture(look, params["mantle"]), 0.1 if step == 0 else 0.2, 12.0)
     if params.get("hunched"):
         # The miner's sack of ore on his back.
         ball(upper, (0, 7.5, 27), (7.5, 5, 7.5), material(0x8A7A5A, 0.95))
@@ -865,7 +879,7 @@ def seated_figure(root, look, kind, params, step, pose, seat, spread=0.0):
     """A figure on a seat at height `seat`: thighs forward (or astride,
     `spread` apart), the arms in the pose."""
     sit = joint(root, (0, 0, seat - 13.6))
-    trousers = material(params.get("trousers", 0x3A1020), 0.8)
+    trousers = material(tincture(look, params.get("trousers", 0x3A1020)), 0.8)
     plate = material(STEEL, 0.3, 0.78) if params.get("armour") else None
     for side in (-1, 1):
         if spread:

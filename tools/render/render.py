@@ -72,9 +72,10 @@ def setup(job, frames_across):
     scene.cycles.filter_width = 1.5
     render.film_transparent = True
     render.use_stamp = False
-    # One thread: Cycles then gives the same bytes every time (with more,
-    # the order of its sums changes a few pixels by one level); the render
-    # step runs a process a core instead.
+    # One thread a picture, and the render step runs a process a core. Even
+    # so a second render is not always the same bytes: the light Cycles
+    # gathers differs between runs by about 1e-5 (its scene is built in
+    # parallel), which now and then turns a pixel's rounding by a level.
     render.threads_mode = "FIXED"
     render.threads = 1
     render.resolution_x = job.width * common.ART_SCALE * SUPERSAMPLE
