@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actorview/BuildingViewBuilder.h"
@@ -24,6 +25,7 @@
 #include "atlasgen/ArtPainter.h"
 #include "atlasgen/DrawKit.h"
 #include "ids/ICON_ID.h"
+#include "tools/ArtMeasure.h"
 #include "tools/ArtSheet.h"
 #include "tools/Thumbnail.h"
 #include "tools/ViewArt.h"
@@ -204,6 +206,26 @@ TEST(ActorIconArt, HeroIconsShowEachHeroOfTheEncyclopedia) {
     EXPECT_EQ(meaningOf({entryOf(std::string(id)), 0, subject}),
               meaningOf({entryOf(std::string(id)), 0, own}))
         << unit << " on the attack line";
+  }
+}
+
+// A kind rendered from its model shows its render on its page, not the
+// hero painter's figure: the King sits on his throne there as he does on the
+// battlefield, and the figure has the render's proportions.
+TEST(ActorIconArt, ARenderedKindsPageShowsItsRender) {
+  const std::pair<std::string, std::string> cases[] = {{"icons_1_king", "UNIT_King_1_WalkingS"},
+                                                       {"icons_1_peasant", "UNIT_Peasant_WalkingS"}};
+  for (const auto& [icon, render] : cases) {
+    const ArtEntry* page = entryOf(icon);
+    const ArtEntry* battlefield = nullptr;
+    for (const char* atlas : {"object", "boss_5"})
+      for (const auto& entry : catalogue().findAtlas(atlas)->entries)
+        if (entry.id == render) battlefield = &entry;
+    ASSERT_TRUE(page && battlefield) << icon;
+    ASSERT_TRUE(battlefield->recipe.painter == "render") << render << " is not rendered";
+    const auto shown = art_measure::opaqueBox(paintArt(*page, 0));
+    const auto rendered = art_measure::opaqueBox(paintArt(*battlefield, 1));
+    EXPECT_NEAR(shown.width() / shown.height(), rendered.width() / rendered.height(), 0.02) << icon;
   }
 }
 

@@ -2,20 +2,23 @@
 // buttons and lock.
 //
 // An icon shows the battlefield picture of its actor, drawn by the tower,
-// hero or building painter, cropped to what it draws and framed so that it
-// reads from 24 to 64 units: a tower on a medallion in its race's colours, a
-// hero on a heraldic blue medallion with a gold rim, a building on a stone
-// plate. Which actor an icon stands for follows from its id and the game's
-// icon tables (ids/ICON_ID.h), the same tables the HUD picks the icons from.
+// hero or building painter or, for a person rendered from his model, his
+// render, cropped to what it draws and framed so that it reads from 24 to 64
+// units: a tower on a medallion in its race's colours, a hero on a heraldic
+// blue medallion with a gold rim, a building on a stone plate. Which actor an icon stands for follows from
+// its id and the game's icon tables (ids/ICON_ID.h), the same tables the HUD picks the icons from.
 #include <cairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "atlasgen/ActorIcons.h"
 #include "atlasgen/ActorShapes.h"
@@ -232,9 +235,78 @@ Stage stageOf(Family family, std::string_view art) {
   return {"hero", hero::STAGE_WIDTH, hero::STAGE_HEIGHT, 2, hero::STAGE_ANCHOR_X, hero::STAGE_ANCHOR_Y};
 }
 
+// The render of a hero's battlefield picture, where its kind is rendered
+// from its model: the picture's own, or its first form's
+// ("UNIT_King_1_WalkingS", "UNIT_DwarfSapper_WalkingS_1"); "" where the kind
+// is painted.
+std::string renderOf(const std::string& art) {
+  std::vector<std::string> names{art, art + "_1"};
+  if (const auto walking = art.find("_Walking"); walking != std::string::npos)
+    names.push_back(art.substr(0, walking) + "_1" + art.substr(walking));
+  for (const std::string& name : names)
+    if (std::filesystem::exists(std::filesystem::path(VELTMARK_RENDERS_DIR) / (name + ".png"))) return name;
+  return {};
+}
+
+// The box of what the picture's surface draws, leaving out the faint ends of
+// soft shadows, and the mean colour of its opaque pixels.
+void measure(Picture& picture) {
+  cairo_surface_t* surface = picture.surface.get();
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  picture.x0 = w, picture.y0 = h, picture.x1 = 0, picture.y1 = 0;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  double sum[3] = {0, 0, 0}, weight = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t alpha = row[x] >> 24;
+      if (alpha < 48) continue;
+      if (alpha > 200) {
+        // Premultiplied: nearly opaque pixels read as they are.
+        for (int c = 0; c < 3; ++c) sum[c] += (row[x] >> (16 - 8 * c)) & 0xFF;
+        weight += 1;
+      }
+      picture.x0 = std::min(picture.x0, double(x));
+      picture.y0 = std::min(picture.y0, double(y));
+      picture.x1 = std::max(picture.x1, x + 1.0);
+      picture.y1 = std::max(picture.y1, y + 1.0);
+    }
+  }
+  if (picture.x1 <= picture.x0) picture.x0 = picture.y0 = 0, picture.x1 = w, picture.y1 = h;
+  if (weight > 0) picture.mean = {sum[0] / weight / 255, sum[1] / weight / 255, sum[2] / weight / 255, 1};
+}
+
+// The first frame of a hero's walking render (a strip of two frames), at the
+// atlas's pixels a unit.
+Picture renderedPicture(const std::string& render) {
+  const std::string file = std::string(VELTMARK_RENDERS_DIR) + "/" + render + ".png";
+  cairo_surface_t* strip = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(strip) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(strip);
+    throw std::runtime_error("cannot read the render " + file + "; scripts/render-art --only " + render +
+                             " renders it");
+  }
+  const int w = cairo_image_surface_get_width(strip) / 2, h = cairo_image_surface_get_height(strip);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_surface(cr, strip, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(strip);
+  cairo_surface_flush(surface);
+  Picture picture{
+      std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy), double(ART_SCALE), 0, 0, 0, 0, {}};
+  measure(picture);
+  return picture;
+}
+
 const Picture& battlefieldPicture(Family family, const std::string& art) {
   static std::map<std::string, Picture> pictures;
   if (const auto found = pictures.find(art); found != pictures.end()) return found->second;
+  if (family == Family::Hero)
+    if (const std::string render = renderOf(art); !render.empty())
+      return pictures.emplace(art, renderedPicture(render)).first->second;
   const Stage stage = stageOf(family, art);
   ArtEntry entry;
   entry.id = art;
@@ -272,35 +344,8 @@ const Picture& battlefieldPicture(Family family, const std::string& art) {
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  // The box of what is drawn, leaving out the faint ends of soft shadows.
-  Picture picture{std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy),
-                  DETAIL,
-                  double(w),
-                  double(h),
-                  0,
-                  0,
-                  {}};
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  double sum[3] = {0, 0, 0}, weight = 0;
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t alpha = row[x] >> 24;
-      if (alpha < 48) continue;
-      if (alpha > 200) {
-        // Premultiplied: nearly opaque pixels read as they are.
-        for (int c = 0; c < 3; ++c) sum[c] += (row[x] >> (16 - 8 * c)) & 0xFF;
-        weight += 1;
-      }
-      picture.x0 = std::min(picture.x0, double(x));
-      picture.y0 = std::min(picture.y0, double(y));
-      picture.x1 = std::max(picture.x1, x + 1.0);
-      picture.y1 = std::max(picture.y1, y + 1.0);
-    }
-  }
-  if (picture.x1 <= picture.x0) picture.x0 = picture.y0 = 0, picture.x1 = w, picture.y1 = h;
-  if (weight > 0) picture.mean = {sum[0] / weight / 255, sum[1] / weight / 255, sum[2] / weight / 255, 1};
+  Picture picture{std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy), DETAIL, 0, 0, 0, 0, {}};
+  measure(picture);
   return pictures.emplace(art, picture).first->second;
 }
 
