@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -226,6 +227,26 @@ TEST(ActorIconArt, ARenderedKindsPageShowsItsRender) {
     const auto shown = art_measure::opaqueBox(paintArt(*page, 0));
     const auto rendered = art_measure::opaqueBox(paintArt(*battlefield, 1));
     EXPECT_NEAR(shown.width() / shown.height(), rendered.width() / rendered.height(), 0.02) << icon;
+  }
+}
+
+// On his encyclopedia page a boss stands larger than a plain hero: each
+// boss's figure covers at least half as much again as the peasant's.
+TEST(ActorIconArt, ABossStandsLargerThanAPeasantOnHisPage) {
+  auto covered = [](const std::string& id) {
+    const Canvas page = paintArt(*entryOf(id), 0);
+    int pixels = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) pixels += page.pixel(x, y).a >= 128 ? 1 : 0;
+    return pixels;
+  };
+  const int peasant = covered("icons_1_peasant");
+  ASSERT_GT(peasant, 0);
+  for (const char* boss : {"icons_1_general", "icons_1_highPriest", "icons_1_archDruid", "icons_1_archmage",
+                           "icons_1_king", "icons_1_queen"}) {
+    const int pixels = covered(boss);
+    std::printf("%-20s %.2f times the peasant\n", boss, double(pixels) / peasant);
+    EXPECT_GE(pixels, 1.5 * peasant) << boss;
   }
 }
 

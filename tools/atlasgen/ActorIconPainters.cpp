@@ -206,11 +206,18 @@ struct Picture {
   double scale = 1;                       // pixels per design unit
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drawn box, in pixels
   Colour mean;                            // the mean colour of what is drawn
+  bool rendered = false;                  // a render of the person's model
 };
 
 // Pixels per design unit of the pictures before they are framed: enough for
 // the largest icon.
 constexpr double DETAIL = 5;
+
+// The figure's height, in design units, that fills an encyclopedia page's
+// room: a boss's, about 1.25 times a plain man's. A dwarf is measured against
+// the dwarf kings, about three quarters of it.
+constexpr double PAGE_PERSON_HEIGHT = 84;
+constexpr double PAGE_DWARF_SHARE = 0.75;
 
 // The design size, anchor and frame count the battlefield gives a picture.
 struct Stage {
@@ -295,8 +302,14 @@ Picture renderedPicture(const std::string& render) {
   cairo_destroy(cr);
   cairo_surface_destroy(strip);
   cairo_surface_flush(surface);
-  Picture picture{
-      std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy), double(ART_SCALE), 0, 0, 0, 0, {}};
+  Picture picture{std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy),
+                  double(ART_SCALE),
+                  0,
+                  0,
+                  0,
+                  0,
+                  {},
+                  true};
   measure(picture);
   return picture;
 }
@@ -451,6 +464,18 @@ void paintActorIcon(cairo_t* cr, const PaintJob& job) {
   // A hero or a building fills its back, a little above the centre so
   // that the feet stand on the lower curve.
   const double box = side * (subject.family == Family::Building ? 0.86 : 0.92);
+  if (page && subject.family == Family::Hero && picture.rendered) {
+    // On his page a person rendered from his model keeps his rank's size: a
+    // plain man stands about four fifths of the room's height, a boss fills
+    // it; a dwarf is measured against dwarves. (A painted figure fills the
+    // room: the hero painter draws every rank on one stage.)
+    const hero::Look* look = hero::findLook(subject.art);
+    const double height =
+        PAGE_PERSON_HEIGHT * (look && look->body == hero::Body::Dwarf ? PAGE_DWARF_SHARE : 1);
+    const double reference = std::max(height * picture.scale, picture.y1 - picture.y0);
+    placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.01, box, box, reference);
+    return;
+  }
   placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.01, box, box);
 }
 
