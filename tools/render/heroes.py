@@ -70,10 +70,11 @@ LIGHT_TINCTURES = {"White", "Gold", "Sky"}
 # How a kind's figure is built beyond its row of the looks table, by the
 # kind's name in its art ids. `trousers` is a colour, or "field" or "charge"
 # for one of the livery's tinctures; `mantle` lays a short cloak in one of
-# them over a bare back; `cowl` draws the hood up; `tall` is its size beside
-# its rank's; `armour` dresses arms and legs in plate; `robe` hides the legs
-# under a gown to the ground; `slim` narrows the body; `wings`, `kite` or
-# `rotor` carry it through the air; `mount` seats it on a beast or a machine.
+# them over a bare back; `helm` enamels the helmet in one; `cowl` draws the
+# hood up; `tall` is its size beside its rank's; `armour` dresses arms and
+# legs in plate; `robe` hides the legs under a gown to the ground; `slim`
+# narrows the body; `wings`, `kite` or `rotor` carry it through the air;
+# `mount` seats it on a beast or a machine.
 KINDS = {
     "Peasant": {"trousers": 0x8A6A40},
     "Rogue": {"trousers": 0x2A2A34, "slim": True},
@@ -81,7 +82,7 @@ KINDS = {
     "Knight": {"armour": True},
     "King": {"onFoot": 1.62, "trousers": 0x3A1020},
     "Guard": {"armour": True, "trousers": 0x2A3A60},
-    "Valkyrie": {"armour": True, "wings": 0xF4F2EA, "braids": True},
+    "Valkyrie": {"armour": True, "wings": 0xF4F2EA, "braids": True, "helm": "charge"},
     "Bard": {"trousers": 0x5A2A6A},
     "Monk": {"robe": 0x8A5A2A, "cowl": True},
     "Paladin": {"armour": True},
@@ -111,7 +112,7 @@ KINDS = {
     "Queen": {"robe": 0x6A2A8A, "braids": True, "fur": True},
     # The dwarves: short and broad, bearded.
     "DwarfFootmanShield": {"dwarf": True, "armour": True, "beard": 0xA8501A},
-    "DwarfFootman": {"dwarf": True, "armour": True, "beard": 0x6A4A2A},
+    "DwarfFootman": {"dwarf": True, "armour": True, "beard": 0x6A4A2A, "helm": "charge"},
     "DwarfCommande": {"dwarf": True, "armour": True, "beard": 0xE8E4DA},
     "DwarfDrillMaster": {"dwarf": True, "beard": 0x3A2A1A, "goggles": True},
     "DwarfEngeneer": {"dwarf": True, "beard": 0xC06A20, "goggles": True},
@@ -441,7 +442,8 @@ def head(parent, look, kind, centre, params):
         if kind_head == "Mask":
             box(parent, (cx, cy - r * 0.7, cz + 3.4), (r * 1.9, 1.2, 1.0), material(light_of(look), 0.7))
     elif kind_head in ("Helmet", "Horned"):
-        steel = material(STEEL if not params.get("mithril") else 0xD8F0FF, 0.3, 0.8)
+        metal = tincture(look, params["helm"]) if "helm" in params else STEEL if not params.get("mithril") else 0xD8F0FF
+        steel = material(metal, 0.3, 0.8)
         ball(parent, (cx, cy + 0.6, cz + 1.8), (r * 1.1, r * 1.06, r * 0.95), steel)
         rod(parent, (cx, cy + 0.4, cz + 1.2), (cx, cy + 0.4, cz + 2.4), r * 1.18, steel, 28)
         box(parent, (cx, cy - r * 1.04, cz + 0.4), (1.0, 0.8, 4.0), steel)
