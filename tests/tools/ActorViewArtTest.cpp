@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "actorview/AskForEveryView.h"
 #include "actorview/BuildingViewBuilder.h"
 #include "actorview/IGunView.h"
 #include "actorview/ItemView.h"
@@ -345,12 +346,7 @@ TEST(ActorViewArt, EveryLevelsAtlasesHoldThePicturesOfEveryHeroItsWavesBring) {
   const actorview::UnitViewBuilder builder;
   auto kindsOf = [&](const std::string& subName) {
     auto manager = veltmark::core::create<RecordingViewManager>();
-    builder.createStartView(manager, subName);
-    builder.createWalkingView(manager, subName);
-    builder.createWalkingDeathView(manager, subName);
-    builder.createFlyingView(manager, subName);
-    builder.createFlyingDeathView(manager, subName);
-    builder.createTransformView(manager, subName);
+    actorview::testing::askForEveryView(builder, manager, subName);
     std::set<std::string> kinds;
     for (const auto& request : manager->requests)
       if (request.id.starts_with("UNIT_")) kinds.insert(request.id.substr(0, request.id.find('_', 5) + 1));

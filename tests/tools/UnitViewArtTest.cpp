@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "actorview/AskForEveryView.h"
 #include "actorview/RecordingViewManager.h"
 #include "actorview/UnitView.h"
 #include "actorview/UnitViewBuilder.h"
@@ -26,20 +27,8 @@ using actorview::testing::RecordingViewManager;
 
 void askTheBuilder(const std::shared_ptr<RecordingViewManager>& manager) {
   const actorview::UnitViewBuilder& builder = actorview::UnitView::viewBuilder;
-  for (const std::string& name : actorview::UnitViewBuilder::knownSubNames()) {
-    builder.createStartView(manager, name);
-    builder.createWalkingView(manager, name);
-    builder.createWalkingDeathView(manager, name);
-    builder.createFlyingView(manager, name);
-    builder.createFlyingDeathView(manager, name);
-    builder.createGunAbilityView(manager, name);
-    builder.createContinuousGunAbilityView(manager, name);
-    builder.createTransformView(manager, name);
-    builder.createTransformSingleGfx(manager, name);
-    builder.createFlyinUpSingleGfx(manager, name);
-    builder.createLandingSingleGfx(manager, name);
-    builder.createShadow(manager, name);
-  }
+  for (const std::string& name : actorview::UnitViewBuilder::knownSubNames())
+    actorview::testing::askForEveryView(builder, manager, name);
 }
 
 void askTheView(const std::shared_ptr<RecordingViewManager>& manager) {
