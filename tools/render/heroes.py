@@ -68,8 +68,8 @@ def read_looks(root):
 LIGHT_TINCTURES = {"White", "Gold", "Sky"}
 
 # How a kind's figure is built beyond its row of the looks table, by the
-# kind's name in its art ids. `trousers` is a colour, or "field" or "charge"
-# for one of the livery's tinctures; `mantle` lays a short cloak in one of
+# kind's name in its art ids. `trousers` and `robe` are a colour, or "field"
+# or "charge" for one of the livery's tinctures; `mantle` lays a short cloak in one of
 # them over a bare back; `helm` enamels the helmet in one; `cowl` draws the
 # hood up; `tall` is its size beside its rank's; `armour` dresses arms and
 # legs in plate; `robe` hides the legs under a gown to the ground; `slim`
@@ -89,7 +89,7 @@ KINDS = {
     "KiteDruid": {"robe": 0x3A5A2A, "kite": True, "beard": 0xD8D4C8},
     "Ninja": {"trousers": 0x16161C, "slim": True},
     "Dendrologist": {"trousers": "charge", "beard": 0x6A4A2A},
-    "Wizard": {"robe": 0x1A2A78, "beard": 0xE8E4DA},
+    "Wizard": {"robe": "charge", "beard": 0xE8E4DA},
     "Engineer": {"trousers": 0x4A4A50, "goggles": True},
     "Barbarian": {"trousers": 0x5A3A20, "bare": True, "beard": 0xA8501A, "mantle": "field"},
     "Amazon": {"trousers": "field", "braids": True, "bare": True, "mantle": "charge"},
@@ -476,9 +476,11 @@ def head(parent, look, kind, centre, params):
             lamp(parent, (cx, cy - r * 0.5, top + 3.6))
     elif kind_head == "PointHat":
         hat = material(dark_of(look), 0.8)
-        rod(parent, (cx, cy, top - 2.2), (cx, cy, top - 1.4), r * 1.75, hat, 32)
+        rod(parent, (cx, cy, top - 2.2), (cx, cy, top - 1.4), r * 1.5, hat, 32)
         tip = joint(parent, (cx, cy, top - 1.6), (-0.3, 0, 0))
         cone(tip, (0, 0, 0), (0, 0, 11), r * 1.02, 0.3, hat, 24)
+        # A gilt band round the crown of the hat.
+        torus(tip, (0, 0, 1.1), r * 0.95, 1.1, material(GOLD, 0.3, 0.85))
         for i in range(3):
             star_dot = material(GOLD, 0.3, 0.6, 0.4)
             ball(tip, (math.sin(i * 2.1) * 3.0, -3.6 + i * 0.8, 2.0 + i * 2.8), (0.9,) * 3, star_dot, segments=8)
@@ -792,7 +794,7 @@ def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
         for side in (-1, 1):
             leg(bob, (side * 3.0, 0, hip), 0.45 + side * swing * 0.4, trousers, boot, hip / HIP, kneel=0.4)
     elif params.get("robe"):
-        robe(bob, params["robe"], hip, swing)
+        robe(bob, tincture(look, params["robe"]), hip, swing)
         for side, sgn in ((-1, 1), (1, -1)):
             ball(bob, (side * 3.0, -4.0 - sgn * swing * 3.0, 1.0), (2.5, 3.6, 1.8), boot, segments=16)
     else:
