@@ -9,7 +9,8 @@
 
 namespace actorview::testing {
 
-inline void askForEveryView(const UnitViewBuilder& builder, const std::shared_ptr<RecordingViewManager>& manager,
+inline void askForEveryView(const UnitViewBuilder& builder,
+                            const std::shared_ptr<RecordingViewManager>& manager,
                             const std::string& subName) {
   builder.createStartView(manager, subName);
   builder.createWalkingView(manager, subName);
