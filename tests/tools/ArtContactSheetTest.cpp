@@ -512,7 +512,9 @@ TEST(ArtContactSheets, BuildingsLevelByLevel) {
   std::map<std::string, std::vector<const ArtEntry*>> kinds;
   std::vector<std::string> order;
   for (const auto& entry : catalogue.findAtlas("object")->entries) {
-    if (entry.recipe.painter != "building" && entry.recipe.painter != "siege") continue;
+    const bool rendered = entry.recipe.painter == "render" &&
+                          (entry.recipe.arg(0) == "buildings" || entry.id == "TOWER_CatapultDenBase");
+    if (entry.recipe.painter != "building" && !rendered) continue;
     std::string kind = entry.id;
     while (!kind.empty() && (std::isdigit(static_cast<unsigned char>(kind.back())) || kind.back() == '_'))
       kind.pop_back();

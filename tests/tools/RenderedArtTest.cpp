@@ -119,15 +119,24 @@ std::vector<std::string> renderFaults(const tools::atlasgen::ArtCatalogue& catal
     const auto found = edited.find(file);
     return found != edited.end() ? found->second : readFile(ROOT / file);
   };
-  // Every file of the scripts' folder is an input of every scene.
+  // The render step's own files are inputs of every scene, and a scene's
+  // script of its own pictures alone.
   std::vector<std::string> scripts;
   for (const auto& item : fs::directory_iterator(ROOT / "tools/render"))
     if (item.is_regular_file() && item.path().extension() != ".pyc")
       scripts.push_back("tools/render/" + item.path().filename().string());
-  for (const auto& [scene, files] : manifest.inputs)
+  for (const auto& [scene, files] : manifest.inputs) {
+    const auto has = [&](const std::string& file) {
+      return std::find(files.begin(), files.end(), file) != files.end();
+    };
     for (const std::string& script : scripts)
-      if (std::find(files.begin(), files.end(), script) == files.end())
-        faults.push_back("the manifest's inputs of " + scene + " leave out " + script);
+      if (!has(script)) faults.push_back("the manifest's inputs of " + scene + " leave out " + script);
+    if (!has("tools/render/scenes/" + scene + ".py"))
+      faults.push_back("the manifest's inputs of " + scene + " leave out its script");
+    for (const auto& [other, unused] : manifest.inputs)
+      if (other != scene && has("tools/render/scenes/" + other + ".py"))
+        faults.push_back("the manifest's inputs of " + scene + " hold the script of " + other);
+  }
   for (const auto& [id, entry] : entries) {
     const auto line = manifest.pictures.find(id);
     const std::string again = ": scripts/render-art --only " + id + " renders it again";
@@ -174,21 +183,30 @@ TEST(RenderManifest, EveryRenderIsThatOfItsInputsAsTheyAre) {
 }
 
 // A change of any input of a scene (its scripts, the tables it reads) leaves
-// every picture of that scene stale until it is rendered again.
+// every picture of that scene stale until it is rendered again, and those of
+// every other scene that reads the file (the render step's own files), and
+// no other picture.
 TEST(RenderManifest, AChangedInputLeavesItsScenesPicturesStale) {
   const auto catalogue = view_art::artCatalogue();
   const Manifest manifest = readManifest();
   std::map<std::string, int> pictures;
   for (const auto& [id, entry] : renderEntries(catalogue)) ++pictures[std::string(entry->recipe.arg(0))];
   ASSERT_TRUE(manifest.inputs.contains("heroes"));
+  ASSERT_TRUE(manifest.inputs.contains("towers"));
+  std::map<std::string, int> readers;  // the pictures made from each file
   for (const auto& [scene, files] : manifest.inputs)
-    for (const std::string& file : files) {
-      const auto faults = renderFaults(catalogue, manifest, {{file, readFile(ROOT / file) + " "}});
-      const auto stale = std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
-        return fault.find("older than its inputs") != std::string::npos;
-      });
-      EXPECT_EQ(stale, pictures[scene]) << file;
-    }
+    for (const std::string& file : files) readers[file] += pictures[scene];
+  EXPECT_EQ(readers.at("tools/render/scenes/towers.py"), pictures.at("towers"));
+  int all = 0;
+  for (const auto& [scene, count] : pictures) all += count;
+  EXPECT_EQ(readers.at("tools/render/render.py"), all);
+  for (const auto& [file, count] : readers) {
+    const auto faults = renderFaults(catalogue, manifest, {{file, readFile(ROOT / file) + " "}});
+    const auto stale = std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
+      return fault.find("older than its inputs") != std::string::npos;
+    });
+    EXPECT_EQ(stale, count) << file;
+  }
 }
 
 // ---------------------------------------------------------------- heroes

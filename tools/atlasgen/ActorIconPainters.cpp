@@ -1,12 +1,12 @@
 // The icons of towers, heroes and buildings, and the right panel's spell
 // buttons and lock.
 //
-// An icon shows the battlefield picture of its actor, drawn by the tower,
-// hero or building painter or, for a person rendered from his model, his
-// render, cropped to what it draws and framed so that it reads from 24 to 64
-// units: a tower on a medallion in its race's colours, a hero on a heraldic
-// blue medallion with a gold rim, a building on a stone plate. Which actor an icon stands for follows from
-// its id and the game's icon tables (ids/ICON_ID.h), the same tables the HUD picks the icons from.
+// An icon shows the battlefield picture of its actor: its render where it is
+// rendered from its model (every tower, the seizable buildings, most
+// persons), else the hero or building painter's picture, cropped to what it draws and framed so that it reads
+// from 24 to 64 units: a tower on a medallion in its race's colours, a hero on a heraldic blue medallion with
+// a gold rim, a building on a stone plate. Which actor an icon stands for follows from its id and the game's
+// icon tables (ids/ICON_ID.h), the same tables the HUD picks the icons from.
 #include <cairo.h>
 
 #include <algorithm>
@@ -228,11 +228,11 @@ struct Stage {
 
 Stage stageOf(Family family, std::string_view art) {
   // A tower's stage holds its largest tier whole, ornaments over the highest
-  // roofs included.
+  // roofs included; every tower is rendered from its model.
   if (art.starts_with("GUN_")) return {"gun", 24, 24, 4, 12, 12};
   if (family == Family::Tower)
-    return {"tower", TOWER_STAGE_WIDTH,       TOWER_STAGE_HEIGHT,
-            1,       TOWER_STAGE_WIDTH / 2.0, double(TOWER_STAGE_HEIGHT)};
+    return {"render", TOWER_STAGE_WIDTH,       TOWER_STAGE_HEIGHT,
+            1,        TOWER_STAGE_WIDTH / 2.0, double(TOWER_STAGE_HEIGHT)};
   if (family == Family::Building) {
     if (art.starts_with("BuildingElevator")) return {"building", 24, 24, 96, 12, 24};
     return {"building", 64, 56, art.starts_with("BuildingSupplyDepot") ? 3 : 1, 32, 56};
@@ -242,10 +242,9 @@ Stage stageOf(Family family, std::string_view art) {
   return {"hero", hero::STAGE_WIDTH, hero::STAGE_HEIGHT, 2, hero::STAGE_ANCHOR_X, hero::STAGE_ANCHOR_Y};
 }
 
-// The render of a hero's battlefield picture, where its kind is rendered
-// from its model: the picture's own, or its first form's
-// ("UNIT_King_1_WalkingS", "UNIT_DwarfSapper_WalkingS_1"); "" where the kind
-// is painted.
+// The render of a battlefield picture, where its actor is rendered from its
+// model: the picture's own, or a hero's first form's ("UNIT_King_1_WalkingS",
+// "UNIT_DwarfSapper_WalkingS_1"); "" where the actor is painted.
 std::string renderOf(const std::string& art) {
   std::vector<std::string> names{art, art + "_1"};
   if (const auto walking = art.find("_Walking"); walking != std::string::npos)
@@ -284,9 +283,9 @@ void measure(Picture& picture) {
   if (weight > 0) picture.mean = {sum[0] / weight / 255, sum[1] / weight / 255, sum[2] / weight / 255, 1};
 }
 
-// The first frame of a hero's walking render (a strip of two frames), at the
-// atlas's pixels a unit.
-Picture renderedPicture(const std::string& render) {
+// The first frame of a render (a hero's walking strip of two frames, a
+// tower's or a building's one picture), at the atlas's pixels a unit.
+Picture renderedPicture(const std::string& render, int frames) {
   const std::string file = std::string(VELTMARK_RENDERS_DIR) + "/" + render + ".png";
   cairo_surface_t* strip = cairo_image_surface_create_from_png(file.c_str());
   if (cairo_surface_status(strip) != CAIRO_STATUS_SUCCESS) {
@@ -294,7 +293,8 @@ Picture renderedPicture(const std::string& render) {
     throw std::runtime_error("cannot read the render " + file + "; scripts/render-art --only " + render +
                              " renders it");
   }
-  const int w = cairo_image_surface_get_width(strip) / 2, h = cairo_image_surface_get_height(strip);
+  const int w = cairo_image_surface_get_width(strip) / std::max(1, frames),
+            h = cairo_image_surface_get_height(strip);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_surface(cr, strip, 0, 0);
@@ -317,10 +317,10 @@ Picture renderedPicture(const std::string& render) {
 const Picture& battlefieldPicture(Family family, const std::string& art) {
   static std::map<std::string, Picture> pictures;
   if (const auto found = pictures.find(art); found != pictures.end()) return found->second;
-  if (family == Family::Hero)
-    if (const std::string render = renderOf(art); !render.empty())
-      return pictures.emplace(art, renderedPicture(render)).first->second;
   const Stage stage = stageOf(family, art);
+  if (family == Family::Hero || family == Family::Tower || family == Family::Building)
+    if (const std::string render = renderOf(art); !render.empty())
+      return pictures.emplace(art, renderedPicture(render, stage.frames)).first->second;
   ArtEntry entry;
   entry.id = art;
   entry.recipe = parseRecipe(stage.painter);
@@ -452,8 +452,9 @@ void paintActorIcon(cairo_t* cr, const PaintJob& job) {
     // A tower keeps its tier's size: the tallest, which reaches nine tenths
     // of the stage's height, fills the medallion.
     const double box = side * 0.94;
-    const double top = placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.02, box, box,
-                                    page ? 0 : stageOf(subject.family, subject.art).height * DETAIL * 0.9);
+    const double top =
+        placePicture(cr, picture, (w - box) / 2, (h - box) / 2 - side * 0.02, box, box,
+                     page ? 0 : stageOf(subject.family, subject.art).height * picture.scale * 0.9);
     if (const std::string gun = towerGunArt(subject.name); !gun.empty()) {
       // The gun that turns on its roof, facing the way it is drawn.
       const double size = side * 0.4;

@@ -172,8 +172,9 @@ int storedReduction(const ArtEntry& entry) {
 }
 
 bool keepsOnlyWhatShows(const AtlasSpec& atlas, const ArtEntry& entry) {
-  // A tower's frame has room for its largest tier, most of it empty below that.
-  const bool tower = entry.category == ArtCategory::Tower && entry.recipe.painter == "tower";
+  // A tower's frame has room for its largest tier, most of it empty below
+  // that; a click beside a tower belongs to the tile there.
+  const bool tower = entry.category == ArtCategory::Tower && entry.recipe.painter == "render";
   return !atlas.gui && entry.kind != ArtKind::Picture &&
          (entry.category == ArtCategory::Unit || entry.category == ArtCategory::Effect || tower);
 }

@@ -91,13 +91,16 @@ void drawNested(cairo_t* cr, const Nested& n, double x, double y, double scale) 
   cairo_restore(cr);
 }
 
+// A tower is rendered from its model, its foot TOWER_FOOT_ROOM above the
+// bottom of its frame.
 Nested towerPicture(std::string id) {
-  return {.painter = "tower",
+  const auto [width, height] = renderedFrameSize(id, 1);
+  return {.painter = "render",
           .id = std::move(id),
-          .width = TOWER_STAGE_WIDTH,
-          .height = TOWER_STAGE_HEIGHT,
-          .anchorX = TOWER_STAGE_WIDTH / 2.0,
-          .anchorY = TOWER_STAGE_HEIGHT - TOWER_FOOT_ROOM,
+          .width = width,
+          .height = height,
+          .anchorX = width / 2.0,
+          .anchorY = height - TOWER_FOOT_ROOM,
           .category = ArtCategory::Tower};
 }
 // A tower on a page, its foot at (x, y). The pages' scenes set towers beside
@@ -142,11 +145,13 @@ Nested lootPicture(std::string id) {
           .anchorY = 10,
           .category = ArtCategory::Item};
 }
+// A seizable building is rendered from its model, on its point 8 units
+// above the bottom of its 64 x 64 frame (the room below takes its shadow).
 Nested buildingPicture(std::string id) {
-  return {.painter = "building",
+  return {.painter = "render",
           .id = std::move(id),
           .width = 64,
-          .height = 56,
+          .height = 64,
           .anchorX = 32,
           .anchorY = 56,
           .category = ArtCategory::Building};

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include <utility>
 #include <vector>
 
 #include "atlasgen/ArtCatalogue.h"
@@ -100,5 +101,8 @@ void addPreviewPainters(PainterTable& table);
 void addPictogramPainters(PainterTable& table);
 void addMeritPainters(PainterTable& table);
 void addRenderPainters(PainterTable& table);
+
+// The design size of one of a render's `frames` frames (data/renders/<id>.png).
+std::pair<int, int> renderedFrameSize(const std::string& id, int frames);
 
 }  // namespace tools::atlasgen

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "atlasgen/Painters.h"
 
@@ -48,7 +49,9 @@ void paintRender(cairo_t* cr, const PaintJob& job) {
                              ": render it again (scripts/render-art --only " + job.entry.id + ")");
   const int index = std::max(0, job.frame - 1);
   cairo_save(cr);
-  cairo_identity_matrix(cr);
+  // The render's pixels, ART_SCALE a design unit: one to one on an atlas's
+  // page, scaled where another picture nests it (a badge, a page's scene).
+  cairo_scale(cr, 1.0 / ART_SCALE, 1.0 / ART_SCALE);
   cairo_set_source_surface(cr, surface, -static_cast<double>(index * width), 0);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_fill(cr);
@@ -56,6 +59,12 @@ void paintRender(cairo_t* cr, const PaintJob& job) {
 }
 
 }  // namespace
+
+std::pair<int, int> renderedFrameSize(const std::string& id, int frames) {
+  cairo_surface_t* surface = strip(id);
+  return {cairo_image_surface_get_width(surface) / std::max(1, frames) / ART_SCALE,
+          cairo_image_surface_get_height(surface) / ART_SCALE};
+}
 
 void addRenderPainters(PainterTable& table) { table.emplace("render", paintRender); }
 

@@ -95,8 +95,10 @@ def render_jobs(root):
 
 
 def scene_inputs(root, scene):
-    """The files a scene's pictures are made from: every file of this folder
-    and the tables the scene reads (listed in its own INPUTS)."""
+    """The files a scene's pictures are made from: the render step's own
+    files (this folder's), the scene's script (scenes/<scene>.py) and the
+    tables the scene reads (listed in its own INPUTS). Another scene's
+    script is none of them."""
     here = "tools/render"
     files = sorted(
         here + "/" + name
@@ -104,7 +106,7 @@ def scene_inputs(root, scene):
         if os.path.isfile(os.path.join(root, here, name)) and not name.endswith(".pyc")
     )
     module = __import__(scene)
-    return files + list(module.INPUTS)
+    return files + [here + "/scenes/" + scene + ".py"] + list(module.INPUTS)
 
 
 def inputs_hash(root, files, job):

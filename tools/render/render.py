@@ -1,8 +1,8 @@
 # Renders the pictures the art catalogue gives to the render painter, inside
 # Blender: blender -b --factory-startup --python tools/render/render.py --
 #   --root REPO [--only NAME ...] [--part K/N --fragment FILE]
-# NAME is a picture's id or a kind's name ("Peasant" renders every
-# "UNIT_Peasant_..." picture). Each picture is a strip of its frames at the
+# NAME is a picture's id, a kind's name ("Peasant" renders every
+# "UNIT_Peasant_..." picture) or a scene's ("towers"). Each picture is a strip of its frames at the
 # atlas's size (twice the design size), written to data/renders/<id>.png,
 # and its line in data/renders/manifest.txt is written again; with --part,
 # only every N-th picture from the K-th, its lines written to FILE for
@@ -25,8 +25,11 @@ import bpy
 import numpy as np
 from mathutils import Vector
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "scenes"))
 import common  # noqa: E402
+import shapes  # noqa: E402
 
 SUPERSAMPLE = 2
 SAMPLES = 20
@@ -41,8 +44,14 @@ RIM = Vector((0.9, 1.2, 0.5)).normalized()
 OUTLINE = 1.3
 INK = (0x14 / 255, 0x18 / 255, 0x22 / 255)
 # The ground under the figure lies this many design units above its anchor,
-# so that the front of its feet stands two units above it.
+# so that the front of its feet stands two units above it (a scene may say
+# otherwise in its own FOOT_LIFT).
 FOOT_LIFT = 5.0
+# The soft shadow a scene may lay under its pictures (towers, buildings):
+# its darkness, and how opaque it is at most, so that it never counts as
+# the body.
+SHADOW = (0x0C / 255, 0x08 / 255, 0x06 / 255)
+SHADOW_ALPHA = 0.45
 
 
 def clear_scene():
@@ -54,7 +63,7 @@ def clear_scene():
         bpy.data.materials.remove(mat)
 
 
-def setup(job, frames_across):
+def setup(job, lift):
     scene = bpy.context.scene
     render = scene.render
     render.engine = "CYCLES"
@@ -107,7 +116,7 @@ def setup(job, frames_across):
     ax, ay = job.anchor
     forward = Vector((0, math.cos(PITCH), -math.sin(PITCH)))
     up = Vector((0, math.sin(PITCH), math.cos(PITCH)))
-    centre = Vector((0, 0, 0)) - Vector((ax - job.width / 2, 0, 0)) + up * ((ay - FOOT_LIFT) - job.height / 2)
+    centre = Vector((0, 0, 0)) - Vector((ax - job.width / 2, 0, 0)) + up * ((ay - lift) - job.height / 2)
     camera.location = centre - forward * 300
     camera.rotation_euler = (math.pi / 2 - PITCH, 0, 0)
     camera_data.clip_end = 1000
@@ -170,6 +179,37 @@ def finish(pixels, scale, opacity=1.0):
     return np.clip(np.round(out * 255), 0, 255).astype(np.uint8)
 
 
+def veil(shape, cx, cy, rx, ry, stops):
+    """An elliptic radial gradient of alpha (stops: (t, alpha) pairs) centred
+    at (cx, cy) with radii rx, ry, in pixels."""
+    h, w = shape
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
+    t = np.sqrt(((xs + 0.5 - cx) / rx) ** 2 + ((ys + 0.5 - cy) / ry) ** 2)
+    ts, alphas = zip(*stops)
+    return np.interp(t, ts, alphas).astype(np.float32)
+
+
+def under_shadow(frame, job, lift, half_width, depth):
+    """Lays the soft shadow the light from the upper left casts under the
+    figure's foot: a dark contact under it and a wider veil falling to the
+    lower right, fading to nothing at its rim."""
+    s = common.ART_SCALE
+    fx, fy = job.anchor[0] * s, (job.anchor[1] - lift - 1) * s
+    hw, d = half_width * s, depth * s
+    shape = frame.shape[:2]
+    cast = veil(shape, fx + hw * 0.4, fy + d * 0.35, hw * 1.1, d, ((0, 0.85), (0.6, 0.55), (1, 0)))
+    contact = veil(shape, fx + hw * 0.12, fy + d * 0.1, hw * 0.85, d * 0.5, ((0, 0.9), (0.7, 0.45), (1, 0)))
+    shade = (cast + contact * (1 - cast)) * SHADOW_ALPHA
+    figure = frame.astype(np.float32) / 255
+    a = figure[:, :, 3]
+    out_a = a + shade * (1 - a)
+    under = shade * (1 - a)
+    rgb = (figure[:, :, :3] * a[:, :, None] + np.array(SHADOW, dtype=np.float32) * under[:, :, None])
+    rgb = np.where(out_a[:, :, None] > 1e-6, rgb / np.maximum(out_a, 1e-6)[:, :, None], 0)
+    out = np.concatenate([rgb, out_a[:, :, None]], axis=2)
+    return np.clip(np.round(out * 255), 0, 255).astype(np.uint8)
+
+
 def main():
     argv = sys.argv[sys.argv.index("--") + 1 :] if "--" in sys.argv else []
     parser = argparse.ArgumentParser()
@@ -183,7 +223,7 @@ def main():
     jobs = common.render_jobs(root)
     if args.only:
         wanted = set(args.only)
-        jobs = [j for j in jobs if j.id in wanted or any(j.id.startswith("UNIT_" + w + "_") for w in wanted)]
+        jobs = [j for j in jobs if j.id in wanted or j.scene in wanted or any(j.id.startswith("UNIT_" + w + "_") for w in wanted)]
         if not jobs:
             sys.exit("render: no picture of the catalogue's render rows matches " + ", ".join(args.only))
     part, parts = (int(v) for v in args.part.split("/"))
@@ -209,11 +249,15 @@ def main():
         try:
             for frame in range(1, job.frames + 1):
                 clear_scene()
-                module._materials.clear()
-                setup(job, job.frames)
+                shapes.clear()
+                lift = getattr(module, "FOOT_LIFT", FOOT_LIFT)
+                setup(job, lift)
                 module.build(job.id, frame, job.frames, looks)
                 pixels = render_frame(os.path.join(args.scratch, "veltmark-render-%d.exr" % os.getpid()))
-                strip.append(finish(pixels, SUPERSAMPLE, getattr(module, "frame_alpha", lambda _: 1.0)(job.id)))
+                picture = finish(pixels, SUPERSAMPLE, getattr(module, "frame_alpha", lambda _: 1.0)(job.id))
+                if hasattr(module, "shadow"):
+                    picture = under_shadow(picture, job, lift, *module.shadow(job.id, looks))
+                strip.append(picture)
         except Exception as error:  # noqa: BLE001 - one broken model leaves the others to render
             print("render: %s failed: %s: %s" % (job.id, type(error).__name__, error), flush=True)
             failed.append(job.id)
