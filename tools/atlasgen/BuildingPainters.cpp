@@ -1,13 +1,10 @@
-// The dwarves' elevator and supply depot, the buildings' capture icons and
-// the walls on the obstacle plots. The other seizable buildings are rendered
-// from their models (tools/render/scenes/buildings.py).
+// The dwarves' elevator, the buildings' capture icons and the walls on the
+// obstacle plots. The other seizable buildings are rendered from their
+// models (tools/render/scenes/buildings.py).
 //
-// A building's id names its kind and its level ("BuildingSupplyDepot3" is a
-// depot seized twice); level 1 stands whole in the neutral colours of the
-// land. A seized building changes its shape, not only its colours, so that
-// it reads at a glance: the player's standard is planted beside it and a
-// brazier burns at its door; as its level rises torn banners hang from a
-// second pole, a second brazier is lit and skulls on pikes guard it.
+// The elevator's id names its level ("BuildingElevator3" is an elevator
+// seized twice); level 1 stands whole in the neutral colours of the land,
+// a seized one in the player's.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -26,7 +23,7 @@ namespace building_art {
 using namespace kit;
 using namespace shapes;
 
-enum class Kind { Elevator, SupplyDepot };
+enum class Kind { Elevator };
 
 struct KindName {
   std::string_view prefix;
@@ -36,7 +33,6 @@ struct KindName {
 // The id's prefix before the level.
 constexpr KindName KINDS[] = {
     {"BuildingElevator", Kind::Elevator},
-    {"BuildingSupplyDepot", Kind::SupplyDepot},
 };
 
 struct BuildingLook {
@@ -77,155 +73,6 @@ Dress dressOf(const BuildingLook& look) {
   return {darker(stone.base, 0.2), rgb(0x4A1838), rgb(0xE07020), rgb(0x120408), true};
 }
 
-// The player's standard planted at (x, y): a tall pole topped by a horned
-// finial, a long crimson banner with the race's skull hanging from it.
-void standard(cairo_t* cr, double x, double y, double h) {
-  const Colour ink = rgb(0x120408);
-  cairo_move_to(cr, x, y);
-  cairo_line_to(cr, x, y - h);
-  cairo_set_line_width(cr, 2.2);
-  setColour(cr, ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 1.1);
-  setColour(cr, rgb(0x5A3A22));
-  cairo_stroke(cr);
-  polygon(cr, {{x - 3, y - h + 1},
-               {x, y - h - 1},
-               {x + 3, y - h + 1},
-               {x + 3.5, y - h - 3},
-               {x, y - h - 0.5},
-               {x - 3.5, y - h - 3}});
-  fillAndOutline(cr, rgb(0xD8D0B8), ink, 0.6);
-  const double top = y - h + 2, len = std::min(22.0, h * 0.5), bw = 12;
-  cairo_move_to(cr, x - 1, top);
-  cairo_line_to(cr, x + bw + 1, top);
-  setColour(cr, ink);
-  cairo_set_line_width(cr, 1.4);
-  cairo_stroke(cr);
-  polygon(cr, {{x + 0.5, top},
-               {x + bw, top},
-               {x + bw, top + len},
-               {x + bw / 2 + 0.25, top + len - 4},
-               {x + 0.5, top + len}});
-  linearGradient(cr, x, top, x + bw, top + len, {{0, rgb(0xB02030)}, {1, rgb(0x5A0C18)}});
-  cairo_fill_preserve(cr);
-  setColour(cr, ink);
-  cairo_set_line_width(cr, 0.8);
-  cairo_stroke(cr);
-  disc(cr, x + bw / 2 + 0.25, top + len * 0.4, 2.6);
-  setColour(cr, rgb(0xF0E4C8));
-  cairo_fill(cr);
-  for (double s : {-1.0, 1.0}) disc(cr, x + bw / 2 + 0.25 + s * 1, top + len * 0.4 - 0.2, 0.65);
-  setColour(cr, ink);
-  cairo_fill(cr);
-}
-
-// A brazier standing on (x, y): an iron bowl on three legs, fire in it.
-void brazier(cairo_t* cr, double x, double y) {
-  const Colour ink = rgb(0x120408);
-  const Palette& iron = palette("iron");
-  for (double dx : {-3.5, 0.0, 3.5}) {
-    cairo_move_to(cr, x + dx, y);
-    cairo_line_to(cr, x + dx * 0.4, y - 7);
-  }
-  cairo_set_line_width(cr, 1.8);
-  setColour(cr, ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 0.9);
-  setColour(cr, iron.base);
-  cairo_stroke(cr);
-  polygon(cr, {{x - 4.5, y - 10}, {x + 4.5, y - 10}, {x + 3, y - 6.5}, {x - 3, y - 6.5}});
-  fillAndOutline(cr, iron.dark, ink, 0.9);
-  radialGradient(cr, x, y - 12, 0, 9, {{0, rgb(0xFFB040, 0.55)}, {1, rgb(0xF07020, 0)}});
-  disc(cr, x, y - 12, 9);
-  cairo_fill(cr);
-  polygon(cr, {{x - 4, y - 10},
-               {x - 2.5, y - 15},
-               {x - 1, y - 13},
-               {x, y - 19},
-               {x + 1.5, y - 13.5},
-               {x + 2.5, y - 16},
-               {x + 4, y - 10}});
-  linearGradient(cr, 0, y - 10, 0, y - 19, {{0, rgb(0xFFE070)}, {0.5, rgb(0xF07A1C)}, {1, rgb(0xC8480E)}});
-  cairo_fill_preserve(cr);
-  setColour(cr, rgb(0x5A1808));
-  cairo_set_line_width(cr, 0.6);
-  cairo_stroke(cr);
-}
-
-// A torn banner on its own pole at (x, y), hanging to the left, ragged at
-// its foot and holed.
-void tornBanner(cairo_t* cr, double x, double y, double h) {
-  const Colour ink = rgb(0x120408);
-  cairo_move_to(cr, x, y);
-  cairo_line_to(cr, x, y - h);
-  cairo_move_to(cr, x + 1, y - h + 1);
-  cairo_line_to(cr, x - 11, y - h + 1);
-  cairo_set_line_width(cr, 1.8);
-  setColour(cr, ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 0.9);
-  setColour(cr, rgb(0x5A3A22));
-  cairo_stroke(cr);
-  const double top = y - h + 1.5;
-  polygon(cr, {{x - 1, top},
-               {x - 10, top},
-               {x - 10, top + 9},
-               {x - 8.5, top + 13},
-               {x - 7, top + 8},
-               {x - 5, top + 15},
-               {x - 3.5, top + 9},
-               {x - 1, top + 12}});
-  fillAndOutline(cr, rgb(0x6A1420), ink, 0.7);
-  disc(cr, x - 6, top + 4, 1.1);
-  setColour(cr, rgb(0x100404));
-  cairo_fill(cr);
-}
-
-// A skull on a pike, the pike's foot at (x, y).
-void skullPike(cairo_t* cr, double x, double y, double h) {
-  const Colour ink = rgb(0x120408), bone = rgb(0xE8E0C8);
-  cairo_move_to(cr, x, y);
-  cairo_line_to(cr, x, y - h);
-  cairo_set_line_width(cr, 1.6);
-  setColour(cr, ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 0.7);
-  setColour(cr, rgb(0x6A4A2A));
-  cairo_stroke(cr);
-  disc(cr, x, y - h - 2.2, 2.8);
-  fillAndOutline(cr, bone, ink, 0.7);
-  cairo_rectangle(cr, x - 1.6, y - h - 0.2, 3.2, 2);
-  fillAndOutline(cr, bone, ink, 0.5);
-  for (double s : {-1.0, 1.0}) disc(cr, x + s * 1.1, y - h - 2.2, 0.8);
-  setColour(cr, ink);
-  cairo_fill(cr);
-}
-
-// Where the standard stands: beside the building, or where its roof is low
-// enough for the banner to fly clear of it.
-// What a seized building gains with its level, planted on the ground line
-// `ground` (the deck of a ship).
-void seizedMarks(cairo_t* cr, int level, double w, double ground) {
-  if (level < 2) return;
-  if (level >= 3) tornBanner(cr, w - 3, ground, ground - 2);
-  standard(cr, 3, ground, ground - 2);
-  if (level >= 5) {
-    skullPike(cr, w * 0.36, ground + 0.5, 13);
-    skullPike(cr, w * 0.64, ground + 0.5, 11);
-  }
-  if (level >= 6) skullPike(cr, w * 0.5, ground + 0.5, 16);
-  if (level >= 7) {
-    // A heap of skulls at the brazier's foot.
-    for (const auto& [dx, dy] : {std::pair{-3.0, 0.0}, {3.0, 0.0}, {0.0, -3.5}}) {
-      disc(cr, w - 9 + dx - 6, ground - 2.5 + dy, 2.6);
-      fillAndOutline(cr, rgb(0xE8E0C8), rgb(0x120408), 0.6);
-    }
-  }
-  brazier(cr, w - 9, ground);
-  if (level >= 4) brazier(cr, 13, ground);
-}
-
 void paintElevator(cairo_t* cr, const PaintJob& job, const Dress& d) {
   const double w = job.width, h = job.height;
   const int frame = std::max(1, job.frame), last = std::max(1, job.entry.frames);
@@ -261,59 +108,13 @@ void paintElevator(cairo_t* cr, const PaintJob& job, const Dress& d) {
   fillAndOutline(cr, d.seized ? d.roof : iron.dark, iron.outline, 0.8);
 }
 
-// The supply depot: crates under a lean-to and a mortar; it rests on frame 1
-// and fires on the frames after.
-void paintSupplyDepot(cairo_t* cr, const PaintJob& job, const Dress& d) {
-  const double w = job.entry.anchorX * 2, h = job.entry.anchorY;
-  const int frame = std::max(1, job.frame);
-  const Palette& wood = palette("wood");
-  for (int i = 0; i < 3; ++i) {
-    const double x = 6 + i * 11, y = h - 12 - (i == 1 ? 10 : 0);
-    cairo_rectangle(cr, x, y, 11, 11);
-    fillAndOutline(cr, d.seized ? darker(wood.light, 0.45) : wood.light, wood.outline, 1);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + 11, y + 11);
-    setColour(cr, wood.dark);
-    cairo_set_line_width(cr, 0.8);
-    cairo_stroke(cr);
-  }
-  polygon(cr, {{2, h - 26}, {40, h - 34}, {40, h - 30}, {2, h - 22}});
-  fillAndOutline(cr, d.roof, d.outline, 1);
-  // The mortar, kicked down while it fires.
-  const double kick = frame == 2 ? 2 : frame == 3 ? 1 : 0;
-  ellipse(cr, 50, h - 6, 9, 5);
-  fillAndOutline(cr, wood.base, wood.outline, 1);
-  cairo_save(cr);
-  cairo_translate(cr, 50, h - 9 + kick);
-  cairo_rotate(cr, -0.6);
-  cairo_rectangle(cr, -4, -14, 8, 14);
-  fillAndOutline(cr, palette("iron").base, palette("iron").outline, 1);
-  if (frame >= 2) {
-    const double r = frame == 2 ? 8 : 5;
-    radialGradient(cr, 0, -16, 0, r, {{0, rgb(0xFFF4C0)}, {0.5, rgb(0xFFA030, 0.9)}, {1, rgb(0x806050, 0)}});
-    cairo_paint(cr);
-  }
-  cairo_restore(cr);
-  (void)w;
-}
-
 void paintBuilding(cairo_t* cr, const PaintJob& job) {
   BuildingLook look{};
   if (!lookOf(job.entry.id, look)) {
     paintPlaceholder(cr, job);
     return;
   }
-  const Dress d = dressOf(look);
-  if (look.kind == Kind::Elevator) {
-    paintElevator(cr, job, d);
-    return;
-  }
-  // The depot stands in the box above its anchor; the room below takes
-  // the shadow it casts, which stays within the picture's width.
-  const double w = job.entry.anchorX * 2, h = job.entry.anchorY;
-  contactShadow(cr, w / 2, h - 2, w * 0.36, 7);
-  paintSupplyDepot(cr, job, d);
-  seizedMarks(cr, look.level, w, h - 1);
+  paintElevator(cr, job, dressOf(look));
 }
 
 // The capture icon under a building: a coin (gold) or a drop (mana), bright

@@ -1,5 +1,5 @@
 # The map's seizable buildings as models, each a place on a ground of its
-# own: the gold mine in its hill, the town, the mana pool, the tavern, the
+# own: the dwarves' supply depot, the gold mine in its hill, the town, the mana pool, the tavern, the
 # graveyard, the castle, the hidden village among its trees, the academy,
 # the sacred stone in its ring, the fort in its palisade, the ship on its
 # water and the lighthouse on its rocks. Run by render.py inside Blender.
@@ -50,6 +50,9 @@ def read_looks(_root):
 
 def look_of(art_id):
     """The kind and level of a building id: (kind, level)."""
+    if art_id.startswith("BuildingSupplyDepot"):
+        tail = art_id[len("BuildingSupplyDepot"):]
+        return "SupplyDepot", int(tail) if tail else 1
     m = re.match(r"^BUILDING_([A-Za-z]+?)(?:_R)?(?:_(Seized))?(?:_R)?(?:_(\d))?(?:_R)?$", art_id)
     kind, seized, level = m.group(1), m.group(2), m.group(3)
     return kind, 2 if seized else int(level) if level else 1
@@ -491,14 +494,43 @@ def lighthouse(parent, dress, level):
     box(parent, (0, -3.3, 8.0), (3.0, 0.8, 5.0), dress.dark_wood)
 
 
+def supply_depot(parent, dress, level, frame=1):
+    """The dwarves' supply depot: crates under an awning, and a mortar that
+    kicks down and flashes as it fires (frame 2), smoking after (frame 3)."""
+    ground(parent, 0x7A6A4A)
+    crate = material(0x6A5030 if dress.seized else 0xB08A58, 0.8)
+    for x, y, z in ((-16, 4, 1.5), (-8, 4, 1.5), (-12, 4, 8.5), (-4, 10, 1.5)):
+        box(parent, (x, y, z + 3.5), (7, 7, 7), crate, bevel=0.4)
+        box(parent, (x, y - 3.6, z + 3.5), (7.2, 0.4, 1.0), dress.dark_wood, rotation=(0, 0.75, 0))
+    for x in (-21, 1):
+        rod(parent, (x, 0, 1.5), (x, 0, 19), 0.6, dress.wood, 6)
+        rod(parent, (x, 11, 1.5), (x, 11, 22), 0.6, dress.wood, 6)
+    box(parent, (-10, 5.5, 21), (25, 14, 0.8), dress.roof, rotation=(math.radians(-12), 0, 0))
+    # The mortar on its bed, aimed high to the left.
+    kick = 1.6 if frame == 2 else 0.8 if frame == 3 else 0.0
+    cone(parent, (12, -3, 1.5), (12, -3, 4.0), 6.5, 6.0, dress.wood, 18)
+    barrel = joint(parent, (12, -3, 4.5 - kick), (0, math.radians(-35), 0))
+    iron = material(0x4A4C52, 0.4, 0.7)
+    cone(barrel, (0, 0, 0), (0, 0, 13), 3.6, 3.0, iron, 16)
+    torus(barrel, (0, 0, 13), 3.0, 0.7, iron)
+    if frame == 2:
+        ball(barrel, (0, 0, 16), (4.5, 4.5, 5.5), glow(0xFFE8A0, 1.4), segments=16)
+        ball(barrel, (0, 0, 15), (6.0, 6.0, 4.0), glow(FIRE, 1.2), segments=16)
+    elif frame == 3:
+        for k, r in enumerate((2.5, 3.2, 3.8)):
+            ball(barrel, (0, 0.5 * k, 15 + 3.5 * k), (r, r, r), material(0x8A8480, 1.0), segments=12)
+
+
 # Where a seized place smoulders from.
-SMOKE = {"GoldMine": (6, 12, 24), "Town": (5, 7, 27), "ManaPool": (14, 7, 22), "Tavern": (-7, 9, 35),
+SMOKE = {"SupplyDepot": (-12, 8, 20), "GoldMine": (6, 12, 24), "Town": (5, 7, 27), "ManaPool": (14, 7, 22), "Tavern": (-7, 9, 35),
          "Graveyard": (18, 6, 17), "Castle": (10, 6, 26), "HiddenVillage": (7, -1, 17), "Academy": (8, 6, 24),
          "SacredStone": (3, 2, 34), "Fort": (2, 7, 25), "Ship": (15, 0, 11), "Lighthouse": (7, 8, 10)}
 
 PLACES = {"GoldMine": gold_mine, "Town": town, "ManaPool": mana_pool, "Tavern": tavern, "Graveyard": graveyard,
           "Castle": castle, "HiddenVillage": hidden_village, "Academy": academy, "SacredStone": sacred_stone,
           "Fort": fort, "Ship": ship, "Lighthouse": lighthouse}
+# The places whose pictures are animations, given their frame.
+ANIMATED = {"SupplyDepot": supply_depot}
 
 
 def build(art_id, frame, frames, looks):
@@ -507,7 +539,10 @@ def build(art_id, frame, frames, looks):
     root = joint(None, (0, 0, 0))
     place = joint(root, (0, GROUND[1] - FRONT_ROOM, 0))
     dress = Dress(level)
-    PLACES[kind](place, dress, level)
+    if kind in ANIMATED:
+        ANIMATED[kind](place, dress, level, frame)
+    else:
+        PLACES[kind](place, dress, level)
     if dress.seized:
         smoke(place, SMOKE[kind])
     if kind == "Ship":
