@@ -62,17 +62,24 @@ double columnDifference(const Canvas& a, int xa, const Canvas& b, int xb) {
   return sum / (3.0 * a.height());
 }
 
+// The kind of ground or object an entry draws: its painter's, or the cave
+// for the cave's pieces rendered from its model.
+std::string groundKind(const ArtEntry& entry) {
+  if (entry.recipe.painter == "render" && entry.recipe.arg(0) == "caves") return "cave";
+  return std::string(entry.recipe.painter);
+}
+
 TEST(GroundContactSheets, GroundKit) {
   const ArtCatalogue catalogue = view_art::artCatalogue();
   std::vector<const ArtEntry*> entries;
   for (const auto& spec : catalogue.atlases) {
     if (spec.name != "object" && spec.name != "mapkit") continue;
     for (const auto& entry : spec.entries)
-      if (GROUND_PAINTERS.contains(entry.recipe.painter)) entries.push_back(&entry);
+      if (GROUND_PAINTERS.contains(groundKind(entry))) entries.push_back(&entry);
   }
   // Every kind of the map's ground and objects has its art.
   std::set<std::string> painters;
-  for (const ArtEntry* entry : entries) painters.insert(entry->recipe.painter);
+  for (const ArtEntry* entry : entries) painters.insert(groundKind(*entry));
   EXPECT_EQ(painters, GROUND_PAINTERS);
 
   constexpr int CELL = 150, COLUMNS = 12;

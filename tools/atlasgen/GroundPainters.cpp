@@ -1,7 +1,8 @@
 // The ground of the missions: the earth under the roads, the upland's Wang
 // tiles (grass, rock, snow) that meet without seams, the strips between two
 // upland kinds, the wall faces and water shores at grid corners, water
-// holes, caves, forests, high-ground plots and holy places.
+// holes, forests, high-ground plots and holy places. (The gem caves are
+// rendered from their model: tools/render/scenes/caves.py.)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -789,33 +790,6 @@ void paintWater(cairo_t* cr, const PaintJob& job) {
   cairo_restore(cr);
 }
 
-// A cave: "floor" is the dark ground of the cave; "wall" a rock wall
-// filling the piece, rounded at its ends where the side is open.
-void paintCave(cairo_t* cr, const PaintJob& job) {
-  const double w = job.width, h = job.height;
-  const std::uint32_t seed = kit::seedOf(job.entry.id);
-  if (job.recipe.arg(0) == "floor") {
-    ground::pixelField(cr, 0, 0, w, h, ART_SCALE, [&](double x, double y) {
-      const double n = ground::tileNoise(x / w, y / h, 6, seed, 3);
-      const double edge = std::min({x, y, w - x, h - y}) / 24;
-      return kit::mix(rgb(0x161210), kit::mix(rgb(0x3A3028), rgb(0x5A4A3A), n), clamp01(edge) * 0.8 + 0.2);
-    });
-    drawDetails(cr, "rock", soilOf("rock"), w, h, seed, 14);
-    return;
-  }
-  const kit::Palette& stone = kit::palette("stone");
-  const double r = std::min(w, h) * 0.3;
-  kit::softShadow(cr, [&](cairo_t* c) { kit::roundedRect(c, 1, 1, w - 2, h - 2, r); });
-  cairo_save(cr);
-  kit::roundedRect(cr, 1, 1, w - 3, h - 3, r);
-  cairo_clip(cr);
-  kit::stoneFill(cr, 0, 0, w, h, stone, seed);
-  cairo_restore(cr);
-  kit::roundedRect(cr, 1, 1, w - 3, h - 3, r);
-  kit::rimLight(cr, 2, 0.35, 0.45);
-  kit::fillAndOutline(cr, Colour{0, 0, 0, 0}, stone.outline, kit::OUTLINE);
-}
-
 // The path traced so far outlined in a darker tone (by `darker`, `width`
 // wide), then filled with the tone lit from the upper left about (lx, ly)
 // over `reach`.
@@ -1397,7 +1371,6 @@ void addGroundPainters(PainterTable& table) {
   table.emplace("cliff", paintCliff);
   table.emplace("shore", paintShore);
   table.emplace("water", paintWater);
-  table.emplace("cave", paintCave);
   table.emplace("forest", paintForest);
   table.emplace("highground", paintHighGround);
   table.emplace("holy", paintHoly);

@@ -61,36 +61,41 @@ def img_ids(root):
 
 
 def render_jobs(root):
-    """The pictures the catalogue's IMG_ID rules give to the render painter:
-    each id placed by the first rule whose pattern matches it."""
-    rules = []
+    """The pictures the catalogue gives to the render painter: each id of
+    the image table placed by the first rule whose pattern matches it, and
+    each picture the catalogue names on an "art" line."""
+    rules, named = [], []
     with open(os.path.join(root, CATALOGUE), encoding="utf-8") as f:
         for line in f:
             fields = line.split()
-            if len(fields) < 10 or fields[0] != "rule" or fields[1] != "IMG_ID":
-                continue
-            pattern, kind, frames, size, anchor = fields[3], fields[4], fields[5], fields[6], fields[7]
-            rest = fields[10:]
-            if rest and rest[0].startswith("{"):
-                rest = rest[1:]
-            recipe = " ".join(rest)
-            rules.append((pattern, kind, int(frames), size, anchor, recipe))
+            if len(fields) >= 10 and fields[0] == "rule" and fields[1] == "IMG_ID":
+                pattern, frames, size, anchor = fields[3], fields[5], fields[6], fields[7]
+                rest = fields[10:]
+                if rest and rest[0].startswith("{"):
+                    rest = rest[1:]
+                rules.append((pattern, int(frames), size, anchor, " ".join(rest)))
+            elif len(fields) >= 10 and fields[0] == "art" and "{" not in fields[2]:
+                art_id, frames, size, anchor = fields[2], fields[4], fields[5], fields[6]
+                named.append((art_id, int(frames), size, anchor, " ".join(fields[9:])))
     jobs = []
     # The table may list an id twice; its picture is rendered once (two
     # Blenders writing one file at once would leave neither's bytes).
     seen = set()
+
+    def add(art_id, frames, size, anchor, recipe):
+        painter, _, items = recipe.partition(":")
+        if painter == "render" and art_id not in seen:
+            seen.add(art_id)
+            width, height = (int(v) for v in size.split("x"))
+            jobs.append(Job(art_id, frames, width, height, anchor, items.split(",")[0]))
+
     for art_id in img_ids(root):
-        if art_id in seen:
-            continue
-        seen.add(art_id)
-        for pattern, kind, frames, size, anchor, recipe in rules:
-            if not fnmatch.fnmatchcase(art_id, pattern):
-                continue
-            painter, _, items = recipe.partition(":")
-            if painter == "render":
-                width, height = (int(v) for v in size.split("x"))
-                jobs.append(Job(art_id, frames, width, height, anchor, items.split(",")[0]))
-            break
+        for pattern, frames, size, anchor, recipe in rules:
+            if fnmatch.fnmatchcase(art_id, pattern):
+                add(art_id, frames, size, anchor, recipe)
+                break
+    for entry in named:
+        add(*entry)
     return jobs
 
 

@@ -4,7 +4,8 @@
 // 22 at night with its waves in the dark; and levels 1, 5, 8, 12, 15, 19
 // and 24 by day and 8 and 15 by night, each with a tower of every race built where a player
 // would build first, caught mid-wave with a shot in flight and a strike on
-// a hero; and the dry levels 16 to 18 by day and by night with a tower
+// a hero; the boss levels 12 and 15 with their boss among four kinds of
+// heroes; and the dry levels 16 to 18 by day and by night with a tower
 // built. Each frame is kept among the build's test pictures and probed
 // where its pictures stand, places taken from the game's own state: a
 // picture is there when hiding it changes those pixels.
@@ -734,6 +735,75 @@ INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
                          [](const ::testing::TestParamInfo<BattleCase>& info) {
                            return "Level" + std::to_string(info.param.level) +
                                   (std::string(info.param.regim) == "day" ? "ByDay" : "ByNight");
+                         });
+
+// ---- A boss among four kinds of heroes ----------------------------------------
+
+// A chapter's boss level caught as its first wave walks on screen, its boss
+// and three more kinds of heroes set down among the wave: each kind is
+// drawn, and the boss covers at least twice a plain hero's pixels.
+struct BossCase {
+  int level;
+  const char* boss;
+};
+class BattleWithBoss : public testing::TestWithParam<BossCase> {};
+
+constexpr const char* MORE_KINDS[] = {"knight", "monk", "amazon"};
+constexpr double BOSS_TO_HERO_AREA = 2.0;
+
+TEST_P(BattleWithBoss, ItsBossWalksAmongFourKindsOfHeroes) {
+  const BossCase& bossCase = GetParam();
+  Battle battle(bossCase.level, "day", BATTLE_SEED);
+  MissionApp& app = battle.app();
+  Mission& mission = battle.mission();
+  const Rectangle screen = app.mapView->viewport ? *app.mapView->viewport : Rectangle{0, 0, 1024, 768};
+  // Well inside the screen, so that the four set down beside it show whole.
+  const Rectangle inner{screen.x + 160, screen.y + 120, screen.width - 320, screen.height - 240};
+  veltmark::tdengine::Unit* first = nullptr;
+  const std::int64_t start = battle.runner->ticks();
+  while (!first && battle.runner->ticks() - start < BATTLE_TICK_LIMIT) {
+    battle.runner->forceAttackIfAllowed();
+    battle.runner->frame();
+    for (const auto& [unit, view] : app.unitsViews)
+      if (view->get_image() && centreInside(Battle::stageBox(*view->get_image()), inner)) first = unit;
+  }
+  ASSERT_TRUE(first) << "no hero walked on screen";
+
+  // Set down on the wave's road, a step apart, and held there.
+  std::vector<std::pair<std::string, std::shared_ptr<veltmark::tdengine::Unit>>> added;
+  std::vector<std::string> kinds{bossCase.boss};
+  kinds.insert(kinds.end(), std::begin(MORE_KINDS), std::end(MORE_KINDS));
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    auto unit = std::dynamic_pointer_cast<veltmark::tdengine::Unit>(mission.createActor("unit", kinds[i]));
+    ASSERT_TRUE(unit) << kinds[i];
+    const double along = (static_cast<double>(i) - 1.5) * 1.1;
+    unit->setPosition(first->x + along, first->y + (i % 2 ? 0.5 : -0.3), 0);
+    unit->set_paused(true);
+    added.emplace_back(kinds[i], unit);
+  }
+  for (int frame = 0; frame < 4; ++frame) battle.runner->frame();
+  const auto frame = battle.redraw();
+  battle.keep(*frame, "battle_level" + std::to_string(bossCase.level) + "_day_boss.png");
+
+  std::map<std::string, int> drawn;
+  for (const auto& [kind, unit] : added) {
+    const auto view = app.unitViewOf(unit.get());
+    ASSERT_TRUE(view) << kind;
+    drawn[kind] = battle.measure(view->get_image(), COVERING, frame).pixels;
+    std::cout << kind << " " << drawn[kind] << " px\n";
+    EXPECT_GT(drawn[kind], FOUND) << kind << " is not drawn";
+  }
+  std::vector<int> plain;
+  for (const char* kind : MORE_KINDS) plain.push_back(drawn[kind]);
+  std::sort(plain.begin(), plain.end());
+  EXPECT_GE(drawn[bossCase.boss], BOSS_TO_HERO_AREA * plain[1])
+      << "the " << bossCase.boss << " against a plain hero's " << plain[1] << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BattleWithBoss,
+                         ::testing::Values(BossCase{12, "archmage"}, BossCase{15, "king"}),
+                         [](const ::testing::TestParamInfo<BossCase>& info) {
+                           return "Level" + std::to_string(info.param.level);
                          });
 
 // ---- Trails and the meteor's course ------------------------------------------
