@@ -60,6 +60,15 @@ def img_ids(root):
         return re.findall(r'X\(\w+, "([^"]+)"\)', f.read())
 
 
+def expand(name):
+    """An "art" line's name with its choices spelled out: "A{,B,C}" is A, AB
+    and AC."""
+    m = re.search(r"\{([^}]*)\}", name)
+    if not m:
+        return [name]
+    return [n for choice in m.group(1).split(",") for n in expand(name[: m.start()] + choice + name[m.end() :])]
+
+
 def render_jobs(root):
     """The pictures the catalogue gives to the render painter: each id of
     the image table placed by the first rule whose pattern matches it, and
@@ -74,9 +83,10 @@ def render_jobs(root):
                 if rest and rest[0].startswith("{"):
                     rest = rest[1:]
                 rules.append((pattern, int(frames), size, anchor, " ".join(rest)))
-            elif len(fields) >= 10 and fields[0] == "art" and "{" not in fields[2]:
-                art_id, frames, size, anchor = fields[2], fields[4], fields[5], fields[6]
-                named.append((art_id, int(frames), size, anchor, " ".join(fields[9:])))
+            elif len(fields) >= 10 and fields[0] == "art":
+                frames, size, anchor = fields[4], fields[5], fields[6]
+                for art_id in expand(fields[2]):
+                    named.append((art_id, int(frames), size, anchor, " ".join(fields[9:])))
     jobs = []
     # The table may list an id twice; its picture is rendered once (two
     # Blenders writing one file at once would leave neither's bytes).
