@@ -16,7 +16,7 @@ using map_picture::shippedMaps;
 
 class MapCapture : public ::testing::TestWithParam<int>, protected map_picture::MapPictureScene {
  protected:
-  void SetUp() override { ASSERT_TRUE(openScene()); }
+  void SetUp() override { ASSERT_TRUE(openScene(GetParam())); }
   void TearDown() override { closeScene(); }
 };
 

@@ -19,6 +19,7 @@
 #include "media/MediaLock.h"
 #include "metagame/MissionRestrictions.h"
 #include "mission/Mission.h"
+#include "mission/MissionAtlases.h"
 #include "mission/MissionDef.h"
 #include "mission/MissionProgress.h"
 #include "mission/mapview/MapView.h"
@@ -85,10 +86,11 @@ struct ShippedDefinitions {
 // A mission of a shipped level on the headless scene, and its map view.
 class MapPictureScene : protected render::test::HeadlessLayerScene {
  protected:
-  // Answers whether the mission's atlases loaded.
-  bool openScene() {
+  // Answers whether the atlases a mission of the level loads did load.
+  bool openScene(int level = 1) {
     media::MediaLock::bind([] { return true; });
-    if (!buildScene(std::vector<std::string>{"object", mission::MapView::KIT_ATLAS})) return false;
+    if (!buildScene(std::vector<std::string>{mission::actorAtlasOf(level - 1), mission::MapView::KIT_ATLAS}))
+      return false;
     recorder = std::make_shared<hud::test::RecordingViewManager>(manager);
     return true;
   }
@@ -138,9 +140,10 @@ class MapPictureScene : protected render::test::HeadlessLayerScene {
     app::ScreenConst::screen_window = {-(width - 1024) / 2.0, -(height - 768) / 2.0, double(width),
                                        double(height)};
     app::ScreenConst::level_window = {-(896 * ls - 896) / 2, -(736 * ls - 736) / 2, 896 * ls, 736 * ls};
+    const std::string actors = mission::actorAtlasOf(level - 1);
     manager = veltmark::core::create<render::KX5VisualManager>(
         std::make_shared<platform::display::Sprite>(),
-        std::vector<std::string>{"object", mission::MapView::KIT_ATLAS}, std::vector<std::string>{});
+        std::vector<std::string>{actors, mission::MapView::KIT_ATLAS}, std::vector<std::string>{});
     for (int steps = 0; !manager->isActive() && steps < ATLAS_STEP_LIMIT; ++steps)
       manager->processAtlasManagerBlock();
     if (!manager->isActive()) return nullptr;
@@ -149,7 +152,7 @@ class MapPictureScene : protected render::test::HeadlessLayerScene {
     options.width = width;
     options.height = height;
     stage = platform::display::Stage::create(options);
-    layer = manager->createRenderLayer({"object", mission::MapView::KIT_ATLAS});
+    layer = manager->createRenderLayer({actors, mission::MapView::KIT_ATLAS});
     layer->image->set_x((width - 1024) / 2.0);
     layer->image->set_y((height - 768) / 2.0);
     stage->root()->addChild(layer->image);
