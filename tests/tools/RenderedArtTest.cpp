@@ -126,8 +126,9 @@ std::vector<std::string> renderFaults(const tools::atlasgen::ArtCatalogue& catal
     if (item.is_regular_file() && item.path().extension() != ".pyc")
       scripts.push_back("tools/render/" + item.path().filename().string());
   for (const auto& [scene, files] : manifest.inputs) {
-    const auto has = [&](const std::string& file) {
-      return std::find(files.begin(), files.end(), file) != files.end();
+    const std::vector<std::string>& inputs = files;  // a lambda may not capture a structured binding
+    const auto has = [&inputs](const std::string& file) {
+      return std::find(inputs.begin(), inputs.end(), file) != inputs.end();
     };
     for (const std::string& script : scripts)
       if (!has(script)) faults.push_back("the manifest's inputs of " + scene + " leave out " + script);
