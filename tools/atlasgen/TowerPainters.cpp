@@ -16,10 +16,6 @@ namespace tower_art {
 using namespace kit;
 using namespace shapes;
 
-// The demons' fire: orange flames with a yellow heart.
-constexpr std::uint32_t FIRE = 0xF07020;
-constexpr std::uint32_t FIRE_HEART = 0xFFE070;
-
 // A flame standing on (x, y), h tall.
 void flame(cairo_t* cr, double x, double y, double w, double h, Colour outer, Colour inner) {
   auto shape = [&](double s) {
