@@ -39,6 +39,17 @@ def material(hex_colour, rough=0.6, metal=0.0, glow=0.0):
 
 
 
+# Fire: orange round a yellow heart.
+FIRE = 0xFF7A20
+FIRE_HEART = 0xFFE070
+
+
+def glow(hex_colour, strength=1.0):
+    """A surface giving its own light: fire, witch-light. Above about 1.5 the
+    display's white eats its colour."""
+    return material(hex_colour, 0.5, 0.0, min(strength, 1.4))
+
+
 def clear():
     """Forgets the materials of the scene that was cleared."""
     _materials.clear()
@@ -127,3 +138,10 @@ def joint(parent, location, rotation=(0, 0, 0)):
     return obj
 
 
+def flame(parent, base, height, width, lean=0.0):
+    """A tongue of fire standing on `base`: an orange cone round a yellow one,
+    its tip `lean` to the side."""
+    x, y, z = base
+    cone(parent, (x, y, z), (x + lean, y, z + height), width / 2, 0.2, glow(FIRE, 1.4), 12)
+    cone(parent, (x, y - width * 0.08, z), (x + lean * 0.6, y - width * 0.08, z + height * 0.62), width * 0.3, 0.2,
+         glow(FIRE_HEART, 1.4), 10)

@@ -19,7 +19,7 @@ import re
 
 import bpy
 
-from shapes import ball, box, cone, joint, material, rod, torus
+from shapes import FIRE, ball, box, cone, flame, glow, joint, material, rod, torus
 
 # The tables the pictures are made from besides the render step's own files.
 INPUTS = []
@@ -39,8 +39,6 @@ BONE = 0xE8E0C8
 IRON = 0x3A3A42
 DARK_WOOD = 0x4A3020
 WOOD = 0x8A6038
-FIRE = 0xFF7A20
-FIRE_HEART = 0xFFE070
 BANNER = 0xA01828
 
 
@@ -88,9 +86,6 @@ class Dress:
         self.dark_wood = material(DARK_WOOD, 0.85)
 
 
-def glow(hex_colour, strength=1.0):
-    return material(hex_colour, 0.5, 0.0, min(strength, 1.4))
-
 
 def mesh(parent, verts, faces, mat):
     data = bpy.data.meshes.new("mesh")
@@ -117,12 +112,6 @@ def gable(parent, centre, width, depth, height, mat, ridge_across=True):
     faces = [(0, 1, 5, 4), (2, 3, 4, 5), (0, 4, 3), (1, 2, 5), (0, 3, 2, 1)]
     return mesh(parent, verts, faces, mat)
 
-
-def flame(parent, base, height, width):
-    x, y, z = base
-    cone(parent, (x, y, z), (x, y, z + height), width / 2, 0.2, glow(FIRE), 12)
-    cone(parent, (x, y - width * 0.1, z), (x, y - width * 0.1, z + height * 0.6), width * 0.3, 0.2,
-         glow(FIRE_HEART), 10)
 
 
 def boards(parent, centre, width, height, dress):

@@ -11,7 +11,7 @@ import math
 
 from mathutils import Vector
 
-from shapes import ball, box, cone, joint, material, rod, torus
+from shapes import FIRE, FIRE_HEART, ball, box, cone, flame, glow, joint, material, rod, torus
 
 # The tables the pictures are made from besides the render step's own files.
 INPUTS = []
@@ -35,8 +35,6 @@ GOLD = 0xF0C040
 BONE = 0xE8D8B0
 IRON = 0x4A4C52
 WOOD = 0x7A5030
-FIRE = 0xFF7A20
-FIRE_HEART = 0xFFE070
 ICE = 0xA8E0FF
 GREEN_LIGHT = 0x7CF0A0
 # The banners of the upgraded towers, by race.
@@ -97,18 +95,6 @@ def shadow(art_id, looks):
 # ---------------------------------------------------------------- parts
 
 
-def glow(hex_colour, strength=1.0):
-    """A surface giving its own light: fire, witch-light. Above about 1.5 the
-    display's white eats its colour."""
-    return material(hex_colour, 0.5, 0.0, min(strength, 1.4))
-
-
-def flame(parent, base, height, width, lean=0.0):
-    """A tongue of fire standing on `base`: an orange cone round a yellow one."""
-    x, y, z = base
-    cone(parent, (x, y, z), (x + lean, y, z + height), width / 2, 0.2, glow(FIRE, 5.0), 12)
-    cone(parent, (x, y - width * 0.08, z), (x + lean * 0.6, y - width * 0.08, z + height * 0.62), width * 0.3,
-         0.2, glow(FIRE_HEART, 6.0), 10)
 
 
 def eye(parent, centre, radius, iris=0xC02020, facing=(0, -1, 0.55)):
@@ -192,15 +178,15 @@ def undead_crypt(parent, trimmed, roof):
     rod(parent, (0, 0, 55), (0, 0, 60), 0.8, material(IRON, 0.4, 0.7), 8)
     ball(parent, (0, 0, 60.5), (1.4, 1.4, 1.4), material(0xD8D0B8, 0.5), segments=12)
     # The cold green door, an arch, its light spilling on the step.
-    box(parent, (0, -14.2, 11.0), (10, 1.2, 13), glow(GREEN_LIGHT, 3.0))
-    rod(parent, (0, -14.0, 17.5), (0, -14.9, 17.5), 5.0, glow(GREEN_LIGHT, 3.0), 20)
+    box(parent, (0, -14.2, 11.0), (10, 1.2, 13), glow(GREEN_LIGHT, 1.4))
+    rod(parent, (0, -14.0, 17.5), (0, -14.9, 17.5), 5.0, glow(GREEN_LIGHT, 1.4), 20)
     box(parent, (0, -14.8, 3.6), (12, 2.4, 1.6), material(0xD8D0B8, 0.6))
     for side in (-1, 1):
         box(parent, (side * 6.0, -14.6, 11.5), (2.0, 1.6, 16), material(0xD8D0B8, 0.6))
     if trimmed:
         # Lanterns of the same light either side of the door.
         for side in (-1, 1):
-            ball(parent, (side * 11, -15.0, 21), (1.6, 1.6, 2.0), glow(GREEN_LIGHT, 4.0), segments=12)
+            ball(parent, (side * 11, -15.0, 21), (1.6, 1.6, 2.0), glow(GREEN_LIGHT, 1.4), segments=12)
     return 60.0, 22.0
 
 
@@ -208,7 +194,7 @@ def demon_temple(parent, trimmed, roof):
     obsidian = material(0x2A1A22, 0.25, 0.2)
     slab = cone(parent, (0, 0, 0), (0, 0, 2.4), 25, 24, material(0x1E1418, 0.4), 8)
     slab.rotation_euler = (0, 0, math.pi / 8)
-    torus(parent, (0, 0, 2.5), 20.5, 0.7, glow(FIRE, 3.5))
+    torus(parent, (0, 0, 2.5), 20.5, 0.7, glow(FIRE, 1.4))
     trim = material(GOLD, 0.3, 0.8) if trimmed else glow(0xB01E26, 1.2)
     for i, (w, top) in enumerate(((44, 38), (36, 30), (26, 21))):
         z = 2.4 + 12.0 * i
@@ -217,8 +203,8 @@ def demon_temple(parent, trimmed, roof):
         step.scale = (1.0, 0.86, 1.0)
         box(parent, (0, 0, z + 9.2), ((w + top) / 2 * 0.93, (w + top) / 2 * 0.81, 1.6), trim)
     # The door glows with fire.
-    box(parent, (0, -17.5, 7.0), (8.0, 2.0, 9.5), glow(FIRE, 3.0))
-    rod(parent, (0, -17.4, 11.5), (0, -18.6, 11.5), 4.0, glow(FIRE_HEART, 3.0), 16)
+    box(parent, (0, -17.5, 7.0), (8.0, 2.0, 9.5), glow(FIRE, 1.4))
+    rod(parent, (0, -17.4, 11.5), (0, -18.6, 11.5), 4.0, glow(FIRE_HEART, 1.4), 16)
     # The brazier on top and its fire.
     cone(parent, (0, 0, 38.4), (0, 0, 44.0), 7.0, 10.0, material(0x8E1E22, 0.35, 0.4), 16)
     torus(parent, (0, 0, 44.0), 9.6, 0.9, material(GOLD, 0.3, 0.8))
@@ -328,19 +314,19 @@ def ornament(parent, look, top, half):
         ball(skull, (0, 0, 0), (6.0, 5.4, 5.4), bone)
         ball(skull, (0, -2.0, -4.0), (3.8, 3.4, 2.6), bone)
         for side in (-1, 1):
-            ball(skull, (side * 2.2, -4.6, 0.4), (1.5, 0.8, 1.7), glow(GREEN_LIGHT, 4.0), segments=12)
+            ball(skull, (side * 2.2, -4.6, 0.4), (1.5, 0.8, 1.7), glow(GREEN_LIGHT, 1.4), segments=12)
             points = [(side * 5, 0, 2), (side * 10, 0.5, 5), (side * 12.5, 1, 10), (side * 11.5, 1, 14)]
             for (p0, p1), r in zip(zip(points, points[1:]), (1.9, 1.3, 0.8)):
                 cone(skull, p0, p1, r, r * 0.7, bone, 10)
     elif kind == "Energy":
         # An orb of green lightning above the spire.
         rod(parent, (0, 0, top - 2), (0, 0, top + 4), 1.0, material(IRON, 0.4, 0.7), 8)
-        ball(parent, (0, 0, top + 9), (6.0, 6.0, 6.0), glow(GREEN_LIGHT, 5.0))
+        ball(parent, (0, 0, top + 9), (6.0, 6.0, 6.0), glow(GREEN_LIGHT, 1.4))
         for i in range(6):
             a = 2 * math.pi * i / 6 + 0.3
             p = Vector((math.cos(a) * 6, math.sin(a) * 6, top + 9 + (i % 3 - 1) * 3))
             q = p + Vector((math.cos(a + 0.6) * 6, math.sin(a + 0.6) * 6, (i % 2) * 4 - 2))
-            rod(parent, p, q, 0.5, glow(0xD0FFE0, 6.0), 6)
+            rod(parent, p, q, 0.5, glow(0xD0FFE0, 1.4), 6)
     elif kind == "Ice":
         # A great blue crystal crowning the crypt, smaller ones at the eaves.
         cone(parent, (0, 0, top - 8), (0, 0, top + 2), 6.5, 7.5, ice, 6)
@@ -354,9 +340,9 @@ def ornament(parent, look, top, half):
         for i in range(5):
             a = 2 * math.pi * i / 5 + 0.4
             centre = Vector((math.cos(a) * 20, math.sin(a) * 17, 44 + 5 * math.sin(a * 2)))
-            ball(parent, centre, (2.6, 2.6, 3.4), glow(0xD8FFE8, 3.0), segments=14)
+            ball(parent, centre, (2.6, 2.6, 3.4), glow(0xD8FFE8, 1.4), segments=14)
             tail = centre + Vector((-math.sin(a) * 5, math.cos(a) * 5, -3))
-            cone(parent, centre, tail, 2.2, 0.3, glow(GREEN_LIGHT, 2.0), 10)
+            cone(parent, centre, tail, 2.2, 0.3, glow(GREEN_LIGHT, 1.4), 10)
     elif kind == "ManyEyes":
         # Eyes open in every step's face.
         for i, (count, w) in enumerate(((3, 40), (2, 32), (1, 22))):
@@ -394,11 +380,11 @@ def ornament(parent, look, top, half):
         # A black disc in a corona of fire, facing the viewer.
         sun = joint(parent, (0, 0, 59), (math.radians(60), 0, 0))
         rod(sun, (0, 0, -1.2), (0, 0, 1.2), 9.0, material(0x08060A, 0.2, 0.3), 32)
-        torus(sun, (0, 0, 0), 10.0, 1.6, glow(FIRE, 5.0))
+        torus(sun, (0, 0, 0), 10.0, 1.6, glow(FIRE, 1.4))
         for i in range(12):
             a = 2 * math.pi * i / 12
             p = Vector((math.cos(a) * 10.5, math.sin(a) * 10.5, 0))
-            cone(sun, p, p * (1.45 if i % 2 else 1.3), 2.0, 0.2, glow(FIRE if i % 2 else FIRE_HEART, 5.0), 8)
+            cone(sun, p, p * (1.45 if i % 2 else 1.3), 2.0, 0.2, glow(FIRE if i % 2 else FIRE_HEART, 1.4), 8)
     if look["second"]:
         # The second step of a branch: a gold band low on the body and studs.
         radius = {"Orcs": 15.6, "Undead": 0, "Demons": 0}[look["race"]]
