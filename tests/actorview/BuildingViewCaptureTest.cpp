@@ -29,7 +29,8 @@ namespace {
 
 class BuildingViewCapture : public testing::BuildingWorldTest, protected render::test::HeadlessLayerScene {
  protected:
-  void SetUp() override { ASSERT_TRUE(buildScene("object")); }
+  // The atlas of the dwarves' levels, where the elevator stands.
+  void SetUp() override { ASSERT_TRUE(buildScene("object_d")); }
   void TearDown() override {
     for (const auto& view : disposables) view->dispose();
     disposeScene();
@@ -172,13 +173,13 @@ TEST_F(BuildingViewCapture, BuildingsItemsAWallAndAnOpenElevatorLookAsTheirState
   // The elevator shows, pixel for pixel, frame 90 of its 96, its door open:
   // unlike the closed door of its first frame.
   const int ex = 18 * 32, ey = 8 * 32;
-  const view_capture::Look elevatorLook = view_capture::closestLook(*frame, {"BuildingElevator"}, ex, ey);
+  const atlas_reader::Atlas& dwarves = view_capture::missionAtlas("object_d");
+  const view_capture::Look elevatorLook =
+      view_capture::closestLook(*frame, {"BuildingElevator"}, ex, ey, 1, dwarves);
   EXPECT_LT(elevatorLook.unlikeness, 4) << elevatorLook;
   EXPECT_FALSE(elevatorLook.mirrored) << elevatorLook;
-  const atlas_reader::Picture open =
-      atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 89);
-  const atlas_reader::Picture closed =
-      atlas_reader::framePicture(view_capture::objectAtlas(), "BuildingElevator", 0);
+  const atlas_reader::Picture open = atlas_reader::framePicture(dwarves, "BuildingElevator", 89);
+  const atlas_reader::Picture closed = atlas_reader::framePicture(dwarves, "BuildingElevator", 0);
   EXPECT_LT(view_capture::unlikeness(*frame, open, ex, ey, false), elevatorLook.unlikeness + 1)
       << elevatorLook;
   EXPECT_GT(view_capture::unlikeness(*frame, closed, ex, ey, false), 20) << "the door open";

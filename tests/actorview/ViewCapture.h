@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -30,12 +31,20 @@ inline ArtPalette objectPalette(const std::string& id) {
   return hud::test::capture::artPaletteOf("object", id);
 }
 
-// The object atlas as the build wrote it, read once.
-inline const atlas_reader::Atlas& objectAtlas() {
-  static const atlas_reader::Atlas atlas =
-      atlas_reader::readAtlas(std::filesystem::path(VELTMARK_ART_DIR) / "imgIPadRetinaObj", "object");
-  return atlas;
+// A mission atlas as the build wrote it, read once.
+inline const atlas_reader::Atlas& missionAtlas(const std::string& name) {
+  static std::map<std::string, atlas_reader::Atlas> atlases;
+  auto found = atlases.find(name);
+  if (found == atlases.end())
+    found = atlases
+                .emplace(name, atlas_reader::readAtlas(
+                                   std::filesystem::path(VELTMARK_ART_DIR) / "imgIPadRetinaObj", name))
+                .first;
+  return found->second;
 }
+
+// The object atlas, which the missions up to the twenty-first load.
+inline const atlas_reader::Atlas& objectAtlas() { return missionAtlas("object"); }
 
 // The colour of the catalogue rule that names exactly the pattern.
 inline std::uint32_t ruleColour(const std::string& pattern) {
@@ -176,17 +185,17 @@ inline std::ostream& operator<<(std::ostream& out, const Look& look) {
 // frame shows most nearly around (x, y): the renderer may place a picture a
 // pixel off its point, so placements up to `slack` pixels away count.
 inline Look closestLook(const platform::display::BitmapData& frame, const std::vector<std::string>& resources,
-                        int x, int y, int slack = 1) {
+                        int x, int y, int slack = 1, const atlas_reader::Atlas& atlas = objectAtlas()) {
   std::vector<Look> looks;  // the best placement and frame of each picture and side
   for (const std::string& resource : resources) {
-    const auto found = objectAtlas().resources.find(resource);
-    if (found == objectAtlas().resources.end()) {
-      ADD_FAILURE() << "no " << resource << " in the object atlas";
+    const auto found = atlas.resources.find(resource);
+    if (found == atlas.resources.end()) {
+      ADD_FAILURE() << "no " << resource << " in the atlas";
       continue;
     }
     Look sides[2] = {{resource, -1, false}, {resource, -1, true}};
     for (int index = 0; index < static_cast<int>(found->second.frames.size()); ++index) {
-      const atlas_reader::Picture picture = atlas_reader::framePicture(objectAtlas(), resource, index);
+      const atlas_reader::Picture picture = atlas_reader::framePicture(atlas, resource, index);
       for (Look& side : sides) {
         for (int dy = -slack; dy <= slack; ++dy) {
           for (int dx = -slack; dx <= slack; ++dx) {

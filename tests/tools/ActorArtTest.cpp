@@ -32,9 +32,12 @@ using art_thumb::LOOK_ALIKE;
 using art_thumb::thumbnail;
 const auto meanAbsDifference = art_thumb::difference;
 
+// An entry of the mission atlases: the object atlas, or the dwarves' levels'
+// (where alone their elevators and depots lie).
 const ArtEntry& entryOf(const ArtCatalogue& catalogue, const std::string& id) {
-  for (const auto& entry : catalogue.findAtlas("object")->entries)
-    if (entry.id == id) return entry;
+  for (const char* atlas : {"object", "object_d"})
+    for (const auto& entry : catalogue.findAtlas(atlas)->entries)
+      if (entry.id == id) return entry;
   throw std::runtime_error("no art " + id);
 }
 

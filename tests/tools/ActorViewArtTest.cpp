@@ -168,12 +168,15 @@ TEST(ActorViewArt, TheBuildingAndWallAnimationsHoldTheFramesTheViewsUse) {
                             {ids::IMG_ID::StructureIconMana, 2, 2},
                             {ids::IMG_ID::WallObstacle, 11, 11},
                             {ids::IMG_ID::WallObstacle2, 11, 11}};
-    for (const char* elevator : {"elevator", "elevator2", "elevator3", "elevator4"}) {
-      needs.push_back({actorview::BuildingViewBuilder::getViewId(elevator), 91, 1000});
-    }
-    for (int level = 1; level <= 7; ++level) {
-      const std::string depot = level == 1 ? "supplyDepot" : "supplyDepot" + std::to_string(level);
-      needs.push_back({actorview::BuildingViewBuilder::getViewId(depot), 2, 1000});
+    // The elevators and depots stand on the dwarves' maps alone.
+    if (std::string(atlasName) == "object_d") {
+      for (const char* elevator : {"elevator", "elevator2", "elevator3", "elevator4"}) {
+        needs.push_back({actorview::BuildingViewBuilder::getViewId(elevator), 91, 1000});
+      }
+      for (int level = 1; level <= 7; ++level) {
+        const std::string depot = level == 1 ? "supplyDepot" : "supplyDepot" + std::to_string(level);
+        needs.push_back({actorview::BuildingViewBuilder::getViewId(depot), 2, 1000});
+      }
     }
     for (const Need& need : needs) {
       ASSERT_TRUE(entries.contains(need.id)) << atlasName << " " << need.id;
@@ -211,10 +214,13 @@ TEST(ActorViewArt, EffectsRunSeveralFramesAndTheStripesShareOneWidth) {
 }
 
 // The entries of the mission's first atlas by id.
+// The mission atlases' entries: the object atlas's, and those only the
+// dwarves' levels load (their elevators and depots).
 std::map<std::string, const tools::atlasgen::ArtEntry*> objectEntries(
     const tools::atlasgen::ArtCatalogue& catalogue) {
   std::map<std::string, const tools::atlasgen::ArtEntry*> entries;
-  for (const auto& entry : catalogue.findAtlas("object")->entries) entries[entry.id] = &entry;
+  for (const char* name : {"object", "object_d"})
+    for (const auto& entry : catalogue.findAtlas(name)->entries) entries.emplace(entry.id, &entry);
   return entries;
 }
 

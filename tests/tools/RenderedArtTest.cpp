@@ -242,7 +242,11 @@ TEST(RenderedHeroes, StandAtTheirRanksSizes) {
   std::vector<Measured> measured;
   for (const auto& [id, entry] : renderEntries(catalogue)) {
     const tools::atlasgen::hero::Look* look = tools::atlasgen::hero::findLook(id);
-    if (!standing(id) || look == nullptr) continue;
+    // The hen a spell makes of a hero and the smuggler's monkey are small
+    // beasts, on purpose.
+    if (!standing(id) || look == nullptr || look->body == tools::atlasgen::hero::Body::Fowl ||
+        look->body == tools::atlasgen::hero::Body::Beast)
+      continue;
     const auto rank = ranks.find(std::string(look->subName));
     for (int frame = 0; frame < entry->frames; ++frame)
       measured.push_back({id + " frame " + std::to_string(frame + 1),
@@ -332,6 +336,10 @@ TEST(RenderedHeroes, AHeroLooksTheWayHeWalks) {
     const tools::atlasgen::hero::Look* look = tools::atlasgen::hero::findLook(id);
     ASSERT_NE(look, nullptr) << id;
     ASSERT_TRUE(entries.contains(stem + "S") && entries.contains(stem + "NW")) << id;
+    // A face of skin is a person's: the beasts, the spirits and the tree
+    // look their way with eyes of their own.
+    if (look->body != tools::atlasgen::hero::Body::Human && look->body != tools::atlasgen::hero::Body::Dwarf)
+      continue;
     for (int frame = 0; frame < entry->frames; ++frame) {
       const Face east = faceOf(pictures.frame(stem + "SE", frame), look->skin);
       const Face south = faceOf(pictures.frame(stem + "S", frame), look->skin);

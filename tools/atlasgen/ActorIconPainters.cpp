@@ -243,12 +243,17 @@ Stage stageOf(Family family, std::string_view art) {
 }
 
 // The render of a battlefield picture, where its actor is rendered from its
-// model: the picture's own, or a hero's first form's ("UNIT_King_1_WalkingS",
-// "UNIT_DwarfSapper_WalkingS_1"); "" where the actor is painted.
+// model: the picture's own, a hero's first form's ("UNIT_King_1_WalkingS",
+// "UNIT_DwarfSapper_WalkingS_1"), a flyer's ("UNIT_Parrot_FlyingS") or the
+// one picture of an actor that never turns ("UNIT_Flagship"); "" where the
+// actor is painted.
 std::string renderOf(const std::string& art) {
   std::vector<std::string> names{art, art + "_1"};
-  if (const auto walking = art.find("_Walking"); walking != std::string::npos)
+  if (const auto walking = art.find("_Walking"); walking != std::string::npos) {
     names.push_back(art.substr(0, walking) + "_1" + art.substr(walking));
+    names.push_back(art.substr(0, walking) + "_Flying" + art.substr(walking + 8));
+    names.push_back(art.substr(0, walking));
+  }
   for (const std::string& name : names)
     if (std::filesystem::exists(std::filesystem::path(VELTMARK_RENDERS_DIR) / (name + ".png"))) return name;
   return {};

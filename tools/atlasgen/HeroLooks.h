@@ -178,7 +178,7 @@ constexpr std::array LOOKS = {
     Look{"Pirate", "pirate", Body::Human, Tincture::Red, Tincture::White, Division::Barry, Head::Bandana, Gear::Sword},
     Look{"Diver", "diver", Body::Human, Tincture::Sky, Tincture::Black, Division::Barry, Head::Helmet, Gear::Spear},
     Look{"Cook", "cook", Body::Human, Tincture::White, Tincture::Red, Division::Chequy, Head::Chef, Gear::Ladle},
-    Look{"Blacksmith", "blacksmith", Body::Human, Tincture::Black, Tincture::Gold, Division::Chevron, Head::Hair, Gear::Hammer},
+    Look{"Blacksmith", "blacksmith", Body::Human, Tincture::Black, Tincture::Gold, Division::Chief, Head::Hair, Gear::Hammer},
     Look{"MasterThief", "masterThief", Body::Human, Tincture::Purple, Tincture::Gold, Division::Bendy, Head::Hood, Gear::Dagger, false, true},
     Look{"Templar", "templar", Body::Human, Tincture::Red, Tincture::White, Division::Bordure, Head::GreatHelm, Gear::Sword, true, true},
     Look{"EagleDruid", "eagleDruid", Body::Bird, Tincture::Gold, Tincture::Black, Division::PerFess, Head::Hair, Gear::None},

@@ -6,17 +6,20 @@
 # The model's unit is one design unit; the figure stands on the origin
 # facing south (towards the camera, -Y) before it is turned.
 import math
-import os
 import re
-import xml.etree.ElementTree as ElementTree
 
 import bpy
 from mathutils import Vector
 
+import figures
+from figures import BOSS_SCALE, CHAMPION_SCALE, DIRECTIONS, PLAIN_SCALE, Picture, holdout, star
 from shapes import rgb, material, ball, limb, cone, rod, box, torus, joint
 
+# The scene's looks are the figures' table.
+read_looks = figures.read_looks
+
 # The tables the pictures are made from besides the render step's own files.
-INPUTS = ["tools/atlasgen/HeroLooks.h", "data/defs/SpawnerDefs.xml"]
+INPUTS = ["tools/atlasgen/HeroLooks.h", "data/defs/SpawnerDefs.xml", "tools/render/scenes/figures.py"]
 
 INK = 0x141822
 # The heraldic gold of the looks table: crowns, hilts, trims and the throne.
@@ -26,45 +29,10 @@ IRON = 0x6A7380
 WOOD = 0x7A4E26
 LEATHER = 0x4A3020
 HAIR = 0x5A3A1E
+# A dwarf's size beside a man's of his rank.
+DWARF_SCALE = 1.1
 
 # ---------------------------------------------------------------- the looks
-
-
-def read_looks(root):
-    """The looks table as dictionaries by key, with each tincture's colour."""
-    with open(os.path.join(root, "tools/atlasgen/HeroLooks.h"), encoding="utf-8") as f:
-        text = f.read()
-    colours = dict(re.findall(r"case Tincture::(\w+):\s*return 0x([0-9A-Fa-f]{6});", text))
-    looks = {}
-    for row in re.findall(r"Look\{([^}]*)\}", text):
-        fields = [field.strip() for field in row.split(",")]
-        if len(fields) < 8 or not fields[0].startswith('"'):
-            continue
-        look = {
-            "key": fields[0].strip('"'),
-            "subName": fields[1].strip('"'),
-            "body": fields[2].split("::")[1],
-            "field": int(colours[fields[3].split("::")[1]], 16),
-            "charge": int(colours[fields[4].split("::")[1]], 16),
-            "fieldName": fields[3].split("::")[1],
-            "chargeName": fields[4].split("::")[1],
-            "division": fields[5].split("::")[1],
-            "head": fields[6].split("::")[1],
-            "gear": fields[7].split("::")[1],
-            "shield": len(fields) > 8 and fields[8] == "true",
-            "cape": len(fields) > 9 and fields[9] == "true",
-            "skin": int(fields[10], 16) if len(fields) > 10 else 0xF0C8A0,
-        }
-        looks[look["key"]] = look
-    # The wave definitions make a kind a champion or a boss.
-    spawners = ElementTree.parse(os.path.join(root, "data/defs/SpawnerDefs.xml")).getroot()
-    ranks = {}
-    for group, rank in (("champions", "champion"), ("bosses", "boss")):
-        for node in spawners.find(group):
-            ranks[node.get("actorSubName")] = rank
-    for look in looks.values():
-        look["rank"] = ranks.get(look["subName"], "plain")
-    return looks
 
 
 LIGHT_TINCTURES = {"White", "Gold", "Sky"}
@@ -76,7 +44,9 @@ LIGHT_TINCTURES = {"White", "Gold", "Sky"}
 # hood up; `tall` is its size beside its rank's; `armour` dresses arms and
 # legs in plate; `robe` hides the legs under a gown to the ground; `slim`
 # narrows the body; `wings`, `kite` or `rotor` carry it through the air;
-# `mount` seats it on a beast or a machine.
+# `mount` seats it on a beast or a machine; `pelt` lays a fur over bare
+# shoulders (`bracers` colours its bracers in a tincture); `cap` colours a
+# cap in one of the tinctures.
 KINDS = {
     "Peasant": {"trousers": 0x8A6A40},
     "Rogue": {"trousers": 0x2A2A34, "slim": True},
@@ -93,7 +63,7 @@ KINDS = {
     "Dendrologist": {"trousers": "charge", "beard": 0x6A4A2A},
     "Wizard": {"robe": "charge", "beard": 0xE8E4DA},
     "Engineer": {"trousers": 0x4A4A50, "goggles": True},
-    "Barbarian": {"trousers": 0x5A3A20, "bare": True, "beard": 0xA8501A, "mantle": "field"},
+    "Barbarian": {"trousers": "field", "bare": True, "beard": 0xA8501A, "mantle": "field", "pelt": 0x6A5038},
     "Amazon": {"trousers": "field", "braids": True, "bare": True, "mantle": "charge"},
     "Priestess": {"robe": 0xF0ECE4},
     "Pirate": {"trousers": 0x2A2A3A, "beard": 0x2A1A10},
@@ -102,9 +72,11 @@ KINDS = {
     "Blacksmith": {"trousers": 0x3A2A1A, "apron": True, "bare": True, "beard": 0x3A2A1A},
     "Templar": {"armour": True},
     "IronGuard": {"armour": True, "rotor": True},
-    "Berserk": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "mantle": "field"},
+    "Berserk": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "mantle": "field", "pelt": 0x4A3A2E, "helm": "field"},
     # The raging berserk is the berserk grown: as large as before.
-    "BerserkN": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "glow": 0xF03020, "rank": "champion", "mantle": "field"},
+    # His rage darkens his hair and reddens his skin.
+    "BerserkN": {"trousers": 0x5A3A20, "bare": True, "beard": 0xC06A20, "hair": 0x4A2A18, "glow": 0xE01848,
+                 "rank": "champion", "mantle": "field", "helm": "field", "pelt": 0x4A3A2E, "bracers": "field"},
     "Smuggler": {"trousers": 0x3A3A2A},
     # The bosses, each in a body or seat of his own.
     "General": {"armour": True, "mount": "horse"},
@@ -119,25 +91,16 @@ KINDS = {
     "DwarfDrillMaster": {"dwarf": True, "beard": 0x3A2A1A, "goggles": True},
     "DwarfEngeneer": {"dwarf": True, "beard": 0xC06A20, "goggles": True},
     "DwarfSapper": {"dwarf": True, "beard": 0x6A4A2A},
-    "DwarfSupplier": {"dwarf": True, "beard": 0xA8501A, "belly": True},
+    "DwarfSupplier": {"dwarf": True, "beard": 0xA8501A, "belly": True, "cap": "charge"},
     "DwarfWorker": {"dwarf": True, "beard": 0x3A2A1A, "lamp": True},
     "KingBeer": {"dwarf": True, "beard": 0xC06A20, "belly": True, "barrels": True},
     # The Mine King's beard is black with the pits' soot; the Mithril King,
     # in his bright mail, stands a head over the other two.
-    "KingMine": {"dwarf": True, "beard": 0x2E2A28, "hunched": True, "lamp": True},
+    "KingMine": {"dwarf": True, "fur": True, "beard": 0x2E2A28, "hunched": True, "lamp": True},
     "KingMithril": {"dwarf": True, "beard": 0xE8E4DA, "armour": True, "mithril": True, "tall": 1.15},
 }
 
 KINDS["DwarfEngeneerr"] = KINDS["DwarfEngeneer"]
-
-# The sizes: a plain hero a third larger than his first rendering (so that
-# the slimmest, seen from the side, is still 26 units wide on screen), a
-# champion about 1.5 times his area, a boss more than twice it.
-PLAIN_SCALE = 1.38
-DWARF_SCALE = 1.1
-CHAMPION_SCALE = 1.30
-BOSS_SCALE = 1.60
-
 
 def kind_of(art_id):
     name = art_id[len("UNIT_") :] if art_id.startswith("UNIT_") else art_id
@@ -327,8 +290,10 @@ def head(parent, look, kind, centre, params):
     elif kind_head in ("Helmet", "Horned"):
         metal = tincture(look, params["helm"]) if "helm" in params else STEEL if not params.get("mithril") else 0xD8F0FF
         steel = material(metal, 0.3, 0.8)
-        ball(parent, (cx, cy + 0.6, cz + 1.8), (r * 1.1, r * 1.06, r * 0.95), steel)
-        rod(parent, (cx, cy + 0.4, cz + 1.2), (cx, cy + 0.4, cz + 2.4), r * 1.18, steel, 28)
+        # An open helm over the crown and the nape, its rim above the brows:
+        # the face shows under it.
+        ball(parent, (cx, cy + 1.4, cz + 2.6), (r * 1.08, r * 1.02, r * 0.85), steel)
+        rod(parent, (cx, cy + 0.8, cz + 2.7), (cx, cy + 0.8, cz + 3.7), r * 1.14, steel, 28)
         box(parent, (cx, cy - r * 1.04, cz + 0.4), (1.0, 0.8, 4.0), steel)
         if kind_head == "Horned":
             bone = material(0xEDE2C6, 0.5)
@@ -394,13 +359,13 @@ def head(parent, look, kind, centre, params):
             ball(parent, (cx + math.sin(ang) * r * 0.95, cy - math.cos(ang) * r * 0.92, top - 2.8),
                  (1.5, 1.5, 0.9), leaf, rotation=(0, 0, ang), segments=8)
     elif kind_head == "Cap":
-        capcol = material(dark_of(look), 0.8)
+        capcol = material(tincture(look, params["cap"]) if "cap" in params else dark_of(look), 0.8)
         ball(parent, (cx, cy + 0.4, cz + 2.8), (r * 1.07, r * 1.02, r * 0.72), capcol)
         box(parent, (cx, cy - r * 0.95, cz + 3.2), (r * 1.3, 3.4, 0.7), capcol)
         if params.get("lamp"):
             lamp(parent, (cx, cy - r * 0.9, cz + 5.4))
     if params.get("antlers"):
-        bone = material(0xC8B48A, 0.6)
+        bone = material(0xD4CEC2, 0.6)
         for side in (-1, 1):
             base = Vector((cx + side * r * 0.7, cy, top - 1.5))
             tip = base + Vector((side * 7, 0.5, 10))
@@ -486,9 +451,10 @@ def gear(hand, look, side):
         rod(hand, (0, 0, -3), (0, 0, 11), 0.5, steel)
         ball(hand, (0, -1, 12), (2.2, 2.2, 1.4), steel, segments=16)
     elif g == "Banner":
-        rod(hand, (0, 0, -10), (0, 0, 26), 0.7, wood)
-        box(hand, (4.5, 0, 21), (9, 0.5, 8), livery_material(look), bevel=0.2)
-        ball(hand, (0, 0, 26.5), (1.0, 1.0, 1.0), material(GOLD, 0.3, 0.9), segments=10)
+        # A short standard: its top no higher than a helm's plume.
+        rod(hand, (0, 0, -10), (0, 0, 17), 0.7, wood)
+        box(hand, (6.0, 0, 11.5), (12, 0.5, 10), livery_material(look), bevel=0.2)
+        ball(hand, (0, 0, 17.5), (1.0, 1.0, 1.0), material(GOLD, 0.3, 0.9), segments=10)
     elif g == "Book":
         box(hand, (0, -1.5, 2.5), (5, 2.2, 6.5), material(0x6A1A1A, 0.6), bevel=0.4)
         box(hand, (0, -2.7, 2.5), (1.6, 0.3, 3), material(GOLD, 0.3, 0.9))
@@ -530,7 +496,8 @@ def torso(parent, look, kind, params, plate):
         # Pauldrons and a gorget: the surcoat over the plate shows the livery.
         ball(parent, (0, 0.3, 31.4), (width * 0.62, 3.6, 2.2), plate)
     if params.get("apron"):
-        box(parent, (0, -4.6, 19.5), (8.5, 0.6, 15), material(LEATHER, 0.7), bevel=0.3)
+        # A smith's apron from the belt down, the tunic showing above it.
+        box(parent, (0, -4.6, 14.0), (8.5, 0.6, 11), material(LEATHER, 0.7), bevel=0.3)
     if params.get("fur"):
         torus(parent, (0, 0.5, 31.5), 5.0, 2.2, material(0xF2EEE4, 0.95))
     if params.get("mithril"):
@@ -590,7 +557,7 @@ def robe(parent, colour, hip, swing):
     """A gown from the belt to the ground, swinging with the step."""
     r = joint(parent, (0, 0, hip + 2.0), (swing * 0.08, 0, 0))
     cone(r, (0, 0, 0), (0, 0, -hip - 1.5), 6.9, 9.4, material(colour, 0.8), 28)
-    torus(r, (0, 0, -hip - 1.0), 9.2, 0.7, material(GOLD, 0.4, 0.8))
+    torus(r, (0, 0, -hip - 1.0), 9.2, 1.0, material(GOLD, 0.4, 0.8))
 
 
 def glow_rings(parent, colour, frame, height=46.0):
@@ -598,20 +565,13 @@ def glow_rings(parent, colour, frame, height=46.0):
     a spell."""
     mat = material(colour, 0.3, 0.0, 1.2)
     for i in range(3):
-        z = 6 + i * height / 3 + frame * 3
+        # The lowest ring clear of the ground, so that its near side is not
+        # drawn below the feet.
+        z = 10 + i * height / 3 + frame * 3
         torus(parent, (0, 0, z), 12.5 - i * 1.5, 0.55, mat, rotation=(0.25, 0.15 * (i - 1), i * 0.7))
     for i in range(6):
         ang = i * math.pi / 3 + frame * 0.5
         ball(parent, (math.cos(ang) * 13, math.sin(ang) * 6, 12 + (i * 7 + frame * 4) % height), (1.1,) * 3, mat, segments=8)
-
-
-def holdout():
-    mat = bpy.data.materials.new("holdout")
-    mat.use_nodes = True
-    nodes = mat.node_tree.nodes
-    cut = nodes.new("ShaderNodeHoldout")
-    mat.node_tree.links.new(cut.outputs[0], nodes["Material Output"].inputs["Surface"])
-    return mat
 
 
 def dome(parent, colour):
@@ -685,8 +645,9 @@ def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
             leg(bob, (side * 3.0, 0, hip), sgn * swing, trousers, boot, hip / HIP, kneel=0.35 if sgn * swing < 0 else 0.1)
     upper = joint(bob, (0, 0, hip - HIP))
     if params.get("hunched"):
-        upper.rotation_euler = (-0.35, 0, 0)
-        upper.location = (0, -2.0, hip - HIP + 1.0)
+        # Bent forward under his load, his head over his toes.
+        upper.rotation_euler = (0.3, 0, 0)
+        upper.location = (0, 2.0, hip - HIP + 0.5)
     if dwarf:
         upper.scale = (1.14, 1.1, 1.0)
     torso(upper, look, kind, params, plate)
@@ -703,7 +664,9 @@ def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
         lift_left = lift
     left = arm(upper, look, (8.0, 0, SHOULDER), 1, left_swing, sleeve if not plate else plate, plate, lift_left, hand)
     # The weapon held upright: its hand turned back against the swing.
-    held = joint(right, (0, 0, 0), (-right_swing + 0.5, 0, 0))
+    # A staff is held out to the side, its orb beside the head, not before
+    # the face.
+    held = joint(right, (0, 0, 0), (-right_swing + 0.5, -0.35 if look["gear"] == "Staff" else 0.0, 0))
     gear(held, look, -1)
     if look["shield"]:
         shield(left, look)
@@ -713,10 +676,32 @@ def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
         cape(upper, dark_of(look) if not params.get("fur") else 0x6A2A8A, 0.1 if step == 0 else 0.2,
              19.0 if not dwarf else 13.0)
     elif params.get("mantle"):
-        cape(upper, tincture(look, params["mantle"]), 0.1 if step == 0 else 0.2, 12.0)
+        cape(upper, tincture(look, params["mantle"]), 0.1 if step == 0 else 0.2, 16.0 if params.get("pelt") else 12.0)
+    if params.get("pelt"):
+        # A pelt over the shoulders and the back of a bare-armed fighter.
+        fur = material(params["pelt"], 0.95)
+        ball(upper, (0, 1.6, 31.2), (10.4, 5.6, 4.2), fur)
+        # Bracers on the forearms, of the same hide or in a tincture.
+        bracer = material(tincture(look, params["bracers"]), 0.6) if "bracers" in params else fur
+        for hand_joint in (right, left):
+            rod(hand_joint, (0, 0, 1.0), (0, 0, 5.0), 2.5, bracer, 16)
     if params.get("hunched"):
-        # The miner's sack of ore on his back.
-        ball(upper, (0, 7.5, 27), (7.5, 5, 7.5), material(0x8A7A5A, 0.95))
+        # The Mine King's smoke launcher on his back, its mouth over his
+        # right shoulder, smoking; it smokes the more when he fires.
+        brass, iron = material(0xB07A30, 0.35, 0.85), material(IRON, 0.4, 0.75)
+        base, mouth = Vector((2.0, 7.5, 12.0)), Vector((-11.0, 5.0, 41.0))
+        rod(upper, base, mouth, 3.4, brass, 20)
+        for t in (0.12, 0.5, 0.86):
+            p = base + (mouth - base) * t
+            rod(upper, p - (mouth - base) * 0.03, p + (mouth - base) * 0.03, 3.9, iron, 20)
+        cone(upper, mouth - (mouth - base) * 0.04, mouth + (mouth - base) * 0.08, 3.6, 4.6, iron, 20)
+        for side in (-1, 1):
+            rod(upper, (side * 4.5, -3.8, 31.5), (side * 4.5, 5.0, 22.0), 0.7, material(LEATHER, 0.8))
+        smoke = material(0x9A9AA2, 0.95)
+        firing = pose == "throw"
+        for i in range(3 if not firing else 5):
+            ball(upper, mouth + Vector((-1.5 - 1.6 * i, -0.4 * i, 2.0 + i * 2.0 + step)), (2.2 + i * 0.6,) * 3, smoke,
+                 segments=12)
     if params.get("barrels"):
         for side in (-1, 1):
             keg = joint(upper, (side * 9.5, 4.0, 20), (0, 0, 0))
@@ -728,7 +713,8 @@ def standing_figure(root, look, kind, params, step, pose="walk", flying=False):
     if params.get("orbs"):
         for i, colour in enumerate((0xFF7030, 0x40A0FF)):
             ang = i * math.pi + step * 0.6
-            ball(root, (math.cos(ang) * 14, math.sin(ang) * 8, 38 + i * 4), (2.4,) * 3, material(colour, 0.2, 0, 4.0), segments=14)
+            # Above the shoulders and the face, whichever way he turns.
+            ball(root, (math.cos(ang) * 14, math.sin(ang) * 8, 49 + i * 4), (2.4,) * 3, material(colour, 0.2, 0, 4.0), segments=14)
     if params.get("wings"):
         wings(upper, params["wings"], 0.35 if step == 0 else -0.15)
     if params.get("glow"):
@@ -748,10 +734,15 @@ def horse(root, look, step):
         knee = joint(hip, (0, 0, -8), (-0.3 if s < 0 else 0.1, 0, 0))
         limb(knee, (0, 0, 0), (0, 0, -7), 1.3, coat)
         rod(knee, (0, 0, -6.4), (0, 0, -8), 1.6, dark, 12)
-    ball(base, (0, 0, 19), (6.2, 14, 6.6), coat)
+    ball(base, (0, 0, 19), (7.0, 14, 6.8), coat)
     # The caparison, hanging over the barrel in the livery.
-    ball(base, (0, 0.5, 19.5), (7.0, 12.5, 6.4), livery_material(look))
+    ball(base, (0, 0.5, 19.5), (7.8, 12.5, 6.6), livery_material(look))
     box(base, (0, 2, 26), (7.0, 8.0, 1.6), material(0x6A1A1A, 0.6), bevel=0.5)
+    # The caparison's skirts down to the horse's knees, round its chest and
+    # its flanks.
+    for side in (-1, 1):
+        box(base, (side * 7.8, 0.5, 13.0), (1.0, 22.0, 14.0), livery_material(look, side < 0), bevel=0.4)
+    box(base, (0, -11.0, 13.5), (16.6, 1.0, 15.0), livery_material(look), bevel=0.4)
     limb(base, (0, -10, 21), (0, -15, 31), 3.2, coat)
     ball(base, (0, -18.5, 31), (2.8, 5.2, 2.9), coat, rotation=(0.5, 0, 0))
     for side in (-1, 1):
@@ -845,82 +836,7 @@ def throne(root, step, broken):
     return base
 
 
-def star(parent, centre, radius, mat):
-    """A five-pointed star standing upright, facing the viewer: a
-    champion's mark over his head."""
-    mesh = bpy.data.meshes.new("star")
-    points = []
-    for i in range(10):
-        a = math.pi / 2 + i * math.pi / 5
-        r = radius if i % 2 == 0 else radius * 0.45
-        points.append((math.cos(a) * r, 0.0, math.sin(a) * r))
-    depth = radius * 0.35
-    verts = [(x, -depth, z) for x, _, z in points] + [(x, depth, z) for x, _, z in points]
-    verts += [(0, -depth * 1.8, 0), (0, depth * 1.8, 0)]
-    faces = []
-    for i in range(10):
-        j = (i + 1) % 10
-        faces.append((20, j, i))
-        faces.append((21, 10 + i, 10 + j))
-        faces.append((i, j, 10 + j, 10 + i))
-    mesh.from_pydata(verts, [], faces)
-    mesh.update()
-    obj = bpy.data.objects.new("star", mesh)
-    bpy.context.collection.objects.link(obj)
-    obj.location = centre
-    obj.data.materials.append(mat)
-    obj.parent = parent
-    return obj
-
-
 # ---------------------------------------------------------------- pictures
-
-# The yaw of each drawn direction: the side view faces east, a little
-# towards the viewer, the back view north-west.
-DIRECTIONS = {"S": 0.0, "SE": 80.0, "N": 180.0, "NW": 225.0}
-
-# The states that hold a pose instead of walking, by the word of their ids.
-ACTIONS = {
-    "Summon": "raise", "Summonning": "raise", "Transformation": "raise", "Storm": "raise", "Call": "raise",
-    "Song": "pray", "Sing": "pray", "Praying": "pray", "Healing": "pray", "WalkingSpell": "pray",
-    "Throwing": "throw", "Shot": "throw", "Shoot": "throw",
-    "Shield": "protect", "Protect": "protect", "Defeat": "pray",
-    "Amok": "smash", "Smash": "smash", "Strip": "raise",
-}
-GLOWS = {
-    "Transformation": 0xB070FF, "Storm": 0x40F080, "Amok": 0xF03020, "Summon": 0x80C0FF,
-    "Summonning": 0x80F080, "Healing": 0xFFE070, "Praying": 0xFFE070, "WalkingSpell": 0xD080FF,
-    "Song": 0xFFD060, "Sing": 0xFFD060, "Charged": 0x60C0FF, "Call": 0xFFD060,
-}
-
-
-class Picture:
-    """What a picture's id says: its state, direction and variant."""
-
-    def __init__(self, art_id):
-        tail = art_id.split("_", 2)[2] if art_id.count("_") >= 2 else ""
-        self.form = ""
-        if tail[:1].isdigit() and tail[1:2] == "_":
-            self.form, tail = tail[0], tail[2:]
-        m = re.match(r"^(.*?)(SE|NW|N|S)?(?:_?(\d))?$", tail)
-        word, direction, self.variant = m.group(1), m.group(2) or "S", m.group(3) or ""
-        if word.endswith("Walking2") or word == "Walking2Death":
-            self.variant = "2"
-        self.direction = direction
-        self.dying = "Death" in word or word == "Defeat"
-        self.flying = "Flying" in word
-        self.swimming = "Swimming" in word
-        self.invisible = "Invisible" in word
-        self.charged = "Charged" in word
-        self.defeated = word.startswith("Defeated")
-        base = word.replace("Walking2", "").replace("Walking", "").replace("Flying", "").replace("Swimming", "")
-        base = base.replace("Invisible", "").replace("Charged", "").replace("Defeated_", "").replace("Death", "")
-        self.word = base or ("Death" if self.dying else "")
-        self.pose = ACTIONS.get(word, ACTIONS.get(base, "walk"))
-        if word == "Defeat":
-            self.dying, self.pose = False, "pray"
-        self.glow = GLOWS.get(word) or GLOWS.get(base) or (GLOWS["Charged"] if self.charged else None)
-
 
 def frame_alpha(art_id):
     """How opaque a picture is drawn: an invisible hero is a shimmer."""
@@ -930,6 +846,11 @@ def frame_alpha(art_id):
 def build(art_id, frame, frames, looks):
     """Builds the model of one frame (1 to frames) in the empty scene and
     returns the object to turn."""
+    # A unit's own shot ("UnitDwarfDrillMaster_shot_SE") is its shooting
+    # pose in that direction.
+    shot = re.match(r"^Unit(\w+?)_shot_(SE|NW|N|S)$", art_id)
+    if shot:
+        art_id = "UNIT_%s_Shoot%s" % shot.groups()
     kind = kind_of(art_id)
     look = dict(looks[LOOK_OF.get(kind, kind)])
     params = dict(KINDS[kind])
@@ -989,11 +910,10 @@ def build(art_id, frame, frames, looks):
             body.rotation_euler = (0.14, 0, 0)
             standing_figure(body, look, kind, params, step, "walk")
     elif params.get("mount") == "horse" and not picture.defeated:
-        # The horse's front feet, not its middle, on the unit's place.
-        body.scale = (scale * 0.8,) * 3
-        mounted = joint(body, (0, 7.0, 0))
-        horse(mounted, look, step if not dying else 0)
-        seated_figure(mounted, look, kind, params, step, picture.pose, 26.0, spread=1.0)
+        # The horse's middle, and its rider, on the unit's place.
+        body.scale = (scale * 0.9,) * 3
+        horse(body, look, step if not dying else 0)
+        seated_figure(body, look, kind, params, step, picture.pose, 26.0, spread=1.0)
     else:
         if rank == "champion" and not dying:
             # A champion stands a head taller than his men, his star over
@@ -1007,6 +927,8 @@ def build(art_id, frame, frames, looks):
             kite(body, look, step)
     if picture.pose == "protect":
         dome(body, 0xFFE080)
+        # The ground hides the dome's lower half.
+        rod(root, (0, 0, -90), (0, 0, -0.05), 90, holdout(), 24)
     if picture.swimming:
         # Swimming: lying in the water, only the head and shoulders above it.
         fall.rotation_euler = (math.radians(-70), 0, 0)
@@ -1019,9 +941,11 @@ def build(art_id, frame, frames, looks):
             fall.location = (0, 0, -6.0 - 14.0 * progress)
     elif dying:
         # Struck, the hero sags and falls on his back, turned to the side;
-        # struck in the air, he drops to the ground first.
+        # struck in the air, he drops to the ground first. Nothing of him
+        # shows through the ground.
+        rod(root, (0, 0, -90), (0, 0, -0.05), 90, holdout(), 24)
         eased = 1 - (1 - min(1.0, progress * 1.5)) ** 2
-        fall.rotation_euler = (math.radians(-84) * eased, 0, math.radians(30) * eased)
+        fall.rotation_euler = (math.radians(-84) * eased, 0, math.radians(10) * eased)
         fall.location = (0, 0, 2.2 * eased)
         if picture.flying:
             body.location = (0, 0, 14.0 * (1 - min(1.0, progress * 1.6)))

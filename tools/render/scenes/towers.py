@@ -205,12 +205,14 @@ def demon_temple(parent, trimmed, roof):
     # The door glows with fire.
     box(parent, (0, -17.5, 7.0), (8.0, 2.0, 9.5), glow(FIRE, 1.4))
     rod(parent, (0, -17.4, 11.5), (0, -18.6, 11.5), 4.0, glow(FIRE_HEART, 1.4), 16)
-    # The brazier on top and its fire.
-    cone(parent, (0, 0, 38.4), (0, 0, 44.0), 7.0, 10.0, material(0x8E1E22, 0.35, 0.4), 16)
-    torus(parent, (0, 0, 44.0), 9.6, 0.9, material(GOLD, 0.3, 0.8))
-    flame(parent, (0, 0, 43.5), 17.0, 14.0)
-    for side in (-1, 1):
-        flame(parent, (side * 4.5, -1.0, 43.5), 10.0, 7.0, lean=side * 1.5)
+    # The brazier on a short pedestal on top, its coals glowing: the
+    # tower's beam leaves from them, and its upgrade arrow stands over them,
+    # clear of fire.
+    rod(parent, (0, 0, 38.4), (0, 0, 42.4), 5.0, material(0x8E1E22, 0.35, 0.4), 16)
+    cone(parent, (0, 0, 42.4), (0, 0, 48.0), 7.0, 10.0, material(0x8E1E22, 0.35, 0.4), 16)
+    torus(parent, (0, 0, 48.0), 9.6, 0.9, material(GOLD, 0.3, 0.8))
+    ball(parent, (0, 0, 48.0), (8.4, 8.4, 2.6), glow(FIRE, 1.4), segments=20)
+    ball(parent, (0, -1.0, 49.2), (4.5, 4.5, 1.8), glow(FIRE_HEART, 1.4), segments=16)
     return 61.0, 15.0
 
 
