@@ -523,15 +523,17 @@ SHIP_YAW = 55.0
 # The hen a hero becomes is small: she fits her 20-unit picture.
 HEN_SCALE = 0.66
 
+# Each kind's model by the kind's name in its art ids (the hen and the ship
+# take arguments of their own).
 KINDS = {
-    "Chicken": "hen",
-    "Parrot": "parrot",
-    "EagleDruid": "eagle",
-    "Monkey": "monkey",
-    "Tree": "tree",
-    "ThunderElemental": "thunder",
-    "WaterElemental": "water",
-    "Flagship": "ship",
+    "Chicken": hen,
+    "Parrot": parrot,
+    "EagleDruid": eagle,
+    "Monkey": monkey,
+    "Tree": tree,
+    "ThunderElemental": thunder,
+    "WaterElemental": water,
+    "Flagship": flagship,
 }
 
 
@@ -574,18 +576,8 @@ def build(art_id, frame, frames, looks):
     body.scale = (scale,) * 3
     if kind == "Chicken":
         hen(body, look, picture, (frame - 1) % frames if not dying else 0, dying, progress, frames)
-    elif kind == "Parrot":
-        parrot(body, look, picture, step, dying, progress)
-    elif kind == "EagleDruid":
-        eagle(body, look, picture, step, dying, progress)
-    elif kind == "Monkey":
-        monkey(body, look, picture, step, dying, progress)
-    elif kind == "Tree":
-        tree(body, look, picture, step, dying, progress)
-    elif kind == "ThunderElemental":
-        thunder(body, look, picture, step, dying, progress)
-    elif kind == "WaterElemental":
-        water(body, look, picture, step, dying, progress)
+    else:
+        KINDS[kind](body, look, picture, step, dying, progress)
     if dying:
         # Nothing of a fallen creature shows through the ground.
         rod(root, (0, 0, -90), (0, 0, -0.05), 90, holdout(), 24)
