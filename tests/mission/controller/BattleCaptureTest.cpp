@@ -728,8 +728,8 @@ TEST_P(BattleMidWave, AStrikeFlashesTwentyPixelsForFourFramesAtPlaySpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleMidWave,
-                         ::testing::Values(BattleCase{1, "day"}, BattleCase{5, "day"}, BattleCase{8, "day"},
-                                           BattleCase{12, "day"}, BattleCase{15, "day"},
+                         ::testing::Values(BattleCase{1, "day"}, BattleCase{3, "day"}, BattleCase{5, "day"},
+                                           BattleCase{8, "day"}, BattleCase{12, "day"}, BattleCase{15, "day"},
                                            BattleCase{19, "day"}, BattleCase{24, "day"},
                                            BattleCase{8, "night"}, BattleCase{15, "night"}),
                          [](const ::testing::TestParamInfo<BattleCase>& info) {
@@ -801,7 +801,8 @@ TEST_P(BattleWithBoss, ItsBossWalksAmongFourKindsOfHeroes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleWithBoss,
-                         ::testing::Values(BossCase{12, "archmage"}, BossCase{15, "king"}),
+                         ::testing::Values(BossCase{3, "general"}, BossCase{12, "archmage"},
+                                           BossCase{15, "king"}),
                          [](const ::testing::TestParamInfo<BossCase>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
