@@ -120,20 +120,24 @@ bool splitLevel(std::string_view subtype, std::string_view& kind, int& level) {
   return false;
 }
 
-// The hero phases the battlefield draws as another kind's picture.
+// The heroes the battlefield draws with a picture of another name than
+// their own: a phase as another kind, a second form by its number.
 struct HeroAlias {
   std::string_view subtype;
-  std::string_view kind;
+  std::string_view art;
 };
 constexpr HeroAlias HERO_ALIASES[] = {
-    {"archmageThunder", "ThunderElemental"},  // the archmage turned into a thunder elemental
-    {"archmageWater", "WaterElemental"},      // ... and into a water elemental
-    {"berserkPhase2", "BerserkN"},            // the enraged berserk
-    {"dwarfSoldier2", "DwarfFootmanShield"},  // the soldier with his shield up
-    {"dwarfSoldier3", "DwarfFootman"},
-    {"templarMinion", "Templar"},  // the templar's summoned brothers
-    {"thunderElementalMinion", "ThunderElemental"},
-    {"waterElementalMinion", "WaterElemental"},
+    {"archmageThunder", "UNIT_ThunderElemental_WalkingS"},  // the archmage turned into a thunder elemental
+    {"archmageWater", "UNIT_WaterElemental_WalkingS"},      // ... and into a water elemental
+    {"berserkPhase2", "UNIT_BerserkN_WalkingS"},            // the enraged berserk
+    {"dwarfCommander", "UNIT_DwarfCommande_WalkingS"},
+    {"dwarfEngineer2", "UNIT_DwarfEngeneer_WalkingS"},      // the engineer on foot again
+    {"dwarfSapper2", "UNIT_DwarfSapper_WalkingS_2"},        // the sapper with his keg
+    {"dwarfSoldier2", "UNIT_DwarfFootmanShield_WalkingS"},  // the soldier with his shield up
+    {"dwarfSoldier3", "UNIT_DwarfFootman_WalkingS"},
+    {"templarMinion", "UNIT_Templar_WalkingS"},  // the templar's summoned brothers
+    {"thunderElementalMinion", "UNIT_ThunderElemental_WalkingS"},
+    {"waterElementalMinion", "UNIT_WaterElemental_WalkingS"},
 };
 
 // The three dwarf kings stand together on their one icon.
@@ -143,8 +147,8 @@ constexpr std::string_view DWARF_KING_KINDS[] = {"DwarfKingMine", "DwarfKingMitr
 
 std::string heroArt(std::string_view subtype) {
   if (subtype == DWARF_KINGS) return std::string(DWARF_KINGS_ART);
-  for (const auto& [name, kind] : HERO_ALIASES)
-    if (name == subtype) return "UNIT_" + std::string(kind) + "_WalkingS";
+  for (const auto& [name, alias] : HERO_ALIASES)
+    if (name == subtype) return std::string(alias);
   std::string_view kind = subtype;
   if (kind.starts_with("the")) kind.remove_prefix(3);
   // "Stranger" names no kind: the hero painter draws its plain invader.
@@ -248,11 +252,25 @@ Stage stageOf(Family family, std::string_view art) {
 // one picture of an actor that never turns ("UNIT_Flagship"); "" where the
 // actor is painted.
 std::string renderOf(const std::string& art) {
-  std::vector<std::string> names{art, art + "_1"};
-  if (const auto walking = art.find("_Walking"); walking != std::string::npos) {
-    names.push_back(art.substr(0, walking) + "_1" + art.substr(walking));
-    names.push_back(art.substr(0, walking) + "_Flying" + art.substr(walking + 8));
-    names.push_back(art.substr(0, walking));
+  std::vector<std::string> arts{art};
+  // A kind whose pictures bear another name than the unit's ("UNIT_KingMine_"
+  // for the Mine King, "UNIT_DwarfWorker_" for the dwarf miner).
+  if (art.starts_with("UNIT_")) {
+    const auto end = art.find('_', 5);
+    const std::string_view kind = std::string_view(art).substr(5, end - 5);
+    for (const hero::Alias& alias : hero::ALIASES) {
+      if (alias.kind == kind) arts.push_back("UNIT_" + std::string(alias.key) + art.substr(end));
+      if (alias.key == kind) arts.push_back("UNIT_" + std::string(alias.kind) + art.substr(end));
+    }
+  }
+  std::vector<std::string> names;
+  for (const std::string& each : arts) {
+    names.insert(names.end(), {each, each + "_1"});
+    if (const auto walking = each.find("_Walking"); walking != std::string::npos) {
+      names.push_back(each.substr(0, walking) + "_1" + each.substr(walking));
+      names.push_back(each.substr(0, walking) + "_Flying" + each.substr(walking + 8));
+      names.push_back(each.substr(0, walking));
+    }
   }
   for (const std::string& name : names)
     if (std::filesystem::exists(std::filesystem::path(VELTMARK_RENDERS_DIR) / (name + ".png"))) return name;
@@ -346,15 +364,17 @@ const Picture& battlefieldPicture(Family family, const std::string& art) {
   const PaintJob job{entry, entry.recipe, stage.frames > 1 ? 1 : 0, double(stage.width),
                      double(stage.height)};
   if (art == DWARF_KINGS_ART) {
-    // Three kings side by side, the middle one in front.
+    // Three kings side by side, the middle one in front, each as the
+    // battlefield shows him, their feet on one line.
     for (int i : {0, 2, 1}) {
-      ArtEntry king = entry;
-      king.id = "UNIT_" + std::string(DWARF_KING_KINDS[i]) + "_WalkingS";
+      const Picture& king =
+          battlefieldPicture(Family::Hero, "UNIT_" + std::string(DWARF_KING_KINDS[i]) + "_WalkingS");
+      const double size = (i == 1 ? 0.62 : 0.54) / king.scale;
       cairo_save(cr);
       cairo_translate(cr, (i - 1) * stage.width * 0.3 + stage.anchorX, stage.anchorY);
-      cairo_scale(cr, i == 1 ? 0.62 : 0.54, i == 1 ? 0.62 : 0.54);
-      cairo_translate(cr, -stage.anchorX, -stage.anchorY);
-      (*findPainter("hero"))(cr, PaintJob{king, king.recipe, 1, double(stage.width), double(stage.height)});
+      cairo_scale(cr, size, size);
+      cairo_set_source_surface(cr, king.surface.get(), -(king.x0 + king.x1) / 2, -king.y1);
+      cairo_paint(cr);
       cairo_restore(cr);
     }
   } else {
